@@ -1,0 +1,28 @@
+# Test helpers: every test binary is a GoogleTest executable whose cases are
+# registered one by one with CTest and labelled with their area.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# brivano_add_test(<target> LABELS <area> [more labels] SOURCES <files> LIBS <targets> [GUI])
+# GUI links the widget test main (a QApplication on the offscreen platform);
+# otherwise the test main creates a QCoreApplication.
+function(brivano_add_test target)
+  cmake_parse_arguments(ARG "GUI" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_LABELS)
+    message(FATAL_ERROR "brivano_add_test(${target}): every test needs its area's label")
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  if(ARG_GUI)
+    target_link_libraries(${target} PRIVATE brivano_test_main_gui)
+  else()
+    target_link_libraries(${target} PRIVATE brivano_test_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      LABELS "${ARG_LABELS}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRIVANO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+      TIMEOUT 300)
+endfunction()

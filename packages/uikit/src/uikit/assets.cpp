@@ -1,0 +1,9 @@
+#include "uikit/assets.h"
+
+#include <QtGlobal>
+
+static void initResourcesOutsideNamespace() { Q_INIT_RESOURCE(uikit_assets); }
+
+namespace uikit {
+void initUikitResources() { initResourcesOutsideNamespace(); }
+}  // namespace uikit

@@ -1,0 +1,33 @@
+#pragma once
+// Helpers for tests that wait on the Qt event loop without sleeping blindly.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QString>
+#include <QTest>
+#include <functional>
+
+namespace testing_support {
+
+// Processes events until the condition holds or the time-out passes; answers the condition.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+// Folder under the build tree where tests leave files for a person to look at (screenshots).
+inline QString testOutputDir(const QString& sub = {}) {
+    QString base = qEnvironmentVariable("BRIVANO_TEST_OUTPUT");
+    if (base.isEmpty()) base = QDir::tempPath() + "/brivano-test-output";
+    QDir dir(base);
+    if (!sub.isEmpty()) dir.mkpath(sub), dir.cd(sub);
+    else dir.mkpath(".");
+    return dir.absolutePath();
+}
+
+}  // namespace testing_support
