@@ -1,0 +1,30 @@
+#pragma once
+// The application folders, set once per process at the start-up stage "app-dirs".
+// No folder is created here: the attachment queue and the backup create their own.
+#include "core/foundation/platform.h"
+
+#include <QString>
+
+namespace core {
+
+struct AppDirectories {
+    QString documentsDirectory;            // the user's Documents folder
+    QString supportDirectory;              // the application support folder ("powersync.db" lives here)
+    QString attachmentsRelativeDirectory;  // "Brivano/attachments", relative to documentsDirectory
+    QString attachmentsDirectory;          // documentsDirectory joined with the relative folder
+    QString backupsDirectory;              // documentsDirectory + "Brivano_Backups/database"
+};
+
+// Builds the five values from the two known folders. Fails (StateError) with "Unable to get
+// application documents directory" when `documents` is empty and with "Unsupported Platform."
+// for a platform whose backup base is unknown (windows, linux and macos use Documents).
+AppDirectories resolveAppDirectories(const QString& documents, const QString& support, PlatformOS platform);
+
+// Asks the platform (QStandardPaths) for both folders and keeps the result for the process.
+// A repeated call (a retried start-up) answers the values of the first successful call.
+const AppDirectories& computeAppDirectories();
+// The values kept by computeAppDirectories; StateError before it succeeded.
+const AppDirectories& appDirectories();
+bool appDirectoriesComputed();
+
+}  // namespace core
