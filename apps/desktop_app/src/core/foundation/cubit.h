@@ -1,0 +1,75 @@
+#pragma once
+// State objects: a QObject holding one immutable state, published only when it changes.
+// Screens' state objects ("…Cubit") derive from Cubit<State>.
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <map>
+
+namespace core {
+
+class CubitBase : public QObject {
+    Q_OBJECT
+public:
+    explicit CubitBase(QObject* parent = nullptr) : QObject(parent) {}
+    // Name used by the observer's log lines.
+    virtual QString typeName() const { return QString::fromUtf8(metaObject()->className()); }
+
+    // Reports an error to the observer of every state object ("onError(...)").
+    void addError(std::exception_ptr error);
+
+signals:
+    void stateChanged();
+};
+
+// Sees the errors of every state object.
+class CubitObserver {
+public:
+    virtual ~CubitObserver() = default;
+    virtual void onError(const CubitBase& cubit, const QString& error, const QString& stackTrace) = 0;
+};
+
+void setCubitObserver(CubitObserver* observer);
+CubitObserver* cubitObserver();
+
+// Writes "onError(<type>, <error>, <stack>)" to the debug output and nothing else.
+class AppBlocObserver : public CubitObserver {
+public:
+    void onError(const CubitBase& cubit, const QString& error, const QString& stackTrace) override;
+    static QString errorLine(const QString& type, const QString& error, const QString& stackTrace);
+};
+
+template <typename State>
+class Cubit : public CubitBase {
+public:
+    explicit Cubit(State initial, QObject* parent = nullptr) : CubitBase(parent), state_(std::move(initial)) {}
+
+    const State& state() const { return state_; }
+
+    // Listeners see states in publication order; answers an id for unsubscribe().
+    int subscribe(std::function<void(const State&)> listener) {
+        const int id = nextId_++;
+        listeners_.emplace(id, std::move(listener));
+        return id;
+    }
+    void unsubscribe(int id) { listeners_.erase(id); }
+
+protected:
+    // Publishes the state when it differs from the current one.
+    void emitState(State next) {
+        if (next == state_) return;
+        state_ = std::move(next);
+        const auto listeners = listeners_;
+        for (const auto& [id, listener] : listeners) listener(state_);
+        emit stateChanged();
+    }
+
+private:
+    State state_;
+    std::map<int, std::function<void(const State&)>> listeners_;
+    int nextId_ = 1;
+};
+
+}  // namespace core
