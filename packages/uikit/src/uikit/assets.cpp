@@ -5,5 +5,8 @@
 static void initResourcesOutsideNamespace() { Q_INIT_RESOURCE(uikit_assets); }
 
 namespace uikit {
-void initUikitResources() { initResourcesOutsideNamespace(); }
+void initUikitResources() {
+    static const bool done = (initResourcesOutsideNamespace(), true);
+    (void)done;
+}
 }  // namespace uikit

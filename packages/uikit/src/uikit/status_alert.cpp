@@ -1,0 +1,37 @@
+#include "uikit/status_alert.h"
+
+#include "uikit/shared_routines.h"
+
+namespace uikit {
+
+QString statusAlertTypeName(StatusAlertType type) {
+    switch (type) {
+        case StatusAlertType::success: return QStringLiteral("success");
+        case StatusAlertType::warning: return QStringLiteral("warning");
+        case StatusAlertType::error: return QStringLiteral("error");
+        case StatusAlertType::info: break;
+    }
+    return QStringLiteral("info");
+}
+
+QString StatusAlert::shownTitle() const {
+    if (title) return *title;
+    return capitalizeFirst(statusAlertTypeName(type));
+}
+
+namespace {
+StatusAlert make(StatusAlertType type, QString message, std::optional<QString> title) {
+    StatusAlert alert;
+    alert.type = type;
+    alert.message = std::move(message);
+    alert.title = std::move(title);
+    return alert;
+}
+}  // namespace
+
+StatusAlert StatusAlert::success(QString m, std::optional<QString> t) { return make(StatusAlertType::success, std::move(m), std::move(t)); }
+StatusAlert StatusAlert::warning(QString m, std::optional<QString> t) { return make(StatusAlertType::warning, std::move(m), std::move(t)); }
+StatusAlert StatusAlert::error(QString m, std::optional<QString> t) { return make(StatusAlertType::error, std::move(m), std::move(t)); }
+StatusAlert StatusAlert::info(QString m, std::optional<QString> t) { return make(StatusAlertType::info, std::move(m), std::move(t)); }
+
+}  // namespace uikit

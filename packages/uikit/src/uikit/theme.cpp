@@ -1,0 +1,110 @@
+#include "uikit/theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QStyleFactory>
+
+#include "uikit/assets.h"
+
+namespace uikit {
+
+QStringList appFontFamilies() {
+    return {QStringLiteral("Inter"), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Bengali")};
+}
+
+QFont appFont(double pixelSize, int weight) {
+    QFont font;
+    font.setFamilies(appFontFamilies());
+    font.setPixelSize(int(pixelSize + 0.5));
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+bool loadKitFonts() {
+    static bool loaded = [] {
+        initUikitResources();
+        bool ok = true;
+        for (const char* file : {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSansBengali-Regular.ttf",
+                                 "NotoSansBengali-Bold.ttf"}) {
+            const QString path = assetPath(QStringLiteral("packages/uikit/assets/fonts/") + QLatin1String(file));
+            ok = QFontDatabase::addApplicationFont(path) >= 0 && ok;
+        }
+        return ok;
+    }();
+    return loaded;
+}
+
+namespace {
+QString hex(const QColor& c) { return c.name(QColor::HexRgb).toUpper(); }
+
+QString buildStyleSheet() {
+    const QString primary = hex(colors::primary);
+    QString qss = QStringLiteral(R"(
+QWidget { color: %2; }
+QDialog, QMainWindow { background: %3; }
+QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QTimeEdit, QSpinBox, QDoubleSpinBox {
+  border: 1px solid %4; border-radius: 12px; padding: 8px 12px; background: %3;
+  selection-background-color: rgba(56, 89, 225, 40); selection-color: %2;
+}
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QDateEdit:focus,
+QTimeEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus { border: 1px solid %1; }
+QLineEdit[error="true"], QPlainTextEdit[error="true"] { border: 1px solid %5; }
+QLabel[role="fieldLabel"] { color: %6; font-size: 12px; }
+QLabel[role="fieldError"] { color: %5; font-size: 10px; }
+QLabel[role="secondaryText"] { color: %6; }
+QPushButton { border-radius: 8px; padding: 8px 16px; background: %1; color: white; border: none; }
+QPushButton:disabled { background: %4; }
+QPushButton[flat="true"], QPushButton[role="text"] { background: transparent; color: %1; }
+QTabBar::tab { padding: 8px 16px; color: #44444F; border: none; font-size: 14px; }
+QTabBar::tab:selected { background: %1; color: white; border-radius: 12px; font-weight: 500; }
+QTabWidget::pane { border: none; }
+QHeaderView::section { background: %7; border: none; padding: 6px; }
+QTableView { border: none; border-radius: 20px; gridline-color: %8; }
+QMenu { background: white; border: 1px solid %8; }
+QMenu::item:selected { background: %7; color: %2; }
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }
+QCalendarWidget QToolButton { color: white; background: transparent; font-size: 16px; font-weight: 500; }
+QCalendarWidget QAbstractItemView { selection-background-color: %1; selection-color: white; }
+)");
+    return qss.arg(primary, hex(colors::onSurface), hex(colors::canvas), hex(colors::fieldBorder),
+                   hex(colors::error), hex(colors::secondaryText), hex(colors::splash), hex(colors::divider));
+}
+
+QPalette buildPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, colors::canvas);
+    p.setColor(QPalette::WindowText, colors::onSurface);
+    p.setColor(QPalette::Base, colors::canvas);
+    p.setColor(QPalette::AlternateBase, colors::surface);
+    p.setColor(QPalette::Text, colors::onSurface);
+    p.setColor(QPalette::Button, colors::surface);
+    p.setColor(QPalette::ButtonText, colors::onSurface);
+    p.setColor(QPalette::Highlight, colors::primary);
+    p.setColor(QPalette::HighlightedText, colors::onPrimary);
+    p.setColor(QPalette::Link, colors::primary);
+    p.setColor(QPalette::PlaceholderText, colors::secondaryText);
+    p.setColor(QPalette::ToolTipBase, colors::canvas);
+    p.setColor(QPalette::ToolTipText, colors::onSurface);
+    p.setColor(QPalette::Disabled, QPalette::Text, colors::secondaryText);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, colors::secondaryText);
+    return p;
+}
+}  // namespace
+
+AppTheme appTheme() {
+    AppTheme theme;
+    theme.font = appFont(14, 400);
+    theme.palette = buildPalette();
+    theme.styleSheet = buildStyleSheet();
+    return theme;
+}
+
+void applyAppTheme(QApplication& app, const AppTheme& theme) {
+    loadKitFonts();
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+    app.setPalette(theme.palette);
+    app.setFont(theme.font);
+    app.setStyleSheet(theme.styleSheet);
+}
+
+}  // namespace uikit
