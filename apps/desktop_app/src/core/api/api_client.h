@@ -3,6 +3,7 @@
 // headers, logs requests and responses with every secret masked, and checks the status.
 // Reading the reply and mapping failures belong to the caller (core/network, api_reply.h).
 #include "core/foundation/app_config.h"
+#include "core/foundation/errors.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -99,6 +100,13 @@ QString prettyLogBody(const QString& text);
 // Headers as indented JSON with "Authorization" masked.
 QString headersLogText(const ApiHeaders& headers);
 
+// A plain-http address that is not loopback: secrets would travel in clear.
+class InsecureTransportException : public AppException {
+public:
+    using AppException::AppException;
+    QString typeName() const override { return QStringLiteral("InsecureTransportException"); }
+};
+
 class ApiClient {
 public:
     static inline const QString kServiceName = QStringLiteral("ApiClient");
@@ -106,7 +114,7 @@ public:
 
     // The single instance: "ApiClient has already been initialized!" on a second creation.
     // Writes "Instance is initialized." on the logger "ApiClient" before building.
-    // Throws UnsupportedError for a plain-http base that is not a loopback address.
+    // Throws InsecureTransportException for a plain-http base that is not a loopback address.
     static ApiClient& create(const ApiEndpoints& endpoints);
     // "ApiClient has not been initialized!" before create().
     static ApiClient& instance();
