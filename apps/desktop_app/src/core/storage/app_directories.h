@@ -15,9 +15,10 @@ struct AppDirectories {
     QString backupsDirectory;              // documentsDirectory + "Brivano_Backups/database"
 };
 
-// Builds the five values from the two known folders. Fails (StateError) with "Unable to get
-// application documents directory" when `documents` is empty and with "Unsupported Platform."
-// for a platform whose backup base is unknown (windows, linux and macos use Documents).
+// Builds the five values from the two known folders. Fails with StateError "Unable to get
+// application documents directory" when `documents` is empty and with UnsupportedError
+// "Unsupported Platform." for a platform whose backup base is unknown (windows, linux and
+// macos use Documents).
 AppDirectories resolveAppDirectories(const QString& documents, const QString& support, PlatformOS platform);
 
 // Asks the platform (QStandardPaths) for both folders and keeps the result for the process.

@@ -101,7 +101,7 @@ private:
 class StorageCacheEntry {
 public:
     using Listener = std::function<void(const QJsonValue&)>;
-    explicit StorageCacheEntry(QJsonValue seed = {});
+    explicit StorageCacheEntry(QJsonValue seed = QJsonValue(QJsonValue::Undefined));
     ~StorageCacheEntry();
 
     QJsonValue value() const;
@@ -166,7 +166,8 @@ public:
     // The key's cache entry, or null without one.
     std::shared_ptr<StorageCacheEntry> cacheEntry(const QString& key) const;
     // The key's cache entry, made with `seed` when the key has none yet.
-    std::shared_ptr<StorageCacheEntry> ensureCacheEntry(const QString& key, const QJsonValue& seed = {});
+    std::shared_ptr<StorageCacheEntry> ensureCacheEntry(const QString& key,
+                                                        const QJsonValue& seed = QJsonValue(QJsonValue::Undefined));
     QStringList cachedKeys() const;
 
 private:

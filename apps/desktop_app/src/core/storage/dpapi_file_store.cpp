@@ -1,0 +1,109 @@
+// Windows protected store: every value protected with the data protection API for the current
+// user (CryptProtectData), kept base64 in one JSON file in the user's profile, rewritten
+// atomically (QSaveFile writes a temporary file and renames it over the old one).
+#include "core/storage/platform_store.h"
+#include "core/storage/storage_client.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <mutex>
+
+#include <windows.h>
+#include <dpapi.h>
+
+namespace core {
+
+namespace {
+
+[[noreturn]] void fail(const QString& message) { throw StorageClientException(message); }
+
+QByteArray protect(const QByteArray& plain) {
+    DATA_BLOB in{DWORD(plain.size()), reinterpret_cast<BYTE*>(const_cast<char*>(plain.constData()))};
+    DATA_BLOB out{};
+    if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
+        fail(QStringLiteral("The data protection API refused to protect a value."));
+    }
+    QByteArray result(reinterpret_cast<const char*>(out.pbData), int(out.cbData));
+    LocalFree(out.pbData);
+    return result;
+}
+
+QByteArray unprotect(const QByteArray& sealed) {
+    DATA_BLOB in{DWORD(sealed.size()), reinterpret_cast<BYTE*>(const_cast<char*>(sealed.constData()))};
+    DATA_BLOB out{};
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
+        fail(QStringLiteral("The data protection API could not read a value."));
+    }
+    QByteArray result(reinterpret_cast<const char*>(out.pbData), int(out.cbData));
+    SecureZeroMemory(out.pbData, out.cbData);
+    LocalFree(out.pbData);
+    return result;
+}
+
+class DpapiFileStore final : public PlatformStore {
+public:
+    explicit DpapiFileStore(QString directory)
+        : directory_(std::move(directory)),
+          path_(QDir(directory_).filePath(QStringLiteral("protected_storage.json"))) {}
+
+    std::optional<QString> read(const QString& key) override {
+        std::lock_guard lock(mutex_);
+        const QJsonObject values = load();
+        const auto it = values.constFind(key);
+        if (it == values.constEnd() || !it->isString()) return std::nullopt;
+        return QString::fromUtf8(unprotect(QByteArray::fromBase64(it->toString().toLatin1())));
+    }
+
+    void write(const QString& key, const QString& value) override {
+        std::lock_guard lock(mutex_);
+        QJsonObject values = load();
+        values.insert(key, QString::fromLatin1(protect(value.toUtf8()).toBase64()));
+        save(values);
+    }
+
+    void remove(const QString& key) override {
+        std::lock_guard lock(mutex_);
+        QJsonObject values = load();
+        if (!values.contains(key)) return;
+        values.remove(key);
+        save(values);
+    }
+
+private:
+    QJsonObject load() {
+        QFile file(path_);
+        if (!file.exists()) return {};
+        if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read the protected storage file."));
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            fail(QStringLiteral("The protected storage file is damaged."));
+        }
+        return doc.object();
+    }
+
+    void save(const QJsonObject& values) {
+        if (!QDir().mkpath(directory_)) fail(QStringLiteral("Cannot create the protected storage folder."));
+        QSaveFile file(path_);
+        const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Compact);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            fail(QStringLiteral("Cannot write the protected storage file."));
+        }
+    }
+
+    QString directory_;
+    QString path_;
+    std::mutex mutex_;
+};
+
+}  // namespace
+
+std::shared_ptr<PlatformStore> createDpapiFileStore(const QString& directory) {
+    return std::make_shared<DpapiFileStore>(directory);
+}
+
+}  // namespace core

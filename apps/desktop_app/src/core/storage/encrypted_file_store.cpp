@@ -1,0 +1,225 @@
+// The portable protected store: all values in one AES-256-GCM encrypted file, its key in a
+// second file beside it; both readable only by their owner. Each change rewrites the data
+// file through a temporary file and a rename, so a crash leaves either the old or the new file.
+#include "core/storage/platform_store.h"
+#include "core/storage/storage_client.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <mutex>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace core {
+
+namespace {
+
+const QByteArray kMagic = QByteArrayLiteral("BRVS\x01");
+constexpr int kKeyLength = 32;
+constexpr int kNonceLength = 12;
+constexpr int kTagLength = 16;
+
+[[noreturn]] void fail(const QString& message) { throw StorageClientException(message); }
+
+// Writes the bytes to `path` atomically, the new file readable and writable by its owner only.
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+#ifdef Q_OS_UNIX
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = target + ".tmp-" + QByteArray::number(::getpid()) + "-" +
+                            QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) fail(QStringLiteral("Cannot create the protected storage file."));
+    qint64 written = 0;
+    bool ok = true;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        written += n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temp.constData(), target.constData()) != 0) {
+        ::unlink(temp.constData());
+        fail(QStringLiteral("Cannot write the protected storage file."));
+    }
+    // Make the rename itself durable.
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dirFd = ::open(dir.constData(), O_RDONLY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+#else
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        fail(QStringLiteral("Cannot write the protected storage file."));
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
+}
+
+class EncryptedFileStore final : public PlatformStore {
+public:
+    explicit EncryptedFileStore(QString directory)
+        : directory_(std::move(directory)),
+          dataPath_(QDir(directory_).filePath(QStringLiteral("protected_storage.bin"))),
+          keyPath_(QDir(directory_).filePath(QStringLiteral("protected_storage.key"))) {}
+
+    std::optional<QString> read(const QString& key) override {
+        std::lock_guard lock(mutex_);
+        const QJsonObject values = load();
+        const auto it = values.constFind(key);
+        if (it == values.constEnd() || !it->isString()) return std::nullopt;
+        return it->toString();
+    }
+
+    void write(const QString& key, const QString& value) override {
+        std::lock_guard lock(mutex_);
+        QJsonObject values = load();
+        values.insert(key, value);
+        save(values);
+    }
+
+    void remove(const QString& key) override {
+        std::lock_guard lock(mutex_);
+        QJsonObject values = load();
+        if (!values.contains(key)) return;
+        values.remove(key);
+        save(values);
+    }
+
+private:
+    void ensureDirectory() {
+        QDir dir(directory_);
+        if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) {
+            fail(QStringLiteral("Cannot create the protected storage folder."));
+        }
+        QFile::setPermissions(directory_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The file key; made on first use, only while there is no data file it would orphan.
+    QByteArray fileKey(bool create) {
+        if (!key_.isEmpty()) return key_;
+        QFile file(keyPath_);
+        if (file.exists()) {
+            if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read the protected storage key."));
+            QByteArray bytes = file.readAll();
+            if (bytes.size() != kKeyLength) fail(QStringLiteral("The protected storage key is damaged."));
+            key_ = bytes;
+            return key_;
+        }
+        if (!create) return {};
+        if (QFile::exists(dataPath_)) fail(QStringLiteral("The protected storage key is missing."));
+        ensureDirectory();
+        QByteArray bytes(kKeyLength, '\0');
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), kKeyLength) != 1) {
+            fail(QStringLiteral("The secure random source failed."));
+        }
+        writeFileAtomically(keyPath_, bytes);
+        key_ = bytes;
+        return key_;
+    }
+
+    QJsonObject load() {
+        QFile file(dataPath_);
+        if (!file.exists()) return {};
+        const QByteArray key = fileKey(false);
+        if (key.isEmpty()) fail(QStringLiteral("The protected storage key is missing."));
+        if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read the protected storage file."));
+        const QByteArray blob = file.readAll();
+        const QByteArray plain = decrypt(key, blob);
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(plain, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            fail(QStringLiteral("The protected storage file is damaged."));
+        }
+        return doc.object();
+    }
+
+    void save(const QJsonObject& values) {
+        const QByteArray key = fileKey(true);
+        writeFileAtomically(dataPath_, encrypt(key, QJsonDocument(values).toJson(QJsonDocument::Compact)));
+    }
+
+    static QByteArray encrypt(const QByteArray& key, const QByteArray& plain) {
+        QByteArray nonce(kNonceLength, '\0');
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceLength) != 1) {
+            fail(QStringLiteral("The secure random source failed."));
+        }
+        QByteArray cipher(plain.size(), '\0');
+        QByteArray tag(kTagLength, '\0');
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        int len = 0;
+        bool ok = ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                  EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) == 1 &&
+                  EVP_EncryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                                     reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
+                  EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic.constData()),
+                                    int(kMagic.size())) == 1 &&
+                  EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &len,
+                                    reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size())) == 1 &&
+                  EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + len, &len) == 1 &&
+                  EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagLength, tag.data()) == 1;
+        EVP_CIPHER_CTX_free(ctx);
+        if (!ok) fail(QStringLiteral("Cannot encrypt the protected storage."));
+        return kMagic + nonce + cipher + tag;
+    }
+
+    static QByteArray decrypt(const QByteArray& key, const QByteArray& blob) {
+        const int headerLength = int(kMagic.size()) + kNonceLength;
+        if (blob.size() < headerLength + kTagLength || !blob.startsWith(kMagic)) {
+            fail(QStringLiteral("The protected storage file is damaged."));
+        }
+        const QByteArray nonce = blob.mid(kMagic.size(), kNonceLength);
+        const QByteArray cipher = blob.mid(headerLength, blob.size() - headerLength - kTagLength);
+        QByteArray tag = blob.right(kTagLength);
+        QByteArray plain(cipher.size(), '\0');
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        int len = 0;
+        bool ok = ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                  EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceLength, nullptr) == 1 &&
+                  EVP_DecryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                                     reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
+                  EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(kMagic.constData()),
+                                    int(kMagic.size())) == 1 &&
+                  EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &len,
+                                    reinterpret_cast<const unsigned char*>(cipher.constData()), int(cipher.size())) == 1 &&
+                  EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagLength, tag.data()) == 1 &&
+                  EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(plain.data()) + len, &len) == 1;
+        EVP_CIPHER_CTX_free(ctx);
+        if (!ok) fail(QStringLiteral("The protected storage file is damaged."));
+        return plain;
+    }
+
+    QString directory_;
+    QString dataPath_;
+    QString keyPath_;
+    QByteArray key_;
+    std::mutex mutex_;
+};
+
+}  // namespace
+
+std::shared_ptr<PlatformStore> createEncryptedFileStore(const QString& directory) {
+    return std::make_shared<EncryptedFileStore>(directory);
+}
+
+}  // namespace core
