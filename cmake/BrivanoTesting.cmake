@@ -23,6 +23,6 @@ function(brivano_add_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${ARG_LABELS}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRIVANO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       TIMEOUT 300)
 endfunction()

@@ -23,6 +23,9 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
 // Folder under the build tree where tests leave files for a person to look at (screenshots).
 inline QString testOutputDir(const QString& sub = {}) {
     QString base = qEnvironmentVariable("BRIVANO_TEST_OUTPUT");
+#ifdef BRIVANO_TEST_OUTPUT_DIR
+    if (base.isEmpty()) base = QStringLiteral(BRIVANO_TEST_OUTPUT_DIR);
+#endif
     if (base.isEmpty()) base = QDir::tempPath() + "/brivano-test-output";
     QDir dir(base);
     if (!sub.isEmpty()) dir.mkpath(sub), dir.cd(sub);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace core {
@@ -20,7 +21,11 @@ bool runGuarded(const std::function<void()>& fn, const QString& context = {});
 template <typename Fn>
 auto guarded(Fn fn, QString context = {}) {
     return [fn = std::move(fn), context = std::move(context)](auto&&... args) mutable {
-        runGuarded([&] { fn(std::forward<decltype(args)>(args)...); }, context);
+        runGuarded([&] {
+            // Qt hands a slot the signal's arguments; a callback may take fewer (none).
+            if constexpr (std::is_invocable_v<Fn&, decltype(args)...>) fn(std::forward<decltype(args)>(args)...);
+            else fn();
+        }, context);
     };
 }
 

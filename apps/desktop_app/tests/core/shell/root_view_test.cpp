@@ -1,0 +1,43 @@
+#include "core/foundation/logger.h"
+#include "core/shell/app_lifecycle_handler.h"
+#include "core/shell/root_view.h"
+#include "core/startup/startup_settings.h"
+#include "core/startup/ui/splash_page.h"
+#include "fake_boot_services.h"
+
+#include "testing/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+using namespace core;
+using core::testing_fakes::FakeBootServices;
+
+TEST(RootView, ReplacesTheSplashPageOnceTheBundleIsPublished) {
+    clearStartupSettingsForTests();
+    setServerMode(ServerMode::remote);
+    setRouteTableBuilder([] { return RouteTable{}; });
+    FakeBootServices services;
+    int built = 0;
+    RootView root(services, [&](DependencyBundlePtr bundle) {
+        ++built;
+        EXPECT_TRUE(bundle);
+        return new QLabel("application");
+    });
+    root.bootState().setHandOverDelayMs(20);
+    root.resize(800, 600);
+    root.show();
+    EXPECT_TRUE(root.splashPage());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return root.applicationView() != nullptr; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return root.splashPage() == nullptr; }));
+    EXPECT_EQ(built, 1);
+    clearStartupSettingsForTests();
+}
+
+TEST(AppLifecycleHandler, NamesEachLifecycleState) {
+    const struct { Qt::ApplicationState state; const char* name; } cases[] = {
+        {Qt::ApplicationActive, "resumed"}, {Qt::ApplicationInactive, "inactive"},
+        {Qt::ApplicationHidden, "hidden"}, {Qt::ApplicationSuspended, "paused"}};
+    for (const auto& c : cases) EXPECT_EQ(AppLifecycleHandler::lifecycleStateName(c.state), c.name);
+}
