@@ -108,7 +108,7 @@ void ConnectivityService::pollNow() {
     if (polling_) return;
     polling_ = true;
     QPointer<ConnectivityService> self(this);
-    checkInternet().then(this, [self](bool) {
+    checkInternet().then([self](bool) {
         if (self) self->polling_ = false;
     });
 }
