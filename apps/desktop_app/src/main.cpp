@@ -1,12 +1,37 @@
+#include "core/foundation/cubit.h"
+#include "core/foundation/guarded.h"
+#include "core/navigation/route_table.h"
+#include "core/shell/app_boot_services.h"
+#include "core/shell/application_view.h"
 #include "core/shell/guarded_application.h"
-
-#include <QMainWindow>
+#include "core/shell/root_view.h"
+#include "core/startup/startup_settings.h"
 
 int main(int argc, char** argv) {
+    core::setServerMode(core::ServerMode::remote);
+    core::setRouteTableBuilder(&core::routeTable);
+
+    // Everything from here runs guarded: what nothing else catches is logged SEVERE.
     core::installLogging();
     core::installToolkitMessageHandler();
-    core::GuardedApplication app(argc, argv);
-    QMainWindow window;
-    window.show();
-    return app.exec();
+    int exitCode = 1;
+    core::runGuarded(
+        [&] {
+            core::GuardedApplication app(argc, argv);
+            QCoreApplication::setOrganizationName(QStringLiteral("Brivano"));
+            QCoreApplication::setApplicationName(QStringLiteral("brivano"));
+            QCoreApplication::setApplicationVersion(core::appPackageInfo().version);
+            static core::AppBlocObserver observer;
+            core::setCubitObserver(&observer);
+
+            core::AppBootServices services;
+            core::RootView root(services, [](core::DependencyBundlePtr bundle) {
+                return new core::ApplicationView(std::move(bundle));
+            });
+            root.resize(1280, 800);
+            root.show();
+            exitCode = app.exec();
+        },
+        QStringLiteral("main"));
+    return exitCode;
 }
