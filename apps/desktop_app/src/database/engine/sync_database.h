@@ -1,0 +1,204 @@
+#pragma once
+// The local side of the sync engine over the encrypted file "powersync.db": one write
+// connection under one write lock, a few read connections, the schema's views with their
+// upload-queue triggers, table-update notifications after each commit, the upload queue
+// ("ps_crud") with its transactions, downloads that never queue, clearing, and the status.
+//
+// Threads: every member may be called from any thread. Writes are serialised by the write lock
+// (30 s lock time-out); reads use a free reader connection. Table-update and status listeners run
+// on the thread that committed the write or changed the status; DatabaseClient moves them to the
+// UI thread. Every write to the schema's tables must go through execute / writeTransaction /
+// applyServerChanges, since those keep one upload transaction id per write transaction.
+#include "database/engine/engine_schema.h"
+#include "database/engine/sqlite_connection.h"
+#include "database/engine/sync_status.h"
+
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace database::engine {
+
+// A refused argument, such as an empty database key.
+class ArgumentError : public core::AppException {
+public:
+    using AppException::AppException;
+    QString typeName() const override { return QStringLiteral("ArgumentError"); }
+    QString text() const override { return QStringLiteral("Invalid argument(s): ") + message(); }
+};
+
+// One entry of the upload queue.
+struct CrudEntry {
+    qint64 clientId = 0;        // "ps_crud"."id"
+    qint64 transactionId = 0;   // "ps_crud"."tx_id"
+    QString op;                 // "PUT", "PATCH" or "DELETE"
+    QString table;              // "type"
+    QString id;                 // the row id
+    std::optional<QJsonObject> opData;  // absent for DELETE
+};
+
+class SyncDatabase;
+
+// The oldest transaction of the queue; complete() removes exactly it.
+struct CrudTransaction {
+    qint64 transactionId = 0;
+    std::vector<CrudEntry> entries;
+    std::function<void()> complete;
+};
+
+// One change of a downloaded checkpoint.
+struct ServerOp {
+    enum class Kind { Put, Remove };
+    Kind kind = Kind::Put;
+    QString table;
+    QString id;
+    QJsonObject data;  // PUT: the whole row without "id"; missing columns become NULL
+};
+
+class ListenerHandle {
+public:
+    ListenerHandle() = default;
+    explicit ListenerHandle(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+    ListenerHandle(ListenerHandle&& o) noexcept : cancel_(std::move(o.cancel_)) { o.cancel_ = nullptr; }
+    ListenerHandle& operator=(ListenerHandle&& o) noexcept {
+        if (this != &o) {
+            cancel();
+            cancel_ = std::move(o.cancel_);
+            o.cancel_ = nullptr;
+        }
+        return *this;
+    }
+    ~ListenerHandle() { cancel(); }
+    void cancel() {
+        if (auto fn = std::move(cancel_)) {
+            cancel_ = nullptr;
+            fn();
+        }
+    }
+
+private:
+    std::function<void()> cancel_;
+};
+
+struct SyncDatabaseOptions {
+    int readerCount = 2;
+};
+
+// Writes inside one write transaction.
+class WriteContext {
+public:
+    explicit WriteContext(Connection& connection) : connection_(connection) {}
+    qint64 execute(const QString& sql, const QVariantList& params = {}) { return connection_.execute(sql, params); }
+    QueryResult query(const QString& sql, const QVariantList& params = {}) { return connection_.query(sql, params); }
+    Connection& connection() { return connection_; }
+
+private:
+    Connection& connection_;
+};
+
+class SyncDatabase : public std::enable_shared_from_this<SyncDatabase> {
+public:
+    using TableListener = std::function<void(const QSet<QString>& tables)>;
+    using StatusListener = std::function<void(const SyncStatus& status)>;
+
+    // Opens or creates the file. Fails with ArgumentError "The 'sqlCipherKey' mustn't be
+    // empty!" for an empty key, with SqlError when the key does not open the file (which stays as it
+    // was), and with a StateError when "PRAGMA cipher_version" answers no row.
+    static std::shared_ptr<SyncDatabase> open(const QString& path, const QString& key, EngineSchema schema,
+                                              SyncDatabaseOptions options = {});
+    ~SyncDatabase();
+
+    const EngineSchema& schema() const { return schema_; }
+    const EngineTable* table(const QString& name) const;
+    const QString& path() const { return path_; }
+
+    // Reads on a reader connection.
+    QueryResult getAll(const QString& sql, const QVariantList& params = {});
+    std::optional<QVariantList> getOptional(const QString& sql, const QVariantList& params = {});
+    QSet<QString> tablesRead(const QString& sql);  // public names, internal tables mapped back
+
+    // One statement in its own write transaction; answers the changed row count.
+    qint64 execute(const QString& sql, const QVariantList& params = {});
+    // Runs fn in one write transaction (one upload transaction id). Any exception rolls everything
+    // back, notifies nothing and is passed on.
+    void writeTransaction(const std::function<void(WriteContext&)>& fn);
+
+    // Called after each commit with the public names of the tables it changed ("ps_crud" included).
+    [[nodiscard]] ListenerHandle addTableListener(TableListener listener);
+
+    // The oldest upload transaction, or nothing when the queue is empty.
+    std::optional<CrudTransaction> nextCrudTransaction();
+    // Number of upload transactions waiting.
+    qint64 pendingTransactionCount();
+
+    // Applies downloaded changes in one write transaction straight to the internal tables (nothing
+    // is queued). Held back while the upload queue is not empty: answers false and writes nothing.
+    // Ops of unknown or local-only tables are skipped.
+    bool applyServerChanges(const std::vector<ServerOp>& ops);
+
+    // The local part of disconnect-and-clear: deletes every row of every table of the schema
+    // (local-only ones too), the upload queue and the download bookkeeping, resets hasSynced and
+    // lastSyncedAt, and notifies every table.
+    void clearAllData();
+
+    // Bookkeeping values of the engine (client id, checkpoint, scope); kept in the file.
+    std::optional<QString> storedValue(const QString& key);
+    void setStoredValue(const QString& key, const std::optional<QString>& value);
+    QString clientId();
+
+    SyncStatus currentStatus() const;
+    // Applies the change; listeners hear the new status only when it differs.
+    void updateStatus(const std::function<void(SyncStatus&)>& change);
+    // Marks a completed full sync (persisted) with the current local time.
+    void markSynced();
+    // Listeners receive the current status at once, then each distinct status.
+    [[nodiscard]] ListenerHandle addStatusListener(StatusListener listener);
+
+private:
+    SyncDatabase(QString path, EngineSchema schema);
+    void installSchema();
+    void loadStatus();
+    Connection& acquireReader(std::unique_lock<std::mutex>& lock);
+    void releaseReader(Connection* reader);
+    template <typename Fn>
+    auto withReader(Fn fn);
+    void publish(const QSet<QString>& tables);
+    void publishStatus(const SyncStatus& status);
+
+    QString path_;
+    EngineSchema schema_;
+    std::unique_ptr<Connection> writer_;
+    std::timed_mutex writeLock_;
+    std::vector<std::unique_ptr<Connection>> readers_;
+    std::vector<Connection*> freeReaders_;
+    std::mutex readerMutex_;
+    std::condition_variable readerFree_;
+
+    QSet<QString> pendingTables_;  // written while the write lock is held
+
+    std::mutex listenerMutex_;
+    quint64 nextListenerId_ = 1;
+    std::map<quint64, std::shared_ptr<TableListener>> tableListeners_;
+    std::map<quint64, std::shared_ptr<StatusListener>> statusListeners_;
+
+    mutable std::mutex statusMutex_;
+    SyncStatus status_;
+};
+
+// Opens "powersync.db" in the support folder, logs "PowerSyncDatabase is initialized." on the
+// logger "PowersyncClient" and starts the status log.
+std::shared_ptr<SyncDatabase> openSyncDatabase(const QString& supportDirectory, const QString& key,
+                                               const EngineSchema& schema);
+
+// Prints one "[P.SyncState] " line through appLog for each distinct status, for the life of the handle.
+[[nodiscard]] ListenerHandle logSyncStatus(SyncDatabase& database);
+
+}  // namespace database::engine

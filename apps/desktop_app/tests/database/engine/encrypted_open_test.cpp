@@ -1,0 +1,100 @@
+#include "engine_fixture.h"
+
+#include "core/foundation/logger.h"
+
+#include <sqlite3.h>
+
+using namespace engine_test;
+
+namespace {
+
+TEST_F(EngineTest, TheFileIsCreatedEncryptedAndReopensWithTheSameKey) {
+    {
+        auto db = openDb();
+        db->execute("INSERT INTO products (id, name) VALUES (?, ?)", {"p1", "MarkerProductName"});
+        EXPECT_FALSE(db->getAll("PRAGMA cipher_version").isEmpty());
+    }
+    const QByteArray bytes = fileBytes(dbPath()) + fileBytes(dbPath() + "-wal");
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3")) << "no plain SQLite header";
+    EXPECT_FALSE(bytes.contains("MarkerProductName"));
+    EXPECT_FALSE(bytes.contains("CREATE TABLE"));
+
+    auto again = openDb();
+    EXPECT_EQ(again->getAll("SELECT name FROM products WHERE id = ?", {"p1"}).value(0, "name").toString(),
+              "MarkerProductName");
+}
+
+TEST_F(EngineTest, WithoutTheKeyNothingIsReadable) {
+    { openDb()->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')"); }
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath()).constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const int rc = sqlite3_exec(plain, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    EXPECT_EQ(rc, SQLITE_NOTADB);
+    sqlite3_close(plain);
+}
+
+TEST_F(EngineTest, AWrongKeyFailsLeavesTheFileUntouchedAndNeverShowsTheKey) {
+    { openDb()->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')"); }
+    const QByteArray before = fileBytes(dbPath());
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+    const QString wrongKey = QStringLiteral("WRONGKEYxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx=");
+    std::vector<QString> logged;
+    const int listener = core::Logger::addListener([&](const core::LogRecord& r) { logged.push_back(r.message + r.error); });
+    try {
+        openDb(wrongKey);
+        FAIL() << "expected the open to fail";
+    } catch (const core::AppException& e) {
+        EXPECT_FALSE(e.text().contains(wrongKey));
+        EXPECT_FALSE(e.text().contains(kKey));
+        EXPECT_FALSE(e.stackTrace().contains(wrongKey));
+    }
+    core::Logger::removeListener(listener);
+    for (const QString& line : logged) EXPECT_FALSE(line.contains(wrongKey));
+    EXPECT_EQ(fileBytes(dbPath()), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+    // The right key still opens it.
+    EXPECT_EQ(openDb()->getAll("SELECT count(*) AS n FROM products").value(0, "n").toInt(), 1);
+}
+
+TEST_F(EngineTest, AnEmptyKeyIsRefused) {
+    try {
+        openSyncDatabase(dir.path(), "", smallSchema());
+        FAIL();
+    } catch (const ArgumentError& e) {
+        EXPECT_EQ(e.message(), "The 'sqlCipherKey' mustn't be empty!");
+    }
+    EXPECT_FALSE(QFile::exists(dbPath()));
+}
+
+TEST_F(EngineTest, EveryConnectionRunsTheOpenPragmas) {
+    auto db = openSyncDatabase(dir.path(), kKey, smallSchema());
+    EXPECT_TRUE(QFile::exists(dbPath()));
+    struct Case {
+        const char* pragma;
+        QVariant writer;
+        QVariant reader;
+    };
+    const Case cases[] = {
+        {"PRAGMA busy_timeout", qint64(30000), qint64(30000)},
+        {"PRAGMA journal_mode", "wal", "wal"},
+        {"PRAGMA synchronous", qint64(1), qint64(1)},
+        {"PRAGMA recursive_triggers", qint64(1), qint64(1)},
+        {"PRAGMA user_version", qint64(0), qint64(0)},
+    };
+    for (const Case& c : cases) {
+        QVariant onWriter;
+        db->writeTransaction([&](WriteContext& ctx) { onWriter = ctx.query(c.pragma).rows.at(0).at(0); });
+        EXPECT_EQ(onWriter, c.writer) << c.pragma;
+        EXPECT_EQ(db->getAll(c.pragma).rows.at(0).at(0), c.reader) << c.pragma;
+    }
+    QVariant limit;
+    db->writeTransaction([&](WriteContext& ctx) { limit = ctx.query("PRAGMA journal_size_limit").rows.at(0).at(0); });
+    EXPECT_EQ(limit, qint64(6291456));
+}
+
+TEST(SqlLiterals, QuotesAreDoubled) {
+    EXPECT_EQ(sqlTextLiteral("ab'c''d"), "'ab''c''''d'");
+    EXPECT_EQ(quoteIdentifier("trans\"action"), "\"trans\"\"action\"");
+}
+
+}  // namespace

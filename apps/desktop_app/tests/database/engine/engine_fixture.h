@@ -1,0 +1,47 @@
+#pragma once
+// A small hand-written schema and a temporary encrypted database for the engine's tests.
+#include "database/engine/sync_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace engine_test {
+
+using namespace database::engine;
+
+inline EngineSchema smallSchema() {
+    return {
+        EngineTable{"attachments_queue",
+                    {{"filename", ColumnType::Text}, {"state", ColumnType::Integer}},
+                    {},
+                    true},
+        EngineTable{"products",
+                    {{"name", ColumnType::Text}, {"sale_price", ColumnType::Real}, {"is_active", ColumnType::Integer},
+                     {"business_id", ColumnType::Text}},
+                    {{"businesses", "business_id"}}},
+        EngineTable{"sales",
+                    {{"invoice_no", ColumnType::Text}, {"total", ColumnType::Real}, {"business_id", ColumnType::Text}},
+                    {{"businesses", "business_id"}}},
+        EngineTable{"transaction", {{"note", ColumnType::Text}}, {}},
+    };
+}
+
+inline const QString kKey = QStringLiteral("q2u6lVdQ0Jm0c5a8R1o-Xr0hO0m4sQ'7cQf1dZb9kTg=");
+
+class EngineTest : public ::testing::Test {
+protected:
+    QString dbPath() const { return QDir(dir.path()).filePath("powersync.db"); }
+    std::shared_ptr<SyncDatabase> openDb(const QString& key = kKey) {
+        return SyncDatabase::open(dbPath(), key, smallSchema());
+    }
+    static QByteArray fileBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+};
+
+}  // namespace engine_test
