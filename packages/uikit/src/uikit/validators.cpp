@@ -1,0 +1,118 @@
+#include "uikit/validators.h"
+
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/texts/validator_texts.h"
+
+namespace uikit {
+
+namespace vt = validator_texts;
+
+namespace {
+// The language always comes from the application language, so a validator never meets a
+// missing or stale localisation.
+QString message(const Tx& tx) { return ValidatorsConfig::l10n().text(tx); }
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+bool isBlank(const std::optional<QString>& text) { return !text || isBlank(*text); }
+std::optional<double> readNumber(const QString& text) { return parseAmountText(text, 2); }
+}  // namespace
+
+ValidationResult discountPercentValidator(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    const auto number = readNumber(text);
+    if (!number) return message(vt::invalidValue);
+    if (*number > 100) return message(vt::discountAbove100);
+    if (*number < 0) return message(vt::discountBelow0);
+    return std::nullopt;
+}
+
+ValidationResult vatPercentValidator(const QString& text) {
+    if (isBlank(text)) return message(vt::vatInclusiveHint);
+    const auto number = readNumber(text);
+    if (!number) return message(vt::invalidValue);
+    if (*number < 0) return message(vt::vatBelow0);
+    if (*number > 100) return message(vt::vatAbove100);
+    return std::nullopt;
+}
+
+ValidationResult minStockLevelValidator(const QString& text) {
+    if (isBlank(text)) return message(vt::minStockRequired);
+    if (!readNumber(text)) return message(vt::invalidValue);
+    return std::nullopt;
+}
+
+ValidationResult salePriceValidator(const QString& text, double mrp, double purchasePrice) {
+    if (isBlank(text)) return std::nullopt;
+    const auto number = readNumber(text);
+    if (!number) return message(vt::invalidValue);
+    if (*number < 0) return message(vt::notNegative);
+    if (*number > mrp) return message(vt::aboveMrp);
+    if (*number < purchasePrice) return message(vt::belowPurchasePrice);
+    return std::nullopt;
+}
+
+ValidationResult mrpPriceValidator(const QString& text, double minSalePrice, double purchasePrice) {
+    if (isBlank(text)) return std::nullopt;
+    const auto number = readNumber(text);
+    if (!number) return message(vt::invalidValue);
+    if (*number < 0) return message(vt::notNegative);
+    if (*number < purchasePrice) return message(vt::belowPurchasePrice);
+    if (*number < minSalePrice) return message(vt::belowMinSalePrice);
+    return std::nullopt;
+}
+
+ValidationResult nonNegativeValueValidator(const QString& text) {
+    if (isBlank(text)) return std::nullopt;
+    const auto number = readNumber(text);
+    if (!number) return message(vt::invalidValue);
+    if (*number < 0) return message(vt::notNegative);
+    return std::nullopt;
+}
+
+ValidationResult unitRequiredValidator(const std::optional<QString>& typedUnit, const std::optional<QString>& selectedUnit) {
+    const bool typedOk = !typedUnit || !isBlank(*typedUnit);
+    const bool selectedOk = selectedUnit && !isBlank(*selectedUnit);
+    if (typedOk && selectedOk) return std::nullopt;
+    return message(vt::unitRequired);
+}
+
+ValidationResult categoryRequiredValidator(const std::optional<QString>& typedCategory,
+                                           const std::optional<QString>& selectedCategory) {
+    if (!typedCategory || typedCategory->isEmpty()) return message(vt::categoryRequired);
+    if (!selectedCategory || selectedCategory->isEmpty()) return message(vt::selectCategory);
+    return std::nullopt;
+}
+
+ValidationResult productNameValidator(const QString& text, const QStringList& existingNames) {
+    if (isBlank(text)) return message(vt::productNameRequired);
+    const QString name = text.trimmed().toLower();
+    for (const QString& existing : existingNames)
+        if (existing.trimmed().toLower() == name) return message(vt::productNameExists);
+    return std::nullopt;
+}
+
+ValidationResult amountRequiredPositiveValidator(const std::optional<QString>& text) {
+    if (isBlank(text)) return message(vt::amountRequired);
+    const auto number = readNumber(*text);
+    if (!number) return message(vt::invalidAmount);
+    if (*number <= 0) return message(vt::amountAbove0);
+    return std::nullopt;
+}
+
+ValidationResult amountPositiveValidator(const QString& text) {
+    const auto number = readNumber(text);
+    if (!number) return message(vt::invalidAmountCapital);
+    if (*number < 0) return message(vt::amountAbove0);
+    return std::nullopt;
+}
+
+ValidationResult percentageValidator(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return std::nullopt;
+    const auto number = readNumber(*text);
+    if (!number) return message(vt::invalidAmount);
+    if (*number < 0) return message(vt::percentageAbove0);
+    if (*number > 100) return message(vt::percentageAtMost100);
+    return std::nullopt;
+}
+
+}  // namespace uikit

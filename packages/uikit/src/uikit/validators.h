@@ -1,0 +1,27 @@
+#pragma once
+// Field validators: each answers nothing for an acceptable text, else the message to show.
+// Numbers are read in English conventions and rounded to two places before comparing.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace uikit {
+
+using ValidationResult = std::optional<QString>;
+
+ValidationResult discountPercentValidator(const QString& text);
+ValidationResult vatPercentValidator(const QString& text);
+ValidationResult minStockLevelValidator(const QString& text);
+ValidationResult salePriceValidator(const QString& text, double mrp, double purchasePrice);
+ValidationResult mrpPriceValidator(const QString& text, double minSalePrice, double purchasePrice);
+ValidationResult nonNegativeValueValidator(const QString& text);
+ValidationResult unitRequiredValidator(const std::optional<QString>& typedUnit, const std::optional<QString>& selectedUnit);
+ValidationResult categoryRequiredValidator(const std::optional<QString>& typedCategory,
+                                           const std::optional<QString>& selectedCategory);
+// With existing names: a trimmed name equal (ignoring case) to one of them is refused.
+ValidationResult productNameValidator(const QString& text, const QStringList& existingNames = {});
+ValidationResult amountRequiredPositiveValidator(const std::optional<QString>& text);
+ValidationResult amountPositiveValidator(const QString& text);
+ValidationResult percentageValidator(const std::optional<QString>& text);
+
+}  // namespace uikit

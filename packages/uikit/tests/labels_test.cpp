@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "qstring_printer.h"
+
+#include <QSet>
+
+#include "uikit/kit_log.h"
+#include "uikit/labels.h"
+
+using namespace uikit;
+
+namespace {
+const EnglishLocalizations english;
+const BanglaLocalizations bangla;
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+struct CapturedLog {
+    struct Record { KitLogLevel level; QString logger; QString message; };
+    std::vector<Record> records;
+    CapturedLog() {
+        setKitLogSink([this](KitLogLevel level, const QString& logger, const QString& message) {
+            records.push_back({level, logger, message});
+        });
+    }
+    ~CapturedLog() { setKitLogSink({}); }
+};
+}  // namespace
+
+TEST(ContentKeyLabels, EveryKeyHasBothLabels) {
+    const QStringList keys = contentKeys();
+    EXPECT_EQ(keys.size(), 235);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 235);
+    CapturedLog log;
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_FALSE(contentKeyLabel(english, key).isEmpty());
+        EXPECT_FALSE(contentKeyLabel(bangla, key).isEmpty());
+    }
+    EXPECT_TRUE(log.records.empty());
+}
+
+TEST(ContentKeyLabels, ExactCaseSensitiveMatches) {
+    struct Case { const char* key; const char* en; const char* bn; };
+    const Case cases[] = {
+        {"cosmetic_shop", "Cosmetic Shop", "Cosmetic Shop"},
+        {"Customer", "Customer", "কাস্টমার"},
+        {"customer_list", "Customer", "কাস্টমার লিস্ট"},
+        {"Shoe_shop", "Shoe Shop", "Shoe Shop"},
+        {"logout", "Sign Out", "সাইন আউট"},
+        {"sale_purchase_by_party", "Sale Purchase By Party", "পার্টি অনুসারে ক্রয় বিক্রয় "},  // trailing space kept
+        {"settings", "Settings", "সেটিংস"},
+        {"mrp", "MRP", "এমআরপি"},
+        {"two", "(2.22)", "(2.22)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(contentKeyLabel(english, u(c.key)), u(c.en));
+        EXPECT_EQ(contentKeyLabel(bangla, u(c.key)), u(c.bn));
+    }
+}
+
+TEST(ContentKeyLabels, MissingKeyIsLoggedAndAnsweredWithTheFallbackOrTheKey) {
+    CapturedLog log;
+    EXPECT_EQ(contentKeyLabel(english, "customer", QStringLiteral("Walk-in")), "Walk-in");
+    EXPECT_EQ(contentKeyLabel(bangla, "customer"), "customer");
+    EXPECT_EQ(contentKeyLabel(english, "shoe_shop"), "shoe_shop");
+    ASSERT_EQ(log.records.size(), 3u);
+    EXPECT_EQ(log.records[0].level, KitLogLevel::warning);
+    EXPECT_EQ(log.records[0].logger, "AppLocalizations");
+    EXPECT_EQ(log.records[0].message, "Missing translation of key: customer");
+}
+
+TEST(OptionKeyLabels, TableFollowsTheEnum) {
+    EXPECT_EQ(kOptionKeyCount, 55);
+    for (int i = 0; i < kOptionKeyCount; ++i) {
+        const OptionKey key = OptionKey(i);
+        SCOPED_TRACE(optionKeyName(key).toStdString());
+        EXPECT_FALSE(enumLabel(english, key).isEmpty());
+        EXPECT_FALSE(enumLabel(bangla, key).isEmpty());
+        EXPECT_EQ(optionKeyFromName(optionKeyName(key)), key);
+    }
+    EXPECT_EQ(enumLabel(bangla, OptionKey::payable), u("পেমেন্ট"));
+    EXPECT_EQ(enumLabel(bangla, OptionKey::due), u("বাকি"));
+    EXPECT_EQ(enumLabel(english, OptionKey::addChild), "Add subcategory");
+    EXPECT_EQ(enumLabel(english, OptionKey::closed), "Closed");
+    EXPECT_EQ(enumLabel(english, OptionKey::delete_), "Delete");
+    EXPECT_EQ(optionKeyText(OptionKey::delete_), "AppMenu.delete");
+    EXPECT_EQ(optionKeyText(OptionKey::last7Days), "AppMenu.last7Days");
+    EXPECT_FALSE(optionKeyFromName("Delete").has_value());
+}
+
+TEST(OptionKeyLabels, ListsInDisplayOrder) {
+    using K = OptionKey;
+    EXPECT_EQ(option_lists::pastDateRanges, (std::vector<K>{K::today, K::last7Days, K::last15Days, K::thisMonth, K::custom}));
+    EXPECT_EQ(option_lists::categoryRowActions, (std::vector<K>{K::addChild, K::edit, K::delete_}));
+    EXPECT_EQ(option_lists::transactionKinds.size(), 11u);
+    EXPECT_EQ(option_lists::transactionKinds.back(), K::paymentReceived);
+}
