@@ -1,0 +1,273 @@
+#include "core/tokens/session_token_repository.h"
+
+#include "core/api/api_call.h"
+#include "core/api/api_reply.h"
+#include "core/foundation/logger.h"
+#include "core/network/network_failure.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPromise>
+
+namespace core {
+
+namespace {
+
+Logger& tokenRecordLogger() { return Logger::get(QStringLiteral("TokenRecord")); }
+
+TokenRecord recordFromValue(const QJsonValue& value) {
+    if (!value.isObject()) return emptyTokenRecord;
+    return readCachedTokenRecord(value.toObject()).value_or(emptyTokenRecord);
+}
+
+template <typename T>
+void transfer(const std::shared_ptr<QPromise<T>>& promise, QFuture<T> done) {
+    try {
+        T value = done.result();
+        promise->addResult(std::move(value));
+    } catch (...) {
+        promise->setException(std::current_exception());
+    }
+    promise->finish();
+}
+
+template <typename T>
+QFuture<T> failedFuture(std::exception_ptr error) {
+    QPromise<T> promise;
+    promise.start();
+    promise.setException(error);
+    promise.finish();
+    return promise.future();
+}
+
+template <typename T>
+QFuture<T> readyFuture(T value) {
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+}  // namespace
+
+// ---- The stored record ----
+
+std::optional<TokenRecord> readCachedTokenRecord(const std::optional<QJsonObject>& json) {
+    if (!json) return std::nullopt;
+    try {
+        return tokenRecordFromJson(*json);
+    } catch (const FormatException&) {
+        // Neither the value nor the error's text: both would carry the token.
+        tokenRecordLogger().warning(QStringLiteral("Cached TokenRecord is unparseable - discarding."));
+        return std::nullopt;
+    }
+}
+
+std::optional<TokenRecord> readStoredTokenRecord(const StorageClient& storage) {
+    return readCachedTokenRecord(storage.readStoredValue<QJsonObject>(storage_keys::kTokenRecord));
+}
+
+TokenRecord readTokenRecordOrEmpty(const StorageClient& storage) {
+    return readStoredTokenRecord(storage).value_or(emptyTokenRecord);
+}
+
+TokenRecord requireTokenRecord(const StorageClient& storage) {
+    auto record = readStoredTokenRecord(storage);
+    if (!record) throw TokenNotInitializedException();
+    return *record;
+}
+
+void writeTokenRecord(StorageClient& storage, const TokenRecord& record) {
+    storage.storageWrite(storage_keys::kTokenRecord, tokenRecordToJson(record));
+}
+
+JwtToken requireDecodedToken(const TokenRecord& record) {
+    if (isEmptyTokenRecord(record)) throw TokenNotInitializedException();
+    return parseJwt(record.token);
+}
+
+// ---- The two session requests ----
+
+QString authApiBase(const QString& apiBase) { return apiBase + QStringLiteral("/api") + QStringLiteral("/Auth"); }
+
+QUrl refreshTokenUrl(const ApiClient& client) {
+    return QUrl(authApiBase(client.apiBase()) + QStringLiteral("/refresh-token2"));
+}
+
+QUrl businessSelectUrl(const ApiClient& client) {
+    return QUrl(authApiBase(client.apiBase()) + QStringLiteral("/business/select2"));
+}
+
+QString refreshTokenBody(const RefreshTokenRecord& record) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("refresh_token"), record.token}}).toJson(QJsonDocument::Compact));
+}
+
+QString businessSelectBody(const QString& userId, const QString& businessId, const QString& deviceId) {
+    // Written by hand: QJsonObject sorts its keys, the server expects this order.
+    auto text = [](const QString& value) {
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+    };
+    return QStringLiteral(R"({"userId":%1,"businessId":%2,"deviceId":%3})")
+        .arg(text(userId), text(businessId), text(deviceId));
+}
+
+QFuture<ApiResponse> postRefreshToken(const ApiClient& client, const ApiRequestOptions& options) {
+    return client.postJson(options, refreshTokenUrl(client));
+}
+
+QFuture<ApiResponse> postBusinessSelect(const ApiClient& client, const ApiRequestOptions& options) {
+    return client.postJson(options, businessSelectUrl(client));
+}
+
+TokenRecord readSessionTokenReply(const ApiResponse& response, const QString& businessId) {
+    const QJsonObject reply = readResponseObject(response);
+    const QJsonValue success = reply.value(QStringLiteral("success"));
+    const QJsonValue token = reply.value(QStringLiteral("token"));
+    const QJsonValue refreshToken = reply.value(QStringLiteral("refresh_token"));
+    const QJsonValue audience = reply.value(QStringLiteral("audience"));
+    const QJsonValue message = reply.value(QStringLiteral("message"));
+    if (success.isBool() && success.toBool() && token.isString() && refreshToken.isString() && audience.isString())
+        return TokenRecord{token.toString(), RefreshTokenRecord{refreshToken.toString(), audience.toString(), businessId}};
+    if (success.isBool() && !success.toBool() && message.isString()) throw ApiMessageException(message.toString());
+    throw InvalidJsonException(QStringLiteral("Invalid data: ") + replyText(reply));
+}
+
+// ---- SessionTokenRepository ----
+
+SessionTokenRepository::SessionTokenRepository(const ApiClient& client, StorageClient& storage,
+                                               ConnectivityService& connectivity)
+    : client_(client),
+      storage_(storage),
+      connectivity_(connectivity),
+      now_([] { return QDateTime::currentDateTimeUtc(); }),
+      retryPolicy_(defaultRetryPolicy()) {}
+
+SessionTokenRepository::~SessionTokenRepository() = default;
+
+TokenRecord SessionTokenRepository::readTokenRecordOrEmpty() const { return core::readTokenRecordOrEmpty(storage_); }
+
+TokenRecord SessionTokenRepository::requireTokenRecord() const { return core::requireTokenRecord(storage_); }
+
+StorageSubscription SessionTokenRepository::watchTokenRecord(std::function<void(const TokenRecord&)> listener) {
+    auto entry = storage_.cacheEntry(storage_keys::kTokenRecord);
+    if (!entry) {
+        QJsonValue loaded(QJsonValue::Undefined);
+        try {
+            loaded = storage_.readStoredJsonValue(storage_keys::kTokenRecord);
+        } catch (...) {
+            tokenRecordLogger().warning(QStringLiteral("Cached TokenRecord is unparseable - discarding."));
+        }
+        entry = storage_.ensureCacheEntry(storage_keys::kTokenRecord, loaded);
+    }
+    return entry->listen([listener = std::move(listener)](const QJsonValue& value) { listener(recordFromValue(value)); });
+}
+
+QFuture<TokenRecord> SessionTokenRepository::obtainSessionToken(const QString& businessId, bool isRefresh,
+                                                                const QString& userId, SessionTokenOptions options) {
+    if (!options.serialise) return obtainNow(businessId, isRefresh, userId, options);
+
+    // Queue behind the last serialised request; each one re-reads the stored record when its
+    // turn comes, so a caller that waited finds the token the one before it obtained.
+    auto result = std::make_shared<QPromise<TokenRecord>>();
+    result->start();
+    QFuture<TokenRecord> future = result->future();
+    auto finished = std::make_shared<QPromise<void>>();
+    finished->start();
+    QFuture<void> previous = serialTail_;
+    serialTail_ = finished->future();
+
+    auto run = [this, result, finished, businessId, isRefresh, userId, options] {
+        obtainNow(businessId, isRefresh, userId, options)
+            .then([result, finished](QFuture<TokenRecord> done) {
+                transfer(result, done);
+                finished->finish();
+            })
+            .onCanceled([result, finished] {
+                result->setException(std::make_exception_ptr(NetworkFailure::unknownError()));
+                result->finish();
+                finished->finish();
+            });
+    };
+    if (previous.isValid() && !previous.isFinished()) previous.then([run](QFuture<void>) { run(); });
+    else run();
+    return future;
+}
+
+QFuture<TokenRecord> SessionTokenRepository::obtainNow(const QString& businessId, bool isRefresh,
+                                                       const QString& userId, SessionTokenOptions options) {
+    if (options.useCachedIfValid) {
+        try {
+            const TokenRecord current = readTokenRecordOrEmpty();
+            if (current.refreshTokenRecord && current.refreshTokenRecord->businessId == businessId &&
+                !isJwtExpired(requireDecodedToken(current), now_()))
+                return readyFuture(current);
+        } catch (...) {
+            // A stored token that is not a readable JWT: reported as it is, not mapped.
+            return failedFuture<TokenRecord>(std::current_exception());
+        }
+    }
+    return fetchSyncCredentials(businessId, isRefresh, userId, options.withRetry);
+}
+
+QFuture<TokenRecord> SessionTokenRepository::fetchSyncCredentials(const QString& businessId, bool isRefresh,
+                                                                  const QString& userId, bool withRetry) {
+    ApiCallSettings settings;
+    settings.requireOnline = false;  // the online check is part of the (retried) step
+    settings.withRetry = withRetry;
+    settings.retryPolicy = retryPolicy_;
+    return runApiCall<TokenRecord>(nullptr, Logger::get(kLoggerName), settings,
+                                   [this, businessId, isRefresh, userId] {
+                                       return requestStep(businessId, isRefresh, userId);
+                                   });
+}
+
+QFuture<TokenRecord> SessionTokenRepository::requestStep(const QString& businessId, bool isRefresh,
+                                                         const QString& userId) {
+    auto promise = std::make_shared<QPromise<TokenRecord>>();
+    promise->start();
+    QFuture<TokenRecord> future = promise->future();
+    auto fail = [promise](std::exception_ptr error) {
+        promise->setException(error);
+        promise->finish();
+    };
+
+    connectivity_.checkInternet().then([this, promise, fail, businessId, isRefresh, userId](bool online) {
+        try {
+            if (!online) throw NetworkFailure::clientOffline();
+            const TokenRecord current = requireTokenRecord();
+            QFuture<ApiResponse> sent;
+            if (isRefresh) {
+                if (!current.refreshTokenRecord) throw TokenNotInitializedException();
+                sent = postRefreshToken(
+                    client_, requestOptions(defaultRequestOptions(), {.body = refreshTokenBody(*current.refreshTokenRecord)}));
+            } else {
+                sent = postBusinessSelect(
+                    client_, requestOptions(defaultRequestOptions(),
+                                            {.token = current.token,
+                                             .body = businessSelectBody(userId, businessId, storage_.installationId())}));
+            }
+            sent.then([this, promise, fail, businessId](QFuture<ApiResponse> done) {
+                try {
+                    const TokenRecord received = readSessionTokenReply(done.result(), businessId);
+                    writeTokenRecord(storage_, received);
+                    // Read back from the store itself, not the cache: what is returned is what was kept.
+                    const auto stored =
+                        readCachedTokenRecord(storage_.readStoredJson<QJsonObject>(storage_keys::kTokenRecord));
+                    if (!stored) throw TokenNotInitializedException();
+                    promise->addResult(*stored);
+                    promise->finish();
+                } catch (...) {
+                    fail(std::current_exception());
+                }
+            });
+        } catch (...) {
+            fail(std::current_exception());
+        }
+    });
+    return future;
+}
+
+}  // namespace core
