@@ -1,0 +1,270 @@
+#include "engine_fixture.h"
+
+#include <QJsonDocument>
+
+using namespace engine_test;
+
+namespace {
+
+struct QueueRow {
+    qint64 txId;
+    QJsonObject data;
+};
+
+std::vector<QueueRow> queue(SyncDatabase& db) {
+    std::vector<QueueRow> out;
+    for (const auto& row : db.getAll("SELECT tx_id, data FROM ps_crud ORDER BY id").rows) {
+        out.push_back({row.at(0).toLongLong(), QJsonDocument::fromJson(row.at(1).toString().toUtf8()).object()});
+    }
+    return out;
+}
+
+QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+class SyncEngineTest : public EngineTest {
+protected:
+    void SetUp() override { db = openDb(); }
+    std::shared_ptr<SyncDatabase> db;
+};
+
+TEST_F(SyncEngineTest, EachLocalWriteQueuesTheEngineEntry) {
+    struct Case {
+        const char* name;
+        const char* setup;   // run first, queue entries dropped
+        const char* write;
+        const char* expected;  // the one queue entry, or "" for none
+    };
+    const Case cases[] = {
+        {"insert", "", "INSERT INTO products (id, name, sale_price) VALUES ('p1', 'Soap', 25.5)",
+         R"({"op":"PUT","type":"products","id":"p1","data":{"name":"Soap","sale_price":25.5,"is_active":null,"business_id":null}})"},
+        {"update one column", "INSERT INTO products (id, name, sale_price) VALUES ('p1', 'Soap', 25.5)",
+         "UPDATE products SET sale_price = 30 WHERE id = 'p1'",
+         R"({"op":"PATCH","type":"products","id":"p1","data":{"sale_price":30}})"},
+        {"update to null", "INSERT INTO products (id, name) VALUES ('p1', 'Soap')",
+         "UPDATE products SET name = NULL WHERE id = 'p1'",
+         R"({"op":"PATCH","type":"products","id":"p1","data":{"name":null}})"},
+        {"update without change", "INSERT INTO products (id, name) VALUES ('p1', 'Soap')",
+         "UPDATE products SET name = 'Soap' WHERE id = 'p1'", R"({"op":"PATCH","type":"products","id":"p1","data":{}})"},
+        {"delete", "INSERT INTO products (id, name) VALUES ('p1', 'Soap')", "DELETE FROM products WHERE id = 'p1'",
+         R"({"op":"DELETE","type":"products","id":"p1"})"},
+        {"insert or replace", "INSERT INTO products (id, name, sale_price) VALUES ('p1', 'Soap', 1)",
+         "INSERT OR REPLACE INTO products (id, name) VALUES ('p1', 'Soap 2')",
+         R"({"op":"PUT","type":"products","id":"p1","data":{"name":"Soap 2","sale_price":null,"is_active":null,"business_id":null}})"},
+        {"quoted table name", "", "INSERT INTO \"transaction\" (id, note) VALUES ('t1', 'n')",
+         R"({"op":"PUT","type":"transaction","id":"t1","data":{"note":"n"}})"},
+        {"local-only table", "", "INSERT INTO attachments_queue (id, filename, state) VALUES ('a1', 'a1.jpg', 0)", ""},
+        {"local-only update", "INSERT INTO attachments_queue (id, filename, state) VALUES ('a1', 'a1.jpg', 0)",
+         "UPDATE attachments_queue SET state = 3 WHERE id = 'a1'", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->clearAllData();
+        if (*c.setup) db->execute(c.setup);
+        db->execute("DELETE FROM ps_crud");
+        db->execute(c.write);
+        const auto rows = queue(*db);
+        if (!*c.expected) {
+            EXPECT_TRUE(rows.empty());
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].data, json(c.expected)) << QJsonDocument(rows[0].data).toJson().toStdString();
+    }
+    // Feature SQL reads the entry with the JSON functions.
+    db->execute("INSERT INTO sales (id, total) VALUES ('s1', 5)");
+    EXPECT_EQ(db->getAll("SELECT json_extract(data, '$.type') AS t, json_extract(data, '$.id') AS i FROM ps_crud "
+                         "ORDER BY id DESC LIMIT 1")
+                  .rows.at(0),
+              (QVariantList{"sales", "s1"}));
+}
+
+TEST_F(SyncEngineTest, WritesOfOneTransactionShareATransactionIdThatGrowsAcrossRestarts) {
+    db->writeTransaction([](WriteContext& ctx) {
+        ctx.execute("INSERT INTO sales (id, invoice_no) VALUES ('s1', 'A')");
+        ctx.execute("INSERT INTO products (id, name) VALUES ('p1', 'x')");
+        ctx.execute("UPDATE products SET name = 'y' WHERE id = 'p1'");
+    });
+    db->execute("INSERT INTO sales (id, invoice_no) VALUES ('s2', 'B')");
+    auto rows = queue(*db);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].txId, rows[1].txId);
+    EXPECT_EQ(rows[1].txId, rows[2].txId);
+    EXPECT_LT(rows[2].txId, rows[3].txId);
+    EXPECT_EQ(db->pendingTransactionCount(), 2);
+
+    const qint64 last = rows[3].txId;
+    db.reset();
+    db = openDb();
+    db->execute("INSERT INTO sales (id, invoice_no) VALUES ('s3', 'C')");
+    EXPECT_GT(queue(*db).back().txId, last);
+}
+
+TEST_F(SyncEngineTest, ABatchThatFailsHalfWayLeavesNoRowNoEntryAndNoNotification) {
+    std::vector<QSet<QString>> notified;
+    auto listener = db->addTableListener([&](const QSet<QString>& t) { notified.push_back(t); });
+    db->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')");
+    notified.clear();
+    EXPECT_THROW(db->writeTransaction([](WriteContext& ctx) {
+        ctx.execute("INSERT INTO sales (id, invoice_no) VALUES ('s1', 'A')");
+        ctx.execute("INSERT INTO products (id, name) VALUES ('p1', 'duplicate id')");
+    }),
+                 SqlError);
+    EXPECT_TRUE(db->getAll("SELECT id FROM sales").isEmpty());
+    EXPECT_EQ(db->getAll("SELECT name FROM products").value(0, "name").toString(), "x");
+    EXPECT_EQ(queue(*db).size(), 1u) << "only the earlier insert";
+    EXPECT_TRUE(notified.empty());
+    // The next transaction works and is notified.
+    db->execute("INSERT INTO sales (id, invoice_no) VALUES ('s1', 'A')");
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_EQ(notified[0], (QSet<QString>{"sales", "ps_crud"}));
+}
+
+TEST_F(SyncEngineTest, RefusesAMissingOrChangedId) {
+    EXPECT_THROW(db->execute("INSERT INTO products (name) VALUES ('x')"), SqlError);
+    db->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')");
+    EXPECT_THROW(db->execute("UPDATE products SET id = 'p2' WHERE id = 'p1'"), SqlError);
+    EXPECT_EQ(queue(*db).size(), 1u);
+}
+
+TEST_F(SyncEngineTest, CompleteRemovesExactlyTheOldestTransaction) {
+    EXPECT_EQ(db->nextCrudTransaction(), std::nullopt);
+    db->writeTransaction([](WriteContext& ctx) {
+        ctx.execute("INSERT INTO sales (id, invoice_no) VALUES ('s1', 'A')");
+        ctx.execute("DELETE FROM sales WHERE id = 's1'");
+    });
+    db->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')");
+    auto first = db->nextCrudTransaction();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->entries.size(), 2u);
+    EXPECT_EQ(first->entries[0].op, "PUT");
+    EXPECT_EQ(first->entries[0].table, "sales");
+    EXPECT_EQ(first->entries[0].id, "s1");
+    EXPECT_EQ(first->entries[0].opData->value("invoice_no").toString(), "A");
+    EXPECT_EQ(first->entries[1].op, "DELETE");
+    EXPECT_FALSE(first->entries[1].opData.has_value());
+    EXPECT_LT(first->entries[0].clientId, first->entries[1].clientId);
+
+    first->complete();
+    auto second = db->nextCrudTransaction();
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->entries.size(), 1u);
+    EXPECT_EQ(second->entries[0].table, "products");
+    EXPECT_GT(second->transactionId, first->transactionId);
+    second->complete();
+    EXPECT_EQ(db->nextCrudTransaction(), std::nullopt);
+}
+
+TEST_F(SyncEngineTest, DownloadsWriteTheTablesWithoutQueueingAndAreHeldWhileUploadsWait) {
+    std::vector<QSet<QString>> notified;
+    auto listener = db->addTableListener([&](const QSet<QString>& t) { notified.push_back(t); });
+    const std::vector<ServerOp> ops{
+        {ServerOp::Kind::Put, "products", "p1", json(R"({"name":"Rice","sale_price":60,"is_active":true})")},
+        {ServerOp::Kind::Put, "products", "p2", json(R"({"name":"Oil"})")},
+        {ServerOp::Kind::Put, "attachments_queue", "a1", json(R"({"filename":"x"})")},
+        {ServerOp::Kind::Put, "unknown_table", "u1", json("{}")},
+    };
+    ASSERT_TRUE(db->applyServerChanges(ops));
+    EXPECT_TRUE(queue(*db).empty());
+    const auto rows = db->getAll("SELECT id, name, sale_price, is_active FROM products ORDER BY id");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.rows[0], (QVariantList{"p1", "Rice", 60.0, qint64(1)}));
+    EXPECT_EQ(rows.rows[1], (QVariantList{"p2", "Oil", QVariant(), QVariant()}));
+    EXPECT_TRUE(db->getAll("SELECT * FROM attachments_queue").isEmpty()) << "local-only rows never arrive";
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_EQ(notified[0], QSet<QString>{"products"});
+
+    // A local change waits for upload: the next checkpoint is held back.
+    db->execute("UPDATE products SET name = 'Rice (local)' WHERE id = 'p1'");
+    EXPECT_FALSE(db->applyServerChanges({{ServerOp::Kind::Remove, "products", "p1", {}}}));
+    EXPECT_EQ(db->getAll("SELECT name FROM products WHERE id = 'p1'").value(0, "name").toString(), "Rice (local)");
+    db->nextCrudTransaction()->complete();
+    EXPECT_TRUE(db->applyServerChanges({{ServerOp::Kind::Remove, "products", "p1", {}}}));
+    EXPECT_TRUE(db->getAll("SELECT * FROM products WHERE id = 'p1'").isEmpty());
+    EXPECT_TRUE(queue(*db).empty());
+}
+
+TEST_F(SyncEngineTest, ClearingEmptiesEveryTableAndTheQueueAndResetsTheSyncFlags) {
+    db->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')");
+    db->execute("INSERT INTO attachments_queue (id, filename) VALUES ('a1', 'x')");
+    db->execute("INSERT INTO \"transaction\" (id) VALUES ('t1')");
+    db->setStoredValue("last_op_id", "42");
+    db->markSynced();
+    EXPECT_TRUE(db->currentStatus().hasSynced);
+    const QString clientId = db->clientId();
+
+    std::vector<QSet<QString>> notified;
+    auto listener = db->addTableListener([&](const QSet<QString>& t) { notified.push_back(t); });
+    db->clearAllData();
+    for (const char* table : {"products", "sales", "attachments_queue", "\"transaction\"", "ps_crud"}) {
+        EXPECT_EQ(db->getAll(QString("SELECT count(*) FROM %1").arg(table)).rows.at(0).at(0).toInt(), 0) << table;
+    }
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_EQ(notified[0], (QSet<QString>{"products", "sales", "attachments_queue", "transaction", "ps_crud"}));
+    EXPECT_FALSE(db->currentStatus().hasSynced);
+    EXPECT_FALSE(db->currentStatus().lastSyncedAt.has_value());
+    EXPECT_EQ(db->storedValue("last_op_id"), std::nullopt);
+    EXPECT_EQ(db->clientId(), clientId) << "the client keeps its id";
+
+    db.reset();
+    db = openDb();
+    EXPECT_FALSE(db->currentStatus().hasSynced) << "the flag is kept in the file";
+}
+
+TEST_F(SyncEngineTest, SyncedFlagSurvivesARestartAndUserVersionIsNeverTouched) {
+    db->markSynced();
+    const auto at = db->currentStatus().lastSyncedAt;
+    ASSERT_TRUE(at);
+    db->execute("INSERT INTO products (id) VALUES ('p1')");
+    db.reset();
+    db = openDb();
+    EXPECT_TRUE(db->currentStatus().hasSynced);
+    EXPECT_EQ(db->currentStatus().lastSyncedAt->toMSecsSinceEpoch(), at->toMSecsSinceEpoch());
+    EXPECT_EQ(db->getAll("PRAGMA user_version").rows.at(0).at(0).toInt(), 0);
+}
+
+TEST_F(SyncEngineTest, TheOrmsCreateStatementFindsTheNameTaken) {
+    db->execute("CREATE TABLE IF NOT EXISTS \"products\" (\"id\" TEXT NOT NULL, \"name\" TEXT NULL, PRIMARY KEY (\"id\"));");
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "view");
+}
+
+TEST_F(SyncEngineTest, ReportsTheTablesAQueryReadsUnderTheirOwnNames) {
+    EXPECT_EQ(db->tablesRead("SELECT p.name FROM products p JOIN sales s ON s.business_id = p.business_id"),
+              (QSet<QString>{"products", "sales"}));
+    EXPECT_EQ(db->tablesRead("SELECT COUNT(DISTINCT tx_id) as tx_count FROM ps_crud"), QSet<QString>{"ps_crud"});
+}
+
+TEST_F(SyncEngineTest, StatusListenersHearOnlyDistinctStatuses) {
+    std::vector<SyncStatus> seen;
+    auto listener = db->addStatusListener([&](const SyncStatus& s) { seen.push_back(s); });
+    db->updateStatus([](SyncStatus& s) { s.connecting = true; });
+    db->updateStatus([](SyncStatus& s) { s.connecting = true; });
+    db->updateStatus([](SyncStatus& s) {
+        s.connecting = false;
+        s.connected = true;
+    });
+    ASSERT_EQ(seen.size(), 3u) << "the current one, then two changes";
+    EXPECT_TRUE(seen[1].connecting);
+    EXPECT_TRUE(seen[2].connected);
+}
+
+TEST(SyncStatusLine, ShowsEachFieldInItsColour) {
+    SyncStatus offline;
+    EXPECT_EQ(syncStatusLogText(offline),
+              "status: \033[31mnot-connected\033[0m | lastSynced: \033[31mfalse\033[0m | uploading: "
+              "\033[32mfalse\033[0m | downloading: \033[32mfalse\033[0m");
+    SyncStatus busy;
+    busy.connected = true;
+    busy.uploading = true;
+    busy.downloadError = "stream closed";
+    busy.hasSynced = true;
+    busy.lastSyncedAt = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 890));
+    EXPECT_EQ(syncStatusLogText(busy),
+              "status: \033[32mconnected\033[0m | lastSynced: \033[32mat 2026-03-04 05:06:07\033[0m | uploading: "
+              "\033[36mtrue\033[0m | downloading: \033[31mstream closed\033[0m");
+    SyncStatus connecting;
+    connecting.connecting = true;
+    connecting.connected = true;
+    EXPECT_TRUE(syncStatusLogText(connecting).startsWith("status: \033[36mconnecting\033[0m"));
+}
+
+}  // namespace
