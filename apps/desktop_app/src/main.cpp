@@ -6,6 +6,7 @@
 #include "core/shell/guarded_application.h"
 #include "core/shell/root_view.h"
 #include "core/startup/startup_settings.h"
+#include "uikit/theme.h"
 
 int main(int argc, char** argv) {
     core::setServerMode(core::ServerMode::remote);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
             QCoreApplication::setOrganizationName(QStringLiteral("Brivano"));
             QCoreApplication::setApplicationName(QStringLiteral("brivano"));
             QCoreApplication::setApplicationVersion(core::appPackageInfo().version);
+            uikit::applyAppTheme(app);
             static core::AppBlocObserver observer;
             core::setCubitObserver(&observer);
 

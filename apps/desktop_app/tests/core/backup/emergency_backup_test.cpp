@@ -1,0 +1,80 @@
+#include "core/backup/emergency_backup.h"
+#include "core/foundation/logger.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace core;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Capture {
+    Capture() {
+        Logger::setRootLevel(LogLevel::All);
+        id = Logger::addListener([this](const LogRecord& r) { lines << r.loggerName + "|" + r.message; });
+    }
+    ~Capture() { Logger::removeListener(id); }
+    int id;
+    QStringList lines;
+};
+
+}  // namespace
+
+TEST(EmergencyBackup, CopiesTheDatabaseBesideTheUsersBackupWithoutReplacingIt) {
+    QTemporaryDir dir;
+    const QString support = dir.filePath("support");
+    const QString backups = dir.filePath("Brivano_Backups/database");
+    QDir().mkpath(support);
+    QDir().mkpath(backups);
+    writeFile(support + "/powersync.db", "encrypted-pages");
+    writeFile(support + "/powersync.db-wal", "wal-frames");
+    writeFile(backups + "/users-last-good.bkp", "last good backup");
+    writeFile(backups + "/" + kEmergencyBackupName + "-shm", "stale companion of an older copy");
+
+    Capture log;
+    EXPECT_TRUE(writeEmergencyBackup(Logger::get("Initializer"), support, backups));
+    EXPECT_EQ(readFile(backups + "/" + kEmergencyBackupName), "encrypted-pages");
+    EXPECT_EQ(readFile(backups + "/" + kEmergencyBackupName + "-wal"), "wal-frames");
+    EXPECT_FALSE(QFile::exists(backups + "/" + kEmergencyBackupName + "-shm"));
+    EXPECT_EQ(readFile(backups + "/users-last-good.bkp"), "last good backup");
+    EXPECT_TRUE(QDir(backups).entryList({"*.tmp"}, QDir::Files).isEmpty());
+    ASSERT_EQ(log.lines.filter("Initializer|Database backed up at ").size(), 1);
+}
+
+TEST(EmergencyBackup, MissingSourceIsReportedAndNothingIsWritten) {
+    QTemporaryDir dir;
+    const QString backups = dir.filePath("backups");
+    Capture log;
+    EXPECT_FALSE(writeEmergencyBackup(Logger::get("Initializer"), dir.filePath("nowhere"), backups));
+    EXPECT_TRUE(log.lines.contains("BackupConfig|Source not exists!"));
+    EXPECT_FALSE(QFile::exists(backups + "/" + kEmergencyBackupName));
+}
+
+TEST(EmergencyBackup, AFailedCopyLeavesThePreviousEmergencyCopy) {
+    QTemporaryDir dir;
+    const QString support = dir.filePath("support");
+    const QString backups = dir.filePath("backups");
+    QDir().mkpath(support);
+    QDir().mkpath(backups);
+    writeFile(backups + "/" + kEmergencyBackupName, "previous copy");
+    // The source is a folder: opening it for the copy fails.
+    QDir().mkpath(support + "/powersync.db");
+    Capture log;
+    EXPECT_FALSE(writeEmergencyBackup(Logger::get("Initializer"), support, backups));
+    EXPECT_EQ(readFile(backups + "/" + kEmergencyBackupName), "previous copy");
+    EXPECT_EQ(log.lines.filter("Initializer|Failed to backup Database files!").size(), 1);
+}
