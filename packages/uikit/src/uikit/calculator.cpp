@@ -1,0 +1,233 @@
+#include "uikit/calculator.h"
+
+#include <muParser.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "uikit/layout.h"
+#include "uikit/number_format.h"
+#include "uikit/theme.h"
+
+namespace uikit {
+
+namespace {
+double remainderOf(double a, double b) { return std::fmod(a, b); }
+const QString kSymbols = QStringLiteral("+-*/%.");
+const char* const kEmpty = "The given input string was empty.";
+const char* const kMalformed = "The input String is not a correct expression";
+}  // namespace
+
+double evaluateQuickSaleAmount(const QString& text) {
+    if (text.isEmpty()) return 0;
+    QString expression = text;
+    expression.remove(QLatin1Char(','));
+    if (!expression.isEmpty() && kSymbols.contains(expression.back())) expression.chop(1);
+    if (expression.isEmpty()) throw FormatException(kEmpty);
+    // Only numbers and the five operators: no names, exponents, brackets or spaces reach
+    // the parser.
+    static const QRegularExpression allowed(QStringLiteral("^[0-9.+\\-*/%]+$"));
+    if (!allowed.match(expression).hasMatch()) throw FormatException(kMalformed);
+    try {
+        mu::Parser parser;
+        parser.SetDecSep('.');
+        parser.SetArgSep(';');
+        parser.DefineOprt("%", remainderOf, mu::prMUL_DIV, mu::oaLEFT);
+        parser.SetExpr(expression.toStdString());
+        return parser.Eval();
+    } catch (const mu::Parser::exception_type&) {
+        throw FormatException(kMalformed);
+    }
+}
+
+// ---------------------------------------------------------------- editing rules
+
+CalculatorEditor::CalculatorEditor(QLineEdit* field, std::function<void(double)> onChange,
+                                   std::function<void(double)> onResult)
+    : field_(field), onChange_(std::move(onChange)), onResult_(std::move(onResult)) {}
+
+bool CalculatorEditor::isSymbol(QChar c) { return kSymbols.contains(c); }
+
+void CalculatorEditor::setExpression(const QString& text) {
+    field_->setText(text);
+    field_->setCursorPosition(text.size());
+}
+
+void CalculatorEditor::reportValue() {
+    try {
+        const double value = evaluateQuickSaleAmount(field_->text());
+        if (onChange_) onChange_(value);
+    } catch (const FormatException&) {
+        // The field shows the edited expression; nothing is reported.
+    }
+}
+
+void CalculatorEditor::appendKey(const QString& key) {
+    QString expression = field_->text();
+    const bool symbol = key.size() == 1 && isSymbol(key.at(0));
+    if (key == QLatin1String("0") && expression.isEmpty()) return;
+    if (expression.isEmpty() && symbol) {
+        expression = QStringLiteral("0") + key;
+    } else {
+        if (expression.size() >= 2 && symbol && isSymbol(expression.back())) expression.chop(1);
+        expression += key;
+    }
+    setExpression(expression);
+    reportValue();
+}
+
+void CalculatorEditor::backspace() {
+    QString expression = field_->text();
+    if (expression.isEmpty()) return;
+    expression.chop(1);
+    setExpression(expression);
+    reportValue();
+}
+
+void CalculatorEditor::clear() {
+    if (field_->text().isEmpty()) return;
+    setExpression(QString());
+}
+
+void CalculatorEditor::toggleSign() {
+    QString expression = field_->text();
+    if (expression.isEmpty()) return;
+    if (expression.startsWith(QLatin1Char('-'))) expression.remove(0, 1);
+    else expression.prepend(QLatin1Char('-'));
+    setExpression(expression);
+    reportValue();
+}
+
+void CalculatorEditor::equals() {
+    const QString expression = field_->text();
+    if (expression.isEmpty()) return;
+    try {
+        const double value = evaluateQuickSaleAmount(expression);
+        setExpression(formatNumberForDisplay(value));
+        if (onResult_) onResult_(value);
+    } catch (const FormatException&) {
+        // The field keeps the expression; no result.
+    }
+}
+
+// ---------------------------------------------------------------- keypad
+
+namespace {
+const char* const kKeyLabels[5][4] = {
+    {"C", "⌫", "%", "÷"}, {"7", "8", "9", "*"}, {"4", "5", "6", "-"}, {"1", "2", "3", "+"}, {"+/-", "0", ".", "="}};
+}
+
+CalculatorPad::CalculatorPad(QLineEdit* field, std::function<void(double)> onChange,
+                             std::function<void(double)> onResult, QWidget* parent)
+    : QWidget(parent), editor_(field, std::move(onChange), std::move(onResult)) {
+    setObjectName(QStringLiteral("calculatorPad"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#calculatorPad { background: white; }"));
+    for (const auto& row : kKeyLabels) {
+        for (const char* label : row) {
+            const QString text = QString::fromUtf8(label);
+            auto* key = new QPushButton(text, this);
+            key->setObjectName(QStringLiteral("calculatorKey"));
+            key->setProperty("keyLabel", text);
+            key->setFocusPolicy(Qt::NoFocus);
+            key->setCursor(Qt::PointingHandCursor);
+            QString colour = QStringLiteral("#15141F");
+            QString background = QStringLiteral("transparent");
+            if (text == QLatin1String("C") || text == QString::fromUtf8("⌫")) colour = QStringLiteral("#FF5A60");
+            if (text == QLatin1String("=")) {
+                colour = QStringLiteral("white");
+                background = colors::primary.name();
+            }
+            key->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 12px; }"
+                                              "QPushButton:pressed { background: #ECEFFC; }")
+                                   .arg(colour, background));
+            connect(key, &QPushButton::clicked, this, [this, text] {
+                if (text == QLatin1String("C")) editor_.clear();
+                else if (text == QString::fromUtf8("⌫")) editor_.backspace();
+                else if (text == QLatin1String("+/-")) editor_.toggleSign();
+                else if (text == QLatin1String("=")) editor_.equals();
+                else if (text == QString::fromUtf8("÷")) editor_.appendKey(QStringLiteral("/"));
+                else editor_.appendKey(text);
+            });
+            keys_.append(key);
+        }
+    }
+    setMinimumSize(240, 300);
+    layoutKeys();
+}
+
+QWidget* CalculatorPad::keyButton(const QString& label) const {
+    for (QWidget* key : keys_)
+        if (key->property("keyLabel").toString() == label) return key;
+    return nullptr;
+}
+
+void CalculatorPad::layoutKeys() {
+    // Gap of 1 % of the window width; square keys on desktop, taller than wide below.
+    const double windowWidth = window() ? window()->width() : width();
+    const bool desktop = layoutTypeForWidth(windowWidth) == LayoutType::desktop;
+    const int gap = qMax(2, int(windowWidth * 0.01));
+    const int keyWidth = qMax(20, (width() - 3 * gap) / 4);
+    const int keyHeight = desktop ? keyWidth : int(keyWidth / 0.75);
+    const int fittingHeight = qMax(20, (height() - 4 * gap) / 5);
+    const int h = qMin(keyHeight, fittingHeight);
+    const int fontPx = qMax(12, int(windowWidth * (desktop ? 0.018 : 0.04)));
+    QFont font = appFont(fontPx, 500);
+    for (int i = 0; i < keys_.size(); ++i) {
+        const int row = i / 4;
+        const int column = i % 4;
+        keys_[i]->setGeometry(column * (keyWidth + gap), row * (h + gap), keyWidth, h);
+        keys_[i]->setFont(font);
+    }
+}
+
+void CalculatorPad::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutKeys();
+}
+
+void CalculatorPad::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (keys_.size() < 16) return;
+    // The grey band behind the fourth row.
+    const QRect fourth = keys_[12]->geometry().united(keys_[15]->geometry());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors::pressHighlight);
+    painter.drawRoundedRect(QRect(0, fourth.top(), width(), fourth.height()), 12, 12);
+}
+
+void CalculatorPad::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        editor_.appendKey(QString(QChar('0' + (key - Qt::Key_0))));
+    } else if (key == Qt::Key_Plus) {
+        editor_.appendKey(QStringLiteral("+"));
+    } else if (key == Qt::Key_Minus) {
+        editor_.appendKey(QStringLiteral("-"));
+    } else if (key == Qt::Key_Asterisk) {
+        editor_.appendKey(QStringLiteral("*"));
+    } else if (key == Qt::Key_Slash) {
+        editor_.appendKey(QStringLiteral("/"));
+    } else if (key == Qt::Key_Period) {
+        editor_.appendKey(QStringLiteral("."));
+    } else if (key == Qt::Key_Equal || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        editor_.equals();
+    } else if (key == Qt::Key_Backspace) {
+        editor_.backspace();
+    } else if (key == Qt::Key_Escape) {
+        editor_.clear();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace uikit
