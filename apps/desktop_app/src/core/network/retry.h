@@ -64,6 +64,9 @@ struct RetryRun : std::enable_shared_from_this<RetryRun<T>> {
             } catch (...) {
                 self->failed(std::current_exception());
             }
+        }).onCanceled([self] {
+            // A future abandoned without a result counts as a failed attempt.
+            self->failed(std::make_exception_ptr(AppException(QStringLiteral("Attempt cancelled"))));
         });
     }
 

@@ -6,6 +6,7 @@
 #include "core/network/connectivity_service.h"
 #include "core/network/network_failure.h"
 #include "core/network/retry.h"
+#include "core/network/status_alert_of_failure.h"
 #include "loopback_server.h"
 #include "test_support.h"
 
@@ -362,6 +363,22 @@ TEST(WatchOnlineStatus, ReportsTheCurrentStateOnceThenOnlyChanges) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return late.size() == 2; }));
     EXPECT_EQ(late, (std::vector<bool>{true, false}));
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetworkFailureStatusAlert, CarriesTypeMessageAndDetailIntoTheKitsAlert) {
+    const uikit::StatusAlert offline = networkFailureStatusAlert(NetworkFailure::clientOffline());
+    EXPECT_EQ(offline.type, uikit::StatusAlertType::warning);
+    EXPECT_EQ(offline.closeType, uikit::AlertCloseType::disabled);
+    EXPECT_EQ(offline.message, "This operation requires internet access.");
+    EXPECT_EQ(offline.detail, QString("Client Offline"));
+    EXPECT_FALSE(offline.isEmpty());
+    const uikit::StatusAlert server = networkFailureStatusAlert(NetworkFailure::serverError500());
+    EXPECT_EQ(server.type, uikit::StatusAlertType::error);
+    EXPECT_EQ(server.message, "This operation requires server access.");
 }
 
 }  // namespace
