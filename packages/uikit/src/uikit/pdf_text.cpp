@@ -1,0 +1,150 @@
+#include "uikit/pdf_text.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+#include <limits>
+
+#include "uikit/theme.h"
+
+namespace uikit {
+
+bool needsShaping(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() > 127) return true;
+    return false;
+}
+
+ShapedTextImageAxis axisOf(PdfTextAlign align) {
+    switch (align) {
+        case PdfTextAlign::left:
+        case PdfTextAlign::start: return ShapedTextImageAxis::left;
+        case PdfTextAlign::right:
+        case PdfTextAlign::end: return ShapedTextImageAxis::right;
+        case PdfTextAlign::center:
+        case PdfTextAlign::justify: break;
+    }
+    return ShapedTextImageAxis::center;
+}
+
+namespace {
+
+Qt::Alignment qtAlignment(PdfTextAlign align, PdfTextDirection direction) {
+    const bool rtl = direction == PdfTextDirection::rightToLeft;
+    switch (align) {
+        case PdfTextAlign::left: return Qt::AlignLeft | Qt::AlignAbsolute;
+        case PdfTextAlign::right: return Qt::AlignRight | Qt::AlignAbsolute;
+        case PdfTextAlign::start: return rtl ? Qt::AlignRight : Qt::AlignLeft;
+        case PdfTextAlign::end: return rtl ? Qt::AlignLeft : Qt::AlignRight;
+        case PdfTextAlign::center: return Qt::AlignHCenter;
+        case PdfTextAlign::justify: break;
+    }
+    return Qt::AlignJustify;
+}
+
+// A paint device at 72 dots per inch, so that a point of the font is one pixel.
+QImage pixelScaleImage(QSize size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMeter = int(std::lround(72.0 / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Lays the text out within `lineWidth`, at most `maxLines` lines; answers the widest line
+// and the total height.
+QSizeF layoutLines(QTextLayout& layout, double lineWidth, std::optional<int> maxLines, std::optional<double> lineHeightPx) {
+    layout.beginLayout();
+    double y = 0;
+    double widest = 0;
+    int count = 0;
+    while (!maxLines || count < *maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, y));
+        widest = std::max(widest, line.naturalTextWidth());
+        y += lineHeightPx ? *lineHeightPx : line.height();
+        ++count;
+    }
+    layout.endLayout();
+    return {widest, y};
+}
+
+}  // namespace
+
+ShapedTextImage renderShapedTextImage(std::optional<int> maxLines, std::optional<double> width,
+                                      const ScreenTextStyle& style, PdfTextAlign textAlign,
+                                      PdfTextDirection textDirection, const QString& text) {
+    loadKitFonts();
+    const double maxLineWidth =
+        width && std::isfinite(*width) ? *width * pdfTextScale : std::numeric_limits<double>::max() / 4;
+    const double fontPx = style.fontSize.value_or(8) * pdfTextScale;
+    QFont font;
+    font.setFamilies(style.family.isEmpty() ? appFontFamilies() : QStringList{style.family});
+    font.setPointSizeF(fontPx);
+    font.setWeight(QFont::Weight(style.weight));
+    const std::optional<double> lineHeightPx =
+        style.lineHeight ? std::optional<double>(*style.lineHeight * fontPx) : std::nullopt;
+
+    QString laidText = text;
+    laidText.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QImage device = pixelScaleImage(QSize(1, 1));
+    QTextLayout layout(laidText, font, &device);
+    QTextOption option(qtAlignment(textAlign, textDirection));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(textDirection == PdfTextDirection::rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+
+    // The paragraph is as wide as its widest line, but no wider than the maximum; lay it
+    // out again at that width so alignment works inside it.
+    const QSizeF natural = layoutLines(layout, maxLineWidth, maxLines, lineHeightPx);
+    const double paragraphWidth = std::min(natural.width(), maxLineWidth);
+    const QSizeF laid = layoutLines(layout, paragraphWidth, maxLines, lineHeightPx);
+
+    const QSize pixels = text.isEmpty() ? QSize(1, 1)
+                                        : QSize(std::max(1, int(std::ceil(paragraphWidth))),
+                                                std::max(1, int(std::ceil(laid.height()))));
+    QImage image = pixelScaleImage(pixels);
+    if (!text.isEmpty()) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(style.color.value_or(Qt::black));
+        layout.draw(&painter, QPointF(0, 0));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    ShapedTextImage result;
+    result.pngBytes = png;
+    result.width = pixels.width() / pdfTextScale;
+    result.height = pixels.height() / pdfTextScale;
+    result.axis = axisOf(textAlign);
+    return result;
+}
+
+PdfElement pdfTextAsImage(std::optional<int> maxLines, std::optional<double> width, const PlainPdfBuilder& plainBuilder,
+                          const ScreenTextStyle& style, const QString& text, PdfTextAlign textAlign,
+                          PdfTextDirection textDirection) {
+    if (!needsShaping(text) && plainBuilder) return plainBuilder(text);
+    return PdfImageElement{renderShapedTextImage(maxLines, width, style, textAlign, textDirection, text)};
+}
+
+PdfElement pdfStyledText(const QString& text, const ScreenTextStyle& style, std::optional<double> width,
+                         PdfTextAlign textAlign, std::optional<int> maxLines, const std::optional<PdfTextStyle>& pdfStyle) {
+    PlainPdfBuilder builder;
+    if (pdfStyle) {
+        builder = [pdfStyle = *pdfStyle, maxLines, textAlign](const QString& plain) -> PdfElement {
+            return PdfTextElement{plain, pdfStyle, PdfTextDirection::leftToRight, maxLines, textAlign};
+        };
+    }
+    return pdfTextAsImage(maxLines, width, builder, style, text, textAlign);
+}
+
+}  // namespace uikit

@@ -1,0 +1,73 @@
+#pragma once
+// Text for PDF pages: plain ASCII with a PDF style stays real text; anything else is shaped
+// by Qt's text engine and drawn into a PNG at 203 pixels per inch.
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+#include <variant>
+#include <functional>
+
+namespace uikit {
+
+inline constexpr double pdfTextScale = 203.0 / 72.0;  // 2.8194444444444446
+
+enum class PdfTextAlign { left, right, start, end, center, justify };
+enum class ShapedTextImageAxis { left, center, right };
+enum class PdfTextDirection { leftToRight, rightToLeft };
+
+// The text style of the on-screen engine: family (empty: the kit's families), pixel
+// size (none: 8), weight, line height factor (none: the font's), colour (none: black).
+struct ScreenTextStyle {
+    QString family;
+    std::optional<double> fontSize;
+    int weight = 400;
+    std::optional<double> lineHeight;
+    std::optional<QColor> color;
+};
+
+// A style of the PDF writer's own fonts (only for ASCII text).
+struct PdfTextStyle {
+    QString fontName = QStringLiteral("Helvetica");
+    double fontSize = 10;
+    bool bold = false;
+    QColor color = Qt::black;
+};
+
+struct ShapedTextImage {
+    QByteArray pngBytes;
+    double width = 0;   // points
+    double height = 0;  // points
+    ShapedTextImageAxis axis = ShapedTextImageAxis::left;
+};
+
+// The two kinds of element a PDF builder places.
+struct PdfTextElement {
+    QString text;
+    PdfTextStyle style;
+    PdfTextDirection direction = PdfTextDirection::leftToRight;
+    std::optional<int> maxLines;
+    PdfTextAlign align = PdfTextAlign::left;
+};
+struct PdfImageElement {
+    ShapedTextImage image;  // scaled to fit its box, aligned by axis, centred vertically
+};
+using PdfElement = std::variant<PdfTextElement, PdfImageElement>;
+
+bool needsShaping(const QString& text);  // any code point above 127
+ShapedTextImageAxis axisOf(PdfTextAlign align);
+
+ShapedTextImage renderShapedTextImage(std::optional<int> maxLines, std::optional<double> width,
+                                      const ScreenTextStyle& style, PdfTextAlign textAlign,
+                                      PdfTextDirection textDirection, const QString& text);
+
+using PlainPdfBuilder = std::function<PdfElement(const QString&)>;
+PdfElement pdfTextAsImage(std::optional<int> maxLines, std::optional<double> width, const PlainPdfBuilder& plainBuilder,
+                          const ScreenTextStyle& style, const QString& text, PdfTextAlign textAlign,
+                          PdfTextDirection textDirection = PdfTextDirection::leftToRight);
+PdfElement pdfStyledText(const QString& text, const ScreenTextStyle& style, std::optional<double> width = std::nullopt,
+                         PdfTextAlign textAlign = PdfTextAlign::start, std::optional<int> maxLines = std::nullopt,
+                         const std::optional<PdfTextStyle>& pdfStyle = std::nullopt);
+
+}  // namespace uikit
