@@ -272,6 +272,8 @@ QFuture<ApiResponse> ApiClient::sendApiRequest(const ApiRequestOptions& options,
 
         QNetworkRequest networkRequest(url);
         networkRequest.setTransferTimeout(static_cast<int>(transferTimeout_.count()));
+        // A redirect to another origin would hand it the bearer token.
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
         for (const auto& [name, value] : request.headers) networkRequest.setRawHeader(name.toLatin1(), value.toUtf8());
 
         // One HTTP client per request, released with its reply.

@@ -58,6 +58,7 @@ struct SessionTokenOptions {
     bool serialise = false;         // one request at a time; a refresh token may be single-use
 };
 
+// Lives as long as the service that owns it; its requests refer to it until they complete.
 class SessionTokenRepository {
 public:
     static inline const QString kLoggerName = QStringLiteral("SessionTokenRepository");

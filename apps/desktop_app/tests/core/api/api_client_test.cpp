@@ -224,6 +224,18 @@ TEST_F(ApiClientTest, LongBodiesArePrintedInPiecesAndNonJsonBodiesAsAShortPrevie
     EXPECT_TRUE(out.plainLines().contains(expected));
 }
 
+TEST_F(ApiClientTest, ARedirectToAnotherOriginIsNotFollowed) {
+    LoopbackServer other;
+    other.server().Get("/api/echo", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    other.start();
+    const std::string target = other.origin().toStdString() + "/api/echo";
+    server.server().Get("/api/moved", [target](const httplib::Request&, httplib::Response& res) { res.set_redirect(target); });
+    const ApiRequestOptions options = requestOptions(defaultRequestOptions(), {.token = QStringLiteral("BEARER-SECRET")});
+    const std::exception_ptr error = awaitFailure(client.getJson(options, url("/api/moved")));
+    EXPECT_THROW(std::rethrow_exception(error), HttpClientException);  // refused as an insecure redirect
+    EXPECT_TRUE(other.requests().empty());
+}
+
 TEST(PrettyLogBody, IndentsByTwoBlanksAndMasksAtAnyDepth) {
     EXPECT_EQ(prettyLogBody(R"({"a":{"b":[1,{"otp":"1"}]}})"),
               QStringLiteral("{\n  \"a\": {\n    \"b\": [\n      1,\n      {\n        \"otp\": \"%1\"\n      }\n    ]\n  }\n}")

@@ -14,6 +14,9 @@
 #include <mutex>
 #include <vector>
 
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace api_test {
 
 // Printed console lines and log records while alive.
