@@ -42,6 +42,7 @@ int main(int argc, char** argv)
         schema_gen::checkSchema(schema);
         schema_gen::Files files;
         schema_gen::emitSchemaTables(schema, files);
+        schema_gen::emitRows(schema, files);
         for (const auto& [name, text] : files)
             writeIfChanged(std::filesystem::path(argv[2]) / name, text);
     } catch (const schema_gen::SchemaError& e) {

@@ -243,6 +243,16 @@ void SyncDatabase::writeTransaction(const std::function<void(WriteContext&)>& fn
     if (!changed.isEmpty()) publish(changed);
 }
 
+void SyncDatabase::executeOutsideTransaction(const QString& sql) {
+    if (t_writingDatabase == this) throw core::StateError(QStringLiteral("A write transaction is open."));
+    std::unique_lock lock(writeLock_, std::defer_lock);
+    if (!lock.try_lock_for(std::chrono::seconds(30))) {
+        throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
+    }
+    writer_->exec(sql);
+    pendingTables_.clear();
+}
+
 ListenerHandle SyncDatabase::addTableListener(TableListener listener) {
     std::lock_guard lock(listenerMutex_);
     const quint64 id = nextListenerId_++;

@@ -131,6 +131,10 @@ public:
     // back, notifies nothing and is passed on.
     void writeTransaction(const std::function<void(WriteContext&)>& fn);
 
+    // Runs a connection setting on the write connection outside any transaction (for pragmas that
+    // do nothing inside one, such as foreign_keys). Not for data: nothing is queued or notified.
+    void executeOutsideTransaction(const QString& sql);
+
     // Called after each commit with the public names of the tables it changed ("ps_crud" included).
     [[nodiscard]] ListenerHandle addTableListener(TableListener listener);
 

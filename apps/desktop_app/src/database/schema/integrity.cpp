@@ -71,6 +71,9 @@ bool valueFitsColumn(const ColumnDef& column, const SqlValue& value)
 VerificationReport validateIntegrity(const TableDef& table, const ColumnMap& columns, bool isInserting)
 {
     for (const auto& [name, value] : columns) {
+        // A companion's row id is no column; the writer uses it as the SQLite row id.
+        if (name == u"rowid" && value.kind() == SqlValue::Kind::Integer)
+            continue;
         const QByteArray utf8 = name.toUtf8();
         const ColumnDef* column = table.column(std::string_view(utf8.constData(), size_t(utf8.size())));
         if (!column)

@@ -2,6 +2,7 @@
 // A table as queries see it: its descriptor, under its own name or under an alias.
 #include "database/schema/column_map.h"
 #include "database/schema/integrity.h"
+#include "database/schema/row_support.h"
 #include "database/schema/schema_model.h"
 
 #include <QString>
@@ -26,6 +27,9 @@ public:
     }
     // "alias"."column", quoted, for SQL over this table object.
     QString qualifiedColumn(const ColumnDef& column) const;
+    // The select list of this table in a join: every column labelled "<aliased name>.<column>"
+    // ("s"."id" AS "s.id", ...), which SQLite does not do by itself.
+    QString selectColumns() const;
 
     // Same table and same aliased name.
     friend bool operator==(const TableObject& a, const TableObject& b)
@@ -34,6 +38,24 @@ public:
     }
 
 protected:
+    template <typename Row>
+    std::optional<Row> readOrNull(const ResultRow& row) const
+    {
+        const QString prefix = aliasedTableName();
+        if (!RowReader(*def_, row, prefix).hasAnyValue())
+            return std::nullopt;
+        return Row::fromRow(row, prefix);
+    }
+    template <typename Row>
+    Row read(const ResultRow& row) const
+    {
+        auto found = readOrNull<Row>(row);
+        if (!found)
+            throwNoRowOfTable();
+        return std::move(*found);
+    }
+    [[noreturn]] void throwNoRowOfTable() const;
+
     explicit TableObject(const TableDef& def, const QString& alias = {}) : def_(&def), alias_(alias) {}
 
 private:

@@ -1,0 +1,96 @@
+#include "database/engine/app_database.h"
+
+#include "database/schema/integrity.h"
+#include "database/schema/sync_schema.h"
+#include "database/schema/write_columns.h"
+
+#include <QUuid>
+
+namespace database::engine {
+
+namespace {
+
+ColumnType engineType(const char* syncType) {
+    const QString type = QString::fromLatin1(syncType);
+    if (type == QLatin1String("integer")) return ColumnType::Integer;
+    if (type == QLatin1String("real")) return ColumnType::Real;
+    return ColumnType::Text;
+}
+
+QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QVariant toVariant(const SqlValue& value) {
+    switch (value.kind()) {
+        case SqlValue::Kind::Null: return {};
+        case SqlValue::Kind::Boolean: return QVariant(qint64(value.toBool() ? 1 : 0));
+        case SqlValue::Kind::Integer: return QVariant(value.toInteger());
+        case SqlValue::Kind::Real: return QVariant(value.toReal());
+        case SqlValue::Kind::Text: return QVariant(value.toText());
+    }
+    return {};
+}
+
+}  // namespace
+
+EngineSchema appEngineSchema() {
+    EngineSchema schema;
+    for (const SyncTable& t : syncSchemaTables()) {
+        EngineTable table;
+        table.name = QString::fromUtf8(t.name);
+        table.localOnly = t.localOnly;
+        for (const SyncColumn& c : t.columns) table.columns.push_back({QString::fromUtf8(c.name), engineType(c.type)});
+        for (const SyncIndex& i : t.indexes) table.indexes.push_back({QString::fromUtf8(i.name), QString::fromUtf8(i.column)});
+        schema.push_back(std::move(table));
+    }
+    return schema;
+}
+
+OrmMigration appOrmMigration() {
+    OrmMigration migration;
+    migration.schemaVersion = 1;
+    for (const TableDef* t : allTables()) migration.createStatements.push_back(QString::fromUtf8(t->createSql));
+    return migration;
+}
+
+RowValues toRowValues(const ColumnMap& columns) {
+    RowValues values;
+    values.reserve(size_t(columns.size()));
+    for (const auto& [name, value] : columns) values.emplace_back(name, toVariant(value));
+    return values;
+}
+
+void batchInsert(Batch& batch, const TableDef& table, const ColumnMap& values) {
+    ensureIntegrity(table, values, true, rowTextOf(table, values));
+    batch.insert(QString::fromUtf8(table.name), toRowValues(insertColumns(table, values, newUuid)));
+}
+
+void batchInsertOrReplace(Batch& batch, const TableDef& table, const ColumnMap& values) {
+    ensureIntegrity(table, values, true, rowTextOf(table, values));
+    batch.insertOrReplace(QString::fromUtf8(table.name), toRowValues(insertColumns(table, values, newUuid)));
+}
+
+void batchUpdate(Batch& batch, const TableDef& table, const ColumnMap& values, const QString& where,
+                 const QVariantList& whereArgs) {
+    ensureIntegrity(table, values, false, rowTextOf(table, values));
+    batch.update(QString::fromUtf8(table.name), toRowValues(values), where, whereArgs);
+}
+
+void batchReplace(Batch& batch, const TableDef& table, const ColumnMap& values) {
+    ensureIntegrity(table, values, false, rowTextOf(table, values));
+    const SqlValue* id = values.find(QStringLiteral("id"));
+    if (!id || id->kind() != SqlValue::Kind::Text) {
+        throw core::StateError(QStringLiteral("A replaced row needs its id."));
+    }
+    ColumnMap all = replaceColumns(table, values);
+    RowValues rowValues;
+    for (const auto& [name, value] : all) {
+        if (name != QLatin1String("id")) rowValues.emplace_back(name, toVariant(value));
+    }
+    batch.update(QString::fromUtf8(table.name), rowValues, QStringLiteral("\"id\" = ?"), {id->toText()});
+}
+
+void batchDeleteById(Batch& batch, const TableDef& table, const QString& id) {
+    batch.deleteWhere(QString::fromUtf8(table.name), QStringLiteral("\"id\" = ?"), {id});
+}
+
+}  // namespace database::engine

@@ -1,0 +1,285 @@
+#include "database/engine/database_client.h"
+
+#include "core/foundation/logger.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace database::engine {
+
+namespace {
+
+core::Logger& clientLogger() { return core::Logger::get(QStringLiteral("DatabaseClient")); }
+
+QString describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const core::AppException& e) {
+        return e.text();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+}  // namespace
+
+// ---- batch ----
+
+void Batch::insertWith(const char* verb, const QString& table, const RowValues& values) {
+    const QStringList known = client_.tableColumns(table);
+    if (known.isEmpty()) throw core::StateError(QStringLiteral("Unknown table: ") + table);
+    QStringList names;
+    QStringList marks;
+    QVariantList args;
+    for (const auto& [column, value] : values) {
+        if (!known.contains(column)) throw core::StateError(QStringLiteral("Unknown column: ") + table + "." + column);
+        names << quoteIdentifier(column);
+        marks << QStringLiteral("?");
+        args << value;
+    }
+    if (names.isEmpty()) throw core::StateError(QStringLiteral("An insert needs at least one column."));
+    statements_.push_back({QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                               .arg(QString::fromLatin1(verb), quoteIdentifier(table), names.join(QStringLiteral(", ")),
+                                    marks.join(QStringLiteral(", "))),
+                           args});
+}
+
+void Batch::insert(const QString& table, const RowValues& values) { insertWith("INSERT", table, values); }
+void Batch::insertOrReplace(const QString& table, const RowValues& values) {
+    insertWith("INSERT OR REPLACE", table, values);
+}
+void Batch::insertOrIgnore(const QString& table, const RowValues& values) { insertWith("INSERT OR IGNORE", table, values); }
+
+void Batch::update(const QString& table, const RowValues& values, const QString& where, const QVariantList& whereArgs) {
+    const QStringList known = client_.tableColumns(table);
+    if (known.isEmpty()) throw core::StateError(QStringLiteral("Unknown table: ") + table);
+    if (values.empty()) throw core::StateError(QStringLiteral("An update needs at least one column."));
+    QStringList sets;
+    QVariantList args;
+    for (const auto& [column, value] : values) {
+        if (!known.contains(column)) throw core::StateError(QStringLiteral("Unknown column: ") + table + "." + column);
+        sets << quoteIdentifier(column) + QStringLiteral(" = ?");
+        args << value;
+    }
+    args << whereArgs;
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteIdentifier(table), sets.join(QStringLiteral(", ")));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    statements_.push_back({sql, args});
+}
+
+void Batch::deleteWhere(const QString& table, const QString& where, const QVariantList& whereArgs) {
+    if (client_.tableColumns(table).isEmpty()) throw core::StateError(QStringLiteral("Unknown table: ") + table);
+    QString sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    statements_.push_back({sql, whereArgs});
+}
+
+void Batch::customStatement(const QString& sql, const QVariantList& args) { statements_.push_back({sql, args}); }
+
+// ---- subscriptions ----
+
+WatchSubscription& WatchSubscription::operator=(WatchSubscription&& o) noexcept {
+    if (this != &o) {
+        cancel();
+        client_ = std::move(o.client_);
+        id_ = o.id_;
+        o.id_ = 0;
+    }
+    return *this;
+}
+
+void WatchSubscription::cancel() {
+    if (id_ != 0 && client_) client_->cancelWatch(id_);
+    id_ = 0;
+}
+
+struct DatabaseClient::Watch {
+    quint64 id = 0;
+    QString sql;
+    QVariantList params;
+    QSet<QString> tables;
+    ResultCallback onResult;
+    ErrorCallback onError;
+    QTimer* timer = nullptr;
+    QElapsedTimer sinceRun;
+    bool cancelled = false;
+};
+
+// ---- the client ----
+
+DatabaseClient::DatabaseClient(std::shared_ptr<SyncDatabase> database, OrmMigration migration, QObject* parent)
+    : QObject(parent), database_(std::move(database)), migration_(std::move(migration)) {
+    QPointer<DatabaseClient> self(this);
+    tableListener_ = database_->addTableListener([self](const QSet<QString>& tables) {
+        if (!self) return;
+        // To the client's own thread; a direct call when the commit ran there.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, tables] {
+                if (self) self->notifyTablesChanged(tables);
+            },
+            Qt::AutoConnection);
+    });
+    clientLogger().info(QStringLiteral("Instance is initialized."));
+}
+
+DatabaseClient::~DatabaseClient() {
+    tableListener_.cancel();
+    for (auto& [id, w] : watches_) w->cancelled = true;
+}
+
+void DatabaseClient::ensureOpen() {
+    std::lock_guard lock(openMutex_);
+    if (openError_) std::rethrow_exception(openError_);
+    if (open_) return;
+    try {
+        openNow();
+        open_ = true;
+    } catch (...) {
+        openError_ = std::current_exception();
+        clientLogger().severe(QStringLiteral("Opening the database failed."), describe(openError_));
+        throw;
+    }
+}
+
+void DatabaseClient::openNow() {
+    database_->getAll(QStringLiteral("SELECT 1"));
+    qint64 stored = 0;
+    database_->writeTransaction([&](WriteContext& ctx) {
+        stored = ctx.query(QStringLiteral("PRAGMA user_version;")).rows.at(0).at(0).toLongLong();
+        if (stored == 0) {
+            for (const QString& statement : migration_.createStatements) ctx.connection().exec(statement);
+        }
+        // Any other stored version: the upgrade step has nothing to do.
+        if (stored > migration_.schemaVersion) {
+            clientLogger().warning(QStringLiteral("The database has schema version %1, newer than %2; it is kept.")
+                                       .arg(stored)
+                                       .arg(migration_.schemaVersion));
+        }
+    });
+    database_->executeOutsideTransaction(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    // The stored version belongs to this client alone; it only ever moves up.
+    if (stored < migration_.schemaVersion) {
+        database_->writeTransaction([&](WriteContext& ctx) {
+            ctx.connection().exec(QStringLiteral("PRAGMA user_version = %1;").arg(migration_.schemaVersion));
+        });
+    }
+    std::lock_guard lock(columnsMutex_);
+    columns_.clear();
+}
+
+QStringList DatabaseClient::tableColumns(const QString& table) {
+    {
+        std::lock_guard lock(columnsMutex_);
+        auto it = columns_.constFind(table);
+        if (it != columns_.constEnd()) return *it;
+    }
+    QStringList names;
+    for (const QVariantList& row : database_->getAll(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}).rows) {
+        names << row.at(0).toString();
+    }
+    if (!names.isEmpty()) {
+        std::lock_guard lock(columnsMutex_);
+        columns_.insert(table, names);
+    }
+    return names;
+}
+
+QueryResult DatabaseClient::select(const QString& sql, const QVariantList& params) {
+    ensureOpen();
+    return database_->getAll(sql, params);
+}
+
+std::optional<QVariantList> DatabaseClient::getFirstOrNull(const QString& sql, const QVariantList& params) {
+    ensureOpen();
+    return database_->getOptional(sql, params);
+}
+
+qint64 DatabaseClient::customStatement(const QString& sql, const QVariantList& params) {
+    ensureOpen();
+    return database_->execute(sql, params);
+}
+
+void DatabaseClient::batch(const std::function<void(Batch&)>& build) {
+    ensureOpen();
+    Batch batch(*this);
+    build(batch);
+    if (batch.isEmpty()) return;
+    database_->writeTransaction([&](WriteContext& ctx) {
+        for (const Batch::Statement& s : batch.statements_) ctx.execute(s.sql, s.args);
+    });
+}
+
+void DatabaseClient::transaction(const std::function<void(WriteContext&)>& fn) {
+    ensureOpen();
+    database_->writeTransaction(fn);
+}
+
+WatchSubscription DatabaseClient::watch(const QString& sql, const QVariantList& params, ResultCallback onResult,
+                                        ErrorCallback onError) {
+    ensureOpen();
+    return watchTables(sql, params, database_->tablesRead(sql), std::move(onResult), std::move(onError));
+}
+
+WatchSubscription DatabaseClient::watchTables(const QString& sql, const QVariantList& params,
+                                              const QSet<QString>& tables, ResultCallback onResult,
+                                              ErrorCallback onError) {
+    auto w = std::make_shared<Watch>();
+    w->id = nextWatchId_++;
+    w->sql = sql;
+    w->params = params;
+    w->tables = tables;
+    w->onResult = std::move(onResult);
+    w->onError = std::move(onError);
+    w->timer = new QTimer(this);
+    w->timer->setSingleShot(true);
+    std::weak_ptr<Watch> weak = w;
+    connect(w->timer, &QTimer::timeout, this, [this, weak] {
+        if (auto watch = weak.lock()) run(watch);
+    });
+    watches_.emplace(w->id, w);
+    w->timer->start(0);
+    return WatchSubscription(QPointer<DatabaseClient>(this), w->id);
+}
+
+void DatabaseClient::cancelWatch(quint64 id) {
+    auto it = watches_.find(id);
+    if (it == watches_.end()) return;
+    it->second->cancelled = true;
+    it->second->timer->stop();
+    it->second->timer->deleteLater();
+    watches_.erase(it);
+}
+
+void DatabaseClient::notifyTablesChanged(const QSet<QString>& tables) {
+    for (auto& [id, w] : watches_) {
+        if (w->tables.intersects(tables)) schedule(w);
+    }
+}
+
+void DatabaseClient::schedule(const std::shared_ptr<Watch>& w) {
+    if (w->cancelled || w->timer->isActive()) return;  // already due: the burst joins that run
+    qint64 delay = 0;
+    if (w->sinceRun.isValid()) delay = std::max<qint64>(0, kWatchThrottleMs - w->sinceRun.elapsed());
+    w->timer->start(int(delay));
+}
+
+void DatabaseClient::run(const std::shared_ptr<Watch>& w) {
+    if (w->cancelled) return;
+    w->sinceRun.restart();
+    QueryResult result;
+    try {
+        ensureOpen();
+        result = database_->getAll(w->sql, w->params);
+    } catch (...) {
+        const QString text = describe(std::current_exception());
+        if (w->onError) w->onError(text);
+        else clientLogger().severe(QStringLiteral("A watched query failed."), text);
+        return;
+    }
+    if (!w->cancelled && w->onResult) w->onResult(result);
+}
+
+}  // namespace database::engine

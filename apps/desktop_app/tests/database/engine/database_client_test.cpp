@@ -1,0 +1,192 @@
+#include "engine_fixture.h"
+
+#include "database/engine/database_client.h"
+
+#include "testing/event_loop.h"
+
+#include <QJsonDocument>
+#include <QThread>
+
+#include <thread>
+
+using namespace engine_test;
+using testing_support::waitUntil;
+
+namespace {
+
+OrmMigration smallMigration() {
+    return {1,
+            {"CREATE TABLE IF NOT EXISTS \"products\" (\"id\" TEXT NOT NULL, \"name\" TEXT NULL, PRIMARY KEY (\"id\"));",
+             "CREATE TABLE IF NOT EXISTS \"orm_only\" (\"id\" TEXT NOT NULL, \"x\" INTEGER NULL, PRIMARY KEY (\"id\"));"}};
+}
+
+class DatabaseClientTest : public EngineTest {
+protected:
+    void SetUp() override {
+        db = openDb();
+        client = std::make_unique<DatabaseClient>(db, smallMigration());
+    }
+    qint64 userVersion() { return db->getAll("PRAGMA user_version").rows.at(0).at(0).toLongLong(); }
+    // Lets queued deliveries and due watch runs happen.
+    static void settle() {
+        waitUntil([] { return false; }, 120);
+    }
+    std::shared_ptr<SyncDatabase> db;
+    std::unique_ptr<DatabaseClient> client;
+};
+
+TEST_F(DatabaseClientTest, OpeningANewFileCreatesTheOrmTablesAndStoresVersionOne) {
+    EXPECT_EQ(userVersion(), 0) << "nothing runs before the first statement";
+    client->select("SELECT 1");
+    EXPECT_EQ(userVersion(), 1);
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "view")
+        << "the engine's table is left alone";
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'orm_only'").value(0, "type").toString(), "table");
+    QVariant foreignKeys;
+    client->transaction([&](WriteContext& ctx) { foreignKeys = ctx.query("PRAGMA foreign_keys").rows.at(0).at(0); });
+    EXPECT_EQ(foreignKeys.toInt(), 1);
+}
+
+TEST_F(DatabaseClientTest, AStoredVersionIsNeverLoweredAndVersionOneSkipsCreation) {
+    struct Case {
+        int stored;
+        int expected;
+        bool created;
+    };
+    for (const Case c : {Case{1, 1, false}, Case{2, 2, false}, Case{7, 7, false}, Case{0, 1, true}}) {
+        db->writeTransaction([&](WriteContext& ctx) {
+            ctx.connection().exec("DROP TABLE IF EXISTS orm_only");
+            ctx.connection().exec(QString("PRAGMA user_version = %1").arg(c.stored));
+        });
+        DatabaseClient fresh(db, smallMigration());
+        fresh.select("SELECT 1");
+        EXPECT_EQ(userVersion(), c.expected) << c.stored;
+        EXPECT_EQ(db->getAll("SELECT count(*) FROM sqlite_master WHERE name = 'orm_only'").rows.at(0).at(0).toInt(),
+                  c.created ? 1 : 0)
+            << c.stored;
+    }
+}
+
+TEST_F(DatabaseClientTest, AFailedOpeningIsRememberedAndLeavesTheVersion) {
+    DatabaseClient broken(db, OrmMigration{1, {"CREATE TABLE IF NOT EXISTS \"a\" (\"id\" TEXT);", "NOT SQL AT ALL"}});
+    EXPECT_THROW(broken.select("SELECT 1"), SqlError);
+    EXPECT_THROW(broken.customStatement("INSERT INTO products (id) VALUES ('p1')"), SqlError);
+    EXPECT_EQ(userVersion(), 0);
+    EXPECT_EQ(db->getAll("SELECT count(*) FROM sqlite_master WHERE name = 'a'").rows.at(0).at(0).toInt(), 0)
+        << "the creation is one transaction";
+    EXPECT_TRUE(db->getAll("SELECT * FROM products").isEmpty());
+}
+
+TEST_F(DatabaseClientTest, ABatchIsOneTransactionAndOneUploadTransaction) {
+    client->batch([](Batch& b) {
+        b.insert("sales", {{"id", "s1"}, {"invoice_no", "INV-1"}, {"total", 100.0}});
+        b.insert("products", {{"id", "p1"}, {"name", "Soap"}});
+        b.insertOrReplace("products", {{"id", "p2"}, {"name", "Oil"}});
+        b.update("products", {{"name", "Soap 2"}}, "\"id\" = ?", {"p1"});
+        b.deleteWhere("products", "\"id\" = ?", {"p2"});
+        b.insert("attachments_queue", {{"id", "a1"}, {"filename", "a1.jpg"}});
+    });
+    const auto rows = db->getAll("SELECT DISTINCT tx_id FROM ps_crud");
+    EXPECT_EQ(rows.size(), 1);
+    const auto ops = db->getAll("SELECT json_extract(data, '$.op') AS op, json_extract(data, '$.type') AS t FROM ps_crud ORDER BY id");
+    ASSERT_EQ(ops.size(), 5);
+    EXPECT_EQ(ops.rows[3], (QVariantList{"PATCH", "products"}));
+    EXPECT_EQ(ops.rows[4], (QVariantList{"DELETE", "products"}));
+    EXPECT_EQ(client->getFirstOrNull("SELECT name FROM products")->at(0).toString(), "Soap 2");
+}
+
+TEST_F(DatabaseClientTest, ABatchThatFailsWritesNothing) {
+    client->customStatement("INSERT INTO products (id, name) VALUES ('p1', 'x')");
+    const auto queuedBefore = db->getAll("SELECT count(*) FROM ps_crud").rows.at(0).at(0).toInt();
+    EXPECT_THROW(client->batch([](Batch& b) {
+        b.insert("sales", {{"id", "s1"}, {"invoice_no", "A"}});
+        b.insert("products", {{"id", "p1"}, {"name", "same id"}});
+    }),
+                 SqlError);
+    EXPECT_THROW(client->batch([](Batch& b) {
+        b.insert("sales", {{"id", "s2"}});
+        b.insert("products", {{"id", "p9"}, {"no_such_column", 1}});
+    }),
+                 core::StateError);
+    EXPECT_THROW(client->batch([](Batch& b) { b.insert("no_such_table", {{"id", "x"}}); }), core::StateError);
+    EXPECT_TRUE(client->select("SELECT * FROM sales").isEmpty());
+    EXPECT_EQ(db->getAll("SELECT count(*) FROM ps_crud").rows.at(0).at(0).toInt(), queuedBefore);
+}
+
+TEST_F(DatabaseClientTest, GetFirstOrNullTakesTheFirstRowOrNothing) {
+    client->batch([](Batch& b) {
+        for (const char* id : {"p1", "p2", "p3"}) b.insert("products", {{"id", id}, {"name", id}});
+    });
+    EXPECT_EQ(client->getFirstOrNull("SELECT id FROM products WHERE name = ?", {"none"}), std::nullopt);
+    EXPECT_EQ(client->getFirstOrNull("SELECT id FROM products ORDER BY id")->at(0).toString(), "p1");
+}
+
+TEST_F(DatabaseClientTest, AWatchRunsAtOnceThenOncePerBurstAndNotForOtherTables) {
+    std::vector<int> counts;
+    auto subscription = client->watch("SELECT count(*) AS n FROM products", {},
+                                      [&](const QueryResult& r) { counts.push_back(r.value(0, "n").toInt()); });
+    ASSERT_TRUE(waitUntil([&] { return counts.size() == 1; }));
+    EXPECT_EQ(counts[0], 0);
+
+    for (int i = 0; i < 5; ++i) client->customStatement("INSERT INTO products (id) VALUES (?)", {QString("p%1").arg(i)});
+    ASSERT_TRUE(waitUntil([&] { return counts.size() == 2; }));
+    settle();
+    ASSERT_EQ(counts.size(), 2u) << "one run for the burst";
+    EXPECT_EQ(counts[1], 5);
+
+    client->customStatement("INSERT INTO sales (id) VALUES ('s1')");
+    EXPECT_THROW(client->batch([](Batch& b) {
+        b.insert("products", {{"id", "p9"}});
+        b.insert("products", {{"id", "p9"}});
+    }),
+                 SqlError);
+    settle();
+    EXPECT_EQ(counts.size(), 2u) << "no run for another table or for a rollback";
+
+    // A change applied from the server re-runs it too.
+    db->nextCrudTransaction();
+    db->execute("DELETE FROM ps_crud");
+    ASSERT_TRUE(db->applyServerChanges({{ServerOp::Kind::Put, "products", "srv", QJsonObject{{"name", "from server"}}}}));
+    ASSERT_TRUE(waitUntil([&] { return counts.size() == 3; }));
+    EXPECT_EQ(counts[2], 6);
+
+    subscription.cancel();
+    client->customStatement("INSERT INTO products (id) VALUES ('after')");
+    settle();
+    EXPECT_EQ(counts.size(), 3u) << "a cancelled watch hears nothing";
+}
+
+TEST_F(DatabaseClientTest, WatchResultsArriveOnTheClientsThreadForWritesOnAWorker) {
+    QThread* uiThread = QThread::currentThread();
+    std::vector<QThread*> deliveredOn;
+    std::vector<int> counts;
+    {
+        auto subscription = client->watch("SELECT count(*) AS n FROM products", {}, [&](const QueryResult& r) {
+            deliveredOn.push_back(QThread::currentThread());
+            counts.push_back(r.value(0, "n").toInt());
+        });
+        ASSERT_TRUE(waitUntil([&] { return counts.size() == 1; }));
+        std::thread worker([&] { client->customStatement("INSERT INTO products (id) VALUES ('w1')"); });
+        worker.join();
+        ASSERT_TRUE(waitUntil([&] { return counts.size() == 2; }));
+        EXPECT_EQ(counts[1], 1);
+        for (QThread* t : deliveredOn) EXPECT_EQ(t, uiThread);
+    }
+    // The subscription went out of scope: nothing more arrives.
+    client->customStatement("INSERT INTO products (id) VALUES ('w2')");
+    settle();
+    EXPECT_EQ(counts.size(), 2u);
+}
+
+TEST_F(DatabaseClientTest, ThePendingCountWatchFollowsTheQueue) {
+    std::vector<int> counts;
+    auto subscription = client->watch("SELECT COUNT(DISTINCT tx_id) as tx_count FROM ps_crud", {},
+                                      [&](const QueryResult& r) { counts.push_back(r.value(0, "tx_count").toInt()); });
+    ASSERT_TRUE(waitUntil([&] { return counts.size() == 1; }));
+    client->customStatement("INSERT INTO products (id) VALUES ('p1')");
+    ASSERT_TRUE(waitUntil([&] { return !counts.empty() && counts.back() == 1; }));
+    db->nextCrudTransaction()->complete();
+    ASSERT_TRUE(waitUntil([&] { return counts.back() == 0; }));
+}
+
+}  // namespace
