@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
 
             core::AppBootServices services;
             core::RootView root(services, [](core::DependencyBundlePtr bundle) {
-                return new core::ApplicationView(std::move(bundle));
+                const core::InitialLocationInputs start = core::initialLocationInputs(*bundle);
+                return new core::ApplicationView(std::move(bundle), start);
             });
             root.resize(1280, 800);
             root.show();

@@ -1,8 +1,9 @@
 #pragma once
-// One entry of the route table: "/" + name as its path, and the builder of its page.
+// One entry of the route table: "/" + name as its path, where it is shown, and its page.
+#include "core/navigation/route_extras.h"
+
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <functional>
 
@@ -10,11 +11,31 @@ class QWidget;
 
 namespace core {
 
+class Navigator;
+
+// Full-window routes fill the window; every other route is shown inside the main frame.
+enum class WindowKind { fullWindow, frame };
+
+// When a switch to the route that is already the only page keeps that page.
+enum class PageKeyRule {
+    none,                 // a switch always builds the page anew
+    fromRedirect,         // keyed by the extra "redirect_from": same key, same page
+    uniquePerNavigation,  // never reused (a new sale form after every save)
+};
+
+// What a page builder may read when it builds its page.
+struct RouteContext {
+    Navigator& navigator;
+};
+
+using PageFactory = std::function<QWidget*(RouteContext& context, const RouteExtras& extras)>;
+
 struct RouteEntry {
     QString name;
-    QString path;  // always "/" + name
-    // Builds the page for the route's extras; the caller owns the widget.
-    std::function<QWidget*(const QVariantMap& extras)> builder;
+    WindowKind window = WindowKind::frame;
+    PageFactory build;
+    PageKeyRule keyRule = PageKeyRule::none;
+    QString path() const { return QStringLiteral("/") + name; }
 };
 
 using RouteTable = QList<RouteEntry>;

@@ -6,7 +6,7 @@ namespace core {
 // The application's routes; areas add theirs as they arrive.
 RouteTable routeTable();
 
-// The entry of that name, or nullptr.
-const RouteEntry* findRoute(const RouteTable& table, const QString& name);
+// The entry of that name (a leading "/" is tolerated), or nullptr.
+const RouteEntry* findRoute(const RouteTable& table, QStringView nameOrPath);
 
 }  // namespace core

@@ -1,19 +1,29 @@
 #pragma once
+#include "core/navigation/initial_location.h"
+#include "core/navigation/navigator.h"
 #include "core/startup/dependency_bundle.h"
 
 #include <QWidget>
 
 namespace core {
 
-// The routed application over the bundle, inside the lifecycle handler.
+// The routed application over the bundle, inside the lifecycle handler: the first location
+// comes from the start-up values, and every route change is kept as the route pair.
 class ApplicationView : public QWidget {
     Q_OBJECT
 public:
-    explicit ApplicationView(DependencyBundlePtr bundle, QWidget* parent = nullptr);
+    ApplicationView(DependencyBundlePtr bundle, InitialLocationInputs start, QWidget* parent = nullptr);
     const DependencyBundle& bundle() const { return *bundle_; }
+    Navigator& navigator() { return *navigator_; }
+    const RoutePair& routePair() const { return routePair_; }
 
 private:
     DependencyBundlePtr bundle_;
+    Navigator* navigator_ = nullptr;
+    RoutePair routePair_;
 };
+
+// The start-up values that choose the first screen, read from the bundle and the stored settings.
+InitialLocationInputs initialLocationInputs(const DependencyBundle& bundle);
 
 }  // namespace core
