@@ -24,7 +24,7 @@ protected:
 TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsAViewUnderItsOwnNameAfterTheOrmOpens) {
     client->select("SELECT 1");
     EXPECT_EQ(db->getAll("PRAGMA user_version").rows.at(0).at(0).toInt(), 1);
-    for (const database::SyncTable& t : syncSchemaTables()) {
+    for (const database::SyncTable& t : database::syncSchemaTables()) {
         const auto row = db->getAll("SELECT type FROM sqlite_master WHERE name = ?", {QString::fromUtf8(t.name)});
         EXPECT_EQ(row.value(0, "type").toString(), "view") << t.name;
         // "id" plus the schema's columns, in its order.
