@@ -95,6 +95,10 @@ TEST(Periods, EndOfDayKeepsTheZoneAndCopyWithCarries) {
     EXPECT_EQ(dateTimeCopyWith(local, 13, 1).date(), QDate(2027, 1, 1));
     EXPECT_EQ(dateTimeCopyWith(local, {}, {}, 24).date(), QDate(2026, 3, 16));
     EXPECT_EQ(dateTimeCopyWith(local, {}, {}, {}, 30).time(), QTime(10, 30));
+    EXPECT_EQ(dateTimeCopyWith(local, {}, {}, -1), QDateTime(QDate(2026, 3, 14), QTime(23, 0), Qt::LocalTime));
+    EXPECT_EQ(dateTimeCopyWith(utc, {}, {}, {}, {}, {}, 1000).time(), QTime(3, 4, 1));
+    EXPECT_EQ(dateTimeCopyWith(utc, 2, 30).timeSpec(), Qt::UTC);
+    EXPECT_EQ(dateTimeCopyWith(utc, 2, 30).date(), QDate(2026, 3, 2));
     EXPECT_EQ(startOfMonth(local), QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::LocalTime));
     EXPECT_EQ(startOfDay(utc).timeSpec(), Qt::LocalTime);
     EXPECT_EQ(subtractDurationFromDateTime(local, hours{24}), local.addDays(-1));

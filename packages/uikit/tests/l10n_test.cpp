@@ -40,6 +40,8 @@ TEST(Localisation, LanguageChangeIsSignalledOnlyOnRealChanges) {
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).value<Language>(), Language::bengali);
     EXPECT_EQ(currentLocale().language(), QLocale::Bengali);
+    // Typed numbers keep their English reading: the default locale is not switched.
+    EXPECT_NE(QLocale().language(), QLocale::Bengali);
 }
 
 TEST(Localisation, SupportedLocalesGoByLanguageCodeOnly) {

@@ -72,8 +72,15 @@ QDateTime dateTimeCopyWith(const QDateTime& d, std::optional<int> month, std::op
     qint64 ms = qint64(hour.value_or(time.hour())) * 3600000LL + qint64(minute.value_or(time.minute())) * 60000LL +
                 qint64(second.value_or(time.second())) * 1000LL + millisecond.value_or(time.msec()) +
                 microsecond.value_or(0) / 1000;
-    const QDateTime midnight = inZoneOf(d, base, QTime(0, 0));
-    return midnight.addMSecs(ms);
+    // Carry whole days into the date, then build the wall-clock time of that date.
+    constexpr qint64 kDayMs = 86400000LL;
+    qint64 days = ms / kDayMs;
+    ms %= kDayMs;
+    if (ms < 0) {
+        ms += kDayMs;
+        --days;
+    }
+    return inZoneOf(d, base.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
 QDateTime subtractDurationFromDateTime(const QDateTime& d, std::chrono::microseconds duration) {

@@ -82,8 +82,9 @@ const AppLocalizations& LanguageController::localizations() const {
 
 void LanguageController::setLanguage(Language language) {
     if (language == language_) return;
+    // The default QLocale is left alone: typed numbers are always read in English
+    // conventions, and views take currentLocale() where they show the language's digits.
     language_ = language;
-    QLocale::setDefault(localeOf(language));
     emit languageChanged(language);
 }
 

@@ -87,7 +87,7 @@ QString toLatinDigits(const QString& text) {
 
 QString NumberFormat::format(double value) const {
     if (!isFiniteNumber(value)) return std::isnan(value) ? QStringLiteral("NaN") : (value < 0 ? "-∞" : "∞");
-    const int places = qBound(0, maximumFractionDigits, 20);
+    const int places = qBound(0, maximumFractionDigits, 15);
     // The fraction is scaled as a floating-point product and rounded half away from zero
     // (2.675 is stored below 2.675 and keeps 2.67; 0.125 gives 0.13); a carry goes into
     // the whole part.

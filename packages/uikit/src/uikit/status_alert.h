@@ -24,12 +24,14 @@ struct StatusAlert {
     // Runs after the action button closed the dialog (not on the close icon or a tap outside).
     std::function<void()> onClose;
     std::optional<QString> actionLabel;
+    // A display flag that some states keep beside their alert; the dialog does not read it.
+    bool shown = false;
 
     // The empty alert: nothing to show.
     static StatusAlert empty() { return StatusAlert{}; }
     bool isEmpty() const {
         return type == StatusAlertType::info && closeType == AlertCloseType::disabled &&
-               message.isEmpty() && !title && !detail && !actionLabel && !onClose;
+               message.isEmpty() && !title && !detail && !actionLabel && !onClose && !shown;
     }
     // The shown title: the alert's own, else the type's name with a capital first letter.
     QString shownTitle() const;
@@ -44,12 +46,13 @@ struct StatusAlert {
     StatusAlert withOnClose(std::function<void()> value) const { auto c = *this; c.onClose = std::move(value); return c; }
     StatusAlert withActionLabel(QString value) const { auto c = *this; c.actionLabel = std::move(value); return c; }
     StatusAlert withDetail(QString value) const { auto c = *this; c.detail = std::move(value); return c; }
+    StatusAlert withShown(bool value) const { auto c = *this; c.shown = value; return c; }
 
     // Equal in what is shown (callbacks cannot be compared; only their presence is).
     bool sameAs(const StatusAlert& other) const {
         return type == other.type && closeType == other.closeType && title == other.title &&
                message == other.message && detail == other.detail &&
-               actionLabel == other.actionLabel && bool(onClose) == bool(other.onClose);
+               actionLabel == other.actionLabel && shown == other.shown && bool(onClose) == bool(other.onClose);
     }
 };
 
