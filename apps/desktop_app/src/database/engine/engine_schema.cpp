@@ -37,9 +37,11 @@ QString patchObjectOf(const EngineTable& table) {
            paths.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// Queued only when the write above changed a row: an INSERT OR IGNORE that kept the old row
+// must not upload values the local table does not hold.
 QString queueInsert(const QString& dataExpr) {
     return QStringLiteral("INSERT INTO ps_crud (tx_id, data) SELECT current_tx, ") + dataExpr +
-           QStringLiteral(" FROM ps_tx WHERE id = 1;");
+           QStringLiteral(" FROM ps_tx WHERE id = 1 AND changes() > 0;");
 }
 
 }  // namespace
