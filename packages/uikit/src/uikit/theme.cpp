@@ -62,6 +62,9 @@ QHeaderView::section { background: %7; border: none; padding: 6px; }
 QTableView { border: none; border-radius: 20px; gridline-color: %8; }
 QMenu { background: white; border: 1px solid %8; }
 QMenu::item:selected { background: %7; color: %2; }
+QWidget[role="appBar"] { background: %1; }
+QLabel[role="appBarTitle"] { color: white; font-size: 16px; font-weight: 600; }
+QWidget[role="drawer"] { background: %1; }
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }
 QCalendarWidget QToolButton { color: white; background: transparent; font-size: 16px; font-weight: 500; }
 QCalendarWidget QAbstractItemView { selection-background-color: %1; selection-color: white; }
