@@ -172,3 +172,20 @@ TEST_F(DialogsTest, DeleteDialogCallsOnDeleteWithTheItemBeforeClosing) {
     EXPECT_EQ(deletedId, 0);
     EXPECT_TRUE(overlayGone());
 }
+
+TEST_F(DialogsTest, PopTopRouteFallsBackToTheRouterHandler) {
+    std::vector<const QWidget*> routed;
+    setPopTopRouteHandler([&](const QWidget* context) {
+        routed.push_back(context);
+        return true;
+    });
+    showConfirmationDialog({QStringLiteral("?"), {}}, window.get());
+    popTopRoute(window.get());  // a kit dialog is open: it closes, the router is not asked
+    EXPECT_TRUE(overlayGone());
+    EXPECT_TRUE(routed.empty());
+    popTopRoute(window.get());
+    EXPECT_EQ(routed, (std::vector<const QWidget*>{window.get()}));
+    setPopTopRouteHandler({});
+    popTopRoute(window.get());  // no dialog, no router: nothing happens
+    EXPECT_EQ(routed.size(), 1u);
+}

@@ -108,6 +108,15 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+namespace {
+PopRouteHandler& popRouteHandler() {
+    static PopRouteHandler handler;
+    return handler;
+}
+}  // namespace
+
+void setPopTopRouteHandler(PopRouteHandler handler) { popRouteHandler() = std::move(handler); }
+
 void popTopRoute(const QWidget* context) {
     if (!context) return;
     for (const QWidget* w = context; w; w = w->parentWidget()) {
@@ -116,7 +125,8 @@ void popTopRoute(const QWidget* context) {
             return;
         }
     }
-    ModalOverlay::closeTopOverlay(context);
+    if (ModalOverlay::closeTopOverlay(context)) return;
+    if (popRouteHandler()) popRouteHandler()(context);
 }
 
 // ---------------------------------------------------------------- icons

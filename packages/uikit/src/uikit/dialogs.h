@@ -47,8 +47,12 @@ private:
     bool closed_ = false;
 };
 
-// Closes the top dialog of the context (the kit's dialogs close themselves through it).
+// Closes the top route of the context: the kit dialog the context sits in (or the newest one
+// of its window); without one, the application's router when it has set a handler.
 void popTopRoute(const QWidget* context);
+// The router's way to close its top route; answers whether it closed one.
+using PopRouteHandler = std::function<bool(const QWidget* context)>;
+void setPopTopRouteHandler(PopRouteHandler handler);
 
 // The painted icon of a status alert type (or of the confirmation dialog's warning).
 class AlertTypeIcon : public QWidget {
