@@ -172,11 +172,14 @@ WarningBanner::WarningBanner(const QString& message, BannerMessenger* messenger,
 
 QString WarningBanner::message() const { return text_->text(); }
 
-void WarningBanner::becameVisible() {
-    QWidget* window = parentWidget();
-    const int width = window->width();
+void WarningBanner::fitWidth() {
+    const int width = parentWidget()->width();
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
     setGeometry(0, 0, width, height);
+}
+
+void WarningBanner::becameVisible() {
+    fitWidth();
     show();
     raise();
     timer_->start();
@@ -184,6 +187,12 @@ void WarningBanner::becameVisible() {
 
 BannerMessenger::BannerMessenger(QWidget* window) : QObject(window), window_(window) {
     setObjectName(QStringLiteral("bannerMessenger"));
+    window->installEventFilter(this);
+}
+
+bool BannerMessenger::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize && current_) current_->fitWidth();
+    return QObject::eventFilter(watched, event);
 }
 
 BannerMessenger* BannerMessenger::of(QWidget* context) {

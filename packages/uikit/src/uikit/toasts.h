@@ -63,6 +63,7 @@ public:
 private:
     friend class BannerMessenger;
     void becameVisible();
+    void fitWidth();
     QLabel* text_;
     QTimer* timer_;
 };
@@ -78,6 +79,9 @@ public:
     void clearBanners();
     WarningBanner* currentBanner() const { return current_; }
     int waitingCount() const { return int(waiting_.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit BannerMessenger(QWidget* window);
