@@ -94,6 +94,9 @@ void emitSchemaTables(const Schema& schema, Files& files)
         h << "class " << t->tableClass << " final : public TableObject {\n"
           << "public:\n"
           << "    static constexpr const char* kTableName = " << cppString(t->name) << ";\n"
+          << "    // Written through the typed operations only when it has an integrity check.\n"
+          << "    static constexpr bool kValidated = " << (t->validated ? "true" : "false") << ";\n"
+          << "    static constexpr bool kLocalOnly = " << (t->localOnly ? "true" : "false") << ";\n"
           << "    " << t->tableClass << "() : TableObject(definition()) {}\n"
           << "    static const TableDef& definition();\n"
           << "    using Row = " << t->rowClass << ";\n";

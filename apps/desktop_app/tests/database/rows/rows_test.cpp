@@ -213,6 +213,7 @@ TEST(RowEquality, ClassesOfTheSameLayoutAreDistinctTypes)
     static_assert(InsertableOf<CashCounterTableCompanion, CashCounterTable>);
     static_assert(!InsertableOf<ExpenseTypeTableData, OtherIncomeTypeTable>);
     static_assert(!std::is_default_constructible_v<SaleTableData::Fields>, "required fields must be given");
+    static_assert(SaleTable::kValidated && !ProductStockSummaryTable::kValidated && AttachmentTable::kLocalOnly);
     SUCCEED();
 }
 
