@@ -8,8 +8,15 @@
 #include "core/network/connectivity_service.h"
 #include "core/storage/app_directories.h"
 #include "core/storage/storage_client.h"
+#include "core/sync/powersync_client.h"
+#include "core/tokens/jwt.h"
+#include "core/tokens/session_token_repository.h"
+#include "database/engine/app_database.h"
+#include "database/engine/database_client.h"
+#include "database/engine/sync_database.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibrary>
 #include <QPointer>
 #include <QtConcurrent>
@@ -20,6 +27,10 @@ struct AppBootServices::Services {
     std::unique_ptr<QLibrary> mediaLibrary;
     std::unique_ptr<ConnectivityService> connectivity;
     AppDirectories directories;
+    std::shared_ptr<database::engine::SyncDatabase> syncDatabase;
+    std::unique_ptr<PowersyncClient> powersync;
+    std::unique_ptr<DatabaseClient> databaseClient;
+    int schemaVersion = 0;
 };
 
 AppBootServices::AppBootServices() : services_(std::make_unique<Services>()) {}
@@ -69,23 +80,48 @@ void AppBootServices::obtainStorageClient(Done done) {
 
 QString AppBootServices::databaseKey() { return storageClientInstance().databaseKey(); }
 
+// Each of these keeps what an earlier, failed run opened: a retried start goes on from there.
 void AppBootServices::openSyncDatabase(const QString& supportDirectory, const QString& databaseKey) {
-    Q_UNUSED(supportDirectory);
-    Q_UNUSED(databaseKey);
+    if (services_->syncDatabase) return;
+    if (!QDir().mkpath(supportDirectory))
+        throw AppException(QStringLiteral("Cannot create the application support folder."));
+    services_->syncDatabase =
+        database::engine::openSyncDatabase(supportDirectory, databaseKey, database::engine::appEngineSchema());
 }
 
 void AppBootServices::createPowersyncClient(const QString& attachmentsRelativeDirectory) {
-    Q_UNUSED(attachmentsRelativeDirectory);
+    if (services_->powersync) return;
+    services_->powersync = std::make_unique<PowersyncClient>(services_->syncDatabase, attachmentsRelativeDirectory);
 }
 
-int AppBootServices::createDatabaseClient() { return 1; }
+int AppBootServices::createDatabaseClient() {
+    if (!services_->databaseClient) {
+        const database::engine::OrmMigration migration = database::engine::appOrmMigration();
+        auto client = std::make_unique<DatabaseClient>(services_->syncDatabase, migration);
+        client->ensureOpen();  // a database that cannot be migrated fails this stage
+        services_->databaseClient = std::move(client);
+        services_->schemaVersion = migration.schemaVersion;
+    }
+    return services_->schemaVersion;
+}
 
 void AppBootServices::createSessionServices() {
     if (!services_->connectivity)
         services_->connectivity = std::make_unique<ConnectivityService>(ApiClient::instance().endpoints());
 }
 
-UserAccount AppBootServices::readSignedInUser() { return kEmptyUserAccount; }
+UserAccount AppBootServices::readSignedInUser() {
+    // The signed-in user is the subject of the stored session token, once its "users" row is here.
+    const TokenRecord record = readTokenRecordOrEmpty(storageClientInstance());
+    if (record.token.isEmpty()) return kEmptyUserAccount;
+    const QString userId = parseJwt(record.token).payload.value(QStringLiteral("sub")).toString();
+    if (userId.isEmpty()) return kEmptyUserAccount;
+    const auto row = services_->databaseClient->getFirstOrNull(
+        QStringLiteral("SELECT id, user_name, user_phone, own_referral_code, image FROM users WHERE id = ?"), {userId});
+    if (!row) return kEmptyUserAccount;
+    return UserAccount{row->at(0).toString(), row->at(1).toString(), row->at(2).toString(), row->at(3).toString(),
+                       row->at(4).toString()};
+}
 
 CurrentBusinessRecord AppBootServices::readCurrentBusiness() { return {}; }
 
@@ -97,6 +133,8 @@ void AppBootServices::fillBundle(DependencyBundle& bundle) {
     bundle.apiClient = &ApiClient::instance();
     bundle.storageClient = &storageClientInstance();
     bundle.connectivityService = services_->connectivity.get();
+    bundle.powersyncClient = services_->powersync.get();
+    bundle.databaseClient = services_->databaseClient.get();
 }
 
 void AppBootServices::emergencyBackup(const Logger& logger, const QString& databaseKey, std::function<void()> done) {

@@ -7,7 +7,13 @@
 
 #include <memory>
 
+namespace database::engine {
+class DatabaseClient;
+}
+
 namespace core {
+
+using database::engine::DatabaseClient;
 
 class ApiClient;
 class StorageClient;
@@ -16,7 +22,6 @@ class SyncConnector;
 class AuthService;
 class UserRepository;
 class PowersyncClient;
-class DatabaseClient;
 
 struct DependencyBundle {
     PackageInfo packageInfo;
