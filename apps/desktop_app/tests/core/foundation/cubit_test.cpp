@@ -1,0 +1,58 @@
+#include "core/foundation/cubit.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/log_console.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace core;
+
+namespace {
+
+struct CounterState {
+    int value = 0;
+    bool operator==(const CounterState&) const = default;
+};
+
+class CounterCubit : public Cubit<CounterState> {
+public:
+    CounterCubit() : Cubit<CounterState>(CounterState{}) {}
+    QString typeName() const override { return QStringLiteral("CounterCubit"); }
+    void set(int v) { emitState(CounterState{v}); }
+};
+
+QStringList& printed() {
+    static QStringList lines;
+    return lines;
+}
+void capture(const QString& line) { printed() << line; }
+
+}  // namespace
+
+TEST(Cubit, PublishesOnlyChangedStatesInOrder) {
+    CounterCubit cubit;
+    std::vector<int> seen;
+    const int id = cubit.subscribe([&](const CounterState& s) { seen.push_back(s.value); });
+    cubit.set(1);
+    cubit.set(1);
+    cubit.set(2);
+    cubit.unsubscribe(id);
+    cubit.set(3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(cubit.state().value, 3);
+}
+
+TEST(AppBlocObserver, WritesOneOnErrorLineWithTypeErrorAndStack) {
+    AppBlocObserver observer;
+    setCubitObserver(&observer);
+    printed().clear();
+    const PrintSink previous = setPrintSink(&capture);
+    CounterCubit cubit;
+    cubit.addError(std::make_exception_ptr(StateError("no business")));
+    setPrintSink(previous);
+    setCubitObserver(nullptr);
+    ASSERT_EQ(printed().size(), 1);
+    EXPECT_TRUE(printed()[0].startsWith("onError(CounterCubit, Bad state: no business, ")) << printed()[0].toStdString();
+    EXPECT_TRUE(printed()[0].endsWith(")"));
+}
