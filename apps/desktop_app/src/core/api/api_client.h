@@ -38,9 +38,9 @@ ApiRequestOptions defaultRequestOptions();
 
 // The fields to replace in a copy; a field left empty keeps the base's value.
 struct ApiRequestOptionsChange {
-    std::optional<QList<InterceptorType>> interceptors;
-    std::optional<QString> token;
-    std::optional<QString> body;
+    std::optional<QList<InterceptorType>> interceptors = std::nullopt;
+    std::optional<QString> token = std::nullopt;
+    std::optional<QString> body = std::nullopt;
 };
 ApiRequestOptions requestOptions(const ApiRequestOptions& base, const ApiRequestOptionsChange& change);
 
