@@ -15,6 +15,19 @@ ResultLabels::ResultLabels(const QStringList& labels) : labels_(labels)
         index_.insert(labels_[i], i);  // a repeated label reads its last column
 }
 
+const std::vector<int>& ResultLabels::columnIndexes(const TableDef& table, const QString& keyPrefix) const
+{
+    const std::lock_guard lock(mutex_);
+    for (const auto& p : placements_)
+        if (p->table == &table && p->keyPrefix == keyPrefix)
+            return p->indexes;
+    auto placement = std::make_unique<Placement>(Placement{&table, keyPrefix, {}});
+    for (const auto& column : table.columns)
+        placement->indexes.push_back(indexOf(keyPrefix + QString::fromUtf8(column.name)));
+    placements_.push_back(std::move(placement));
+    return placements_.back()->indexes;
+}
+
 ResultRow::ResultRow(std::shared_ptr<const ResultLabels> labels, std::vector<SqlValue> values)
     : labels_(std::move(labels)), values_(std::move(values))
 {
@@ -39,7 +52,10 @@ const SqlValue* ResultRow::find(const QString& label) const
 }
 
 RowReader::RowReader(const TableDef& table, const ResultRow& row, const std::optional<QString>& tablePrefix)
-    : table_(table), row_(row), keyPrefix_(tablePrefix ? *tablePrefix + u'.' : QString())
+    : table_(table),
+      row_(row),
+      keyPrefix_(tablePrefix ? *tablePrefix + u'.' : QString()),
+      indexes_(row.labels().columnIndexes(table, keyPrefix_))
 {
 }
 
@@ -50,8 +66,11 @@ QString RowReader::label(int column) const
 
 const SqlValue* RowReader::raw(int column) const
 {
-    const SqlValue* value = row_.find(label(column));
-    return value && !value->isNull() ? value : nullptr;
+    const int at = indexes_[size_t(column)];
+    if (at < 0)
+        return nullptr;
+    const SqlValue& value = row_.values()[size_t(at)];
+    return value.isNull() ? nullptr : &value;
 }
 
 void RowReader::fail(int column, const QString& why) const

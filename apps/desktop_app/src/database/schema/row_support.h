@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <concepts>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <utility>
@@ -68,10 +69,20 @@ public:
     explicit ResultLabels(const QStringList& labels);
     int indexOf(const QString& label) const { return index_.value(label, -1); }
     const QStringList& labels() const { return labels_; }
+    // Where each column of the table stands under "<keyPrefix><column>", -1 where it does not;
+    // worked out once per table and prefix for all rows of the query.
+    const std::vector<int>& columnIndexes(const TableDef& table, const QString& keyPrefix) const;
 
 private:
+    struct Placement {
+        const TableDef* table;
+        QString keyPrefix;
+        std::vector<int> indexes;
+    };
     QStringList labels_;
     QHash<QString, int> index_;
+    mutable std::mutex mutex_;
+    mutable std::vector<std::unique_ptr<Placement>> placements_;
 };
 
 // One result row: label to raw value (null, integer, real or text).
@@ -135,6 +146,7 @@ private:
     const TableDef& table_;
     const ResultRow& row_;
     QString keyPrefix_;
+    const std::vector<int>& indexes_;
 };
 
 // Builds the text form "ClassName(field: value, ...)".
