@@ -1,6 +1,6 @@
 // Companions: absent versus present versus present null.
 #include "database/generated/schema_tables.h"
-#include "database/schema/integrity.h"
+#include "database/schema/row_integrity.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -97,4 +97,24 @@ TEST(Companion, InsertAndUpdateChecks)
     EXPECT_EQ(describe(withRowid.toColumns()), QStringList({"deleted_at=7", "rowid=42"}));
     EXPECT_TRUE(validateIntegrity(CashCounterTable::definition(), withRowid.toColumns(), false).empty());
     EXPECT_TRUE(withRowid.toString().endsWith(u"rowid: Value(42))"));
+}
+
+TEST(Companion, RefusalQuotesTheCompanionsTextForm)
+{
+    const CashCounterTableCompanion deleted({.deletedAt = qint64(7)});
+    EXPECT_NO_THROW(ensureRowIntegrity(deleted, false));
+    try {
+        ensureRowIntegrity(deleted, true);
+        FAIL() << "an insert without the required columns passed";
+    } catch (const InvalidDataException& e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Sorry, CashCounterTableCompanion(id: Value.absent(), createdBy: Value.absent(), "
+                           "updatedBy: Value.absent(), createdAt: Value.absent(), updatedAt: Value.absent(), "
+                           "businessId: Value.absent(), counterNo: Value.absent(), deletedAt: Value(7), "
+                           "rowid: Value.absent()) cannot be used for that because: \n"
+                           "• createdBy: This value was required, but isn't present\n"
+                           "• createdAt: This value was required, but isn't present\n"
+                           "• businessId: This value was required, but isn't present\n"));
+    }
+    EXPECT_EQ(rowIntegrity(deleted, true).size(), 3u);
 }
