@@ -1,8 +1,8 @@
 #pragma once
 // Single-instance services: a process-wide slot per class. A second creation fails with
 // "<Class> has already been initialized!", use before creation with "<Class> has not been
-// initialized!". The start-up sequence alone may re-obtain an instance it made before
-// (a retried start), through obtain().
+// initialized!". Only the start-up sequence reuses an instance it made before (a retried
+// start), by asking exists() first.
 #include "core/foundation/errors.h"
 
 #include <QString>
