@@ -102,7 +102,6 @@ TEST_F(Generator, BrokenRulesFailWithAClearMessage)
 
 TEST_F(Generator, OneChangedColumnChangesEveryForm)
 {
-    QString text = schemaSource();
     GeneratorRun r = run(QStringLiteral("  counter_no    integer null\n"), QStringLiteral("  counter_number integer null\n"));
     EXPECT_EQ(r.exitCode, 1) << "the sync line still names the old column";
     r = run(QStringLiteral("  counter_no    integer null\n  deleted_at    integer null\n  sync 8 counter_no:integer"),
@@ -116,4 +115,8 @@ TEST_F(Generator, OneChangedColumnChangesEveryForm)
     EXPECT_TRUE(source.contains(u"{\"counter_number\", \"integer\"}"));
     EXPECT_TRUE(source.contains(u"{\"counter_number\", \"counterNumber\", ColumnType::Integer, true"));
     EXPECT_FALSE(source.contains(u"\"counter_no\""));
+    const QString rows = read(r.output, "rows.h");
+    EXPECT_TRUE(rows.contains(u"std::optional<qint64> counterNumber{};"));
+    EXPECT_TRUE(rows.contains(u"counterNumber() const"));
+    EXPECT_FALSE(rows.contains(u"counterNo"));
 }
