@@ -1,0 +1,983 @@
+#include "backend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "crypto.h"
+#include "database/schema/sync_schema.h"
+#include "seed.h"
+#include "store.h"
+
+namespace standin {
+
+namespace {
+
+using json = nlohmann::json;
+
+// A refusal of the request itself: its status and message, nothing stored.
+struct BadRequest {
+    int status;
+    std::string message;
+};
+
+Reply success(ojson extra = ojson::object())
+{
+    ojson body = {{"success", true}};
+    for (auto& [k, v] : extra.items()) body[k] = v;
+    return {200, body};
+}
+
+// A refusal by the rules of the service, read by the client from a 2xx reply.
+Reply refusal(const std::string& message) { return {200, ojson{{"success", false}, {"message", message}}}; }
+
+json parseObject(const std::string& body)
+{
+    auto parsed = json::parse(body, nullptr, false);
+    if (parsed.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
+    if (!parsed.is_object()) throw BadRequest{400, "The body must be a JSON object"};
+    return parsed;
+}
+
+std::string textKey(const json& o, const char* key, bool allowEmpty = false)
+{
+    if (!o.contains(key) || !o[key].is_string() || (!allowEmpty && o[key].get_ref<const std::string&>().empty()))
+        throw BadRequest{400, std::string("Missing or invalid key: ") + key};
+    return o[key].get<std::string>();
+}
+
+std::int64_t integerKey(const json& o, const char* key)
+{
+    if (!o.contains(key) || !o[key].is_number_integer()) throw BadRequest{400, std::string("Missing or invalid key: ") + key};
+    return o[key].get<std::int64_t>();
+}
+
+void requirePhone(const std::string& phone)
+{
+    const bool digits = std::all_of(phone.begin(), phone.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!digits || phone.size() < 6 || phone.size() > 15) throw BadRequest{400, "Invalid phone number"};
+}
+
+std::int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+const database::SyncTable& tableOf(Store& store, const char* name) { return *store.table(name); }
+
+bool truthy(const json& v) { return (v.is_boolean() && v.get<bool>()) || (v.is_number() && v.get<double>() != 0); }
+
+std::string referralCode() { return [] { std::string s = randomHex(4); for (char& c : s) c = static_cast<char>(std::toupper(c)); return s; }(); }
+
+}  // namespace
+
+Backend::Backend(ServerOptions options) : options_(std::move(options))
+{
+    store_ = std::make_unique<Store>(options_.dataFile);
+    store_->begin();
+    try {
+        seedMasterData(*store_, nowMs());
+        store_->commit();
+    } catch (...) {
+        store_->rollback();
+        throw;
+    }
+    latestOp_ = store_->latestOpId();
+}
+
+Backend::~Backend() = default;
+
+std::int64_t Backend::nowSeconds() const
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+template <typename Fn>
+Reply Backend::inTransaction(Fn fn)
+{
+    std::lock_guard lock(mutex_);
+    bool open = false;
+    try {
+        store_->begin();
+        open = true;
+        Reply reply = fn();
+        if (reply.status >= 200 && reply.status < 300) store_->commit();
+        else store_->rollback();
+        open = false;
+        notifyOps();
+        return reply;
+    } catch (const BadRequest& e) {
+        if (open) store_->rollback();
+        return {e.status, ojson{{"success", false}, {"message", e.message}}};
+    } catch (const std::exception& e) {
+        if (open) store_->rollback();
+        std::cerr << "[stand_in_server] request failed: " << e.what() << std::endl;
+        return {500, ojson{{"success", false}, {"message", "Internal server error"}}};
+    }
+}
+
+void Backend::notifyOps()
+{
+    const std::int64_t latest = store_->latestOpId();
+    if (latest != latestOp_.load()) {
+        {
+            std::lock_guard lock(waitMutex_);
+            latestOp_ = latest;
+        }
+        opsChanged_.notify_all();
+    }
+}
+
+std::optional<Claims> Backend::verify(const std::string& token)
+{
+    if (token.empty()) return std::nullopt;
+    auto payload = verifyJwt(token, options_.signingKey, nowSeconds());
+    if (!payload) return std::nullopt;
+    Claims c;
+    auto text = [&](const char* key) { return payload->contains(key) && (*payload)[key].is_string() ? (*payload)[key].get<std::string>() : std::string(); };
+    c.kind = text("kind");
+    c.userId = text("sub");
+    c.phone = text("phone");
+    c.businessId = text("business_id");
+    c.roleId = text("role_id");
+    c.deviceId = text("device_id");
+    if (payload->contains("otp_type") && (*payload)["otp_type"].is_number_integer()) c.otpType = (*payload)["otp_type"].get<int>();
+    c.expiresAt = (*payload)["exp"].get<std::int64_t>();
+    if (c.kind != "otp" && c.kind != "session" && c.kind != "business") return std::nullopt;
+    if (c.kind != "otp" && c.userId.empty()) return std::nullopt;
+    if (c.kind == "business" && c.businessId.empty()) return std::nullopt;
+    return c;
+}
+
+std::string Backend::issueToken(const Claims& c, std::int64_t lifeSeconds)
+{
+    const std::int64_t now = nowSeconds();
+    ojson claims = {{"sub", c.userId}, {"iat", now}, {"exp", now + lifeSeconds}, {"kind", c.kind}};
+    if (!c.phone.empty()) claims["phone"] = c.phone;
+    if (c.otpType >= 0) claims["otp_type"] = c.otpType;
+    if (!c.businessId.empty()) claims["business_id"] = c.businessId;
+    if (!c.roleId.empty()) claims["role_id"] = c.roleId;
+    if (!c.deviceId.empty()) claims["device_id"] = c.deviceId;
+    claims["jti"] = randomHex(8);
+    return signJwt(claims, options_.signingKey);
+}
+
+std::optional<ojson> Backend::userByPhone(const std::string& phone)
+{
+    auto rows = store_->query("SELECT * FROM users WHERE user_phone = ?", {phone});
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::optional<ojson> Backend::membership(const std::string& userId, const std::string& businessId)
+{
+    auto rows = store_->query("SELECT * FROM user_business WHERE user_id = ? AND business_id = ?", {userId, businessId});
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::int64_t Backend::roleLevel(const std::string& roleId)
+{
+    auto rows = store_->query("SELECT auth_level FROM roles WHERE id = ?", {roleId});
+    if (rows.empty() || !rows.front()["auth_level"].is_number_integer()) return 0;
+    return rows.front()["auth_level"].get<std::int64_t>();
+}
+
+// Refresh tokens are random texts kept only as digests; each refresh replaces the one used.
+ojson Backend::issueBusinessSession(const std::string& userId, const std::string& businessId, const std::string& deviceId)
+{
+    auto member = membership(userId, businessId);
+    Claims c;
+    c.kind = "business";
+    c.userId = userId;
+    c.businessId = businessId;
+    c.roleId = member ? (*member)["role_id"].get<std::string>() : std::string();
+    c.deviceId = deviceId;
+    const std::string refresh = randomHex(32);
+    store_->run("INSERT INTO srv_refresh_tokens (token_hash, user_id, business_id, device_id, expires_at) VALUES (?, ?, ?, ?, ?)",
+                {sha256Hex(refresh), userId, businessId, deviceId, nowSeconds() + options_.refreshSeconds});
+    return ojson{{"success", true}, {"token", issueToken(c, options_.tokenSeconds)}, {"refresh_token", refresh},
+                 {"audience", "brivano"}};
+}
+
+// ---------------------------------------------------------------- accounts
+
+Reply Backend::findUser(const std::string& phone)
+{
+    return inTransaction([&]() -> Reply {
+        requirePhone(phone);
+        if (userByPhone(phone)) return success({{"message", "User exists"}});
+        return refusal("User not found");
+    });
+}
+
+Reply Backend::sendOtp(const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        const json o = parseObject(body);
+        const std::string phone = textKey(o, "phoneNumber");
+        requirePhone(phone);
+        textKey(o, "signature", true);
+        const std::int64_t type = integerKey(o, "otpType");
+        if (type != 0 && type != 1) throw BadRequest{400, "Missing or invalid key: otpType"};
+        const bool known = userByPhone(phone).has_value();
+        if (type == 0 && !known) return refusal("User not found");
+        if (type == 1 && known) return refusal("User already exists");
+        const std::int64_t now = nowSeconds();
+        auto sends = store_->query("SELECT COUNT(*) AS n FROM srv_otp_sends WHERE phone = ? AND sent_at > ?", {phone, now - 3600});
+        if (sends.front()["n"].get<std::int64_t>() >= options_.maxOtpSendsPerHour)
+            return refusal("Maximum OTP attempts reached");
+        const int code = options_.fixedOtp.empty() ? randomOtpCode() : std::stoi(options_.fixedOtp);
+        store_->run("INSERT OR REPLACE INTO srv_otp (phone, otp_type, code, expires_at, tries) VALUES (?, ?, ?, ?, 0)",
+                    {phone, type, code, now + 300});
+        store_->run("INSERT INTO srv_otp_sends (phone, sent_at) VALUES (?, ?)", {phone, now});
+        std::cout << "[OTP] code for +" << phone << ": " << code << std::endl;
+        if (options_.otpSink) options_.otpSink(phone, code);
+        return success({{"message", "OTP sent"}});
+    });
+}
+
+Reply Backend::verifyOtp(const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        const json o = parseObject(body);
+        const std::string phone = textKey(o, "phoneNumber");
+        requirePhone(phone);
+        const std::int64_t code = integerKey(o, "otp");
+        const std::int64_t type = integerKey(o, "otpType");
+        auto rows = store_->query("SELECT * FROM srv_otp WHERE phone = ? AND otp_type = ?", {phone, type});
+        if (rows.empty() || rows.front()["expires_at"].get<std::int64_t>() < nowSeconds())
+            return refusal("OTP expired. Please request a new code");
+        if (rows.front()["code"].get<std::int64_t>() != code) {
+            const std::int64_t tries = rows.front()["tries"].get<std::int64_t>() + 1;
+            if (tries >= options_.maxOtpTries) store_->run("DELETE FROM srv_otp WHERE phone = ? AND otp_type = ?", {phone, type});
+            else store_->run("UPDATE srv_otp SET tries = ? WHERE phone = ? AND otp_type = ?", {tries, phone, type});
+            return {200, ojson{{"success", false}, {"message", "Invalid OTP"}}};
+        }
+        store_->run("DELETE FROM srv_otp WHERE phone = ? AND otp_type = ?", {phone, type});
+        auto user = userByPhone(phone);
+        Claims c;
+        c.kind = "otp";
+        c.phone = phone;
+        c.otpType = static_cast<int>(type);
+        c.userId = user ? (*user)["id"].get<std::string>() : std::string();
+        ojson salt = nullptr;
+        if (user && (*user)["user_pin"].is_string() && (*user)["user_pin"].get_ref<const std::string&>().size() >= 29)
+            salt = (*user)["user_pin"].get<std::string>().substr(0, 29);
+        return success({{"token", issueToken(c, options_.otpTokenSeconds)}, {"salt", salt}, {"message", "OTP verified"}});
+    });
+}
+
+Reply Backend::login(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims) throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        const std::string phone = textKey(o, "userPhone");
+        const std::string pin = textKey(o, "pin");
+        const std::string cipherKey = textKey(o, "cipherKey", true);
+        auto user = userByPhone(phone);
+        if (!user) return refusal("User not found");
+        const std::string userId = (*user)["id"].get<std::string>();
+        // The code token proves the phone; any later token proves the user.
+        const bool proven = (claims->kind == "otp" && claims->phone == phone) || (claims->kind != "otp" && claims->userId == userId);
+        if (!proven) throw BadRequest{403, "The token does not belong to this phone"};
+        const std::string stored = (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
+        if (stored.empty() || !constantTimeEquals(stored, pin)) return refusal("Invalid PIN");
+        if ((*user)["cipher_key"] != json(cipherKey))
+            store_->patchRow(tableOf(*store_, "users"), userId, {{"cipher_key", cipherKey}, {"updated_at", nowMs()}});
+        Claims session;
+        session.kind = "session";
+        session.userId = userId;
+        return success({{"token", issueToken(session, options_.tokenSeconds)}, {"message", "Signed in"}});
+    });
+}
+
+Reply Backend::signup(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims) throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        const std::string referral = textKey(o, "otherReferralCode", true);
+        const std::string name = textKey(o, "userName");
+        const std::string phone = textKey(o, "userPhone");
+        const std::string pin = textKey(o, "pin");
+        requirePhone(phone);
+        if (claims->kind != "otp" || claims->phone != phone || claims->otpType != 1)
+            throw BadRequest{403, "The phone has not been verified for sign-up"};
+        if (userByPhone(phone)) return refusal("User already exists");
+        if (pin.size() < 29) throw BadRequest{400, "Missing or invalid key: pin"};
+        const std::string userId = newUuid();
+        const std::int64_t now = nowMs();
+        store_->putRow(tableOf(*store_, "users"), userId,
+                       {{"user_name", name}, {"user_phone", phone}, {"user_pin", pin},
+                        {"other_referral_code", referral.empty() ? json(nullptr) : json(referral)},
+                        {"own_referral_code", referralCode()}, {"created_by", userId}, {"created_at", now}});
+        store_->putRow(tableOf(*store_, "user_packages"), userId, {{"business_id", nullptr}});
+        Claims session;
+        session.kind = "session";
+        session.userId = userId;
+        return success({{"token", issueToken(session, options_.tokenSeconds)}, {"message", "Signed up"}});
+    });
+}
+
+Reply Backend::logout(const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        const json o = parseObject(body);
+        const std::string refresh = textKey(o, "refresh_token");
+        if (store_->run("DELETE FROM srv_refresh_tokens WHERE token_hash = ?", {sha256Hex(refresh)}) == 0)
+            return refusal("Invalid refresh token");
+        return success({{"message", "Signed out"}});
+    });
+}
+
+Reply Backend::refreshToken(const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        const json o = parseObject(body);
+        const std::string refresh = textKey(o, "refresh_token");
+        const std::string hash = sha256Hex(refresh);
+        auto rows = store_->query("SELECT * FROM srv_refresh_tokens WHERE token_hash = ?", {hash});
+        if (rows.empty()) return refusal("Invalid refresh token");
+        store_->run("DELETE FROM srv_refresh_tokens WHERE token_hash = ?", {hash});
+        const ojson r = rows.front();
+        if (r["expires_at"].get<std::int64_t>() < nowSeconds()) return refusal("Refresh token expired");
+        const std::string userId = r["user_id"].get<std::string>();
+        const std::string businessId = r["business_id"].get<std::string>();
+        if (!membership(userId, businessId)) return refusal("The user is no longer a member of this business");
+        return {200, issueBusinessSession(userId, businessId, r["device_id"].get<std::string>())};
+    });
+}
+
+Reply Backend::selectBusiness(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        const std::string userId = textKey(o, "userId");
+        const std::string businessId = textKey(o, "businessId");
+        const std::string deviceId = textKey(o, "deviceId", true);
+        if (userId != claims->userId) throw BadRequest{403, "The token does not belong to this user"};
+        if (!store_->row(tableOf(*store_, "businesses"), businessId)) throw BadRequest{404, "Unknown business"};
+        if (!membership(userId, businessId)) throw BadRequest{403, "The user is not a member of this business"};
+        // The current business reaches the client as its "user_packages" row.
+        auto& packages = tableOf(*store_, "user_packages");
+        auto current = store_->row(packages, userId);
+        if (!current || (*current)["business_id"] != json(businessId))
+            store_->putRow(packages, userId, {{"business_id", businessId}});
+        return {200, issueBusinessSession(userId, businessId, deviceId)};
+    });
+}
+
+Reply Backend::resetPin(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims) throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        const std::string phone = textKey(o, "userPhone");
+        const std::string pin = textKey(o, "newPin");
+        if (claims->kind != "otp" || claims->phone != phone) throw BadRequest{403, "The phone has not been verified"};
+        auto user = userByPhone(phone);
+        if (!user) return refusal("User not found");
+        if (pin.size() < 29) throw BadRequest{400, "Missing or invalid key: newPin"};
+        store_->patchRow(tableOf(*store_, "users"), (*user)["id"].get<std::string>(), {{"user_pin", pin}, {"updated_at", nowMs()}});
+        return success({{"message", "PIN reset"}});
+    });
+}
+
+Reply Backend::changePin(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        const std::string userId = textKey(o, "userId");
+        const std::string oldPin = textKey(o, "oldPin");
+        const std::string newPin = textKey(o, "newPin");
+        if (userId != claims->userId) throw BadRequest{403, "The token does not belong to this user"};
+        auto user = store_->row(tableOf(*store_, "users"), userId);
+        if (!user) throw BadRequest{404, "Unknown user"};
+        const std::string stored = (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
+        if (stored.empty() || !constantTimeEquals(stored, oldPin)) return refusal("Old PIN does not match");
+        if (newPin.size() < 29) throw BadRequest{400, "Missing or invalid key: newPin"};
+        store_->patchRow(tableOf(*store_, "users"), userId, {{"user_pin", newPin}, {"updated_at", nowMs()}});
+        return success({{"message", "PIN changed"}});
+    });
+}
+
+Reply Backend::userBusinesses(const std::string& bearer, const std::string& userId)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        if (userId != claims->userId) throw BadRequest{403, "The token does not belong to this user"};
+        auto rows = store_->query(
+            "SELECT ub.user_id, b.id AS business_id, b.business_name, b.business_phone, b.business_address, "
+            "COALESCE(bt.name, '') AS business_type, COALESCE(r.name, '') AS role_name FROM user_business ub "
+            "JOIN businesses b ON b.id = ub.business_id LEFT JOIN business_types bt ON bt.id = b.business_type_id "
+            "LEFT JOIN roles r ON r.id = ub.role_id WHERE ub.user_id = ? ORDER BY b.created_at, b.id",
+            {userId});
+        ojson list = ojson::array();
+        for (auto& r : rows)
+            list.push_back({{"userId", r["user_id"]}, {"businessId", r["business_id"]}, {"businessName", r["business_name"]},
+                            {"businessPhone", r["business_phone"]}, {"businessAddress", r["business_address"]},
+                            {"businessType", r["business_type"]}, {"roleName", r["role_name"]}});
+        return success({{"userBusiness", list}});
+    });
+}
+
+Reply Backend::createBusiness(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        const std::string userId = textKey(o, "userId");
+        const std::string name = textKey(o, "businessName");
+        const std::string address = textKey(o, "businessAddress", true);
+        const std::string typeId = textKey(o, "businessTypeId");
+        if (userId != claims->userId) throw BadRequest{403, "The token does not belong to this user"};
+        auto user = store_->row(tableOf(*store_, "users"), userId);
+        if (!user) throw BadRequest{404, "Unknown user"};
+        if (!store_->row(tableOf(*store_, "business_types"), typeId)) return refusal("Unknown business type");
+        const std::string ownerRole = roleIdByName(*store_, "owner_role");
+        const std::string businessId = newUuid();
+        const std::int64_t now = nowMs();
+        store_->putRow(tableOf(*store_, "businesses"), businessId,
+                       {{"business_name", name}, {"business_phone", (*user)["user_phone"]}, {"business_address", address},
+                        {"business_type_id", typeId}, {"created_by", userId}, {"created_at", now}});
+        store_->putRow(tableOf(*store_, "user_business"), newUuid(),
+                       {{"user_id", userId}, {"business_id", businessId}, {"role_id", ownerRole}, {"user_name", (*user)["user_name"]}});
+        seedBusinessDefaults(*store_, businessId, userId, now);
+        return success({{"message", "Business created"}, {"businessId", businessId}});
+    });
+}
+
+Reply Backend::deleteBusiness(const std::string& bearer, const std::string& businessId)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        if (!store_->row(tableOf(*store_, "businesses"), businessId)) throw BadRequest{404, "Unknown business"};
+        auto member = membership(claims->userId, businessId);
+        if (!member || roleLevel((*member)["role_id"].get<std::string>()) < roleLevel(roleIdByName(*store_, "owner_role")))
+            return refusal("Only the owner can delete a business");
+        for (const auto* t : store_->tables()) {
+            const TableScope scope = tableScope(*t);
+            if (scope != TableScope::Business && scope != TableScope::UserOrBusiness) continue;
+            for (auto& r : store_->query("SELECT id FROM " + quoted(t->name) + " WHERE business_id = ?", {businessId}))
+                store_->removeRow(*t, r["id"].get<std::string>());
+        }
+        auto& packages = tableOf(*store_, "user_packages");
+        for (auto& r : store_->query("SELECT id FROM user_packages WHERE business_id = ?", {businessId}))
+            store_->putRow(packages, r["id"].get<std::string>(), {{"business_id", nullptr}});
+        store_->removeRow(tableOf(*store_, "businesses"), businessId);
+        store_->run("DELETE FROM srv_refresh_tokens WHERE business_id = ?", {businessId});
+        return success({{"message", "Business deleted"}});
+    });
+}
+
+Reply Backend::businessTypes()
+{
+    Reply r = inTransaction([&]() -> Reply {
+        ojson list = ojson::array();
+        for (auto& t : store_->query("SELECT id, name, content_key FROM business_types ORDER BY name"))
+            list.push_back({{"id", t["id"]}, {"name", t["name"]}, {"contentKey", t["content_key"]}});
+        return {200, list};
+    });
+    return r;
+}
+
+namespace {
+ojson businessUserJson(const ojson& r)
+{
+    auto text = [&](const char* k) { return r.contains(k) && r[k].is_string() ? r[k] : ojson(""); };
+    return {{"id", r["id"]}, {"userName", text("user_name")}, {"userPhone", text("user_phone")},
+            {"billingAddress", text("billing_address")}, {"roleName", text("role_name")}, {"roleId", text("role_id")}};
+}
+}  // namespace
+
+Reply Backend::businessUsers(const std::string& bearer, const std::string& businessId)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        if (!store_->row(tableOf(*store_, "businesses"), businessId)) throw BadRequest{404, "Unknown business"};
+        if (!membership(claims->userId, businessId)) throw BadRequest{403, "The user is not a member of this business"};
+        ojson list = ojson::array();
+        for (auto& r : store_->query("SELECT u.id, COALESCE(ub.user_name, u.user_name) AS user_name, u.user_phone, "
+                                     "u.billing_address, r.name AS role_name, ub.role_id FROM user_business ub "
+                                     "JOIN users u ON u.id = ub.user_id LEFT JOIN roles r ON r.id = ub.role_id "
+                                     "WHERE ub.business_id = ? ORDER BY r.auth_level DESC, u.user_name",
+                                     {businessId}))
+            list.push_back(businessUserJson(r));
+        return success({{"businessUser", list}});
+    });
+}
+
+Reply Backend::findBusinessUser(const std::string& bearer, const std::string& phone)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        requirePhone(phone);
+        auto user = userByPhone(phone);
+        if (!user) return refusal("User not found");
+        ojson r = *user;
+        r["role_name"] = "";
+        r["role_id"] = "";
+        return success({{"user", businessUserJson(r)}});
+    });
+}
+
+Reply Backend::addBusinessUser(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        const std::string userId = textKey(o, "userId");
+        const std::string userName = textKey(o, "userName", true);
+        const std::string roleId = textKey(o, "roleId");
+        const std::string businessId = textKey(o, "businessId");
+        if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
+        auto caller = membership(claims->userId, businessId);
+        if (!caller) throw BadRequest{403, "The user is not a member of this business"};
+        if (!store_->row(tableOf(*store_, "users"), userId)) return refusal("User not found");
+        const std::int64_t level = roleLevel(roleId);
+        if (level == 0) return refusal("Unknown role");
+        if (level > roleLevel((*caller)["role_id"].get<std::string>()) || level >= roleLevel(roleIdByName(*store_, "owner_role")))
+            return refusal("This role cannot be given");
+        if (membership(userId, businessId)) return refusal("The user is already a member of this business");
+        store_->putRow(tableOf(*store_, "user_business"), newUuid(),
+                       {{"user_id", userId}, {"business_id", businessId}, {"role_id", roleId}, {"user_name", userName}});
+        return success({{"message", "User added"}});
+    });
+}
+
+Reply Backend::changeBusinessUserRole(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        const std::string userId = textKey(o, "userId");
+        textKey(o, "userName", true);
+        const std::string roleId = textKey(o, "roleId");
+        const std::string businessId = textKey(o, "businessId");
+        if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
+        auto caller = membership(claims->userId, businessId);
+        auto target = membership(userId, businessId);
+        if (!caller) throw BadRequest{403, "The user is not a member of this business"};
+        if (!target) return refusal("User not found");
+        const std::int64_t owner = roleLevel(roleIdByName(*store_, "owner_role"));
+        if (roleLevel((*target)["role_id"].get<std::string>()) >= owner) return refusal("The owner's role cannot be changed");
+        const std::int64_t level = roleLevel(roleId);
+        if (level == 0) return refusal("Unknown role");
+        if (level > roleLevel((*caller)["role_id"].get<std::string>()) || level >= owner) return refusal("This role cannot be given");
+        store_->patchRow(tableOf(*store_, "user_business"), (*target)["id"].get<std::string>(), {{"role_id", roleId}});
+        return success({{"message", "Role changed"}});
+    });
+}
+
+Reply Backend::deleteBusinessUser(const std::string& bearer, const std::string& userId)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        auto caller = membership(claims->userId, claims->businessId);
+        auto target = membership(userId, claims->businessId);
+        if (!caller) throw BadRequest{403, "The user is not a member of this business"};
+        if (!target) return refusal("User not found");
+        const std::int64_t owner = roleLevel(roleIdByName(*store_, "owner_role"));
+        if (roleLevel((*target)["role_id"].get<std::string>()) >= owner) return refusal("The owner cannot be removed");
+        if (roleLevel((*caller)["role_id"].get<std::string>()) < roleLevel((*target)["role_id"].get<std::string>()))
+            return refusal("Permission Required!");
+        store_->removeRow(tableOf(*store_, "user_business"), (*target)["id"].get<std::string>());
+        store_->run("DELETE FROM srv_refresh_tokens WHERE user_id = ? AND business_id = ?", {userId, claims->businessId});
+        auto& packages = tableOf(*store_, "user_packages");
+        auto current = store_->row(packages, userId);
+        if (current && (*current)["business_id"] == json(claims->businessId)) store_->putRow(packages, userId, {{"business_id", nullptr}});
+        return success({{"message", "User removed"}});
+    });
+}
+
+// ---------------------------------------------------------------- sync upload
+
+namespace {
+bool isServerKept(const std::string& table)
+{
+    return table == "product_stock_summary" || table == "party_balance_summary" || table == "user_packages";
+}
+}  // namespace
+
+Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        const json entries = json::parse(body, nullptr, false);
+        if (entries.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
+        if (!entries.is_array() || entries.empty()) throw BadRequest{400, "The body must be a non-empty JSON array"};
+        std::string txn;
+        for (const auto& e : entries) {
+            if (!e.is_object()) throw BadRequest{400, "Every entry must be a JSON object"};
+            const std::string t = textKey(e, "txn");
+            if (txn.empty()) txn = t;
+            else if (t != txn) throw BadRequest{400, "All entries of one upload must share one txn"};
+            const std::string method = textKey(e, "method");
+            if (method != "PUT" && method != "PATCH" && method != "DELETE") throw BadRequest{400, "Invalid method: " + method};
+            const std::string location = textKey(e, "location");
+            const auto* table = store_->table(location);
+            if (!table) throw BadRequest{400, "Unknown table: " + location};
+            if (!e.contains("data") || !e["data"].is_object()) throw BadRequest{400, "Missing or invalid key: data"};
+            textKey(e["data"], "id");
+            for (const auto& [column, value] : e["data"].items()) {
+                if (column == "id") continue;
+                const auto* c = table->column(column.c_str());
+                if (!c) throw BadRequest{400, "Unknown column: " + location + "." + column};
+                if (!valueFitsColumn(value, c->type)) throw BadRequest{400, "Invalid value for " + location + "." + column};
+            }
+        }
+
+        // The same transaction sent again (a retry after a lost answer) is applied once. The
+        // content is part of the key, so a device whose counter restarts is not taken for a retry.
+        const std::string key = claims->userId + "|" + claims->deviceId + "|" + txn + "|" + sha256Hex(entries.dump());
+        if (!store_->query("SELECT key FROM srv_applied_txn WHERE key = ?", {key}).empty()) return success();
+
+        const std::string& business = claims->businessId;
+        std::set<std::string> touched;
+        for (const auto& e : entries) {
+            const std::string method = e["method"].get<std::string>();
+            const auto& table = *store_->table(e["location"].get<std::string>());
+            const std::string name = table.name;
+            json data = e["data"];
+            const std::string id = data["id"].get<std::string>();
+            data.erase("id");
+            const auto existing = store_->row(table, id);
+            switch (tableScope(table)) {
+            case TableScope::Business: {
+                if (isServerKept(name)) throw BadRequest{403, "The table " + name + " is kept by the server"};
+                if (business.empty()) throw BadRequest{403, "Select a business before uploading its rows"};
+                if (existing && (*existing)["business_id"] != json(business))
+                    throw BadRequest{403, "The row " + name + "/" + id + " belongs to another business"};
+                if (method == "PUT" && data.value("business_id", json(nullptr)) != json(business))
+                    throw BadRequest{403, "The row " + name + "/" + id + " must carry the token's business"};
+                if (method == "PATCH" && data.contains("business_id") && data["business_id"] != json(business))
+                    throw BadRequest{403, "The row " + name + "/" + id + " cannot move to another business"};
+                if (data.contains("is_global") && truthy(data["is_global"]))
+                    throw BadRequest{403, "Global rows of " + name + " are kept by the server"};
+                touched.insert(name);
+                break;
+            }
+            case TableScope::BusinessRow:
+                if (business.empty() || id != business || method == "DELETE")
+                    throw BadRequest{403, "Only the token's business row can be changed"};
+                break;
+            case TableScope::UserRow:
+                if (name != "users" || id != claims->userId || method == "DELETE")
+                    throw BadRequest{403, "Only the signed-in user's row can be changed"};
+                break;
+            default: throw BadRequest{403, "The table " + name + " is kept by the server"};
+            }
+            if (method == "PUT") store_->putRow(table, id, data);
+            else if (method == "PATCH") store_->patchRow(table, id, data);
+            else store_->removeRow(table, id);
+        }
+        static const std::set<std::string> ledger = {"transaction", "transaction_detail", "parties", "products", "transaction_type"};
+        if (std::any_of(touched.begin(), touched.end(), [](const std::string& t) { return ledger.count(t) > 0; }))
+            recomputeSummaries(business);
+        store_->run("INSERT INTO srv_applied_txn (key, applied_at) VALUES (?, ?)", {key, nowMs()});
+        return success();
+    });
+}
+
+// The two summary tables, recomputed for one business from its ledger rows. Stock counts
+// "quantity" in for opening entries, purchases and sale returns and out for purchase returns,
+// sales and damages.
+void Backend::recomputeSummaries(const std::string& businessId)
+{
+    const std::int64_t now = nowMs();
+    auto sync = [&](const char* tableName, const char* keyColumn, const std::vector<ojson>& computed) {
+        const auto& table = tableOf(*store_, tableName);
+        std::map<std::string, ojson> existing;
+        for (auto& r : store_->query(std::string("SELECT * FROM ") + tableName + " WHERE business_id = ?", {businessId}))
+            existing[r[keyColumn].is_string() ? r[keyColumn].get<std::string>() : std::string()] = r;
+        std::set<std::string> seen;
+        for (const auto& values : computed) {
+            const std::string key = values[keyColumn].get<std::string>();
+            seen.insert(key);
+            auto it = existing.find(key);
+            if (it != existing.end()) {
+                bool same = true;
+                for (const auto& [k, v] : values.items())
+                    if (!(it->second[k] == v) && !(it->second[k].is_number() && v.is_number() && it->second[k].get<double>() == v.get<double>()))
+                        same = false;
+                if (same) continue;
+                json data = it->second;
+                data.erase("id");
+                for (const auto& [k, v] : values.items()) data[k] = v;
+                data["updated_at"] = now;
+                data["last_updated_at"] = now;
+                store_->putRow(table, it->second["id"].get<std::string>(), data);
+            } else {
+                json data = values;
+                data["business_id"] = businessId;
+                data["created_by"] = "system";
+                data["created_at"] = now;
+                data["last_updated_at"] = now;
+                store_->putRow(table, newUuid(), data);
+            }
+        }
+        for (const auto& [key, r] : existing)
+            if (!seen.count(key)) store_->removeRow(table, r["id"].get<std::string>());
+    };
+
+    std::vector<ojson> stock;
+    for (auto& r : store_->query(
+             "SELECT d.product_id AS product_id, "
+             "SUM(CASE WHEN tt.content_key = 'product_opening_entry' THEN d.quantity ELSE 0 END) AS op_qty, "
+             "SUM(CASE WHEN tt.content_key = 'product_opening_entry' THEN d.total_amount ELSE 0 END) AS op_price, "
+             "SUM(CASE WHEN tt.content_key = 'purchase' THEN d.quantity ELSE 0 END) AS purchase_qty, "
+             "SUM(CASE WHEN tt.content_key = 'purchase' THEN d.total_amount ELSE 0 END) AS purchase_price, "
+             "SUM(CASE WHEN tt.content_key = 'purchase_return' THEN d.quantity ELSE 0 END) AS purchase_return_qty, "
+             "SUM(CASE WHEN tt.content_key = 'sale' THEN d.quantity ELSE 0 END) AS sales_qty, "
+             "SUM(CASE WHEN tt.content_key = 'sale_return' THEN d.quantity ELSE 0 END) AS sales_return_qty, "
+             "SUM(CASE WHEN tt.content_key = 'product_damage' THEN d.quantity ELSE 0 END) AS damage_qty "
+             "FROM transaction_detail d JOIN \"transaction\" t ON t.id = d.transaction_id "
+             "JOIN transaction_type tt ON tt.id = t.transaction_type_id "
+             "WHERE d.business_id = ? AND t.business_id = ? AND d.product_id IS NOT NULL GROUP BY d.product_id ORDER BY d.product_id",
+             {businessId, businessId})) {
+        auto num = [&](const char* k) { return r[k].is_number() ? r[k].get<double>() : 0.0; };
+        const double inQty = num("op_qty") + num("purchase_qty");
+        const double current = inQty + num("sales_return_qty") - num("purchase_return_qty") - num("sales_qty") - num("damage_qty");
+        const double unitPrice = inQty > 0 ? (num("op_price") + num("purchase_price")) / inQty : 0.0;
+        stock.push_back({{"product_id", r["product_id"]}, {"product_variant_id", nullptr}, {"current_stock", current},
+                         {"stock_unit_price", unitPrice}, {"stock_value", current * unitPrice},
+                         {"total_op_qty", num("op_qty")}, {"total_op_price", num("op_price")},
+                         {"total_purchase_qty", num("purchase_qty")}, {"total_purchase_price", num("purchase_price")},
+                         {"total_purchase_return_qty", num("purchase_return_qty")}, {"total_sales_qty", num("sales_qty")},
+                         {"total_sales_return_qty", num("sales_return_qty")}, {"total_damage_qty", num("damage_qty")}});
+    }
+    sync("product_stock_summary", "product_id", stock);
+
+    std::vector<ojson> parties;
+    for (auto& r : store_->query(
+             "SELECT x.pid AS party_id, SUM(COALESCE(x.receivable, 0)) AS receivable, SUM(COALESCE(x.payable, 0)) AS payable, "
+             "SUM(COALESCE(x.advance_pay, 0)) AS advance_pay, SUM(COALESCE(x.advance_receive, 0)) AS advance_receive, "
+             "SUM(CASE WHEN tt.content_key = 'party_payment' THEN COALESCE(x.cash, 0) ELSE 0 END) AS paid_cash, "
+             "SUM(CASE WHEN tt.content_key = 'party_payment' THEN COALESCE(x.payment_discount, 0) ELSE 0 END) AS paid_discount, "
+             "SUM(CASE WHEN tt.content_key = 'payment_received' THEN COALESCE(x.cash, 0) ELSE 0 END) AS received_cash, "
+             "SUM(CASE WHEN tt.content_key = 'payment_received' THEN COALESCE(x.payment_discount, 0) ELSE 0 END) AS received_discount "
+             "FROM (SELECT t.*, t.customer_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND t.customer_id IS NOT NULL "
+             "UNION ALL SELECT t.*, t.supplier_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND t.supplier_id IS NOT NULL "
+             "AND (t.customer_id IS NULL OR t.customer_id <> t.supplier_id)) x "
+             "LEFT JOIN transaction_type tt ON tt.id = x.transaction_type_id GROUP BY x.pid ORDER BY x.pid",
+             {businessId, businessId})) {
+        auto num = [&](const char* k) { return r[k].is_number() ? r[k].get<double>() : 0.0; };
+        parties.push_back({{"party_id", r["party_id"]}, {"total_receivable", num("receivable")}, {"total_payable", num("payable")},
+                           {"total_advance_pay", num("advance_pay")}, {"total_advance_receive", num("advance_receive")},
+                           {"total_party_payment_cash", num("paid_cash")}, {"total_party_payment_discount", num("paid_discount")},
+                           {"total_payment_receive_cash", num("received_cash")},
+                           {"total_payment_receive_discount", num("received_discount")},
+                           {"net_receivable", num("receivable") + num("advance_pay") - num("received_cash") - num("received_discount")},
+                           {"net_payable", num("payable") + num("advance_receive") - num("paid_cash") - num("paid_discount")}});
+    }
+    sync("party_balance_summary", "party_id", parties);
+}
+
+// ---------------------------------------------------------------- sync stream
+
+std::optional<Claims> Backend::streamClaims(const std::string& token)
+{
+    std::lock_guard lock(mutex_);
+    auto c = verify(token);
+    if (!c || c->kind == "otp") return std::nullopt;
+    return c;
+}
+
+std::int64_t Backend::latestOpId() { return latestOp_.load(); }
+
+StreamBatch Backend::checkpoint(const Claims& claims, std::int64_t fromOpId, bool full)
+{
+    std::lock_guard lock(mutex_);
+    StreamBatch batch;
+    const std::int64_t last = store_->latestOpId();
+    batch.lastOpId = last;
+    if (fromOpId > last) full = true;  // the client is ahead of this data file: start over
+    const json business = claims.businessId.empty() ? json(nullptr) : json(claims.businessId);
+    const json role = claims.roleId.empty() ? json(nullptr) : json(claims.roleId);
+    const json user = claims.userId;
+
+    std::vector<ojson> ops;
+    auto dataOf = [](ojson row) {
+        row.erase("id");
+        return row;
+    };
+    if (full) {
+        for (const auto* t : store_->tables()) {
+            std::string where;
+            std::vector<json> params;
+            switch (tableScope(*t)) {
+            case TableScope::Global: break;
+            case TableScope::Business:
+                where = t->column("is_global") ? "business_id = ? OR business_id IS NULL" : "business_id = ?";
+                params = {business};
+                break;
+            case TableScope::BusinessRow: where = "id = ?"; params = {business}; break;
+            case TableScope::UserRow: where = "id = ?"; params = {user}; break;
+            case TableScope::UserOrBusiness: where = "business_id = ? OR user_id = ?"; params = {business, user}; break;
+            case TableScope::Role: where = "role_id = ?"; params = {role}; break;
+            }
+            const std::string sql = "SELECT * FROM " + quoted(t->name) + (where.empty() ? "" : " WHERE " + where) + " ORDER BY id";
+            for (auto& r : store_->query(sql, params))
+                ops.push_back({{"op_id", std::to_string(last)}, {"op", "PUT"}, {"type", t->name}, {"id", r["id"]}, {"data", dataOf(r)}});
+        }
+    } else {
+        // The newest op of each row decides; its current content is what the client gets.
+        auto rows = store_->query(
+            "SELECT tbl, row_id, MAX(op_id) AS op_id FROM srv_ops WHERE op_id > ? AND op_id <= ? AND (is_global = 1 "
+            "OR business_id = ? OR user_id = ? OR role_id = ?) GROUP BY tbl, row_id ORDER BY op_id",
+            {fromOpId, last, business, user, role});
+        for (auto& r : rows) {
+            const auto* t = store_->table(r["tbl"].get<std::string>());
+            if (!t) continue;
+            const std::string id = r["row_id"].get<std::string>();
+            const std::string opId = std::to_string(r["op_id"].get<std::int64_t>());
+            if (auto current = store_->row(*t, id))
+                ops.push_back({{"op_id", opId}, {"op", "PUT"}, {"type", t->name}, {"id", id}, {"data", dataOf(*current)}});
+            else
+                ops.push_back({{"op_id", opId}, {"op", "REMOVE"}, {"type", t->name}, {"id", id}});
+        }
+    }
+
+    const std::string lastText = std::to_string(last);
+    batch.lines.push_back(ojson{{"checkpoint", {{"last_op_id", lastText}, {"total_ops", ops.size()}, {"scope", claims.scopeName()}, {"full", full}}}}.dump());
+    constexpr std::size_t kOpsPerLine = 200;
+    for (std::size_t i = 0; i < ops.size(); i += kOpsPerLine) {
+        ojson line = {{"data", ojson::array()}};
+        for (std::size_t j = i; j < std::min(ops.size(), i + kOpsPerLine); ++j) line["data"].push_back(std::move(ops[j]));
+        batch.lines.push_back(line.dump());
+    }
+    batch.lines.push_back(ojson{{"checkpoint_complete", {{"last_op_id", lastText}}}}.dump());
+    return batch;
+}
+
+void Backend::waitForOps(std::int64_t afterOpId, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(waitMutex_);
+    opsChanged_.wait_for(lock, timeout, [&] { return stopping_.load() || latestOp_.load() > afterOpId; });
+}
+
+Reply Backend::writeCheckpoint(const std::string& token)
+{
+    auto c = streamClaims(token);
+    if (!c) return {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}};
+    return {200, ojson{{"write_checkpoint", std::to_string(latestOpId())}}};
+}
+
+void Backend::stop()
+{
+    {
+        std::lock_guard lock(waitMutex_);
+        stopping_ = true;
+    }
+    opsChanged_.notify_all();
+}
+
+// ---------------------------------------------------------------- files, tutorials, import
+
+namespace {
+// Attachment names are ids with an optional extension; nothing that could name a path.
+bool validFileName(const std::string& name)
+{
+    if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; }) &&
+           name.find("..") == std::string::npos;
+}
+}  // namespace
+
+Reply Backend::uploadAttachment(const std::string& bearer, const std::string& fileName, const std::string& content,
+                                const std::string& mediaType)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        if (!validFileName(fileName)) throw BadRequest{400, "Invalid file name"};
+        if (!store_->query("SELECT name FROM srv_attachments WHERE name = ?", {fileName}).empty())
+            throw BadRequest{409, "Duplicate: the object " + fileName + " already exists"};
+        store_->run("INSERT INTO srv_attachments (name, media_type, content, uploaded_by, uploaded_at) VALUES (?, ?, ?, ?, ?)",
+                    {fileName, mediaType, content, claims->userId, nowMs()});
+        return success({{"message", "Uploaded"}});
+    });
+}
+
+FileReply Backend::downloadAttachment(const std::string& bearer, const std::string& fileName)
+{
+    std::lock_guard lock(mutex_);
+    auto claims = verify(bearer);
+    if (!claims || claims->kind == "otp")
+        return {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}.dump(), "application/json"};
+    if (!validFileName(fileName)) return {400, ojson{{"success", false}, {"message", "Invalid file name"}}.dump(), "application/json"};
+    auto rows = store_->query("SELECT media_type, content FROM srv_attachments WHERE name = ?", {fileName});
+    if (rows.empty()) return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
+    const auto& r = rows.front();
+    return {200, r["content"].get<std::string>(),
+            r["media_type"].is_string() && !r["media_type"].get_ref<const std::string&>().empty() ? r["media_type"].get<std::string>()
+                                                                                                  : "application/octet-stream"};
+}
+
+Reply Backend::deleteAttachment(const std::string& bearer, const std::string& fileName)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        if (!validFileName(fileName)) throw BadRequest{400, "Invalid file name"};
+        store_->run("DELETE FROM srv_attachments WHERE name = ?", {fileName});
+        return success({{"message", "Deleted"}});
+    });
+}
+
+Reply Backend::tutorials(const std::string& bearer, const std::string& videoBase)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims) throw BadRequest{401, "Invalid or expired token"};
+        ojson list = ojson::array();
+        const char* items[][4] = {{"getting_started", "Getting Started", "getting_started", "basics"},
+                                  {"first_sale", "Your First Sale", "sales", "basics"}};
+        int order = 1;
+        for (const auto& item : items)
+            list.push_back({{"id", item[0]}, {"title", item[1]}, {"titleContentKey", item[2]},
+                            {"videoUrl", videoBase + "/media/" + item[0] + ".mp4"}, {"videoThumbnailUrl", ""},
+                            {"groupTitle", "Basics"}, {"groupContentKey", item[3]}, {"itemOrder", order++}});
+        return success({{"tutorial", list}});
+    });
+}
+
+Reply Backend::productImport(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        const std::string businessId = textKey(o, "business_id");
+        if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
+        auto business = store_->row(tableOf(*store_, "businesses"), businessId);
+        if (!business) throw BadRequest{404, "Unknown business"};
+        // No business type carries a source business here, so there is never anything to copy.
+        return refusal("No ready-to-use data for this business type");
+    });
+}
+
+}  // namespace standin

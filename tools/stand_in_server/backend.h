@@ -1,0 +1,127 @@
+#pragma once
+// What the stand-in server does, apart from HTTP: accounts and tokens, the sync upload, the op
+// log that the sync stream serves, attachments and the server-kept summary tables. Every call
+// holds one lock, so the SQLite file is used by one thread at a time.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "options.h"
+
+namespace standin {
+
+class Store;
+using ojson = nlohmann::ordered_json;
+
+struct Reply {
+    int status = 200;
+    ojson body;
+};
+
+struct FileReply {
+    int status = 200;
+    std::string content;
+    std::string contentType;
+};
+
+// The claims of a verified token.
+struct Claims {
+    std::string kind;        // "otp", "session" or "business"
+    std::string userId;      // "sub" (empty on the code token of a new phone)
+    std::string phone;       // code tokens
+    int otpType = -1;        // code tokens
+    std::string businessId;  // business tokens
+    std::string roleId;
+    std::string deviceId;
+    std::int64_t expiresAt = 0;  // seconds
+
+    std::string scopeName() const { return businessId.empty() ? "user:" + userId : businessId; }
+};
+
+// One round of the sync stream: the NDJSON lines of a checkpoint and the op id it reaches.
+struct StreamBatch {
+    std::vector<std::string> lines;
+    std::int64_t lastOpId = 0;
+};
+
+class Backend {
+public:
+    explicit Backend(ServerOptions options);
+    ~Backend();
+
+    const ServerOptions& options() const { return options_; }
+
+    // Auth and accounts; bearer is the token of "Authorization: Bearer", empty when none.
+    Reply findUser(const std::string& phone);
+    Reply sendOtp(const std::string& body);
+    Reply verifyOtp(const std::string& body);
+    Reply login(const std::string& bearer, const std::string& body);
+    Reply signup(const std::string& bearer, const std::string& body);
+    Reply logout(const std::string& body);
+    Reply refreshToken(const std::string& body);
+    Reply selectBusiness(const std::string& bearer, const std::string& body);
+    Reply resetPin(const std::string& bearer, const std::string& body);
+    Reply changePin(const std::string& bearer, const std::string& body);
+    Reply userBusinesses(const std::string& bearer, const std::string& userId);
+    Reply createBusiness(const std::string& bearer, const std::string& body);
+    Reply deleteBusiness(const std::string& bearer, const std::string& businessId);
+    Reply businessTypes();
+    Reply businessUsers(const std::string& bearer, const std::string& businessId);
+    Reply findBusinessUser(const std::string& bearer, const std::string& phone);
+    Reply addBusinessUser(const std::string& bearer, const std::string& body);
+    Reply changeBusinessUserRole(const std::string& bearer, const std::string& body);
+    Reply deleteBusinessUser(const std::string& bearer, const std::string& userId);
+
+    Reply syncUpload(const std::string& bearer, const std::string& body);
+    Reply tutorials(const std::string& bearer, const std::string& videoBase);
+    Reply productImport(const std::string& bearer, const std::string& body);
+
+    Reply uploadAttachment(const std::string& bearer, const std::string& fileName, const std::string& content,
+                           const std::string& mediaType);
+    FileReply downloadAttachment(const std::string& bearer, const std::string& fileName);
+    Reply deleteAttachment(const std::string& bearer, const std::string& fileName);
+
+    // Sync stream. A token that is not a session or business token gives nothing.
+    std::optional<Claims> streamClaims(const std::string& token);
+    // The checkpoint after fromOpId (a full snapshot when full is set).
+    StreamBatch checkpoint(const Claims& claims, std::int64_t fromOpId, bool full);
+    std::int64_t latestOpId();
+    // Waits until the op log passes afterOpId, the timeout ends or stop() is called.
+    void waitForOps(std::int64_t afterOpId, std::chrono::milliseconds timeout);
+    Reply writeCheckpoint(const std::string& token);
+
+    void stop();
+    bool stopping() const { return stopping_.load(); }
+
+    std::int64_t nowSeconds() const;
+
+private:
+    std::optional<Claims> verify(const std::string& token);
+    std::string issueToken(const Claims& claims, std::int64_t lifeSeconds);
+    ojson issueBusinessSession(const std::string& userId, const std::string& businessId, const std::string& deviceId);
+    std::optional<ojson> userByPhone(const std::string& phone);
+    std::optional<ojson> membership(const std::string& userId, const std::string& businessId);
+    std::int64_t roleLevel(const std::string& roleId);
+    void recomputeSummaries(const std::string& businessId);
+    void notifyOps();
+    template <typename Fn>
+    Reply inTransaction(Fn fn);
+
+    ServerOptions options_;
+    std::unique_ptr<Store> store_;
+    std::mutex mutex_;
+    std::mutex waitMutex_;
+    std::condition_variable opsChanged_;
+    std::atomic<std::int64_t> latestOp_{0};
+    std::atomic<bool> stopping_{false};
+};
+
+}  // namespace standin

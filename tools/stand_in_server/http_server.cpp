@@ -1,0 +1,239 @@
+#include "http_server.h"
+
+#include <httplib.h>
+
+#include <iostream>
+#include <stdexcept>
+
+#include "backend.h"
+
+namespace standin {
+
+namespace {
+constexpr const char* kHost = "127.0.0.1";
+
+void send(httplib::Response& res, const Reply& reply)
+{
+    res.status = reply.status;
+    res.set_content(reply.body.dump(), "application/json");
+}
+
+std::string tokenOf(const httplib::Request& req, const char* scheme)
+{
+    const std::string header = req.get_header_value("Authorization");
+    const std::string prefix = std::string(scheme) + " ";
+    if (header.size() > prefix.size() && header.compare(0, prefix.size(), prefix) == 0) return header.substr(prefix.size());
+    return {};
+}
+
+std::string bearer(const httplib::Request& req) { return tokenOf(req, "Bearer"); }
+
+void installCommon(httplib::Server& server, std::size_t maxBody)
+{
+    server.set_payload_max_length(maxBody);
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+        std::string what = "unknown error";
+        try {
+            std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        std::cerr << "[stand_in_server] request failed: " << what << std::endl;
+        res.status = 500;
+        res.set_content(R"({"success":false,"message":"Internal server error"})", "application/json");
+    });
+    // Replies the routes did not give a body (unknown path, oversized body) still say what went wrong.
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        const char* message = res.status == 404 ? "Not found"
+                              : res.status == 413 ? "The request body is too large"
+                                                  : "Bad request";
+        res.set_content(ojson{{"success", false}, {"message", message}}.dump(), "application/json");
+    });
+}
+}  // namespace
+
+StandInServer::StandInServer(ServerOptions options)
+    : options_(std::move(options)), backend_(std::make_unique<Backend>(options_)),
+      api_(std::make_unique<httplib::Server>()), sync_(std::make_unique<httplib::Server>())
+{
+    installCommon(*api_, options_.maxBodyBytes);
+    installCommon(*sync_, 64 * 1024);
+    // Every stream holds a thread for its life; give the sync side room for many clients.
+    sync_->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    addApiRoutes();
+    addSyncRoutes();
+}
+
+StandInServer::~StandInServer() { stop(); }
+
+void StandInServer::start()
+{
+    auto bind = [](httplib::Server& server, int port) {
+        if (port == 0) return server.bind_to_any_port(kHost);
+        return server.bind_to_port(kHost, port) ? port : -1;
+    };
+    apiPort_ = bind(*api_, options_.apiPort);
+    if (apiPort_ < 0) throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(options_.apiPort));
+    syncPort_ = bind(*sync_, options_.syncPort);
+    if (syncPort_ < 0) {
+        api_->stop();
+        throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(options_.syncPort));
+    }
+    apiThread_ = std::thread([this] { api_->listen_after_bind(); });
+    syncThread_ = std::thread([this] { sync_->listen_after_bind(); });
+    // stop() only reaches a loop that runs, so wait (bounded) until both do.
+    for (int i = 0; i < 500 && !(api_->is_running() && sync_->is_running()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+void StandInServer::stop()
+{
+    backend_->stop();
+    api_->stop();
+    sync_->stop();
+    if (apiThread_.joinable()) apiThread_.join();
+    if (syncThread_.joinable()) syncThread_.join();
+}
+
+void StandInServer::addApiRoutes()
+{
+    auto& s = *api_;
+    Backend& b = *backend_;
+    s.Get(R"(/api/Auth/findUser/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.findUser(req.matches[1])); });
+    s.Post("/api/Auth/sendOtp", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.sendOtp(req.body)); });
+    s.Post("/api/Auth/verifyOtp", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.verifyOtp(req.body)); });
+    s.Post("/api/Auth/login", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.login(bearer(req), req.body)); });
+    s.Post("/api/Auth/signup", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.signup(bearer(req), req.body)); });
+    s.Post("/api/Auth/logout2", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.logout(req.body)); });
+    s.Post("/api/Auth/refresh-token2", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.refreshToken(req.body)); });
+    s.Post("/api/Auth/business/select2",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.selectBusiness(bearer(req), req.body)); });
+    s.Post("/api/Auth/resetPin", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.resetPin(bearer(req), req.body)); });
+    s.Patch("/api/Auth/changePin", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.changePin(bearer(req), req.body)); });
+    s.Get(R"(/api/Auth/userBusiness/([^/]+))",
+          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.userBusinesses(bearer(req), req.matches[1])); });
+    s.Post("/api/Auth/business/create",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.createBusiness(bearer(req), req.body)); });
+    s.Delete(R"(/api/Auth/business/([^/]+))",
+             [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.deleteBusiness(bearer(req), req.matches[1])); });
+    s.Get("/api/BusinessType", [&b](const httplib::Request&, httplib::Response& res) { send(res, b.businessTypes()); });
+    s.Get(R"(/api/Auth/businessUser/([^/]+))",
+          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.businessUsers(bearer(req), req.matches[1])); });
+    s.Get(R"(/api/Auth/findBusinessUser/([^/]+))",
+          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.findBusinessUser(bearer(req), req.matches[1])); });
+    s.Post("/api/Auth/user/add", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.addBusinessUser(bearer(req), req.body)); });
+    s.Patch("/api/Auth/user/roleChange",
+            [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.changeBusinessUserRole(bearer(req), req.body)); });
+    s.Delete(R"(/api/Auth/user/([^/]+))",
+             [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.deleteBusinessUser(bearer(req), req.matches[1])); });
+
+    s.Post("/api/sync", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.syncUpload(bearer(req), req.body)); });
+
+    s.Post("/api/Attachment/Upload", [&b](const httplib::Request& req, httplib::Response& res) {
+        if (!req.is_multipart_form_data() || !req.has_file("file")) {
+            send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named file"}}});
+            return;
+        }
+        const auto file = req.get_file_value("file");
+        const std::string name = req.has_param("fileName") ? req.get_param_value("fileName") : file.filename;
+        send(res, b.uploadAttachment(bearer(req), name, file.content, file.content_type));
+    });
+    s.Get(R"(/api/Attachment/Download/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        const FileReply reply = b.downloadAttachment(bearer(req), req.matches[1]);
+        res.status = reply.status;
+        res.set_content(reply.content, reply.contentType.c_str());
+    });
+    s.Delete(R"(/api/Attachment/Delete/([^/]+))",
+             [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.deleteAttachment(bearer(req), req.matches[1])); });
+    s.Get("/api/Tutorial", [this, &b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.tutorials(bearer(req), "http://" + std::string(kHost) + ":" + std::to_string(apiPort_)));
+    });
+    s.Put("/api/Product/import", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.productImport(bearer(req), req.body)); });
+}
+
+void StandInServer::addSyncRoutes()
+{
+    auto& s = *sync_;
+    Backend& b = *backend_;
+    auto streamToken = [](const httplib::Request& req) {
+        std::string t = tokenOf(req, "Token");
+        return t.empty() ? tokenOf(req, "Bearer") : t;
+    };
+    s.Get("/write-checkpoint", [&b, streamToken](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.writeCheckpoint(streamToken(req)));
+    });
+    s.Post("/sync/stream", [&b, streamToken](const httplib::Request& req, httplib::Response& res) {
+        auto claims = b.streamClaims(streamToken(req));
+        if (!claims) {
+            send(res, {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}});
+            return;
+        }
+        const auto body = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+        if (!body.is_object()) {
+            send(res, {400, ojson{{"success", false}, {"message", "Malformed JSON body"}}});
+            return;
+        }
+        std::int64_t from = 0;
+        if (body.contains("last_op_id")) {
+            const auto& v = body["last_op_id"];
+            try {
+                if (v.is_string()) from = std::stoll(v.get<std::string>());
+                else if (v.is_number_integer()) from = v.get<std::int64_t>();
+                else throw std::invalid_argument("last_op_id");
+            } catch (const std::exception&) {
+                send(res, {400, ojson{{"success", false}, {"message", "Missing or invalid key: last_op_id"}}});
+                return;
+            }
+        }
+        bool full = from <= 0;
+        if (body.contains("scope") && body["scope"].is_string() && body["scope"].get<std::string>() != claims->scopeName()) full = true;
+
+        struct State {
+            Claims claims;
+            std::int64_t sent;
+            bool full;
+            bool started = false;
+            std::chrono::steady_clock::time_point nextBeat;
+        };
+        auto state = std::make_shared<State>(State{*claims, from, full, false, {}});
+        const auto beat = std::chrono::seconds(b.options().heartbeatSeconds);
+        res.set_chunked_content_provider("application/x-ndjson", [&b, state, beat](size_t, httplib::DataSink& sink) {
+            auto write = [&](const std::string& line) {
+                const std::string text = line + "\n";
+                return sink.write(text.data(), text.size());
+            };
+            if (b.stopping()) {
+                sink.done();
+                return true;
+            }
+            if (!state->started || b.latestOpId() > state->sent) {
+                const StreamBatch batch = b.checkpoint(state->claims, state->full ? 0 : state->sent, state->full);
+                for (const auto& line : batch.lines)
+                    if (!write(line)) return false;
+                state->sent = batch.lastOpId;
+                state->full = false;
+                state->started = true;
+                state->nextBeat = std::chrono::steady_clock::now() + beat;
+                return true;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= state->nextBeat) {
+                const std::int64_t left = state->claims.expiresAt - b.nowSeconds();
+                if (!write(ojson{{"token_expires_in", std::max<std::int64_t>(left, 0)}}.dump())) return false;
+                state->nextBeat = now + beat;
+                if (left <= 0) {
+                    sink.done();  // the client fetches a new token and reconnects
+                    return true;
+                }
+            }
+            b.waitForOps(state->sent, std::chrono::duration_cast<std::chrono::milliseconds>(std::min<std::chrono::steady_clock::duration>(
+                                          state->nextBeat - std::chrono::steady_clock::now(), beat)) +
+                                          std::chrono::milliseconds(1));
+            return true;
+        });
+    });
+}
+
+}  // namespace standin

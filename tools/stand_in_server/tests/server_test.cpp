@@ -1,0 +1,709 @@
+// The stand-in server driven over real HTTP on free loopback ports.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "backend.h"
+#include "crypto.h"
+#include "http_server.h"
+#include "seed.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string kKey = "test-signing-key-of-the-stand-in";
+// PIN hashes are opaque to the server: it stores and compares them as sent.
+const std::string kPin = "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu";
+const std::string kOtherPin = "$2b$12$zyxwvutsrqponmlkjihgfeQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu";
+
+struct HttpReply {
+    int status = 0;
+    json body;
+    std::string raw;
+};
+
+json payloadOf(const std::string& token)
+{
+    const auto first = token.find('.');
+    const auto second = token.find('.', first + 1);
+    return json::parse(*standin::base64UrlDecode(token.substr(first + 1, second - first - 1)));
+}
+
+struct Session {
+    std::string userId;
+    std::string token;       // session, then business token
+    std::string refresh;
+    std::string businessId;
+};
+
+class StandInServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() / ("stand_in_test_" + standin::randomHex(6));
+        std::filesystem::create_directories(dir_);
+        standin::ServerOptions o;
+        o.apiPort = 0;
+        o.syncPort = 0;
+        o.dataFile = (dir_ / "server.db").string();
+        o.signingKey = kKey;
+        o.signingKeyIsDefault = false;
+        o.heartbeatSeconds = 1;
+        o.maxBodyBytes = 256 * 1024;
+        o.otpSink = [this](const std::string& phone, int code) {
+            std::lock_guard lock(otpMutex_);
+            codes_[phone] = code;
+        };
+        server_ = std::make_unique<standin::StandInServer>(o);
+        server_->start();
+    }
+    void TearDown() override
+    {
+        server_->stop();
+        server_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    HttpReply call(const std::string& method, const std::string& path, const std::string& body = "",
+                   const std::string& token = "", int port = 0)
+    {
+        httplib::Client cli("127.0.0.1", port ? port : server_->apiPort());
+        cli.set_read_timeout(10, 0);
+        httplib::Headers headers = {{"Accept", "application/json"}};
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        httplib::Result r = method == "GET"      ? cli.Get(path.c_str(), headers)
+                            : method == "DELETE" ? cli.Delete(path.c_str(), headers)
+                            : method == "PATCH"  ? cli.Patch(path.c_str(), headers, body, "application/json")
+                            : method == "PUT"    ? cli.Put(path.c_str(), headers, body, "application/json")
+                                                 : cli.Post(path.c_str(), headers, body, "application/json");
+        HttpReply reply;
+        if (!r) return reply;
+        reply.status = r->status;
+        reply.raw = r->body;
+        reply.body = json::parse(r->body, nullptr, false);
+        return reply;
+    }
+    HttpReply post(const std::string& path, const json& body, const std::string& token = "")
+    {
+        return call("POST", path, body.dump(), token);
+    }
+
+    int codeFor(const std::string& phone)
+    {
+        std::lock_guard lock(otpMutex_);
+        return codes_.at(phone);
+    }
+
+    std::string verifiedToken(const std::string& phone, int type)
+    {
+        const auto sent = post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", type}});
+        EXPECT_EQ(sent.body["success"], true) << sent.raw;
+        const auto verified = post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", codeFor(phone)}, {"otpType", type}});
+        EXPECT_EQ(verified.body["success"], true) << verified.raw;
+        return verified.body.value("token", "");
+    }
+
+    // The whole sign-up road up to a selected business.
+    Session signUpWithBusiness(const std::string& phone, const std::string& businessName)
+    {
+        Session s;
+        const std::string otpToken = verifiedToken(phone, 1);
+        const auto signedUp = post("/api/Auth/signup",
+                                   {{"otherReferralCode", ""}, {"userName", "Owner " + phone}, {"userPhone", phone}, {"pin", kPin}},
+                                   otpToken);
+        EXPECT_EQ(signedUp.body["success"], true) << signedUp.raw;
+        s.token = signedUp.body.value("token", "");
+        s.userId = payloadOf(s.token)["sub"].get<std::string>();
+        const auto types = call("GET", "/api/BusinessType");
+        const auto created = post("/api/Auth/business/create",
+                                  {{"userId", s.userId}, {"businessName", businessName}, {"businessAddress", "Dhaka"},
+                                   {"businessTypeId", types.body.at(0)["id"]}},
+                                  s.token);
+        EXPECT_EQ(created.body["success"], true) << created.raw;
+        const auto list = call("GET", "/api/Auth/userBusiness/" + s.userId, "", s.token);
+        s.businessId = list.body["userBusiness"].at(0)["businessId"].get<std::string>();
+        const auto selected = post("/api/Auth/business/select2",
+                                   {{"userId", s.userId}, {"businessId", s.businessId}, {"deviceId", "device-" + phone}}, s.token);
+        EXPECT_EQ(selected.body["success"], true) << selected.raw;
+        s.token = selected.body.value("token", "");
+        s.refresh = selected.body.value("refresh_token", "");
+        return s;
+    }
+
+    // Reads the stream until `checkpoints` checkpoints completed; onComplete runs after each one.
+    std::vector<json> readStream(const std::string& token, const json& body, int checkpoints,
+                                 const std::function<void(int)>& onComplete = {})
+    {
+        httplib::Client cli("127.0.0.1", server_->syncPort());
+        cli.set_read_timeout(10, 0);
+        httplib::Request req;
+        req.method = "POST";
+        req.path = "/sync/stream";
+        req.set_header("Authorization", "Token " + token);
+        req.set_header("Content-Type", "application/json");
+        req.body = body.dump();
+        std::string buffer;
+        std::vector<json> lines;
+        int done = 0;
+        req.content_receiver = [&](const char* data, size_t len, uint64_t, uint64_t) {
+            buffer.append(data, len);
+            for (auto pos = buffer.find('\n'); pos != std::string::npos; pos = buffer.find('\n')) {
+                lines.push_back(json::parse(buffer.substr(0, pos)));
+                buffer.erase(0, pos + 1);
+                if (lines.back().contains("checkpoint_complete")) {
+                    ++done;
+                    if (onComplete) onComplete(done);
+                    if (done >= checkpoints) return false;
+                }
+            }
+            return true;
+        };
+        httplib::Response res;
+        httplib::Error error = httplib::Error::Success;
+        cli.send(req, res, error);
+        return lines;
+    }
+
+    // Rows of a table in the streamed ops, keyed by id (the last op wins).
+    static std::map<std::string, json> rowsOf(const std::vector<json>& lines, const std::string& table)
+    {
+        std::map<std::string, json> rows;
+        for (const auto& line : lines) {
+            if (!line.contains("data")) continue;
+            for (const auto& op : line["data"]) {
+                if (op["type"] != table) continue;
+                if (op["op"] == "PUT") rows[op["id"].get<std::string>()] = op["data"];
+                else rows.erase(op["id"].get<std::string>());
+            }
+        }
+        return rows;
+    }
+    std::map<std::string, json> snapshot(const std::string& token, const std::string& table)
+    {
+        return rowsOf(readStream(token, {{"client_id", "c1"}, {"last_op_id", "0"}}, 1), table);
+    }
+    std::string typeId(const std::string& token, const std::string& key)
+    {
+        for (const auto& [id, row] : snapshot(token, "transaction_type"))
+            if (row["content_key"] == key) return id;
+        return {};
+    }
+
+    static json upload(const std::string& txn, std::vector<std::tuple<std::string, std::string, json>> entries)
+    {
+        json body = json::array();
+        for (auto& [method, location, data] : entries)
+            body.push_back({{"txn", txn}, {"method", method}, {"location", location}, {"data", data}});
+        return body;
+    }
+    static json party(const std::string& id, const std::string& business, const std::string& name)
+    {
+        return {{"id", id}, {"name", name}, {"company_name", ""}, {"phone", "01700000000"}, {"address", "Dhaka"},
+                {"party_type_id", "t"}, {"business_id", business}, {"created_by", "u"}, {"created_at", 1}};
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<standin::StandInServer> server_;
+    std::mutex otpMutex_;
+    std::map<std::string, int> codes_;
+};
+
+TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream)
+{
+    EXPECT_EQ(call("GET", "/api/Auth/findUser/8801711000001").body["success"], false);
+    const Session s = signUpWithBusiness("8801711000001", "Rahim Store");
+    EXPECT_EQ(call("GET", "/api/Auth/findUser/8801711000001").body["success"], true);
+
+    const json claims = payloadOf(s.token);
+    EXPECT_EQ(claims["sub"], s.userId);
+    EXPECT_EQ(claims["business_id"], s.businessId);
+    EXPECT_TRUE(claims["exp"].is_number_integer());
+    EXPECT_TRUE(claims["role_id"].is_string());
+
+    const auto lines = readStream(s.token, {{"client_id", "c1"}, {"last_op_id", "0"}}, 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front()["checkpoint"]["scope"], s.businessId);
+    EXPECT_EQ(lines.front()["checkpoint"]["full"], true);
+    const auto businesses = rowsOf(lines, "businesses");
+    ASSERT_EQ(businesses.size(), 1u);
+    EXPECT_EQ(businesses.begin()->first, s.businessId);
+    EXPECT_EQ(businesses.begin()->second["business_name"], "Rahim Store");
+    EXPECT_EQ(rowsOf(lines, "users").count(s.userId), 1u);
+    EXPECT_EQ(rowsOf(lines, "user_packages").at(s.userId)["business_id"], s.businessId);
+    EXPECT_EQ(rowsOf(lines, "user_business").size(), 1u);
+    EXPECT_FALSE(rowsOf(lines, "settings_details").empty());
+
+    std::set<std::string> payModes, types;
+    for (const auto& [id, row] : rowsOf(lines, "mst_tbl_payment_mode")) payModes.insert(row["content_key"]);
+    EXPECT_EQ(payModes, (std::set<std::string>{"cash", "bank", "mobile_banking", "due"}));
+    for (const auto& [id, row] : rowsOf(lines, "transaction_type")) types.insert(row["content_key"]);
+    for (const char* key : {"sale", "purchase", "sale_return", "purchase_return", "payment_received", "party_payment",
+                            "cash_in", "cash_out", "expense", "other_income", "product_opening_entry", "product_damage"})
+        EXPECT_EQ(types.count(key), 1u) << key;
+    EXPECT_EQ(rowsOf(lines, "transaction_type").count(standin::kPurchaseTypeId), 1u);
+    EXPECT_EQ(rowsOf(lines, "business_types").size(), 27u);
+    EXPECT_EQ(rowsOf(lines, "party_types").size(), 2u);
+    // One permission row per menu: only the token's role.
+    const auto permissions = rowsOf(lines, "menu_permissions");
+    EXPECT_EQ(permissions.size(), rowsOf(lines, "menus").size());
+    for (const auto& [id, row] : permissions) EXPECT_EQ(row["role_id"], claims["role_id"]);
+}
+
+TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt)
+{
+    const Session s = signUpWithBusiness("8801711000002", "Karim Traders");
+    const std::string otpToken = verifiedToken("8801711000002", 0);
+    const auto verified = post("/api/Auth/verifyOtp", {{"phoneNumber", "8801711000002"}, {"otp", 12345}, {"otpType", 0}});
+    EXPECT_EQ(verified.body["success"], false);  // the code was used up
+
+    auto login = [&](const std::string& pin, const std::string& token) {
+        return post("/api/Auth/login", {{"userPhone", "8801711000002"}, {"pin", pin}, {"cipherKey", "local-key"}}, token);
+    };
+    EXPECT_EQ(login(kOtherPin, otpToken).body["success"], false);
+    EXPECT_EQ(login(kPin, "").status, 401);
+    const auto ok = login(kPin, otpToken);
+    ASSERT_EQ(ok.body["success"], true) << ok.raw;
+    EXPECT_EQ(payloadOf(ok.body["token"])["sub"], s.userId);
+    EXPECT_EQ(payloadOf(ok.body["token"]).count("business_id"), 0u);
+
+    // A code token of another phone proves nothing.
+    signUpWithBusiness("8801711000003", "Other");
+    EXPECT_EQ(login(kPin, verifiedToken("8801711000003", 0)).status, 403);
+
+    // The salt of the next sign-in is the stored hash's first 29 characters.
+    post("/api/Auth/sendOtp", {{"phoneNumber", "8801711000002"}, {"signature", "Brivano"}, {"otpType", 0}});
+    const auto again = post("/api/Auth/verifyOtp", {{"phoneNumber", "8801711000002"}, {"otp", codeFor("8801711000002")}, {"otpType", 0}});
+    EXPECT_EQ(again.body["salt"], kPin.substr(0, 29));
+}
+
+TEST_F(StandInServerTest, OneTimeCodesAreLimited)
+{
+    const std::string phone = "8801711000004";
+    auto send = [&] { return post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}}); };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(send().body["success"], true);
+    const auto fourth = send();
+    EXPECT_EQ(fourth.body["success"], false);
+    EXPECT_EQ(fourth.body["message"], "Maximum OTP attempts reached");
+    // Five wrong codes burn the code: the right one no longer works.
+    const int code = codeFor(phone);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", code == 99999 ? 10000 : code + 1}, {"otpType", 1}})
+                      .body["success"],
+                  false);
+    EXPECT_EQ(post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", code}, {"otpType", 1}}).body["success"], false);
+    // Sign-in codes only for registered phones.
+    EXPECT_EQ(post("/api/Auth/sendOtp", {{"phoneNumber", "8801711000099"}, {"signature", "Brivano"}, {"otpType", 0}}).body["success"],
+              false);
+}
+
+TEST_F(StandInServerTest, RefreshTokensRotateAndLogoutRevokes)
+{
+    const Session s = signUpWithBusiness("8801711000005", "Shop");
+    const auto first = post("/api/Auth/refresh-token2", {{"refresh_token", s.refresh}});
+    ASSERT_EQ(first.body["success"], true) << first.raw;
+    for (const char* key : {"token", "refresh_token", "audience"}) EXPECT_TRUE(first.body[key].is_string()) << key;
+    EXPECT_EQ(payloadOf(first.body["token"])["business_id"], s.businessId);
+    EXPECT_NE(first.body["refresh_token"], s.refresh);
+    EXPECT_EQ(post("/api/Auth/refresh-token2", {{"refresh_token", s.refresh}}).body["success"], false);  // used up
+    EXPECT_EQ(post("/api/Auth/logout2", {{"refresh_token", first.body["refresh_token"]}}).body["success"], true);
+    EXPECT_EQ(post("/api/Auth/refresh-token2", {{"refresh_token", first.body["refresh_token"]}}).body["success"], false);
+}
+
+TEST_F(StandInServerTest, PinResetAndChange)
+{
+    const Session s = signUpWithBusiness("8801711000006", "Shop");
+    EXPECT_EQ(post("/api/Auth/resetPin", {{"userPhone", "8801711000006"}, {"newPin", kOtherPin}}, s.token).status, 403);
+    const std::string otpToken = verifiedToken("8801711000006", 0);
+    EXPECT_EQ(post("/api/Auth/resetPin", {{"userPhone", "8801711000006"}, {"newPin", kOtherPin}}, otpToken).body["success"], true);
+    auto change = [&](const std::string& oldPin, const std::string& newPin) {
+        return call("PATCH", "/api/Auth/changePin", json{{"userId", s.userId}, {"oldPin", oldPin}, {"newPin", newPin}}.dump(), s.token);
+    };
+    EXPECT_EQ(change(kPin, kPin).body["success"], false);
+    EXPECT_EQ(change(kOtherPin, kPin).body["success"], true);
+    EXPECT_EQ(snapshot(s.token, "users").at(s.userId)["user_pin"], kPin);
+}
+
+TEST_F(StandInServerTest, AnUploadSentTwiceIsAppliedOnce)
+{
+    const Session s = signUpWithBusiness("8801711000007", "Shop");
+    const json first = upload("5", {{"PUT", "parties", party("p1", s.businessId, "First name")}});
+    ASSERT_EQ(post("/api/sync", first, s.token).body, json({{"success", true}}));
+    ASSERT_EQ(post("/api/sync", upload("6", {{"PATCH", "parties", {{"id", "p1"}, {"name", "Second name"}}}}), s.token).body["success"],
+              true);
+    // The answer to the first upload was lost; the client sends it again.
+    EXPECT_EQ(post("/api/sync", first, s.token).body["success"], true);
+    EXPECT_EQ(snapshot(s.token, "parties").at("p1")["name"], "Second name");
+
+    // A delete in a later transaction removes the row.
+    ASSERT_EQ(post("/api/sync", upload("7", {{"DELETE", "parties", {{"id", "p1"}}}}), s.token).body["success"], true);
+    EXPECT_EQ(snapshot(s.token, "parties").count("p1"), 0u);
+}
+
+TEST_F(StandInServerTest, SummariesFollowTheLedgerRows)
+{
+    const Session s = signUpWithBusiness("8801711000008", "Shop");
+    const std::string sale = typeId(s.token, "sale");
+    const std::string received = typeId(s.token, "payment_received");
+    auto money = [&](const std::string& id, const std::string& type, json extra) {
+        json row = {{"id", id}, {"transaction_type_id", type}, {"transaction_date", 1}, {"business_id", s.businessId},
+                    {"created_by", s.userId}, {"created_at", 1}};
+        row.update(extra);
+        return row;
+    };
+    auto line = [&](const std::string& id, const std::string& txId, double qty, double total) {
+        return json{{"id", id}, {"transaction_id", txId}, {"product_id", "prod"}, {"quantity", qty}, {"unit_price", total / qty},
+                    {"total_amount", total}, {"business_id", s.businessId}, {"created_by", s.userId}, {"created_at", 1}};
+    };
+    ASSERT_EQ(post("/api/sync",
+                   upload("1", {{"PUT", "transaction", money("t1", standin::kPurchaseTypeId, {{"supplier_id", "supplier"}, {"payable", 200.0}, {"cash", 300.0}})},
+                                {"PUT", "transaction_detail", line("d1", "t1", 10, 500)}}),
+                   s.token)
+                  .body["success"],
+              true);
+    ASSERT_EQ(post("/api/sync",
+                   upload("2", {{"PUT", "transaction", money("t2", sale, {{"customer_id", "customer"}, {"receivable", 30.0}, {"cash", 70.0}})},
+                                {"PUT", "transaction_detail", line("d2", "t2", 4, 100)}}),
+                   s.token)
+                  .body["success"],
+              true);
+
+    auto stock = snapshot(s.token, "product_stock_summary");
+    ASSERT_EQ(stock.size(), 1u);
+    const json p = stock.begin()->second;
+    EXPECT_EQ(p["product_id"], "prod");
+    EXPECT_DOUBLE_EQ(p["current_stock"].get<double>(), 6.0);
+    EXPECT_DOUBLE_EQ(p["total_purchase_qty"].get<double>(), 10.0);
+    EXPECT_DOUBLE_EQ(p["total_sales_qty"].get<double>(), 4.0);
+    EXPECT_DOUBLE_EQ(p["stock_unit_price"].get<double>(), 50.0);
+    EXPECT_DOUBLE_EQ(p["stock_value"].get<double>(), 300.0);
+
+    auto balances = [&] {
+        std::map<std::string, json> byParty;
+        for (auto& [id, row] : snapshot(s.token, "party_balance_summary")) byParty[row["party_id"]] = row;
+        return byParty;
+    };
+    auto b = balances();
+    EXPECT_DOUBLE_EQ(b.at("customer")["net_receivable"].get<double>(), 30.0);
+    EXPECT_DOUBLE_EQ(b.at("supplier")["net_payable"].get<double>(), 200.0);
+
+    // The customer pays the due; a sale line is deleted: both tables follow.
+    ASSERT_EQ(post("/api/sync",
+                   upload("3", {{"PUT", "transaction", money("t3", received, {{"customer_id", "customer"}, {"cash", 30.0}})},
+                                {"DELETE", "transaction_detail", {{"id", "d2"}}}}),
+                   s.token)
+                  .body["success"],
+              true);
+    EXPECT_DOUBLE_EQ(balances().at("customer")["net_receivable"].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(snapshot(s.token, "product_stock_summary").begin()->second["current_stock"].get<double>(), 10.0);
+
+    // The summaries are the server's: a client cannot write them.
+    EXPECT_EQ(post("/api/sync", upload("4", {{"PATCH", "product_stock_summary", {{"id", stock.begin()->first}, {"current_stock", 99.0}}}}),
+                   s.token)
+                  .status,
+              403);
+}
+
+TEST_F(StandInServerTest, BadInputIsRefusedAndNothingIsStored)
+{
+    const Session s = signUpWithBusiness("8801711000009", "Shop");
+    const Session other = signUpWithBusiness("8801711000010", "Other");
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("theirs", other.businessId, "Theirs")}}), other.token).body["success"],
+              true);
+    const auto before = server_->backend().latestOpId();
+
+    const std::string expiredToken = standin::signJwt(
+        {{"sub", s.userId}, {"kind", "business"}, {"business_id", s.businessId}, {"exp", std::time(nullptr) - 10}}, kKey);
+    const std::string forgedToken = standin::signJwt(
+        {{"sub", s.userId}, {"kind", "business"}, {"business_id", s.businessId}, {"exp", std::time(nullptr) + 600}}, "another-key-entirely");
+    const std::string good = party("mine", s.businessId, "Mine").dump();
+    const std::string oneEntry = std::string("[") + R"({"txn":"1","method":"PUT","location":"parties","data":)" + good + "}]";
+    const std::string big(300 * 1024, 'x');
+
+    struct Case {
+        const char* what;
+        std::string method, path, body, token;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"malformed JSON", "POST", "/api/Auth/sendOtp", "{\"phoneNumber\": ", "", 400},
+        {"missing key", "POST", "/api/Auth/verifyOtp", R"({"phoneNumber": "8801711000009", "otpType": 0})", "", 400},
+        {"code as text", "POST", "/api/Auth/verifyOtp", R"({"phoneNumber": "8801711000009", "otp": "12345", "otpType": 0})", "", 400},
+        {"bad phone", "GET", "/api/Auth/findUser/12ab", "", "", 400},
+        {"no token", "POST", "/api/sync", oneEntry, "", 401},
+        {"expired token", "POST", "/api/sync", oneEntry,
+         expiredToken, 401},
+        {"forged token", "POST", "/api/sync", oneEntry,
+         forgedToken, 401},
+        {"unknown business", "POST", "/api/Auth/business/select2",
+         json{{"userId", s.userId}, {"businessId", "no-such-business"}, {"deviceId", "d"}}.dump(), s.token, 404},
+        {"another's business", "POST", "/api/Auth/business/select2",
+         json{{"userId", s.userId}, {"businessId", other.businessId}, {"deviceId", "d"}}.dump(), s.token, 403},
+        {"oversized body", "POST", "/api/sync", big, s.token, 413},
+        {"upload not a list", "POST", "/api/sync", good, s.token, 400},
+        {"unknown table", "POST", "/api/sync", upload("1", {{"PUT", "no_table", {{"id", "x"}}}}).dump(), s.token, 400},
+        {"unknown column", "POST", "/api/sync", upload("1", {{"PATCH", "parties", {{"id", "mine"}, {"colour", "red"}}}}).dump(), s.token, 400},
+        {"wrong value type", "POST", "/api/sync", upload("1", {{"PATCH", "parties", {{"id", "mine"}, {"opening_balance", "ten"}}}}).dump(), s.token, 400},
+        {"bad method", "POST", "/api/sync", upload("1", {{"MERGE", "parties", {{"id", "mine"}}}}).dump(), s.token, 400},
+        {"two txns", "POST", "/api/sync",
+         json::array({{{"txn", "1"}, {"method", "PUT"}, {"location", "parties"}, {"data", party("a", s.businessId, "A")}},
+                      {{"txn", "2"}, {"method", "PUT"}, {"location", "parties"}, {"data", party("b", s.businessId, "B")}}})
+             .dump(),
+         s.token, 400},
+        {"row of another business", "POST", "/api/sync", upload("1", {{"PUT", "parties", party("x", other.businessId, "X")}}).dump(), s.token, 403},
+        {"change another's row", "POST", "/api/sync", upload("1", {{"PATCH", "parties", {{"id", "theirs"}, {"name", "Mine now"}}}}).dump(), s.token, 403},
+        // A valid first entry is not kept when a later one is refused.
+        {"half good", "POST", "/api/sync",
+         upload("1", {{"PUT", "parties", party("mine", s.businessId, "Mine")}, {"PUT", "roles", {{"id", "r"}, {"name", "boss"}}}}).dump(),
+         s.token, 403},
+        {"stream without token", "POST", "/sync/stream", "{}", "", 401},
+    };
+    for (const auto& c : cases) {
+        const int port = c.path == "/sync/stream" ? server_->syncPort() : 0;
+        const auto reply = call(c.method, c.path, c.body, c.token, port);
+        EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.raw;
+        EXPECT_EQ(reply.body.value("success", true), false) << c.what;
+        EXPECT_TRUE(reply.body.contains("message")) << c.what;
+    }
+    EXPECT_EQ(server_->backend().latestOpId(), before);
+    EXPECT_EQ(snapshot(other.token, "parties").at("theirs")["name"], "Theirs");
+}
+
+TEST_F(StandInServerTest, ATokenOfOneBusinessNeverSeesAnothersRows)
+{
+    const Session a = signUpWithBusiness("8801711000011", "A Shop");
+    const Session b = signUpWithBusiness("8801711000012", "B Shop");
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("party-a", a.businessId, "A")}}), a.token).body["success"], true);
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("party-b", b.businessId, "B")}}), b.token).body["success"], true);
+
+    auto checkOnlyA = [&](const std::vector<json>& lines) {
+        for (const auto& line : lines) {
+            if (!line.contains("data")) continue;
+            for (const auto& op : line["data"]) {
+                EXPECT_NE(op["id"], b.businessId);
+                EXPECT_NE(op["id"], b.userId);
+                EXPECT_NE(op["id"], "party-b");
+                if (op.contains("data") && op["data"].contains("business_id") && op["data"]["business_id"].is_string()) {
+                    EXPECT_EQ(op["data"]["business_id"], a.businessId) << op.dump();
+                }
+            }
+        }
+    };
+    const auto full = readStream(a.token, {{"client_id", "c"}, {"last_op_id", "0"}}, 1);
+    EXPECT_EQ(rowsOf(full, "parties").count("party-a"), 1u);
+    checkOnlyA(full);
+
+    // Live: while A's stream is open, B and A both write; A's next checkpoints carry only A's row.
+    bool sawA = false;
+    const auto live = readStream(a.token, {{"client_id", "c"}, {"last_op_id", "0"}}, 3, [&](int n) {
+        if (n == 1) post("/api/sync", upload("2", {{"PUT", "parties", party("party-b2", b.businessId, "B2")}}), b.token);
+        if (n == 2) post("/api/sync", upload("2", {{"PUT", "parties", party("party-a2", a.businessId, "A2")}}), a.token);
+    });
+    checkOnlyA(live);
+    for (std::size_t i = 1; i < live.size(); ++i)
+        if (live[i].contains("data"))
+            for (const auto& op : live[i]["data"]) sawA = sawA || op["id"] == "party-a2";
+    EXPECT_TRUE(sawA);
+
+    // Nor can A's token read B's users or act on B's business.
+    EXPECT_EQ(call("GET", "/api/Auth/businessUser/" + b.businessId, "", a.token).status, 403);
+    EXPECT_EQ(call("DELETE", "/api/Auth/business/" + b.businessId, "", a.token).body["success"], false);
+}
+
+TEST_F(StandInServerTest, StreamResumesFromTheLastOpAndServesWriteCheckpoints)
+{
+    const Session s = signUpWithBusiness("8801711000013", "Shop");
+    const auto first = readStream(s.token, {{"client_id", "c"}, {"last_op_id", "0"}}, 1);
+    const std::string last = first.back()["checkpoint_complete"]["last_op_id"];
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("later", s.businessId, "Later")}}), s.token).body["success"], true);
+
+    httplib::Client cli("127.0.0.1", server_->syncPort());
+    const auto wc = cli.Get("/write-checkpoint", {{"Authorization", "Token " + s.token}});
+    ASSERT_TRUE(wc);
+    const std::string writeCheckpoint = json::parse(wc->body)["write_checkpoint"];
+    EXPECT_GT(std::stoll(writeCheckpoint), std::stoll(last));
+
+    const auto next = readStream(s.token, {{"client_id", "c"}, {"last_op_id", last}, {"scope", s.businessId}}, 1);
+    EXPECT_EQ(next.front()["checkpoint"]["full"], false);
+    EXPECT_GE(std::stoll(next.back()["checkpoint_complete"]["last_op_id"].get<std::string>()), std::stoll(writeCheckpoint));
+    const auto parties = rowsOf(next, "parties");
+    EXPECT_EQ(parties.size(), 1u);
+    EXPECT_EQ(parties.count("later"), 1u);
+    EXPECT_EQ(rowsOf(next, "transaction_type").size(), 0u);  // nothing old again
+
+    // Another scope than the client's starts over with a full snapshot.
+    const auto other = readStream(s.token, {{"client_id", "c"}, {"last_op_id", last}, {"scope", "user:" + s.userId}}, 1);
+    EXPECT_EQ(other.front()["checkpoint"]["full"], true);
+
+    // A heartbeat tells the time left on the token.
+    std::vector<json> lines;
+    {
+        httplib::Client c("127.0.0.1", server_->syncPort());
+        c.set_read_timeout(5, 0);
+        httplib::Request req;
+        req.method = "POST";
+        req.path = "/sync/stream";
+        req.set_header("Authorization", "Token " + s.token);
+        req.body = json{{"last_op_id", next.back()["checkpoint_complete"]["last_op_id"]}}.dump();
+        std::string buffer;
+        req.content_receiver = [&](const char* data, size_t len, uint64_t, uint64_t) {
+            buffer.append(data, len);
+            for (auto pos = buffer.find('\n'); pos != std::string::npos; pos = buffer.find('\n')) {
+                lines.push_back(json::parse(buffer.substr(0, pos)));
+                buffer.erase(0, pos + 1);
+                if (lines.back().contains("token_expires_in")) return false;
+            }
+            return true;
+        };
+        httplib::Response res;
+        httplib::Error error;
+        c.send(req, res, error);
+    }
+    ASSERT_FALSE(lines.empty());
+    ASSERT_TRUE(lines.back().contains("token_expires_in"));
+    EXPECT_GT(lines.back()["token_expires_in"].get<long long>(), 3000);
+}
+
+TEST_F(StandInServerTest, BusinessUsersAndRoles)
+{
+    const Session owner = signUpWithBusiness("8801711000014", "Shop");
+    const Session staff = signUpWithBusiness("8801711000015", "Staff's own shop");
+    std::map<std::string, std::string> roles;
+    for (auto& [id, row] : snapshot(owner.token, "roles")) roles[row["name"]] = id;
+
+    const auto found = call("GET", "/api/Auth/findBusinessUser/8801711000015", "", owner.token);
+    ASSERT_EQ(found.body["success"], true);
+    EXPECT_EQ(found.body["user"]["id"], staff.userId);
+    auto add = [&](const std::string& role) {
+        return post("/api/Auth/user/add", {{"userId", staff.userId}, {"userName", "Staff"}, {"roleId", role}, {"businessId", owner.businessId}},
+                    owner.token);
+    };
+    EXPECT_EQ(add(roles.at("owner_role")).body["success"], false);
+    EXPECT_EQ(add(roles.at("staff_role")).body["success"], true);
+    EXPECT_EQ(add(roles.at("staff_role")).body["success"], false);  // already a member
+
+    auto users = call("GET", "/api/Auth/businessUser/" + owner.businessId, "", owner.token);
+    ASSERT_EQ(users.body["businessUser"].size(), 2u);
+    EXPECT_EQ(users.body["businessUser"][1]["roleName"], "staff_role");
+
+    EXPECT_EQ(call("PATCH", "/api/Auth/user/roleChange",
+                   json{{"userId", staff.userId}, {"userName", "Staff"}, {"roleId", roles.at("viewer_role")}, {"businessId", owner.businessId}}.dump(),
+                   owner.token)
+                  .body["success"],
+              true);
+    // The staff member's list now holds both businesses.
+    EXPECT_EQ(call("GET", "/api/Auth/userBusiness/" + staff.userId, "", staff.token).body["userBusiness"].size(), 2u);
+    EXPECT_EQ(call("DELETE", "/api/Auth/user/" + owner.userId, "", owner.token).body["success"], false);
+    EXPECT_EQ(call("DELETE", "/api/Auth/user/" + staff.userId, "", owner.token).body["success"], true);
+    EXPECT_EQ(call("GET", "/api/Auth/businessUser/" + owner.businessId, "", owner.token).body["businessUser"].size(), 1u);
+}
+
+TEST_F(StandInServerTest, DeletingABusinessRemovesItsRowsFromTheStream)
+{
+    const Session s = signUpWithBusiness("8801711000016", "Closing");
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("p", s.businessId, "P")}}), s.token).body["success"], true);
+    const auto before = readStream(s.token, {{"last_op_id", "0"}}, 1);
+    const std::string last = before.back()["checkpoint_complete"]["last_op_id"];
+    ASSERT_EQ(call("DELETE", "/api/Auth/business/" + s.businessId, "", s.token).body["success"], true);
+    const auto after = readStream(s.token, {{"last_op_id", last}}, 1);
+    std::set<std::string> removed;
+    for (const auto& line : after)
+        if (line.contains("data"))
+            for (const auto& op : line["data"])
+                if (op["op"] == "REMOVE") removed.insert(op["id"]);
+    EXPECT_EQ(removed.count("p"), 1u);
+    EXPECT_EQ(removed.count(s.businessId), 1u);
+    EXPECT_EQ(post("/api/Auth/refresh-token2", {{"refresh_token", s.refresh}}).body["success"], false);
+}
+
+TEST_F(StandInServerTest, AttachmentsAnswerDuplicateAndObjectNotFound)
+{
+    const Session s = signUpWithBusiness("8801711000017", "Shop");
+    httplib::Client cli("127.0.0.1", server_->apiPort());
+    const httplib::Headers auth = {{"Authorization", "Bearer " + s.token}};
+    const std::string name = "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.jpg";
+    const httplib::MultipartFormDataItems file = {{"file", std::string("\xff\xd8\xff\xe0 picture", 12), name, "image/jpeg"}};
+    auto first = cli.Post(("/api/Attachment/Upload?fileName=" + name).c_str(), auth, file);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 200);
+    auto second = cli.Post(("/api/Attachment/Upload?fileName=" + name).c_str(), auth, file);
+    EXPECT_EQ(second->status, 409);
+    EXPECT_NE(second->body.find("Duplicate"), std::string::npos);
+    auto got = cli.Get(("/api/Attachment/Download/" + name).c_str(), auth);
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->body, std::string("\xff\xd8\xff\xe0 picture", 12));
+    EXPECT_EQ(cli.Delete(("/api/Attachment/Delete/" + name).c_str(), auth)->status, 200);
+    auto gone = cli.Get(("/api/Attachment/Download/" + name).c_str(), auth);
+    EXPECT_EQ(gone->status, 404);
+    EXPECT_NE(gone->body.find("Object not found"), std::string::npos);
+    EXPECT_EQ(cli.Get("/api/Attachment/Download/..%5Cserver.db", auth)->status, 400);
+    EXPECT_EQ(cli.Get("/api/Attachment/Download/..%2Fserver.db", auth)->status, 404);
+    EXPECT_EQ(cli.Get(("/api/Attachment/Download/" + name).c_str())->status, 401);
+}
+
+TEST_F(StandInServerTest, TutorialsAndImportAnswerTheClientsShape)
+{
+    const Session s = signUpWithBusiness("8801711000018", "Shop");
+    const auto t = call("GET", "/api/Tutorial?DeviceType=0", "", s.token);
+    ASSERT_EQ(t.body["success"], true);
+    ASSERT_FALSE(t.body["tutorial"].empty());
+    for (const char* key : {"id", "title", "titleContentKey", "videoUrl", "videoThumbnailUrl", "groupTitle", "groupContentKey"})
+        EXPECT_TRUE(t.body["tutorial"][0][key].is_string()) << key;
+    EXPECT_TRUE(t.body["tutorial"][0]["itemOrder"].is_number_integer());
+    const auto imported = call("PUT", "/api/Product/import", json{{"business_id", s.businessId}}.dump(), s.token);
+    EXPECT_EQ(imported.status, 200);
+    EXPECT_TRUE(imported.body["success"].is_boolean());
+    EXPECT_EQ(call("PUT", "/api/Product/import", json{{"business_id", "other"}}.dump(), s.token).status, 403);
+}
+
+TEST(StandInServerProcess, ListensOnLoopbackAndStopsOnSigterm)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("stand_in_proc_" + standin::randomHex(6));
+    std::filesystem::create_directories(dir);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        const std::string data = (dir / "server.db").string();
+        execl(STAND_IN_SERVER_PATH, "stand_in_server", "--api-port", "0", "--sync-port", "0", "--data", data.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    FILE* stream = fdopen(out[0], "r");
+    int apiPort = 0, syncPort = 0;
+    char buffer[512];
+    for (int i = 0; i < 10 && (!apiPort || !syncPort) && fgets(buffer, sizeof buffer, stream); ++i) {
+        std::sscanf(buffer, "[stand_in_server] API on http://127.0.0.1:%d", &apiPort);
+        std::sscanf(buffer, "[stand_in_server] sync on http://127.0.0.1:%d", &syncPort);
+    }
+    ASSERT_GT(apiPort, 0);
+    ASSERT_GT(syncPort, 0);
+    httplib::Client cli("127.0.0.1", apiPort);
+    auto types = cli.Get("/api/BusinessType");
+    ASSERT_TRUE(types);
+    EXPECT_EQ(json::parse(types->body).size(), 27u);
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fclose(stream);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
