@@ -43,7 +43,9 @@ struct Claims {
     std::string deviceId;
     std::int64_t expiresAt = 0;  // seconds
 
-    std::string scopeName() const { return businessId.empty() ? "user:" + userId : businessId; }
+    // What the stream serves this token; a client whose stored scope differs starts over. The role
+    // is part of it because the permission rows follow the role.
+    std::string scopeName() const { return businessId.empty() ? "user:" + userId : businessId + "/" + roleId; }
 };
 
 // One round of the sync stream: the NDJSON lines of a checkpoint and the op id it reaches.

@@ -234,7 +234,7 @@ TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream)
 
     const auto lines = readStream(s.token, {{"client_id", "c1"}, {"last_op_id", "0"}}, 1);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front()["checkpoint"]["scope"], s.businessId);
+    EXPECT_EQ(lines.front()["checkpoint"]["scope"], s.businessId + "/" + claims["role_id"].get<std::string>());
     EXPECT_EQ(lines.front()["checkpoint"]["full"], true);
     const auto businesses = rowsOf(lines, "businesses");
     ASSERT_EQ(businesses.size(), 1u);
@@ -534,7 +534,8 @@ TEST_F(StandInServerTest, StreamResumesFromTheLastOpAndServesWriteCheckpoints)
     const std::string writeCheckpoint = json::parse(wc->body)["write_checkpoint"];
     EXPECT_GT(std::stoll(writeCheckpoint), std::stoll(last));
 
-    const auto next = readStream(s.token, {{"client_id", "c"}, {"last_op_id", last}, {"scope", s.businessId}}, 1);
+    const std::string scope = first.front()["checkpoint"]["scope"];
+    const auto next = readStream(s.token, {{"client_id", "c"}, {"last_op_id", last}, {"scope", scope}}, 1);
     EXPECT_EQ(next.front()["checkpoint"]["full"], false);
     EXPECT_GE(std::stoll(next.back()["checkpoint_complete"]["last_op_id"].get<std::string>()), std::stoll(writeCheckpoint));
     const auto parties = rowsOf(next, "parties");
@@ -597,11 +598,29 @@ TEST_F(StandInServerTest, BusinessUsersAndRoles)
     ASSERT_EQ(users.body["businessUser"].size(), 2u);
     EXPECT_EQ(users.body["businessUser"][1]["roleName"], "staff_role");
 
+    // The staff member works in the owner's business with the staff role's permissions.
+    const auto joined = post("/api/Auth/business/select2",
+                             {{"userId", staff.userId}, {"businessId", owner.businessId}, {"deviceId", "staff-device"}}, staff.token);
+    ASSERT_EQ(joined.body["success"], true) << joined.raw;
+    const auto staffLines = readStream(joined.body["token"], {{"last_op_id", "0"}}, 1);
+    for (const auto& [id, row] : rowsOf(staffLines, "menu_permissions")) EXPECT_EQ(row["role_id"], roles.at("staff_role"));
+    EXPECT_EQ(rowsOf(staffLines, "businesses").count(owner.businessId), 1u);
+
     EXPECT_EQ(call("PATCH", "/api/Auth/user/roleChange",
                    json{{"userId", staff.userId}, {"userName", "Staff"}, {"roleId", roles.at("viewer_role")}, {"businessId", owner.businessId}}.dump(),
                    owner.token)
                   .body["success"],
               true);
+    // The refreshed token carries the new role, and with it another stream scope.
+    const auto refreshed = post("/api/Auth/refresh-token2", {{"refresh_token", joined.body["refresh_token"]}});
+    ASSERT_EQ(refreshed.body["success"], true);
+    EXPECT_EQ(payloadOf(refreshed.body["token"])["role_id"], roles.at("viewer_role"));
+    const auto viewerLines = readStream(refreshed.body["token"], {{"last_op_id", "0"}}, 1);
+    EXPECT_NE(viewerLines.front()["checkpoint"]["scope"], staffLines.front()["checkpoint"]["scope"]);
+    for (const auto& [id, row] : rowsOf(viewerLines, "menu_permissions")) {
+        EXPECT_EQ(row["role_id"], roles.at("viewer_role"));
+        EXPECT_EQ(row["is_write"], 0);
+    }
     // The staff member's list now holds both businesses.
     EXPECT_EQ(call("GET", "/api/Auth/userBusiness/" + staff.userId, "", staff.token).body["userBusiness"].size(), 2u);
     EXPECT_EQ(call("DELETE", "/api/Auth/user/" + owner.userId, "", owner.token).body["success"], false);
