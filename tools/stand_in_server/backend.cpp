@@ -612,6 +612,52 @@ Reply Backend::deleteBusinessUser(const std::string& bearer, const std::string& 
     });
 }
 
+// ---------------------------------------------------------------- referrals
+
+Reply Backend::verifyReferralCode(const std::string& code)
+{
+    return inTransaction([&]() -> Reply {
+        if (code.empty()) throw BadRequest{400, "Missing or invalid key: otherReferralCode"};
+        if (store_->query("SELECT id FROM users WHERE own_referral_code = ?", {code}).empty()) return refusal("Invalid referral code");
+        return success({{"message", "Valid referral code"}});
+    });
+}
+
+Reply Backend::referrals(const std::string& bearer, const std::string& code, bool unpaidEarningsOnly)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        auto user = store_->row(tableOf(*store_, "users"), claims->userId);
+        if (!user || (*user)["own_referral_code"] != json(code)) throw BadRequest{403, "The referral code is not the user's own"};
+        ojson list = ojson::array();
+        // No packages are sold here, so no referral is subscribed and none has earnings to pay.
+        if (!unpaidEarningsOnly) {
+            for (auto& r : store_->query("SELECT u.id, u.user_name, u.user_phone, COALESCE(u.billing_address, '') AS address, "
+                                         "COALESCE((SELECT ub.business_id FROM user_business ub WHERE ub.user_id = u.id "
+                                         "ORDER BY ub.rowid LIMIT 1), '') AS business_id FROM users u "
+                                         "WHERE u.other_referral_code = ? ORDER BY u.created_at, u.id",
+                                         {code}))
+                list.push_back({{"userId", r["id"]}, {"userName", r["user_name"]}, {"userAddress", r["address"]},
+                                {"userPhone", r["user_phone"]}, {"businessId", r["business_id"]}, {"packageId", ""},
+                                {"packageName", ""}, {"packagePrice", 0.0}, {"expiryDate", 0}, {"isSubscribed", false}});
+        }
+        return success({{"referralList", list}});
+    });
+}
+
+Reply Backend::withdrawReferralEarnings(const std::string& bearer, const std::string& businessId, const std::string& code)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
+        auto user = store_->row(tableOf(*store_, "users"), claims->userId);
+        if (!user || (*user)["own_referral_code"] != json(code)) throw BadRequest{403, "The referral code is not the user's own"};
+        if (!businessId.empty() && !membership(claims->userId, businessId)) throw BadRequest{403, "The user is not a member of this business"};
+        return {200, ojson{{"success", false}, {"data", "No earnings to withdraw"}}};
+    });
+}
+
 // ---------------------------------------------------------------- sync upload
 
 namespace {

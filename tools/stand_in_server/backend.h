@@ -82,6 +82,12 @@ public:
     Reply changeBusinessUserRole(const std::string& bearer, const std::string& body);
     Reply deleteBusinessUser(const std::string& bearer, const std::string& userId);
 
+    Reply verifyReferralCode(const std::string& code);
+    // The users who signed up with the caller's own code: all of them, or only those whose
+    // earnings (from a package) are not paid out yet.
+    Reply referrals(const std::string& bearer, const std::string& code, bool unpaidEarningsOnly);
+    Reply withdrawReferralEarnings(const std::string& bearer, const std::string& businessId, const std::string& code);
+
     Reply syncUpload(const std::string& bearer, const std::string& body);
     Reply tutorials(const std::string& bearer, const std::string& videoBase);
     Reply productImport(const std::string& bearer, const std::string& body);

@@ -129,6 +129,19 @@ void StandInServer::addApiRoutes()
     s.Delete(R"(/api/Auth/user/([^/]+))",
              [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.deleteBusinessUser(bearer(req), req.matches[1])); });
 
+    s.Get("/api/Auth/verify-referral-code", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.verifyReferralCode(req.get_param_value("otherReferralCode")));
+    });
+    s.Get("/api/ReferralPayment", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.referrals(bearer(req), req.get_param_value("referral_code"), true));
+    });
+    s.Get("/api/ReferralPayment/ReferralPaymentListUnPaid", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.referrals(bearer(req), req.get_param_value("referral_code"), false));
+    });
+    s.Post("/api/ReferralPayment", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.withdrawReferralEarnings(bearer(req), req.get_param_value("business_id"), req.get_param_value("referral_code")));
+    });
+
     s.Post("/api/sync", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.syncUpload(bearer(req), req.body)); });
 
     s.Post("/api/Attachment/Upload", [&b](const httplib::Request& req, httplib::Response& res) {

@@ -686,6 +686,39 @@ TEST_F(StandInServerTest, TutorialsAndImportAnswerTheClientsShape)
     EXPECT_EQ(call("PUT", "/api/Product/import", json{{"business_id", "other"}}.dump(), s.token).status, 403);
 }
 
+TEST_F(StandInServerTest, ReferralsListTheUsersWhoSignedUpWithTheCode)
+{
+    const Session owner = signUpWithBusiness("8801711000019", "Shop");
+    const std::string code = snapshot(owner.token, "users").at(owner.userId)["own_referral_code"];
+    EXPECT_EQ(call("GET", "/api/Auth/verify-referral-code?otherReferralCode=" + code).body["success"], true);
+    EXPECT_EQ(call("GET", "/api/Auth/verify-referral-code?otherReferralCode=NOPE").body["success"], false);
+
+    const std::string otpToken = verifiedToken("8801711000020", 1);
+    ASSERT_EQ(post("/api/Auth/signup",
+                   {{"otherReferralCode", code}, {"userName", "Referred"}, {"userPhone", "8801711000020"}, {"pin", kPin}}, otpToken)
+                  .body["success"],
+              true);
+    const auto all = call("GET", "/api/ReferralPayment/ReferralPaymentListUnPaid?referral_code=" + code, "", owner.token);
+    ASSERT_EQ(all.body["success"], true);
+    ASSERT_EQ(all.body["referralList"].size(), 1u);
+    const json item = all.body["referralList"][0];
+    EXPECT_EQ(item["userName"], "Referred");
+    for (const char* key : {"userId", "userName", "userAddress", "userPhone", "businessId", "packageId", "packageName"})
+        EXPECT_TRUE(item[key].is_string()) << key;
+    EXPECT_TRUE(item["packagePrice"].is_number_float());
+    EXPECT_TRUE(item["expiryDate"].is_number_integer());
+    EXPECT_TRUE(item["isSubscribed"].is_boolean());
+    EXPECT_NE(all.raw.find("\"packagePrice\":0.0"), std::string::npos);  // a real, never an integer literal
+
+    EXPECT_EQ(call("GET", "/api/ReferralPayment?referral_code=" + code, "", owner.token).body["referralList"].size(), 0u);
+    const auto withdraw = call("POST", "/api/ReferralPayment?business_id=" + owner.businessId + "&referral_code=" + code, "", owner.token);
+    EXPECT_EQ(withdraw.body["success"], false);
+    EXPECT_TRUE(withdraw.body["data"].is_string());
+    // Someone else's code is not the caller's to read.
+    const Session other = signUpWithBusiness("8801711000021", "Other");
+    EXPECT_EQ(call("GET", "/api/ReferralPayment?referral_code=" + code, "", other.token).status, 403);
+}
+
 TEST(StandInServerProcess, ListensOnLoopbackAndStopsOnSigterm)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("stand_in_proc_" + standin::randomHex(6));
