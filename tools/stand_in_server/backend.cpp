@@ -932,6 +932,18 @@ Reply Backend::writeCheckpoint(const std::string& token)
     return {200, ojson{{"write_checkpoint", std::to_string(latestOpId())}}};
 }
 
+void Backend::setUploadFaults(const UploadFaults& faults)
+{
+    std::lock_guard lock(faultMutex_);
+    faults_ = faults;
+}
+
+UploadFaults Backend::uploadFaults()
+{
+    std::lock_guard lock(faultMutex_);
+    return faults_;
+}
+
 void Backend::stop()
 {
     {

@@ -54,6 +54,13 @@ struct StreamBatch {
     std::int64_t lastOpId = 0;
 };
 
+// Faults a test can switch on for the sync upload (in-process only; no HTTP switch exists).
+struct UploadFaults {
+    int forcedStatus = 0;        // non-zero: answer this status and apply nothing
+    bool answerFailure = false;  // answer {"success": false} and apply nothing
+    int delayMs = 0;             // wait this long before answering
+};
+
 class Backend {
 public:
     explicit Backend(ServerOptions options);
@@ -106,6 +113,9 @@ public:
     void waitForOps(std::int64_t afterOpId, std::chrono::milliseconds timeout);
     Reply writeCheckpoint(const std::string& token);
 
+    void setUploadFaults(const UploadFaults& faults);
+    UploadFaults uploadFaults();
+
     void stop();
     bool stopping() const { return stopping_.load(); }
 
@@ -130,6 +140,8 @@ private:
     std::condition_variable opsChanged_;
     std::atomic<std::int64_t> latestOp_{0};
     std::atomic<bool> stopping_{false};
+    std::mutex faultMutex_;
+    UploadFaults faults_;
 };
 
 }  // namespace standin

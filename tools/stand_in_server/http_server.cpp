@@ -142,7 +142,19 @@ void StandInServer::addApiRoutes()
         send(res, b.withdrawReferralEarnings(bearer(req), req.get_param_value("business_id"), req.get_param_value("referral_code")));
     });
 
-    s.Post("/api/sync", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.syncUpload(bearer(req), req.body)); });
+    s.Post("/api/sync", [&b](const httplib::Request& req, httplib::Response& res) {
+        const UploadFaults faults = b.uploadFaults();
+        if (faults.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+        if (faults.forcedStatus != 0) {
+            send(res, {faults.forcedStatus, ojson{{"success", false}, {"message", "Fault switched on by a test"}}});
+            return;
+        }
+        if (faults.answerFailure) {
+            send(res, {200, ojson{{"success", false}}});
+            return;
+        }
+        send(res, b.syncUpload(bearer(req), req.body));
+    });
 
     s.Post("/api/Attachment/Upload", [&b](const httplib::Request& req, httplib::Response& res) {
         if (!req.is_multipart_form_data() || !req.has_file("file")) {

@@ -278,6 +278,16 @@ TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt)
     EXPECT_EQ(payloadOf(ok.body["token"])["sub"], s.userId);
     EXPECT_EQ(payloadOf(ok.body["token"]).count("business_id"), 0u);
 
+    // Before a business is chosen the stream serves the user's own rows and the masters only.
+    const auto userLines = readStream(ok.body["token"], {{"last_op_id", "0"}}, 1);
+    EXPECT_EQ(userLines.front()["checkpoint"]["scope"], "user:" + s.userId);
+    EXPECT_EQ(rowsOf(userLines, "users").count(s.userId), 1u);
+    EXPECT_EQ(rowsOf(userLines, "user_business").size(), 1u);
+    EXPECT_TRUE(rowsOf(userLines, "businesses").empty());
+    EXPECT_TRUE(rowsOf(userLines, "settings_details").empty());
+    EXPECT_TRUE(rowsOf(userLines, "menu_permissions").empty());
+    EXPECT_FALSE(rowsOf(userLines, "transaction_type").empty());
+
     // A code token of another phone proves nothing.
     signUpWithBusiness("8801711000003", "Other");
     EXPECT_EQ(login(kPin, verifiedToken("8801711000003", 0)).status, 403);
@@ -349,6 +359,23 @@ TEST_F(StandInServerTest, AnUploadSentTwiceIsAppliedOnce)
     // A delete in a later transaction removes the row.
     ASSERT_EQ(post("/api/sync", upload("7", {{"DELETE", "parties", {{"id", "p1"}}}}), s.token).body["success"], true);
     EXPECT_EQ(snapshot(s.token, "parties").count("p1"), 0u);
+}
+
+TEST_F(StandInServerTest, UploadFaultsKeepTheTransactionUnapplied)
+{
+    const Session s = signUpWithBusiness("8801711000022", "Shop");
+    const json body = upload("9", {{"PUT", "parties", party("faulty", s.businessId, "F")}});
+    const auto before = server_->backend().latestOpId();
+    server_->backend().setUploadFaults({500, false, 0});
+    EXPECT_EQ(post("/api/sync", body, s.token).status, 500);
+    server_->backend().setUploadFaults({0, true, 0});
+    const auto refused = post("/api/sync", body, s.token);
+    EXPECT_EQ(refused.status, 200);
+    EXPECT_EQ(refused.body, json({{"success", false}}));
+    EXPECT_EQ(server_->backend().latestOpId(), before);
+    server_->backend().setUploadFaults({});
+    EXPECT_EQ(post("/api/sync", body, s.token).body["success"], true);
+    EXPECT_EQ(snapshot(s.token, "parties").count("faulty"), 1u);
 }
 
 TEST_F(StandInServerTest, SummariesFollowTheLedgerRows)
