@@ -1,0 +1,14 @@
+#pragma once
+// The database client answers rows of QVariants; the generated row mappers read ResultRows.
+#include "database/engine/sqlite_connection.h"
+#include "database/schema/row_support.h"
+
+#include <vector>
+
+namespace cash {
+
+// One ResultRow per result row, all sharing the result's labels. Integers, reals and texts keep
+// their kind; NULL stays null; a blob is read as UTF-8 text.
+std::vector<database::ResultRow> toResultRows(const database::engine::QueryResult& result);
+
+}  // namespace cash

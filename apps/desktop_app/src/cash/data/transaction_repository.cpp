@@ -1,0 +1,135 @@
+#include "cash/data/transaction_repository.h"
+
+#include "cash/data/query_rows.h"
+#include "database/generated/schema_tables.h"
+
+#include <QSet>
+
+#include <exception>
+#include <utility>
+
+namespace cash {
+
+using database::ResultRow;
+using database::TransactionDetailsTable;
+using database::TransactionTable;
+using database::TransactionTypeTable;
+
+namespace {
+
+QString placeholders(qsizetype count) {
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+MissingTransactionTypeError::MissingTransactionTypeError(TransactionType kind)
+    : core::AppException(QStringLiteral("The transaction type \"%1\" has not been synced to this device yet; "
+                                        "nothing was saved.")
+                             .arg(contentKey(kind))),
+      kind_(kind) {}
+
+std::optional<TransactionTypeModel> TransactionRepository::getTransactionType(TransactionType kind) const {
+    const TransactionTypeTable types;
+    const QString sql = QStringLiteral("SELECT %1 FROM \"transaction_type\" WHERE \"transaction_type\".\"content_key\" = ?")
+                            .arg(types.selectColumns());
+    const std::optional<QVariantList> first = client_->getFirstOrNull(sql, {contentKey(kind)});
+    if (!first) return std::nullopt;
+    database::engine::QueryResult result;
+    for (const database::ColumnDef& column : types.columnList()) {
+        result.columns << types.aliasedTableName() + u'.' + QString::fromUtf8(column.name);
+    }
+    result.rows.push_back(*first);
+    return transactionTypeFromTableData(types.readTable(toResultRows(result).front()));
+}
+
+TransactionTypeModel TransactionRepository::requireTransactionType(TransactionType kind) const {
+    std::optional<TransactionTypeModel> type = getTransactionType(kind);
+    if (!type) throw MissingTransactionTypeError(kind);
+    return std::move(*type);
+}
+
+QString TransactionRepository::selectTransactionsJoined() {
+    return QStringLiteral("SELECT %1, %2 FROM \"transaction\" LEFT OUTER JOIN \"transaction_detail\" "
+                          "ON \"transaction_detail\".\"transaction_id\" = \"transaction\".\"id\"")
+        .arg(TransactionTable().selectColumns(), TransactionDetailsTable().selectColumns());
+}
+
+std::vector<VoucherTransaction> TransactionRepository::readTransactionsByReference(const QString& voucherId) const {
+    const QString sql = selectTransactionsJoined() + QStringLiteral(" WHERE \"transaction\".\"reference_no\" = ?");
+    return groupTransactionRows(toResultRows(client_->select(sql, {voucherId})));
+}
+
+std::vector<VoucherTransaction> TransactionRepository::groupTransactionRows(const std::vector<ResultRow>& rows) {
+    const TransactionTable transactions;
+    const TransactionTypeTable types;
+    const TransactionDetailsTable details;
+    std::vector<VoucherTransaction> grouped;
+    QHash<QString, size_t> positionById;
+    for (const ResultRow& row : rows) {
+        const database::TransactionTableData transaction = transactions.readTable(row);
+        std::optional<TransactionTypeModel> type;
+        if (auto typeRow = types.readTableOrNull(row)) type = transactionTypeFromTableData(*typeRow);
+        std::optional<TransactionDetailLine> line;
+        if (auto lineRow = details.readTableOrNull(row)) line = transactionDetailLineFromTableData(*lineRow);
+
+        const auto found = positionById.constFind(transaction.id());
+        if (found == positionById.constEnd()) {
+            std::vector<TransactionDetailLine> lines;
+            if (line) lines.push_back(std::move(*line));
+            positionById.insert(transaction.id(), grouped.size());
+            grouped.push_back(voucherTransactionFromTableData(transaction, type, std::move(lines)));
+        } else if (line) {
+            VoucherTransaction& entry = grouped[*found];
+            std::vector<TransactionDetailLine> lines = entry.details;
+            lines.push_back(std::move(*line));
+            entry = voucherTransactionCopyWith(entry, {.details = std::move(lines)});
+        }
+    }
+    return grouped;
+}
+
+database::engine::WatchSubscription TransactionRepository::watchCashMovements(
+    bool moneyIn, std::optional<qint64> from, std::optional<qint64> to, CashMovementsCallback onData,
+    database::engine::DatabaseClient::ErrorCallback onError) const {
+    const QStringList& kinds = moneyIn ? moneyInKinds() : moneyOutKinds();
+    QString sql = QStringLiteral("SELECT %1, %2 FROM \"transaction\" INNER JOIN \"transaction_type\" "
+                                 "ON \"transaction_type\".\"id\" = \"transaction\".\"transaction_type_id\" "
+                                 "WHERE \"transaction_type\".\"content_key\" IN (%3) AND \"transaction\".\"cash\" > 0.0")
+                      .arg(TransactionTable().selectColumns(), TransactionTypeTable().selectColumns(),
+                           placeholders(kinds.size()));
+    QVariantList params;
+    for (const QString& key : kinds) params << key;
+    if (from) {
+        sql += QStringLiteral(" AND \"transaction\".\"transaction_date\" >= ?");
+        params << *from;
+    }
+    if (to) {
+        sql += QStringLiteral(" AND \"transaction\".\"transaction_date\" <= ?");
+        params << *to;
+    }
+    sql += QStringLiteral(" ORDER BY \"transaction\".\"transaction_date\" DESC");
+
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<VoucherTransaction> movements;
+        try {
+            const TransactionTable transactions;
+            const TransactionTypeTable types;
+            for (const ResultRow& row : toResultRows(result)) {
+                movements.push_back(voucherTransactionFromTableData(transactions.readTable(row),
+                                                                    transactionTypeFromTableData(types.readTable(row))));
+            }
+        } catch (...) {
+            const QString text = core::describeException(std::current_exception()).text;
+            if (onError) onError(text);
+            return;
+        }
+        if (onData) onData(movements);
+    };
+    return client_->watchTables(sql, params, {QStringLiteral("transaction"), QStringLiteral("transaction_type")},
+                                std::move(deliver), std::move(onError));
+}
+
+}  // namespace cash

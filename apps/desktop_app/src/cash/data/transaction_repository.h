@@ -1,0 +1,78 @@
+#pragma once
+// The read side of the voucher ledger. Every voucher's save asks it for the row of its kind,
+// every update and delete for the transactions of its voucher; the cash in and cash out lists
+// watch the money movements through it. It writes nothing: the rows of "transaction" and
+// "transaction_detail" are written inside each voucher repository's own batch.
+//
+// It catches nothing: a database error reaches the calling repository, which logs it and answers
+// its failure text. (Turning an error into "no rows" here would make an update path take the
+// voucher for one without a money row and write a second one.)
+#include "cash/data/transaction_type.h"
+#include "cash/data/voucher_ledger.h"
+
+#include "core/foundation/errors.h"
+#include "database/engine/database_client.h"
+#include "database/schema/row_support.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace cash {
+
+// A voucher whose kind has no "transaction_type" row yet (the master rows arrive through the
+// sync). The voucher must not be saved without its money row.
+class MissingTransactionTypeError : public core::AppException {
+public:
+    explicit MissingTransactionTypeError(TransactionType kind);
+    TransactionType kind() const { return kind_; }
+    QString typeName() const override { return QStringLiteral("MissingTransactionTypeError"); }
+
+private:
+    TransactionType kind_;
+};
+
+class TransactionRepository {
+public:
+    using CashMovementsCallback = std::function<void(const std::vector<VoucherTransaction>& transactions)>;
+
+    explicit TransactionRepository(database::engine::DatabaseClient& client) : client_(&client) {}
+
+    // The first "transaction_type" row whose content key is the kind's; nothing when there is none.
+    std::optional<TransactionTypeModel> getTransactionType(TransactionType kind) const;
+    // The same, for savers: a missing row throws MissingTransactionTypeError, so that a save run
+    // inside its batch (or before it) writes nothing.
+    TransactionTypeModel requireTransactionType(TransactionType kind) const;
+
+    // The transactions whose reference_no is the voucher's id, each with its lines in result order
+    // and without its type; in order of first appearance; empty when there is none.
+    std::vector<VoucherTransaction> readTransactionsByReference(const QString& voucherId) const;
+
+    // SELECT of "transaction" LEFT OUTER JOIN "transaction_detail", labelled "transaction.<column>"
+    // and "transaction_detail.<column>"; callers append their WHERE clause (values bound).
+    static QString selectTransactionsJoined();
+    // Folds joined rows into transactions with their lines (and their type, when the rows hold
+    // "transaction_type.<column>" labels), in order of first appearance.
+    static std::vector<VoucherTransaction> groupTransactionRows(const std::vector<database::ResultRow>& rows);
+
+    // Money movements into (moneyIn) or out of the shop: the kinds of moneyInKinds or
+    // moneyOutKinds with cash > 0, dated from..to (both inclusive, each optional), newest first,
+    // each with its type and without lines. Re-run on every change of "transaction" or
+    // "transaction_type"; delivered on the client's thread. Destroying the subscription ends it.
+    [[nodiscard]] database::engine::WatchSubscription watchCashMovements(
+        bool moneyIn, std::optional<qint64> from, std::optional<qint64> to, CashMovementsCallback onData,
+        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+
+    // The ids of all lines of the transactions, in order.
+    static QStringList transactionDetailIds(const std::vector<VoucherTransaction>& transactions) {
+        return cash::transactionDetailIds(transactions);
+    }
+
+private:
+    database::engine::DatabaseClient* client_;
+};
+
+}  // namespace cash
