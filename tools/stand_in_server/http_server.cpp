@@ -234,7 +234,13 @@ void StandInServer::addSyncRoutes()
                 return true;
             }
             if (!state->started || b.latestOpId() > state->sent) {
-                const StreamBatch batch = b.checkpoint(state->claims, state->full ? 0 : state->sent, state->full);
+                StreamBatch batch;
+                try {
+                    batch = b.checkpoint(state->claims, state->full ? 0 : state->sent, state->full);
+                } catch (const std::exception& e) {
+                    std::cerr << "[stand_in_server] stream failed: " << e.what() << std::endl;
+                    return false;  // the client sees the stream end and reconnects
+                }
                 for (const auto& line : batch.lines)
                     if (!write(line)) return false;
                 state->sent = batch.lastOpId;
