@@ -13,14 +13,30 @@ namespace {
     throw SqlError(QString::fromUtf8(message ? message : sqlite3_errstr(rc)), db ? sqlite3_extended_errcode(db) : rc);
 }
 
+sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) throwError(db, rc);
+    if (!stmt) throw SqlError(QStringLiteral("empty statement"), SQLITE_MISUSE);
+    return stmt;
+}
+
+constexpr int kStatementCacheLimit = 256;
+
 struct Statement {
-    Statement(sqlite3* db, const QString& sql) : db(db) {
-        const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
-        if (rc != SQLITE_OK) throwError(db, rc);
-        if (!stmt) throw SqlError(QStringLiteral("empty statement"), SQLITE_MISUSE);
+    // A statement of its own, finalized at the end.
+    Statement(sqlite3* db, const QString& sql) : db(db), stmt(prepare(db, sql)) {}
+    // A statement from the connection's cache, reset for its next use at the end.
+    Statement(sqlite3* db, sqlite3_stmt* cached) : db(db), stmt(cached), cached(true) {}
+    ~Statement() {
+        if (cached) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        } else {
+            sqlite3_finalize(stmt);
+        }
     }
-    ~Statement() { sqlite3_finalize(stmt); }
 
     void bind(const QVariantList& params) {
         if (params.size() != sqlite3_bind_parameter_count(stmt)) {
@@ -97,6 +113,7 @@ struct Statement {
 
     sqlite3* db;
     sqlite3_stmt* stmt = nullptr;
+    bool cached = false;
 };
 
 // The key statement runs alone; its text is never part of an error.
@@ -147,12 +164,30 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     }
     connection->exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     connection->exec(QStringLiteral("PRAGMA recursive_triggers = TRUE"));
+    // A larger page cache than the 2 MB default: every page read from disk is also decrypted.
+    connection->exec(QStringLiteral("PRAGMA cache_size = -32768"));
     // A key that does not fit fails on the first page read at the latest.
     connection->query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     return connection;
 }
 
-Connection::~Connection() { sqlite3_close_v2(db_); }
+Connection::~Connection() {
+    for (sqlite3_stmt* stmt : std::as_const(statements_)) sqlite3_finalize(stmt);
+    sqlite3_close_v2(db_);
+}
+
+struct CachedStatement {
+    static sqlite3_stmt* get(Connection& c, const QString& sql) {
+        if (sqlite3_stmt* found = c.statements_.value(sql)) return found;
+        if (c.statements_.size() >= kStatementCacheLimit) {
+            for (sqlite3_stmt* stmt : std::as_const(c.statements_)) sqlite3_finalize(stmt);
+            c.statements_.clear();
+        }
+        sqlite3_stmt* stmt = prepare(c.db_, sql);
+        c.statements_.insert(sql, stmt);
+        return stmt;
+    }
+};
 
 void Connection::exec(const QString& sql) {
     const QByteArray text = sql.toUtf8();
@@ -166,7 +201,7 @@ void Connection::exec(const QString& sql) {
 }
 
 qint64 Connection::execute(const QString& sql, const QVariantList& params) {
-    Statement statement(db_, sql);
+    Statement statement(db_, CachedStatement::get(*this, sql));
     statement.bind(params);
     while (statement.step()) {
     }
@@ -174,7 +209,7 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params) {
 }
 
 QueryResult Connection::query(const QString& sql, const QVariantList& params) {
-    Statement statement(db_, sql);
+    Statement statement(db_, CachedStatement::get(*this, sql));
     statement.bind(params);
     QueryResult result;
     const int count = sqlite3_column_count(statement.stmt);

@@ -5,6 +5,7 @@
 // back as qint64, double, QString, QByteArray or an invalid QVariant for NULL.
 #include "core/foundation/errors.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace database::engine {
 
@@ -70,9 +72,13 @@ public:
     QSet<QString> tablesRead(const QString& sql);
 
 private:
+    friend struct CachedStatement;
     Connection(sqlite3* db, ConnectionRole role) : db_(db), role_(role) {}
     sqlite3* db_;
     ConnectionRole role_;
+    // Prepared statements by SQL text, reused by execute and query (triggers make preparing a
+    // write to a view costly). Cleared when it grows past its limit.
+    QHash<QString, struct sqlite3_stmt*> statements_;
 };
 
 // The SQL text literal of a key: enclosed in single quotes, each single quote doubled.
