@@ -1,0 +1,201 @@
+#include "core/frame/multi_tab_host.h"
+
+#include "core/foundation/guarded.h"
+#include "core/frame/frame_texts.h"
+#include "uikit/layout.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace core {
+
+MultiTabHost::MultiTabHost(PageBuilder builder, int maxTabs, QWidget* parent)
+    : QWidget(parent), builder_(std::move(builder)), tabs_(maxTabs) {
+    setObjectName("multiTabHost");
+    newTabTimer_.setSingleShot(true);
+    newTabTimer_.setInterval(kNewTabDelayMs);
+    connect(&newTabTimer_, &QTimer::timeout, this, guarded([this] { addPendingTab(); }, "MultiTabHost"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    auto* back = new QToolButton(this);
+    back->setObjectName("tabStripBack");
+    back->setArrowType(Qt::LeftArrow);
+    auto* forward = new QToolButton(this);
+    forward->setObjectName("tabStripForward");
+    forward->setArrowType(Qt::RightArrow);
+    strip_ = new QScrollArea(this);
+    strip_->setObjectName("tabStrip");
+    strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip_->setFrameShape(QFrame::NoFrame);
+    strip_->setWidgetResizable(true);
+    strip_->setFixedHeight(40);
+    stripRow_ = new QWidget;
+    stripLayout_ = new QHBoxLayout(stripRow_);
+    stripLayout_->setContentsMargins(0, 0, 0, 0);
+    strip_->setWidget(stripRow_);
+    strip_->viewport()->installEventFilter(this);
+    newTabButton_ = new QPushButton(this);
+    newTabButton_->setObjectName("newTabButton");
+    closeAllButton_ = new QPushButton(this);
+    closeAllButton_->setObjectName("closeAllTabsButton");
+    top->addWidget(back);
+    top->addWidget(strip_, 1);
+    top->addWidget(forward);
+    top->addWidget(newTabButton_);
+    top->addWidget(closeAllButton_);
+    column->addLayout(top);
+    stack_ = new QStackedWidget(this);
+    column->addWidget(stack_, 1);
+
+    connect(back, &QToolButton::clicked, this, [this] { scrollNavigationBar(false); });
+    connect(forward, &QToolButton::clicked, this, [this] { scrollNavigationBar(true); });
+    connect(newTabButton_, &QPushButton::clicked, this, [this] { requestNewTab(); });
+    connect(closeAllButton_, &QPushButton::clicked, this, [this] { closeAll(); });
+    uikit::onLanguageChanged(this, [this] {
+        updateButtons();
+        rebuild();
+    });
+    updateButtons();
+    rebuild();
+}
+
+QWidget* MultiTabHost::currentPage() const { return stack_->currentWidget(); }
+
+QWidget* MultiTabHost::pageOfTab(int number) const {
+    for (const TabEntry& t : tabs_.tabs())
+        if (t.number == number) return pages_.value(t.key);
+    return nullptr;
+}
+
+void MultiTabHost::requestNewTab() {
+    if (int(tabs_.tabs().size()) >= tabs_.maxTabs()) return;
+    newTabTimer_.start();  // restarting drops the earlier press
+}
+
+void MultiTabHost::addPendingTab() {
+    newTabTimer_.stop();
+    if (tabs_.addTab()) rebuild();
+}
+
+void MultiTabHost::closeTab(int number) {
+    tabs_.closeTab(number);
+    rebuild();
+}
+
+void MultiTabHost::closeAll() {
+    tabs_.closeAll();
+    rebuild();
+}
+
+void MultiTabHost::selectTab(int index) {
+    tabs_.select(index);
+    rebuild();
+}
+
+int MultiTabHost::stripScrollValue() const { return strip_->horizontalScrollBar()->value(); }
+
+void MultiTabHost::scrollNavigationBar(bool forward) {
+    QScrollBar* bar = strip_->horizontalScrollBar();
+    const int target = std::clamp(bar->value() + (forward ? kStripStep : -kStripStep), 0, bar->maximum());
+    auto* animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(250);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    animation->setEasingCurve(curve);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool MultiTabHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == strip_->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QScrollBar* bar = strip_->horizontalScrollBar();
+        bar->setValue(std::clamp(bar->value() - wheel->angleDelta().y(), 0, bar->maximum()));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MultiTabHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateButtons();
+}
+
+void MultiTabHost::updateButtons() {
+    const bool desktop = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop;
+    newTabButton_->setText(desktop ? uikit::tr2(frame_texts::newTab) : QString());
+    closeAllButton_->setText(desktop ? uikit::tr2(frame_texts::closeAll) : QString());
+    newTabButton_->setIcon(desktop ? QIcon() : style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    closeAllButton_->setIcon(desktop ? QIcon() : style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    newTabButton_->setToolTip(uikit::tr2(frame_texts::newTab));
+    closeAllButton_->setToolTip(uikit::tr2(frame_texts::closeAll));
+}
+
+void MultiTabHost::rebuild() {
+    // Pages of closed tabs go; open tabs keep theirs.
+    QSet<quint64> open;
+    for (const TabEntry& t : tabs_.tabs()) open.insert(t.key);
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (!open.contains(it.key())) {
+            stack_->removeWidget(it.value());
+            it.value()->deleteLater();
+            it = pages_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const TabEntry& t : tabs_.tabs()) {
+        if (pages_.contains(t.key)) continue;
+        const int number = t.number;
+        QWidget* page = builder_ ? builder_([this, number] { closeTab(number); }) : new QWidget;
+        pages_.insert(t.key, page);
+        stack_->addWidget(page);
+    }
+    // The strip: one label per tab, in tab order, the selected one checked.
+    while (QLayoutItem* item = stripLayout_->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    const auto& list = tabs_.tabs();
+    for (int i = 0; i < int(list.size()); ++i) {
+        const int number = list[i].number;
+        // A tab label: its close icon, then "Tab N".
+        auto* cell = new QWidget(stripRow_);
+        auto* cellLayout = new QHBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        cellLayout->setSpacing(0);
+        auto* close = new QToolButton(cell);
+        close->setObjectName(QStringLiteral("tabClose%1").arg(number));
+        close->setAutoRaise(true);
+        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        auto* label = new QToolButton(cell);
+        label->setObjectName(QStringLiteral("tabLabel%1").arg(number));
+        label->setCheckable(true);
+        label->setChecked(i == tabs_.selectedIndex());
+        label->setAutoRaise(true);
+        label->setText(uikit::tr2(frame_texts::tabPrefix) + QString::number(number));
+        cellLayout->addWidget(close);
+        cellLayout->addWidget(label);
+        connect(close, &QToolButton::clicked, this, [this, number] { closeTab(number); });
+        connect(label, &QToolButton::clicked, this, [this, i] { selectTab(i); });
+        stripLayout_->addWidget(cell);
+    }
+    stripLayout_->addStretch(1);
+    const TabEntry& selected = list[size_t(tabs_.selectedIndex())];
+    stack_->setCurrentWidget(pages_.value(selected.key));
+}
+
+}  // namespace core

@@ -1,0 +1,64 @@
+#pragma once
+// Several sales side by side, each in a numbered tab whose page stays alive while it is open.
+#include "core/frame/sale_tabs.h"
+
+#include <QMap>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+namespace core {
+
+class MultiTabHost : public QWidget {
+    Q_OBJECT
+public:
+    // Given the close action of one tab, builds that tab's page (the host owns it).
+    using PageBuilder = std::function<QWidget*(std::function<void()> closeThisTab)>;
+    static constexpr int kNewTabDelayMs = 250;
+    static constexpr int kStripStep = 200;
+
+    MultiTabHost(PageBuilder builder, int maxTabs = 9, QWidget* parent = nullptr);
+
+    const SaleTabList& tabList() const { return tabs_; }
+    QWidget* currentPage() const;
+    QWidget* pageOfTab(int number) const;
+
+    // Presses closer together than kNewTabDelayMs add one tab.
+    void requestNewTab();
+    // What the pending timer does when it fires (public for tests that drive time themselves).
+    void addPendingTab();
+    bool hasPendingTab() const { return newTabTimer_.isActive(); }
+    void closeTab(int number);
+    void closeAll();
+    void selectTab(int index);
+    void scrollNavigationBar(bool forward);
+    int stripScrollValue() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void updateButtons();
+
+    PageBuilder builder_;
+    SaleTabList tabs_;
+    QMap<quint64, QWidget*> pages_;
+    QTimer newTabTimer_;
+    QScrollArea* strip_ = nullptr;
+    QWidget* stripRow_ = nullptr;
+    QHBoxLayout* stripLayout_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QPushButton* newTabButton_ = nullptr;
+    QPushButton* closeAllButton_ = nullptr;
+};
+
+}  // namespace core

@@ -1,0 +1,124 @@
+#include "core/frame/shortcuts_button.h"
+
+#include "core/frame/frame_texts.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace core {
+namespace {
+
+// Full-window transparent layer: a press anywhere outside the card toggles the panel shut.
+class ShortcutsOverlay : public QWidget {
+public:
+    ShortcutsOverlay(QWidget* window, std::function<void()> onOutsidePress)
+        : QWidget(window), onOutsidePress_(std::move(onOutsidePress)) {
+        setObjectName("shortcutsOverlay");
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { onOutsidePress_(); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onOutsidePress_;
+};
+
+}  // namespace
+
+ShortcutsButton::ShortcutsButton(QWidget* parent) : QToolButton(parent) {
+    setObjectName("shortcutsButton");
+    setAutoRaise(true);
+    setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    setToolTip(uikit::tr2(frame_texts::keyboardShortcuts));
+    connect(this, &QToolButton::clicked, this, [this] { togglePanel(); });
+}
+
+ShortcutsButton::~ShortcutsButton() {
+    if (overlay_) overlay_->deleteLater();
+}
+
+bool ShortcutsButton::isPanelShown() const { return shown_; }
+
+void ShortcutsButton::buildOverlay() {
+    overlay_ = new ShortcutsOverlay(window(), [this] { togglePanel(); });
+    auto* card = new QFrame(overlay_);
+    card->setFrameShape(QFrame::StyledPanel);
+    card_ = card;
+    card_->setObjectName("shortcutsPanel");
+    card_->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(card_);
+    auto* title = new QLabel(card_);
+    title->setObjectName("shortcutsTitle");
+    uikit::bindText(title, frame_texts::shortcutsTitle);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    auto* scroll = new QScrollArea(card_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* rows = new QWidget;
+    auto* rowsLayout = new QVBoxLayout(rows);
+    for (const auto& row : frame_texts::saleShortcutTable) {
+        auto* rowCard = new QFrame(rows);
+        rowCard->setObjectName("shortcutRow");
+        rowCard->setFrameShape(QFrame::StyledPanel);
+        auto* line = new QHBoxLayout(rowCard);
+        auto* description = new QLabel(rowCard);
+        description->setObjectName("shortcutDescription");
+        uikit::bindText(description, row.description);
+        auto* keys = new QLabel(QString::fromLatin1(row.keys), rowCard);
+        keys->setObjectName("shortcutKeys");
+        line->addWidget(description, 1);
+        line->addWidget(keys);
+        rowsLayout->addWidget(rowCard);
+    }
+    scroll->setWidget(rows);
+    column->addWidget(scroll);
+    card_->resize(380, 500);
+    card_->move(overlay_->width() - card_->width() - 16, 64);
+
+    opacity_ = new QGraphicsOpacityEffect(card_);
+    card_->setGraphicsEffect(opacity_);
+    fade_ = new QPropertyAnimation(opacity_, "opacity", card_);
+    fade_->setDuration(kFadeMs);
+    fade_->setStartValue(0.0);
+    fade_->setEndValue(1.0);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    fade_->setEasingCurve(curve);
+    connect(fade_, &QPropertyAnimation::finished, this, [this] {
+        if (!shown_ && overlay_) overlay_->hide();
+    });
+}
+
+void ShortcutsButton::togglePanel() {
+    if (!overlay_) buildOverlay();
+    shown_ = !shown_;
+    if (shown_) {
+        overlay_->setGeometry(window()->rect());
+        card_->move(overlay_->width() - card_->width() - 16, 64);
+        overlay_->show();
+        overlay_->raise();
+        fade_->setDirection(QAbstractAnimation::Forward);
+    } else {
+        fade_->setDirection(QAbstractAnimation::Backward);
+    }
+    fade_->start();
+}
+
+}  // namespace core

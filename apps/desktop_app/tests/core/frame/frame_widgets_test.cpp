@@ -1,0 +1,101 @@
+#include "core/frame/frame_texts.h"
+#include "core/frame/multi_tab_host.h"
+#include "core/frame/shortcuts_button.h"
+
+#include "testing/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace core;
+
+TEST(MultiTabHost, PagesSurviveSwitchingAndClosingOthersAndPressesAreDebounced) {
+    int built = 0;
+    MultiTabHost host([&](std::function<void()>) {
+        ++built;
+        return new QLineEdit;
+    });
+    host.resize(1000, 600);
+    host.show();
+    auto* first = qobject_cast<QLineEdit*>(host.pageOfTab(1));
+    ASSERT_TRUE(first);
+    first->setText("half-entered sale");
+
+    host.requestNewTab();
+    host.requestNewTab();  // within the delay: still one pending tab
+    EXPECT_TRUE(host.hasPendingTab());
+    host.addPendingTab();
+    EXPECT_FALSE(host.hasPendingTab());
+    EXPECT_EQ(host.tabList().numbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(host.currentPage(), host.pageOfTab(2));
+    EXPECT_EQ(built, 2);
+
+    host.selectTab(0);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(host.currentPage())->text(), "half-entered sale");
+    host.requestNewTab();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return host.tabList().tabs().size() == 3; }, 3000));
+    host.closeTab(2);
+    EXPECT_EQ(host.tabList().numbers(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(host.pageOfTab(1))->text(), "half-entered sale");
+    EXPECT_EQ(built, 3) << "closing one tab rebuilds no other page";
+
+    QTest::mouseClick(host.findChild<QPushButton*>("closeAllTabsButton"), Qt::LeftButton);
+    EXPECT_EQ(host.tabList().numbers(), std::vector<int>{1});
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(host.pageOfTab(1))->text().isEmpty()) << "tab 1 starts fresh";
+}
+
+TEST(MultiTabHost, APageClosesItsOwnTabAndNarrowWindowsShowIconTiles) {
+    std::function<void()> closeSecond;
+    int count = 0;
+    MultiTabHost host([&](std::function<void()> close) {
+        if (++count == 2) closeSecond = close;
+        return new QLabel("page");
+    });
+    host.resize(1000, 600);
+    host.show();
+    host.addPendingTab();
+    ASSERT_TRUE(closeSecond);
+    closeSecond();
+    EXPECT_EQ(host.tabList().numbers(), std::vector<int>{1});
+    EXPECT_EQ(host.findChild<QPushButton*>("newTabButton")->text(), "New Tab");
+
+    QWidget window;
+    window.resize(700, 500);
+    MultiTabHost narrow([](std::function<void()>) { return new QLabel("p"); }, 9, &window);
+    narrow.resize(700, 500);
+    window.show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return narrow.isVisible(); }));
+    EXPECT_TRUE(narrow.findChild<QPushButton*>("newTabButton")->text().isEmpty());
+    EXPECT_FALSE(narrow.findChild<QPushButton*>("newTabButton")->icon().isNull());
+}
+
+TEST(ShortcutsButton, ListsTheSaleKeysInOrderAndClosesOnAnOutsideTap) {
+    QWidget window;
+    window.resize(1200, 800);
+    auto* button = new ShortcutsButton(&window);
+    window.show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(button->isPanelShown());
+    QWidget* overlay = button->overlay();
+    ASSERT_TRUE(overlay && overlay->isVisible());
+    EXPECT_EQ(overlay->findChild<QLabel*>("shortcutsTitle")->text(), "Point Of Sale - Keyboard Shortcuts");
+    const auto keys = overlay->findChildren<QLabel*>("shortcutKeys");
+    const auto descriptions = overlay->findChildren<QLabel*>("shortcutDescription");
+    ASSERT_EQ(keys.size(), 9);
+    const QStringList expectedKeys{"Ctrl + P", "Ctrl + E", "Ctrl + Enter", "Ctrl + C", "Ctrl + R",
+                                   "Ctrl + D", "Ctrl + A", "Ctrl + F", "Ctrl + S"};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(keys[i]->text(), expectedKeys[i]);
+    EXPECT_EQ(descriptions[0]->text(), "Select Product");
+    EXPECT_EQ(descriptions[8]->text(), "Sale Entry");
+    QTest::qWait(ShortcutsButton::kFadeMs + 50);
+    window.grab().save(testing_support::testOutputDir("screenshots") + "/shortcuts_panel.png");
+
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(20, 700));  // outside the card
+    EXPECT_FALSE(button->isPanelShown());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !overlay->isVisible(); }, 2000));
+}
