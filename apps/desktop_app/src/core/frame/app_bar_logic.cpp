@@ -1,0 +1,30 @@
+#include "core/frame/app_bar_logic.h"
+
+#include "core/navigation/navigator.h"
+
+#include <QStringList>
+
+namespace core {
+
+QString appBarTitle(const QUrl& location) {
+    const QStringList segments = location.path().split(u'/', Qt::SkipEmptyParts);
+    if (segments.isEmpty()) return {};
+    QStringList words;
+    for (const QString& part : segments.last().split(u'_', Qt::SkipEmptyParts))
+        words << part.left(1).toUpper() + part.mid(1);
+    return words.join(u' ');
+}
+
+void openQuickEntryRoute(Navigator& navigator, const QString& name, const RouteExtras& extras) {
+    if (navigator.topName() == name) return;
+    navigator.replace(name, extras);
+}
+
+void openProfileMenuRoute(Navigator& navigator, const QString& name) {
+    if (navigator.topName() == name) return;
+    const QString top = navigator.topName();
+    if (top == QStringLiteral("user_profile") || top == QStringLiteral("business_profile")) navigator.pop();
+    navigator.push(name);
+}
+
+}  // namespace core

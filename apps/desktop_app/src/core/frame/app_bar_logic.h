@@ -1,0 +1,21 @@
+#pragma once
+// The rules of the app bar that do not need a widget.
+#include "core/navigation/route_extras.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace core {
+
+class Navigator;
+
+// The last path segment, split at "_", each part capitalised, joined by blanks ("/sale_list" → "Sale List").
+QString appBarTitle(const QUrl& location);
+
+// Quick entries: nothing when the route is already on top, else the top page is replaced.
+void openQuickEntryRoute(Navigator& navigator, const QString& name, const RouteExtras& extras = {});
+
+// Profile menu: nothing when the route is on top; a profile page on top is popped first; then a push.
+void openProfileMenuRoute(Navigator& navigator, const QString& name);
+
+}  // namespace core

@@ -1,0 +1,56 @@
+#include "core/frame/app_bar_logic.h"
+#include "core/navigation/navigator.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+using namespace core;
+
+TEST(AppBarTitle, FromTheLastPathSegment) {
+    const struct { const char* location; const char* title; } cases[] = {
+        {"/sale_list", "Sale List"},
+        {"/stock_adjustment_history", "Stock Adjustment History"},
+        {"/dashboard", "Dashboard"},
+        {"/party_entry?redirect_from=from_customer", "Party Entry"},
+        {"/", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(appBarTitle(QUrl(c.location)), c.title) << c.location;
+}
+
+namespace {
+Navigator::Options frameRoutes() {
+    Navigator::Options options;
+    for (const char* name : {"dashboard", "sale_entry", "purchase_entry", "user_profile", "business_profile"})
+        options.routes << RouteEntry{name, WindowKind::frame,
+                                     [name](RouteContext&, const RouteExtras&) { return new QLabel(name); }};
+    options.currentBusinessId = [] { return QStringLiteral("b-1"); };
+    return options;
+}
+}  // namespace
+
+TEST(QuickEntryRoute, ReplacesTheTopUnlessItIsAlreadyShown) {
+    Navigator nav(frameRoutes());
+    nav.go("dashboard");
+    openQuickEntryRoute(nav, "sale_entry");
+    EXPECT_EQ(nav.topName(), "sale_entry");
+    EXPECT_FALSE(nav.canPop()) << "going back does not return to the dashboard";
+    QWidget* page = nav.topPage();
+    openQuickEntryRoute(nav, "sale_entry");
+    EXPECT_EQ(nav.topPage(), page) << "already on top: nothing happens";
+}
+
+TEST(ProfileMenuRoute, PopsAProfilePageBeforePushing) {
+    Navigator nav(frameRoutes());
+    nav.go("dashboard");
+    openProfileMenuRoute(nav, "user_profile");
+    EXPECT_EQ(nav.frameDepth(), 2);
+    EXPECT_TRUE(nav.canPop());
+    openProfileMenuRoute(nav, "business_profile");
+    EXPECT_EQ(nav.topName(), "business_profile");
+    EXPECT_EQ(nav.frameDepth(), 2) << "the user profile was popped first";
+    openProfileMenuRoute(nav, "business_profile");
+    EXPECT_EQ(nav.frameDepth(), 2);
+    nav.pop();
+    EXPECT_EQ(nav.topName(), "dashboard");
+}
