@@ -1,0 +1,469 @@
+#include "uikit/dropdowns.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QCompleter>
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "uikit/icons.h"
+#include "uikit/theme.h"
+
+namespace uikit {
+
+namespace {
+constexpr Tx kAdd{"Add", "যোগ করুন"};
+
+// The next widget of the window that takes the focus by Tab, after `from`.
+void focusNextField(QWidget* from, QWidget* skip) {
+    QWidget* next = from->nextInFocusChain();
+    while (next && next != from) {
+        const bool skipIt = next == skip || skip->isAncestorOf(next);
+        if (!skipIt && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus) &&
+            next->window() == from->window() && !from->isAncestorOf(next)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        next = next->nextInFocusChain();
+    }
+    from->clearFocus();
+}
+}  // namespace
+
+std::vector<int> rankDropdownMatches(const std::vector<DropdownEntry>& entries, const QString& rawQuery) {
+    const QString query = rawQuery.trimmed().toLower();
+    std::vector<int> result;
+    if (query.isEmpty()) {
+        for (int i = 0; i < int(entries.size()); ++i)
+            if (entries[i].shown) result.push_back(i);
+        return result;
+    }
+    std::vector<int> groups[5];
+    std::optional<QSet<QString>> hiddenSecondTexts;  // computed once, only when needed
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const DropdownEntry& e = entries[i];
+        if (!e.shown) continue;
+        const QString d = e.displayText.toLower();
+        const QString s = e.searchText.toLower();
+        if (d.startsWith(query)) groups[0].push_back(i);
+        else if (d.contains(query)) groups[1].push_back(i);
+        else if (!s.isEmpty() && s.startsWith(query)) groups[2].push_back(i);
+        else if (!s.isEmpty() && s.contains(query)) groups[3].push_back(i);
+        else if (!s.isEmpty()) {
+            if (!hiddenSecondTexts) {
+                hiddenSecondTexts.emplace();
+                for (const DropdownEntry& h : entries) {
+                    const QString hs = h.searchText.toLower();
+                    if (!h.shown && !hs.isEmpty() && h.displayText.toLower().contains(query)) hiddenSecondTexts->insert(hs);
+                }
+            }
+            if (hiddenSecondTexts->contains(s)) groups[4].push_back(i);
+        }
+    }
+    auto joined = [](const std::vector<int>& a, const std::vector<int>& b) {
+        std::vector<int> out = a;
+        out.insert(out.end(), b.begin(), b.end());
+        return out;
+    };
+    if (!groups[0].empty() || !groups[1].empty()) return joined(groups[0], groups[1]);
+    if (!groups[2].empty() || !groups[3].empty()) return joined(groups[2], groups[3]);
+    return groups[4];
+}
+
+int dropdownScrollTarget(int index, int maximumOffset) {
+    return std::clamp(index * SearchableDropdown::kRowHeight - 96, 0, std::max(0, maximumOffset));
+}
+
+// ---- SearchableDropdown ----
+
+class SearchableDropdown::MatchModel : public QAbstractListModel {
+public:
+    explicit MatchModel(SearchableDropdown* owner) : QAbstractListModel(owner), owner_(owner) {}
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(owner_->matches_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= int(owner_->matches_.size())) return {};
+        const int entry = owner_->matches_[index.row()];
+        switch (role) {
+            case Qt::DisplayRole:
+                return owner_->rowText_ ? owner_->rowText_(entry) : owner_->entries_[entry].displayText;
+            case Qt::BackgroundRole:
+                return index.row() == owner_->highlighted_ ? QVariant(QColor(0xC3, 0xD5, 0xFA)) : QVariant();
+            case Qt::SizeHintRole: return QSize(0, kRowHeight);
+            default: return {};
+        }
+    }
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    void rowChanged(int row) {
+        if (row >= 0 && row < rowCount()) emit dataChanged(index(row), index(row));
+    }
+
+private:
+    SearchableDropdown* owner_;
+};
+
+SearchableDropdown::SearchableDropdown(Tx label, QWidget* parent) : QWidget(parent) {
+    field_ = new LabeledTextField(label, LabeledTextField::Options{}, this);
+    init();
+}
+
+SearchableDropdown::SearchableDropdown(const QString& label, QWidget* parent) : QWidget(parent) {
+    field_ = new LabeledTextField(label, LabeledTextField::Options{}, this);
+    init();
+}
+
+SearchableDropdown::~SearchableDropdown() {
+    qApp->removeEventFilter(this);
+    delete panel_;  // lives in the window, not under this widget
+}
+
+void SearchableDropdown::init() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(field_);
+    setFocusProxy(field_);
+    emptyText_ = QStringLiteral("Match Not Found!");
+
+    panel_ = new QFrame(nullptr);
+    panel_->setObjectName(QStringLiteral("dropdownPanel"));
+    panel_->setStyleSheet(QStringLiteral("#dropdownPanel { background: white; border: 1px solid #DDDDDD; border-radius: 6px; }"));
+    auto* panelLayout = new QVBoxLayout(panel_);
+    panelLayout->setContentsMargins(1, 1, 1, 1);
+    list_ = new QListView(panel_);
+    list_->setObjectName(QStringLiteral("dropdownList"));
+    list_->setUniformItemSizes(true);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setStyleSheet(QStringLiteral("QListView::item { padding-left: 12px; padding-right: 12px; border-bottom: 1px solid #E1E1E1; }"));
+    list_->setFont(appFont(14));
+    model_ = new MatchModel(this);
+    list_->setModel(model_);
+    panelLayout->addWidget(list_);
+    emptyBand_ = new QLabel(panel_);
+    emptyBand_->setObjectName(QStringLiteral("dropdownEmptyText"));
+    static_cast<QLabel*>(emptyBand_)->setAlignment(Qt::AlignCenter);
+    emptyBand_->setStyleSheet(QStringLiteral("color: #FF5A60;"));
+    emptyBand_->setFixedHeight(kRowHeight);
+    panelLayout->addWidget(emptyBand_);
+    panel_->hide();
+
+    scroll_ = new QVariantAnimation(this);
+    scroll_->setDuration(120);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    scroll_->setEasingCurve(curve);
+    connect(scroll_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { list_->verticalScrollBar()->setValue(v.toInt()); });
+
+    lineEdit()->installEventFilter(this);
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        recomputeMatches();
+        if (!isListShown() && lineEdit()->hasFocus()) showList();
+        emit typedTextChanged(text);
+    });
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { emit submitted(lineEdit()->text()); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        auto mine = [this](QWidget* w) { return w && (w == lineEdit() || w == list_); };
+        if (mine(old) || mine(now)) onFocusChanged();
+    });
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        setHighlight(index.row());
+        chooseHighlighted();
+    });
+    selectAllOnFocus(lineEdit());
+    recomputeMatches();
+}
+
+void SearchableDropdown::setEntries(std::vector<DropdownEntry> entries) {
+    entries_ = std::move(entries);
+    recomputeMatches();
+}
+
+void SearchableDropdown::setRowText(std::function<QString(int)> rowText) {
+    rowText_ = std::move(rowText);
+    model_->reset();
+}
+
+void SearchableDropdown::setEmptyText(const QString& text) {
+    emptyText_ = text;
+    static_cast<QLabel*>(emptyBand_)->setText(text);
+}
+
+void SearchableDropdown::setEmptyText(Tx text) {
+    onLanguageChanged(this, [this, text] { setEmptyText(tr2(text)); });
+}
+
+bool SearchableDropdown::isListShown() const { return panel_->isVisible(); }
+bool SearchableDropdown::showsEmptyText() const { return isListShown() && emptyBand_->isVisible(); }
+
+void SearchableDropdown::recomputeMatches() {
+    matches_ = rankDropdownMatches(entries_, lineEdit()->text());
+    const int count = int(matches_.size());
+    if (count == 0) highlighted_ = -1;
+    else if (list_->hasFocus()) highlighted_ = std::clamp(highlighted_, 0, count - 1);
+    else if (lineEdit()->hasFocus()) highlighted_ = highlighted_ < 0 ? -1 : std::clamp(highlighted_, 0, count - 1);
+    else highlighted_ = -1;
+    model_->reset();
+    list_->setVisible(count > 0);
+    static_cast<QLabel*>(emptyBand_)->setText(emptyText_);
+    emptyBand_->setVisible(count == 0);
+    if (isListShown()) placeList();
+}
+
+void SearchableDropdown::placeList() {
+    QWidget* window = this->window();
+    if (panel_->parentWidget() != window) panel_->setParent(window);
+    // Directly under the field, in window coordinates; an unplaced field counts as the origin.
+    QRect fieldRect = field_->isVisible() ? QRect(field_->mapTo(window, QPoint(0, 0)), field_->size()) : QRect();
+    const int rows = std::max<int>(1, int(matches_.size()));
+    const int wanted = (matches_.empty() ? kRowHeight : rows * kRowHeight) + 2;
+    const int height = std::min(wanted, int(window->height() * 0.375));
+    panel_->setGeometry(fieldRect.left(), fieldRect.bottom() + 1, fieldRect.width() + 8, std::max(height, kRowHeight));
+    panel_->raise();
+}
+
+void SearchableDropdown::showList() {
+    if (isListShown()) return;
+    placeList();
+    panel_->show();
+    panel_->raise();
+    qApp->installEventFilter(this);
+}
+
+void SearchableDropdown::hideList() {
+    if (!isListShown()) return;
+    panel_->hide();
+    qApp->removeEventFilter(this);
+}
+
+void SearchableDropdown::setHighlight(int index) {
+    const int old = highlighted_;
+    highlighted_ = index;
+    model_->rowChanged(old);
+    model_->rowChanged(index);
+}
+
+void SearchableDropdown::moveHighlight(int step) {
+    if (matches_.empty()) return;
+    const int next = std::clamp(std::max(highlighted_, 0) + step, 0, int(matches_.size()) - 1);
+    if (next == highlighted_) return;
+    setHighlight(next);
+    QPointer<SearchableDropdown> self(this);
+    QTimer::singleShot(0, this, [self, next] {
+        if (!self) return;
+        QScrollBar* bar = self->list_->verticalScrollBar();
+        self->scroll_->stop();
+        self->scroll_->setStartValue(bar->value());
+        self->scroll_->setEndValue(dropdownScrollTarget(next, bar->maximum()));
+        self->scroll_->start();
+    });
+}
+
+void SearchableDropdown::chooseHighlighted() {
+    if (matches_.empty() || highlighted_ < 0 || highlighted_ >= int(matches_.size())) return;
+    const int entry = matches_[highlighted_];
+    {
+        QSignalBlocker block(lineEdit());  // the chosen text must not reopen the list
+        lineEdit()->setText(entries_[entry].displayText);
+        lineEdit()->setCursorPosition(lineEdit()->text().size());
+    }
+    recomputeMatches();
+    hideList();
+    emit chosen(entry);
+    focusNextField(lineEdit(), this);
+}
+
+void SearchableDropdown::onFocusChanged() {
+    recomputeMatches();
+    if (!lineEdit()->hasFocus() && !list_->hasFocus()) {
+        QPointer<SearchableDropdown> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && !self->lineEdit()->hasFocus() && !self->list_->hasFocus()) self->hideList();
+        });
+        return;
+    }
+    if (lineEdit()->hasFocus()) showList();
+}
+
+bool SearchableDropdown::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && isListShown()) {
+        // A click outside the list and the field closes the list; the click goes on.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWidgetType() && widget != panel_ && !panel_->isAncestorOf(widget) && widget != field_ &&
+            !field_->isAncestorOf(widget) && widget->window() == window()) {
+            hideList();
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == lineEdit() && key->key() == Qt::Key_Down) {
+        showList();
+        QPointer<SearchableDropdown> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self) return;
+            self->setHighlight(self->matches_.empty() ? -1 : 0);
+            if (self->isListShown() && !self->matches_.empty()) self->list_->setFocus(Qt::OtherFocusReason);
+        });
+        return true;
+    }
+    if (watched == list_) {
+        switch (key->key()) {
+            case Qt::Key_Down: moveHighlight(+1); return true;
+            case Qt::Key_Up:
+                if (highlighted_ <= 0) lineEdit()->setFocus(Qt::OtherFocusReason);
+                else moveHighlight(-1);
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                chooseHighlighted();
+                hideList();
+                if (lineEdit()->hasFocus()) lineEdit()->clearFocus();
+                return true;
+            case Qt::Key_Escape:
+                hideList();
+                lineEdit()->clearFocus();
+                list_->clearFocus();
+                return true;
+            default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- DropdownWithAddButton ----
+
+DropdownWithAddButton::DropdownWithAddButton(SearchableDropdown* dropdown, std::function<void()> onAdd, QWidget* parent)
+    : QWidget(parent), dropdown_(dropdown) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(dropdown, 1);
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("dropdownAddButton"));
+    button->setIcon(kitIcon(KitIcon::plus, Qt::white, 16));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setStyleSheet(QStringLiteral("QToolButton { background: #3859E1; color: white; border-radius: 8px; padding: 8px 12px; }"));
+    bindText(button, kAdd);
+    connect(button, &QToolButton::clicked, this, [onAdd] { if (onAdd) onAdd(); });
+    row->addWidget(button, 0, Qt::AlignTop);
+    add_ = button;
+}
+
+// ---- LabeledDropdownField ----
+
+LabeledDropdownField::LabeledDropdownField(Tx label, const QStringList& itemLabels, int initialIndex, QWidget* parent)
+    : OutlinedField(new QComboBox, parent), selected_(initialIndex) {
+    combo_ = qobject_cast<QComboBox*>(editor());
+    combo_->setEditable(true);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->addItems(itemLabels);
+    combo_->setCurrentIndex(initialIndex);
+    if (initialIndex < 0) combo_->setEditText(QString());
+    combo_->completer()->setFilterMode(Qt::MatchContains);
+    combo_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo_->setMaxVisibleItems(8);
+    setLabel(label);
+    selectAllOnFocus(combo_->lineEdit());
+    combo_->lineEdit()->installEventFilter(this);
+    connect(combo_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        selected_ = index;
+        onEdited();
+        emit chosen(index);
+    });
+    connect(combo_, &QComboBox::editTextChanged, this, [this] { update(); });
+}
+
+QString LabeledDropdownField::text() const { return combo_->currentText(); }
+
+void LabeledDropdownField::setItemValidator(std::function<ValidationResult(int)> validator, bool validation) {
+    if (!validation || !validator) {
+        setValidator({});
+        return;
+    }
+    setValidator([this, validator](const QString&) { return validator(selected_); });
+}
+
+void LabeledDropdownField::setTrailingText(const QString& text) { setSuffixText(text); }
+
+// ---- LabeledChoiceField ----
+
+LabeledChoiceField::LabeledChoiceField(Tx label, const QStringList& itemLabels, int selectedIndex, QWidget* parent)
+    : OutlinedField(new QComboBox, parent) {
+    combo_ = qobject_cast<QComboBox*>(editor());
+    combo_->addItems(itemLabels);
+    combo_->setCurrentIndex(selectedIndex);
+    setLabel(label);
+    combo_->installEventFilter(this);
+    connect(combo_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        onEdited();
+        emit chosen(index);
+    });
+}
+
+void LabeledChoiceField::setItemValidator(std::function<ValidationResult(int)> validator) {
+    if (!validator) return setValidator({});
+    setValidator([this, validator](const QString&) { return validator(combo_->currentIndex()); });
+}
+
+LabeledTextField* dropdownLookField(Tx label, std::function<void()> onTap, QWidget* parent) {
+    LabeledTextField::Options options;
+    options.readOnly = true;
+    auto* field = new LabeledTextField(label, options, parent);
+    auto* arrow = new QLabel;
+    arrow->setPixmap(kitPixmap(KitIcon::arrowDown, colors::secondaryText, 18, field->devicePixelRatioF()));
+    field->setSuffixWidget(arrow);
+    field->setOnTap(std::move(onTap));
+    field->lineEdit()->setCursor(Qt::PointingHandCursor);
+    return field;
+}
+
+// ---- LabeledDropdownRow ----
+
+QString dropdownRowLabel(const QString& label, double windowWidth) {
+    const QString text = label + QStringLiteral(" ");
+    const int limit = std::max(0, int(windowWidth * 0.05));
+    if (text.size() > limit) return text.left(limit) + QStringLiteral("...");
+    return text;
+}
+
+LabeledDropdownRow::LabeledDropdownRow(const QString& label, const QStringList& itemLabels, int selectedIndex, QWidget* parent)
+    : QWidget(parent), label_(label) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    labelView_ = new QLabel(this);
+    labelView_->setFont(appFont(16, 500));
+    row->addWidget(labelView_);
+    combo_ = new QComboBox(this);
+    combo_->addItems(itemLabels);
+    combo_->setCurrentIndex(selectedIndex);
+    combo_->setStyleSheet(QStringLiteral("QComboBox { border: none; border-bottom: 1px solid #ABB3BB; border-radius: 0px; }"
+                                         "QComboBox:focus { border-bottom: 1px solid #3859E1; }"));
+    row->addWidget(combo_, 1);
+    connect(combo_, qOverload<int>(&QComboBox::activated), this, &LabeledDropdownRow::chosen);
+    labelView_->setText(shownLabel());
+}
+
+QString LabeledDropdownRow::shownLabel() const { return dropdownRowLabel(label_, window()->width()); }
+
+void LabeledDropdownRow::resizeEvent(QResizeEvent* event) {
+    labelView_->setText(shownLabel());
+    QWidget::resizeEvent(event);
+}
+
+}  // namespace uikit

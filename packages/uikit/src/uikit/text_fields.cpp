@@ -1,0 +1,438 @@
+#include "uikit/text_fields.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "uikit/icons.h"
+#include "uikit/number_format.h"
+#include "uikit/theme.h"
+
+namespace uikit {
+
+namespace {
+constexpr Tx kBusinessAddress{"Business Address", "ব্যবসার ঠিকানা"};
+constexpr Tx kBusinessName{"Business Name", "ব্যবসার নাম"};
+constexpr Tx kCompanyName{"Company Name", "কোম্পানির নাম"};
+constexpr Tx kPartyName{"Party Name", "পার্টি নাম"};
+constexpr Tx kTitle{"Title", "শিরোনাম"};
+constexpr Tx kBusinessAddressRequired{"Business address is required!", "ব্যবসার ঠিকানা দিতে হবে"};
+constexpr Tx kBusinessNameRequired{"Business name is required!", "ব্যবসার নাম দিতে হবে"};
+constexpr Tx kTitleRequired{"Title is required!", "শিরোনাম প্রয়োজন!"};
+constexpr Tx kTitleNumber{"Title should't represent as number!", "শিরোনাম সংখ্যারূপে উপস্থাপন করা উচিত নয়!"};
+constexpr Tx kDiscountAmountBelow0{"Discount can not be less than 0", "ডিসকাউন্ট মূল্য 0% এর কম হতে পারে না"};
+constexpr Tx kDiscountAboveSubTotal = txSame("Discount price can not greater than sub total price");
+constexpr Tx kInvalidValue{"Invalid Value", "সংখ্যাটি সঠিক নয়।"};
+
+const QColor kInputColor(0x15, 0x14, 0x1F);
+const QColor kRestingLabel(0x77, 0x77, 0x7D);
+
+QString message(const Tx& tx) { return ValidatorsConfig::l10n().text(tx); }
+
+class SelectAllOnFocusFilter : public QObject {
+public:
+    SelectAllOnFocusFilter(QLineEdit* edit, bool alsoEmpty) : QObject(edit), edit_(edit), alsoEmpty_(alsoEmpty) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            QPointer<QLineEdit> edit = edit_;
+            const bool alsoEmpty = alsoEmpty_;
+            // After the click that gave the focus has placed the cursor.
+            QTimer::singleShot(0, edit, [edit, alsoEmpty] {
+                if (edit && edit->hasFocus() && (alsoEmpty || !edit->text().isEmpty())) edit->selectAll();
+            });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+    bool alsoEmpty_;
+};
+}  // namespace
+
+QString textFieldBorderTypeText(TextFieldBorderType type) {
+    return type == TextFieldBorderType::outline ? QStringLiteral("TextFieldBorderType.outline")
+                                                : QStringLiteral("TextFieldBorderType.underline");
+}
+
+void selectAllOnFocus(QLineEdit* edit, bool alsoEmpty) {
+    if (edit) edit->installEventFilter(new SelectAllOnFocusFilter(edit, alsoEmpty));
+}
+
+bool FormController::validate() {
+    bool ok = true;
+    for (FormFieldBase* field : fields_) ok = field->validate() && ok;
+    return ok;
+}
+
+// ---- OutlinedField ----
+
+OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
+    : QWidget(parent), editor_(editor), normalBorder_(colors::fieldBorder), focusedBorder_(colors::primary) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    box_ = new QWidget(this);
+    box_->setObjectName(QStringLiteral("outlinedFieldBox"));
+    row_ = new QHBoxLayout(box_);
+    row_->setContentsMargins(12, 10, 12, 6);
+    row_->setSpacing(6);
+    editor_->setParent(box_);
+    editor_->setObjectName(editor_->objectName().isEmpty() ? QStringLiteral("fieldEditor") : editor_->objectName());
+    editor_->setStyleSheet(QStringLiteral("border: none; background: transparent; padding: 0px;"));
+    editor_->setFont(appFont(16, 500));
+    editor_->installEventFilter(this);
+    row_->addWidget(editor_, 1);
+    box_->setMinimumHeight(48);
+    column->addWidget(box_);
+    errorLabel_ = new QLabel(this);
+    errorLabel_->setObjectName(QStringLiteral("fieldErrorText"));
+    errorLabel_->setFont(appFont(10));
+    errorLabel_->setStyleSheet(QStringLiteral("color: #AE0000;"));
+    errorLabel_->setWordWrap(true);
+    errorLabel_->setMaximumHeight(QFontMetrics(errorLabel_->font()).lineSpacing() * 2 + 2);
+    errorLabel_->setContentsMargins(12, 0, 12, 0);
+    errorLabel_->hide();
+    column->addWidget(errorLabel_);
+    // Room above the box for the floating label.
+    setContentsMargins(0, 8, 0, 0);
+    setFocusProxy(editor_);
+}
+
+void OutlinedField::setLabel(const QString& label) {
+    label_ = label;
+    update();
+}
+
+void OutlinedField::setLabel(Tx label) {
+    onLanguageChanged(this, [this, label] { setLabel(tr2(label)); });
+}
+
+void OutlinedField::setRequired(bool required) {
+    required_ = required;
+    update();
+}
+
+QString OutlinedField::labelText() const { return required_ ? label_ + QStringLiteral("*") : label_; }
+
+void OutlinedField::setLabelBehavior(LabelBehavior behavior) {
+    behavior_ = behavior;
+    update();
+}
+
+bool OutlinedField::isLabelFloating() const {
+    switch (behavior_) {
+        case LabelBehavior::always: return true;
+        case LabelBehavior::never: return false;
+        case LabelBehavior::automatic: break;
+    }
+    return editor_->hasFocus() || !text().isEmpty();
+}
+
+void OutlinedField::setBorderColors(QColor normal, QColor focused) {
+    normalBorder_ = normal;
+    focusedBorder_ = focused;
+    update();
+}
+
+void OutlinedField::setDense(bool dense) {
+    box_->setMinimumHeight(dense ? 40 : 48);
+    row_->setContentsMargins(12, dense ? 6 : 10, 12, dense ? 4 : 6);
+}
+
+void OutlinedField::setPrefixWidget(QWidget* widget) {
+    if (prefix_) delete prefix_;
+    prefix_ = widget;
+    if (widget) {
+        widget->setParent(box_);
+        row_->insertWidget(0, widget);
+    }
+}
+
+void OutlinedField::setSuffixWidget(QWidget* widget) {
+    if (suffix_) delete suffix_;
+    suffix_ = widget;
+    if (widget) {
+        widget->setParent(box_);
+        row_->addWidget(widget);
+    }
+}
+
+void OutlinedField::setSuffixText(const QString& text) {
+    if (text.isEmpty()) return;
+    auto* label = new QLabel(text, box_);
+    label->setObjectName(QStringLiteral("fieldSuffixText"));
+    label->setFont(appFont(14));
+    row_->insertWidget(row_->indexOf(editor_) + 1, label);
+}
+
+QString OutlinedField::text() const {
+    if (auto* line = qobject_cast<QLineEdit*>(editor_)) return line->text();
+    if (auto* area = qobject_cast<QPlainTextEdit*>(editor_)) return area->toPlainText();
+    return {};
+}
+
+bool OutlinedField::validate() {
+    setErrorText(validator_ ? validator_(text()) : std::nullopt);
+    return !error_.has_value();
+}
+
+void OutlinedField::setErrorText(const std::optional<QString>& error) {
+    error_ = error;
+    errorLabel_->setText(error.value_or(QString()));
+    errorLabel_->setVisible(error.has_value());
+    update();
+}
+
+void OutlinedField::onEdited() {
+    if (autovalidate_) validate();
+    update();
+}
+
+QRectF OutlinedField::outlineRect() const { return QRectF(box_->geometry()).adjusted(0.5, 0.5, -0.5, -0.5); }
+
+bool OutlinedField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void OutlinedField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) update();
+    QWidget::changeEvent(event);
+}
+
+void OutlinedField::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = outlineRect();
+    const bool focused = editor_->hasFocus();
+    QColor border = error_ ? colors::error : (focused ? focusedBorder_ : normalBorder_);
+    if (!isEnabled()) border.setAlpha(110);
+    const bool floating = isLabelFloating() && !labelText().isEmpty();
+    const QFont floatFont = appFont(14);
+    const QFontMetricsF floatMetrics(floatFont);
+    p.setPen(QPen(border, 1));
+    p.setBrush(Qt::NoBrush);
+    if (borderType_ == TextFieldBorderType::underline) {
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+    } else {
+        QPainterPath outline;
+        outline.addRoundedRect(r, radius_, radius_);
+        if (floating) {
+            // The notch: the outline is left out behind the floating label, with a gap of 4.
+            const double labelWidth = floatMetrics.horizontalAdvance(labelText());
+            QPainterPath notch;
+            notch.addRect(QRectF(r.left() + 12 - 4, r.top() - 2, labelWidth + 8, 4));
+            p.setClipPath(QPainterPath([&] { QPainterPath all; all.addRect(rect()); return all; }()).subtracted(notch));
+        }
+        p.drawPath(outline);
+        p.setClipping(false);
+    }
+    if (labelText().isEmpty()) return;
+    if (floating) {
+        p.setFont(floatFont);
+        p.setPen(error_ ? colors::error : (focused ? colors::primary : kRestingLabel));
+        p.drawText(QPointF(r.left() + 12, r.top() + floatMetrics.ascent() / 2 - 1), labelText());
+    } else {
+        const QFont restFont = appFont(12);
+        p.setFont(restFont);
+        p.setPen(kRestingLabel);
+        const QRect editorRect = editor_->geometry().translated(box_->pos());
+        p.drawText(QRectF(editorRect.left(), r.top(), r.width() - 24, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   labelText());
+    }
+}
+
+// ---- LabeledTextField ----
+
+LabeledTextField::LabeledTextField(Tx label, Options options, QWidget* parent)
+    : OutlinedField(options.maxLines > 1 ? static_cast<QWidget*>(new QPlainTextEdit) : new QLineEdit, parent) {
+    setLabel(label);
+    init(std::move(options));
+}
+
+LabeledTextField::LabeledTextField(const QString& label, Options options, QWidget* parent)
+    : OutlinedField(options.maxLines > 1 ? static_cast<QWidget*>(new QPlainTextEdit) : new QLineEdit, parent) {
+    setLabel(label);
+    init(std::move(options));
+}
+
+void LabeledTextField::init(Options options) {
+    line_ = qobject_cast<QLineEdit*>(editor());
+    area_ = qobject_cast<QPlainTextEdit*>(editor());
+    setRequired(options.required);
+    setLabelBehavior(options.labelBehavior);
+    setRadius(options.radius);
+    setDense(options.dense);
+    setSuffixText(options.suffixText);
+    setEnabled(options.enabled);
+    if (line_) {
+        line_->setText(options.initialValue);
+        line_->setReadOnly(options.readOnly);
+        switch (options.keyboard) {
+            case KeyboardType::number:
+                line_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), line_));
+                line_->setInputMethodHints(Qt::ImhDigitsOnly);
+                break;
+            case KeyboardType::phone:
+                line_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+\\d]*")), line_));
+                line_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+                break;
+            default: break;
+        }
+        connect(line_, &QLineEdit::textChanged, this, [this](const QString& text) {
+            onEdited();
+            emit textChanged(text);
+        });
+        connect(line_, &QLineEdit::returnPressed, this, [this] { emit submitted(line_->text()); });
+        connect(line_, &QLineEdit::editingFinished, this, &LabeledTextField::editingComplete);
+        line_->installEventFilter(this);
+    } else {
+        area_->setPlainText(options.initialValue);
+        area_->setReadOnly(options.readOnly);
+        area_->setFixedHeight(QFontMetrics(area_->font()).lineSpacing() * options.maxLines + 8);
+        connect(area_, &QPlainTextEdit::textChanged, this, [this] {
+            onEdited();
+            emit textChanged(area_->toPlainText());
+        });
+        area_->installEventFilter(this);
+    }
+    if (options.autofocus) QTimer::singleShot(0, editor(), [e = QPointer<QWidget>(editor())] { if (e) e->setFocus(); });
+}
+
+QString LabeledTextField::text() const { return line_ ? line_->text() : area_->toPlainText(); }
+
+void LabeledTextField::setText(const QString& text) {
+    if (line_) line_->setText(text);
+    else area_->setPlainText(text);
+}
+
+bool LabeledTextField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor() && event->type() == QEvent::MouseButtonRelease && onTap_) onTap_();
+    return OutlinedField::eventFilter(watched, event);
+}
+
+// ---- MultilineTextField ----
+
+MultilineTextField::MultilineTextField(Tx label, int maxLines, int maxLength, QWidget* parent)
+    : OutlinedField(new QPlainTextEdit, parent), maxLength_(maxLength) {
+    area_ = qobject_cast<QPlainTextEdit*>(editor());
+    setLabel(label);
+    area_->setFont(appFont(12));
+    area_->setFixedHeight(QFontMetrics(area_->font()).lineSpacing() * maxLines + 8);
+    connect(area_, &QPlainTextEdit::textChanged, this, [this] {
+        // The limit counts characters; text beyond it is cut off at once.
+        const QString text = area_->toPlainText();
+        if (maxLength_ > 0 && text.size() > maxLength_) {
+            QSignalBlocker block(area_);
+            area_->setPlainText(text.left(maxLength_));
+            area_->moveCursor(QTextCursor::End);
+        }
+        onEdited();
+        emit textChanged(area_->toPlainText());
+    });
+}
+
+// ---- BorderedTextField ----
+
+BorderedTextField::BorderedTextField(TextFieldBorderType type, Tx label, QColor normalBorder, QColor focusedBorder,
+                                     bool readOnly, QWidget* parent)
+    : LabeledTextField(label, Options{.readOnly = readOnly}, parent) {
+    setBorderType(type);
+    setBorderColors(normalBorder, focusedBorder);
+    if (lineEdit()) lineEdit()->setFont(appFont(12));
+    if (readOnly) {
+        auto* icon = new QLabel;
+        icon->setObjectName(QStringLiteral("editOffIcon"));
+        icon->setPixmap(kitPixmap(KitIcon::editOff, normalBorder, 20, devicePixelRatioF()));
+        setSuffixWidget(icon);
+    }
+}
+
+// ---- validators and named fields ----
+
+ValidationResult businessNameValidator(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    if (text->trimmed().isEmpty()) return message(kBusinessNameRequired);
+    return std::nullopt;
+}
+
+ValidationResult businessAddressValidator(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    if (text->trimmed().isEmpty()) return message(kBusinessAddressRequired);
+    return std::nullopt;
+}
+
+ValidationResult titleValidator(const std::optional<QString>& text) {
+    if (!text || text->trimmed().isEmpty()) return message(kTitleRequired);
+    const QString trimmed = text->trimmed();
+    bool isInt = false;
+    trimmed.toLongLong(&isInt);
+    bool isDouble = false;
+    trimmed.toDouble(&isDouble);
+    if (isInt || isDouble) return message(kTitleNumber);
+    return std::nullopt;
+}
+
+ValidationResult discountAmountValidator(const QString& text, const QString& baseAmountText) {
+    if (text.isEmpty()) return std::nullopt;
+    const auto value = parseAmountText(text);
+    if (!value) return message(kInvalidValue);
+    if (*value < 0) return message(kDiscountAmountBelow0);
+    const double base = parseAmountText(baseAmountText).value_or(0);
+    if (base < *value) return message(kDiscountAboveSubTotal);
+    return std::nullopt;
+}
+
+bool isDiscountInputAllowed(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^\\d*\\.?\\d*$"));
+    return pattern.match(text).hasMatch();
+}
+
+namespace {
+LabeledTextField* namedField(Tx label, bool required, KeyboardType keyboard, const QString& initial,
+                             TextValidator validator, QWidget* parent) {
+    LabeledTextField::Options options;
+    options.required = required;
+    options.keyboard = keyboard;
+    options.initialValue = initial;
+    auto* field = new LabeledTextField(label, options, parent);
+    field->setValidator(std::move(validator));
+    return field;
+}
+}  // namespace
+
+LabeledTextField* businessNameField(const QString& initial, QWidget* parent) {
+    return namedField(kBusinessName, false, KeyboardType::text, initial,
+                      [](const QString& t) { return businessNameValidator(t); }, parent);
+}
+LabeledTextField* businessAddressField(const QString& initial, QWidget* parent) {
+    return namedField(kBusinessAddress, false, KeyboardType::text, initial,
+                      [](const QString& t) { return businessAddressValidator(t); }, parent);
+}
+LabeledTextField* companyNameField(QWidget* parent) {
+    return namedField(kCompanyName, false, KeyboardType::text, QString(), {}, parent);
+}
+LabeledTextField* titleField(const QString& initial, QWidget* parent) {
+    return namedField(kTitle, false, KeyboardType::text, initial, [](const QString& t) { return titleValidator(t); },
+                      parent);
+}
+LabeledTextField* partyNameField(QWidget* parent) {
+    static constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হবে"};
+    return namedField(kPartyName, true, KeyboardType::name, QString(),
+                      [](const QString& t) -> ValidationResult {
+                          if (t.trimmed().isEmpty()) return message(kNameRequired);
+                          return std::nullopt;
+                      },
+                      parent);
+}
+
+}  // namespace uikit

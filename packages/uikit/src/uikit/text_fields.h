@@ -1,0 +1,200 @@
+#pragma once
+// The kit's form fields: the outlined field with a floating label and error text, the
+// multi-line area, the bordered field, the named fields, and the form that validates them.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "uikit/l10n.h"
+#include "uikit/validators.h"
+
+class QLabel;
+class QHBoxLayout;
+
+namespace uikit {
+
+using TextValidator = std::function<ValidationResult(const QString&)>;
+
+enum class KeyboardType { text, multiline, number, phone, dateTime, name };
+enum class LabelBehavior { automatic, always, never };
+enum class TextFieldBorderType { outline, underline };
+QString textFieldBorderTypeText(TextFieldBorderType type);  // "TextFieldBorderType.outline"
+
+// A field that takes part in a form's validation.
+class FormFieldBase {
+public:
+    virtual ~FormFieldBase() = default;
+    // Runs the validator, shows its text under the field; answers whether the field passed.
+    virtual bool validate() = 0;
+    virtual std::optional<QString> errorText() const = 0;
+};
+
+// Validates its fields together, like the enclosing form of a screen.
+class FormController {
+public:
+    void add(FormFieldBase* field) { fields_.push_back(field); }
+    // Validates every field (all show their texts); true when none failed.
+    bool validate();
+    const std::vector<FormFieldBase*>& fields() const { return fields_; }
+
+private:
+    std::vector<FormFieldBase*> fields_;
+};
+
+// The outline with the label notch, the floating label, prefix and suffix views and the
+// error text (at most two lines) below. It hosts one editor (QLineEdit or QPlainTextEdit).
+class OutlinedField : public QWidget, public FormFieldBase {
+    Q_OBJECT
+public:
+    explicit OutlinedField(QWidget* editor, QWidget* parent = nullptr);
+
+    void setLabel(const QString& label);
+    void setLabel(Tx label);  // follows the language
+    QString label() const { return label_; }
+    void setRequired(bool required);
+    bool isRequired() const { return required_; }
+    // The label as drawn: the label, with "*" when required.
+    QString labelText() const;
+    void setLabelBehavior(LabelBehavior behavior);
+    bool isLabelFloating() const;
+
+    void setBorderType(TextFieldBorderType type) { borderType_ = type; update(); }
+    void setRadius(double radius) { radius_ = radius; update(); }
+    void setBorderColors(QColor normal, QColor focused);
+    void setDense(bool dense);
+
+    void setPrefixWidget(QWidget* widget);
+    void setSuffixWidget(QWidget* widget);
+    void setSuffixText(const QString& text);
+    QWidget* suffixWidget() const { return suffix_; }
+
+    void setValidator(TextValidator validator) { validator_ = std::move(validator); }
+    // Validates after every edit once the user has typed (the "on user interaction" mode).
+    void setAutovalidate(bool on) { autovalidate_ = on; }
+    bool validate() override;
+    std::optional<QString> errorText() const override { return error_; }
+    void setErrorText(const std::optional<QString>& error);
+    void clearError() { setErrorText(std::nullopt); }
+    QLabel* errorLabel() const { return errorLabel_; }
+
+    QWidget* editor() const { return editor_; }
+    virtual QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void onEdited();
+
+private:
+    QRectF outlineRect() const;
+    QWidget* editor_;
+    QWidget* box_;
+    QHBoxLayout* row_;
+    QLabel* errorLabel_;
+    QWidget* prefix_ = nullptr;
+    QWidget* suffix_ = nullptr;
+    QString label_;
+    bool required_ = false;
+    LabelBehavior behavior_ = LabelBehavior::automatic;
+    TextFieldBorderType borderType_ = TextFieldBorderType::outline;
+    double radius_ = 12;
+    QColor normalBorder_, focusedBorder_;
+    TextValidator validator_;
+    std::optional<QString> error_;
+    bool autovalidate_ = false;
+};
+
+// The one-line (or, with maxLines > 1, multi-line) labelled field of the entry forms.
+class LabeledTextField : public OutlinedField {
+    Q_OBJECT
+public:
+    struct Options {
+        bool required = false;
+        KeyboardType keyboard = KeyboardType::text;
+        QString initialValue;
+        bool readOnly = false;
+        bool enabled = true;
+        bool autofocus = false;
+        LabelBehavior labelBehavior = LabelBehavior::automatic;
+        bool dense = false;
+        double radius = 12;
+        int maxLines = 1;
+        QString suffixText;
+    };
+    LabeledTextField(Tx label, Options options, QWidget* parent = nullptr);
+    LabeledTextField(const QString& label, Options options, QWidget* parent = nullptr);
+    explicit LabeledTextField(Tx label, QWidget* parent = nullptr) : LabeledTextField(label, Options{}, parent) {}
+
+    // The line editor (null for a multi-line field).
+    QLineEdit* lineEdit() const { return line_; }
+    QPlainTextEdit* textEdit() const { return area_; }
+    QString text() const override;
+    void setText(const QString& text);
+    void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
+
+signals:
+    void textChanged(const QString& text);
+    void submitted(const QString& text);  // Enter in a one-line field
+    void editingComplete();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void init(Options options);
+    QLineEdit* line_ = nullptr;
+    QPlainTextEdit* area_ = nullptr;
+    std::function<void()> onTap_;
+};
+
+// The filled multi-line note area with a character limit.
+class MultilineTextField : public OutlinedField {
+    Q_OBJECT
+public:
+    MultilineTextField(Tx label, int maxLines = 2, int maxLength = 500, QWidget* parent = nullptr);
+    QPlainTextEdit* textEdit() const { return area_; }
+    QString text() const override { return area_->toPlainText(); }
+    int maxLength() const { return maxLength_; }
+
+signals:
+    void textChanged(const QString& text);
+
+private:
+    QPlainTextEdit* area_;
+    int maxLength_;
+};
+
+// A field whose border is chosen by type; read-only shows the edit-off icon.
+class BorderedTextField : public LabeledTextField {
+public:
+    BorderedTextField(TextFieldBorderType type, Tx label, QColor normalBorder, QColor focusedBorder,
+                      bool readOnly = false, QWidget* parent = nullptr);
+};
+
+// Validators of the named fields.
+ValidationResult businessNameValidator(const std::optional<QString>& text);
+ValidationResult businessAddressValidator(const std::optional<QString>& text);
+ValidationResult titleValidator(const std::optional<QString>& text);
+// The amount half of the discount pair: the base amount is the sub total text.
+ValidationResult discountAmountValidator(const QString& text, const QString& baseAmountText);
+
+// The named fields: each owns its text and validator.
+LabeledTextField* businessNameField(const QString& initial, QWidget* parent = nullptr);
+LabeledTextField* businessAddressField(const QString& initial, QWidget* parent = nullptr);
+LabeledTextField* companyNameField(QWidget* parent = nullptr);
+LabeledTextField* titleField(const QString& initial, QWidget* parent = nullptr);
+LabeledTextField* partyNameField(QWidget* parent = nullptr);
+
+// The discount input filter: digits with at most one decimal point.
+bool isDiscountInputAllowed(const QString& text);
+
+// Selects the whole text each time the editor gains the keyboard focus (also on a click),
+// so that typing replaces it. With alsoEmpty the selection is set on an empty text too.
+void selectAllOnFocus(QLineEdit* edit, bool alsoEmpty = false);
+
+}  // namespace uikit
