@@ -1,0 +1,41 @@
+#pragma once
+// The business's menu as the synced menu tables give it: groups of entries, each with the
+// user's permission for it. The navigation panel, the quick entries and the reports list read it.
+#include "core/navigation/menu_permission.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace reports {
+
+using core::MenuPermission;
+
+struct ReportMenuItem {
+    QString id;
+    QString name;
+    QString key;
+    bool isMenu = false;
+    std::optional<QString> route;
+    bool isParent = false;
+    std::optional<QString> parentId;
+    QString groupId;
+    qint64 serialNo = 0;
+    MenuPermission permission;
+    bool operator==(const ReportMenuItem&) const = default;
+};
+
+struct ReportMenuGroup {
+    QString id;
+    QString name;
+    QString key;
+    qint64 serialNo = 0;
+    QList<ReportMenuItem> items;
+    bool operator==(const ReportMenuGroup&) const = default;
+};
+
+// The permission of the first menu with that key, walking groups and menus in order.
+std::optional<MenuPermission> findMenuItemByKey(const QList<ReportMenuGroup>& groups, const QString& key);
+
+}  // namespace reports

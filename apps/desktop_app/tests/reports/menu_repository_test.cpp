@@ -1,0 +1,122 @@
+#include "reports/data/menu_repository.h"
+
+#include "database/engine/app_database.h"
+#include "database/engine/sync_database.h"
+
+#include "testing/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace database::engine;
+using namespace reports;
+
+namespace {
+
+class MenuRepositoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = SyncDatabase::open(QDir(dir.path()).filePath("powersync.db"), "k3y-for-menu-tests-0123456789abcdefghijkl=",
+                                appEngineSchema(), SyncDatabaseOptions{1});
+        client = std::make_unique<DatabaseClient>(db, appOrmMigration());
+        // Two roles' permissions are in the database; the user holds "staff" in b-1.
+        sql("INSERT INTO user_business (id, business_id, user_id, role_id) VALUES ('ub1', 'b-1', 'u-1', 'staff')");
+        group("g-sales", "Sales", "sales_group", 2);
+        group("g-one", "Stock", "stock_group", 1);
+        group("g-rep", "Reports", "transaction_reports", 3);
+        menu("m-sale", "Sale", "sales", "sale_entry", "g-sales", 2);
+        menu("m-list", "Sale List", "sale_list", "sale_list", "g-sales", 3);
+        menu("m-stock", "Stock", "stock", "stock", "g-one", 1);
+        menu("m-rep", "Sales Report", "sales_report", "sales_report", "g-rep", 4, "m-reports");
+        menu("m-hidden", "Hidden", "hidden", "hidden", "g-sales", 5, {}, false);
+        perm("p1", "m-sale", "staff", true, false);
+        perm("p1-owner", "m-sale", "owner", true, true);  // another role: must not leak
+        perm("p2", "m-list", "staff", true, true);
+        perm("p3", "m-stock", "staff", true, false);
+        perm("p4", "m-rep", "staff", true, false);
+        perm("p5", "m-hidden", "staff", true, false);
+        perm("p6", "m-owner-only", "owner", true, true);
+    }
+
+    void sql(const QString& statement, const QVariantList& params = {}) { client->customStatement(statement, params); }
+    void group(const QString& id, const QString& name, const QString& key, int serial) {
+        sql("INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES (?, ?, ?, ?)", {id, name, key, serial});
+    }
+    void menu(const QString& id, const QString& name, const QString& key, const QString& route, const QString& groupId,
+              int serial, const QString& parent = {}, bool isMenu = true) {
+        sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+            "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)",
+            {id, name, key, isMenu ? 1 : 0, route, parent.isEmpty() ? QVariant() : QVariant(parent), groupId, serial});
+    }
+    void perm(const QString& id, const QString& menuId, const QString& role, bool read, bool write) {
+        sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
+            "VALUES (?, 'perm', ?, ?, 0, 0, ?, ?)",
+            {id, read ? 1 : 0, write ? 1 : 0, role, menuId});
+    }
+
+    QList<ReportMenuGroup> firstDelivery(const MenuViewer& viewer, const std::optional<QString>& parent = {}) {
+        MenuRepository repository(*client);
+        std::optional<QList<ReportMenuGroup>> got;
+        auto watch = repository.watchMenuGroups(viewer, parent, [&](const QList<ReportMenuGroup>& g) { got = g; });
+        EXPECT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
+        return got.value_or(QList<ReportMenuGroup>{});
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<SyncDatabase> db;
+    std::unique_ptr<DatabaseClient> client;
+};
+
+QStringList keysOf(const QList<ReportMenuGroup>& groups) {
+    QStringList out;
+    for (const auto& g : groups) {
+        QStringList items;
+        for (const auto& i : g.items) items << i.key;
+        out << g.key + ":" + items.join(",");
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(MenuRepositoryTest, GroupsReadableMenusOfTheUsersRoleInMenuOrder) {
+    const auto groups = firstDelivery({"u-1", "b-1"});
+    // The group of the lowest menu serial comes first; report groups are left to the reports list.
+    EXPECT_EQ(keysOf(groups), (QStringList{"stock_group:stock", "sales_group:sales,sale_list"}));
+    const auto sale = findMenuItemByKey(groups, "sales");
+    ASSERT_TRUE(sale);
+    EXPECT_EQ(sale->roleId, "staff");
+    EXPECT_FALSE(sale->isWrite) << "the owner's write right does not leak to staff";
+    EXPECT_FALSE(findMenuItemByKey(groups, "hidden")) << "not a menu entry";
+    EXPECT_FALSE(findMenuItemByKey(groups, "sales_report"));
+}
+
+TEST_F(MenuRepositoryTest, ParentIdListsItsChildrenIncludingReportGroups) {
+    EXPECT_EQ(keysOf(firstDelivery({"u-1", "b-1"}, QString("m-reports"))), QStringList{"transaction_reports:sales_report"});
+}
+
+TEST_F(MenuRepositoryTest, NobodyOrAnotherBusinessSeesNothing) {
+    EXPECT_TRUE(firstDelivery({"", ""}).isEmpty());
+    EXPECT_TRUE(firstDelivery({"u-1", "b-2"}).isEmpty());
+}
+
+TEST_F(MenuRepositoryTest, ReadMenuPermissionUsesTheUsersRoleAndFailsClosed) {
+    MenuRepository repository(*client);
+    EXPECT_TRUE(repository.readMenuPermission({"u-1", "b-1"}, "sale_list").isWrite);
+    EXPECT_FALSE(repository.readMenuPermission({"u-1", "b-1"}, "sales").isWrite);
+    EXPECT_TRUE(repository.readMenuPermission({"u-1", "b-1"}, "no_such_menu").isEmpty());
+    EXPECT_TRUE(repository.readMenuPermission({"u-9", "b-1"}, "sale_list").isEmpty());
+}
+
+TEST_F(MenuRepositoryTest, ReDeliversWhenAPermissionChanges) {
+    MenuRepository repository(*client);
+    std::vector<QList<ReportMenuGroup>> deliveries;
+    auto watch = repository.watchMenuGroups({"u-1", "b-1"}, std::nullopt,
+                                            [&](const QList<ReportMenuGroup>& g) { deliveries.push_back(g); });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return deliveries.size() == 1; }));
+    sql("UPDATE menu_permissions SET is_read = 0 WHERE id = 'p3'");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return deliveries.size() == 2; }));
+    EXPECT_EQ(keysOf(deliveries.back()), QStringList{"sales_group:sales,sale_list"});
+}
