@@ -6,22 +6,16 @@
 #include <map>
 #include <set>
 
+#include "backend_impl.h"
 #include "crypto.h"
 #include "database/schema/sync_schema.h"
 #include "seed.h"
-#include "store.h"
 
 namespace standin {
 
 namespace {
 
 using json = nlohmann::json;
-
-// A refusal of the request itself: its status and message, nothing stored.
-struct BadRequest {
-    int status;
-    std::string message;
-};
 
 Reply success(ojson extra = ojson::object())
 {
@@ -95,30 +89,6 @@ Backend::~Backend() = default;
 std::int64_t Backend::nowSeconds() const
 {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-template <typename Fn>
-Reply Backend::inTransaction(Fn fn)
-{
-    std::lock_guard lock(mutex_);
-    bool open = false;
-    try {
-        store_->begin();
-        open = true;
-        Reply reply = fn();
-        if (reply.status >= 200 && reply.status < 300) store_->commit();
-        else store_->rollback();
-        open = false;
-        notifyOps();
-        return reply;
-    } catch (const BadRequest& e) {
-        if (open) store_->rollback();
-        return {e.status, ojson{{"success", false}, {"message", e.message}}};
-    } catch (const std::exception& e) {
-        if (open) store_->rollback();
-        std::cerr << "[stand_in_server] request failed: " << e.what() << std::endl;
-        return {500, ojson{{"success", false}, {"message", "Internal server error"}}};
-    }
 }
 
 void Backend::notifyOps()

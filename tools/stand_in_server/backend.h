@@ -95,6 +95,20 @@ public:
     Reply referrals(const std::string& bearer, const std::string& code, bool unpaidEarningsOnly);
     Reply withdrawReferralEarnings(const std::string& bearer, const std::string& businessId, const std::string& code);
 
+    // SMS credit, bundles, composed messages and histories of the token's business; "sent"
+    // messages are printed on the console. bKash payments run on a local checkout page.
+    Reply smsBundles(const std::string& bearer);
+    Reply smsBalance(const std::string& bearer, const std::string& businessId);
+    Reply smsPreviews(const std::string& bearer, const std::string& body);
+    Reply smsSend(const std::string& bearer, const std::string& body);
+    Reply voucherSms(const std::string& bearer, const std::string& kind, const std::string& body);
+    Reply smsSentHistory(const std::string& bearer, const std::string& businessId);
+    Reply smsPurchaseHistory(const std::string& bearer, const std::string& businessId);
+    Reply createBkashPayment(const std::string& body, const std::string& checkoutBase);
+    // The checkout page's answer: marks the payment paid (status "success") or cancelled.
+    bool finishBkashPayment(const std::string& paymentId, bool paid);
+    Reply verifyBkashPayment(const std::string& bearer, const std::string& body);
+
     Reply syncUpload(const std::string& bearer, const std::string& body);
     Reply tutorials(const std::string& bearer, const std::string& videoBase);
     Reply productImport(const std::string& bearer, const std::string& body);
@@ -129,6 +143,8 @@ private:
     std::optional<ojson> membership(const std::string& userId, const std::string& businessId);
     std::int64_t roleLevel(const std::string& roleId);
     void recomputeSummaries(const std::string& businessId);
+    Claims requireBusiness(const std::string& bearer, const std::string& businessId);
+    Reply sendMessages(const Claims& claims, const std::vector<ojson>& messages);
     void notifyOps();
     template <typename Fn>
     Reply inTransaction(Fn fn);

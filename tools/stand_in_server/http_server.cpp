@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cctype>
 #include <iostream>
 #include <stdexcept>
 
@@ -140,6 +141,42 @@ void StandInServer::addApiRoutes()
     });
     s.Post("/api/ReferralPayment", [&b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.withdrawReferralEarnings(bearer(req), req.get_param_value("business_id"), req.get_param_value("referral_code")));
+    });
+
+    s.Get("/api/SMSPackage", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsBundles(bearer(req))); });
+    s.Get(R"(/api/SMSPackage/SmsBalance/([^/]+))",
+          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsBalance(bearer(req), req.matches[1])); });
+    s.Get(R"(/api/SMSPackage/SmsSentHistories/([^/]+))",
+          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsSentHistory(bearer(req), req.matches[1])); });
+    s.Get(R"(/api/SMSPackage/SmsPurchaseHistories/([^/]+))",
+          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsPurchaseHistory(bearer(req), req.matches[1])); });
+    s.Post("/api/SMSPackage/SMSPreviewList",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsPreviews(bearer(req), req.body)); });
+    s.Post("/api/SMSPackage/SMSSend", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsSend(bearer(req), req.body)); });
+    s.Post(R"(/api/SMSPackage/SMSPreviewList(Sales|PaymentReceive|PartyPayment|SaleReturn|Purchase|PurchaseOrder))",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.voucherSms(bearer(req), req.matches[1], req.body)); });
+    s.Post("/api/Bkash", [this, &b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.createBkashPayment(req.body, "http://" + std::string(kHost) + ":" + std::to_string(apiPort_)));
+    });
+    s.Post("/api/Bkash/Verify", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.verifyBkashPayment(bearer(req), req.body)); });
+    // The local checkout page: its two links lead to the return address the application watches.
+    s.Get("/standin/bkash/checkout", [](const httplib::Request& req, httplib::Response& res) {
+        std::string id;
+        for (char c : req.get_param_value("paymentID"))
+            if (std::isalnum(static_cast<unsigned char>(c))) id += c;
+        res.set_content("<!doctype html><html><body><h1>bKash (stand-in)</h1><p>Payment " + id +
+                            "</p><p><a id=\"pay\" href=\"/standin/bkash/callback?paymentID=" + id +
+                            "&status=success\">Pay</a> <a id=\"cancel\" href=\"/standin/bkash/callback?paymentID=" + id +
+                            "&status=cancel\">Cancel</a></p></body></html>",
+                        "text/html");
+    });
+    s.Get("/standin/bkash/callback", [&b](const httplib::Request& req, httplib::Response& res) {
+        const bool paid = req.get_param_value("status") == "success";
+        const bool known = b.finishBkashPayment(req.get_param_value("paymentID"), paid);
+        res.status = known ? 200 : 404;
+        res.set_content(known ? (paid ? "<html><body>Payment complete</body></html>" : "<html><body>Payment cancelled</body></html>")
+                              : "<html><body>Unknown payment</body></html>",
+                        "text/html");
     });
 
     s.Post("/api/sync", [&b](const httplib::Request& req, httplib::Response& res) {

@@ -191,6 +191,14 @@ void Store::createSchema()
              "business_id TEXT NOT NULL, device_id TEXT NOT NULL, expires_at INTEGER NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS srv_attachments (name TEXT PRIMARY KEY, media_type TEXT, content BLOB NOT NULL, "
              "uploaded_by TEXT, uploaded_at INTEGER NOT NULL)");
+        exec("CREATE TABLE IF NOT EXISTS srv_sms_balance (business_id TEXT PRIMARY KEY, purchased INTEGER NOT NULL, "
+             "sent INTEGER NOT NULL)");
+        exec("CREATE TABLE IF NOT EXISTS srv_sms_sent (id TEXT PRIMARY KEY, user_id TEXT, business_id TEXT NOT NULL, "
+             "party_id TEXT, party_name TEXT, party_phone TEXT, sent_date INTEGER NOT NULL, text_message TEXT NOT NULL)");
+        exec("CREATE TABLE IF NOT EXISTS srv_sms_purchase (trx_id TEXT PRIMARY KEY, user_id TEXT, business_id TEXT NOT NULL, "
+             "trx_date INTEGER NOT NULL, payer_mobile TEXT, amount REAL NOT NULL, package_id TEXT, package_name TEXT, method TEXT)");
+        exec("CREATE TABLE IF NOT EXISTS srv_payments (payment_id TEXT PRIMARY KEY, business_id TEXT NOT NULL, amount TEXT NOT NULL, "
+             "invoice TEXT, status TEXT NOT NULL, created_at INTEGER NOT NULL)");
         commit();
     } catch (...) {
         rollback();

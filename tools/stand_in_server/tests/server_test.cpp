@@ -746,6 +746,56 @@ TEST_F(StandInServerTest, ReferralsListTheUsersWhoSignedUpWithTheCode)
     EXPECT_EQ(call("GET", "/api/ReferralPayment?referral_code=" + code, "", other.token).status, 403);
 }
 
+TEST_F(StandInServerTest, SmsCreditIsBoughtThroughTheCheckoutAndSpentBySending)
+{
+    const Session s = signUpWithBusiness("8801711000023", "Shop");
+    auto balance = [&] { return call("GET", "/api/SMSPackage/SmsBalance/" + s.businessId, "", s.token).body["smsBalance"]; };
+    EXPECT_EQ(balance()["remainingSMSBalance"], 0);
+    const json party = {{"partyId", "p1"}, {"partyName", "Karim"}, {"previousDue", 10.0}, {"invoiceAmount", 100.0},
+                        {"paidAmount", 60.0}, {"dueAmount", 50.0}, {"mobileNumber", "8801800000001"}};
+    const json voucher = {{"user_id", s.userId}, {"business_id", s.businessId}, {"parties_id", json::array({party})}};
+    EXPECT_EQ(post("/api/SMSPackage/SMSPreviewListSales", voucher, s.token).body["success"], false);  // no credit yet
+
+    const auto bundles = call("GET", "/api/SMSPackage", "", s.token);
+    const json bundle = bundles.body["smsPackage"].at(0);
+    EXPECT_NE(bundles.raw.find("\"packagePrice\":50.0"), std::string::npos);  // reals keep their decimal point
+    const auto payment = post("/api/Bkash", {{"callBackUrl", "string"}, {"payerReference", s.businessId}, {"amount", "50.0"},
+                                             {"merchantInvoiceNumber", "INV-1"}});
+    const std::string url = payment.body["bkashUrl"];
+    const std::string paymentId = url.substr(url.find("paymentID=") + 10);
+    const json verify = {{"paymentID", paymentId}, {"userId", s.userId}, {"packageId", bundle["id"]}, {"purchaseType", 0}};
+    EXPECT_EQ(post("/api/Bkash/Verify", verify).body["success"], false);  // not paid yet
+
+    httplib::Client cli("127.0.0.1", server_->apiPort());
+    const auto page = cli.Get(url.substr(url.find("/standin")).c_str());
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("status=success"), std::string::npos);
+    EXPECT_EQ(cli.Get(("/standin/bkash/callback?paymentID=" + paymentId + "&status=success").c_str())->status, 200);
+    EXPECT_EQ(post("/api/Bkash/Verify", verify).body["success"], true);
+    EXPECT_EQ(post("/api/Bkash/Verify", verify).body["success"], false);  // credited once
+    EXPECT_EQ(balance()["remainingSMSBalance"], bundle["packageBalance"]);
+
+    EXPECT_EQ(post("/api/SMSPackage/SMSPreviewListSales", voucher, s.token).body["success"], true);
+    const auto previews = post("/api/SMSPackage/SMSPreviewList",
+                               {{"user_id", s.userId}, {"business_id", s.businessId},
+                                {"parties_id", json::array({{{"partyId", "p1"}, {"partyName", "Karim"}, {"dueAmount", 50.0}, {"mobileNumber", "8801800000001"}}})}},
+                               s.token);
+    ASSERT_EQ(previews.body["success"], true);
+    EXPECT_EQ(previews.body["smsMessage"][0]["to"], "8801800000001");
+    EXPECT_EQ(post("/api/SMSPackage/SMSSend", previews.body["smsMessage"], s.token).body["success"], true);
+    EXPECT_EQ(balance()["totalSMSSent"], 2);
+    const auto sent = call("GET", "/api/SMSPackage/SmsSentHistories/" + s.businessId, "", s.token);
+    ASSERT_EQ(sent.body["smsSent"].size(), 2u);
+    EXPECT_TRUE(sent.body["smsSent"][0]["sentDate"].is_number_integer());
+    const auto bought = call("GET", "/api/SMSPackage/SmsPurchaseHistories/" + s.businessId, "", s.token);
+    ASSERT_EQ(bought.body["smsPurchase"].size(), 1u);
+    EXPECT_TRUE(bought.body["smsPurchase"][0]["trxAmount"].is_number_float());
+    EXPECT_LT(bought.body["smsPurchase"][0]["trxDate"].get<long long>(), 100000000000LL);  // seconds, not milliseconds
+    // Another business's credit is not this token's.
+    const Session other = signUpWithBusiness("8801711000024", "Other");
+    EXPECT_EQ(call("GET", "/api/SMSPackage/SmsBalance/" + s.businessId, "", other.token).status, 403);
+}
+
 TEST(StandInServerProcess, ListensOnLoopbackAndStopsOnSigterm)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("stand_in_proc_" + standin::randomHex(6));

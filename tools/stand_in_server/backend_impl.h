@@ -1,0 +1,41 @@
+#pragma once
+// Internals shared by the backend's source files: the refusal of a request and the wrapper
+// that runs one request in one database transaction under the backend's lock.
+#include <iostream>
+
+#include "backend.h"
+#include "store.h"
+
+namespace standin {
+
+// A refusal of the request itself: its status and message, nothing stored.
+struct BadRequest {
+    int status;
+    std::string message;
+};
+
+template <typename Fn>
+Reply Backend::inTransaction(Fn fn)
+{
+    std::lock_guard lock(mutex_);
+    bool open = false;
+    try {
+        store_->begin();
+        open = true;
+        Reply reply = fn();
+        if (reply.status >= 200 && reply.status < 300) store_->commit();
+        else store_->rollback();
+        open = false;
+        notifyOps();
+        return reply;
+    } catch (const BadRequest& e) {
+        if (open) store_->rollback();
+        return {e.status, ojson{{"success", false}, {"message", e.message}}};
+    } catch (const std::exception& e) {
+        if (open) store_->rollback();
+        std::cerr << "[stand_in_server] request failed: " << e.what() << std::endl;
+        return {500, ojson{{"success", false}, {"message", "Internal server error"}}};
+    }
+}
+
+}  // namespace standin
