@@ -1,0 +1,98 @@
+#pragma once
+// A temporary encrypted database opened through the engine, and small builders of ledger rows.
+#include "cash/data/transaction_repository.h"
+#include "cash/data/voucher_ledger.h"
+
+#include "database/engine/app_database.h"
+#include "database/engine/sync_database.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ledger_test {
+
+using database::engine::DatabaseClient;
+using database::engine::SyncDatabase;
+
+inline const QString kKey = QStringLiteral("c3M2dGVzdC1rZXktZm9yLWxlZGdlci10ZXN0cy0xMjM=");
+inline const QString kBusiness = QStringLiteral("b-1");
+inline const QString kUser = QStringLiteral("u-1");
+
+// A money row with every key field set and no amounts.
+inline cash::VoucherTransaction transaction(const QString& id, const QString& typeId, qint64 date,
+                                           const QString& referenceNo = {}) {
+    return cash::VoucherTransaction{
+        .id = id,
+        .transactionTypeId = typeId,
+        .transactionDate = date,
+        .referenceNo = referenceNo.isEmpty() ? std::nullopt : std::optional<QString>(referenceNo),
+        .businessId = kBusiness,
+        .createdBy = kUser,
+        .createdAt = date,
+    };
+}
+
+inline cash::TransactionDetailLine line(const QString& id, const QString& transactionId, const QString& referenceNo,
+                                        double quantity = 1.0) {
+    return cash::TransactionDetailLine{
+        .id = id,
+        .transactionId = transactionId,
+        .referenceNo = referenceNo,
+        .productId = QStringLiteral("p-1"),
+        .batchNo = QString(),
+        .totalAmount = quantity * 10.0,
+        .quantity = quantity,
+        .unitPrice = 10.0,
+        .businessId = kBusiness,
+        .createdBy = kUser,
+        .createdAt = 1000,
+    };
+}
+
+class LedgerDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        db = SyncDatabase::open(QDir(dir.path()).filePath("powersync.db"), kKey,
+                                database::engine::appEngineSchema(), database::engine::SyncDatabaseOptions{1});
+        client = std::make_unique<DatabaseClient>(db, database::engine::appOrmMigration());
+        repository = std::make_unique<cash::TransactionRepository>(*client);
+    }
+
+    // Type rows arrive from the server: applied as a download, they queue nothing.
+    void insertType(const QString& id, const QString& contentKey, bool isCredit, bool isStockChange = false) {
+        QJsonObject data{{"name", contentKey + " name"},
+                         {"content_key", contentKey},
+                         {"is_credit", isCredit ? 1 : 0},
+                         {"is_stock_change", isStockChange ? 1 : 0}};
+        ASSERT_TRUE(db->applyServerChanges({{database::engine::ServerOp::Kind::Put, "transaction_type", id, data}}));
+    }
+
+    // Writes the money row and its lines in one batch, as a voucher's save does.
+    void write(const cash::VoucherTransaction& t) {
+        client->batch([&](database::engine::Batch& b) {
+            database::engine::batchInsertOrReplace(b, database::TransactionTable::definition(),
+                                                   cash::toTransactionData(t).toColumns(false));
+            for (const cash::TransactionDetailLine& l : t.details) {
+                database::engine::batchInsert(b, database::TransactionDetailsTable::definition(),
+                                              cash::toTransactionDetailsData(l).toColumns(false));
+            }
+        });
+    }
+
+    int count(const QString& table) {
+        return client->select(QStringLiteral("SELECT count(*) AS n FROM \"%1\"").arg(table)).value(0, "n").toInt();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<SyncDatabase> db;
+    std::unique_ptr<DatabaseClient> client;
+    std::unique_ptr<cash::TransactionRepository> repository;
+};
+
+}  // namespace ledger_test
