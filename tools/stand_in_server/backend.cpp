@@ -993,6 +993,34 @@ Reply Backend::tutorials(const std::string& bearer, const std::string& videoBase
     });
 }
 
+Reply Backend::checkBarcodes(const std::string& bearer, const std::string& body)
+{
+    return inTransaction([&]() -> Reply {
+        auto claims = verify(bearer);
+        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        const json o = parseObject(body);
+        if (!o.contains("barcodes") || !o["barcodes"].is_array()) throw BadRequest{400, "Missing or invalid key: barcodes"};
+        auto norm = [](std::string t) {
+            const auto b = t.find_first_not_of(" \t\r\n");
+            const auto e = t.find_last_not_of(" \t\r\n");
+            t = b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+            for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return t;
+        };
+        std::set<std::string> taken;
+        for (auto& r : store_->query("SELECT barcode FROM products WHERE business_id = ? AND barcode IS NOT NULL", {claims->businessId}))
+            taken.insert(norm(r["barcode"].get<std::string>()));
+        ojson duplicates = ojson::array();
+        std::set<std::string> listed;
+        for (const auto& b : o["barcodes"]) {
+            if (!b.is_string()) throw BadRequest{400, "Missing or invalid key: barcodes"};
+            const std::string key = norm(b.get<std::string>());
+            if (!key.empty() && taken.count(key) && listed.insert(key).second) duplicates.push_back(b.get<std::string>());
+        }
+        return success({{"duplicates", duplicates}});
+    });
+}
+
 Reply Backend::productImport(const std::string& bearer, const std::string& body)
 {
     return inTransaction([&]() -> Reply {

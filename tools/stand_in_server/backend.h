@@ -111,6 +111,8 @@ public:
 
     Reply syncUpload(const std::string& bearer, const std::string& body);
     Reply tutorials(const std::string& bearer, const std::string& videoBase);
+    // The given barcodes that a product of the token's business already carries.
+    Reply checkBarcodes(const std::string& bearer, const std::string& body);
     Reply productImport(const std::string& bearer, const std::string& body);
 
     Reply uploadAttachment(const std::string& bearer, const std::string& fileName, const std::string& content,

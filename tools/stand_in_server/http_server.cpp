@@ -212,7 +212,11 @@ void StandInServer::addApiRoutes()
     s.Get("/api/Tutorial", [this, &b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.tutorials(bearer(req), "http://" + std::string(kHost) + ":" + std::to_string(apiPort_)));
     });
-    s.Put("/api/Product/import", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.productImport(bearer(req), req.body)); });
+    // Both paths the application's pieces name for the ready-to-use data import.
+    for (const char* path : {"/api/Product/import", "/api/import"})
+        s.Put(path, [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.productImport(bearer(req), req.body)); });
+    s.Post("/api/Product/check-barcodes",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.checkBarcodes(bearer(req), req.body)); });
 }
 
 void StandInServer::addSyncRoutes()

@@ -711,6 +711,16 @@ TEST_F(StandInServerTest, TutorialsAndImportAnswerTheClientsShape)
     EXPECT_EQ(imported.status, 200);
     EXPECT_TRUE(imported.body["success"].is_boolean());
     EXPECT_EQ(call("PUT", "/api/Product/import", json{{"business_id", "other"}}.dump(), s.token).status, 403);
+    EXPECT_EQ(call("PUT", "/api/import", json{{"business_id", s.businessId}}.dump(), s.token).status, 200);
+
+    json product = {{"id", "prod-1"}, {"barcode", "ABC-123"}, {"name", "Soap"}, {"business_id", s.businessId},
+                    {"created_by", s.userId}, {"created_at", 1}};
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "products", product}}), s.token).body["success"], true);
+    const auto checked = post("/api/Product/check-barcodes", {{"barcodes", {" abc-123 ", "NEW-1", "abc-123"}}}, s.token);
+    ASSERT_EQ(checked.body["success"], true);
+    EXPECT_EQ(checked.body["duplicates"], json({" abc-123 "}));
+    const Session other = signUpWithBusiness("8801711000025", "Other");
+    EXPECT_EQ(post("/api/Product/check-barcodes", {{"barcodes", {"ABC-123"}}}, other.token).body["duplicates"], json::array());
 }
 
 TEST_F(StandInServerTest, ReferralsListTheUsersWhoSignedUpWithTheCode)
