@@ -116,7 +116,7 @@ public:
     struct Options {
         bool required = false;
         KeyboardType keyboard = KeyboardType::text;
-        QString initialValue;
+        QString initialValue{};
         bool readOnly = false;
         bool enabled = true;
         bool autofocus = false;
@@ -124,7 +124,7 @@ public:
         bool dense = false;
         double radius = 12;
         int maxLines = 1;
-        QString suffixText;
+        QString suffixText{};
     };
     LabeledTextField(Tx label, Options options, QWidget* parent = nullptr);
     LabeledTextField(const QString& label, Options options, QWidget* parent = nullptr);

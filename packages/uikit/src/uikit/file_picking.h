@@ -1,0 +1,90 @@
+#pragma once
+// Choosing an image or an attachment file from the machine. The dialogs sit behind an
+// interface so that tests (and machines without a camera) can answer for them.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class QWidget;
+
+namespace uikit {
+
+// A pick failure whose message is meant for the user; state objects catch it and show it.
+class PickException : public std::runtime_error {
+public:
+    explicit PickException(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+struct ImagePickFailedException : PickException { ImagePickFailedException() : PickException(QStringLiteral("Couldn't pick the image.")) {} };
+struct NoImagePickedException : PickException { NoImagePickedException() : PickException(QStringLiteral("No image is picked.")) {} };
+struct UnsupportedFileExtensionException : PickException {
+    UnsupportedFileExtensionException() : PickException(QStringLiteral("Unsupported file extension.")) {}
+};
+struct FilePickFailedException : PickException { FilePickFailedException() : PickException(QStringLiteral("Couldn't pick the file.")) {} };
+struct NoFilePickedException : PickException { NoFilePickedException() : PickException(QStringLiteral("No file is picked.")) {} };
+
+// With the dot, lower case, in this order.
+inline const QStringList kAllowedImageExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png")};
+
+enum class PickSource { gallery, camera };
+
+// A named group of accepted extensions (without dots) of the file dialog.
+struct FileTypeGroup {
+    QString label;
+    QStringList extensions;
+};
+
+// The platform side: each call answers the chosen path, nothing when the user cancelled,
+// or throws when the dialog itself failed.
+class FilePickerBackend {
+public:
+    virtual ~FilePickerBackend() = default;
+    virtual std::optional<QString> pickImage(PickSource source) = 0;
+    virtual std::optional<QString> pickFile(const std::vector<FileTypeGroup>& groups) = 0;
+};
+
+// The desktop backend: the system's open-file dialog for both (there is no camera here;
+// a camera pick fails).
+std::unique_ptr<FilePickerBackend> desktopFilePicker(QWidget* dialogParent = nullptr);
+
+// The extension of a path: from the last dot of the file name, with the dot, letters as
+// written; empty without a dot.
+QString fileExtensionOf(const QString& path);
+
+class FileRepository {
+public:
+    explicit FileRepository(std::unique_ptr<FilePickerBackend> backend) : backend_(std::move(backend)) {}
+    // The chosen image's path; throws ImagePickFailed, NoImagePicked or UnsupportedFileExtension.
+    QString pickImageFile(PickSource source);
+    // The chosen file's path (jpg, jpeg, png, pdf offered); throws FilePickFailed or NoFilePicked.
+    QString pickAttachmentFile();
+    // The filter group of the attachment dialog.
+    static FileTypeGroup attachmentGroup();
+
+private:
+    std::unique_ptr<FilePickerBackend> backend_;
+};
+
+// A backend that answers with prepared results, for tests and demos.
+class FakeFilePicker : public FilePickerBackend {
+public:
+    // Each call takes the next answer: a path, nothing (cancelled) or a failure.
+    struct Answer {
+        std::optional<QString> path;
+        bool fails = false;
+    };
+    std::vector<Answer> imageAnswers, fileAnswers;
+    std::vector<PickSource> askedSources;
+    std::vector<std::vector<FileTypeGroup>> askedGroups;
+    std::optional<QString> pickImage(PickSource source) override;
+    std::optional<QString> pickFile(const std::vector<FileTypeGroup>& groups) override;
+};
+
+}  // namespace uikit

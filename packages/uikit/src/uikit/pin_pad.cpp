@@ -1,0 +1,290 @@
+#include "uikit/pin_pad.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QSvgWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "uikit/assets.h"
+#include "uikit/buttons.h"
+#include "uikit/dates.h"
+#include "uikit/icons.h"
+#include "uikit/number_format.h"
+#include "uikit/status_views.h"
+#include "uikit/theme.h"
+
+namespace uikit {
+
+namespace {
+constexpr Tx kEnterPin{"Enter pin code", "পিন কোড দিন"};
+constexpr Tx kVerifyPin{"Verify pin", "পিন যাচাই করুন"};
+constexpr Tx kForgotPin{"Forgot your PIN?", "আপনার পিন ভুলে গিয়েছেন?"};
+constexpr Tx kConfirm{"Confirm", "নিশ্চিত করুন"};
+constexpr Tx kCodeExpires{"Code expires in: ", "কোডের মেয়াদ শেষ হবে: "};
+const QString kObscure = QStringLiteral("●");
+}  // namespace
+
+// ---- PinCodeField ----
+
+PinCodeField::PinCodeField(int length, bool visible, QWidget* parent) : QWidget(parent), length_(length), visible_(visible) {
+    editor_ = new QLineEdit(this);
+    editor_->setObjectName(QStringLiteral("pinEditor"));
+    editor_->setMaxLength(length);
+    editor_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), editor_));
+    editor_->setInputMethodHints(Qt::ImhDigitsOnly);
+    // Kept out of sight: the cells draw the code; the editor takes the keys.
+    editor_->setGeometry(0, 0, 1, 1);
+    editor_->setStyleSheet(QStringLiteral("background: transparent; border: none; color: transparent;"));
+    editor_->installEventFilter(this);
+    setFocusProxy(editor_);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(editor_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        update();
+        emit changed(text);
+    });
+    connect(editor_, &QLineEdit::returnPressed, this, [this] { emit submitted(editor_->text()); });
+    blink_.setInterval(500);
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        cursorOn_ = !cursorOn_;
+        update();
+    });
+    setFixedHeight(56);
+}
+
+void PinCodeField::setCodeVisible(bool visible) {
+    visible_ = visible;
+    update();
+}
+
+QString PinCodeField::cellText(int index) const {
+    const QString text = editor_->text();
+    if (index < 0 || index >= text.size()) return {};
+    return visible_ ? QString(text[index]) : kObscure;
+}
+
+QSize PinCodeField::sizeHint() const { return {length_ * 56, 56}; }
+
+void PinCodeField::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int gap = 10;
+    const int cell = std::min(48, (width() - gap * (length_ - 1)) / std::max(1, length_));
+    const int total = cell * length_ + gap * (length_ - 1);
+    int x = (width() - total) / 2;
+    const int y = (height() - cell) / 2;
+    const int current = editor_->text().size();
+    p.setFont(appFont(20, 600));
+    for (int i = 0; i < length_; ++i, x += cell + gap) {
+        const QRectF box(x + 0.5, y + 0.5, cell - 1, cell - 1);
+        const bool active = editor_->hasFocus() && i == std::min(current, length_ - 1);
+        p.setPen(QPen(active ? colors::primary : colors::fieldBorder, active ? 2 : 1));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(box, 8, 8);
+        p.setPen(colors::onSurface);
+        p.drawText(box, Qt::AlignCenter, cellText(i));
+        if (active && cursorOn_ && i == current) {
+            p.setPen(QPen(colors::primary, 2));
+            p.drawLine(QPointF(box.center().x(), box.top() + 12), QPointF(box.center().x(), box.bottom() - 12));
+        }
+    }
+}
+
+void PinCodeField::mousePressEvent(QMouseEvent*) { editor_->setFocus(Qt::MouseFocusReason); }
+
+bool PinCodeField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_) {
+        if (event->type() == QEvent::FocusIn) blink_.start();
+        else if (event->type() == QEvent::FocusOut) blink_.stop();
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QLabel* pinPadHeading(const QString& title, const std::optional<QString>& subtitle, QWidget* parent) {
+    auto* heading = new QLabel(parent);
+    heading->setObjectName(QStringLiteral("pinPadHeading"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setTextFormat(Qt::RichText);
+    QString html = QStringLiteral("<span style=\"font-size:20px;font-weight:500\">%1</span>").arg(title.toHtmlEscaped());
+    if (subtitle)
+        html += QStringLiteral("<br><span style=\"font-size:12px;font-weight:400\">%1</span>").arg(subtitle->toHtmlEscaped());
+    heading->setText(html);
+    return heading;
+}
+
+// ---- PinPad ----
+
+PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::optional<QString> verifySubtitle,
+               QWidget* parent)
+    : QWidget(parent), mode_(mode), callbacks_(std::move(callbacks)) {
+    stack_ = new QStackedLayout(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("pinPadContent"));
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->setSpacing(12);
+    auto* logo = new QSvgWidget(assetPath(kLogoAsset), content_);
+    logo->setFixedSize(160, 48);
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+
+    const bool entryLike = mode == PinFormType::entry || mode == PinFormType::verify;
+    if (entryLike) {
+        const QString title = tr2(mode == PinFormType::verify ? kVerifyPin : kEnterPin);
+        std::optional<QString> subtitle;
+        if (mode == PinFormType::verify) subtitle = verifySubtitle.value_or(QString());
+        column->addWidget(pinPadHeading(title, subtitle, content_));
+        auto* row = new QHBoxLayout();
+        pin_ = new PinCodeField(4, true, content_);
+        pin_->setObjectName(QStringLiteral("pinField"));
+        connect(pin_, &PinCodeField::changed, this, [this](const QString& t) { if (callbacks_.onPinChanged) callbacks_.onPinChanged(t); });
+        row->addWidget(pin_, 1);
+        eye_ = new QToolButton(content_);
+        eye_->setObjectName(QStringLiteral("pinEyeButton"));
+        eye_->setAutoRaise(true);
+        connect(eye_, &QToolButton::clicked, this, [this] { if (callbacks_.onToggleVisibility) callbacks_.onToggleVisibility(); });
+        row->addWidget(eye_);
+        column->addLayout(row);
+        if (showForgotPin) {
+            auto* forgot = new QPushButton(content_);
+            forgot->setObjectName(QStringLiteral("forgotPinButton"));
+            forgot->setFlat(true);
+            forgot->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #77777D; font-size: 14px; font-weight: 500; }"));
+            bindText(forgot, kForgotPin);
+            connect(forgot, &QPushButton::clicked, this, [this] { if (callbacks_.onForgotPin) callbacks_.onForgotPin(); });
+            column->addWidget(forgot, 0, Qt::AlignHCenter);
+            forgot_ = forgot;
+        }
+        setPinVisible(std::nullopt);
+    } else {
+        const bool change = mode == PinFormType::change;
+        if (change) oldPin_ = addField(column, QStringLiteral("Enter previous pin code"), callbacks_.onOldPinChanged);
+        newPin_ = addField(column, change ? QStringLiteral("Set new pin code") : QStringLiteral("Set pin code"),
+                           callbacks_.onNewPinChanged);
+        confirmPin_ = addField(column, change ? QStringLiteral("Confirm new pin code") : QStringLiteral("Confirm pin code"),
+                               callbacks_.onConfirmPinChanged);
+        confirm_ = new PrimaryButton(kConfirm, {}, content_);
+        confirm_->setObjectName(QStringLiteral("pinConfirmButton"));
+        confirm_->setFixedHeight(60);
+        column->addWidget(confirm_);
+        setCanConfirm(std::nullopt);
+    }
+    column->addStretch(1);
+    scroll->setWidget(content_);
+    stack_->addWidget(scroll);
+    auto* progress = new ProgressStatusView(ProgressStatusView::loading(), this);
+    progress_ = progress;
+    stack_->addWidget(progress_);
+    stack_->setCurrentIndex(0);
+}
+
+PinCodeField* PinPad::addField(QVBoxLayout* column, const QString& label, std::function<void(const QString&)> onChanged) {
+    auto* title = new QLabel(label, content_);
+    title->setFont(appFont(20, 500));
+    column->addWidget(title);
+    auto* field = new PinCodeField(4, true, content_);
+    connect(field, &PinCodeField::changed, this, [onChanged](const QString& t) { if (onChanged) onChanged(t); });
+    column->addWidget(field);
+    return field;
+}
+
+void PinPad::setLoading(bool loading) {
+    loading_ = loading;
+    stack_->setCurrentIndex(loading ? 1 : 0);
+    if (!loading) {
+        // The fields come back empty, except the one the screen keeps (the PIN field).
+        for (PinCodeField* field : {newPin_, confirmPin_})
+            if (field) field->setText(QString());
+    }
+}
+
+void PinPad::setCanConfirm(std::optional<bool> canConfirm) {
+    if (!confirm_) return;
+    if (canConfirm.value_or(false)) confirm_->setOnPressed([this] { if (callbacks_.onConfirm) callbacks_.onConfirm(); });
+    else confirm_->setOnPressed({});
+}
+
+void PinPad::setPinVisible(std::optional<bool> visible) {
+    if (!pin_) return;
+    const bool shown = visible.value_or(true);
+    pin_->setCodeVisible(shown);
+    eye_->setIcon(kitIcon(shown ? KitIcon::eye : KitIcon::eyeOff, colors::secondaryText));
+}
+
+// ---- countdowns ----
+
+QString countdownText(std::chrono::seconds remaining) {
+    const long long total = std::max<long long>(0, remaining.count()) % 3600;
+    return QStringLiteral("%1:%2").arg(total / 60, 2, 10, QLatin1Char('0')).arg(total % 60, 2, 10, QLatin1Char('0'));
+}
+
+OtpCountdown::OtpCountdown(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::RichText);
+    setFont(appFont(12));
+    onLanguageChanged(this, [this] { render(); });
+}
+
+void OtpCountdown::setRemaining(std::chrono::seconds remaining) {
+    if (remaining == remaining_ && !text().isEmpty()) return;
+    remaining_ = remaining;
+    render();
+}
+
+void OtpCountdown::render() {
+    const QString digits = currentLanguage() == Language::bengali ? toBengaliDigits(countdownText(remaining_))
+                                                                  : countdownText(remaining_);
+    setText(QStringLiteral("%1<span style=\"font-weight:500;color:#F2613C\">%2</span>")
+                .arg(tr2(kCodeExpires).toHtmlEscaped(), digits));
+}
+
+ResendCountdownText::ResendCountdownText(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::RichText);
+    setFont(appFont(12));
+    setRemaining(remaining_);
+}
+
+void ResendCountdownText::setRemaining(std::chrono::seconds remaining) {
+    remaining_ = remaining;
+    setText(QStringLiteral("Resend Code is disabled try again in: <span style=\"font-weight:500;color:#F2613C\">%1</span>")
+                .arg(countdownText(remaining)));
+}
+
+CountdownTimer::CountdownTimer(QObject* parent) : QObject(parent) {
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &CountdownTimer::tick);
+}
+
+void CountdownTimer::start(std::chrono::seconds duration) {
+    end_ = kitNow() + duration;
+    remaining_ = duration;
+    timer_.start();
+    emit remainingChanged(remaining_);
+}
+
+void CountdownTimer::tick() {
+    using namespace std::chrono;
+    const auto left = end_ - kitNow();
+    // Whole seconds, rounded up, so a countdown of 20 s shows 20 until a full second passed.
+    seconds value = left <= decltype(left)::zero() ? 0s : duration_cast<seconds>(left + 999ms);
+    if (left <= decltype(left)::zero()) value = 0s;
+    if (value != remaining_) {
+        remaining_ = value;
+        emit remainingChanged(remaining_);
+    }
+    if (remaining_ == 0s && timer_.isActive()) {
+        timer_.stop();
+        emit finished();
+    }
+}
+
+}  // namespace uikit
