@@ -1,0 +1,26 @@
+#include "core/backup/ui/backup_routes.h"
+
+#include "core/backup/data/data_repo.h"
+#include "core/backup/ui/data_backup_page.h"
+#include "core/backup/ui/import_product_page.h"
+
+namespace core {
+
+RouteEntry dataBackupRoute(std::function<DataRepo&()> dataRepo) {
+    return RouteEntry{QStringLiteral("data_backup"), WindowKind::frame,
+                      [dataRepo](RouteContext&, const RouteExtras&) -> QWidget* {
+                          DataRepo& repo = dataRepo();
+                          return new DataBackupPage(new DataBackupCubit(repo), repo.backupsDirectory());
+                      }};
+}
+
+RouteEntry importProductRoute(ImportProductRouteDeps deps) {
+    return RouteEntry{QStringLiteral("import_product"), WindowKind::frame,
+                      [deps](RouteContext&, const RouteExtras&) -> QWidget* {
+                          return new ImportProductPage(new ImportProductCubit(deps.currentBusinessId(),
+                                                                              deps.businessTypeLookup, deps.dataRepo(),
+                                                                              deps.connectivity(), deps.currentUserId()));
+                      }};
+}
+
+}  // namespace core
