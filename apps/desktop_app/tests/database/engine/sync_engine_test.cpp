@@ -1,5 +1,7 @@
 #include "engine_fixture.h"
 
+#include "core/foundation/log_console.h"
+
 #include <QJsonDocument>
 
 using namespace engine_test;
@@ -249,6 +251,26 @@ TEST_F(SyncEngineTest, StatusListenersHearOnlyDistinctStatuses) {
     ASSERT_EQ(seen.size(), 3u) << "the current one, then two changes";
     EXPECT_TRUE(seen[1].connecting);
     EXPECT_TRUE(seen[2].connected);
+}
+
+QStringList g_printed;
+void capturePrint(const QString& line) { g_printed << line; }
+
+TEST_F(SyncEngineTest, TheStatusLogPrintsOneLinePerDistinctStatus) {
+    g_printed.clear();
+    const core::PrintSink previous = core::setPrintSink(capturePrint);
+    {
+        auto log = logSyncStatus(*db);
+        db->updateStatus([](SyncStatus& s) { s.uploading = false; });  // unchanged
+        db->updateStatus([](SyncStatus& s) { s.connecting = true; });
+        db->updateStatus([](SyncStatus& s) { s.connecting = true; });
+    }
+    db->updateStatus([](SyncStatus& s) { s.connecting = false; });  // after the log ended
+    core::setPrintSink(previous);
+    ASSERT_EQ(g_printed.size(), 2);
+    for (const QString& line : g_printed) EXPECT_TRUE(line.contains("[P.SyncState] status: ")) << line.toStdString();
+    EXPECT_TRUE(g_printed[0].contains("not-connected"));
+    EXPECT_TRUE(g_printed[1].contains("connecting"));
 }
 
 TEST(SyncStatusLine, ShowsEachFieldInItsColour) {
