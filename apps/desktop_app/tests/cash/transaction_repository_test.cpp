@@ -51,6 +51,8 @@ TEST_F(TransactionRepositoryTest, TheTypeOfAKindIsFoundByItsContentKeyAndAMissin
     EXPECT_EQ(repository->getTransactionType(TransactionType::expense)->isCredit, false);
     EXPECT_FALSE(repository->getTransactionType(TransactionType::saleReturn).has_value());
     EXPECT_EQ(repository->requireTransactionType(TransactionType::purchase).id, "tt-purchase");
+    EXPECT_EQ(repository->getTransactionType(QStringLiteral("cash_in"))->id, "tt-cash-in");
+    EXPECT_FALSE(repository->getTransactionType(QStringLiteral("Sale")).has_value());
 }
 
 TEST_F(TransactionRepositoryTest, AVoucherWhoseTypeRowIsMissingIsRefusedAndNothingIsWritten) {

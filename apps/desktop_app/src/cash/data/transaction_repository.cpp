@@ -32,10 +32,14 @@ MissingTransactionTypeError::MissingTransactionTypeError(TransactionType kind)
       kind_(kind) {}
 
 std::optional<TransactionTypeModel> TransactionRepository::getTransactionType(TransactionType kind) const {
+    return getTransactionType(contentKey(kind));
+}
+
+std::optional<TransactionTypeModel> TransactionRepository::getTransactionType(const QString& key) const {
     const TransactionTypeTable types;
     const QString sql = QStringLiteral("SELECT %1 FROM \"transaction_type\" WHERE \"transaction_type\".\"content_key\" = ?")
                             .arg(types.selectColumns());
-    const std::optional<QVariantList> first = client_->getFirstOrNull(sql, {contentKey(kind)});
+    const std::optional<QVariantList> first = client_->getFirstOrNull(sql, {key});
     if (!first) return std::nullopt;
     database::engine::QueryResult result;
     for (const database::ColumnDef& column : types.columnList()) {

@@ -43,6 +43,8 @@ public:
 
     // The first "transaction_type" row whose content key is the kind's; nothing when there is none.
     std::optional<TransactionTypeModel> getTransactionType(TransactionType kind) const;
+    // The same by content key, for callers that hold the key text.
+    std::optional<TransactionTypeModel> getTransactionType(const QString& contentKey) const;
     // The same, for savers: a missing row throws MissingTransactionTypeError, so that a save run
     // inside its batch (or before it) writes nothing.
     TransactionTypeModel requireTransactionType(TransactionType kind) const;
