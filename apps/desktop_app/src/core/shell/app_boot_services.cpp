@@ -9,8 +9,6 @@
 #include "core/storage/app_directories.h"
 #include "core/storage/storage_client.h"
 #include "core/sync/powersync_client.h"
-#include "core/tokens/jwt.h"
-#include "core/tokens/session_token_repository.h"
 #include "database/engine/app_database.h"
 #include "database/engine/database_client.h"
 #include "database/engine/sync_database.h"
@@ -111,19 +109,25 @@ void AppBootServices::createSessionServices() {
 }
 
 UserAccount AppBootServices::readSignedInUser() {
-    // The signed-in user is the subject of the stored session token, once its "users" row is here.
-    const TokenRecord record = readTokenRecordOrEmpty(storageClientInstance());
-    if (record.token.isEmpty()) return kEmptyUserAccount;
-    const QString userId = parseJwt(record.token).payload.value(QStringLiteral("sub")).toString();
-    if (userId.isEmpty()) return kEmptyUserAccount;
-    const auto row = services_->databaseClient->getFirstOrNull(
-        QStringLiteral("SELECT id, user_name, user_phone, own_referral_code, image FROM users WHERE id = ?"), {userId});
-    if (!row) return kEmptyUserAccount;
-    return UserAccount{row->at(0).toString(), row->at(1).toString(), row->at(2).toString(), row->at(3).toString(),
-                       row->at(4).toString()};
+    // The signed-in user is the single "users" row that the sync engine downloads after a sign-in.
+    const auto rows = services_->databaseClient->select(
+        QStringLiteral("SELECT id, user_name, user_phone, own_referral_code, image FROM users LIMIT 2"));
+    if (rows.isEmpty()) return kEmptyUserAccount;
+    if (rows.size() > 1) throw StateError(QStringLiteral("More than one signed-in user is stored."));
+    const QVariantList& r = rows.rows.front();
+    return UserAccount{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()};
 }
 
-CurrentBusinessRecord AppBootServices::readCurrentBusiness() { return {}; }
+CurrentBusinessRecord AppBootServices::readCurrentBusiness() {
+    // The user's current business comes with the user's own "user_packages" row.
+    const auto rows = services_->databaseClient->select(QStringLiteral("SELECT business_id FROM user_packages LIMIT 2"));
+    if (rows.isEmpty()) return {};
+    if (rows.size() > 1) throw StateError(QStringLiteral("More than one current business is stored."));
+    const QVariant id = rows.rows.front().front();
+    if (id.isValid() && !id.isNull() && id.typeId() != QMetaType::QString)
+        throw StateError(QStringLiteral("The current business id is not a text."));
+    return CurrentBusinessRecord{id.toString()};
+}
 
 void AppBootServices::checkInternet(std::function<void(bool)> done) {
     services_->connectivity->checkInternet(services_->connectivity.get(), std::move(done));

@@ -7,7 +7,7 @@ namespace core {
 struct UserAccount {
     QString id;
     QString userName;
-    QString phone;
+    QString userPhone;
     QString ownReferralCode;
     QString image;
     bool operator==(const UserAccount&) const = default;
