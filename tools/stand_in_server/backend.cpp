@@ -66,7 +66,13 @@ const database::SyncTable& tableOf(Store& store, const char* name) { return *sto
 
 bool truthy(const json& v) { return (v.is_boolean() && v.get<bool>()) || (v.is_number() && v.get<double>() != 0); }
 
-std::string referralCode() { return [] { std::string s = randomHex(4); for (char& c : s) c = static_cast<char>(std::toupper(c)); return s; }(); }
+// Eight upper-case hex digits, the code a new user hands to others.
+std::string referralCode()
+{
+    std::string code = randomHex(4);
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return code;
+}
 
 }  // namespace
 
@@ -459,13 +465,12 @@ Reply Backend::deleteBusiness(const std::string& bearer, const std::string& busi
 
 Reply Backend::businessTypes()
 {
-    Reply r = inTransaction([&]() -> Reply {
+    return inTransaction([&]() -> Reply {
         ojson list = ojson::array();
         for (auto& t : store_->query("SELECT id, name, content_key FROM business_types ORDER BY name"))
             list.push_back({{"id", t["id"]}, {"name", t["name"]}, {"contentKey", t["content_key"]}});
         return {200, list};
     });
-    return r;
 }
 
 namespace {
