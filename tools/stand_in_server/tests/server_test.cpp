@@ -65,9 +65,12 @@ protected:
             std::lock_guard lock(otpMutex_);
             codes_[phone] = code;
         };
+        adjust(o);
         server_ = std::make_unique<standin::StandInServer>(o);
         server_->start();
     }
+    virtual void adjust(standin::ServerOptions&) {}
+
     void TearDown() override
     {
         server_->stop();
@@ -804,6 +807,43 @@ TEST_F(StandInServerTest, SmsCreditIsBoughtThroughTheCheckoutAndSpentBySending)
     // Another business's credit is not this token's.
     const Session other = signUpWithBusiness("8801711000024", "Other");
     EXPECT_EQ(call("GET", "/api/SMSPackage/SmsBalance/" + s.businessId, "", other.token).status, 403);
+}
+
+class ShortTokenTest : public StandInServerTest {
+protected:
+    void adjust(standin::ServerOptions& o) override { o.tokenSeconds = 2; }
+};
+
+TEST_F(ShortTokenTest, TheStreamEndsWhenItsTokenExpires)
+{
+    const Session s = signUpWithBusiness("8801711000026", "Shop");
+    std::vector<json> lines;
+    httplib::Client cli("127.0.0.1", server_->syncPort());
+    cli.set_read_timeout(8, 0);
+    httplib::Request req;
+    req.method = "POST";
+    req.path = "/sync/stream";
+    req.set_header("Authorization", "Token " + s.token);
+    req.body = R"({"last_op_id": "0"})";
+    std::string buffer;
+    req.content_receiver = [&](const char* data, size_t len, uint64_t, uint64_t) {
+        buffer.append(data, len);
+        for (auto pos = buffer.find('\n'); pos != std::string::npos; pos = buffer.find('\n')) {
+            lines.push_back(json::parse(buffer.substr(0, pos)));
+            buffer.erase(0, pos + 1);
+        }
+        return true;
+    };
+    httplib::Response res;
+    httplib::Error error = httplib::Error::Success;
+    const auto started = std::chrono::steady_clock::now();
+    cli.send(req, res, error);
+    EXPECT_EQ(error, httplib::Error::Success);  // ended by the server, not by the read time-out
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(6));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), json({{"token_expires_in", 0}}));
+    // The expired token opens no new stream.
+    EXPECT_EQ(call("POST", "/sync/stream", "{}", s.token, server_->syncPort()).status, 401);
 }
 
 TEST(StandInServerProcess, ListensOnLoopbackAndStopsOnSigterm)
