@@ -1,20 +1,24 @@
 #include "core/navigation/route_table.h"
 
-#include "core/navigation/error_page.h"
-#include "core/navigation/not_available_page.h"
+#include "core/navigation/routes/account_routes.h"
+#include "core/navigation/routes/message_routes.h"
+#include "core/navigation/routes/product_routes.h"
+#include "core/navigation/routes/purchase_routes.h"
+#include "core/navigation/routes/report_routes.h"
+#include "core/navigation/routes/sale_routes.h"
 
 namespace core {
 
-RouteTable routeTable() {
-    RouteTable table{
-        RouteEntry{QStringLiteral("error_page"), WindowKind::fullWindow,
-                   [](RouteContext&, const RouteExtras&) { return new ErrorPage(ErrorType::missing, ErrorScope::route); }},
-    };
-    // Screens of the account and dashboard areas that are not built yet.
-    for (const char* name : {"onboarding", "select_business", "otp_verification", "pin_set", "pin_entry", "sign_in",
-                             "sign_up"})
-        table << notAvailableRoute(QString::fromLatin1(name), WindowKind::fullWindow);
-    table << notAvailableRoute(QStringLiteral("dashboard"), WindowKind::frame);
+RouteTable routeTable() { return routeTable(RouteSessionSource{}); }
+
+RouteTable routeTable(const RouteSessionSource& session) {
+    RouteTable table;
+    addAccountRoutes(table, session);
+    addProductRoutes(table, session);
+    addMessageRoutes(table, session);
+    addSaleRoutes(table, session);
+    addPurchaseRoutes(table, session);
+    addReportRoutes(table, session);
     return table;
 }
 

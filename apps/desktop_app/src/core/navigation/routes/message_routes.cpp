@@ -1,0 +1,75 @@
+#include "core/navigation/routes/message_routes.h"
+
+#include "core/navigation/navigator.h"
+#include "uikit/l10n.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace core {
+namespace {
+constexpr uikit::Tx kBackToSmsTemplates = uikit::txSame("Back to SMS Templates");
+}
+
+SmsTemplateEntryParsed parseSmsTemplateEntry(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::optional);
+    SmsTemplateEntryArgs args;
+    args.entry = in.optionalOr<Ref<messages::SmsTemplateEntry>>("entry", {});
+    if (in.failed()) return *in.error();
+    const auto* type = extras.get<messages::SmsTemplateType>("type");
+    if (!type || !extras.get<MenuPermission>("permission")) return SmsTemplateFallback{};
+    args.type = *type;
+    return args;
+}
+
+Parsed<SmsPreviewArgs> parseSmsPreview(const RouteExtras& extras) {
+    const messages::SmsPreviewRequest* request = nullptr;
+    switch (wholeState(extras, &request)) {
+        case WholeState::value: return SmsPreviewArgs{*request};
+        case WholeState::wrongKind: return argumentError(ErrorType::invalid, "request");
+        default: return argumentError(ErrorType::missing, "request");
+    }
+}
+
+Parsed<NoteEntryFormArgs> parseNoteEntryForm(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    NoteEntryFormArgs args;
+    args.entry = in.optionalOr<Ref<messages::Note>>("entry", {});
+    args.permission = in.required<MenuPermission>("permission");
+    return in.finish(args);
+}
+
+SmsTemplateFallbackPage::SmsTemplateFallbackPage(Navigator& navigator, QWidget* parent) : QWidget(parent) {
+    setObjectName("smsTemplateFallbackPage");
+    auto* column = new QVBoxLayout(this);
+    column->addStretch(1);
+    auto* back = new QPushButton(this);
+    back->setObjectName("backToSmsTemplates");
+    back->setFlat(true);
+    uikit::bindText(back, kBackToSmsTemplates);
+    column->addWidget(back, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    connect(back, &QPushButton::clicked, this, [&navigator] { navigator.go(QStringLiteral("sms_template")); });
+}
+
+void addMessageRoutes(RouteTable& table, const RouteSessionSource& session) {
+    const auto frame = WindowKind::frame;
+    const QString entryName = QStringLiteral("sms_template_entry");
+    table << parsedRoute("sms_template", frame, parsePermissionRequired, session)
+          << RouteEntry{entryName, frame, [entryName](RouteContext& context, const RouteExtras& extras) -> QWidget* {
+                            const SmsTemplateEntryParsed parsed = parseSmsTemplateEntry(extras);
+                            if (const auto* error = std::get_if<ErrorSpec>(&parsed))
+                                return new ErrorPage(error->type, error->scope, error->data);
+                            if (std::holds_alternative<SmsTemplateFallback>(parsed))
+                                return new SmsTemplateFallbackPage(context.navigator);
+                            return new NotAvailablePage(entryName);
+                        }}
+          << parsedRoute("sms_preview", frame, parseSmsPreview, session)
+          << parsedRoute("sms_histories", frame, parsePermissionRequired, session)
+          << parsedRoute("note_entry", frame, parsePermissionRequired, session)
+          << parsedRoute("note_details", frame, parseIdPermission, session)
+          << parsedRoute("note_entry_form", frame, parseNoteEntryForm, session)
+          << parsedRoute("reminder_list", frame, parseNoExtras, session);
+}
+
+}  // namespace core

@@ -1,0 +1,198 @@
+#include "core/navigation/routes/purchase_routes.h"
+
+namespace core {
+namespace {
+
+template <typename T>
+Parsed<EntryRequiredArgs<T>> entryRequired(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    EntryRequiredArgs<T> args;
+    args.entry = in.required<Ref<T>>("entry");
+    args.permission = in.required<MenuPermission>("permission");
+    return in.finish(args);
+}
+
+template <typename T>
+Parsed<OptionalEntryArgs<T>> optionalEntry(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    OptionalEntryArgs<T> args{in.optionalOr<Ref<T>>("entry", {})};
+    return in.finish(args);
+}
+
+template <typename T>
+Parsed<RecordArgs<T>> record(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    RecordArgs<T> args{in.required<Ref<T>>("entry")};
+    return in.finish(args);
+}
+
+}  // namespace
+
+Parsed<PurchaseEntryArgs> parsePurchaseEntry(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    PurchaseEntryArgs args;
+    args.entry = in.optionalOr<Ref<purchases::Purchase>>("entry", {});
+    args.permission = in.required<MenuPermission>("permission");
+    args.fromParty = in.optionalOr<Ref<parties::Party>>("from_party", {});
+    args.pop = in.optionalOr<bool>("pop", false);
+    return in.finish(args);
+}
+
+Parsed<PurchaseDetailsArgs> parsePurchaseDetails(const RouteExtras& extras) {
+    return entryRequired<purchases::Purchase>(extras);
+}
+
+Parsed<TotalPurchaseListArgs> parseTotalPurchaseList(const RouteExtras& extras) {
+    return parseRangedTotalList<purchases::PurchaseType>(extras, true, QStringLiteral("purchase"));
+}
+
+Parsed<PermissionArgs> parsePurchaseReturnList(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    PermissionArgs args{in.requiredElseError<MenuPermission>("permission")};
+    return in.finish(args);
+}
+
+Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const RouteExtras& extras, const RouteSession& session) {
+    ExtrasReader in(extras, MapMark::required);
+    PurchaseReturnEntryArgs args;
+    args.entry = in.optionalOr<Ref<purchases::PurchaseReturn>>("entry", {});
+    if (in.failed()) return *in.error();
+    args.voucherNo = routeVoucherNo(session);
+    args.sendSms = session.sendSms;
+    return args;
+}
+
+Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const RouteExtras& extras) {
+    return entryRequired<purchases::PurchaseReturn>(extras);
+}
+
+Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extras) {
+    return parseRangedTotalList<purchases::PurchaseReturnType>(extras, false, QStringLiteral("purchase"));
+}
+
+Parsed<PurchaseOrderEntryArgs> parsePurchaseOrderEntry(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    PurchaseOrderEntryArgs args;
+    args.permission = in.required<MenuPermission>("permission");
+    args.entry = in.optionalOr<Ref<purchase_orders::PurchaseOrder>>("entry", {});
+    return in.finish(args);
+}
+
+Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::optional);
+    InvoiceScanReviewArgs args{in.optional<QString>("entry")};
+    return in.finish(args);
+}
+
+Parsed<CashRangeArgs> parseCashRange(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    CashRangeArgs args{in.optional<uikit::DateRange>("date_time_scope")};
+    return in.finish(args);
+}
+
+Parsed<CashInHandArgs> parseCashInHand(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    CashInHandArgs args;
+    args.range = in.optional<uikit::DateRange>("date_time_scope");
+    args.mode = in.required<QString>("mode");
+    return in.finish(args);
+}
+
+Parsed<FundTransferEntryArgs> parseFundTransferEntry(const RouteExtras& extras) {
+    return optionalEntry<cash::FundTransfer>(extras);
+}
+
+Parsed<FundTransferDetailsArgs> parseFundTransferDetails(const RouteExtras& extras) {
+    return record<cash::FundTransfer>(extras);
+}
+
+Parsed<OwnerCashListArgs> parseOwnerCashList(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    OwnerCashListArgs args;
+    args.redirectFrom = in.requiredElseError<QString>("redirect_from");
+    args.permission = in.required<MenuPermission>("permission");
+    args.isCashIn = args.redirectFrom == QLatin1String("as_owner_cash_in");
+    return in.finish(args);
+}
+
+Parsed<OwnerCashEntryArgs> parseOwnerCashEntry(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::optional);
+    OwnerCashEntryArgs args;
+    args.entry = in.optionalOr<Ref<cash::OwnerCashEntry>>("entry", {});
+    args.isCashIn = in.requiredElseError<bool>("isCashIn");
+    return in.finish(args);
+}
+
+Parsed<OwnerCashDetailsArgs> parseOwnerCashDetails(const RouteExtras& extras) {
+    return entryRequired<cash::OwnerCashEntry>(extras);
+}
+
+Parsed<TotalOwnerCashArgs> parseTotalOwnerCash(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    TotalOwnerCashArgs args;
+    const QString redirectFrom = in.requiredElseError<QString>("redirect_from");
+    args.isCashIn = redirectFrom == QLatin1String("as_total_owner_cash_in");
+    args.range = listRange(in.optional<uikit::DateRange>("date_time_scope"));
+    args.permission = in.required<MenuPermission>("permission");
+    return in.finish(args);
+}
+
+Parsed<ExpenseIncomeEntryArgs> parseExpenseIncomeEntry(const RouteExtras& extras) {
+    return optionalEntry<expenses::ExpenseIncomeEntry>(extras);
+}
+
+Parsed<IncomeDetailsArgs> parseIncomeDetails(const RouteExtras& extras) {
+    return record<expenses::ExpenseIncomeEntry>(extras);
+}
+
+Parsed<TotalOtherExpenseArgs> parseTotalOtherExpense(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    TotalOtherExpenseArgs args;
+    args.range = listRange(in.optional<uikit::DateRange>("date_time_scope"));
+    args.isExpense = in.required<bool>("isExpense");
+    args.mode = in.optional<QString>("mode");
+    args.menuKey = QStringLiteral("other_expense");  // for other income too
+    return in.finish(args);
+}
+
+void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session) {
+    const auto frame = WindowKind::frame;
+    table << parsedRoute("purchase_list", frame, parsePermissionElseError, session)
+          << parsedRoute("purchase_entry", frame, parsePurchaseEntry, session)
+          << parsedRoute("purchase_details", frame, parsePurchaseDetails, session)
+          << parsedRoute("total_purchase_list", frame, parseTotalPurchaseList, session)
+          << parsedRoute("purchase_return_list", frame, parsePurchaseReturnList, session)
+          << parsedRoute("purchase_return_entry", frame, parsePurchaseReturnEntry, session)
+          << parsedRoute("purchase_return_details", frame, parsePurchaseReturnDetails, session)
+          << parsedRoute("total_purchase_return", frame, parseTotalPurchaseReturn, session)
+          << parsedRoute("purchase_sms", frame, parsePermissionElseError, session)
+          << parsedRoute("purchase_order_entry", frame, parsePurchaseOrderEntry, session)
+          << parsedRoute("total_purchase_order_list", frame, parsePermissionRequired, session)
+          // One constant page, whatever extra is given.
+          << parsedRoute("invoice_scan", frame, parseNoExtras, session)
+          << parsedRoute("invoice_scan_review", frame, parseInvoiceScanReview, session);
+
+    table << parsedRoute("cash_in", frame, parseCashRange, session)
+          << parsedRoute("cash_out", frame, parseCashRange, session)
+          << parsedRoute("cash_in_hand", frame, parseCashInHand, session)
+          << parsedRoute("cash_counter_list", frame, parsePermissionRequired, session)
+          << parsedRoute("fund_transfer", frame, parsePermissionRequired, session)
+          << parsedRoute("fund_transfer_entry", frame, parseFundTransferEntry, session)
+          << parsedRoute("fund_transfer_details", frame, parseFundTransferDetails, session)
+          << parsedRoute("owner_cash_in_out_list", frame, parseOwnerCashList, session, PageKeyRule::fromRedirect)
+          << parsedRoute("owner_cash_in_out_entry", frame, parseOwnerCashEntry, session)
+          << parsedRoute("owner_cash_in_out_details", frame, parseOwnerCashDetails, session)
+          << parsedRoute("total_owner_cash_in_out_list", frame, parseTotalOwnerCash, session);
+
+    table << parsedRoute("expense", frame, parsePermissionRequired, session)
+          << parsedRoute("other_expense_entry", frame, parseExpenseIncomeEntry, session)
+          << parsedRoute("expense_details", frame, parseIdPermission, session)
+          << parsedRoute("expense_type", frame, parseNoExtras, session)
+          << parsedRoute("other_income", frame, parsePermissionRequired, session)
+          << parsedRoute("other_income_entry", frame, parseExpenseIncomeEntry, session)
+          << parsedRoute("income_details", frame, parseIncomeDetails, session)
+          << parsedRoute("other_income_type", frame, parseNoExtras, session)
+          << parsedRoute("total_other_expense", frame, parseTotalOtherExpense, session);
+}
+
+}  // namespace core

@@ -1,0 +1,99 @@
+#pragma once
+// Records and enums that route extras carry. Records of areas that are not built yet are only
+// declared here and travel as std::shared_ptr<const T>; each area replaces its declaration by an
+// include of its own model. Enums live here until their area defines them.
+#include "core/navigation/menu_permission.h"
+#include "uikit/dates.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace accounts {
+struct UserBusinessInfo;
+struct BusinessUserModel;
+}  // namespace accounts
+namespace settings {
+struct SettingItem;
+struct PayMode;
+}  // namespace settings
+namespace printing {
+class InvoicePdfBuilder;
+struct BarcodeLabelEntry;  // the label job; its route key is "barcodeLabelEntryRecord"
+}  // namespace printing
+namespace products {
+struct Product;
+}
+namespace catalogue {
+struct ProductCategory;
+struct ProductBrand;
+struct Unit;
+struct Service;
+}  // namespace catalogue
+namespace stock {
+struct DamagedProduct;
+struct ReuseProductRecord;
+}  // namespace stock
+namespace parties {
+struct Party;
+struct PartyPayment;
+// Payments made to parties, and due collections.
+enum class PaymentType { party, received };
+}  // namespace parties
+namespace sales {
+struct Sale;
+enum class SaleType { all, cash, due };
+}  // namespace sales
+namespace returns {
+struct SaleReturn;
+enum class SaleReturnType { all, cash, due };
+}  // namespace returns
+namespace purchases {
+struct Purchase;
+struct PurchaseReturn;
+enum class PurchaseType { all, cash, due };
+enum class PurchaseReturnType { all, cash, due };
+}  // namespace purchases
+namespace purchase_orders {
+struct PurchaseOrder;
+}
+namespace cash {
+struct OwnerCashEntry;
+struct FundTransfer;
+}  // namespace cash
+namespace expenses {
+struct ExpenseIncomeEntry;
+}
+namespace messages {
+struct SmsTemplateEntry;
+struct Note;
+enum class SmsTemplateType {
+    dueMessage,
+    sales,
+    purchase,
+    greeting,
+    saleReturn,
+    purchaseOrder,
+    partyPayment,
+    partyPaymentAdvancePaid,
+    partyPaymentSattlement,
+    paymentReceive,
+    paymentReceiveAdvanceReceived,
+    paymentReceiveSattlement,
+};
+// What the payment page is paying for; sent as its index.
+enum class InAppPurchaseType { smsBundle };
+
+// A due message to one party or to several, as the party list hands it to the preview.
+struct SmsPreviewRequest {
+    QString businessId;
+    std::vector<std::shared_ptr<const parties::Party>> parties;
+    QString userId;
+};
+}  // namespace messages
+
+namespace core {
+template <typename T>
+using Ref = std::shared_ptr<const T>;
+}  // namespace core

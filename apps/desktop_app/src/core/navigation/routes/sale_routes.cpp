@@ -1,0 +1,141 @@
+#include "core/navigation/routes/sale_routes.h"
+
+namespace core {
+
+QString routeVoucherNo(const RouteSession& session) {
+    return uikit::generateVoucherNo(uikit::lastThreeChars(session.userId));
+}
+
+Parsed<SaleEntryArgs> parseSaleEntry(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    SaleEntryArgs args;
+    args.entry = in.optionalOr<Ref<sales::Sale>>("entry", {});
+    args.permission = in.required<MenuPermission>("permission");
+    args.fromParty = in.optionalOr<Ref<parties::Party>>("from_party", {});
+    return in.finish(args);
+}
+
+Parsed<QuickSaleArgs> parseQuickSale(const RouteExtras& extras, const RouteSession& session) {
+    ExtrasReader in(extras, MapMark::optional);
+    QuickSaleArgs args;
+    args.entry = in.optionalOr<Ref<sales::Sale>>("entry", {});
+    args.fromParty = in.optionalOr<Ref<parties::Party>>("from_party", {});
+    if (in.failed()) return *in.error();
+    args.voucherNo = routeVoucherNo(session);
+    return args;
+}
+
+namespace {
+template <typename T>
+Parsed<EntryRequiredArgs<T>> entryRequired(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    EntryRequiredArgs<T> args;
+    args.entry = in.required<Ref<T>>("entry");
+    args.permission = in.required<MenuPermission>("permission");
+    return in.finish(args);
+}
+}  // namespace
+
+Parsed<SaleDetailsArgs> parseSaleDetails(const RouteExtras& extras) { return entryRequired<sales::Sale>(extras); }
+
+Parsed<TotalSaleListArgs> parseTotalSaleList(const RouteExtras& extras) {
+    return parseRangedTotalList<sales::SaleType>(extras, true, QStringLiteral("sales"));
+}
+
+Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const RouteExtras& extras, const RouteSession& session) {
+    SaleReturnEntryArgs args;
+    const Ref<returns::SaleReturn>* entry = nullptr;
+    switch (wholeState(extras, &entry)) {
+        case WholeState::value: args.entry = *entry; break;
+        case WholeState::wrongKind: return argumentError(ErrorType::invalid, "entry");
+        default: break;
+    }
+    args.defaultReturnNo = routeVoucherNo(session);
+    return args;
+}
+
+Parsed<SaleReturnDetailsArgs> parseSaleReturnDetails(const RouteExtras& extras) {
+    return entryRequired<returns::SaleReturn>(extras);
+}
+
+Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const RouteExtras& extras) {
+    return parseRangedTotalList<returns::SaleReturnType>(extras, false, QStringLiteral("sales"));
+}
+
+Parsed<PartyEntryArgs> parsePartyEntry(const RouteExtras& extras) {
+    const Ref<parties::Party>* party = nullptr;
+    switch (wholeState(extras, &party)) {
+        case WholeState::value: return PartyEntryArgs{*party};
+        case WholeState::wrongKind: return argumentError(ErrorType::invalid, "party");
+        default: return PartyEntryArgs{};
+    }
+}
+
+Parsed<PartyDetailsArgs> parsePartyDetails(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    PartyDetailsArgs args;
+    args.party = in.required<Ref<parties::Party>>("party");
+    args.permission = in.required<MenuPermission>("permission");
+    return in.finish(args);
+}
+
+Parsed<PartyPaymentArgs> parsePartyPayment(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    PartyPaymentArgs args;
+    args.type = in.required<parties::PaymentType>("redirect_from");
+    args.permission = in.required<MenuPermission>("permission");
+    return in.finish(args);
+}
+
+Parsed<AddPartyPaymentArgs> parseAddPartyPayment(const RouteExtras& extras) {
+    ExtrasReader in(extras, MapMark::required);
+    AddPartyPaymentArgs args;
+    args.type = in.required<parties::PaymentType>("type");
+    args.entry = in.optionalOr<Ref<parties::PartyPayment>>("entry", {});
+    args.fromParty = in.optionalOr<Ref<parties::Party>>("from_party", {});
+    args.pop = in.optionalOr<bool>("pop", false);
+    return in.finish(args);
+}
+
+Parsed<TotalPaymentArgs> parseTotalPayment(const RouteExtras& extras) {
+    auto parsed = parseRangedTotalList<parties::PaymentType>(extras, false, QString());
+    if (auto* args = std::get_if<TotalPaymentArgs>(&parsed))
+        args->menuKey = args->type == parties::PaymentType::party ? QStringLiteral("party_payment")
+                                                                 : QStringLiteral("payment_receive");
+    return parsed;
+}
+
+Parsed<BalanceListArgs> parseTotalReceivable(const RouteExtras&) {
+    return BalanceListArgs{true, QStringLiteral("payment_receive")};
+}
+
+Parsed<BalanceListArgs> parseTotalPayable(const RouteExtras&) {
+    return BalanceListArgs{false, QStringLiteral("party_payment")};
+}
+
+void addSaleRoutes(RouteTable& table, const RouteSessionSource& session) {
+    const auto frame = WindowKind::frame;
+    table << parsedRoute("sale_list", frame, parsePermissionElseError, session)
+          << parsedRoute("sale_entry", frame, parseSaleEntry, session, PageKeyRule::uniquePerNavigation)
+          << parsedRoute("quick_sale", frame, parseQuickSale, session, PageKeyRule::uniquePerNavigation)
+          << parsedRoute("sale_details", frame, parseSaleDetails, session)
+          << parsedRoute("total_sale_list", frame, parseTotalSaleList, session)
+          << parsedRoute("sale_return_list", frame, parsePermissionElseError, session)
+          << parsedRoute("sale_return_entry", frame, parseSaleReturnEntry, session)
+          << parsedRoute("sale_return_details", frame, parseSaleReturnDetails, session)
+          << parsedRoute("total_sale_return", frame, parseTotalSaleReturn, session)
+          << parsedRoute("installment", frame, parsePermissionElseError, session)
+          << parsedRoute("party_list", frame, parsePermissionRequired, session)
+          << parsedRoute("party_entry", frame, parsePartyEntry, session)
+          << parsedRoute("party_details", frame, parsePartyDetails, session)
+          // Keyed by its PaymentType: the router's page key reads texts only, so every switch
+          // builds the list anew and the two payment lists never share a page.
+          << parsedRoute("party_payment", frame, parsePartyPayment, session)
+          << parsedRoute("add_new_party_payment", frame, parseAddPartyPayment, session)
+          << parsedRoute("payment_details", frame, parseIdPermission, session)
+          << parsedRoute("total_payment", frame, parseTotalPayment, session)
+          << parsedRoute("total_receivable", frame, parseTotalReceivable, session)
+          << parsedRoute("total_payable", frame, parseTotalPayable, session);
+}
+
+}  // namespace core
