@@ -317,10 +317,17 @@ qint64 SyncDatabase::pendingTransactionCount() {
 
 // ---- downloads and clearing ----
 
-bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops) {
+bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMode mode) {
     bool applied = false;
     writeTransaction([&](WriteContext& ctx) {
         if (!ctx.query(QStringLiteral("SELECT 1 FROM ps_crud LIMIT 1")).isEmpty()) return;
+        if (mode == ApplyMode::ReplaceSyncedData) {
+            for (const EngineTable& t : schema_) {
+                if (t.localOnly) continue;
+                ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.internalName())));
+                pendingTables_.insert(t.name);  // a whole-table delete does not reach the update hook
+            }
+        }
         std::map<QString, QString> putSql;
         for (const ServerOp& op : ops) {
             const EngineTable* t = table(op.table);
@@ -341,7 +348,9 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops) {
                 sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
                           .arg(internal, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
             }
-            QVariantList values{op.id};
+            QVariantList values;
+            values.reserve(qsizetype(t->columns.size()) + 1);
+            values << op.id;
             for (const EngineColumn& c : t->columns) values << jsonToColumnValue(op.data.value(c.name), c.type);
             ctx.execute(sql, values);
         }

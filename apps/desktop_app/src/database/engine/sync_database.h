@@ -145,8 +145,10 @@ public:
 
     // Applies downloaded changes in one write transaction straight to the internal tables (nothing
     // is queued). Held back while the upload queue is not empty: answers false and writes nothing.
-    // Ops of unknown or local-only tables are skipped.
-    bool applyServerChanges(const std::vector<ServerOp>& ops);
+    // Ops of unknown or local-only tables are skipped. ReplaceSyncedData first removes every row of
+    // the synced tables (the first checkpoint of a new scope: rows outside it disappear).
+    enum class ApplyMode { Merge, ReplaceSyncedData };
+    bool applyServerChanges(const std::vector<ServerOp>& ops, ApplyMode mode = ApplyMode::Merge);
 
     // The local part of disconnect-and-clear: deletes every row of every table of the schema
     // (local-only ones too), the upload queue and the download bookkeeping, resets hasSynced and

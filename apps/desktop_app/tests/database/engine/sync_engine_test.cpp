@@ -189,6 +189,23 @@ TEST_F(SyncEngineTest, DownloadsWriteTheTablesWithoutQueueingAndAreHeldWhileUplo
     EXPECT_TRUE(queue(*db).empty());
 }
 
+TEST_F(SyncEngineTest, AReplacingCheckpointDropsRowsOutsideTheNewScopeButKeepsLocalOnlyRows) {
+    ASSERT_TRUE(db->applyServerChanges({{ServerOp::Kind::Put, "products", "old", json(R"({"business_id":"b1"})")},
+                                        {ServerOp::Kind::Put, "sales", "old-sale", json(R"({"business_id":"b1"})")}}));
+    db->execute("INSERT INTO attachments_queue (id, filename) VALUES ('a1', 'x')");
+    std::vector<QSet<QString>> notified;
+    auto listener = db->addTableListener([&](const QSet<QString>& t) { notified.push_back(t); });
+    ASSERT_TRUE(db->applyServerChanges({{ServerOp::Kind::Put, "products", "new", json(R"({"business_id":"b2"})")}},
+                                       SyncDatabase::ApplyMode::ReplaceSyncedData));
+    EXPECT_EQ(db->getAll("SELECT id FROM products").rows, (std::vector<QVariantList>{{"new"}}));
+    EXPECT_TRUE(db->getAll("SELECT id FROM sales").isEmpty());
+    EXPECT_EQ(db->getAll("SELECT count(*) FROM attachments_queue").rows.at(0).at(0).toInt(), 1);
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_TRUE(notified[0].contains("sales"));
+    EXPECT_FALSE(notified[0].contains("attachments_queue"));
+    EXPECT_TRUE(queue(*db).empty());
+}
+
 TEST_F(SyncEngineTest, ClearingEmptiesEveryTableAndTheQueueAndResetsTheSyncFlags) {
     db->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')");
     db->execute("INSERT INTO attachments_queue (id, filename) VALUES ('a1', 'x')");
