@@ -284,9 +284,11 @@ void SearchableDropdown::chooseHighlighted() {
         lineEdit()->setCursorPosition(lineEdit()->text().size());
     }
     recomputeMatches();
-    hideList();
     emit chosen(entry);
+    // The focus moves on before the list goes, so hiding the focused list does not hand
+    // the focus back to the field (which would open the list again).
     focusNextField(lineEdit(), this);
+    hideList();
 }
 
 void SearchableDropdown::onFocusChanged() {
@@ -337,9 +339,9 @@ bool SearchableDropdown::eventFilter(QObject* watched, QEvent* event) {
                 if (lineEdit()->hasFocus()) lineEdit()->clearFocus();
                 return true;
             case Qt::Key_Escape:
-                hideList();
-                lineEdit()->clearFocus();
                 list_->clearFocus();
+                lineEdit()->clearFocus();
+                hideList();
                 return true;
             default: break;
         }

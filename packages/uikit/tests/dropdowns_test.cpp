@@ -1,0 +1,175 @@
+#include "qstring_printer.h"
+#include "view_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "uikit/dropdowns.h"
+
+using namespace uikit;
+using testing_support::waitUntil;
+
+namespace {
+
+std::vector<QString> displayed(const std::vector<DropdownEntry>& entries, const std::vector<int>& matches) {
+    std::vector<QString> texts;
+    for (int i : matches) texts.push_back(entries[i].displayText);
+    return texts;
+}
+
+TEST(DropdownRanking, PrefixMatchesComeBeforeContainsMatches) {
+    const std::vector<DropdownEntry> entries{{"Rice", "", true}, {"Brown Rice", "", true}, {"Rice Flour", "", true},
+                                             {"Salt", "", true}};
+    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("RICE "))),
+              (std::vector<QString>{"Rice", "Rice Flour", "Brown Rice"}));
+    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QString())),
+              (std::vector<QString>{"Rice", "Brown Rice", "Rice Flour", "Salt"}));
+}
+
+TEST(DropdownRanking, SecondTextMatchesOnlyWhenNoNameMatches) {
+    const std::vector<DropdownEntry> entries{{"Napa", "paracetamol", true}, {"Ace", "paracetamol", true},
+                                             {"Para Plus", "caffeine", true}};
+    // "para" matches a name, so generic names are not consulted.
+    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("para"))), (std::vector<QString>{"Para Plus"}));
+    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("cetam"))), (std::vector<QString>{"Napa", "Ace"}));
+    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("caff"))), (std::vector<QString>{"Para Plus"}));
+}
+
+// An out-of-stock product hidden by the filter brings up the stocked products that share
+// its generic name.
+TEST(DropdownRanking, HiddenItemBringsInItsGenericSiblings) {
+    const std::vector<DropdownEntry> entries{{"Napa", "paracetamol", false}, {"Ace", "paracetamol", true},
+                                             {"Fexo", "fexofenadine", true}};
+    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("nap"))), (std::vector<QString>{"Ace"}));
+    EXPECT_TRUE(rankDropdownMatches(entries, QStringLiteral("zzz")).empty());
+}
+
+TEST(DropdownScroll, HighlightStaysTwoRowsBelowTheTop) {
+    EXPECT_EQ(dropdownScrollTarget(4, 1000), 96);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dropdownScrollTarget(i, 1000), 0);
+    EXPECT_EQ(dropdownScrollTarget(100, 500), 500);
+}
+
+TEST(DropdownRow, LongLabelIsCutToTheWindowWidth) {
+    const QString label(40, QLatin1Char('a'));
+    EXPECT_EQ(dropdownRowLabel(label, 600), QString(30, QLatin1Char('a')) + "...");
+    EXPECT_EQ(dropdownRowLabel(QStringLiteral("Size"), 600), "Size ");
+}
+
+class SearchableDropdownTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        dropdown = add(new SearchableDropdown(txSame("Product")));
+        next = add(new QLineEdit);
+        next->setObjectName("nextField");
+        std::vector<DropdownEntry> entries;
+        for (int i = 0; i < 12; ++i) entries.push_back({QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), {}, true});
+        dropdown->setEntries(entries);
+        dropdown->setEmptyText(txSame("No Product Found!"));
+        QObject::connect(dropdown, &SearchableDropdown::chosen, [this](int index) { chosen.push_back(index); });
+        showWindow();
+        dropdown->lineEdit()->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return dropdown->lineEdit()->hasFocus(); }));
+    }
+    QListView* list() const { return dropdown->listView(); }
+    SearchableDropdown* dropdown = nullptr;
+    QLineEdit* next = nullptr;
+    std::vector<int> chosen;
+};
+
+TEST_F(SearchableDropdownTest, TypingShowsTheRankedListAndNoMatchShowsTheEmptyText) {
+    EXPECT_TRUE(dropdown->isListShown());
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("item 1"));
+    EXPECT_EQ(dropdown->matches(), (std::vector<int>{10, 11}));
+    EXPECT_EQ(list()->model()->rowCount(), 2);
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("9"));
+    EXPECT_TRUE(dropdown->showsEmptyText());
+    EXPECT_EQ(dropdown->emptyText(), "No Product Found!");
+}
+
+TEST_F(SearchableDropdownTest, ArrowKeysWalkTheListAndUpOnTheFirstRowReturnsToTheField) {
+    QTest::keyClick(dropdown->lineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return list()->hasFocus(); }));
+    EXPECT_EQ(dropdown->highlightedIndex(), 0);
+    QTest::keyClick(list(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(dropdown->highlightedIndex(), 2);
+    QTest::keyClick(list(), Qt::Key_Up);
+    QTest::keyClick(list(), Qt::Key_Up);
+    EXPECT_EQ(dropdown->highlightedIndex(), 0);
+    QTest::keyClick(list(), Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return dropdown->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(dropdown->highlightedIndex(), 0);
+}
+
+TEST_F(SearchableDropdownTest, HighlightIsClampedToTheLastRowAndScrolledIntoView) {
+    QTest::keyClick(dropdown->lineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return list()->hasFocus(); }));
+    for (int i = 0; i < 20; ++i) QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(dropdown->highlightedIndex(), 11);
+    QScrollBar* bar = list()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_TRUE(waitUntil([&] { return bar->value() == dropdownScrollTarget(11, bar->maximum()); }));
+}
+
+TEST_F(SearchableDropdownTest, EnterChoosesPutsTheTextWithCursorAtTheEndAndMovesOn) {
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("item"));
+    QTest::keyClick(dropdown->lineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return list()->hasFocus(); }));
+    QTest::keyClick(list(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    EXPECT_EQ(dropdown->lineEdit()->text(), "Item 01");
+    EXPECT_EQ(dropdown->lineEdit()->cursorPosition(), 7);
+    EXPECT_TRUE(waitUntil([&] { return next->hasFocus(); }));
+    EXPECT_TRUE(waitUntil([&] { return !dropdown->isListShown(); }));
+}
+
+TEST_F(SearchableDropdownTest, EscapeHidesAndClickOutsideClosesKeepingTheText) {
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("item 0"));
+    ASSERT_TRUE(dropdown->isListShown());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !dropdown->isListShown(); }));
+    EXPECT_EQ(dropdown->lineEdit()->text(), "item 0");
+    EXPECT_TRUE(chosen.empty());
+
+    dropdown->lineEdit()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return dropdown->isListShown(); }));
+    QTest::keyClick(dropdown->lineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return list()->hasFocus(); }));
+    QTest::keyClick(list(), Qt::Key_Escape);
+    EXPECT_FALSE(dropdown->isListShown());
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(SearchableDropdownTest, ClickingARowChoosesIt) {
+    ASSERT_TRUE(dropdown->isListShown());
+    const QRect row = list()->visualRect(list()->model()->index(3, 0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(chosen, std::vector<int>{3});
+    EXPECT_EQ(dropdown->lineEdit()->text(), "Item 03");
+}
+
+TEST_F(SearchableDropdownTest, ListLiesUnderTheField) {
+    ASSERT_TRUE(dropdown->isListShown());
+    QWidget* panel = list()->parentWidget();
+    const QPoint fieldBottom = dropdown->field()->mapTo(window.get(), QPoint(0, dropdown->field()->height()));
+    EXPECT_EQ(panel->geometry().left(), fieldBottom.x());
+    EXPECT_EQ(panel->geometry().top(), fieldBottom.y());
+    EXPECT_LE(panel->height(), int(window->height() * 0.375));
+}
+
+TEST_F(ViewTest, AddButtonRunsTheAddAction) {
+    int added = 0;
+    auto* row = add(new DropdownWithAddButton(new SearchableDropdown(txSame("Unit")), [&] { ++added; }));
+    showWindow();
+    QTest::mouseClick(row->addButton(), Qt::LeftButton);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(qobject_cast<QToolButton*>(row->addButton())->text(), "Add");
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "qstring_printer.h"
+#include "view_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "uikit/dropdowns.h"
+#include "uikit/text_fields.h"
+
+using namespace uikit;
+using testing_support::waitUntil;
+
+namespace {
+
+class TextFieldsTest : public ViewTest {};
+
+TEST_F(TextFieldsTest, RequiredFlagAddsAStarToTheLabel) {
+    LabeledTextField required(Tx{"Mobile Number", "মোবাইল নাম্বার"}, LabeledTextField::Options{.required = true});
+    LabeledTextField plain(Tx{"Mobile Number", "মোবাইল নাম্বার"}, LabeledTextField::Options{});
+    EXPECT_EQ(required.labelText(), "Mobile Number*");
+    EXPECT_EQ(plain.labelText(), "Mobile Number");
+    setCurrentLanguage(Language::bengali);
+    EXPECT_EQ(required.labelText(), "মোবাইল নাম্বার*");
+}
+
+TEST_F(TextFieldsTest, FormShowsEachValidatorTextUnderItsField) {
+    auto* name = add(businessNameField(QStringLiteral("   ")));
+    auto* title = add(titleField(QStringLiteral("Eid sale")));
+    showWindow();
+    FormController form;
+    form.add(name);
+    form.add(title);
+    EXPECT_FALSE(form.validate());
+    EXPECT_EQ(name->errorText(), QStringLiteral("Business name is required!"));
+    EXPECT_TRUE(name->errorLabel()->isVisible());
+    EXPECT_EQ(name->errorLabel()->text(), "Business name is required!");
+    EXPECT_FALSE(title->errorText().has_value());
+    EXPECT_FALSE(title->errorLabel()->isVisible());
+
+    name->setText(QStringLiteral("  Rahim Store "));
+    EXPECT_TRUE(form.validate());
+    EXPECT_FALSE(name->errorLabel()->isVisible());
+}
+
+TEST_F(TextFieldsTest, ValidatorMessagesFollowTheLanguage) {
+    auto* name = add(businessNameField(QString()));
+    setCurrentLanguage(Language::bengali);
+    EXPECT_FALSE(name->validate());
+    EXPECT_EQ(name->errorText(), QStringLiteral("ব্যবসার নাম দিতে হবে"));
+}
+
+TEST(NamedFieldValidators, RequiredAndNumberRules) {
+    setCurrentLanguage(Language::english);
+    struct Case {
+        std::optional<QString> text;
+        std::optional<QString> expected;
+    };
+    const std::vector<Case> titles{
+        {std::nullopt, "Title is required!"},   {QStringLiteral("   "), "Title is required!"},
+        {QStringLiteral("2024"), "Title should't represent as number!"},
+        {QStringLiteral(" 12.5 "), "Title should't represent as number!"},
+        {QStringLiteral("2024 plan"), std::nullopt}, {QStringLiteral("Rent"), std::nullopt},
+    };
+    for (const Case& c : titles) EXPECT_EQ(titleValidator(c.text), c.expected) << c.text.value_or("<none>").toStdString();
+
+    EXPECT_EQ(businessNameValidator(std::nullopt), std::nullopt);
+    EXPECT_EQ(businessNameValidator(QStringLiteral(" \t")), QStringLiteral("Business name is required!"));
+    EXPECT_EQ(businessNameValidator(QStringLiteral(" a ")), std::nullopt);
+    EXPECT_EQ(businessAddressValidator(QStringLiteral("")), QStringLiteral("Business address is required!"));
+}
+
+TEST(DiscountFields, AmountValidatorAndInputFilter) {
+    setCurrentLanguage(Language::english);
+    EXPECT_EQ(discountAmountValidator(QStringLiteral("250"), QStringLiteral("250")), std::nullopt);
+    EXPECT_EQ(discountAmountValidator(QStringLiteral("250.5"), QStringLiteral("250")),
+              QStringLiteral("Discount price can not greater than sub total price"));
+    EXPECT_EQ(discountAmountValidator(QStringLiteral("-1"), QStringLiteral("250")), QStringLiteral("Discount can not be less than 0"));
+    EXPECT_EQ(discountAmountValidator(QStringLiteral("abc"), QStringLiteral("250")), QStringLiteral("Invalid Value"));
+    EXPECT_EQ(discountAmountValidator(QStringLiteral("5"), QStringLiteral("oops")),
+              QStringLiteral("Discount price can not greater than sub total price"));
+    EXPECT_EQ(discountAmountValidator(QString(), QStringLiteral("0")), std::nullopt);
+
+    EXPECT_TRUE(isDiscountInputAllowed(QStringLiteral("5.")));
+    EXPECT_TRUE(isDiscountInputAllowed(QString()));
+    EXPECT_FALSE(isDiscountInputAllowed(QStringLiteral("-")));
+    EXPECT_FALSE(isDiscountInputAllowed(QStringLiteral("1.2.3")));
+}
+
+TEST_F(TextFieldsTest, ReadOnlyBorderedFieldShowsEditOffIconAndRefusesTyping) {
+    auto* field = add(new BorderedTextField(TextFieldBorderType::outline, txSame("Code"), QColor(0xAB, 0xB3, 0xBB),
+                                            QColor(0x38, 0x59, 0xE1), true));
+    auto* editable = add(new BorderedTextField(TextFieldBorderType::outline, txSame("Name"), QColor(0xAB, 0xB3, 0xBB),
+                                               QColor(0x38, 0x59, 0xE1), false));
+    showWindow();
+    EXPECT_NE(field->findChild<QLabel*>(QStringLiteral("editOffIcon")), nullptr);
+    EXPECT_EQ(editable->findChild<QLabel*>(QStringLiteral("editOffIcon")), nullptr);
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("abc"));
+    EXPECT_EQ(field->text(), QString());
+    editable->lineEdit()->setFocus();
+    QTest::keyClicks(editable->lineEdit(), QStringLiteral("abc"));
+    EXPECT_EQ(editable->text(), "abc");
+}
+
+TEST_F(TextFieldsTest, NumberKeyboardTakesDigitsOnly) {
+    auto* field = add(new LabeledTextField(txSame("Quantity"), LabeledTextField::Options{.keyboard = KeyboardType::number}));
+    showWindow();
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("1a2.3"));
+    EXPECT_EQ(field->text(), "123");
+}
+
+TEST_F(TextFieldsTest, LabelFloatsWhenFocusedOrFilled) {
+    auto* field = add(new LabeledTextField(txSame("Name")));
+    auto* other = add(new QLineEdit);
+    showWindow();
+    other->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
+    EXPECT_FALSE(field->isLabelFloating());
+    field->lineEdit()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return field->lineEdit()->hasFocus(); }));
+    EXPECT_TRUE(field->isLabelFloating());
+    other->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
+    field->setText(QStringLiteral("x"));
+    EXPECT_TRUE(field->isLabelFloating());
+}
+
+TEST_F(TextFieldsTest, AutovalidateShowsTheMessageWhileTyping) {
+    auto* field = add(titleField(QString()));
+    field->setAutovalidate(true);
+    showWindow();
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("12"));
+    EXPECT_EQ(field->errorText(), QStringLiteral("Title should't represent as number!"));
+    QTest::keyClicks(field->lineEdit(), QStringLiteral(" pens"));
+    EXPECT_FALSE(field->errorText().has_value());
+}
+
+TEST_F(TextFieldsTest, MultilineFieldCutsTextAtItsLimit) {
+    auto* note = add(new MultilineTextField(Tx{"Note", "নোট"}, 4, 5));
+    showWindow();
+    note->textEdit()->setFocus();
+    QTest::keyClicks(note->textEdit(), QStringLiteral("abcdefgh"));
+    EXPECT_EQ(note->text(), "abcde");
+}
+
+// Tabbing into a filled selection field selects all its text; one letter replaces it.
+TEST_F(TextFieldsTest, DropdownFieldSelectsItsTextOnFocus) {
+    auto* first = add(new QLineEdit);
+    auto* payMode = add(new LabeledDropdownField(txSame("Pay Mode"), {QStringLiteral("Cash"), QStringLiteral("bKash")}, 0));
+    showWindow();
+    first->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return first->hasFocus(); }));
+    QTest::keyClick(first, Qt::Key_Tab);
+    QLineEdit* edit = payMode->comboBox()->lineEdit();
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus() && edit->hasSelectedText(); }));
+    EXPECT_EQ(edit->selectedText(), "Cash");
+    QTest::keyClicks(edit, QStringLiteral("b"));
+    EXPECT_EQ(edit->text().left(1), "b");
+    EXPECT_FALSE(edit->text().contains(QStringLiteral("Cash")));
+}
+
+// Clicking a filled searchable field selects its whole text.
+TEST_F(TextFieldsTest, SearchableDropdownSelectsItsTextOnClick) {
+    auto* other = add(new QLineEdit);
+    auto* dropdown = add(new SearchableDropdown(txSame("Product")));
+    dropdown->setEntries({{QStringLiteral("Rice"), {}, true}});
+    showWindow();
+    other->setFocus();
+    dropdown->lineEdit()->setText(QStringLiteral("Rice"));
+    QTest::mouseClick(dropdown->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dropdown->lineEdit()->selectedText() == "Rice"; }));
+}
+
+}  // namespace
