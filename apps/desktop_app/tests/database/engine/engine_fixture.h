@@ -35,7 +35,7 @@ class EngineTest : public ::testing::Test {
 protected:
     QString dbPath() const { return QDir(dir.path()).filePath("powersync.db"); }
     std::shared_ptr<SyncDatabase> openDb(const QString& key = kKey) {
-        return SyncDatabase::open(dbPath(), key, smallSchema());
+        return SyncDatabase::open(dbPath(), key, smallSchema(), SyncDatabaseOptions{1});  // one key derivation less
     }
     static QByteArray fileBytes(const QString& path) {
         QFile f(path);
