@@ -1,0 +1,115 @@
+#include "core/update/state/update_downloader.h"
+
+#include "core/foundation/logger.h"
+
+#include <QPointer>
+
+namespace core {
+
+void UpdateDownloader::setProgress(double value) {
+    progress_ = qBound(0.0, value, 1.0);
+    emit changed();
+}
+
+void UpdateDownloader::setStatus(UpdateDownloaderStatus value) {
+    status_ = value;
+    emit changed();
+}
+
+void UpdateDownloader::setInstallerPath(const QString& value) {
+    installerPath_ = value;
+    emit changed();
+}
+
+QString updateDownloadStatusText(UpdateDownloaderStatus status, double progress) {
+    switch (status) {
+        case UpdateDownloaderStatus::initial: return QStringLiteral("Preparing...");
+        case UpdateDownloaderStatus::downloading: return QString::number(progress * 100.0, 'f', 1) + QStringLiteral("%");
+        case UpdateDownloaderStatus::networkError: return QStringLiteral("Network error occurred");
+        case UpdateDownloaderStatus::otherError: return QStringLiteral("File not found");
+        case UpdateDownloaderStatus::complete: return QStringLiteral("Download complete");
+    }
+    return {};
+}
+
+std::optional<QString> updateDownloadActionLabel(UpdateDownloaderStatus status) {
+    switch (status) {
+        case UpdateDownloaderStatus::initial: return std::nullopt;
+        case UpdateDownloaderStatus::downloading: return QStringLiteral("Downloading...");
+        case UpdateDownloaderStatus::networkError:
+        case UpdateDownloaderStatus::otherError: return QStringLiteral("Retry Download");
+        case UpdateDownloaderStatus::complete: return QStringLiteral("Install Update");
+    }
+    return std::nullopt;
+}
+
+UpdateDownloadController::UpdateDownloadController(InstallerDownloadFn download, ProcessLauncher& launcher,
+                                                   std::function<void(int)> quit, QObject* parent)
+    : QObject(parent), download_(std::move(download)), launcher_(launcher), quit_(std::move(quit)) {
+    downloader_.setParent(this);
+}
+
+void UpdateDownloadController::startDownload() {
+    if (downloader_.status() == UpdateDownloaderStatus::downloading) return;
+    downloader_.setStatus(UpdateDownloaderStatus::downloading);
+    downloader_.setProgress(0);
+    const int generation = ++generation_;
+    QPointer<UpdateDownloadController> self(this);
+    QFuture<QString> running;
+    try {
+        running = download_([self, generation](double p) {
+            if (self && self->generation_ == generation) self->downloader_.setProgress(p);
+        });
+    } catch (...) {
+        downloader_.setStatus(UpdateDownloaderStatus::otherError);
+        downloader_.setProgress(0);
+        return;
+    }
+    running
+        .then(this,
+              [self, generation](const QString& path) {
+                  if (!self || self->generation_ != generation) return;
+                  self->downloader_.setStatus(UpdateDownloaderStatus::complete);
+                  self->downloader_.setProgress(1);
+                  self->downloader_.setInstallerPath(path);
+              })
+        .onFailed(this,
+                  [self, generation](const UpdateException& e) {
+                      if (!self || self->generation_ != generation) return;
+                      Logger::get(QStringLiteral("UpgraderClient")).severe(QStringLiteral("Installer download failed"), e.message());
+                      self->downloader_.setStatus(e.message().contains(QStringLiteral("Network"))
+                                                      ? UpdateDownloaderStatus::networkError
+                                                      : UpdateDownloaderStatus::otherError);
+                  })
+        .onFailed(this, [self, generation] {
+            if (!self || self->generation_ != generation) return;
+            self->downloader_.setStatus(UpdateDownloaderStatus::otherError);
+            self->downloader_.setProgress(0);
+        });
+}
+
+void UpdateDownloadController::retryDownload() {
+    downloader_.setProgress(0);
+    downloader_.setStatus(UpdateDownloaderStatus::initial);
+    downloader_.setInstallerPath(QString());
+    startDownload();
+}
+
+void UpdateDownloadController::installUpdate() {
+    if (downloader_.status() != UpdateDownloaderStatus::complete) return;
+    try {
+        launchInstaller(downloader_.installerPath(), launcher_);
+    } catch (...) {
+        const ErrorDescription error = describeException(std::current_exception());
+        Logger::get(QStringLiteral("UpgraderClient")).severe(QStringLiteral("The installer could not be started"), error.text);
+        downloader_.setStatus(UpdateDownloaderStatus::otherError);
+        return;
+    }
+    if (quit_) quit_(0);
+}
+
+void UpdateDownloadController::close() {
+    if (quit_) quit_(0);
+}
+
+}  // namespace core
