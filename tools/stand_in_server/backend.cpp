@@ -17,13 +17,6 @@ namespace {
 
 using json = nlohmann::json;
 
-Reply success(ojson extra = ojson::object())
-{
-    ojson body = {{"success", true}};
-    for (auto& [k, v] : extra.items()) body[k] = v;
-    return {200, body};
-}
-
 // A refusal by the rules of the service, read by the client from a 2xx reply.
 Reply refusal(const std::string& message) { return {200, ojson{{"success", false}, {"message", message}}}; }
 

@@ -109,6 +109,15 @@ public:
     bool finishBkashPayment(const std::string& paymentId, bool paid);
     Reply verifyBkashPayment(const std::string& bearer, const std::string& body);
 
+    // Supplier invoice scans: a canned reading of any uploaded file (one matched, one suggested
+    // and one unknown line), kept for review.
+    Reply uploadInvoiceScan(const std::string& bearer, const std::string& businessId, const std::string& supplierId,
+                            const std::string& fileName, const std::string& content, const std::string& mediaType);
+    Reply listInvoiceScans(const std::string& bearer, const std::string& businessId, const std::string& status);
+    Reply confirmInvoiceReview(const std::string& bearer, const std::string& body);
+    Reply deleteInvoiceScan(const std::string& bearer, const std::string& scanId, const std::string& businessId);
+    FileReply invoiceScanFile(const std::string& scanId);
+
     Reply syncUpload(const std::string& bearer, const std::string& body);
     Reply tutorials(const std::string& bearer, const std::string& videoBase);
     // The given barcodes that a product of the token's business already carries.

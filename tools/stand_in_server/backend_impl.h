@@ -14,6 +14,14 @@ struct BadRequest {
     std::string message;
 };
 
+// {"success": true} with the extra keys after it.
+inline Reply success(ojson extra = ojson::object())
+{
+    ojson body = {{"success", true}};
+    for (auto& [k, v] : extra.items()) body[k] = v;
+    return {200, body};
+}
+
 template <typename Fn>
 Reply Backend::inTransaction(Fn fn)
 {

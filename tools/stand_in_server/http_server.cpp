@@ -179,6 +179,30 @@ void StandInServer::addApiRoutes()
                         "text/html");
     });
 
+    s.Post("/api/purchase-invoice-scans/scan", [&b](const httplib::Request& req, httplib::Response& res) {
+        if (!req.is_multipart_form_data() || !req.has_file("file")) {
+            send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named file"}}});
+            return;
+        }
+        const auto field = [&](const char* name) { return req.has_file(name) ? req.get_file_value(name).content : std::string(); };
+        const auto file = req.get_file_value("file");
+        send(res, b.uploadInvoiceScan(bearer(req), field("businessId"), field("supplierId"), file.filename, file.content, file.content_type));
+    });
+    s.Get("/api/purchase-invoice-scans/review-list", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.listInvoiceScans(bearer(req), req.get_param_value("business_id"), req.get_param_value("status")));
+    });
+    s.Post("/api/purchase-invoice-scans/confirm-review",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.confirmInvoiceReview(bearer(req), req.body)); });
+    s.Delete(R"(/api/purchase-invoice-scans/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.deleteInvoiceScan(bearer(req), req.matches[1], req.get_param_value("business_id")));
+    });
+    // The scanned file itself; its random id is what grants access.
+    s.Get(R"(/standin/scans/([0-9a-f-]+)/file)", [&b](const httplib::Request& req, httplib::Response& res) {
+        const FileReply reply = b.invoiceScanFile(req.matches[1]);
+        res.status = reply.status;
+        res.set_content(reply.content, reply.contentType.c_str());
+    });
+
     s.Post("/api/sync", [&b](const httplib::Request& req, httplib::Response& res) {
         const UploadFaults faults = b.uploadFaults();
         if (faults.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));

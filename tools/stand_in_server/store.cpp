@@ -197,6 +197,8 @@ void Store::createSchema()
              "party_id TEXT, party_name TEXT, party_phone TEXT, sent_date INTEGER NOT NULL, text_message TEXT NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS srv_sms_purchase (trx_id TEXT PRIMARY KEY, user_id TEXT, business_id TEXT NOT NULL, "
              "trx_date INTEGER NOT NULL, payer_mobile TEXT, amount REAL NOT NULL, package_id TEXT, package_name TEXT, method TEXT)");
+        exec("CREATE TABLE IF NOT EXISTS srv_scans (scan_id TEXT PRIMARY KEY, business_id TEXT NOT NULL, status TEXT NOT NULL, "
+             "media_type TEXT, content BLOB NOT NULL, created_at INTEGER NOT NULL, document TEXT NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS srv_payments (payment_id TEXT PRIMARY KEY, business_id TEXT NOT NULL, amount TEXT NOT NULL, "
              "invoice TEXT, status TEXT NOT NULL, created_at INTEGER NOT NULL)");
         commit();

@@ -809,6 +809,64 @@ TEST_F(StandInServerTest, SmsCreditIsBoughtThroughTheCheckoutAndSpentBySending)
     EXPECT_EQ(call("GET", "/api/SMSPackage/SmsBalance/" + s.businessId, "", other.token).status, 403);
 }
 
+TEST_F(StandInServerTest, InvoiceScansAreReadKeptReviewedAndDeleted)
+{
+    const Session s = signUpWithBusiness("8801711000027", "Pharmacy");
+    for (const char* id : {"prod-a", "prod-b"}) {
+        const json product = {{"id", id}, {"barcode", std::string("code-") + id}, {"name", std::string("Name ") + id},
+                              {"business_id", s.businessId}, {"created_by", s.userId}, {"created_at", 1}};
+        ASSERT_EQ(post("/api/sync", upload(id, {{"PUT", "products", product}}), s.token).body["success"], true);
+    }
+    httplib::Client cli("127.0.0.1", server_->apiPort());
+    const httplib::Headers auth = {{"Authorization", "Bearer " + s.token}};
+    const httplib::MultipartFormDataItems form = {{"businessId", s.businessId, "", ""},
+                                                  {"file", "%PDF-1.4 invoice", "invoice.pdf", "application/pdf"}};
+    const auto uploaded = cli.Post("/api/purchase-invoice-scans/scan", auth, form);
+    ASSERT_TRUE(uploaded);
+    const json scan = json::parse(uploaded->body);
+    ASSERT_EQ(scan["success"], true) << uploaded->body;
+    EXPECT_TRUE(scan["item_count"].is_number_integer());
+    EXPECT_TRUE(scan.contains("supplier_id") && scan["supplier_id"].is_null());
+    EXPECT_TRUE(scan.contains("template_key"));
+    EXPECT_EQ(scan["invoice"]["items"].size(), 3u);
+    EXPECT_EQ(cli.Get(scan["source_file_url"].get<std::string>().c_str())->body, "%PDF-1.4 invoice");
+
+    auto list = [&](const char* status) {
+        return call("GET", "/api/purchase-invoice-scans/review-list?business_id=" + s.businessId + "&status=" + status, "", s.token)
+            .body["data"];
+    };
+    const json pending = list("needs_review");
+    ASSERT_EQ(pending.size(), 1u);
+    std::set<std::string> statuses;
+    for (const auto& line : pending[0]["items"]) statuses.insert(line["match_status"]);
+    EXPECT_EQ(statuses, (std::set<std::string>{"matched", "suggested", "not_found"}));
+    EXPECT_EQ(pending[0]["items"][0]["product_id"], "prod-a");
+    EXPECT_EQ(pending[0]["items"][0]["product_match_source"], "supplier_product_mapping");
+
+    const std::string unknownLine = pending[0]["items"][2]["scan_item_id"];
+    const json review = {{"scan_id", scan["scan_id"]}, {"business_id", s.businessId}, {"supplier_id", "sup"}, {"supplier_name", "Sup"},
+                         {"status", "reviewed"}, {"updated_by", s.userId}, {"notes", "checked"},
+                         {"items", json::array({{{"scan_item_id", unknownLine}, {"product_id", "prod-b"}, {"corrected_quantity", 3.0}}})}};
+    ASSERT_EQ(post("/api/purchase-invoice-scans/confirm-review", review, s.token).body["success"], true);
+    EXPECT_TRUE(list("needs_review").empty());
+    const json reviewed = list("reviewed");
+    ASSERT_EQ(reviewed.size(), 1u);
+    EXPECT_EQ(reviewed[0]["items"][2]["product_id"], "prod-b");
+    EXPECT_DOUBLE_EQ(reviewed[0]["items"][2]["corrected_quantity"].get<double>(), 3.0);
+    EXPECT_EQ(post("/api/purchase-invoice-scans/confirm-review", review, s.token).body["success"], true);  // again is fine
+
+    const Session other = signUpWithBusiness("8801711000028", "Other");
+    EXPECT_EQ(call("DELETE", "/api/purchase-invoice-scans/" + scan["scan_id"].get<std::string>() + "?business_id=" + s.businessId, "",
+                   other.token)
+                  .status,
+              403);
+    EXPECT_EQ(call("DELETE", "/api/purchase-invoice-scans/" + scan["scan_id"].get<std::string>() + "?business_id=" + s.businessId, "",
+                   s.token)
+                  .body["success"],
+              true);
+    EXPECT_TRUE(list("reviewed").empty());
+}
+
 class ShortTokenTest : public StandInServerTest {
 protected:
     void adjust(standin::ServerOptions& o) override { o.tokenSeconds = 2; }
