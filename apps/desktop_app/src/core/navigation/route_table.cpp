@@ -9,9 +9,9 @@
 
 namespace core {
 
-RouteTable routeTable() { return routeTable(RouteSessionSource{}); }
+RouteTable routeTable() { return routeTableFor(RouteSessionSource{}); }
 
-RouteTable routeTable(const RouteSessionSource& session) {
+RouteTable routeTableFor(const RouteSessionSource& session) {
     RouteTable table;
     addAccountRoutes(table, session);
     addProductRoutes(table, session);

@@ -43,7 +43,7 @@ using RouteSessionSource = std::function<RouteSession()>;
 
 // Every route, reading the session values from `session` when a page is built; routeTable()
 // is this table with nobody signed in.
-RouteTable routeTable(const RouteSessionSource& session);
+RouteTable routeTableFor(const RouteSessionSource& session);
 
 // Routes that read no extras, and those whose only extra is the menu permission.
 struct NoArgs {};
