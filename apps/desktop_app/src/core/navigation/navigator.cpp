@@ -201,6 +201,20 @@ void Navigator::replace(const QString& name, const RouteExtras& extras, const QU
     publish();
 }
 
+void Navigator::goErrorInFrame() {
+    ensureFrame();
+    clearRootAboveFrame();
+    clearFrameStack();
+    Entry entry;
+    entry.name = QStringLiteral("error_page");
+    entry.location = QUrl(QStringLiteral("/error_page"));
+    entry.page = new ErrorPage(ErrorType::missing, ErrorScope::route);
+    frameStack_->addWidget(entry.page);
+    frameEntries_.push_back(std::move(entry));
+    showTop();
+    publish();
+}
+
 bool Navigator::canPop() const {
     const bool topInFrame = !root_.empty() && root_.back().isFrame;
     return topInFrame ? frameEntries_.size() > 1 : root_.size() > 1;

@@ -48,6 +48,8 @@ public:
               const QUrlQuery& query = {});
     // Replaces the top page; a full-window route replacing a frame page replaces the frame.
     void replace(const QString& name, const RouteExtras& extras = {}, const QUrlQuery& query = {});
+    // The error page of a route that cannot be served, as the frame's only page (the panel stays usable).
+    void goErrorInFrame();
     bool canPop() const;
     // Pops the top page (frame stack first); false when only one page is left.
     bool pop(const std::any& result = {});

@@ -1,7 +1,10 @@
 #include "core/shell/application_view.h"
 
+#include "core/frame/main_frame.h"
 #include "core/shell/app_lifecycle_handler.h"
 #include "core/storage/storage_client.h"
+#include "database/engine/database_client.h"
+#include "reports/data/menu_repository.h"
 
 #include <QJsonObject>
 #include <QVBoxLayout>
@@ -22,6 +25,51 @@ InitialLocationInputs initialLocationInputs(const DependencyBundle& bundle) {
     return in;
 }
 
+namespace {
+
+// A database watch as a subscription the frame can hold.
+Subscription holdWatch(database::engine::WatchSubscription watch) {
+    auto held = std::make_shared<database::engine::WatchSubscription>(std::move(watch));
+    return Subscription([held] { held->cancel(); });
+}
+
+MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navigator, const QString& businessId) {
+    MainFrame::Context context;
+    context.navigator = navigator;
+    context.appVersion = bundle.packageInfo.version;
+    database::engine::DatabaseClient* db = bundle.databaseClient;
+    if (!db) return context;
+    const QString userId = bundle.user.id;
+    context.sources.watchCurrentUser = [db](std::function<void(const UserAccount&)> onUser) {
+        return holdWatch(db->watch(
+            QStringLiteral("SELECT id, user_name, user_phone, own_referral_code, image FROM users LIMIT 1"), {},
+            [onUser](const database::engine::QueryResult& rows) {
+                if (rows.isEmpty()) return onUser(kEmptyUserAccount);
+                const QVariantList& r = rows.rows.front();
+                onUser(UserAccount{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                                   r[4].toString()});
+            }));
+    };
+    context.sources.watchUserBusiness = [db, userId, businessId](std::function<void(const UserBusinessSummary&)> on) {
+        return holdWatch(db->watch(
+            QStringLiteral("SELECT b.id, b.business_name, b.image FROM user_business ub "
+                           "JOIN businesses b ON b.id = ub.business_id WHERE ub.business_id = ? AND ub.user_id = ?"),
+            {businessId, userId}, [on](const database::engine::QueryResult& rows) {
+                if (rows.isEmpty()) return on(UserBusinessSummary{});
+                const QVariantList& r = rows.rows.front();
+                on(UserBusinessSummary{r[0].toString(), r[1].toString(), r[2].toString()});
+            }));
+    };
+    auto menus = std::make_shared<reports::MenuRepository>(*db);
+    context.watchMenuGroups = [menus, userId, businessId](
+                                  std::function<void(const QList<reports::ReportMenuGroup>&)> onGroups) {
+        return holdWatch(menus->watchMenuGroups({userId, businessId}, std::nullopt, std::move(onGroups)));
+    };
+    return context;
+}
+
+}  // namespace
+
 ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInputs start, QWidget* parent)
     : QWidget(parent), bundle_(std::move(bundle)) {
     setObjectName("applicationView");
@@ -29,6 +77,9 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     options.routes = bundle_->routeTableBuilder ? bundle_->routeTableBuilder() : RouteTable{};
     options.currentBusinessId = [id = start.currentBusinessId] { return id; };
     options.onRouteChanged = [this](const RoutePair& pair) { routePair_ = pair; };
+    options.frameFactory = [this](const QString& key, QWidget* frameStack) -> QWidget* {
+        return new MainFrame(key, frameStack, frameContext(*bundle_, navigator_, key));
+    };
     navigator_ = new Navigator(std::move(options));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

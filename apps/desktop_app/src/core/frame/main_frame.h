@@ -1,0 +1,97 @@
+#pragma once
+// The window layout around every screen that is not full-window: the navigation panel, the
+// Quick Sale box, the app bar and the frame's page stack.
+#include "core/foundation/subscription.h"
+#include "core/frame/navigation_cubit.h"
+#include "core/navigation/route_extras.h"
+#include "reports/data/menu_models.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class QPropertyAnimation;
+
+namespace core {
+
+class Navigator;
+
+// The menu entry the panel starts with.
+reports::ReportMenuItem dashboardMenuItem();
+
+// "redirect_from" of the menus that open a list with a preset filter (empty for the others).
+QString redirectFromOfMenu(const QString& menuKey);
+
+// The extras a panel tap passes for an item.
+RouteExtras panelExtrasOf(const reports::ReportMenuItem& item);
+
+class MainFrame : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int panelWidth READ panelWidth WRITE setPanelWidth)
+public:
+    static constexpr int kCollapsedWidth = 64;
+    static constexpr int kExpandedWidth = 248;
+    static constexpr int kPanelAnimationMs = 250;
+
+    struct Context {
+        Navigator* navigator = nullptr;
+        NavigationCubit::Sources sources;
+        std::function<Subscription(std::function<void(const QList<reports::ReportMenuGroup>&)>)> watchMenuGroups;
+        QString appVersion;
+    };
+
+    MainFrame(const QString& key, QWidget* frameStack, Context context, QWidget* parent = nullptr);
+    ~MainFrame() override;
+
+    NavigationCubit& cubit() { return *cubit_; }
+    const QString& key() const { return key_; }
+    const reports::ReportMenuItem& selectedItem() const { return selected_; }
+    const QList<reports::ReportMenuGroup>& menuGroups() const { return groups_; }
+    int panelWidth() const { return panelWidth_; }
+    void setPanelWidth(int width);
+    // What a tap on an expanded tile does.
+    void openMenuItem(const reports::ReportMenuItem& item);
+    void openQuickEntry(int index);  // 0 POS, 1 Purchase, 2 Product entry, 3 E-commerce
+    void toggleProfileMenu();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render(const NavigationState& state);
+    void rebuildPanel();
+    void layoutPanel();
+    void updateAppBar();
+    QWidget* buildAppBar();
+    void confirmSignOut();
+
+    QString key_;
+    Context context_;
+    NavigationCubit* cubit_ = nullptr;
+    Subscription menuWatch_;
+    QList<reports::ReportMenuGroup> groups_;
+    reports::ReportMenuItem selected_;
+    NavigationState lastState_;
+
+    QStackedWidget* body_ = nullptr;
+    QWidget* working_ = nullptr;
+    QWidget* loading_ = nullptr;
+    QWidget* panel_ = nullptr;
+    QStackedWidget* panelLists_ = nullptr;
+    QPropertyAnimation* panelAnimation_ = nullptr;
+    int panelWidth_ = kCollapsedWidth;
+    QToolButton* leading_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* businessName_ = nullptr;
+    QLabel* userName_ = nullptr;
+    QPointer<QWidget> profileMenu_;
+    int appBarHeight_ = 56;
+};
+
+}  // namespace core

@@ -1,0 +1,117 @@
+#include "core/frame/navigation_cubit.h"
+
+#include "core/foundation/errors.h"
+#include "core/foundation/logger.h"
+#include "core/network/network_failure.h"
+#include "core/network/status_alert_of_failure.h"
+
+#include <QPointer>
+
+namespace core {
+namespace {
+
+uikit::StatusAlert errorAlert(const QString& message) {
+    uikit::StatusAlert alert;
+    alert.type = uikit::StatusAlertType::error;
+    alert.closeType = uikit::AlertCloseType::disabled;
+    alert.message = message;
+    return alert;
+}
+
+}  // namespace
+
+NavigationCubit::NavigationCubit(Sources sources, QObject* parent)
+    : Cubit<NavigationState>(NavigationState{}, parent), sources_(std::move(sources)) {
+    if (sources_.watchCurrentUser)
+        userWatch_ = sources_.watchCurrentUser([this](const UserAccount& user) {
+            NavigationState next = state();
+            next.user = user;
+            emitState(next);
+        });
+    if (sources_.watchUserBusiness)
+        businessWatch_ = sources_.watchUserBusiness([this](const UserBusinessSummary& business) {
+            NavigationState next = state();
+            next.userBusiness = business;
+            emitState(next);
+        });
+}
+
+NavigationCubit::~NavigationCubit() { close(); }
+
+void NavigationCubit::close() {
+    userWatch_.cancel();
+    businessWatch_.cancel();
+}
+
+NavigationState NavigationCubit::withPanel(bool expanded) const {
+    NavigationState next = state();
+    next.panelExpanded = expanded;
+    next.panelType = NavigationPanelType::navigationBar;
+    return next;
+}
+
+void NavigationCubit::fail(std::exception_ptr error) {
+    // Every failure returns the frame to a usable state with an alert; nothing is left loading.
+    NavigationState next = state();
+    next.status = NavigationStatus::failure;
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkFailure& failure) {
+        next.alert = networkFailureStatusAlert(failure);
+    } catch (...) {
+        const ErrorDescription d = describeException(std::current_exception());
+        Logger::get(QStringLiteral("NavigationCubit")).severe(QStringLiteral("Frame action failed."), d.text, d.stackTrace);
+        next.alert = networkFailureStatusAlert(NetworkFailure::unknownError());
+    }
+    emitState(next);
+}
+
+void NavigationCubit::refreshSync() {
+    NavigationState loading = state();
+    loading.status = NavigationStatus::loading;
+    loading.alert = uikit::StatusAlert{};
+    emitState(loading);
+    QPointer<NavigationCubit> self(this);
+    auto done = [self](std::exception_ptr error) {
+        if (!self) return;
+        if (error) return self->fail(error);
+        NavigationState next = self->state();
+        next.status = NavigationStatus::initial;
+        next.alert = uikit::StatusAlert{};
+        self->emitState(next);
+    };
+    try {
+        if (!sources_.reconnectSyncForBusiness) throw StateError(QStringLiteral("No sync to refresh."));
+        sources_.reconnectSyncForBusiness(done);
+    } catch (...) {
+        done(std::current_exception());
+    }
+}
+
+void NavigationCubit::requestSignOut() {
+    NavigationState loading = state();
+    loading.status = NavigationStatus::loading;
+    loading.alert = uikit::StatusAlert{};
+    emitState(loading);
+    QPointer<NavigationCubit> self(this);
+    auto done = [self](std::optional<QString> refusal, std::exception_ptr error) {
+        if (!self) return;
+        if (error) return self->fail(error);
+        if (refusal) {
+            NavigationState next = self->state();
+            next.status = NavigationStatus::failure;
+            next.alert = errorAlert(*refusal);
+            self->emitState(next);
+            return;
+        }
+        if (self->sources_.onSignedOut) self->sources_.onSignedOut();
+    };
+    try {
+        if (!sources_.signOut) throw StateError(QStringLiteral("No sign-out available."));
+        sources_.signOut(done);
+    } catch (...) {
+        done(std::nullopt, std::current_exception());
+    }
+}
+
+}  // namespace core

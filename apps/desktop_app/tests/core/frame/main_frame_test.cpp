@@ -1,0 +1,190 @@
+#include "core/frame/main_frame.h"
+#include "core/navigation/error_page.h"
+#include "core/navigation/navigator.h"
+#include "core/network/network_failure.h"
+
+#include "testing/event_loop.h"
+#include "uikit/l10n.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace core;
+using reports::ReportMenuGroup;
+using reports::ReportMenuItem;
+
+namespace {
+
+ReportMenuItem item(const QString& id, const QString& key, const QString& route, const QString& group, bool write = false) {
+    ReportMenuItem i;
+    i.id = id;
+    i.name = key;
+    i.key = key;
+    i.isMenu = true;
+    if (!route.isNull()) i.route = route;
+    i.groupId = group;
+    i.permission = MenuPermission{"p-" + id, key, true, write, false, false, "staff", id};
+    return i;
+}
+
+QList<ReportMenuGroup> sampleGroups() {
+    return {
+        ReportMenuGroup{"g1", "Sales", "sales_group", 1,
+                        {item("m1", "sales", "sale_entry", "g1", true), item("m2", "sale_list", "sale_list", "g1")}},
+        ReportMenuGroup{"g2", "Stock", "stock_group", 2, {item("m3", "low_stock_list", "low_stock_list", "g2")}},
+        ReportMenuGroup{"g3", "Others", "others", 3,
+                        {item("m4", "reports", "reports", "g3"), item("m5", "logout", "logout", "g3"),
+                         item("m6", "broken_menu", "", "g3")}},
+    };
+}
+
+class FrameFixture {
+public:
+    FrameFixture() {
+        Navigator::Options options;
+        for (const char* name : {"dashboard", "sale_entry", "sale_list", "low_stock_list", "reports", "purchase_entry",
+                                 "product_entry", "quick_sale", "user_profile", "business_profile"})
+            options.routes << RouteEntry{name, WindowKind::frame, [this, name](RouteContext&, const RouteExtras& extras) {
+                                             lastExtras = extras;
+                                             return new QLabel(name);
+                                         }};
+        options.routes << RouteEntry{"sign_in", WindowKind::fullWindow,
+                                     [](RouteContext&, const RouteExtras&) { return new QLabel("sign in"); }};
+        options.currentBusinessId = [] { return QStringLiteral("b-1"); };
+        options.frameFactory = [this](const QString& key, QWidget* stack) -> QWidget* {
+            MainFrame::Context context;
+            context.navigator = navigator.get();
+            context.appVersion = "1.4.2";
+            context.sources = sources;
+            context.watchMenuGroups = [](std::function<void(const QList<ReportMenuGroup>&)> on) {
+                on(sampleGroups());
+                return Subscription([] {});
+            };
+            frame = new MainFrame(key, stack, context);
+            return frame;
+        };
+        navigator = std::make_unique<Navigator>(std::move(options));
+        navigator->resize(1280, 800);
+    }
+    NavigationCubit::Sources sources;
+    std::unique_ptr<Navigator> navigator;
+    MainFrame* frame = nullptr;
+    RouteExtras lastExtras;
+};
+
+}  // namespace
+
+TEST(MainFramePanel, TilesFollowTheGroupRules) {
+    FrameFixture f;
+    f.navigator->go("dashboard");
+    f.navigator->show();
+    MainFrame* frame = f.frame;
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->findChild<QToolButton*>("menuGroup_sales_group")) << "two menus: a group tile";
+    EXPECT_FALSE(frame->findChild<QToolButton*>("menuGroup_stock_group")) << "one menu: no group tile";
+    EXPECT_TRUE(frame->findChild<QPushButton*>("menuTile_low_stock_list"));
+    EXPECT_TRUE(frame->findChild<QPushButton*>("menuTile_reports")) << "'others' menus stand alone";
+    EXPECT_FALSE(frame->findChild<QPushButton*>("menuTile_logout")) << "logout is never shown";
+    EXPECT_EQ(frame->findChild<QLabel*>("panelVersion")->text(), "v1.4.2");
+}
+
+TEST(MainFramePanel, TapsPassPermissionIdAndRedirect) {
+    FrameFixture f;
+    f.navigator->go("dashboard");
+    MainFrame* frame = f.frame;
+    const auto groups = sampleGroups();
+    frame->openMenuItem(groups[1].items[0]);  // low_stock_list
+    EXPECT_EQ(f.navigator->topName(), "low_stock_list");
+    ASSERT_TRUE(f.lastExtras.get<QString>("redirect_from"));
+    EXPECT_EQ(*f.lastExtras.get<QString>("redirect_from"), "from_low_stock");
+    ASSERT_TRUE(f.lastExtras.get<MenuPermission>("permission"));
+    EXPECT_EQ(f.lastExtras.get<MenuPermission>("permission")->menuId, "m3");
+    EXPECT_EQ(frame->selectedItem().key, "low_stock_list");
+
+    frame->openMenuItem(groups[2].items[0]);  // reports
+    ASSERT_TRUE(f.lastExtras.get<QString>("id"));
+    EXPECT_EQ(*f.lastExtras.get<QString>("id"), "m4");
+    EXPECT_FALSE(f.lastExtras.get<QString>("redirect_from"));
+
+    frame->openMenuItem(groups[2].items[2]);  // a menu without a route
+    EXPECT_TRUE(qobject_cast<ErrorPage*>(f.navigator->topPage()));
+    EXPECT_EQ(f.navigator->frame(), frame) << "the error page opens inside the frame";
+}
+
+TEST(MainFrameQuickEntries, OpenOnlyWithAPermissionAndReplaceTheTop) {
+    FrameFixture f;
+    f.navigator->go("dashboard");
+    f.frame->openQuickEntry(0);
+    EXPECT_EQ(f.navigator->topName(), "sale_entry");
+    EXPECT_FALSE(f.navigator->canPop());
+    EXPECT_TRUE(f.lastExtras.get<MenuPermission>("permission")->isWrite);
+    f.frame->openQuickEntry(1);  // no "purchase" menu: nothing opens
+    EXPECT_EQ(f.navigator->topName(), "sale_entry");
+}
+
+TEST(NavigationCubit, RefreshAndSignOutAlwaysEndInAUsableState) {
+    const struct {
+        const char* name;
+        std::function<void(NavigationCubit::SignOutDone)> signOut;
+        NavigationStatus status;
+        QString message;
+        bool signedOut;
+    } cases[] = {
+        {"success", [](NavigationCubit::SignOutDone done) { done(std::nullopt, nullptr); }, NavigationStatus::loading, "",
+         true},
+        {"refused", [](NavigationCubit::SignOutDone done) { done(QString("Data sync is not completed"), nullptr); },
+         NavigationStatus::failure, "Data sync is not completed", false},
+        {"offline",
+         [](NavigationCubit::SignOutDone done) {
+             done(std::nullopt, std::make_exception_ptr(NetworkFailure::clientOffline()));
+         },
+         NavigationStatus::failure, "This operation requires internet access.", false},
+        {"unexpected", [](NavigationCubit::SignOutDone) { throw std::runtime_error("no refresh record"); },
+         NavigationStatus::failure, "An unknown error occurred.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool signedOut = false;
+        NavigationCubit::Sources sources;
+        sources.signOut = c.signOut;
+        sources.onSignedOut = [&] { signedOut = true; };
+        NavigationCubit cubit(sources);
+        cubit.requestSignOut();
+        EXPECT_EQ(signedOut, c.signedOut);
+        if (!c.signedOut) {
+            EXPECT_EQ(cubit.state().status, c.status);
+            EXPECT_EQ(cubit.state().alert.message, c.message);
+        }
+    }
+    NavigationCubit::Sources offline;
+    offline.reconnectSyncForBusiness = [](NavigationCubit::Completion done) {
+        done(std::make_exception_ptr(NetworkFailure::clientOffline()));
+    };
+    NavigationCubit cubit(offline);
+    cubit.refreshSync();
+    EXPECT_EQ(cubit.state().status, NavigationStatus::failure);
+    EXPECT_EQ(cubit.state().alert.type, uikit::StatusAlertType::warning);
+}
+
+TEST(MainFrameScreenshots, ExpandedAndCollapsedInBothLanguages) {
+    for (uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        FrameFixture f;
+        f.navigator->go("dashboard");
+        f.navigator->show();
+        QTest::qWait(50);
+        const QString lang = language == uikit::Language::english ? "en" : "bn";
+        const QString dir = testing_support::testOutputDir("screenshots");
+        f.navigator->grab().save(dir + "/main_frame_collapsed_" + lang + ".png");
+        f.frame->cubit().expandPanel();
+        QTest::qWait(MainFrame::kPanelAnimationMs + 100);
+        EXPECT_EQ(f.frame->panelWidth(), MainFrame::kExpandedWidth);
+        f.navigator->grab().save(dir + "/main_frame_expanded_" + lang + ".png");
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
+}
