@@ -37,7 +37,9 @@ const QStringList& downloadKeys() {
 void updateHook(void* data, int, const char*, const char* table, sqlite3_int64) {
     const QString name = QString::fromUtf8(table);
     if (bookkeepingTables().contains(name)) return;
-    static_cast<QSet<QString>*>(data)->insert(publicTableName(name));
+    auto* tracking = static_cast<ChangeTracking*>(data);
+    tracking->tables.insert(publicTableName(name));
+    if (name != QLatin1String("ps_crud")) ++tracking->rows;
 }
 
 thread_local SyncDatabase* t_writingDatabase = nullptr;
@@ -78,7 +80,7 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
     if (db->writer_->query(QStringLiteral("PRAGMA cipher_version")).isEmpty()) {
         throw core::StateError(kCipherCheckFailure);
     }
-    sqlite3_update_hook(db->writer_->handle(), updateHook, &db->pendingTables_);
+    sqlite3_update_hook(db->writer_->handle(), updateHook, &db->tracking_);
     db->installSchema();
     for (int i = 0; i < std::max(1, options.readerCount); ++i) {
         db->readers_.push_back(Connection::open(path, key, ConnectionRole::Reader));
@@ -127,10 +129,10 @@ void SyncDatabase::installSchema() {
         w.exec(QStringLiteral("COMMIT"));
     } catch (...) {
         if (!sqlite3_get_autocommit(w.handle())) sqlite3_exec(w.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        pendingTables_.clear();
+        tracking_.tables.clear();
         throw;
     }
-    pendingTables_.clear();
+    tracking_.tables.clear();
 }
 
 void SyncDatabase::loadStatus() {
@@ -218,8 +220,8 @@ void SyncDatabase::writeTransaction(const std::function<void(WriteContext&)>& fn
         throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
     }
     Connection& w = *writer_;
-    WriteContext context(w);
-    pendingTables_.clear();
+    WriteContext context(w, &tracking_);
+    tracking_.tables.clear();
     t_writingDatabase = this;
     t_writeContext = &context;
     try {
@@ -232,13 +234,13 @@ void SyncDatabase::writeTransaction(const std::function<void(WriteContext&)>& fn
         t_writingDatabase = nullptr;
         t_writeContext = nullptr;
         if (!sqlite3_get_autocommit(w.handle())) sqlite3_exec(w.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        pendingTables_.clear();
+        tracking_.tables.clear();
         throw;
     }
     t_writingDatabase = nullptr;
     t_writeContext = nullptr;
-    QSet<QString> changed = std::move(pendingTables_);
-    pendingTables_.clear();
+    QSet<QString> changed = std::move(tracking_.tables);
+    tracking_.tables.clear();
     lock.unlock();
     if (!changed.isEmpty()) publish(changed);
 }
@@ -250,7 +252,7 @@ void SyncDatabase::executeOutsideTransaction(const QString& sql) {
         throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
     }
     writer_->exec(sql);
-    pendingTables_.clear();
+    tracking_.tables.clear();
 }
 
 ListenerHandle SyncDatabase::addTableListener(TableListener listener) {
@@ -325,7 +327,7 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMod
             for (const EngineTable& t : schema_) {
                 if (t.localOnly) continue;
                 ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.internalName())));
-                pendingTables_.insert(t.name);  // a whole-table delete does not reach the update hook
+                tracking_.tables.insert(t.name);  // a whole-table delete does not reach the update hook
             }
         }
         std::map<QString, QString> putSql;
@@ -363,10 +365,10 @@ void SyncDatabase::clearAllData() {
     writeTransaction([&](WriteContext& ctx) {
         for (const EngineTable& t : schema_) {
             ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.internalName())));
-            pendingTables_.insert(t.name);  // a whole-table delete does not reach the update hook
+            tracking_.tables.insert(t.name);  // a whole-table delete does not reach the update hook
         }
         ctx.execute(QStringLiteral("DELETE FROM ps_crud"));
-        pendingTables_.insert(QStringLiteral("ps_crud"));
+        tracking_.tables.insert(QStringLiteral("ps_crud"));
         for (const QString& key : downloadKeys()) {
             ctx.execute(QStringLiteral("DELETE FROM ps_kv WHERE key = ?"), {key});
         }

@@ -92,16 +92,29 @@ struct SyncDatabaseOptions {
     int readerCount = 2;
 };
 
+// What the write connection's update hook has seen in the current write transaction.
+struct ChangeTracking {
+    QSet<QString> tables;  // public names
+    qint64 rows = 0;       // rows written to the schema's tables (the queue and bookkeeping not counted)
+};
+
 // Writes inside one write transaction.
 class WriteContext {
 public:
-    explicit WriteContext(Connection& connection) : connection_(connection) {}
-    qint64 execute(const QString& sql, const QVariantList& params = {}) { return connection_.execute(sql, params); }
+    explicit WriteContext(Connection& connection, const ChangeTracking* tracking = nullptr)
+        : connection_(connection), tracking_(tracking) {}
+    // Answers the rows the statement changed, those changed through a view's triggers included.
+    qint64 execute(const QString& sql, const QVariantList& params = {}) {
+        const qint64 before = tracking_ ? tracking_->rows : 0;
+        const qint64 direct = connection_.execute(sql, params);
+        return direct > 0 || !tracking_ ? direct : tracking_->rows - before;
+    }
     QueryResult query(const QString& sql, const QVariantList& params = {}) { return connection_.query(sql, params); }
     Connection& connection() { return connection_; }
 
 private:
     Connection& connection_;
+    const ChangeTracking* tracking_;
 };
 
 class SyncDatabase : public std::enable_shared_from_this<SyncDatabase> {
@@ -188,7 +201,7 @@ private:
     std::mutex readerMutex_;
     std::condition_variable readerFree_;
 
-    QSet<QString> pendingTables_;  // written while the write lock is held
+    ChangeTracking tracking_;  // written while the write lock is held
 
     std::mutex listenerMutex_;
     quint64 nextListenerId_ = 1;

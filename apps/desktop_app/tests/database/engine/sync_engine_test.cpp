@@ -125,6 +125,23 @@ TEST_F(SyncEngineTest, ABatchThatFailsHalfWayLeavesNoRowNoEntryAndNoNotification
     EXPECT_EQ(notified[0], (QSet<QString>{"sales", "ps_crud"}));
 }
 
+TEST_F(SyncEngineTest, AWriteAnswersTheRowsItChangedThroughTheView) {
+    struct Case {
+        const char* sql;
+        qint64 rows;
+    };
+    const Case cases[] = {
+        {"INSERT INTO products (id, name) VALUES ('p1', 'a'), ('p2', 'b'), ('p3', 'c')", 3},
+        {"UPDATE products SET name = 'x' WHERE id IN ('p1', 'p2')", 2},
+        {"UPDATE products SET name = 'x' WHERE id = 'none'", 0},
+        {"INSERT OR IGNORE INTO products (id, name) VALUES ('p1', 'y')", 0},
+        {"INSERT OR REPLACE INTO products (id, name) VALUES ('p1', 'y')", 1},
+        {"DELETE FROM products", 3},
+        {"INSERT INTO attachments_queue (id) VALUES ('a1')", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(db->execute(c.sql), c.rows) << c.sql;
+}
+
 TEST_F(SyncEngineTest, RefusesAMissingOrChangedId) {
     EXPECT_THROW(db->execute("INSERT INTO products (name) VALUES ('x')"), SqlError);
     db->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')");
