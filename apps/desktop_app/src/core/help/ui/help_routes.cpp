@@ -1,0 +1,21 @@
+#include "core/help/ui/help_routes.h"
+
+#include "core/help/ui/help_and_support_page.h"
+#include "core/help/ui/video_tutorial_list_page.h"
+
+namespace core {
+
+RouteEntry helpAndSupportRoute() {
+    return RouteEntry{QStringLiteral("help_and_support"), WindowKind::frame,
+                      [](RouteContext&, const RouteExtras&) -> QWidget* { return new HelpAndSupportPage; }};
+}
+
+RouteEntry videoTutorialRoute(VideoTutorialRouteDeps deps) {
+    return RouteEntry{QStringLiteral("video_tutorial"), WindowKind::frame,
+                      [deps](RouteContext&, const RouteExtras&) -> QWidget* {
+                          return new VideoTutorialListPage(new VideoTutorialListCubit(deps.connectivity(), deps.tutorials()),
+                                                           deps.playback);
+                      }};
+}
+
+}  // namespace core
