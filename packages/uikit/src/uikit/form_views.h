@@ -1,0 +1,191 @@
+#pragma once
+// Entry form pieces: date and time fields, the entry date chip, the serial range dialog,
+// the attachment control, the note button, the voucher number-and-date bar and the
+// summary cards of list screens.
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <variant>
+
+#include "uikit/cards.h"
+#include "uikit/dates.h"
+#include "uikit/dialogs.h"
+#include "uikit/filters.h"
+#include "uikit/text_fields.h"
+
+class QCheckBox;
+class QPushButton;
+
+namespace uikit {
+
+// A read-only date field: shows the value it is given, opens the date picker on a click,
+// and reports the chosen day with the hour and minute of the old value (seconds 0).
+class DateInputField : public LabeledTextField {
+    Q_OBJECT
+public:
+    explicit DateInputField(const QDateTime& value, QWidget* parent = nullptr);
+    void setValue(const QDateTime& value);
+    QDateTime value() const { return value_; }
+    ModalOverlay* openPicker() const { return picker_; }
+    // The value after choosing a day.
+    static QDateTime withDay(const QDateTime& current, QDate day);
+
+signals:
+    void changed(const QDateTime& value);
+
+private:
+    QDateTime value_;
+    QPointer<ModalOverlay> picker_;
+};
+
+// The same for the time of day: hour and minute replaced, the rest kept.
+class TimeInputField : public LabeledTextField {
+    Q_OBJECT
+public:
+    explicit TimeInputField(const QDateTime& value, QWidget* parent = nullptr);
+    void setValue(const QDateTime& value);
+    QDateTime value() const { return value_; }
+    ModalOverlay* openPicker() const { return picker_; }
+    static QDateTime withTime(const QDateTime& current, int hour, int minute);
+
+signals:
+    void changed(const QDateTime& value);
+
+private:
+    QDateTime value_;
+    QPointer<ModalOverlay> picker_;
+};
+
+// A time dialog (hour and minute) over the window.
+ModalOverlay* pickTime(QWidget* context, QTime initial, std::function<void(std::optional<QTime>)> onResult);
+
+// The date of an entry in an accent card; a click picks a date up to now and reports it,
+// or nothing when cancelled. The chip keeps showing its date until the screen changes it.
+class EntryDateChip : public AccentCard {
+    Q_OBJECT
+public:
+    EntryDateChip(const QDateTime& date, DateType dateType, std::function<void(std::optional<QDateTime>)> onChanged,
+                  QWidget* parent = nullptr);
+    void setDate(const QDateTime& date);
+    QString shownText() const;
+    ModalOverlay* openPicker() const { return picker_; }
+
+private:
+    QDateTime date_;
+    DateType type_;
+    QLabel* text_;
+    QPointer<ModalOverlay> picker_;
+};
+
+// Serials from a prefix and an inclusive number range; an error text when end < start or
+// the run is longer than kMaxSerialsPerRun.
+inline constexpr long long kMaxSerialsPerRun = 10000;
+std::variant<QStringList, QString> generateSerials(const QString& prefix, long long start, long long end);
+
+// The "Generate Serials" dialog; reports the serials or nothing when cancelled.
+ModalOverlay* showGenerateSerialsDialog(QWidget* context, std::function<void(std::optional<QStringList>)> onResult);
+
+// Add / preview / remove of a record's attachment; the screen sets the path.
+class AttachmentPreview : public QWidget {
+    Q_OBJECT
+public:
+    struct Callbacks {
+        std::function<void()> onGallery, onCamera, onRemove, onPreview;
+        std::function<void()> onDocument;  // when given, adding offers a menu
+    };
+    explicit AttachmentPreview(Callbacks callbacks, QWidget* parent = nullptr);
+    void setPath(const QString& path);
+    QString path() const { return path_; }
+    QToolButton* firstButton() const { return first_; }
+    QToolButton* removeButton() const { return remove_; }
+
+private:
+    void render();
+    Callbacks callbacks_;
+    QString path_;
+    QToolButton* first_;
+    QToolButton* remove_;
+    class QMenu* menu_;
+};
+
+// "Add Note" / "Change Note" by whether the page holds a note; a click opens the editor.
+class EntryNoteButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit EntryNoteButton(std::function<void(const QString& note)> openEditor, QWidget* parent = nullptr);
+    void setNote(const QString& note);
+
+private:
+    QString note_;
+};
+
+enum class BillOrInvoiceType { bill, invoice };
+
+// The number and date header of voucher entry pages.
+class VoucherNumberDateBar : public QWidget {
+    Q_OBJECT
+public:
+    VoucherNumberDateBar(const QString& voucherNumber, const QDateTime& date, BillOrInvoiceType kind, bool isReturn,
+                         std::function<void(std::optional<QDateTime>)> onDateChanged,
+                         std::function<void(const QString&)> onNumberChanged = {}, QWidget* parent = nullptr);
+    QLineEdit* numberField() const { return number_; }
+    QString numberLabel() const;
+    QString dateText() const;
+    void setDateType(DateType type);
+    void pickDateNow();
+    ModalOverlay* openPicker() const { return picker_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void render();
+    QDateTime date_, shown_;
+    BillOrInvoiceType kind_;
+    bool isReturn_;
+    DateType type_ = DateType::simpleDate;
+    QLabel* numberLabel_;
+    QLineEdit* number_;
+    QLabel* dateLine_;
+    std::function<void(std::optional<QDateTime>)> onDateChanged_;
+    QPointer<ModalOverlay> picker_;
+};
+
+// A tinted card with an icon, a title and a taka amount; with date-wise filtering it
+// carries a check box (and, while on, its own date-scope filter).
+class PeriodSummaryCard : public QFrame {
+    Q_OBJECT
+public:
+    struct Options {
+        QColor tint = QColor(0xEC, 0xEF, 0xFC);
+        QColor accent = QColor(0x38, 0x59, 0xE1);
+        QString title;
+        double amount = 0;
+        DateScopeCallbacks callbacks;
+        bool hasRangeFilter = false;
+        std::optional<bool> dateWiseFilterOn;
+        std::function<void(bool)> onDateWiseToggle;
+    };
+    explicit PeriodSummaryCard(Options options, QWidget* parent = nullptr);
+    void setAmount(double amount);
+    void setRange(const DateRange& range);
+    void setDateWiseFilterOn(bool on);
+    DateScopeFilter* dateFilter() const { return filter_; }
+    QCheckBox* checkBox() const { return check_; }
+    QLabel* amountLabel() const { return amount_; }
+
+private:
+    Options options_;
+    QLabel* amount_;
+    DateScopeFilter* filter_ = nullptr;
+    QCheckBox* check_ = nullptr;
+};
+
+// Label and value on a light green panel (profile pages).
+QFrame* labelValueRow(const QString& label, const QString& value, QWidget* parent = nullptr);
+
+}  // namespace uikit
