@@ -104,7 +104,7 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent), track_(co
     });
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         thumb_->stop();
-        thumb_->setStartValue(position_);
+        thumb_->setStartValue(on ? 0.0 : 1.0);
         thumb_->setEndValue(on ? 1.0 : 0.0);
         thumb_->start();
     });
@@ -120,7 +120,9 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setBrush(trackColour);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const double d = height() - 8;
-    const double x = 4 + position_ * (width() - 8 - d);
+    // Between animations the thumb sits where the value says (also for a value set before showing).
+    const double at = thumb_->state() == QAbstractAnimation::Running ? position_ : (isChecked() ? 1.0 : 0.0);
+    const double x = 4 + at * (width() - 8 - d);
     p.setBrush(QColor(0, 0, 0, 30));
     p.drawEllipse(QRectF(x, 5, d, d));
     p.setBrush(Qt::white);

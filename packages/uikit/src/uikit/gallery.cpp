@@ -1,0 +1,255 @@
+#include "uikit/gallery.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "uikit/buttons.h"
+#include "uikit/cards.h"
+#include "uikit/dropdowns.h"
+#include "uikit/form_views.h"
+#include "uikit/headers.h"
+#include "uikit/number_format.h"
+#include "uikit/pin_pad.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+
+namespace uikit {
+
+namespace {
+constexpr Tx kGalleryTitle{"UI kit gallery", "UI কিট গ্যালারি"};
+constexpr Tx kFields{"Text fields", "টেক্সট ফিল্ড"};
+constexpr Tx kChoices{"Drop-downs", "ড্রপডাউন"};
+constexpr Tx kButtons{"Buttons and switches", "বাটন ও সুইচ"};
+constexpr Tx kHeaders{"Headers, filters and summaries", "হেডার, ফিল্টার ও সারাংশ"};
+constexpr Tx kTables{"Tables", "টেবিল"};
+constexpr Tx kCards{"Cards and small views", "কার্ড ও ছোট ভিউ"};
+constexpr Tx kEntry{"Entry form pieces", "এন্ট্রি ফর্মের অংশ"};
+constexpr Tx kPin{"PIN pad and countdown", "পিন প্যাড ও কাউন্টডাউন"};
+constexpr Tx kProductName{"Product Name", "পণ্যের নাম"};
+constexpr Tx kMobile{"Mobile Number", "মোবাইল নাম্বার"};
+constexpr Tx kNote{"Note", "নোট"};
+constexpr Tx kPayMode{"Pay Mode", "পেমেন্ট মাধ্যম"};
+constexpr Tx kRole{"Role", "রোল"};
+constexpr Tx kProduct{"Product", "পণ্য"};
+constexpr Tx kUnit{"Unit", "ইউনিট"};
+constexpr Tx kSave{"Save", "সংরক্ষণ করুন"};
+constexpr Tx kAddNew{"Add New", "যোগ"};
+constexpr Tx kVat{"VAT Included", "ভ্যাট অন্তর্ভুক্ত"};
+constexpr Tx kOpeningStock{"Opening Stock", "প্রারম্ভিক স্টক"};
+constexpr Tx kDue{"Due", "বাকি"};
+constexpr Tx kAdvance{"Advance Paid", "অগ্রিম পরিশোধ"};
+constexpr Tx kNoAccount{"Don't have an account?", "অ্যাকাউন্ট নেই?"};
+constexpr Tx kSignUp{"Sign Up", "সাইন আপ"};
+constexpr Tx kTotalProduct{"Total Product", "মোট পণ্য"};
+constexpr Tx kSearchProducts{"Search Products", "পণ্য সার্চ করুন"};
+constexpr Tx kSl{"SL", "ক্রমিক"};
+constexpr Tx kName{"Name", "নাম"};
+constexpr Tx kAmount{"Amount", "অ্যামাউন্ট"};
+constexpr Tx kStatus{"Status", "অবস্থা"};
+constexpr Tx kPaid{"Paid", "পরিশোধিত"};
+constexpr Tx kTotalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
+constexpr Tx kTotalDue{"Total Due", "মোট বাকি"};
+
+QLabel* sectionTitle(Tx title, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFont(appFont(18, 600));
+    label->setStyleSheet(QStringLiteral("color: #3859E1; padding-top: 12px;"));
+    bindText(label, title);
+    return label;
+}
+
+QWidget* rowOf(std::initializer_list<QWidget*> widgets, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    for (QWidget* widget : widgets) layout->addWidget(widget);
+    return row;
+}
+}  // namespace
+
+KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("kitGalleryPage"));
+    setWidgetResizable(true);
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("kitGalleryBody"));
+    body_->setStyleSheet(QStringLiteral("#kitGalleryBody { background: #FBFBFB; }"));
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(24, 16, 24, 24);
+    column->setSpacing(10);
+    auto* title = new QLabel(body_);
+    title->setFont(appFont(24, 700));
+    bindText(title, kGalleryTitle);
+    column->addWidget(title);
+    const QDateTime sample(QDate(2024, 3, 15), QTime(14, 30));
+
+    // Text fields.
+    column->addWidget(sectionTitle(kFields, body_));
+    auto* name = new LabeledTextField(kProductName, LabeledTextField::Options{.required = true}, body_);
+    name->setText(QStringLiteral("Miniket Rice 5kg"));
+    auto* mobile = new LabeledTextField(kMobile, LabeledTextField::Options{.required = true, .keyboard = KeyboardType::phone}, body_);
+    auto* business = businessNameField(QString(), body_);
+    business->setText(QStringLiteral(" "));
+    business->validate();
+    column->addWidget(rowOf({name, mobile, business}, body_));
+    auto* readOnly = new BorderedTextField(TextFieldBorderType::outline, txSame("Invoice"), colors::fieldBorder, colors::primary, true, body_);
+    readOnly->setText(QStringLiteral("INV-0042"));
+    auto* underline = new BorderedTextField(TextFieldBorderType::underline, txSame("Email"), colors::fieldBorder, colors::primary, false, body_);
+    auto* note = new MultilineTextField(kNote, 3, 500, body_);
+    column->addWidget(rowOf({readOnly, underline, note}, body_));
+
+    // Drop-downs.
+    column->addWidget(sectionTitle(kChoices, body_));
+    auto* payMode = new LabeledDropdownField(kPayMode, {QStringLiteral("Cash"), QStringLiteral("bKash"), QStringLiteral("Bank")}, 0, body_);
+    auto* role = new LabeledChoiceField(kRole, {enumLabel(OptionKey::owner), enumLabel(OptionKey::admin), enumLabel(OptionKey::staff)}, 1, body_);
+    auto* product = new SearchableDropdown(kProduct, body_);
+    product->setEntries({{QStringLiteral("Rice"), QStringLiteral("grain"), true},
+                         {QStringLiteral("Brown Rice"), QStringLiteral("grain"), true},
+                         {QStringLiteral("Rice Flour"), QStringLiteral("flour"), true}});
+    product->setEmptyText(Tx{"No Product Found!", "কোন পণ্য পাওয়া যায়নি!"});
+    auto* withAdd = new DropdownWithAddButton(product, [] {}, body_);
+    column->addWidget(rowOf({payMode, role, withAdd}, body_));
+    auto* look = dropdownLookField(kUnit, [] {}, body_);
+    auto* inlineRow = new LabeledDropdownRow(QStringLiteral("Paper size"), {QStringLiteral("A4"), QStringLiteral("80 mm")}, 0, body_);
+    column->addWidget(rowOf({look, inlineRow}, body_));
+
+    // Buttons.
+    column->addWidget(sectionTitle(kButtons, body_));
+    auto* save = new PrimaryButton(kSave, [] {}, body_);
+    auto* disabled = new PrimaryButton(kSave, {}, body_);
+    auto* tile = new IconTileButton(KitIcon::plus, kAddNew, 40, [] {}, body_);
+    tile->setFixedWidth(150);
+    auto* iconOnly = new IconTileButton(KitIcon::plus, std::nullopt, 40, [] {}, body_);
+    iconOnly->setFixedWidth(48);
+    auto* badgeButton = roundedIconBadge(KitIcon::plus, colors::primary, Qt::white, 48, [] {}, body_);
+    column->addWidget(rowOf({save, disabled, tile, iconOnly, badgeButton}, body_));
+    auto* vat = new LabeledSwitchRow(kVat, true, [](bool) {}, body_);
+    auto* section = new SectionCard(kOpeningStock, true, [] {}, body_);
+    section->addChild(new LabeledTextField(txSame("Quantity"), LabeledTextField::Options{.keyboard = KeyboardType::number}, section));
+    auto* radios = rowOf({new RadioOptionRow(kDue, true, [] {}, body_), new RadioOptionRow(kAdvance, false, [] {}, body_)}, body_);
+    column->addWidget(rowOf({vat, section, radios}, body_));
+    auto* link = linkText(kNoAccount, kSignUp, [] {}, body_);
+    auto* stepper = new QuantityStepper(2, [] {}, [] {}, body_);
+    auto* menu = new FormSettingMenu({OptionKey::customer, OptionKey::totalCashReceived, OptionKey::sendDueSms}, [](int) {},
+                                     std::vector<bool>{true, false, true}, body_);
+    menu->setText(QStringLiteral("Form Setting"));
+    column->addWidget(rowOf({link, stepper, menu}, body_));
+
+    // Headers and summaries.
+    column->addWidget(sectionTitle(kHeaders, body_));
+    PageHeaderBar::Options header;
+    header.title = tr2(kTotalProduct);
+    header.searchHint = kSearchProducts;
+    header.badgeValue = 1250;
+    header.onAdd = [] {};
+    header.onSearchChanged = [](const QString&) {};
+    header.showDateFilter = true;
+    header.dateChoices = option_lists::pastDateRanges;
+    header.choiceFilter = std::vector<OptionKey>{OptionKey::all, OptionKey::paid, OptionKey::due};
+    header.choiceCurrent = OptionKey::paid;
+    auto* bar = new PageHeaderBar(header, body_);
+    bar->setRange(DateRange{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(23, 59, 59, 999))});
+    column->addWidget(bar);
+    column->addWidget(amountSummaryStrip({{true, tr2(kTotalAmount), 152340.5}, {false, tr2(kTotalDue), 1200}, {std::nullopt, tr2(kPaid), 151140.5}}, body_));
+    PeriodSummaryCard::Options period;
+    period.title = tr2(kTotalAmount);
+    period.amount = 98765.25;
+    period.hasRangeFilter = true;
+    period.dateWiseFilterOn = true;
+    auto* periodCard = new PeriodSummaryCard(period, body_);
+    periodCard->setRange(DateRange{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(23, 59))});
+    column->addWidget(periodCard);
+    column->addWidget(summaryAmountRow(tr2(kTotalAmount), formatTakaAmount(1500, currentLocale()), QStringLiteral("VAT 5%"), body_));
+
+    // Tables.
+    column->addWidget(sectionTitle(kTables, body_));
+    auto* table = new FlexTable({tr2(kSl), tr2(kName), tr2(kAmount), tr2(kStatus)}, body_);
+    table->setFlexes({1, 4, 2, 2});
+    table->setAvailableWidth(1000);
+    const QString due = tr2(kDue), paid = tr2(kPaid);
+    const QLocale locale = currentLocale();
+    table->setSource(TableRowSource{5000, [due, paid, locale](int row, int column) {
+                                        switch (column) {
+                                            case 0: return TableCell{QString::number(row + 1)};
+                                            case 1: return TableCell{QStringLiteral("Product %1").arg(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                                            case 2: return TableCell{formatTakaAmount(row * 12.5, locale)};
+                                            default:
+                                                return TableCell{row % 3 ? paid : due, row % 3 ? ConditionTextType::positive : ConditionTextType::negative};
+                                        }
+                                    }});
+    table->enableKeyboardNavigation();
+    table->setFixedHeight(280);
+    column->addWidget(table);
+    RowActionMenu::Actions actions;
+    actions.onView = [] {};
+    actions.onEdit = [] {};
+    actions.onPrint = [] {};
+    actions.onDelete = [] {};
+    actions.onReminderEntry = [] {};
+    column->addWidget(rowOf({new RowActionMenu(RowPermissions{true, true, false, true}, false, actions, [] {}, body_),
+                             paymentStatusLine(QStringLiteral("Karim"), QStringLiteral("01711000000"), true, false, body_)},
+                            body_));
+
+    // Cards and small views.
+    column->addWidget(sectionTitle(kCards, body_));
+    auto* badges = rowOf({new StatusBadge(tr2(kPaid), ConditionTextType::positive, true, body_),
+                          new StatusBadge(tr2(kDue), ConditionTextType::negative, true, body_),
+                          new StatusBadge(QStringLiteral("Neutral"), ConditionTextType::neutral, true, body_),
+                          new StatusBadge(QStringLiteral("Caution"), ConditionTextType::caution, false, body_)},
+                         body_);
+    auto* rangeLabel = new DateRangeLabel(14, body_);
+    rangeLabel->setRange(DateRange{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(23, 59))});
+    column->addWidget(rowOf({badges, rangeLabel, labelValueText(tr2(kName), QStringLiteral("Rahim Store"), Qt::black, 700, body_)}, body_));
+    column->addWidget(new DashedLine(body_));
+    auto* back = new BackTitleBar(new QLabel(tr2(kNote), body_),
+                                  new EntryDateChip(sample, DateType::simpleDate, [](std::optional<QDateTime>) {}, body_), [] {}, body_);
+    column->addWidget(back);
+    column->addWidget(rowOf({new EmptyRecordsView(false, std::nullopt, body_), new EmptyRecordsView(true, std::nullopt, body_),
+                             labelValueRow(tr2(kName), QStringLiteral("Rahim Store"), body_)},
+                            body_));
+    ProgressStatusView::Options bar40;
+    bar40.value = 0.4;
+    bar40.type = ProgressIndicatorType::linear;
+    auto* progress = new ProgressStatusView(bar40, body_);
+    column->addWidget(progress);
+
+    // Entry form pieces.
+    column->addWidget(sectionTitle(kEntry, body_));
+    column->addWidget(rowOf({new DateInputField(sample, body_), new TimeInputField(sample, body_)}, body_));
+    auto* attachment = new AttachmentPreview(AttachmentPreview::Callbacks{}, body_);
+    attachment->setPath(QString());
+    auto* noteButton = new EntryNoteButton([](const QString&) {}, body_);
+    noteButton->setNote(QString());
+    auto* voucher = new VoucherNumberDateBar(QStringLiteral("S42-20240315-1a2b"), sample, BillOrInvoiceType::invoice, false,
+                                             [](std::optional<QDateTime>) {}, {}, body_);
+    column->addWidget(rowOf({voucher, attachment, noteButton}, body_));
+
+    // PIN pad and countdowns.
+    column->addWidget(sectionTitle(kPin, body_));
+    auto* entry = new PinPad(PinFormType::entry, {}, true, std::nullopt, body_);
+    entry->pinField()->setText(QStringLiteral("12"));
+    entry->setPinVisible(false);
+    entry->setFixedSize(360, 300);
+    auto* set = new PinPad(PinFormType::set, {}, false, std::nullopt, body_);
+    set->setFixedSize(360, 300);
+    auto* countdowns = new QWidget(body_);
+    auto* countdownColumn = new QVBoxLayout(countdowns);
+    auto* otp = new OtpCountdown(countdowns);
+    otp->setRemaining(std::chrono::seconds(75));
+    auto* resend = new ResendCountdownText(countdowns);
+    resend->setRemaining(std::chrono::seconds(3725));
+    auto* code = new PinCodeField(5, true, countdowns);
+    code->setText(QStringLiteral("482"));
+    countdownColumn->addWidget(code);
+    countdownColumn->addWidget(otp);
+    countdownColumn->addWidget(resend);
+    column->addWidget(rowOf({entry, set, countdowns}, body_));
+    column->addStretch(1);
+    setWidget(body_);
+}
+
+}  // namespace uikit
