@@ -1,0 +1,434 @@
+#include "uikit/list_views.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QSvgWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "uikit/assets.h"
+#include "uikit/buttons.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+#include "uikit/status_views.h"
+#include "uikit/theme.h"
+
+namespace uikit {
+
+namespace {
+constexpr Tx kDiscountPercent{"Total Discount Percent", "মোট ডিসকাউন্ট শতাংশ"};
+constexpr Tx kDiscountPrice{"Total Discount Price", "মোট ডিসকাউন্ট মূল্য"};
+constexpr Tx kExportPdf{"Export PDF", "PDF এক্সপোর্ট করুন"};
+constexpr Tx kSubmit{"Submit", "সাবমিট"};
+constexpr Tx kGeneratingPdf{"Generating PDF...", "PDF তৈরি হচ্ছে..."};
+
+// Draws "a\tb\tc" as cells of the given shares.
+class ColumnsDelegate : public QStyledItemDelegate {
+public:
+    ColumnsDelegate(std::vector<int> shares, QObject* parent) : QStyledItemDelegate(parent), shares_(std::move(shares)) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.isValid()) p->fillRect(option.rect, background.value<QColor>());
+        const QStringList cells = index.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
+        int total = 0;
+        for (int s : shares_) total += s;
+        int x = option.rect.left() + 12;
+        const int width = option.rect.width() - 24;
+        p->save();
+        p->setFont(appFont(12));
+        p->setPen(colors::onSurface);
+        for (int i = 0; i < int(shares_.size()) && i < cells.size(); ++i) {
+            const int w = total > 0 ? width * shares_[i] / total : width;
+            const QRect cell(x, option.rect.top(), w - 4, option.rect.height());
+            p->drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(p->font()).elidedText(cells[i], Qt::ElideRight, cell.width()));
+            x += w;
+        }
+        p->restore();
+    }
+
+private:
+    std::vector<int> shares_;
+};
+}  // namespace
+
+// ---- party balance ----
+
+PartyBalanceText partyBalanceText(double receivable, double payable, const QLocale& locale, int decimalDigits) {
+    const double net = receivable - payable;
+    if (roundHalfAwayFromZero(net, decimalDigits) == 0) return {QString(), QColor()};
+    const bool isPayable = net < 0;
+    const QString kind = capitalizeFirst(isPayable ? QStringLiteral("payable") : QStringLiteral("receivable"));
+    return {kind + QStringLiteral(" = ") + formatTakaAmount(std::abs(net), locale, decimalDigits),
+            isPayable ? QColor(0xFF, 0x5A, 0x60) : QColor(0x2E, 0xD3, 0x8C)};
+}
+
+QWidget* partyBalanceLine(const QString& partyName, const QString& mobile, double receivable, double payable,
+                          int decimalDigits, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    auto* row = new QHBoxLayout(widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout();
+    auto* name = new QLabel(partyName, widget);
+    name->setFont(appFont(14, 500));
+    name->setStyleSheet(QStringLiteral("color: #44444F;"));
+    auto* phone = new QLabel(mobile, widget);
+    phone->setFont(appFont(12));
+    left->addWidget(name);
+    left->addWidget(phone);
+    row->addLayout(left, 1);
+    const PartyBalanceText balance = partyBalanceText(receivable, payable, currentLocale(), decimalDigits);
+    auto* value = new QLabel(balance.text, widget);
+    value->setObjectName(QStringLiteral("partyBalance"));
+    value->setFont(appFont(12));
+    if (balance.colour.isValid()) value->setStyleSheet(QStringLiteral("color: %1;").arg(balance.colour.name()));
+    row->addWidget(value);
+    return widget;
+}
+
+// ---- SupplierTableDropdown ----
+
+std::vector<int> SupplierTableDropdown::columnShares(const std::vector<DropdownTableColumn>& columns) {
+    std::vector<int> shares;
+    for (const DropdownTableColumn& column : columns) shares.push_back(std::max(1, int(std::lround(column.width))));
+    return shares;
+}
+
+SupplierTableDropdown::SupplierTableDropdown(Tx label, std::vector<DropdownTableColumn> columns, QWidget* parent)
+    : QWidget(parent), columns_(std::move(columns)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    const std::vector<int> shares = columnShares(columns_);
+    if (columns_.size() >= 2) {
+        header_ = new QWidget(this);
+        header_->setObjectName(QStringLiteral("tableDropdownHeader"));
+        auto* row = new QHBoxLayout(header_);
+        row->setContentsMargins(12, 0, 12, 0);
+        for (int i = 0; i < int(columns_.size()); ++i) {
+            auto* title = new QLabel(columns_[i].header, header_);
+            title->setFont(appFont(10, 600));
+            title->setStyleSheet(QStringLiteral("color: #77777D;"));
+            row->addWidget(title, shares[i]);
+        }
+        column->addWidget(header_);
+    }
+    dropdown_ = new SearchableDropdown(label, this);
+    auto columnsCopy = columns_;
+    dropdown_->setRowText([columnsCopy](int entry) {
+        QStringList cells;
+        for (const DropdownTableColumn& c : columnsCopy) cells << (c.cellText ? c.cellText(entry) : QString());
+        return cells.join(QLatin1Char('\t'));
+    });
+    dropdown_->listView()->setItemDelegate(new ColumnsDelegate(shares, dropdown_->listView()));
+    column->addWidget(dropdown_);
+}
+
+// ---- CategoryTreeView ----
+
+std::vector<CategoryNode> childCategories(const std::vector<CategoryNode>& all, const QString& parentId) {
+    std::vector<CategoryNode> children;
+    for (const CategoryNode& node : all)
+        if (node.parentId == parentId) children.push_back(node);
+    return children;
+}
+
+CategoryTreeView::CategoryTreeView(RowPermissions permission, Callbacks callbacks, QWidget* parent)
+    : QTreeWidget(parent), permission_(permission), callbacks_(std::move(callbacks)) {
+    setColumnCount(2);
+    setHeaderHidden(true);
+    setIndentation(40);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    header()->resizeSection(1, 40);
+    setStyleSheet(QStringLiteral("QTreeWidget::item { min-height: 40px; } QTreeWidget::item:has-children:open { background: #EBE9E9; }"));
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        // Rebuilt from the current list, so a child added elsewhere shows up.
+        qDeleteAll(item->takeChildren());
+        fill(item, item->data(0, Qt::UserRole).toString());
+    });
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 0 || !callbacks_.onTap) return;
+        for (const CategoryNode& node : categories_)
+            if (node.id == item->data(0, Qt::UserRole).toString()) callbacks_.onTap(node);
+    });
+}
+
+std::vector<OptionKey> CategoryTreeView::nodeActions(const CategoryNode& node) {
+    if (node.isGlobal) return {OptionKey::addChild};
+    return {OptionKey::addChild, OptionKey::edit, OptionKey::delete_};
+}
+
+void CategoryTreeView::runAction(const CategoryNode& node, OptionKey action) {
+    switch (action) {
+        case OptionKey::delete_:
+            if (!permission_.isDelete) {
+                if (callbacks_.onNoDeleteAccess) callbacks_.onNoDeleteAccess();
+                return;
+            }
+            if (callbacks_.onDelete) callbacks_.onDelete(node);
+            return;
+        case OptionKey::edit:
+        case OptionKey::addChild: {
+            if (!permission_.isWrite) {
+                if (callbacks_.onNoEditAccess) callbacks_.onNoEditAccess();
+                return;
+            }
+            const auto& target = action == OptionKey::edit ? callbacks_.onEdit : callbacks_.onAddChild;
+            if (target) target(node);
+            return;
+        }
+        default: return;
+    }
+}
+
+void CategoryTreeView::setCategories(std::vector<CategoryNode> categories) {
+    categories_ = std::move(categories);
+    clear();
+    fill(nullptr, QString());
+}
+
+QTreeWidgetItem* CategoryTreeView::makeItem(const CategoryNode& node) {
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, node.name);
+    item->setFont(0, appFont(14, 500));
+    item->setData(0, Qt::UserRole, node.id);
+    // Shown expandable when it has children now; the children come on expand.
+    item->setChildIndicatorPolicy(childCategories(categories_, node.id).empty() ? QTreeWidgetItem::DontShowIndicator
+                                                                                : QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+void CategoryTreeView::fill(QTreeWidgetItem* parent, const QString& parentId) {
+    for (const CategoryNode& node : childCategories(categories_, parentId)) {
+        QTreeWidgetItem* item = makeItem(node);
+        if (parent) parent->addChild(item);
+        else addTopLevelItem(item);
+        const std::vector<OptionKey> actions = nodeActions(node);
+        auto* menu = new FormSettingMenu(actions, [this, node, actions](int index) { runAction(node, actions[index]); });
+        menu->setObjectName(QStringLiteral("categoryMenu_") + node.id);
+        menu->setIcon(kitIcon(KitIcon::moreVert, colors::secondaryText, 20));
+        setItemWidget(item, 1, menu);
+        if (!childCategories(categories_, node.id).empty()) item->addChild(new QTreeWidgetItem());  // placeholder until expanded
+    }
+}
+
+QTreeWidgetItem* CategoryTreeView::itemFor(const QString& id) const {
+    QList<QTreeWidgetItem*> pending;
+    for (int i = 0; i < topLevelItemCount(); ++i) pending << topLevelItem(i);
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem* item = pending.takeFirst();
+        if (item->data(0, Qt::UserRole).toString() == id) return item;
+        for (int i = 0; i < item->childCount(); ++i) pending << item->child(i);
+    }
+    return nullptr;
+}
+
+// ---- LineEditorFields ----
+
+QString discountDisplayText(double value) { return formatNumberForDisplay(value); }
+
+LineEditorFields::LineEditorFields(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    LabeledTextField::Options options;
+    percent_ = new LabeledTextField(kDiscountPercent, options, this);
+    amount_ = new LabeledTextField(kDiscountPrice, options, this);
+    percent_->setObjectName(QStringLiteral("discountPercent"));
+    amount_->setObjectName(QStringLiteral("discountAmount"));
+    // Digits with at most one point; another character is refused as it is typed.
+    for (LabeledTextField* field : {percent_, amount_})
+        field->lineEdit()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), field->lineEdit()));
+    percent_->setValidator([](const QString& t) { return discountPercentValidator(t); });
+    amount_->setValidator([this](const QString& t) { return discountAmountValidator(t, QString::number(base_, 'f', 6)); });
+    connect(percent_, &LabeledTextField::textChanged, this, &LineEditorFields::percentChanged);
+    connect(amount_, &LabeledTextField::textChanged, this, &LineEditorFields::amountChanged);
+    row->addWidget(percent_);
+    row->addWidget(amount_);
+}
+
+void LineEditorFields::setState(double percent, double amount, double baseAmount) {
+    base_ = baseAmount;
+    amount_->setEnabled(baseAmount > 0);
+    for (auto [field, value] : {std::pair{percent_, percent}, std::pair{amount_, amount}}) {
+        const auto typed = parseNumberOrNull(field->text());
+        const QString shown = typed ? discountDisplayText(*typed) : QString();
+        const QString wanted = discountDisplayText(value);
+        if (shown != wanted) setTextAfterFrame(field->lineEdit(), wanted);
+    }
+}
+
+// ---- report and summary headers ----
+
+ReportScaffold::ReportScaffold(const QString& title, std::function<void()> onExportPdf,
+                               std::function<void(const QString&)> onSearchChanged, QWidget* parent)
+    : AccentCard(Options{.innerSpacing = QMargins(0, 6, 8, 6)}, parent) {
+    auto* row = new QHBoxLayout();
+    row->addSpacing(12);
+    auto* titleView = new QLabel(title, this);
+    titleView->setFont(appFont(14));
+    row->addWidget(titleView);
+    row->addStretch(1);
+    search_ = new SearchTextField(std::nullopt, 20, this);
+    search_->setFixedWidth(int(percentOfScreenWidth(parent, 25, 15, 15)));
+    connect(search_, &QLineEdit::textChanged, this, [onSearchChanged](const QString& t) { if (onSearchChanged) onSearchChanged(t); });
+    row->addWidget(search_);
+    row->addSpacing(8);
+    auto* button = new IconTileButton(KitIcon::pdf, kExportPdf, 40, std::move(onExportPdf), this);
+    button->setObjectName(QStringLiteral("exportPdf"));
+    button->setFixedWidth(int(headerAddButtonWidth(windowWidthOf(parent))));
+    export_ = button;
+    row->addWidget(button);
+    contentLayout()->addLayout(row);
+}
+
+AccentCard* summaryAmountTile(const QString& title, const QString& valueText, QColor valueColour, std::function<void()> onTap,
+                              QWidget* parent) {
+    auto* card = new AccentCard(AccentCard::Options{.innerSpacing = QMargins(12, 8, 12, 8)}, parent);
+    auto* row = new QHBoxLayout();
+    auto* titleView = new QLabel(title, card);
+    titleView->setFont(appFont(14, 500));
+    auto* value = new QLabel(valueText, card);
+    value->setFont(appFont(14, 500));
+    value->setStyleSheet(QStringLiteral("color: %1;").arg(valueColour.name()));
+    row->addWidget(titleView);
+    row->addStretch(1);
+    row->addWidget(value);
+    card->contentLayout()->addLayout(row);
+    card->setOnTap(std::move(onTap));
+    return card;
+}
+
+AccentCard* cardColumn(const std::vector<QWidget*>& children, QWidget* parent) {
+    auto* card = new AccentCard(AccentCard::Options{.innerSpacing = QMargins(8, 8, 8, 8)}, parent);
+    for (QWidget* child : children) card->contentLayout()->addWidget(child);
+    return card;
+}
+
+QPushButton* submitButton(std::function<void()> onPressed, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setIcon(kitIcon(KitIcon::playlistCheck, colors::primary, 18));
+    bindText(button, kSubmit);
+    button->setFont(appFont(responsiveDouble(parent, 14, 10, 10), 600));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #3859E1; border: 2px solid #3859E1;"
+                                         " border-radius: 16px; padding: 4px 12px; }"));
+    QObject::connect(button, &QPushButton::clicked, button, [onPressed] { if (onPressed) onPressed(); });
+    return button;
+}
+
+QPushButton* primaryActionButton(Tx label, std::function<void()> onPressed, QWidget* parent) {
+    auto* button = new PrimaryButton(label, std::move(onPressed), parent);
+    button->setFixedHeight(60);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+QPushButton* optionTile(const QString& label, std::function<void()> onTap, QWidget* parent) {
+    auto* button = new QPushButton(label, parent);
+    button->setFixedHeight(40);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #ECEFFC; color: #15141F; border-radius: 10px; padding: 0 10px;"
+                                         " text-align: left; }"));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap] { if (onTap) onTap(); });
+    return button;
+}
+
+// ---- progress ----
+
+double progressFraction(long long done, long long total) {
+    if (total <= 0) return 0;
+    return std::clamp(double(done) / double(total), 0.0, 1.0);
+}
+
+QString generationProgressText(long long done, long long total) {
+    return QStringLiteral("(%1/%2) Generating...").arg(done).arg(total);
+}
+
+GenerationProgressView::GenerationProgressView(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(16);
+    column->addStretch(1);
+    auto* art = new QSvgWidget(assetPath(kLogoAsset), this);
+    art->setFixedSize(200, 60);
+    column->addWidget(art, 0, Qt::AlignHCenter);
+    bar_ = new QProgressBar(this);
+    bar_->setRange(0, 1000);
+    bar_->setTextVisible(false);
+    bar_->setFixedHeight(4);
+    bar_->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #EEEEEE; } QProgressBar::chunk { background: #FBBC22; }"));
+    column->addWidget(bar_);
+    text_ = new QLabel(this);
+    text_->setAlignment(Qt::AlignCenter);
+    text_->setFont(appFont(17.5, 700));
+    text_->setStyleSheet(QStringLiteral("color: #3859E1;"));
+    column->addWidget(text_);
+    column->addStretch(1);
+    setProgress(0, 0);
+}
+
+void GenerationProgressView::setProgress(long long done, long long total) {
+    bar_->setValue(int(progressFraction(done, total) * 1000));
+    text_->setText(generationProgressText(done, total));
+}
+
+QString GenerationProgressView::text() const { return text_->text(); }
+
+int ResponsiveLayoutSwitch::indexForWidth(int width) { return width < 640 ? 0 : (width < 1024 ? 1 : 2); }
+
+ResponsiveLayoutSwitch::ResponsiveLayoutSwitch(QWidget* mobile, QWidget* tablet, QWidget* desktop, QWidget* parent)
+    : QStackedWidget(parent) {
+    addWidget(mobile);
+    addWidget(tablet);
+    addWidget(desktop);
+}
+
+void ResponsiveLayoutSwitch::resizeEvent(QResizeEvent* event) {
+    setCurrentIndex(indexForWidth(width()));
+    QStackedWidget::resizeEvent(event);
+}
+
+PdfProgressDialog::PdfProgressDialog(QWidget* child, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+    barrier_ = new QWidget(this);
+    barrier_->setObjectName(QStringLiteral("pdfBarrier"));
+    barrier_->setAttribute(Qt::WA_StyledBackground);
+    barrier_->setStyleSheet(QStringLiteral("#pdfBarrier { background: rgba(0, 0, 0, 66); }"));
+    auto* centre = new QVBoxLayout(barrier_);
+    auto* card = new QFrame(barrier_);
+    card->setObjectName(QStringLiteral("pdfCard"));
+    card->setStyleSheet(QStringLiteral("#pdfCard { background: white; border-radius: 12px; }"));
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->addWidget(new ProgressStatusView(ProgressStatusView::loading(), card));
+    cardLayout->addSpacing(8);
+    auto* text = new QLabel(card);
+    bindText(text, kGeneratingPdf);
+    cardLayout->addWidget(text);
+    centre->addWidget(card, 0, Qt::AlignCenter);
+    barrier_->hide();
+}
+
+void PdfProgressDialog::setBusy(bool busy) {
+    barrier_->setGeometry(rect());
+    barrier_->setVisible(busy);
+    if (busy) barrier_->raise();
+}
+
+bool PdfProgressDialog::isBusy() const { return barrier_->isVisible(); }
+
+void PdfProgressDialog::resizeEvent(QResizeEvent* event) {
+    barrier_->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+}  // namespace uikit
