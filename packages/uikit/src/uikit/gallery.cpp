@@ -10,6 +10,7 @@
 #include "uikit/dropdowns.h"
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
+#include "uikit/list_views.h"
 #include "uikit/number_format.h"
 #include "uikit/pin_pad.h"
 #include "uikit/status_views.h"
@@ -192,6 +193,20 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     actions.onReminderEntry = [] {};
     column->addWidget(rowOf({new RowActionMenu(RowPermissions{true, true, false, true}, false, actions, [] {}, body_),
                              paymentStatusLine(QStringLiteral("Karim"), QStringLiteral("01711000000"), true, false, body_)},
+                            body_));
+
+    column->addWidget(new ReportScaffold(tr2(kTotalAmount), [] {}, [](const QString&) {}, body_));
+    auto* tree = new CategoryTreeView(RowPermissions{true, true, true, true}, {}, body_);
+    tree->setCategories({{QStringLiteral("1"), QStringLiteral("Food"), true, QString()},
+                         {QStringLiteral("2"), QStringLiteral("Rice"), false, QStringLiteral("1")},
+                         {QStringLiteral("3"), QStringLiteral("Drinks"), false, QString()}});
+    tree->expandAll();
+    tree->setFixedHeight(140);
+    auto* discount = new LineEditorFields(body_);
+    discount->setState(10, 25, 250);
+    column->addWidget(rowOf({partyBalanceLine(QStringLiteral("Karim Traders"), QStringLiteral("01711000000"), 0, 120.5, 2, body_),
+                             summaryAmountTile(tr2(kTotalDue), formatTakaAmount(1200, currentLocale()), QColor(0xFF, 0x5A, 0x60), {}, body_),
+                             tree, discount},
                             body_));
 
     // Cards and small views.
