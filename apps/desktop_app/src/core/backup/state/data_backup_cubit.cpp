@@ -3,6 +3,8 @@
 #include "core/backup/data/data_repo.h"
 #include "core/foundation/logger.h"
 
+#include "core/backup/data/owned_future.h"
+
 #include <QPointer>
 
 namespace core {
@@ -37,9 +39,9 @@ void DataBackupCubit::loadBackupInfo() {
 void DataBackupCubit::backupNow() {
     if (state().status == DataBackupStatus::loading) return;
     emitState(state().copyWith(DataBackupStatus::loading, QString(), uikit::StatusAlert::empty()));
-    QPointer<DataBackupCubit> self(this);
-    repo_.runDataBackup().then(this, [self](std::optional<BackupInfo> result) {
-        if (!self) return;
+    whenFinished(this, repo_.runDataBackup(), [this](QFuture<std::optional<BackupInfo>> done) {
+        DataBackupCubit* self = this;
+        const std::optional<BackupInfo> result = done.resultCount() ? done.result() : std::nullopt;
         if (!result) {
             self->emitState(self->state().copyWith(
                 DataBackupStatus::failure, QString(),

@@ -4,6 +4,8 @@
 #include "core/network/connectivity_service.h"
 #include "core/network/status_alert_of_failure.h"
 
+#include "core/backup/data/owned_future.h"
+
 #include <QPointer>
 
 namespace core {
@@ -25,36 +27,33 @@ ImportProductCubit::ImportProductCubit(QString businessId, BusinessTypeLookup lo
       repo_(repo),
       connectivity_(connectivity) {
     if (!lookup) return;
-    QPointer<ImportProductCubit> self(this);
-    lookup(businessId_, userId_).then(this, [self](std::optional<ImportBusinessType> type) {
-        if (self) self->emitState(self->state().copyWith(DataImportStatus::initial, std::nullopt, type));
+    whenFinished(this, lookup(businessId_, userId_), [this](QFuture<std::optional<ImportBusinessType>> done) {
+        if (done.isCanceled() || done.resultCount() == 0) return;  // no answer: the page stays loading
+        emitState(state().copyWith(DataImportStatus::initial, std::nullopt, done.result()));
     });
 }
 
 void ImportProductCubit::startDataImport() {
     if (state().status == DataImportStatus::loading) return;
     emitState(state().copyWith(DataImportStatus::loading, uikit::StatusAlert::empty()));
-    QPointer<ImportProductCubit> self(this);
-    repo_.importData(businessId_, connectivity_.checkInternet())
-        .then(this,
-              [self](std::optional<QString> failure) {
-                  if (!self) return;
-                  if (!failure) {
-                      self->emitState(self->state().copyWith(DataImportStatus::success,
-                                                             uikit::StatusAlert::success(kDataImportSuccessful)));
-                  } else {
-                      self->emitState(self->state().copyWith(DataImportStatus::failure,
-                                                             uikit::StatusAlert::error(*failure, kDataImportFailedTitle)));
-                  }
-              })
-        .onFailed(this, [self](const NetworkFailure& failure) {
-            if (self) self->emitState(self->state().copyWith(DataImportStatus::failure, networkFailureStatusAlert(failure)));
-        })
-        .onFailed(this, [self] {
-            if (self)
-                self->emitState(self->state().copyWith(DataImportStatus::failure,
-                                                       networkFailureStatusAlert(NetworkFailure::unknownError())));
-        });
+    whenFinished(this, repo_.importData(businessId_, connectivity_.checkInternet()),
+                 [this](QFuture<std::optional<QString>> done) {
+                     try {
+                         const std::optional<QString> failure = done.result();
+                         if (!failure) {
+                             emitState(state().copyWith(DataImportStatus::success,
+                                                        uikit::StatusAlert::success(kDataImportSuccessful)));
+                         } else {
+                             emitState(state().copyWith(DataImportStatus::failure,
+                                                        uikit::StatusAlert::error(*failure, kDataImportFailedTitle)));
+                         }
+                     } catch (const NetworkFailure& failure) {
+                         emitState(state().copyWith(DataImportStatus::failure, networkFailureStatusAlert(failure)));
+                     } catch (...) {
+                         emitState(state().copyWith(DataImportStatus::failure,
+                                                    networkFailureStatusAlert(NetworkFailure::unknownError())));
+                     }
+                 });
 }
 
 }  // namespace core

@@ -3,6 +3,8 @@
 #include "core/network/connectivity_service.h"
 #include "core/network/status_alert_of_failure.h"
 
+#include "core/backup/data/owned_future.h"
+
 #include <QPointer>
 
 namespace core {
@@ -30,23 +32,20 @@ void VideoTutorialListCubit::fetchTutorials(bool showLoading) {
         next.alert = uikit::StatusAlert::empty();
         emitState(next);
     }
-    QPointer<VideoTutorialListCubit> self(this);
-    repository_.fetchTutorialItems()
-        .then(this,
-              [self](const QList<TutorialItem>& items) {
-                  if (!self) return;
-                  VideoTutorialListState next = self->state();
-                  next.status = VideoTutorialListStatus::initial;
-                  next.items = items;
-                  self->emitState(next);
-              })
-        .onFailed(this, [self](const NetworkFailure& failure) {
-            if (!self) return;
-            VideoTutorialListState next = self->state();
+    whenFinished(this, repository_.fetchTutorialItems(), [this](QFuture<QList<TutorialItem>> done) {
+        try {
+            const QList<TutorialItem> items = done.result();
+            VideoTutorialListState next = state();
+            next.status = VideoTutorialListStatus::initial;
+            next.items = items;
+            emitState(next);
+        } catch (const NetworkFailure& failure) {
+            VideoTutorialListState next = state();
             next.status = VideoTutorialListStatus::failure;
             next.alert = networkFailureStatusAlert(failure);
-            self->emitState(next);
-        });
+            emitState(next);
+        }
+    });
 }
 
 }  // namespace core

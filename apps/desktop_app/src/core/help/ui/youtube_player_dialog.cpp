@@ -1,5 +1,6 @@
 #include "core/help/ui/youtube_player_dialog.h"
 
+#include "core/backup/data/owned_future.h"
 #include "core/help/ui/help_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/status_views.h"
@@ -67,9 +68,12 @@ YoutubePlayerDialog* YoutubePlayerDialog::open(QWidget* context, const QString& 
 void YoutubePlayerDialog::startPlayer() {
     // Addresses from the server reach the player only as http(s).
     if (!isPlayableVideoUrl(videoUrl_) || !playback_.resolver) return;
-    QPointer<YoutubePlayerDialog> self(this);
-    playback_.resolver->resolve(videoUrl_).then(this, [self](const QList<VideoStream>& streams) {
-        if (self) self->onStreams(streams);
+    whenFinished(this, playback_.resolver->resolve(videoUrl_), [this](QFuture<QList<VideoStream>> done) {
+        try {
+            onStreams(done.result());
+        } catch (...) {
+            // Unresolvable: the progress indicator stays; the dialog can still be closed.
+        }
     });
 }
 

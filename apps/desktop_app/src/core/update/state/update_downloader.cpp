@@ -2,6 +2,8 @@
 
 #include "core/foundation/logger.h"
 
+#include "core/backup/data/owned_future.h"
+
 #include <QPointer>
 
 namespace core {
@@ -65,27 +67,22 @@ void UpdateDownloadController::startDownload() {
         downloader_.setProgress(0);
         return;
     }
-    running
-        .then(this,
-              [self, generation](const QString& path) {
-                  if (!self || self->generation_ != generation) return;
-                  self->downloader_.setStatus(UpdateDownloaderStatus::complete);
-                  self->downloader_.setProgress(1);
-                  self->downloader_.setInstallerPath(path);
-              })
-        .onFailed(this,
-                  [self, generation](const UpdateException& e) {
-                      if (!self || self->generation_ != generation) return;
-                      Logger::get(QStringLiteral("UpgraderClient")).severe(QStringLiteral("Installer download failed"), e.message());
-                      self->downloader_.setStatus(e.message().contains(QStringLiteral("Network"))
-                                                      ? UpdateDownloaderStatus::networkError
-                                                      : UpdateDownloaderStatus::otherError);
-                  })
-        .onFailed(this, [self, generation] {
-            if (!self || self->generation_ != generation) return;
-            self->downloader_.setStatus(UpdateDownloaderStatus::otherError);
-            self->downloader_.setProgress(0);
-        });
+    whenFinished(this, running, [this, generation](QFuture<QString> done) {
+        if (generation_ != generation) return;
+        try {
+            const QString path = done.result();
+            downloader_.setStatus(UpdateDownloaderStatus::complete);
+            downloader_.setProgress(1);
+            downloader_.setInstallerPath(path);
+        } catch (const UpdateException& e) {
+            Logger::get(QStringLiteral("UpgraderClient")).severe(QStringLiteral("Installer download failed"), e.message());
+            downloader_.setStatus(e.message().contains(QStringLiteral("Network")) ? UpdateDownloaderStatus::networkError
+                                                                                  : UpdateDownloaderStatus::otherError);
+        } catch (...) {
+            downloader_.setStatus(UpdateDownloaderStatus::otherError);
+            downloader_.setProgress(0);
+        }
+    });
 }
 
 void UpdateDownloadController::retryDownload() {

@@ -8,6 +8,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QOperatingSystemVersion>
+#include "core/backup/data/owned_future.h"
+
 #include <QPointer>
 #include <QPromise>
 #include <QSysInfo>
@@ -85,7 +87,6 @@ void UpgraderClient::evaluate() {
         return;
     }
     evaluating_ = true;
-    QPointer<UpgraderClient> self(this);
     QFuture<QByteArray> fetched;
     try {
         fetched = fetch_(settings_.feedUrl);
@@ -95,25 +96,18 @@ void UpgraderClient::evaluate() {
         consider({});
         return;
     }
-    fetched
-        .then(this,
-              [self](const QByteArray& bytes) {
-                  if (!self) return;
-                  std::vector<AppcastItem> items;
-                  try {
-                      items = parseAppcast(bytes);
-                  } catch (const std::exception& e) {
-                      printLine(QStringLiteral("Update feed error: ") + QString::fromUtf8(e.what()));
-                  }
-                  self->evaluating_ = false;
-                  self->consider(items);
-              })
-        .onFailed(this, [self](const std::exception& e) {
-            if (!self) return;
+    whenFinished(this, fetched, [this](QFuture<QByteArray> done) {
+        std::vector<AppcastItem> items;
+        try {
+            items = parseAppcast(done.result());
+        } catch (const AppException& e) {
+            printLine(QStringLiteral("Update feed error: ") + e.text());
+        } catch (const std::exception& e) {
             printLine(QStringLiteral("Update feed error: ") + QString::fromUtf8(e.what()));
-            self->evaluating_ = false;
-            self->consider({});
-        });
+        }
+        evaluating_ = false;
+        consider(items);
+    });
 }
 
 void UpgraderClient::consider(const std::vector<AppcastItem>& items) {
