@@ -125,7 +125,7 @@ private:
         return std::nullopt;
     }
 
-    const RouteExtras& extras_;
+    RouteExtras extras_;  // a copy: readers may be made over a temporary
     std::optional<ErrorSpec> error_;
 };
 
