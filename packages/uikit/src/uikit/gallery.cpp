@@ -13,6 +13,7 @@
 #include "uikit/list_views.h"
 #include "uikit/number_format.h"
 #include "uikit/pin_pad.h"
+#include "uikit/small_views.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
@@ -230,6 +231,14 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     bar40.value = 0.4;
     bar40.type = ProgressIndicatorType::linear;
     auto* progress = new ProgressStatusView(bar40, body_);
+    column->addWidget(rowOf({new ProductCard({QStringLiteral("Miniket Rice"), QStringLiteral("8941100500012"), 80, 12, QStringLiteral("kg"), 20,
+                                              QStringLiteral("ACI")},
+                                             true, {}, body_),
+                             new NavigationMenuTile(QStringLiteral("products"), QStringLiteral("Products"), true, true, [] {}, QString(), body_),
+                             searchBox(kSearchProducts, 6, {}, body_), new PageDots(3, 1, body_),
+                             new ShopAvatarFrame(QPixmap(), 38, body_), overInvoiceToggle([] {}, body_),
+                             calculatorKey(QStringLiteral("="), colors::primary, Qt::white, [] {}, body_)},
+                            body_));
     column->addWidget(progress);
 
     // Entry form pieces.

@@ -22,6 +22,7 @@
 #include "uikit/pdf_text.h"
 #include "uikit/pin_pad.h"
 #include "uikit/shared_routines.h"
+#include "uikit/small_views.h"
 #include "uikit/status_alert.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"

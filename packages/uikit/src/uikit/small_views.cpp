@@ -1,0 +1,417 @@
+#include "uikit/small_views.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <cmath>
+
+#include "uikit/assets.h"
+#include "uikit/icons.h"
+#include "uikit/labels.h"
+#include "uikit/layout.h"
+#include "uikit/number_format.h"
+#include "uikit/theme.h"
+
+namespace uikit {
+
+namespace {
+constexpr Tx kEdit{"Edit", "এডিট"};
+const QColor kProductText(0x15, 0x14, 0x1F);
+}  // namespace
+
+QPixmap tintedSvgPixmap(const QString& packagePath, QColor colour, QSize size, qreal devicePixelRatio) {
+    QSvgRenderer renderer(assetPath(packagePath));
+    if (!renderer.isValid()) return {};
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), colour);
+    return pixmap;
+}
+
+QPixmap primarySvgIconPixmap(const QString& packagePath, qreal devicePixelRatio) {
+    const QSize size(24, 24);
+    QPixmap base = tintedSvgPixmap(packagePath, colors::primary, size, devicePixelRatio);
+    if (base.isNull()) return kitPixmap(KitIcon::noteOutline, colors::primary, 24, devicePixelRatio);
+    QPainter p(&base);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    // From (-0.7, -0.7) of the box (centre-relative) to the centre, clamped beyond.
+    QLinearGradient gradient(QPointF(12 - 0.7 * 12, 12 - 0.7 * 12), QPointF(12, 12));
+    gradient.setColorAt(0, QColor(0xE0, 0x40, 0xFB));
+    gradient.setColorAt(1, colors::primary);
+    p.fillRect(QRectF(0, 0, 24, 24), gradient);
+    return base;
+}
+
+QLabel* primarySvgIcon(const QString& packagePath, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(primarySvgIconPixmap(packagePath, label->devicePixelRatioF()));
+    return label;
+}
+
+QLabel* svgIconBadge(const QString& packagePath, QColor colour, double radius, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFixedSize(40, 40);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(colour.name()).arg(radius));
+    QSvgRenderer renderer(assetPath(packagePath));
+    if (renderer.isValid()) {
+        QPixmap pixmap(QSize(30, 30) * label->devicePixelRatioF());
+        pixmap.setDevicePixelRatio(label->devicePixelRatioF());
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        renderer.render(&p, QRectF(0, 0, 30, 30));
+        label->setPixmap(pixmap);
+    }
+    return label;
+}
+
+QPushButton* circleSvgButton(const QString& packagePath, QColor svgColour, QColor circleColour, int size,
+                             std::function<void()> onTap, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setFixedSize(size, size);
+    const int inner = int(size * 0.625);
+    QPixmap icon = tintedSvgPixmap(packagePath, svgColour, QSize(inner, inner), button->devicePixelRatioF());
+    if (icon.isNull()) icon = kitPixmap(KitIcon::image, svgColour, inner, button->devicePixelRatioF());
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(inner, inner));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: none; padding: 0; }")
+                              .arg(circleColour.name(QColor::HexArgb))
+                              .arg(size / 2));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap] { if (onTap) onTap(); });
+    return button;
+}
+
+QLabel* iconBoxPrefix(const QString& packagePath, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFixedSize(30, 32);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background: #ECEFFC; border-radius: 8px;"));
+    QPixmap icon = tintedSvgPixmap(packagePath, colors::primary, QSize(20, 20), label->devicePixelRatioF());
+    if (!icon.isNull()) label->setPixmap(icon);
+    return label;
+}
+
+// ---- product card ----
+
+QColor productStockColour(double stock, double minimumStock) {
+    if (std::isnan(stock) || std::isnan(minimumStock) || stock > minimumStock) return QColor(0x2E, 0xD3, 0x8C);
+    return QColor(0xFF, 0x5A, 0x60);
+}
+
+QString productCardTitle(const QString& name, const QString& barcode, const QString& brand) {
+    QString title = QStringLiteral("<span style=\"font-size:14px;font-weight:500;color:#15141F\">%1</span>"
+                                   "<span style=\"font-size:12px;color:#77777D\"> | %2")
+                        .arg(name.toHtmlEscaped(), barcode.toHtmlEscaped());
+    if (!brand.isEmpty()) title += QStringLiteral(" | ") + brand.toHtmlEscaped();
+    return title + QStringLiteral("</span>");
+}
+
+ProductCard::ProductCard(const ProductStockItem& item, bool showSalePrice, std::function<void()> onTap, QWidget* parent)
+    : AccentCard(Options{.innerSpacing = QMargins(10, 10, 10, 10)}, parent) {
+    setMinimumHeight(30);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    QPixmap icon = tintedSvgPixmap(QStringLiteral("packages/uikit/assets/icons/products_drawer.svg"), colors::primary,
+                                   QSize(24, 24), devicePixelRatioF());
+    auto* iconView = new QLabel(this);
+    iconView->setPixmap(icon.isNull() ? kitPixmap(KitIcon::image, colors::primary, 24, devicePixelRatioF()) : icon);
+    row->addWidget(iconView, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout();
+    title_ = new QLabel(productCardTitle(item.name, item.barcode, item.brandName), this);
+    title_->setTextFormat(Qt::RichText);
+    title_->setWordWrap(true);
+    title_->setMaximumHeight(QFontMetrics(appFont(14)).lineSpacing() * 3 + 4);
+    column->addWidget(title_);
+    auto* bottom = new QHBoxLayout();
+    stock_ = new QLabel(QStringLiteral("Stock: %1 %2").arg(QString::number(item.currentStock, 'f', 2), item.unitShortName), this);
+    stock_->setObjectName(QStringLiteral("productStock"));
+    stock_->setFont(appFont(12));
+    stock_->setStyleSheet(QStringLiteral("color: %1;").arg(productStockColour(item.currentStock, item.minimumStock).name()));
+    bottom->addWidget(stock_);
+    bottom->addStretch(1);
+    if (showSalePrice) {
+        price_ = new QLabel(QStringLiteral("Sale: ") + formatAmountUpTo6(currentLocale(), item.salePrice), this);
+        price_->setFont(appFont(12));
+        price_->setStyleSheet(QStringLiteral("color: #E58300;"));
+        bottom->addWidget(price_);
+    }
+    column->addLayout(bottom);
+    row->addLayout(column, 1);
+    contentLayout()->addLayout(row);
+    setOnTap(std::move(onTap));
+    setCursor(Qt::PointingHandCursor);
+}
+
+// ---- navigation tile ----
+
+QString navigationIconPath(const QString& key) {
+    return QStringLiteral("packages/uikit/assets/icons/") + key + QStringLiteral("_drawer.svg");
+}
+
+NavigationMenuTile::NavigationMenuTile(const QString& contentKey, const QString& name, bool topLevel, bool selected,
+                                       std::function<void()> onTap, const QString& iconOnlyKey, QWidget* parent)
+    : QPushButton(parent), iconKey_(iconOnlyKey.isEmpty() ? contentKey : iconOnlyKey) {
+    if (topLevel) setIcon(QIcon(primarySvgIconPixmap(navigationIconPath(iconKey_), devicePixelRatioF())));
+    else setIcon(kitIcon(KitIcon::arrowDown, QColor(0, 0, 0, 66), 18));
+    if (iconOnlyKey.isEmpty()) {
+        onLanguageChanged(this, [this, contentKey, name] { setText(contentKeyLabel(contentKey, name)); });
+    }
+    setFont(appFont(16, topLevel ? 500 : 400));
+    setStyleSheet(QStringLiteral("QPushButton { text-align: left; border-radius: 16px; padding: 6px 12px; color: #15141F;"
+                                 " background: %1; margin-left: %2px; margin-bottom: %3px; }")
+                      .arg(selected ? QStringLiteral("#C3D5FA") : QStringLiteral("transparent"))
+                      .arg(topLevel ? 0 : 8)
+                      .arg(topLevel ? 4 : 0));
+    setEnabled(bool(onTap));
+    connect(this, &QPushButton::clicked, this, [onTap] { if (onTap) onTap(); });
+}
+
+QLineEdit* searchBox(Tx hint, double radius, std::function<void(const QString&)> onChanged, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    bindPlaceholder(edit, hint);
+    edit->addAction(kitIcon(KitIcon::search, colors::primary, 20), QLineEdit::LeadingPosition);
+    edit->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: #EBE9E9; border: none; border-radius: %1px;"
+                                       " padding: 10px 16px; color: #15141F; }")
+                            .arg(radius));
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [onChanged](const QString& t) { if (onChanged) onChanged(t); });
+    return edit;
+}
+
+LabeledTextField* pickerField(Tx label, const QString& valueText, std::function<void()> onTap, QWidget* parent) {
+    LabeledTextField::Options options;
+    options.readOnly = true;
+    auto* field = new LabeledTextField(label, options, parent);
+    field->lineEdit()->setPlaceholderText(valueText);
+    auto* arrow = new QLabel;
+    arrow->setPixmap(kitPixmap(KitIcon::arrowDown, colors::secondaryText, 18, field->devicePixelRatioF()));
+    field->setSuffixWidget(arrow);
+    field->setOnTap(std::move(onTap));
+    return field;
+}
+
+// ---- page dots / panels ----
+
+PageDots::PageDots(int count, int active, QWidget* parent) : QWidget(parent), count_(count), active_(active), previous_(active) {
+    fade_ = new QVariantAnimation(this);
+    fade_->setDuration(300);
+    fade_->setStartValue(0.0);
+    fade_->setEndValue(1.0);
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        t_ = v.toDouble();
+        update();
+    });
+    setFixedHeight(8);
+}
+
+void PageDots::setActive(int index) {
+    if (index == active_) return;
+    previous_ = active_;
+    active_ = index;
+    fade_->stop();
+    fade_->start();
+}
+
+void PageDots::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor off(0xE1, 0xE1, 0xE1);
+    auto mix = [](QColor a, QColor b, double t) {
+        return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                                a.blueF() + (b.blueF() - a.blueF()) * t);
+    };
+    const int total = count_ * 20;
+    int x = (width() - total) / 2 + 2;
+    for (int i = 0; i < count_; ++i, x += 20) {
+        QColor colour = off;
+        if (i == active_) colour = mix(off, colors::primary, t_);
+        else if (i == previous_) colour = mix(colors::primary, off, t_);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(x, (height() - 4) / 2.0, 16, 4), 2, 2);
+    }
+}
+
+RoundedPanel::RoundedPanel(QWidget* child, QMargins innerSpacing, QWidget* parent) : QFrame(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(innerSpacing);
+    if (child) layout->addWidget(child);
+}
+
+void RoundedPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), colors::primary);
+    QPainterPath sheet;
+    const QRectF r = rect();
+    sheet.moveTo(r.left(), r.bottom());
+    sheet.lineTo(r.left(), r.top() + 16);
+    sheet.quadTo(r.left(), r.top(), r.left() + 16, r.top());
+    sheet.lineTo(r.right() - 16, r.top());
+    sheet.quadTo(r.right(), r.top(), r.right(), r.top() + 16);
+    sheet.lineTo(r.right(), r.bottom());
+    sheet.closeSubpath();
+    p.fillPath(sheet, colors::surface);
+}
+
+ShopAvatarFrame::ShopAvatarFrame(const QPixmap& picture, int size, QWidget* parent) : QWidget(parent), picture_(picture) {
+    const int side = size > 0 ? size : int(responsiveDouble(parent, 38.75, 32.5, 32.5));
+    setFixedSize(side, side);
+}
+
+void ShopAvatarFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool desktop = layoutTypeOf(this) == LayoutType::desktop;
+    const double radius = std::min<double>(desktop ? 20 : 17.5, width() / 2.0);
+    const double ring = desktop ? 2 : 1.5;
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), radius, radius);
+    if (picture_.isNull()) {
+        const int icon = std::min(width(), 24);
+        p.drawPixmap((width() - icon) / 2, (height() - icon) / 2, kitPixmap(KitIcon::close, QColor(0xFF, 0xAB, 0x40), icon));
+    } else {
+        p.setClipPath(clip);
+        p.drawPixmap(rect(), picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        p.setClipping(false);
+    }
+    p.setPen(QPen(QColor(0xFB, 0xBC, 0x22), ring));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), radius, radius);
+}
+
+// ---- picture boxes ----
+
+ImagePickerBox::ImagePickerBox(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+    auto* row = new QHBoxLayout(this);
+    row->addSpacing(16);
+    QPixmap picture;
+    if (!options_.imagePath.isEmpty()) picture.load(options_.imagePath);
+    else picture = QPixmap(assetPath(options_.placeholder));
+    auto* frame = new ShopAvatarFrame(picture, 100, this);
+    row->addWidget(frame);
+    if (options_.showCamera) {
+        auto* camera = new QToolButton(this);
+        camera->setObjectName(QStringLiteral("pickerCamera"));
+        camera->setFixedSize(50, 50);
+        camera->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0,0,0,150); border: 1px solid #3859E1; border-radius: 25px; }"));
+        camera->setIcon(kitIcon(KitIcon::image, QColor(0x9E, 0x9E, 0x9E), 24));
+        auto onCamera = options_.onCameraTap;
+        connect(camera, &QToolButton::clicked, this, [onCamera] { if (onCamera) onCamera(); });
+        row->addWidget(camera, 0, Qt::AlignBottom);
+        camera_ = camera;
+    }
+    row->addSpacing(8);
+    auto* title = new QLabel(options_.title, this);
+    title->setFont(appFont(20, 600));
+    row->addWidget(title, 1, Qt::AlignCenter);
+    if (options_.showEdit && !options_.editLocked) {
+        auto* edit = new QToolButton(this);
+        edit->setObjectName(QStringLiteral("pickerEdit"));
+        edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        edit->setIcon(kitIcon(KitIcon::edit, colors::primary, 22));
+        edit->setFont(appFont(16, 600));
+        edit->setAutoRaise(true);
+        bindText(edit, kEdit);
+        auto onEdit = options_.onEdit;
+        connect(edit, &QToolButton::clicked, this, [onEdit] { if (onEdit) onEdit(); });
+        row->addWidget(edit, 0, Qt::AlignBottom | Qt::AlignRight);
+        edit_ = edit;
+    }
+}
+
+QString ImagePickerBox::shownPicture() const {
+    return options_.imagePath.isEmpty() ? options_.placeholder : options_.imagePath;
+}
+
+DashedImageBox::DashedImageBox(const QString& imagePath, QWidget* parent) : QWidget(parent) {
+    if (!imagePath.isEmpty()) picture_.load(imagePath);
+    const int side = int(responsiveDouble(parent, 125, 100, 100));
+    setFixedSize(side, side);
+}
+
+void DashedImageBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(Qt::black, 1);
+    pen.setDashPattern({8, 5});
+    p.setPen(pen);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    if (!picture_.isNull()) {
+        const QRect inner = rect().adjusted(3, 3, -3, -3);
+        QPixmap shown = picture_.width() > inner.width() || picture_.height() > inner.height()
+                            ? picture_.scaled(inner.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            : picture_;
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(inner), 10, 10);
+        p.setClipPath(clip);
+        p.drawPixmap(inner.center() - QPoint(shown.width() / 2, shown.height() / 2), shown);
+    }
+}
+
+int pdfDashCount(double width, double dash) {
+    if (dash <= 0 || width <= 0) return 0;
+    return int(std::floor(width / (2 * dash)));
+}
+
+// ---- AuthIllustration ----
+
+AuthIllustration::AuthIllustration(const QString& illustrationAsset, QWidget* form, QWidget* parent)
+    : QWidget(parent), asset_(illustrationAsset), form_(form) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    art_ = new QLabel(this);
+    art_->setObjectName(QStringLiteral("authIllustration"));
+    art_->setStyleSheet(QStringLiteral("#authIllustration { background: #EEEEEE; border-top-right-radius: 16px;"
+                                       " border-bottom-right-radius: 16px; }"));
+    row->addWidget(art_, 1);
+    formPanel_ = new QWidget(this);
+    auto* formLayout = new QVBoxLayout(formPanel_);
+    form->setParent(formPanel_);
+    formLayout->addWidget(form, 0, Qt::AlignCenter);
+    row->addWidget(formPanel_, 1);
+}
+
+bool AuthIllustration::showsIllustration() const { return !art_->isHidden(); }
+
+void AuthIllustration::resizeEvent(QResizeEvent* event) {
+    const bool mobile = layoutTypeOf(this) == LayoutType::mobile;
+    art_->setVisible(!mobile && !asset_.isEmpty());
+    if (mobile) form_->setMaximumWidth(QWIDGETSIZE_MAX), form_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    else form_->setFixedWidth(450);
+    QWidget::resizeEvent(event);
+}
+
+QPushButton* calculatorKey(const QString& label, std::optional<QColor> background, std::optional<QColor> foreground,
+                           std::function<void()> onTap, QWidget* parent) {
+    auto* key = new QPushButton(label, parent);
+    key->setFont(appFont(percentOfScreenWidth(parent, 1.8, 4, 4), 500));
+    key->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 12px; }")
+                           .arg(background ? background->name() : QStringLiteral("transparent"),
+                                foreground ? foreground->name() : QStringLiteral("#15141F")));
+    QObject::connect(key, &QPushButton::clicked, key, [onTap] { if (onTap) onTap(); });
+    return key;
+}
+
+QPushButton* overInvoiceToggle(std::function<void()> onTap, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setFixedSize(42, 42);
+    button->setToolTip(QStringLiteral("Enable Over Invoicing"));
+    QPixmap picture(assetPath(QStringLiteral("packages/uikit/assets/images/overInvoice.png")));
+    button->setIcon(picture.isNull() ? kitIcon(KitIcon::edit, colors::primary, 30) : QIcon(picture));
+    button->setIconSize(QSize(30, 30));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #ECEFFC; border: 1px solid #ECEFFC; border-radius: 8px; padding: 0; }"));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap] { if (onTap) onTap(); });
+    return button;
+}
+
+}  // namespace uikit
