@@ -2,6 +2,7 @@
 
 #include "core/frame/main_frame.h"
 #include "core/shell/app_lifecycle_handler.h"
+#include "core/shell/log_console_overlay.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
 #include "reports/data/menu_repository.h"
@@ -83,7 +84,7 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     navigator_ = new Navigator(std::move(options));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppLifecycleHandler(navigator_));
+    layout->addWidget(new AppLifecycleHandler(new LogConsoleOverlay(navigator_)));
     navigator_->go(initialLocation(start).mid(1));
 }
 

@@ -1,5 +1,6 @@
 #include "core/shell/root_view.h"
 
+#include "core/shell/log_console_overlay.h"
 #include "core/startup/initializer.h"
 #include "core/startup/ui/splash_page.h"
 
@@ -13,7 +14,9 @@ RootView::RootView(BootServices& services, ApplicationBuilder buildApplication, 
     setObjectName("rootView");
     setWindowTitle(QStringLiteral("Brivano"));
     stack_ = new QStackedLayout(this);
-    splash_ = new SplashPage(state_, [this](BootStateObject& s) { initializer_->runBootSequence(s); });
+    splash_ = new SplashPage(
+        state_, [this](BootStateObject& s) { initializer_->runBootSequence(s); },
+        [](QWidget* content) { return new LogConsoleOverlay(content); });
     stack_->addWidget(splash_);
     subscription_ = state_.subscribe([this](const BootState& s) { onState(s); });
 }

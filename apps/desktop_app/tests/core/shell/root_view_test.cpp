@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 
 using namespace core;
 using core::testing_fakes::FakeBootServices;
@@ -40,4 +41,26 @@ TEST(AppLifecycleHandler, NamesEachLifecycleState) {
         {Qt::ApplicationActive, "resumed"}, {Qt::ApplicationInactive, "inactive"},
         {Qt::ApplicationHidden, "hidden"}, {Qt::ApplicationSuspended, "paused"}};
     for (const auto& c : cases) EXPECT_EQ(AppLifecycleHandler::lifecycleStateName(c.state), c.name);
+}
+
+#include "core/foundation/app_log.h"
+#include "core/shell/log_console_overlay.h"
+
+#include <QToolButton>
+
+TEST(LogConsoleOverlay, ShowsTheBufferWithoutColoursAndFollowsIt) {
+    QLabel* page = new QLabel("page");
+    LogConsoleOverlay overlay(page);
+    overlay.resize(1000, 700);
+    overlay.show();
+    appLog("before opening", "[Test] ", 2);
+    EXPECT_FALSE(overlay.isConsoleShown());
+    QTest::mouseClick(overlay.findChild<QToolButton*>("logConsoleButton"), Qt::LeftButton);
+    ASSERT_TRUE(overlay.isConsoleShown());
+    EXPECT_TRUE(overlay.consoleText().contains("[Test] before opening"));
+    EXPECT_FALSE(overlay.consoleText().contains("\x1b[")) << "colour escapes are stripped";
+    appLog("while open", "[Test] ");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return overlay.consoleText().contains("[Test] while open"); }));
+    overlay.toggleConsole();
+    EXPECT_FALSE(overlay.isConsoleShown());
 }
