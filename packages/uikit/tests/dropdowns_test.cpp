@@ -173,3 +173,22 @@ TEST_F(ViewTest, AddButtonRunsTheAddAction) {
 }
 
 }  // namespace
+
+namespace {
+// The floating list lives in the window; the window may go first.
+TEST(SearchableDropdownLifetime, WindowDeletesTheListBeforeTheField) {
+    auto window = std::make_unique<QWidget>();
+    window->resize(400, 300);
+    auto* holder = new QWidget(window.get());
+    auto* layout = new QVBoxLayout(holder);
+    auto* dropdown = new SearchableDropdown(txSame("Unit"));
+    dropdown->setEntries({{"kg", "", true}});
+    layout->addWidget(dropdown);
+    window->show();
+    dropdown->showList();
+    ASSERT_TRUE(dropdown->isListShown());
+    holder->raise();  // now the window deletes the list first, then the field
+    window.reset();   // must not delete the list twice
+    SUCCEED();
+}
+}  // namespace

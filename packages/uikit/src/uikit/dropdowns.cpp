@@ -127,7 +127,7 @@ SearchableDropdown::SearchableDropdown(const QString& label, QWidget* parent) : 
 
 SearchableDropdown::~SearchableDropdown() {
     qApp->removeEventFilter(this);
-    delete panel_;  // lives in the window, not under this widget
+    delete panel_.data();  // lives in the window, not under this widget
 }
 
 void SearchableDropdown::init() {
@@ -209,7 +209,7 @@ void SearchableDropdown::setEmptyText(Tx text) {
     onLanguageChanged(this, [this, text] { setEmptyText(tr2(text)); });
 }
 
-bool SearchableDropdown::isListShown() const { return panel_->isVisible(); }
+bool SearchableDropdown::isListShown() const { return panel_ && panel_->isVisible(); }
 bool SearchableDropdown::showsEmptyText() const { return isListShown() && emptyBand_->isVisible(); }
 
 void SearchableDropdown::recomputeMatches() {
@@ -227,6 +227,7 @@ void SearchableDropdown::recomputeMatches() {
 }
 
 void SearchableDropdown::placeList() {
+    if (!panel_) return;
     QWidget* window = this->window();
     if (panel_->parentWidget() != window) panel_->setParent(window);
     // Directly under the field, in window coordinates; an unplaced field counts as the origin.
@@ -239,7 +240,7 @@ void SearchableDropdown::placeList() {
 }
 
 void SearchableDropdown::showList() {
-    if (isListShown()) return;
+    if (!panel_ || isListShown()) return;
     placeList();
     panel_->show();
     panel_->raise();

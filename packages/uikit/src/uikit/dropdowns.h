@@ -95,7 +95,7 @@ private:
     class MatchModel;
 
     LabeledTextField* field_;
-    QFrame* panel_;
+    QPointer<QFrame> panel_;  // lives in the window, which may delete it first
     QListView* list_;
     QWidget* emptyBand_;
     MatchModel* model_;
