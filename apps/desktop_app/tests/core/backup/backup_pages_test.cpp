@@ -69,6 +69,7 @@ TEST_F(PagesFixture, DataBackupPageShowsNotAvailableThenTheNewBackupWithAToast) 
     const auto toasts = uikit::visibleStatusToasts(page);
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts.front()->message(), "Data backup successful!");
+    window.grab().save(testing_support::testOutputDir("core") + "/data_backup_page.png");
 }
 
 TEST_F(PagesFixture, TheImportTileWarnsWithoutASourceBusinessAndImportsAfterConfirmation) {
@@ -102,6 +103,7 @@ TEST_F(PagesFixture, TheImportTileWarnsWithoutASourceBusinessAndImportsAfterConf
         ASSERT_TRUE(testing_support::waitUntil([&] { return window.findChild<QLabel*>("statusAlertMessage") != nullptr; }));
         EXPECT_EQ(window.findChild<QLabel*>("statusAlertMessage")->text(), "Data import Successfully! Syncing...");
         EXPECT_TRUE(page->findChild<QWidget*>("importSuccessCard")->isVisible());
+        window.grab().save(testing_support::testOutputDir("core") + "/import_product_success.png");
     }
     EXPECT_EQ(server.requestCount("/api/Product/import"), 1u);
 }

@@ -240,6 +240,7 @@ TEST_F(HelpFixture, ThePageShowsAGridByWindowWidthTheOfflineTextAndNoDataFound) 
     window.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return page->tiles().size() == 5; }));
     EXPECT_EQ(page->columnCount(), 4);
+    window.grab().save(testing_support::testOutputDir("core") + "/video_tutorial_list.png");
     EXPECT_EQ(page->tiles()[0]->thumbnailKind(), "video");
     ASSERT_TRUE(testing_support::waitUntil([&] { return page->tiles()[1]->thumbnailKind() == "broken"; }));
     window.resize(500, 700);
@@ -294,6 +295,23 @@ TEST(HelpAndSupport, ShowsTheSupportNumberAndTheTermsCloseWithTheirCallback) {
     terms->findChild<QToolButton*>("termsClose")->click();
     EXPECT_EQ(closed, 1);
     ASSERT_TRUE(testing_support::waitUntil([&] { return terms.isNull(); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MpvLibrary, LoadsAtRunTimeAndMakesAPlayerThatIsReleasedCleanly) {
+    QString error;
+    ASSERT_TRUE(MpvLibrary::load(&error)) << error.toStdString();
+    EXPECT_TRUE(MpvLibrary::isLoaded());
+    QWidget video;
+    video.setAttribute(Qt::WA_NativeWindow);
+    auto factory = mpvPlayerFactory();
+    auto player = factory->create(video.winId());
+    ASSERT_NE(player, nullptr);
+    player->open(QUrl("file:///etc/hostname"));  // refused: not an http(s) address
+    player.reset();
 }
 
 }  // namespace

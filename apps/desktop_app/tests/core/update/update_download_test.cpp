@@ -346,6 +346,7 @@ TEST(UpdateAlertWrapper, UpdateNowClosesTheAlertAndOpensTheDownloadDialogAfterIt
     script.failWith("HTTP error: Invalid file size: content length is 0");
     ASSERT_TRUE(testing_support::waitUntil([&] { return status->text() == "File not found"; }));
     EXPECT_EQ(action->text(), "Retry Download");
+    window.grab().save(testing_support::testOutputDir("core") + "/update_download_error.png");
     action->click();
     EXPECT_EQ(script.calls, 2);
     EXPECT_TRUE(quits.empty());

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace core {
@@ -36,12 +37,13 @@ TutorialTile::TutorialTile(TutorialItem item, QNetworkAccessManager* images, QWi
     thumbnail_ = new QLabel(top);
     thumbnail_->setObjectName(QStringLiteral("tutorialThumbnail"));
     thumbnail_->setAlignment(Qt::AlignCenter);
-    thumbnail_->setMinimumHeight(120);
-    thumbnail_->setStyleSheet(QStringLiteral("font-size: 40px;"));
-    auto* play = new QLabel(QStringLiteral("▶"), top);
+    thumbnail_->setFixedHeight(140);
+    thumbnail_->setStyleSheet(QStringLiteral("font-size: 40px; color: #eceff1; background: #37474f;"));
+    auto* play = new QLabel(top);
     play->setObjectName(QStringLiteral("tutorialPlay"));
     play->setAlignment(Qt::AlignCenter);
-    play->setStyleSheet(QStringLiteral("font-size: 32px; color: white; background: transparent;"));
+    play->setPixmap(style()->standardIcon(QStyle::SP_MediaPlay).pixmap(40, 40));
+    play->setStyleSheet(QStringLiteral("background: transparent;"));
     topStack->addWidget(play);
     topStack->addWidget(thumbnail_);
     column->addWidget(top);
@@ -51,6 +53,8 @@ TutorialTile::TutorialTile(TutorialItem item, QNetworkAccessManager* images, QWi
     // At most four lines.
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 4);
     column->addWidget(title);
+    column->addStretch(1);
+    setFixedHeight(140 + title->maximumHeight() + 40);
 
     const QUrl thumbnailUrl(item_.videoThumbnailUrl);
     if (item_.videoThumbnailUrl.isEmpty()) {
@@ -59,7 +63,7 @@ TutorialTile::TutorialTile(TutorialItem item, QNetworkAccessManager* images, QWi
         return;
     }
     thumbnailKind_ = QStringLiteral("broken");
-    thumbnail_->setText(QStringLiteral("🚫"));
+    thumbnail_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
     const QString scheme = thumbnailUrl.scheme().toLower();
     if (!images || (scheme != QStringLiteral("https") && scheme != QStringLiteral("http"))) return;
     QNetworkReply* reply = images->get(QNetworkRequest(thumbnailUrl));

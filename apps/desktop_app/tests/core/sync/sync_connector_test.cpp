@@ -1,0 +1,235 @@
+// The connector against a loopback HTTP fixture: the upload body, the answers that complete or
+// keep a transaction, the folder steps, the reconnect rules and the sync state stream.
+#include "core/api/api_client.h"
+#include "core/foundation/logger.h"
+#include "core/network/network_failure.h"
+#include "core/sync/powersync_client.h"
+#include "core/sync/sync_connector.h"
+#include "database/engine/app_database.h"
+#include "database/engine/database_client.h"
+#include "database/engine/sync_database.h"
+#include "loopback_server.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace core;
+using database::engine::Batch;
+using database::engine::CrudEntry;
+using testing_support::waitUntil;
+
+namespace {
+
+QString errorOf(QFuture<void> future) {
+    try {
+        future.waitForFinished();
+        return {};
+    } catch (const AppException& e) {
+        return e.typeName() + ": " + e.message();
+    }
+}
+
+class Connector : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.server().Post("/api/sync", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(answer, "application/json");
+        });
+        server.start();
+        ASSERT_TRUE(dir.isValid());
+        sync = database::engine::SyncDatabase::open(dir.path() + "/powersync.db", "key", database::engine::appEngineSchema());
+        database = std::make_unique<database::engine::DatabaseClient>(sync, database::engine::appOrmMigration());
+        database->ensureOpen();
+        powersync = std::make_unique<PowersyncClient>(sync, "Brivano/attachments", dir.path() + "/attachments");
+        api = std::make_unique<ApiClient>(ApiEndpoints{server.origin(), server.origin()});
+        makeConnector({});
+    }
+    void makeConnector(std::function<void(SyncConnector::Dependencies&)> adjust) {
+        SyncConnector::Dependencies deps;
+        deps.apiClient = api.get();
+        deps.databaseClient = database.get();
+        deps.powersyncClient = powersync.get();
+        deps.checkInternet = [this] { return QtFuture::makeReadyFuture(online); };
+        if (adjust) adjust(deps);
+        connector = std::make_unique<SyncConnector>(std::move(deps));
+    }
+    void writeParty(const QString& id) {
+        database->batch([&](Batch& b) { b.insert("parties", {{"id", id}, {"name", "N"}, {"business_id", "b"}}); });
+    }
+    QString upload() {
+        TokenProvider provider = [] { return QtFuture::makeReadyFuture(TokenRecord{"TOKEN-1", std::nullopt}); };
+        auto done = connector->uploadCrudTransaction(provider, *sync);
+        EXPECT_TRUE(waitUntil([&] { return done.isFinished(); }));
+        return errorOf(done);
+    }
+
+    api_test::LoopbackServer server;
+    int status = 200;
+    std::string answer = R"({"success":true})";
+    bool online = true;
+    QTemporaryDir dir;
+    std::shared_ptr<database::engine::SyncDatabase> sync;
+    std::unique_ptr<database::engine::DatabaseClient> database;
+    std::unique_ptr<PowersyncClient> powersync;
+    std::unique_ptr<ApiClient> api;
+    std::unique_ptr<SyncConnector> connector;
+};
+
+TEST(SyncUploadBatch, KeysInOrderIdFirstDeleteWithIdAlone) {
+    CrudEntry put{1, 7, "PUT", "sales", "s-1", QJsonObject{{"voucher_no", "V-1"}, {"attachment", QJsonValue()}, {"total", 10.5}}};
+    CrudEntry patch{2, 7, "PATCH", "sales", "s-1", QJsonObject{{"total", 11}}};
+    CrudEntry del{3, 7, "DELETE", "sale_details", "d-1", std::nullopt};
+    EXPECT_EQ(SyncConnector::syncUploadBatch({put, patch, del}).toStdString(),
+              R"([{"txn":"7","method":"PUT","location":"sales","data":{"id":"s-1","attachment":null,"total":10.5,"voucher_no":"V-1"}},)"
+              R"({"txn":"7","method":"PATCH","location":"sales","data":{"id":"s-1","total":11}},)"
+              R"({"txn":"7","method":"DELETE","location":"sale_details","data":{"id":"d-1"}}])");
+}
+
+TEST_F(Connector, AnEmptyQueueSendsNothingAndIsEmpty) {
+    EXPECT_EQ(upload(), "");
+    EXPECT_EQ(server.requestCount("/api/sync"), 0u);
+    EXPECT_TRUE(connector->isUploadQueueEmpty().result());
+}
+
+TEST_F(Connector, OneTransactionIsOneBearerRequestWithItsEntries) {
+    database->batch([&](Batch& b) {
+        for (const char* id : {"p-1", "p-2", "p-3"}) b.insert("parties", {{"id", id}, {"name", "N"}});
+    });
+    EXPECT_EQ(upload(), "");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].header("Authorization"), "Bearer TOKEN-1");
+    EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
+    const QJsonArray body = QJsonDocument::fromJson(QByteArray::fromStdString(requests[0].body)).array();
+    ASSERT_EQ(body.size(), 3);
+    const QString txn = body[0].toObject()["txn"].toString();
+    EXPECT_FALSE(txn.isEmpty());
+    for (const auto& v : body) {
+        EXPECT_EQ(v.toObject()["txn"].toString(), txn);
+        EXPECT_EQ(v.toObject()["method"].toString(), "PUT");
+        EXPECT_EQ(v.toObject()["location"].toString(), "parties");
+    }
+    EXPECT_TRUE(requests[0].body.find(R"("data":{"id":"p-1")") != std::string::npos);
+    EXPECT_EQ(sync->pendingTransactionCount(), 0);
+}
+
+TEST_F(Connector, OnlyATrueSuccessCompletesTheTransaction) {
+    const struct {
+        int status;
+        const char* answer;
+        bool completed;
+        const char* error;  // prefix of the failure
+    } cases[] = {
+        {200, R"({"success":true})", true, ""},
+        {200, R"({"success":true,"other":1})", true, ""},
+        {200, R"({"success":false})", false, ""},
+        {200, R"({"success":"true"})", false, "InvalidJsonException: Invalid json: "},
+        {200, R"({})", false, "InvalidJsonException: Invalid json: "},
+        {200, R"([true])", false, "FormatException"},
+        {500, R"({"success":true})", false, "NetworkFailure"},
+        {400, R"({"success":false,"message":"bad"})", false, "Exception: Unsuccessful response status code: 400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        sync->clearAllData();
+        writeParty("p");
+        status = c.status;
+        answer = c.answer;
+        const QString error = upload();
+        EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
+        EXPECT_EQ(*c.error == 0, error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(sync->pendingTransactionCount(), c.completed ? 0 : 1);
+    }
+}
+
+TEST_F(Connector, PicturesWaitingForUploadKeepTheQueueFromBeingEmpty) {
+    sync->execute("INSERT INTO attachments_queue (id, filename, timestamp, state) VALUES ('a', 'a.jpg', 1, 0)");
+    EXPECT_FALSE(connector->isUploadQueueEmpty().result());
+    sync->execute("UPDATE attachments_queue SET state = 1");
+    EXPECT_TRUE(connector->isUploadQueueEmpty().result());
+}
+
+TEST_F(Connector, AFailingFolderDeletionIsLoggedAndTheFolderIsStillMade) {
+    std::vector<QString> made;
+    makeConnector([&](SyncConnector::Dependencies& deps) {
+        deps.folderOps.exists = [&](const QString&) { return made.empty(); };
+        deps.folderOps.removeAll = [](const QString&) { throw AppException("disk says no"); };
+        deps.folderOps.makePath = [&](const QString& path) { made.push_back(path); };
+    });
+    api_test::CapturedOutput output;
+    connector->runSyncOp(SyncOp::recreate).waitForFinished();
+    bool logged = false;
+    for (const auto& r : output.records())
+        logged |= r.level == LogLevel::Severe && r.message == "Run recreate op failed!" && r.error.contains("disk says no");
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(made, std::vector<QString>{dir.path() + "/attachments"});
+}
+
+TEST_F(Connector, CreateMakesTheMissingFolderAndKeepsAnExistingOne) {
+    const QString folder = dir.path() + "/attachments";
+    connector->runSyncOp(SyncOp::create).waitForFinished();
+    ASSERT_TRUE(QDir(folder).exists());
+    QFile keep(folder + "/keep.jpg");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    connector->runSyncOp(SyncOp::create).waitForFinished();
+    EXPECT_TRUE(QFile::exists(folder + "/keep.jpg"));
+    connector->runSyncOp(SyncOp::recreate).waitForFinished();
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_FALSE(QFile::exists(folder + "/keep.jpg"));
+}
+
+TEST_F(Connector, ReconnectNeedsABusinessAndOnlineWhenAsked) {
+    int obtained = 0;
+    SyncAppState state{false, "", "user-1"};
+    makeConnector([&](SyncConnector::Dependencies& deps) {
+        deps.appState = [&] { return state; };
+        deps.obtainSessionToken = [&](const QString&, bool, const QString&, SessionTokenOptions) {
+            ++obtained;
+            return QtFuture::makeReadyFuture(TokenRecord{"t", std::nullopt});
+        };
+    });
+    EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness(std::nullopt, true)), "NetworkFailure: Client Offline");
+    state.isOnline = true;
+    auto none = connector->reconnectSyncForBusiness();
+    EXPECT_TRUE(none.isFinished());
+    EXPECT_EQ(errorOf(none), "");
+    state.isOnline = false;
+    state.currentBusinessId = "b-1";
+    EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness()), "") << "offline: the engine stays as it is";
+    EXPECT_EQ(obtained, 0);
+    EXPECT_FALSE(connector->engine().isConnectionRequested());
+}
+
+TEST_F(Connector, SyncStateFollowsTheQueue) {
+    std::vector<SyncState> seen;
+    Subscription watch = connector->watchSyncState([&](const SyncState& s) { seen.push_back(s); });
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
+    EXPECT_EQ(seen.back(), (SyncState{LocalSyncStatus::synced, 0, 0.0}));
+    for (int i = 1; i <= 3; ++i) {
+        writeParty(QString("p-%1").arg(i));
+        ASSERT_TRUE(waitUntil([&] { return seen.back().pendingUploads == i; }));
+        EXPECT_EQ(seen.back().status, LocalSyncStatus::unsynced);
+    }
+    for (int left = 2; left >= 0; --left) {
+        sync->nextCrudTransaction()->complete();
+        ASSERT_TRUE(waitUntil([&] { return seen.back().pendingUploads == left; }));
+        EXPECT_EQ(seen.back().status, LocalSyncStatus::syncing);
+    }
+    sync->updateStatus([](database::engine::SyncStatus& s) { s.downloadProgress = database::engine::DownloadProgress{250, 1000}; });
+    ASSERT_TRUE(waitUntil([&] { return seen.back().downloadProgress == 0.25; }));
+    EXPECT_EQ(seen.back().status, LocalSyncStatus::synced);
+    watch.cancel();
+    const size_t before = seen.size();
+    writeParty("after");
+    QTest::qWait(60);
+    EXPECT_EQ(seen.size(), before);
+}
+
+}  // namespace

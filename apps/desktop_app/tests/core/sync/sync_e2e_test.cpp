@@ -1,0 +1,201 @@
+// The sync connector and engine end to end against the stand-in server on free loopback ports:
+// two clients (two database files) of one business, uploads, the stream, held checkpoints,
+// refused uploads that are retried, and a business switch.
+#include "sync_test_support.h"
+
+#include "core/network/network_failure.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+using namespace sync_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class SyncEndToEnd : public StandInFixture {};
+
+RowValues partyRow(const QString& id, const QString& businessId, const QString& name) {
+    return {{"id", id},          {"name", name},
+            {"company_name", ""}, {"phone", "01700000000"},
+            {"address", "Dhaka"}, {"party_type_id", "t"},
+            {"business_id", businessId}, {"created_by", "u"},
+            {"created_at", 1}};
+}
+
+TEST_F(SyncEndToEnd, ALocalBatchLeavesAsOneRequestAndReachesTheSecondClient) {
+    const Session s = signUpWithBusiness("8801711100001", "Rahim Store");
+    auto a = makeClient("a");
+    auto b = makeClient("b");
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+    // The first snapshot brought the business row down.
+    EXPECT_EQ(a->count("businesses", "id = ?", {s.businessId}), 1);
+
+    a->database->batch([&](Batch& batch) {
+        batch.insert("parties", partyRow("p-1", s.businessId, "Karim"));
+        batch.insert("parties", partyRow("p-2", s.businessId, "Salma"));
+    });
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
+    EXPECT_EQ(a->uploadTokenRequests.load(), 1) << "one transaction, one request";
+
+    b->connectWith(s.token);
+    ASSERT_TRUE(b->waitSynced());
+    ASSERT_TRUE(waitUntil([&] { return b->count("parties", "business_id = ?", {s.businessId}) == 2; }));
+    EXPECT_EQ(b->value("parties", "name", "p-2"), "Salma");
+    // What came down is not queued again.
+    EXPECT_EQ(b->sync->pendingTransactionCount(), 0);
+
+    // A change on the second client streams back to the first.
+    b->database->customStatement("UPDATE parties SET name = ? WHERE id = ?", {"Karim Uddin", "p-1"});
+    ASSERT_TRUE(waitUntil([&] { return a->value("parties", "name", "p-1") == "Karim Uddin"; }));
+    b->database->customStatement("DELETE FROM parties WHERE id = ?", {"p-2"});
+    ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id = ?", {"p-2"}) == 0; }));
+    EXPECT_FALSE(a->sync->currentStatus().uploadError.has_value());
+}
+
+class RefusedUploads : public SyncEndToEnd, public ::testing::WithParamInterface<standin::UploadFaults> {};
+
+TEST_P(RefusedUploads, KeepTheTransactionAndRetryAfterFiveSeconds) {
+    const Session s = signUpWithBusiness("8801711100002", "Shop");
+    auto a = makeClient("a", /*fakeScheduler=*/true);
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+
+    server().backend().setUploadFaults(GetParam());
+    a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("p-9", s.businessId, "Kept")); });
+    ASSERT_TRUE(waitUntil([&] { return a->scheduler.count(5000ms) == 1; }));
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 1) << "a refused upload is never reported as done";
+    const int tries = a->uploadTokenRequests.load();
+
+    // A second retry round while the server still refuses: still kept, another 5 s wait.
+    a->scheduler.fire(5000ms);
+    ASSERT_TRUE(waitUntil([&] { return a->scheduler.count(5000ms) == 1 && a->uploadTokenRequests.load() == tries + 1; }));
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 1);
+
+    server().backend().setUploadFaults({});
+    a->scheduler.fire(5000ms);
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
+    auto b = makeClient("b");
+    b->connectWith(s.token);
+    ASSERT_TRUE(b->waitSynced());
+    ASSERT_TRUE(waitUntil([&] { return b->count("parties", "id = ?", {"p-9"}) == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusAndSuccessFalse, RefusedUploads,
+                         ::testing::Values(standin::UploadFaults{500, false, 0}, standin::UploadFaults{0, true, 0}));
+
+TEST_F(SyncEndToEnd, ACheckpointArrivingWhileTheQueueHoldsEntriesWaits) {
+    const Session s = signUpWithBusiness("8801711100003", "Shop");
+    auto a = makeClient("a", /*fakeScheduler=*/true);
+    auto b = makeClient("b");
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+    b->connectWith(s.token);
+    ASSERT_TRUE(b->waitSynced());
+
+    // The first client's write is refused for now, so it stays queued.
+    server().backend().setUploadFaults({0, true, 0});
+    a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("mine", s.businessId, "Local")); });
+    ASSERT_TRUE(waitUntil([&] { return a->scheduler.count(5000ms) == 1; }));
+    server().backend().setUploadFaults({});
+
+    // The second client's change reaches the server and the first client's stream.
+    b->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("theirs", s.businessId, "Remote")); });
+    ASSERT_TRUE(waitUntil([&] { return b->sync->pendingTransactionCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto st = a->sync->currentStatus();
+        return st.downloading && st.downloadProgress && st.downloadProgress->downloadedOperations > 0;
+    }));
+    EXPECT_EQ(a->count("parties", "id = ?", {"theirs"}), 0) << "held while the queue is not empty";
+    EXPECT_EQ(a->count("parties", "id = ?", {"mine"}), 1);
+
+    a->scheduler.fire(5000ms);
+    ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id = ?", {"theirs"}) == 1; }));
+    EXPECT_EQ(a->count("parties", "id = ?", {"mine"}), 1) << "the local row survives the apply";
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 0);
+}
+
+TEST_F(SyncEndToEnd, ABusinessSwitchReplacesTheData) {
+    const Session s = signUpWithBusiness("8801711100004", "First Shop");
+    const QString second = createAndSelectBusiness(s, "Second Shop");
+    auto a = makeClient("a");
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+    a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("old", s.businessId, "Old")); });
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
+    ASSERT_TRUE(a->connector->isUploadQueueEmpty().result());
+
+    a->connectWith(selectedToken(s, second));
+    ASSERT_TRUE(waitUntil([&] {
+        return a->count("businesses", "id = ?", {second}) == 1 && a->count("businesses", "id = ?", {s.businessId}) == 0;
+    }));
+    EXPECT_EQ(a->count("parties", "id = ?", {"old"}), 0);
+    EXPECT_EQ(a->sync->storedValue("scope").value_or("").startsWith(second), true);
+}
+
+TEST_F(SyncEndToEnd, CredentialsThatCannotBeBuiltShowAsTheConnectionError) {
+    auto a = makeClient("a", /*fakeScheduler=*/true);
+    a->connectWith("not-a-token");
+    ASSERT_TRUE(waitUntil([&] { return a->sync->currentStatus().downloadError.has_value(); }));
+    EXPECT_EQ(*a->sync->currentStatus().downloadError, "Token is invalid.");
+    EXPECT_FALSE(a->sync->currentStatus().connected);
+    EXPECT_EQ(a->scheduler.count(5000ms), 1) << "tried again after the retry delay";
+}
+
+TEST_F(SyncEndToEnd, ConnectSyncOfflineWithoutTheUsersRowFails) {
+    auto a = makeClient("a");
+    a->online = false;
+    auto done = a->connector->connectSync([] { return QtFuture::makeReadyFuture(TokenRecord{"x", std::nullopt}); });
+    ASSERT_TRUE(waitUntil([&] { return done.isFinished(); }));
+    EXPECT_EQ(failureMessage(done), "Client Offline");
+    EXPECT_FALSE(a->engine().isConnectionRequested());
+}
+
+TEST_F(SyncEndToEnd, ConnectSyncOnAFirstSignInWaitsForTheFirstSyncAndEmptiesTheAttachmentsFolder) {
+    const Session s = signUpWithBusiness("8801711100005", "Shop");
+    auto a = makeClient("a");
+    QDir().mkpath(a->attachments);
+    QFile stale(a->attachments + "/stale.jpg");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    const std::string token = s.token;
+    auto done = a->connector->connectSync([token] {
+        return QtFuture::makeReadyFuture(TokenRecord{QString::fromStdString(token), std::nullopt});
+    });
+    ASSERT_TRUE(waitUntil([&] { return done.isFinished(); }, 15000));
+    EXPECT_EQ(failureMessage(done), "");
+    EXPECT_TRUE(a->sync->currentStatus().hasSynced);
+    EXPECT_EQ(a->count("users", "id = ?", {QString::fromStdString(s.userId)}), 1);
+    EXPECT_TRUE(QDir(a->attachments).exists());
+    EXPECT_FALSE(QFile::exists(a->attachments + "/stale.jpg"));
+}
+
+TEST_F(SyncEndToEnd, TheFirstSyncWaitHasATimeLimit) {
+    auto a = makeClient("a", /*fakeScheduler=*/true);
+    a->connectWith("not-a-token");
+    auto wait = a->engine().waitForFirstSync(30000ms);
+    ASSERT_EQ(a->scheduler.count(30000ms), 1);
+    a->scheduler.fire(30000ms);
+    ASSERT_TRUE(waitUntil([&] { return wait.isFinished(); }));
+    EXPECT_EQ(failureMessage(wait), "The first sync did not finish in time. Check the connection and try again.");
+}
+
+TEST_F(SyncEndToEnd, ResetSyncDataClearsTheDataAndTheQueue) {
+    const Session s = signUpWithBusiness("8801711100006", "Shop");
+    auto a = makeClient("a");
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+    a->engine().disconnect();
+    a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("p", s.businessId, "P")); });
+    EXPECT_FALSE(a->connector->isUploadQueueEmpty().result());
+    auto done = a->connector->resetSyncData();
+    ASSERT_TRUE(waitUntil([&] { return done.isFinished(); }));
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 0);
+    EXPECT_EQ(a->count("businesses", "1 = 1", {}), 0);
+    EXPECT_FALSE(a->sync->currentStatus().hasSynced);
+    EXPECT_TRUE(QDir(a->attachments).exists());
+}
+
+}  // namespace

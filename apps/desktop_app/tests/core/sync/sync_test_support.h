@@ -1,0 +1,262 @@
+#pragma once
+// Shared pieces of the sync tests: the stand-in server on free ports with an account and a
+// business, and a client (its own database file, API client, engine and connector).
+#include "core/api/api_client.h"
+#include "core/foundation/errors.h"
+#include "core/sync/powersync_client.h"
+#include "core/sync/sync_connector.h"
+#include "core/sync/sync_engine.h"
+#include "database/engine/app_database.h"
+#include "database/engine/database_client.h"
+#include "database/engine/sync_database.h"
+#include "testing/event_loop.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "backend.h"
+#include "crypto.h"
+#include "http_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace sync_test {
+
+using database::engine::Batch;
+using database::engine::RowValues;
+using nlohmann::json;
+using testing_support::waitUntil;
+
+// Records the engine's waits instead of sleeping; a test fires them.
+class FakeScheduler {
+public:
+    core::SyncScheduler scheduler() {
+        return [this](std::chrono::milliseconds delay, QObject* context, std::function<void()> fn) {
+            entries_.push_back({delay, QPointer<QObject>(context), std::move(fn)});
+        };
+    }
+    int count(std::chrono::milliseconds delay) const {
+        int n = 0;
+        for (const auto& e : entries_) n += e.delay == delay;
+        return n;
+    }
+    void fire(std::chrono::milliseconds delay) {
+        std::vector<Entry> due;
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->delay == delay) {
+                due.push_back(std::move(*it));
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& e : due)
+            if (e.context) e.fn();
+    }
+
+private:
+    struct Entry {
+        std::chrono::milliseconds delay;
+        QPointer<QObject> context;
+        std::function<void()> fn;
+    };
+    std::vector<Entry> entries_;
+};
+
+inline QString failureMessage(const QFuture<void>& future) {
+    try {
+        QFuture<void>(future).waitForFinished();
+        return {};
+    } catch (const core::AppException& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+struct Session {
+    std::string userId;
+    std::string token;
+    std::string businessId;
+    std::string deviceId;
+};
+
+struct Client {
+    QString dir;
+    QString attachments;
+    std::shared_ptr<database::engine::SyncDatabase> sync;
+    std::unique_ptr<database::engine::DatabaseClient> database;
+    std::unique_ptr<core::PowersyncClient> powersync;
+    std::unique_ptr<core::ApiClient> api;
+    std::unique_ptr<core::SyncConnector> connector;
+    FakeScheduler scheduler;
+    std::atomic<int> uploadTokenRequests{0};
+    bool online = true;
+
+    core::SyncEngine& engine() { return powersync->engine(); }
+
+    // Connects the engine through the connector's credentials and upload operations.
+    void connectWith(const std::string& token) {
+        const QString t = QString::fromStdString(token);
+        core::TokenProvider credentials = [t] { return QtFuture::makeReadyFuture(core::TokenRecord{t, std::nullopt}); };
+        core::TokenProvider uploads = [this, t] {
+            ++uploadTokenRequests;
+            return QtFuture::makeReadyFuture(core::TokenRecord{t, std::nullopt});
+        };
+        core::SyncBackendConnector c;
+        c.fetchCredentials = [this, credentials] { return connector->buildSyncCredentials(credentials); };
+        c.uploadData = [this, uploads] { return connector->uploadCrudTransaction(uploads, *sync); };
+        engine().connect(std::move(c));
+    }
+    bool waitSynced(int timeoutMs = 15000) {
+        return waitUntil([this] { return sync->currentStatus().hasSynced && !sync->currentStatus().downloading; },
+                         timeoutMs);
+    }
+    int count(const QString& table, const QString& where, const QVariantList& args) {
+        return database->select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), args)
+            .rows.front()
+            .at(0)
+            .toInt();
+    }
+    QString value(const QString& table, const QString& column, const QString& id) {
+        const auto r = database->select(QStringLiteral("SELECT %1 FROM %2 WHERE id = ?").arg(column, table), {id});
+        return r.isEmpty() ? QString() : r.rows.front().at(0).toString();
+    }
+};
+
+class StandInFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        standin::ServerOptions o;
+        o.apiPort = 0;
+        o.syncPort = 0;
+        o.dataFile = (root_.path() + "/server.db").toStdString();
+        o.signingKey = "sync-test-signing-key";
+        o.signingKeyIsDefault = false;
+        o.fixedOtp = "12345";
+        server_ = std::make_unique<standin::StandInServer>(o);
+        server_->start();
+    }
+    void TearDown() override {
+        clients_.clear();
+        server_->stop();
+    }
+
+    standin::StandInServer& server() { return *server_; }
+    QString apiBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_->apiPort()); }
+    QString syncBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_->syncPort()); }
+
+    json post(const std::string& path, const json& body, const std::string& token = "") {
+        httplib::Client cli("127.0.0.1", server_->apiPort());
+        cli.set_read_timeout(10, 0);
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        auto r = cli.Post(path.c_str(), headers, body.dump(), "application/json");
+        return r ? json::parse(r->body, nullptr, false) : json();
+    }
+    json get(const std::string& path, const std::string& token = "") {
+        httplib::Client cli("127.0.0.1", server_->apiPort());
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        auto r = cli.Get(path.c_str(), headers);
+        return r ? json::parse(r->body, nullptr, false) : json();
+    }
+
+    static json payloadOf(const std::string& token) {
+        const auto first = token.find('.');
+        const auto second = token.find('.', first + 1);
+        return json::parse(*standin::base64UrlDecode(token.substr(first + 1, second - first - 1)));
+    }
+
+    // Sign-up with a one-time code, a new business, and that business selected.
+    Session signUpWithBusiness(const std::string& phone, const std::string& businessName) {
+        Session s;
+        s.deviceId = "device-" + phone;
+        EXPECT_EQ(post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}})["success"], true);
+        const json verified = post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", 12345}, {"otpType", 1}});
+        const std::string otpToken = verified.value("token", "");
+        const json signedUp = post("/api/Auth/signup",
+                                   {{"otherReferralCode", ""}, {"userName", "Owner"}, {"userPhone", phone},
+                                    {"pin", "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu"}},
+                                   otpToken);
+        s.token = signedUp.value("token", "");
+        s.userId = payloadOf(s.token)["sub"].get<std::string>();
+        sessionToken_ = s.token;
+        const QString business = createAndSelectBusiness(s, businessName);
+        s.businessId = business.toStdString();
+        s.token = selectedToken(s, business);
+        return s;
+    }
+    QString createAndSelectBusiness(const Session& s, const std::string& name) {
+        const json types = get("/api/BusinessType");
+        const std::string token = sessionToken_;
+        EXPECT_EQ(post("/api/Auth/business/create",
+                       {{"userId", s.userId}, {"businessName", name}, {"businessAddress", "Dhaka"},
+                        {"businessTypeId", types.at(0)["id"]}},
+                       token)["success"],
+                  true);
+        const json list = get("/api/Auth/userBusiness/" + s.userId, token);
+        for (const auto& entry : list["userBusiness"]) {
+            const std::string id = entry["businessId"].get<std::string>();
+            if (!known_.count(id)) {
+                known_.insert(id);
+                return QString::fromStdString(id);
+            }
+        }
+        ADD_FAILURE() << "no new business";
+        return {};
+    }
+    std::string selectedToken(const Session& s, const QString& businessId) {
+        const json selected = post("/api/Auth/business/select2",
+                                   {{"userId", s.userId}, {"businessId", businessId.toStdString()}, {"deviceId", s.deviceId}},
+                                   sessionToken_);
+        EXPECT_EQ(selected["success"], true) << selected.dump();
+        return selected.value("token", "");
+    }
+
+    Client* makeClient(const QString& name, bool fakeScheduler = false) {
+        auto c = std::make_unique<Client>();
+        c->dir = root_.path() + "/" + name;
+        QDir().mkpath(c->dir);
+        c->attachments = c->dir + "/Documents/Brivano/attachments";
+        c->sync = database::engine::SyncDatabase::open(c->dir + "/powersync.db", "test-key-" + name,
+                                                       database::engine::appEngineSchema());
+        c->database = std::make_unique<database::engine::DatabaseClient>(c->sync, database::engine::appOrmMigration());
+        c->database->ensureOpen();
+        c->powersync = std::make_unique<core::PowersyncClient>(c->sync, "Brivano/attachments", c->attachments);
+        if (fakeScheduler) c->engine().setScheduler(c->scheduler.scheduler());
+        c->api = std::make_unique<core::ApiClient>(core::ApiEndpoints{apiBase(), syncBase()});
+        core::SyncConnector::Dependencies deps;
+        deps.apiClient = c->api.get();
+        deps.databaseClient = c->database.get();
+        deps.powersyncClient = c->powersync.get();
+        Client* raw = c.get();
+        deps.checkInternet = [raw] { return QtFuture::makeReadyFuture(raw->online); };
+        c->connector = std::make_unique<core::SyncConnector>(std::move(deps));
+        clients_.push_back(std::move(c));
+        return raw;
+    }
+
+    QTemporaryDir root_;
+    std::unique_ptr<standin::StandInServer> server_;
+    std::string sessionToken_;
+    std::set<std::string> known_;
+    std::vector<std::unique_ptr<Client>> clients_;
+};
+
+}  // namespace sync_test
