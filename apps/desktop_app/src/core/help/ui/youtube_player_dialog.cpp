@@ -31,6 +31,7 @@ YoutubePlayerDialog::YoutubePlayerDialog(YoutubePlayerDialogLayout layout, QStri
                        : layout_ == YoutubePlayerDialogLayout::tablet ? QSize(560, 380)
                                                                       : QSize(800, 500);
     setFixedSize(size);
+    setStyleSheet(QStringLiteral("#youtubePlayerDialog { background: white; border-radius: 8px; }"));
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     auto* titleLabel = new QLabel(title, this);

@@ -27,6 +27,7 @@ void UpdateAlertWrapper::showAlert(const UpdateAlertContent& content) {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("updateAlertCard"));
     card->setMinimumWidth(360);
+    card->setStyleSheet(QStringLiteral("#updateAlertCard { background: white; border-radius: 8px; }"));
     auto* column = new QVBoxLayout(card);
     auto addLabel = [&](const QString& text, const char* name) {
         auto* label = new QLabel(text, card);

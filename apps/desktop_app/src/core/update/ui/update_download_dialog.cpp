@@ -17,6 +17,7 @@ UpdateDownloadDialog::UpdateDownloadDialog(UpdateDownloadController* controller,
     controller_->setParent(this);
     setObjectName(QStringLiteral("updateDownloadDialog"));
     setMinimumWidth(360);
+    setStyleSheet(QStringLiteral("#updateDownloadDialog { background: white; border-radius: 8px; }"));
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     auto* title = new QLabel(QStringLiteral("Upgrade"), this);
