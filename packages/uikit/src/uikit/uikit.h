@@ -20,6 +20,7 @@
 #include "uikit/list_views.h"
 #include "uikit/number_format.h"
 #include "uikit/pdf_text.h"
+#include "uikit/phone_field.h"
 #include "uikit/pin_pad.h"
 #include "uikit/shared_routines.h"
 #include "uikit/small_views.h"

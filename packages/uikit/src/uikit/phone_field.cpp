@@ -1,0 +1,88 @@
+#include "uikit/phone_field.h"
+
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <algorithm>
+#include <phonenumbers/phonenumberutil.h>
+#include <set>
+
+namespace uikit {
+
+using i18n::phonenumbers::PhoneNumber;
+using i18n::phonenumbers::PhoneNumberUtil;
+
+const std::vector<PhoneCountry>& phoneCountries() {
+    static const std::vector<PhoneCountry> countries = [] {
+        std::vector<PhoneCountry> list;
+        PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+        std::set<std::string> regions;
+        util->GetSupportedRegions(&regions);
+        for (const std::string& region : regions) {
+            const QString code = QString::fromStdString(region);
+            const QLocale::Territory territory = QLocale::codeToTerritory(code);
+            const QString name = territory == QLocale::AnyTerritory ? code : QLocale::territoryToString(territory);
+            list.push_back({code, QString::number(util->GetCountryCodeForRegion(region)), name});
+        }
+        std::sort(list.begin(), list.end(), [](const PhoneCountry& a, const PhoneCountry& b) { return a.name < b.name; });
+        return list;
+    }();
+    return countries;
+}
+
+namespace {
+std::optional<PhoneNumber> parse(const QString& region, const QString& text) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    PhoneNumber number;
+    if (PhoneNumberUtil::GetInstance()->Parse(text.trimmed().toStdString(), region.toStdString(), &number) !=
+        PhoneNumberUtil::NO_PARSING_ERROR)
+        return std::nullopt;
+    return number;
+}
+}  // namespace
+
+bool isValidPhoneNumber(const QString& region, const QString& text) {
+    const auto number = parse(region, text);
+    return number && PhoneNumberUtil::GetInstance()->IsValidNumberForRegion(*number, region.toStdString());
+}
+
+QString phoneTextFor(const QString& region, const QString& text) {
+    const auto number = parse(region, text);
+    if (!number) return {};
+    std::string national;
+    PhoneNumberUtil::GetInstance()->GetNationalSignificantNumber(*number, &national);
+    return QString::number(number->country_code()) + QString::fromStdString(national);
+}
+
+PhoneNumberField::PhoneNumberField(Tx label, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    country_ = new QComboBox(this);
+    country_->setObjectName(QStringLiteral("phoneCountry"));
+    country_->setEditable(true);
+    country_->setInsertPolicy(QComboBox::NoInsert);
+    for (const PhoneCountry& country : phoneCountries())
+        country_->addItem(QStringLiteral("%1 +%2").arg(country.name, country.dialCode), country.region);
+    country_->completer()->setFilterMode(Qt::MatchContains);
+    country_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    country_->lineEdit()->setPlaceholderText(QStringLiteral("Search Country"));
+    country_->setMinimumWidth(150);
+    LabeledTextField::Options options;
+    options.keyboard = KeyboardType::phone;
+    number_ = new LabeledTextField(label, options, this);
+    number_->setObjectName(QStringLiteral("phoneNumber"));
+    number_->setAutovalidate(true);
+    connect(number_, &LabeledTextField::submitted, this, &PhoneNumberField::submitted);
+    row->addWidget(country_, 0, Qt::AlignTop);
+    row->addWidget(number_, 1);
+    setRegion(QStringLiteral("BD"));
+}
+
+QString PhoneNumberField::region() const { return country_->currentData().toString(); }
+
+void PhoneNumberField::setRegion(const QString& region) {
+    const int index = country_->findData(region);
+    if (index >= 0) country_->setCurrentIndex(index);
+}
+
+}  // namespace uikit
