@@ -1,0 +1,186 @@
+#include "accounts/state/business_cubits.h"
+
+#include "accounts/state/failure_alert.h"
+
+namespace accounts {
+
+BusinessSelectionCubit::BusinessSelectionCubit(AuthService& auth, BusinessRepository& businesses, AccountSync& sync,
+                                               QString userId, QObject* parent)
+    : Cubit(BusinessSelectionState{}, parent),
+      auth_(auth),
+      repository_(businesses),
+      sync_(sync),
+      userId_(std::move(userId)) {
+    arrival_.setSingleShot(true);
+    connect(&arrival_, &QTimer::timeout, this, &BusinessSelectionCubit::arrivalTimedOut);
+    loadBusinesses();
+}
+
+void BusinessSelectionCubit::fail(std::exception_ptr error) {
+    BusinessSelectionState next = state();
+    next.status = BusinessSelectionStatus::failure;
+    next.alert = failureAlert(error);
+    emitState(next);
+}
+
+void BusinessSelectionCubit::loadBusinesses() {
+    whenDone<QList<UserBusinessItem>>(
+        repository_.fetchUserBusinesses(userId_), this,
+        [this](const QList<UserBusinessItem>& list) {
+            BusinessSelectionState next = state();
+            next.status = BusinessSelectionStatus::initial;
+            next.businesses = list;
+            if (!list.isEmpty()) next.selected = list.first();
+            emitState(next);
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+void BusinessSelectionCubit::selectBusiness(const UserBusinessItem& business) {
+    BusinessSelectionState next = state();
+    next.status = BusinessSelectionStatus::initial;
+    next.alert = uikit::StatusAlert::empty();
+    next.selected = business;
+    emitState(next);
+}
+
+void BusinessSelectionCubit::setWantsOwnBusiness(bool value) {
+    BusinessSelectionState next = state();
+    next.wantsOwnBusiness = value;
+    emitState(next);
+}
+
+void BusinessSelectionCubit::dismissUnsentChangesWarning() {
+    BusinessSelectionState next = state();
+    next.unsentChangesWarning = false;
+    emitState(next);
+}
+
+void BusinessSelectionCubit::signOutFromSelection(std::function<void()> onSignedOut, bool discardUnsent) {
+    BusinessSelectionState loading = state();
+    loading.status = BusinessSelectionStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    loading.unsentChangesWarning = false;
+    emitState(loading);
+    whenDone<Refusal>(
+        auth_.signOutLocally(discardUnsent), this,
+        [this, onSignedOut](const Refusal& refused) {
+            BusinessSelectionState next = state();
+            if (refused && *refused == kSyncNotCompleted) {
+                next.status = BusinessSelectionStatus::initial;
+                next.unsentChangesWarning = true;
+                emitState(next);
+                return;
+            }
+            if (refused) {
+                next.status = BusinessSelectionStatus::failure;
+                next.alert = uikit::StatusAlert::error(*refused);
+                emitState(next);
+                return;
+            }
+            if (onSignedOut) onSignedOut();
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+void BusinessSelectionCubit::connectSelectedBusiness() {
+    BusinessSelectionState loading = state();
+    loading.status = BusinessSelectionStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    emitState(loading);
+    whenDone(
+        sync_.reconnectSyncForBusiness(state().selected.businessId, true), this,
+        [this] {
+            if (state().status == BusinessSelectionStatus::loading) arrival_.start(arrivalWait_);
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+void BusinessSelectionCubit::businessArrived() { arrival_.stop(); }
+
+void BusinessSelectionCubit::arrivalTimedOut() {
+    arrival_.stop();
+    if (state().status != BusinessSelectionStatus::loading) return;
+    BusinessSelectionState next = state();
+    next.status = BusinessSelectionStatus::failure;
+    next.alert = uikit::StatusAlert::error(kBusinessNotArrived);
+    emitState(next);
+}
+
+BusinessEntryCubit::BusinessEntryCubit(BusinessRepository& businesses, BusinessTypeRepository& types, QString userId,
+                                       QObject* parent)
+    : Cubit(BusinessEntryState{}, parent), repository_(businesses), types_(types), userId_(std::move(userId)) {
+    loadBusinessTypes();
+}
+
+void BusinessEntryCubit::loadBusinessTypes() {
+    BusinessEntryState loading = state();
+    loading.status = BusinessEntryStatus::loading;
+    loading.message.clear();
+    emitState(loading);
+    whenDone<BusinessTypesResult>(
+        types_.fetchBusinessTypes(), this,
+        [this](const BusinessTypesResult& result) {
+            BusinessEntryState next = state();
+            if (result.failure) {
+                next.status = BusinessEntryStatus::failure;
+                next.message = *result.failure;
+            } else {
+                next.status = BusinessEntryStatus::success;
+                next.businessTypes = result.types;
+            }
+            emitState(next);
+        },
+        [this](std::exception_ptr e) {
+            BusinessEntryState next = state();
+            next.status = BusinessEntryStatus::failure;
+            next.message = failureText(e);
+            emitState(next);
+        });
+}
+
+void BusinessEntryCubit::setBusinessType(const BusinessType& type) {
+    BusinessEntryState next = state();
+    next.businessType = type;
+    emitState(next);
+}
+
+void BusinessEntryCubit::updateBusinessDraft(std::optional<QString> name, std::optional<QString> address) {
+    BusinessEntryState next = state();
+    if (name) next.name = *name;
+    if (address) next.address = *address;
+    emitState(next);
+}
+
+void BusinessEntryCubit::submitBusiness(const QString& failedText, std::function<void()> onDone,
+                                        std::function<bool()> validate, const QString& successText) {
+    const bool formValid = validate ? validate() : true;
+    if (!formValid || state().businessType.id.isEmpty()) {
+        BusinessEntryState next = state();
+        next.showErrors = true;
+        emitState(next);
+        return;
+    }
+    BusinessEntryState loading = state();
+    loading.status = BusinessEntryStatus::loading;
+    loading.message.clear();
+    emitState(loading);
+    const BusinessEntryState s = state();
+    whenDone<Refusal>(
+        repository_.createBusiness(s.address, s.name, s.businessType.id, userId_), this,
+        [this, onDone, successText](const Refusal& refused) {
+            BusinessEntryState next = state();
+            next.status = refused ? BusinessEntryStatus::failure : BusinessEntryStatus::success;
+            next.message = refused ? *refused : successText;
+            emitState(next);
+            if (onDone) onDone();
+        },
+        [this, failedText](std::exception_ptr) {
+            BusinessEntryState next = state();
+            next.status = BusinessEntryStatus::failure;
+            next.message = failedText;
+            emitState(next);
+        });
+}
+
+}  // namespace accounts

@@ -1,0 +1,200 @@
+#include "accounts/state/pin_cubits.h"
+
+#include "accounts/state/failure_alert.h"
+
+namespace accounts {
+
+QFuture<void> restartSyncAndLoadUser(AccountSync& sync, UserRepository& users, QObject* context) {
+    AccountSync* s = &sync;
+    UserRepository* u = &users;
+    return sync.resetSyncData()
+        .then(context, [s] { return s->connectSync(); })
+        .unwrap()
+        .then(context, [u] { return u->currentUser(CurrentUserMode::wait); })
+        .unwrap()
+        .then([](const UserAccount&) {});
+}
+
+PinEntryCubit::PinEntryCubit(PinServices services, std::optional<QString> userPhone, std::optional<QString> salt,
+                             QObject* parent)
+    : Cubit(PinEntryState{}, parent), services_(services), userPhone_(std::move(userPhone)), salt_(std::move(salt)) {}
+
+void PinEntryCubit::togglePinVisibility() {
+    PinEntryState next = state();
+    next.pinVisible = !next.pinVisible;
+    emitState(next);
+}
+
+void PinEntryCubit::fail(std::exception_ptr error) {
+    PinEntryState next = state();
+    next.status = PinEntryStatus::failure;
+    next.alert = failureAlert(error);
+    emitState(next);
+}
+
+void PinEntryCubit::verifyPinAndUnlock(const QString& pin, std::function<void()> clearPin) {
+    PinEntryState loading = state();
+    loading.status = PinEntryStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    emitState(loading);
+    whenDone<Refusal>(
+        services_.users.verifyPinLocally(pin), this,
+        [this, clearPin](const Refusal& refused) {
+            if (refused) {
+                if (clearPin) clearPin();
+                PinEntryState next = state();
+                next.status = PinEntryStatus::failure;
+                next.alert = uikit::StatusAlert::error(*refused);
+                emitState(next);
+                return;
+            }
+            services_.session.unlockApp();
+            PinEntryState next = state();
+            next.status = PinEntryStatus::success;
+            emitState(next);
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+void PinEntryCubit::signInAfterOtp(const QString& pin) {
+    if (!salt_ || !userPhone_) return;
+    PinEntryState loading = state();
+    loading.status = PinEntryStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    emitState(loading);
+    whenDone<Refusal>(
+        services_.auth.signInWithPin(pin, *salt_, *userPhone_), this,
+        [this](const Refusal& refused) {
+            if (refused) {
+                PinEntryState next = state();
+                next.status = PinEntryStatus::failure;
+                next.alert = uikit::StatusAlert::error(*refused);
+                emitState(next);
+                return;
+            }
+            whenDone(
+                restartSyncAndLoadUser(services_.sync, services_.users, this), this,
+                [this] {
+                    services_.session.unlockApp();
+                    PinEntryState next = state();
+                    next.status = PinEntryStatus::success;
+                    emitState(next);
+                },
+                [this](std::exception_ptr e) { fail(e); });
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+PinSetCubit::PinSetCubit(PinServices services, std::optional<QString> salt, std::optional<QString> userName,
+                         std::optional<QString> userPhone, std::optional<QString> referralCode, QObject* parent)
+    : Cubit(PinSetState{}, parent),
+      services_(services),
+      salt_(std::move(salt)),
+      userName_(std::move(userName)),
+      userPhone_(std::move(userPhone)),
+      referralCode_(std::move(referralCode)) {}
+
+void PinSetCubit::setPin(const QString& text) {
+    PinSetState next = state();
+    next.pin = text;
+    emitState(next);
+}
+
+void PinSetCubit::setConfirmPin(const QString& text) {
+    PinSetState next = state();
+    next.confirmPin = text;
+    emitState(next);
+}
+
+void PinSetCubit::validatePinSet() {
+    PinSetState cleared = state();
+    cleared.alert = uikit::StatusAlert::empty();
+    cleared.validated = false;
+    emitState(cleared);
+    PinSetState next = state();
+    if (next.pin == next.confirmPin) {
+        next.validated = true;
+    } else {
+        next.status = PinSetStatus::failure;
+        next.alert = uikit::StatusAlert::error(kPinValidationFailed);
+    }
+    emitState(next);
+}
+
+void PinSetCubit::fail(std::exception_ptr error) {
+    PinSetState next = state();
+    next.status = PinSetStatus::failure;
+    next.alert = failureAlert(error);
+    emitState(next);
+}
+
+void PinSetCubit::failWith(const QString& message) {
+    PinSetState next = state();
+    next.status = PinSetStatus::failure;
+    next.alert = uikit::StatusAlert::error(message);
+    emitState(next);
+}
+
+void PinSetCubit::succeed() {
+    services_.session.unlockApp();
+    PinSetState next = state();
+    next.status = PinSetStatus::success;
+    emitState(next);
+}
+
+void PinSetCubit::signUpWithPin(const QString& pin) {
+    if (!userName_ || !userPhone_) return;
+    PinSetState loading = state();
+    loading.status = PinSetStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    emitState(loading);
+    whenDone<Refusal>(
+        services_.auth.signUp(pin, referralCode_.value_or(QString()), *userName_, *userPhone_), this,
+        [this](const Refusal& refused) {
+            if (refused) return failWith(*refused);
+            whenDone(
+                restartSyncAndLoadUser(services_.sync, services_.users, this), this, [this] { succeed(); },
+                [this](std::exception_ptr e) { fail(e); });
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+void PinSetCubit::resetPinAndContinue(const QString& pin, const QString& from) {
+    if (!salt_ || !userPhone_) return;
+    PinSetState loading = state();
+    loading.status = PinSetStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    emitState(loading);
+    const QString salt = *salt_;
+    const QString phone = *userPhone_;
+    whenDone<Refusal>(
+        services_.users.resetPin(pin, salt, phone), this,
+        [this, pin, salt, phone, from](const Refusal& refused) {
+            if (refused) return failWith(*refused);
+            if (from == from_values::kInitialRoute) {
+                // The code step left a code token in the record: renew the business token before
+                // the application works with it again.
+                const QString businessId = services_.session.currentBusinessId();
+                QFuture<void> renewed = businessId.isEmpty()
+                                            ? readyFuture<bool>(true).then([](bool) {})
+                                            : services_.sync.reconnectSyncForBusiness(businessId, true);
+                QFuture<void> loaded = renewed.then(this, [this] {
+                    return services_.users.currentUser(CurrentUserMode::wait);
+                }).unwrap().then([](const UserAccount&) {});
+                whenDone(loaded, this, [this] { succeed(); }, [this](std::exception_ptr e) { fail(e); });
+                return;
+            }
+            whenDone<Refusal>(
+                services_.auth.signInWithPin(pin, salt, phone), this,
+                [this](const Refusal& signInRefused) {
+                    if (signInRefused) return failWith(kPinChangedSignInFailed + *signInRefused);
+                    whenDone(
+                        restartSyncAndLoadUser(services_.sync, services_.users, this), this, [this] { succeed(); },
+                        [this](std::exception_ptr e) { fail(e); });
+                },
+                [this](std::exception_ptr e) { fail(e); });
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+}  // namespace accounts
