@@ -142,7 +142,7 @@ TEST_F(Connector, OnlyATrueSuccessCompletesTheTransaction) {
         status = c.status;
         answer = c.answer;
         const QString error = upload();
-        EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
+        EXPECT_EQ(error.toStdString().rfind(c.error, 0), 0u) << error.toStdString();
         EXPECT_EQ(*c.error == 0, error.isEmpty()) << error.toStdString();
         EXPECT_EQ(sync->pendingTransactionCount(), c.completed ? 0 : 1);
     }
@@ -157,8 +157,10 @@ TEST_F(Connector, PicturesWaitingForUploadKeepTheQueueFromBeingEmpty) {
 
 TEST_F(Connector, AFailingFolderDeletionIsLoggedAndTheFolderIsStillMade) {
     std::vector<QString> made;
+    int asked = 0;
     makeConnector([&](SyncConnector::Dependencies& deps) {
-        deps.folderOps.exists = [&](const QString&) { return made.empty(); };
+        // The folder is there at first; the failed deletion took it half away.
+        deps.folderOps.exists = [&](const QString&) { return ++asked == 1; };
         deps.folderOps.removeAll = [](const QString&) { throw AppException("disk says no"); };
         deps.folderOps.makePath = [&](const QString& path) { made.push_back(path); };
     });

@@ -167,7 +167,7 @@ TEST_F(SyncEndToEnd, ConnectSyncOnAFirstSignInWaitsForTheFirstSyncAndEmptiesTheA
     ASSERT_TRUE(waitUntil([&] { return done.isFinished(); }, 15000));
     EXPECT_EQ(failureMessage(done), "");
     EXPECT_TRUE(a->sync->currentStatus().hasSynced);
-    EXPECT_EQ(a->count("users", "id = ?", {QString::fromStdString(s.userId)}), 1);
+    EXPECT_EQ(a->count("users", "id = ?", {QVariant(QString::fromStdString(s.userId))}), 1);
     EXPECT_TRUE(QDir(a->attachments).exists());
     EXPECT_FALSE(QFile::exists(a->attachments + "/stale.jpg"));
 }

@@ -91,7 +91,7 @@ inline QString failureMessage(const QFuture<void>& future) {
 struct Session {
     std::string userId;
     std::string token;
-    std::string businessId;
+    QString businessId;
     std::string deviceId;
 };
 
@@ -198,7 +198,7 @@ protected:
         s.userId = payloadOf(s.token)["sub"].get<std::string>();
         sessionToken_ = s.token;
         const QString business = createAndSelectBusiness(s, businessName);
-        s.businessId = business.toStdString();
+        s.businessId = business;
         s.token = selectedToken(s, business);
         return s;
     }

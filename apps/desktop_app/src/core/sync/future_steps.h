@@ -1,0 +1,73 @@
+#pragma once
+// Continuations that run on a context object's thread and are dropped (the result cancelled)
+// when the context is gone before the step finishes. QFuture::then with a context asserts in
+// that case.
+#include "core/foundation/errors.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QThread>
+
+#include <exception>
+#include <memory>
+#include <type_traits>
+
+namespace core {
+
+template <typename T>
+QFuture<T> failedFuture(std::exception_ptr error) {
+    QPromise<T> promise;
+    promise.start();
+    promise.setException(error);
+    promise.finish();
+    return promise.future();
+}
+
+// fn receives the finished future (reading it rethrows its failure); what fn returns or throws
+// becomes the result. A cancelled step without a failure of its own reads as a failure.
+template <typename T, typename F>
+auto thenOn(QFuture<T> future, QObject* context, F fn) -> QFuture<std::invoke_result_t<F, QFuture<T>>> {
+    using R = std::invoke_result_t<F, QFuture<T>>;
+    auto promise = std::make_shared<QPromise<R>>();
+    promise->start();
+    QFuture<R> result = promise->future();
+    auto run = [promise, fn](QFuture<T> done) mutable {
+        if (done.isCanceled()) {
+            std::exception_ptr error;
+            try {
+                done.waitForFinished();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (!error) error = std::make_exception_ptr(AppException(QStringLiteral("The operation was cancelled.")));
+            done = failedFuture<T>(error);
+        }
+        try {
+            if constexpr (std::is_void_v<R>) {
+                fn(done);
+            } else {
+                promise->addResult(fn(done));
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    };
+    auto drop = [promise] {
+        promise->future().cancel();
+        promise->finish();
+    };
+    QPointer<QObject> guard(context);
+    future.then([guard, run, drop](QFuture<T> done) mutable {
+        QObject* target = guard.data();
+        if (!target) return drop();
+        if (QThread::currentThread() == target->thread()) return run(done);
+        QMetaObject::invokeMethod(
+            target, [guard, run, drop, done]() mutable { guard ? run(done) : drop(); }, Qt::QueuedConnection);
+    });
+    return result;
+}
+
+}  // namespace core

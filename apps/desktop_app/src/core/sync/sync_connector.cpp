@@ -1,0 +1,364 @@
+#include "core/sync/sync_connector.h"
+
+#include "core/api/api_reply.h"
+#include "core/foundation/errors.h"
+#include "core/foundation/logger.h"
+#include "core/network/network_failure.h"
+#include "core/sync/future_steps.h"
+#include "core/sync/powersync_client.h"
+#include "core/tokens/jwt.h"
+#include "database/engine/database_client.h"
+#include "database/engine/sync_database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPromise>
+
+namespace core {
+
+using database::engine::CrudEntry;
+using database::engine::SyncDatabase;
+
+namespace {
+
+const Logger& log() { return Logger::get(SyncConnector::kLoggerName); }
+
+template <typename T>
+QFuture<T> ready(T value) {
+    return QtFuture::makeReadyFuture<T>(std::move(value));
+}
+
+template <typename T>
+QFuture<T> failed(std::exception_ptr error) {
+    QPromise<T> promise;
+    promise.start();
+    promise.setException(error);
+    promise.finish();
+    return promise.future();
+}
+
+template <typename T>
+QFuture<T> callSafely(const std::function<QFuture<T>()>& fn) {
+    try {
+        return fn();
+    } catch (...) {
+        return failed<T>(std::current_exception());
+    }
+}
+
+// Completes when both have finished; fails with the first failure.
+QFuture<void> both(QObject* context, QFuture<void> a, QFuture<void> b) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto state = std::make_shared<std::pair<int, std::exception_ptr>>(0, nullptr);
+    auto settle = [promise, state](QFuture<void> done) {
+        try {
+            done.waitForFinished();
+        } catch (...) {
+            if (!state->second) state->second = std::current_exception();
+        }
+        if (++state->first < 2) return;
+        if (state->second) promise->setException(state->second);
+        promise->finish();
+    };
+    thenOn(a, context, settle);
+    thenOn(b, context, settle);
+    return promise->future();
+}
+
+QString jsonValueText(const QJsonValue& value) {
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+}
+
+}  // namespace
+
+QString syncOpName(SyncOp op) { return op == SyncOp::create ? QStringLiteral("create") : QStringLiteral("recreate"); }
+
+SyncFolderOps defaultSyncFolderOps() {
+    SyncFolderOps ops;
+    ops.exists = [](const QString& path) { return QFileInfo::exists(path); };
+    ops.removeAll = [](const QString& path) {
+        if (!QDir(path).removeRecursively()) throw AppException(QStringLiteral("Cannot delete the folder ") + path);
+    };
+    ops.makePath = [](const QString& path) {
+        if (!QDir().mkpath(path)) throw AppException(QStringLiteral("Cannot create the folder ") + path);
+    };
+    return ops;
+}
+
+SyncConnector::SyncConnector(Dependencies dependencies)
+    : deps_(std::move(dependencies)), context_(std::make_unique<QObject>()) {}
+
+SyncConnector::~SyncConnector() = default;
+
+SyncEngine& SyncConnector::engine() const { return deps_.powersyncClient->engine(); }
+
+QUrl SyncConnector::syncUrl() const { return deps_.apiClient->apiUrl(QStringLiteral("/api") + QStringLiteral("/sync")); }
+
+QString SyncConnector::syncUploadBatch(const std::vector<CrudEntry>& entries) {
+    QStringList objects;
+    for (const CrudEntry& e : entries) {
+        QStringList data{jsonValueText(QStringLiteral("id")) + u':' + jsonValueText(e.id)};
+        if (e.op != QStringLiteral("DELETE") && e.opData) {
+            for (auto it = e.opData->begin(); it != e.opData->end(); ++it) {
+                if (it.key() == QStringLiteral("id")) continue;
+                data << jsonValueText(it.key()) + u':' + jsonValueText(it.value());
+            }
+        }
+        objects << QStringLiteral("{\"txn\":%1,\"method\":%2,\"location\":%3,\"data\":{%4}}")
+                       .arg(jsonValueText(QString::number(e.transactionId)), jsonValueText(e.op), jsonValueText(e.table),
+                            data.join(u','));
+    }
+    return u'[' + objects.join(u',') + u']';
+}
+
+QFuture<SyncCredentials> SyncConnector::buildSyncCredentials(const TokenProvider& tokenProvider) const {
+    const QString endpoint = deps_.apiClient->syncBase();
+    return callSafely<TokenRecord>(tokenProvider).then([endpoint](TokenRecord record) {
+        const JwtToken token = requireDecodedToken(record);  // "Token is not initialized." / "Token is invalid."
+        if (isEmptyTokenRecord(record)) throw TokenNotInitializedException();
+        SyncCredentials credentials;
+        credentials.endpoint = endpoint;
+        credentials.token = record.token;
+        const QJsonValue sub = token.payload.value(QStringLiteral("sub"));
+        if (sub.isString()) credentials.userId = sub.toString();
+        if (auto expiry = jwtExpiry(token)) credentials.expiresAt = expiry->toLocalTime();
+        return credentials;
+    });
+}
+
+QFuture<void> SyncConnector::uploadCrudTransaction(const TokenProvider& tokenProvider, SyncDatabase& database) const {
+    std::optional<database::engine::CrudTransaction> tx = database.nextCrudTransaction();
+    if (!tx || tx->entries.empty()) return QtFuture::makeReadyFuture();
+    const QString body = syncUploadBatch(tx->entries);
+    const ApiClient* client = deps_.apiClient;
+    const ApiRequestOptions base = deps_.requestOptions;
+    const QUrl url = syncUrl();
+    auto complete = tx->complete;
+    QFuture<ApiResponse> sent = thenOn(callSafely<TokenRecord>(tokenProvider), context_.get(),
+                                       [client, base, url, body](QFuture<TokenRecord> record) {
+                                           return client->postJson(
+                                               requestOptions(base, {.token = record.result().token, .body = body}), url);
+                                       })
+                                    .unwrap();
+    return thenOn(sent, context_.get(), [complete](QFuture<ApiResponse> response) {
+        // A "success" that is not true leaves the transaction first in the queue.
+        if (readSyncUploadResult(response.result())) complete();
+    });
+}
+
+QFuture<bool> SyncConnector::isUploadQueueEmpty() const {
+    try {
+        SyncDatabase& db = deps_.powersyncClient->database();
+        std::optional<database::engine::CrudTransaction> tx = db.nextCrudTransaction();
+        if (tx && !tx->entries.empty()) return ready(false);
+        // Pictures that have not reached the server would be lost by a clean-up as well.
+        const auto waiting = db.getAll(QStringLiteral("SELECT COUNT(*) FROM attachments_queue WHERE state = 0"));
+        return ready(waiting.rows.front().at(0).toLongLong() == 0);
+    } catch (...) {
+        return failed<bool>(std::current_exception());
+    }
+}
+
+QFuture<bool> SyncConnector::isSignedInUserMissing() const {
+    QFuture<UserAccount> user;
+    if (deps_.currentUser) {
+        user = callSafely<UserAccount>(deps_.currentUser);
+    } else {
+        try {
+            const auto rows = deps_.powersyncClient->database().getAll(QStringLiteral("SELECT id FROM users LIMIT 1"));
+            UserAccount account;
+            if (!rows.isEmpty()) account.id = rows.rows.front().at(0).toString();
+            user = ready(account);
+        } catch (...) {
+            user = failed<UserAccount>(std::current_exception());
+        }
+    }
+    return user.then([](UserAccount account) { return userAccountIsEmpty(account); });
+}
+
+QFuture<void> SyncConnector::runSyncOp(SyncOp op) const {
+    const QString folder = deps_.powersyncClient->attachmentsDirectory();
+    const SyncFolderOps& ops = deps_.folderOps;
+    auto guardedStep = [op](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (...) {
+            const ErrorDescription d = describeException(std::current_exception());
+            log().severe(QStringLiteral("Run ") + syncOpName(op) + QStringLiteral(" op failed!"), d.text, d.stackTrace);
+        }
+    };
+    if (op == SyncOp::recreate) {
+        guardedStep([&] {
+            if (ops.exists(folder)) ops.removeAll(folder);
+        });
+    }
+    guardedStep([&] {
+        if (!ops.exists(folder)) ops.makePath(folder);
+    });
+    return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> SyncConnector::connectSync(TokenProvider tokenProvider) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> result = promise->future();
+    auto fail = [promise](std::exception_ptr error) {
+        promise->setException(error);
+        promise->finish();
+    };
+    thenOn(isSignedInUserMissing(), context_.get(), [this, promise, fail, tokenProvider](QFuture<bool> missingDone) {
+        bool missing = false;
+        try {
+            missing = missingDone.result();
+        } catch (...) {
+            fail(std::current_exception());
+            return;
+        }
+        QFuture<bool> online = missing && deps_.checkInternet ? callSafely<bool>(deps_.checkInternet) : ready(true);
+        thenOn(online, context_.get(), [this, promise, fail, tokenProvider](QFuture<bool> onlineDone) {
+            bool isOnline = false;
+            try {
+                isOnline = onlineDone.result();
+            } catch (...) {
+                isOnline = false;
+            }
+            if (!isOnline) {
+                fail(std::make_exception_ptr(NetworkFailure::clientOffline()));
+                return;
+            }
+            SyncDatabase& database = deps_.powersyncClient->database();
+            SyncBackendConnector connector;
+            connector.fetchCredentials = [this, tokenProvider] { return buildSyncCredentials(tokenProvider); };
+            connector.uploadData = [this, tokenProvider, &database] { return uploadCrudTransaction(tokenProvider, database); };
+            engine().connect(std::move(connector), SyncEngineOptions{});
+
+            thenOn(isSignedInUserMissing(), context_.get(), [this, promise, fail](QFuture<bool> againDone) {
+                bool stillMissing = false;
+                try {
+                    stillMissing = againDone.result();
+                } catch (...) {
+                    fail(std::current_exception());
+                    return;
+                }
+                QFuture<void> done = stillMissing
+                                         ? both(context_.get(), engine().waitForFirstSync(deps_.firstSyncLimit),
+                                                runSyncOp(SyncOp::recreate))
+                                         : runSyncOp(SyncOp::create);
+                thenOn(done, context_.get(), [promise, fail](QFuture<void> finished) {
+                    try {
+                        finished.waitForFinished();
+                    } catch (...) {
+                        fail(std::current_exception());
+                        return;
+                    }
+                    promise->finish();
+                });
+            });
+        });
+    });
+    return result;
+}
+
+QFuture<void> SyncConnector::disconnectSync() {
+    try {
+        engine().disconnect();
+    } catch (...) {
+        return failed<void>(std::current_exception());
+    }
+    return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> SyncConnector::resetSyncData() {
+    QFuture<void> clear;
+    try {
+        engine().disconnectAndClear();
+        clear = QtFuture::makeReadyFuture();
+    } catch (...) {
+        clear = failed<void>(std::current_exception());
+    }
+    return both(context_.get(), clear, runSyncOp(SyncOp::recreate));
+}
+
+QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> businessId, bool requireOnline) {
+    const SyncAppState state = deps_.appState ? deps_.appState() : SyncAppState{};
+    if (requireOnline && !state.isOnline) return failed<void>(std::make_exception_ptr(NetworkFailure::clientOffline()));
+    const QString id = businessId.value_or(state.currentBusinessId);
+    if (id.isEmpty()) return QtFuture::makeReadyFuture();
+    if (state.userId.isEmpty() || !state.isOnline || !deps_.obtainSessionToken) return QtFuture::makeReadyFuture();
+
+    const bool isRefresh = !businessId.has_value();
+    const QString userId = state.userId;
+    auto obtain = deps_.obtainSessionToken;
+    return thenOn(callSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); }),
+                  context_.get(),
+              [this, obtain, id, userId](QFuture<TokenRecord> obtained) {
+                  obtained.waitForFinished();
+                  disconnectSync();
+                  TokenProvider provider = [obtain, id, userId] {
+                      SessionTokenOptions options;
+                      options.useCachedIfValid = true;
+                      options.withRetry = true;
+                      return obtain(id, true, userId, options);
+                  };
+                  return connectSync(std::move(provider));
+              })
+        .unwrap();
+}
+
+Subscription SyncConnector::watchSyncState(std::function<void(const SyncState&)> listener) {
+    struct Watch {
+        SyncStateTracker tracker;
+        std::function<void(const SyncState&)> listener;
+        database::engine::WatchSubscription countWatch;
+        database::engine::ListenerHandle statusListener;
+        bool ended = false;
+        void deliver(std::optional<SyncState> state) {
+            if (state && !ended) listener(*state);
+        }
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->listener = std::move(listener);
+    std::weak_ptr<Watch> weak = watch;
+    QPointer<QObject> context(context_.get());
+
+    watch->countWatch = deps_.databaseClient->watch(
+        QStringLiteral("SELECT COUNT(DISTINCT tx_id) as tx_count FROM ps_crud"), {},
+        [weak](const database::engine::QueryResult& result) {
+            auto w = weak.lock();
+            if (!w) return;
+            qint64 count = 0;
+            if (!result.isEmpty()) {
+                const QVariant v = result.value(0, QStringLiteral("tx_count"));
+                if (v.isValid() && !v.isNull()) count = v.toLongLong();
+            }
+            w->deliver(w->tracker.onPendingCount(count));
+        },
+        [weak](const QString& error) {
+            // A failing watch ends the stream; the last value stays with the listener.
+            if (auto w = weak.lock()) w->ended = true;
+            log().severe(QStringLiteral("watchSyncState failed"), error);
+        });
+    watch->statusListener = deps_.powersyncClient->database().addStatusListener(
+        [weak, context](const database::engine::SyncStatus& status) {
+            std::optional<double> progress;
+            if (status.downloadProgress) progress = status.downloadProgress->fraction();
+            QMetaObject::invokeMethod(
+                context.data(),
+                [weak, progress] {
+                    if (auto w = weak.lock()) w->deliver(w->tracker.onProgress(progress));
+                },
+                Qt::QueuedConnection);
+        });
+    return Subscription([watch]() mutable {
+        watch->ended = true;
+        watch->statusListener.cancel();
+        watch->countWatch.cancel();
+        watch.reset();
+    });
+}
+
+}  // namespace core
