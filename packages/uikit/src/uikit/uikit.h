@@ -22,6 +22,7 @@
 #include "uikit/pdf_text.h"
 #include "uikit/phone_field.h"
 #include "uikit/pin_pad.h"
+#include "uikit/scanner.h"
 #include "uikit/shared_routines.h"
 #include "uikit/small_views.h"
 #include "uikit/status_alert.h"
