@@ -1,0 +1,237 @@
+#include "core/sync/ui/sync_info_dialog.h"
+
+#include "core/sync/ui/sync_info_texts.h"
+#include "uikit/cards.h"
+#include "uikit/icons.h"
+#include "uikit/l10n.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+const QColor kGreen(0x2e, 0x7d, 0x32);
+const QColor kRed(0xc6, 0x28, 0x28);
+
+void drawArrowArc(QPainter& p, const QRectF& box, qreal startDeg, qreal spanDeg, qreal pen) {
+    QPainterPath arc;
+    arc.arcMoveTo(box, startDeg);
+    arc.arcTo(box, startDeg, spanDeg);
+    p.drawPath(arc);
+    // Arrow head at the end of the arc, pointing along it.
+    const qreal end = qDegreesToRadians(startDeg + spanDeg);
+    const QPointF c = box.center();
+    const qreal r = box.width() / 2;
+    const QPointF tip(c.x() + r * std::cos(end), c.y() - r * std::sin(end));
+    const qreal dir = end + (spanDeg > 0 ? M_PI / 2 : -M_PI / 2);  // tangent, screen y down
+    const QPointF along(std::cos(dir), -std::sin(dir));
+    const QPointF side(-along.y(), along.x());
+    const qreal h = pen * 2.2;
+    QPainterPath head;
+    head.moveTo(tip + along * h);
+    head.lineTo(tip - side * h);
+    head.lineTo(tip + side * h);
+    head.closeSubpath();
+    p.fillPath(head, p.pen().color());
+}
+
+}  // namespace
+
+QIcon syncIcon(bool crossedOut, qreal turns, int size) {
+    QPixmap pixmap(size * 2, size * 2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor color = crossedOut ? kRed : kGreen;
+    const qreal s = size * 2;
+    const qreal pen = s / 12;
+    p.translate(s / 2, s / 2);
+    p.rotate(turns * 360.0);
+    p.translate(-s / 2, -s / 2);
+    p.setPen(QPen(color, pen, Qt::SolidLine, Qt::RoundCap));
+    const QRectF box(s * 0.22, s * 0.22, s * 0.56, s * 0.56);
+    drawArrowArc(p, box, 100, 150, pen);
+    drawArrowArc(p, box, 280, 150, pen);
+    if (crossedOut) {
+        p.resetTransform();
+        p.setPen(QPen(color, pen, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.15, s * 0.15), QPointF(s * 0.85, s * 0.85));
+    }
+    p.end();
+    return QIcon(pixmap);
+}
+
+// ---- SyncInfoDialog ----
+
+SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> onClose, QWidget* parent)
+    : QDialog(parent), readers_(std::move(readers)), onClose_(std::move(onClose)) {
+    setObjectName(QStringLiteral("SyncInfoDialog"));
+    setMinimumWidth(320);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* header = new QHBoxLayout();
+    auto* icon = new QLabel(this);
+    icon->setPixmap(syncIcon(false).pixmap(24, 24));
+    auto* title = new QLabel(this);
+    uikit::bindText(title, sync_texts::kTitle);
+    title->setAlignment(Qt::AlignCenter);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    title->setFont(bold);
+    close_ = new QToolButton(this);
+    close_->setObjectName(QStringLiteral("syncInfoClose"));
+    close_->setIcon(uikit::kitIcon(uikit::KitIcon::close, QColor(0x55, 0x55, 0x55)));
+    close_->setAutoRaise(true);
+    uikit::bindToolTip(close_, sync_texts::kClose);
+    header->addWidget(icon);
+    header->addWidget(title, 1);
+    header->addWidget(close_);
+    layout->addLayout(header);
+
+    auto* table = new QGridLayout();
+    table->setHorizontalSpacing(24);
+    table->setVerticalSpacing(8);
+    auto* nameHead = new QLabel(this);
+    auto* statusHead = new QLabel(this);
+    uikit::bindText(nameHead, sync_texts::kName);
+    uikit::bindText(statusHead, sync_texts::kStatus);
+    QFont headFont = nameHead->font();
+    headFont.setBold(true);
+    nameHead->setFont(headFont);
+    statusHead->setFont(headFont);
+    table->addWidget(nameHead, 0, 0);
+    table->addWidget(statusHead, 0, 1);
+
+    auto* pendingName = new uikit::StatusBadge(uikit::tr2(sync_texts::kPending), uikit::ConditionTextType::neutral, true, this);
+    pending_ = new uikit::StatusBadge(QString(), uikit::ConditionTextType::positive, true, this);
+    table->addWidget(pendingName, 1, 0, Qt::AlignLeft);
+    table->addWidget(pending_, 1, 1, Qt::AlignLeft);
+
+    auto* tokenName = new uikit::StatusBadge(uikit::tr2(sync_texts::kToken), uikit::ConditionTextType::neutral, true, this);
+    token_ = new uikit::StatusBadge(QString(), uikit::ConditionTextType::positive, true, this);
+    token_->hide();
+    indicator_ = new QProgressBar(this);
+    indicator_->setRange(0, 0);  // running until the first value
+    indicator_->setTextVisible(false);
+    indicator_->setMaximumHeight(6);
+    auto* tokenCell = new QHBoxLayout();
+    tokenCell->addWidget(token_);
+    tokenCell->addWidget(indicator_, 1);
+    table->addWidget(tokenName, 2, 0, Qt::AlignLeft);
+    table->addLayout(tokenCell, 2, 1);
+    layout->addLayout(table);
+
+    QObject::connect(close_, &QToolButton::clicked, this, [this] {
+        // Only this button runs the close operation; Escape or the window's own close do not.
+        accept();
+        if (onClose_) onClose_();
+    });
+
+    ticker_ = new QTimer(this);
+    ticker_->setInterval(1000);
+    QObject::connect(ticker_, &QTimer::timeout, this, &SyncInfoDialog::tickToken);
+    ticker_->start();
+    refreshSyncState();
+}
+
+void SyncInfoDialog::refreshSyncState() {
+    const SyncState state = readers_.syncState ? readers_.syncState() : SyncState{};
+    pending_->setText(QString::number(state.pendingUploads) + QStringLiteral(" ▲"));
+    pending_->setTone(state.status == LocalSyncStatus::unsynced ? uikit::ConditionTextType::negative
+                                                                : uikit::ConditionTextType::positive);
+}
+
+void SyncInfoDialog::tickToken() {
+    std::chrono::seconds left{0};
+    try {
+        left = tokenTimeLeft(readers_.tokenRecord ? readers_.tokenRecord() : emptyTokenRecord, now_());
+    } catch (...) {
+        return;  // no readable token: the indicator stays
+    }
+    token_->setText(formatTokenCountdown(left));
+    token_->setTone(left.count() == 0 ? uikit::ConditionTextType::negative : uikit::ConditionTextType::positive);
+    token_->show();
+    indicator_->hide();
+}
+
+QString SyncInfoDialog::pendingText() const { return pending_->text(); }
+QString SyncInfoDialog::tokenText() const { return token_->isHidden() ? QString() : token_->text(); }
+bool SyncInfoDialog::tokenIndicatorShown() const { return !indicator_->isHidden(); }
+QWidget* SyncInfoDialog::closeButton() const { return close_; }
+
+// ---- SyncInfoButton ----
+
+SyncInfoButton::SyncInfoButton(SyncInfoReaders readers, std::function<void()> refresh, QWidget* parent)
+    : QToolButton(parent), readers_(std::move(readers)), refresh_(std::move(refresh)) {
+    setObjectName(QStringLiteral("SyncInfoButton"));
+    setAutoRaise(true);
+    setIconSize(QSize(24, 24));
+    setMinimumSize(40, 40);
+    turn_ = new QVariantAnimation(this);
+    turn_->setStartValue(0.0);
+    turn_->setEndValue(1.0);
+    turn_->setDuration(1000);
+    QObject::connect(turn_, &QVariantAnimation::valueChanged, this,
+                     [this](const QVariant& v) { setIcon(syncIcon(crossed_, v.toDouble())); });
+    QObject::connect(this, &QToolButton::clicked, this, [this] { openDialog(); });
+    syncStateChanged();
+}
+
+void SyncInfoButton::syncStateChanged() {
+    const SyncState state = readers_.syncState ? readers_.syncState() : SyncState{};
+    crossed_ = state.status == LocalSyncStatus::unsynced;
+    pending_ = state.pendingUploads;
+    // One turn in one second each time the status becomes "syncing".
+    if (state.status == LocalSyncStatus::syncing && lastStatus_ != LocalSyncStatus::syncing) turn_->start();
+    lastStatus_ = state.status;
+    if (turn_->state() != QAbstractAnimation::Running) setIcon(syncIcon(crossed_));
+    if (dialog_) dialog_->refreshSyncState();
+    update();
+}
+
+QString SyncInfoButton::badgeText() const { return pending_ != 0 ? QString::number(pending_) : QString(); }
+
+SyncInfoDialog* SyncInfoButton::openDialog() {
+    if (dialog_) return dialog_;
+    auto* dialog = new SyncInfoDialog(readers_, [refresh = refresh_] {
+        if (refresh) refresh();
+    }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(uikit::tr2(sync_texts::kTitle));
+    dialog_ = dialog;
+    dialog->open();
+    return dialog;
+}
+
+void SyncInfoButton::paintEvent(QPaintEvent* event) {
+    QToolButton::paintEvent(event);
+    const QString badge = badgeText();
+    if (badge.isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    const int w = std::max(16, QFontMetrics(f).horizontalAdvance(badge) + 8);
+    const QRectF r(width() - w - 1, 1, w, 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawRoundedRect(r, 8, 8);
+    p.setPen(Qt::white);
+    p.drawText(r, Qt::AlignCenter, badge);
+}
+
+}  // namespace core

@@ -1,0 +1,125 @@
+// The sync button and the "Sync Info." dialog: pending count and tone, the token countdown,
+// and which way of closing runs the sync refresh. Writes a screenshot.
+#include "core/sync/ui/sync_info_dialog.h"
+#include "testing/event_loop.h"
+#include "uikit/cards.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+QString segment(const QByteArray& json) {
+    return QString::fromLatin1(json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+TokenRecord tokenExpiringAt(qint64 exp) {
+    return TokenRecord{segment(R"({"alg":"HS256","typ":"JWT"})") + "." +
+                           segment("{\"sub\":\"u\",\"exp\":" + QByteArray::number(exp) + "}") + ".sig",
+                       std::nullopt};
+}
+
+constexpr qint64 kNow = 1'700'000'000;
+
+struct Fixture {
+    SyncState state{LocalSyncStatus::unsynced, 3, 0.0};
+    TokenRecord token = tokenExpiringAt(kNow + 5 * 3600 + 3 * 60 + 9);
+    qint64 clock = kNow;
+    int refreshes = 0;
+    SyncInfoReaders readers() {
+        return {[this] { return state; }, [this] { return token; }};
+    }
+    std::unique_ptr<SyncInfoDialog> dialog() {
+        auto d = std::make_unique<SyncInfoDialog>(readers(), [this] { ++refreshes; });
+        d->setClock([this] { return QDateTime::fromSecsSinceEpoch(clock); });
+        return d;
+    }
+};
+
+TEST(SyncInfoDialog, ShowsThePendingCountAndCountsTheTokenDown) {
+    Fixture f;
+    auto d = f.dialog();
+    d->show();
+    EXPECT_EQ(d->pendingText(), "3 ▲");
+    EXPECT_EQ(d->pendingBadge()->tone(), uikit::ConditionTextType::negative);
+    EXPECT_TRUE(d->tokenIndicatorShown()) << "until the first tick";
+    d->tickToken();
+    EXPECT_EQ(d->tokenText(), "05h 03m 09s");
+    EXPECT_EQ(d->tokenBadge()->tone(), uikit::ConditionTextType::positive);
+    EXPECT_FALSE(d->tokenIndicatorShown());
+    d->resize(d->sizeHint());
+    d->grab().save(testing_support::testOutputDir("sync") + "/sync_info_dialog.png");
+
+    f.clock += 1;
+    d->tickToken();
+    EXPECT_EQ(d->tokenText(), "05h 03m 08s");
+    f.state = {LocalSyncStatus::syncing, 2, 0.0};
+    d->refreshSyncState();
+    EXPECT_EQ(d->pendingText(), "2 ▲");
+    EXPECT_EQ(d->pendingBadge()->tone(), uikit::ConditionTextType::positive);
+}
+
+TEST(SyncInfoDialog, AnExpiredTokenReadsZeroAndAMissingOneKeepsTheIndicator) {
+    Fixture f;
+    f.token = tokenExpiringAt(kNow - 10);
+    auto d = f.dialog();
+    d->tickToken();
+    EXPECT_EQ(d->tokenText(), "00h 00m 00s");
+    EXPECT_EQ(d->tokenBadge()->tone(), uikit::ConditionTextType::negative);
+
+    f.token = emptyTokenRecord;
+    auto empty = f.dialog();
+    empty->tickToken();
+    EXPECT_TRUE(empty->tokenIndicatorShown());
+    EXPECT_EQ(empty->tokenText(), "");
+}
+
+TEST(SyncInfoDialog, TheTimerTicksOnItsOwnAfterOneSecond) {
+    Fixture f;
+    auto d = f.dialog();
+    d->show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !d->tokenIndicatorShown(); }, 3000));
+    EXPECT_EQ(d->tokenText(), "05h 03m 09s");
+}
+
+TEST(SyncInfoDialog, OnlyTheCloseButtonRunsTheRefresh) {
+    Fixture f;
+    auto closed = f.dialog();
+    closed->show();
+    QMetaObject::invokeMethod(closed->closeButton(), "click");
+    EXPECT_EQ(f.refreshes, 1);
+    EXPECT_FALSE(closed->isVisible());
+
+    auto dismissed = f.dialog();
+    dismissed->show();
+    dismissed->reject();  // Escape, the window's close
+    EXPECT_EQ(f.refreshes, 1);
+}
+
+TEST(SyncInfoButton, BadgeAndIconFollowTheState) {
+    Fixture f;
+    int refreshes = 0;
+    SyncInfoButton button(f.readers(), [&] { ++refreshes; });
+    EXPECT_EQ(button.badgeText(), "3");
+    EXPECT_TRUE(button.isCrossedOut());
+    f.state = {LocalSyncStatus::synced, 0, 0.0};
+    button.syncStateChanged();
+    EXPECT_EQ(button.badgeText(), "");
+    EXPECT_FALSE(button.isCrossedOut());
+
+    f.state = {LocalSyncStatus::unsynced, 1, 0.0};
+    button.syncStateChanged();
+    button.resize(48, 48);
+    button.grab().save(testing_support::testOutputDir("sync") + "/sync_info_button_unsynced.png");
+
+    SyncInfoDialog* dialog = button.openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(button.openDialog(), dialog) << "one dialog at a time";
+    QMetaObject::invokeMethod(dialog->closeButton(), "click");
+    EXPECT_EQ(refreshes, 1);
+}
+
+}  // namespace
