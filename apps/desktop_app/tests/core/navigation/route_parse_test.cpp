@@ -53,7 +53,7 @@ struct FixedClock {
     ~FixedClock() { uikit::setKitClock({}); }
 };
 
-const QString S(const char* text) { return QString::fromLatin1(text); }
+QString S(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
 

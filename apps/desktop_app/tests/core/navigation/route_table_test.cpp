@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
 #include <QSet>
 
 #include <memory>
@@ -332,7 +331,8 @@ struct Outcome {
 std::ostream& operator<<(std::ostream& os, const Outcome& o) {
     static const char* kinds[] = {"notAvailable", "error", "fallback", "other"};
     os << kinds[o.kind];
-    if (o.kind == Outcome::error) os << " " << qPrintable(errorTypeText(o.type)) << " " << qPrintable(errorScopeText(o.scope));
+    if (o.kind == Outcome::error)
+        os << " " << qPrintable(errorTypeText(o.type)) << " " << qPrintable(errorScopeText(o.scope));
     if (o.kind == Outcome::notAvailable) os << " " << qPrintable(o.routeName);
     return os;
 }

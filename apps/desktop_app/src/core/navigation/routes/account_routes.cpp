@@ -41,7 +41,8 @@ Parsed<SignUpArgs> parseSignUp(const RouteExtras& extras) {
 
 Parsed<OtpVerificationArgs> parseOtpVerification(const RouteExtras& extras) {
     if (fromIsOneOf(extras, {"from_initial_route", "from_sign_in"}))
-        if (auto t = texts(extras, {"from", "userPhone"})) return OtpVerificationArgs{(*t)["from"], (*t)["userPhone"], std::nullopt, std::nullopt};
+        if (auto t = texts(extras, {"from", "userPhone"}))
+            return OtpVerificationArgs{(*t)["from"], (*t)["userPhone"], std::nullopt, std::nullopt};
     if (fromIsOneOf(extras, {"from_sign_up"}))
         if (auto t = texts(extras, {"from", "userPhone", "userName", "referralCode"}))
             return OtpVerificationArgs{(*t)["from"], (*t)["userPhone"], (*t)["userName"], (*t)["referralCode"]};
