@@ -292,7 +292,9 @@ TEST(UpgraderClient, TheAlertComesOnceForANewerVersionAndOnlyWhileSynced) {
         run.evaluate();
         run.evaluate();
         EXPECT_EQ(run.alerts.size(), c.alert ? 1u : 0u) << c.version << " " << c.os << " synced=" << c.synced;
-        if (c.fails) EXPECT_TRUE(output.printed().join("\n").contains("Feed not available"));
+        if (c.fails) {
+            EXPECT_TRUE(output.printed().join("\n").contains("Feed not available"));
+        }
     }
     CheckRun run(feedOffering("1.3.0"), true);
     run.evaluate();
