@@ -38,6 +38,10 @@ TEST_F(ViewTest, IconTileCanBeIconOnly) {
     tile->setIconOnly(true);
     EXPECT_EQ(tile->text(), QString());
     EXPECT_EQ(tile->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    setCurrentLanguage(Language::english);  // a language switch keeps it icon-only
+    EXPECT_EQ(tile->text(), QString());
+    tile->setIconOnly(false);
+    EXPECT_EQ(tile->text(), "Add New");
 }
 
 // The switch asks; the owner flips and sets the value.

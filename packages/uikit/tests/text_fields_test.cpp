@@ -174,3 +174,15 @@ TEST_F(TextFieldsTest, SearchableDropdownSelectsItsTextOnClick) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ViewTest, RelabelledFieldFollowsOnlyItsNewLabel) {
+    LabeledTextField field(Tx{"Name", "নাম"}, LabeledTextField::Options{});
+    field.setLabel(Tx{"Title", "শিরোনাম"});
+    setCurrentLanguage(Language::bengali);
+    EXPECT_EQ(field.labelText(), "শিরোনাম");
+    field.setLabel(QStringLiteral("Fixed"));
+    setCurrentLanguage(Language::english);
+    EXPECT_EQ(field.labelText(), "Fixed");
+}
+}  // namespace

@@ -63,18 +63,14 @@ IconTileButton::IconTileButton(KitIcon icon, std::optional<Tx> label, double siz
                                  " padding-left: 8px; padding-right: 8px; }")
                       .arg(metrics_.radius));
     setIconOnly(!label_);
+    onLanguageChanged(this, [this] { setIconOnly(iconOnly_); });
     connect(this, &QToolButton::clicked, this, [onPressed] { if (onPressed) onPressed(); });
 }
 
 void IconTileButton::setIconOnly(bool iconOnly) {
-    if (iconOnly || !label_) {
-        setText(QString());
-        setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-        const Tx label = *label_;
-        onLanguageChanged(this, [this, label] { setText(tr2(label)); });
-        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    }
+    iconOnly_ = iconOnly || !label_;
+    setToolButtonStyle(iconOnly_ ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    setText(iconOnly_ ? QString() : tr2(*label_));
 }
 
 QToolButton* roundedIconBadge(KitIcon icon, QColor background, QColor iconColour, int size,

@@ -54,6 +54,7 @@ public:
 private:
     std::optional<Tx> label_;
     IconTileMetrics metrics_;
+    bool iconOnly_ = false;
 };
 
 // A square button with an icon at 0.9 of its size.

@@ -201,12 +201,23 @@ void SearchableDropdown::setRowText(std::function<QString(int)> rowText) {
 }
 
 void SearchableDropdown::setEmptyText(const QString& text) {
-    emptyText_ = text;
-    static_cast<QLabel*>(emptyBand_)->setText(text);
+    emptyTx_.reset();
+    applyEmptyText(text);
 }
 
 void SearchableDropdown::setEmptyText(Tx text) {
-    onLanguageChanged(this, [this, text] { setEmptyText(tr2(text)); });
+    emptyTx_ = text;
+    applyEmptyText(tr2(text));
+    if (emptyBound_) return;
+    emptyBound_ = true;
+    onLanguageChanged(this, [this] {
+        if (emptyTx_) applyEmptyText(tr2(*emptyTx_));
+    });
+}
+
+void SearchableDropdown::applyEmptyText(const QString& text) {
+    emptyText_ = text;
+    static_cast<QLabel*>(emptyBand_)->setText(text);
 }
 
 bool SearchableDropdown::isListShown() const { return panel_ && panel_->isVisible(); }

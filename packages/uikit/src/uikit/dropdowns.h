@@ -87,6 +87,7 @@ protected:
 private:
     void init();
     void recomputeMatches();
+    void applyEmptyText(const QString& text);
     void setHighlight(int index);
     void moveHighlight(int step);
     void chooseHighlighted();
@@ -104,6 +105,8 @@ private:
     std::vector<int> matches_;
     std::function<QString(int)> rowText_;
     QString emptyText_;
+    std::optional<Tx> emptyTx_;
+    bool emptyBound_ = false;
     int highlighted_ = 0;
 };
 

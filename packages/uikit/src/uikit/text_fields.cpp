@@ -108,12 +108,23 @@ OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
 }
 
 void OutlinedField::setLabel(const QString& label) {
+    labelTx_.reset();
     label_ = label;
     update();
 }
 
 void OutlinedField::setLabel(Tx label) {
-    onLanguageChanged(this, [this, label] { setLabel(tr2(label)); });
+    labelTx_ = label;
+    label_ = tr2(label);
+    update();
+    if (labelBound_) return;
+    labelBound_ = true;
+    onLanguageChanged(this, [this] {
+        if (labelTx_) {
+            label_ = tr2(*labelTx_);
+            update();
+        }
+    });
 }
 
 void OutlinedField::setRequired(bool required) {

@@ -99,6 +99,8 @@ private:
     QWidget* prefix_ = nullptr;
     QWidget* suffix_ = nullptr;
     QString label_;
+    std::optional<Tx> labelTx_;
+    bool labelBound_ = false;
     bool required_ = false;
     LabelBehavior behavior_ = LabelBehavior::automatic;
     TextFieldBorderType borderType_ = TextFieldBorderType::outline;
