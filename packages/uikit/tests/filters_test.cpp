@@ -2,6 +2,7 @@
 #include "view_fixture.h"
 
 #include <QMenu>
+#include <QTableView>
 #include <QPushButton>
 
 #include "uikit/buttons.h"
@@ -26,6 +27,23 @@ struct FixedDay {
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 QDateTime endOf(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(23, 59, 59, 999)); }
+
+
+// Clicks the cell of a day of the shown month (days 14 to 22 occur once in the grid).
+void clickCalendarDay(QCalendarWidget* calendar, int day) {
+    auto* view = calendar->findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (index.data().toString() == QString::number(day)) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+                return;
+            }
+        }
+    FAIL() << "day not shown: " << day;
+}
 
 TEST(ScopeRanges, BackwardPresets) {
     FixedDay day(QDate(2025, 3, 10));
@@ -118,6 +136,23 @@ TEST_F(ViewTest, CustomChoiceOpensTheRangePicker) {
     filter->choose(1);
     QTest::mouseClick(filter->openPicker()->findChild<QPushButton*>("calendarCancel"), Qt::LeftButton);
     EXPECT_EQ(customs.size(), 1u);
+}
+
+TEST_F(ViewTest, RangeIsChosenByClickingTwoDays) {
+    FixedDay day(QDate(2025, 3, 25));
+    std::vector<DateRange> customs;
+    auto* filter = add(new DateScopeFilter({OptionKey::custom}, true, DateScopeCallbacks{{}, [&](const DateRange& r) { customs.push_back(r); }}));
+    filter->setRange({at(2025, 3, 25), endOf(2025, 3, 25)});
+    showWindow();
+    filter->choose(0);
+    auto* calendar = filter->openPicker()->findChild<DateRangeCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    QCoreApplication::processEvents();
+    clickCalendarDay(calendar, 20);
+    clickCalendarDay(calendar, 16);
+    QTest::mouseClick(filter->openPicker()->findChild<QPushButton*>("calendarOk"), Qt::LeftButton);
+    ASSERT_EQ(customs.size(), 1u);
+    EXPECT_EQ(customs[0], (DateRange{at(2025, 3, 16), at(2025, 3, 20)}));
 }
 
 TEST_F(ViewTest, ForwardPickerReachesIntoTwoThousandOneHundredAndOne) {
