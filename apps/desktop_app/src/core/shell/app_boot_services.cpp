@@ -5,6 +5,7 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/guarded.h"
 #include "core/foundation/logger.h"
+#include "core/help/data/media_player.h"
 #include "core/network/connectivity_service.h"
 #include "core/storage/app_directories.h"
 #include "core/storage/storage_client.h"
@@ -15,14 +16,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
 #include <QPointer>
 #include <QtConcurrent>
 
 namespace core {
 
 struct AppBootServices::Services {
-    std::unique_ptr<QLibrary> mediaLibrary;
     std::unique_ptr<ConnectivityService> connectivity;
     AppDirectories directories;
     std::shared_ptr<database::engine::SyncDatabase> syncDatabase;
@@ -37,16 +36,9 @@ AppBootServices::~AppBootServices() = default;
 PackageInfo AppBootServices::readPackageInfo() { return appPackageInfo(); }
 
 void AppBootServices::initializeMediaLibrary() {
-    if (services_->mediaLibrary && services_->mediaLibrary->isLoaded()) return;
-#if defined(Q_OS_WIN)
-    auto library = std::make_unique<QLibrary>(QStringLiteral("libmpv-2"));
-#else
-    auto library = std::make_unique<QLibrary>(QStringLiteral("mpv"), 2);
-#endif
-    if (!library->load() || !library->resolve("mpv_create"))
-        throw AppException(QStringLiteral("The media playback library (libmpv) could not be loaded: ") +
-                           library->errorString());
-    services_->mediaLibrary = std::move(library);
+    QString error;
+    if (!MpvLibrary::load(&error))
+        throw AppException(QStringLiteral("The media playback library (libmpv) could not be loaded: ") + error);
 }
 
 void AppBootServices::obtainApiClient(ServerMode mode) {
