@@ -1,0 +1,121 @@
+#include "core/attachments/file_repository.h"
+
+#include "core/foundation/errors.h"
+#include "core/foundation/logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace core {
+
+namespace {
+
+const Logger& log() { return Logger::get(FileRepository::kLoggerName); }
+
+template <typename T>
+QFuture<T> ready(T value) {
+    return QtFuture::makeReadyFuture<T>(std::move(value));
+}
+
+void logFailure(const QString& text) {
+    const ErrorDescription d = describeException(std::current_exception());
+    log().severe(text, d.text, d.stackTrace);
+}
+
+}  // namespace
+
+FileRepository::FileRepository(std::shared_ptr<database::engine::SyncDatabase> database, QString attachmentsDirectory,
+                               QString attachmentsRelativeDirectory)
+    : database_(std::move(database)), directory_(std::move(attachmentsDirectory)),
+      relativeDirectory_(std::move(attachmentsRelativeDirectory)) {}
+
+QString FileRepository::attachmentLocalPath(const QString& name, const QString& extension) const {
+    return core::attachmentLocalPath(directory_, name, extension);
+}
+
+QFuture<AttachmentChangeResult> FileRepository::storeAttachmentChange(const QString& oldId, const QString& newPath,
+                                                                      bool keepExtension) {
+    if (newPath.isEmpty()) {
+        if (oldId.isEmpty()) return ready(AttachmentChangeResult{std::nullopt, QString()});
+        return ready(AttachmentChangeResult{remove(oldId), QString()});
+    }
+    // The record's current picture handed back unchanged keeps its id.
+    const bool unchanged =
+        newPath == oldId ||
+        (!oldId.isEmpty() && QFileInfo(newPath) == QFileInfo(QDir(directory_).filePath(withDefaultFileExtension(oldId))));
+    if (unchanged) return ready(AttachmentChangeResult{std::nullopt, oldId});
+    const QString newId = newAttachmentId(newPath, keepExtension);
+    if (oldId.isEmpty()) {
+        const auto failure = store(newId, newPath);
+        return ready(AttachmentChangeResult{failure, failure ? QString() : newId});
+    }
+    const auto failure = updateAttachmentFile(newId, newPath, oldId).result();
+    return ready(AttachmentChangeResult{failure, failure ? oldId : newId});
+}
+
+QFuture<std::optional<QString>> FileRepository::storeAttachmentFile(const QString& id, const QString& path) {
+    return ready(store(id, path));
+}
+
+std::optional<QString> FileRepository::store(const QString& id, const QString& path) {
+    try {
+        if (!isValidAttachmentId(id)) throw AppException(QStringLiteral("Not a valid attachment id"));
+        const QFileInfo source(path);
+        if (!source.isFile()) throw AppException(QStringLiteral("The file to attach does not exist"));
+        const QString mime = detectFileMimeType(path).value_or(QStringLiteral("image/jpeg"));
+        const QString name = withDefaultFileExtension(id);
+        QDir().mkpath(directory_);
+        const QString target = QDir(directory_).filePath(name);
+        QFile::remove(target);
+        if (!QFile::copy(path, target)) throw AppException(QStringLiteral("The file could not be copied"));
+        Attachment row;
+        row.id = id;
+        row.filename = name;
+        row.localUri = relativeDirectory_ + u'/' + name;
+        row.size = source.size();
+        row.mediaType = mime;
+        row.state = AttachmentQueueState::queuedUpload;
+        saveQueueRow(*database_, row);
+        return std::nullopt;
+    } catch (...) {
+        logFailure(kSaveFailure);
+        return kSaveFailure;
+    }
+}
+
+QFuture<std::optional<QString>> FileRepository::updateAttachmentFile(const QString& newId, const QString& path,
+                                                                     const QString& oldId) {
+    // The new file first: when it cannot be stored the record keeps its old picture intact.
+    try {
+        if (store(newId, path)) return ready<std::optional<QString>>(kUpdateFailure);
+        if (remove(oldId)) return ready<std::optional<QString>>(kUpdateFailure);
+        return ready<std::optional<QString>>(std::nullopt);
+    } catch (...) {
+        logFailure(kUpdateFailure);
+        return ready<std::optional<QString>>(kUpdateFailure);
+    }
+}
+
+QFuture<std::optional<QString>> FileRepository::deleteAttachmentFile(const QString& id) { return ready(remove(id)); }
+
+std::optional<QString> FileRepository::remove(const QString& id) {
+    try {
+        if (!isValidAttachmentId(id)) throw AppException(QStringLiteral("Not a valid attachment id"));
+        const QString name = withDefaultFileExtension(id);
+        const QString local = QDir(directory_).filePath(name);
+        if (QFile::exists(local) && !QFile::remove(local)) throw AppException(QStringLiteral("The file could not be deleted"));
+        const std::optional<Attachment> existing = findQueueRow(*database_, id);
+        Attachment row;
+        row.id = id;
+        row.filename = existing ? existing->filename : name;
+        row.state = AttachmentQueueState::queuedDelete;
+        saveQueueRow(*database_, row);
+        return std::nullopt;
+    } catch (...) {
+        logFailure(kDeleteFailure);
+        return kDeleteFailure;
+    }
+}
+
+}  // namespace core
