@@ -1,0 +1,203 @@
+#include "settings/state/app_state.h"
+
+#include "core/tokens/session_token_repository.h"
+
+namespace settings {
+
+QString appStatusText(AppStatus status) {
+    return QStringLiteral("AppStatus.") +
+           (status == AppStatus::firstLaunch ? QStringLiteral("firstLaunch") : QStringLiteral("authenticated"));
+}
+
+reports::ReportMenuItem dashboardEntry() {
+    reports::ReportMenuItem item;
+    item.name = QStringLiteral("dashboard");
+    item.key = QStringLiteral("dashboard");
+    item.isMenu = true;
+    item.route = QStringLiteral("dashboard");
+    item.isParent = true;
+    return item;
+}
+
+bool AppState::operator==(const AppState& o) const {
+    return appInfo.appName == o.appInfo.appName && appInfo.packageName == o.appInfo.packageName &&
+           appInfo.version == o.appInfo.version && appInfo.buildNumber == o.appInfo.buildNumber &&
+           installationId == o.installationId && currentBusinessId == o.currentBusinessId && status == o.status &&
+           user == o.user && firstLaunch == o.firstLaunch && unlocked == o.unlocked && isOnline == o.isOnline &&
+           menuGroups == o.menuGroups && localSettings == o.localSettings &&
+           businessSettingFlags == o.businessSettingFlags && settingDetailsReload == o.settingDetailsReload &&
+           tokenRecord == o.tokenRecord && selectedMenuItem == o.selectedMenuItem &&
+           selectedPrinterAddress == o.selectedPrinterAddress && syncState == o.syncState &&
+           routeMatches == o.routeMatches;
+}
+
+AppState AppStateCopyWith(const AppState& state, const AppStateChanges& c) {
+    AppState s = state;
+    if (c.currentBusinessId) s.currentBusinessId = *c.currentBusinessId;
+    if (c.status) s.status = *c.status;
+    if (c.user) s.user = *c.user;
+    if (c.firstLaunch) s.firstLaunch = *c.firstLaunch;
+    if (c.unlocked) s.unlocked = *c.unlocked;
+    if (c.isOnline) s.isOnline = *c.isOnline;
+    if (c.menuGroups) s.menuGroups = *c.menuGroups;
+    if (c.localSettings) s.localSettings = *c.localSettings;
+    if (c.businessSettingFlags) s.businessSettingFlags = *c.businessSettingFlags;
+    if (c.settingDetailsReload) s.settingDetailsReload = c.settingDetailsReload;
+    if (c.tokenRecord) s.tokenRecord = *c.tokenRecord;
+    if (c.selectedMenuItem) s.selectedMenuItem = *c.selectedMenuItem;
+    if (c.selectedPrinterAddress) s.selectedPrinterAddress = *c.selectedPrinterAddress;
+    if (c.syncState) s.syncState = *c.syncState;
+    if (c.routeMatches) s.routeMatches = *c.routeMatches;
+    return s;
+}
+
+AppStateStart appStateStartFromStorage(const core::StorageClient& storage, const SettingDetailsRepository& repository,
+                                       core::PackageInfo appInfo, QString currentBusinessId,
+                                       accounts::UserAccount user, bool isOnline) {
+    AppStateStart start;
+    start.appInfo = std::move(appInfo);
+    start.installationId = storage.installationId();
+    start.currentBusinessId = std::move(currentBusinessId);
+    start.user = std::move(user);
+    start.isOnline = isOnline;
+    start.firstLaunch = storage.readStoredValue<bool>(core::storage_keys::kFirstLaunch).value_or(true);
+    start.localSettings = repository.readLocalSettings();
+    start.selectedPrinterAddress =
+        storage.readStoredValue<QString>(core::storage_keys::kSelectedPrinterAddress).value_or(QString());
+    start.tokenRecord = core::readTokenRecordOrEmpty(storage);
+    return start;
+}
+
+namespace {
+
+AppState firstState(const AppStateStart& start) {
+    AppState s;
+    s.appInfo = start.appInfo;
+    s.installationId = start.installationId;
+    s.currentBusinessId = start.currentBusinessId;
+    s.user = start.user;
+    s.firstLaunch = start.firstLaunch;
+    s.isOnline = start.isOnline;
+    s.localSettings = start.localSettings;
+    s.tokenRecord = start.tokenRecord;
+    s.selectedPrinterAddress = start.selectedPrinterAddress;
+    return s;
+}
+
+}  // namespace
+
+AppStateObject::AppStateObject(AppStateStart start, AppStateSources sources, QObject* parent)
+    : core::Cubit<AppState>(firstState(start), parent), sources_(std::move(sources)) {
+    // The reconnect reads the first state; it starts before any stream is listened to.
+    reconnectSyncForBusiness();
+    if (sources_.watchCurrentUser)
+        userWatch_ = sources_.watchCurrentUser([this](const accounts::UserAccount& user) {
+            AppStateChanges c;
+            c.user = user;
+            if (accounts::userAccountIsEmpty(user)) {
+                // Signed out: locked again, and the device settings go back to the defaults in the
+                // state only (storage is left alone).
+                c.unlocked = false;
+                c.localSettings = kDefaultLocalSettings;
+            }
+            publish(c);
+            reopenMenuWatch();
+        });
+    if (sources_.watchCurrentBusinessId)
+        businessWatch_ = sources_.watchCurrentBusinessId([this](const QString& id) {
+            publish({.currentBusinessId = id});
+            reopenMenuWatch();
+        });
+    if (sources_.watchOnlineStatus)
+        onlineWatch_ = sources_.watchOnlineStatus([this](bool online) {
+            publish({.isOnline = online});
+            reconnectSyncForBusiness();
+        });
+    reopenMenuWatch();
+    if (sources_.watchBusinessSettingRows)
+        settingRowsWatch_ = sources_.watchBusinessSettingRows([this](const QList<SettingDetailItem>& rows) {
+            // Folded from the defaults each time, so that a key the rows no longer hold (another
+            // business, a deleted row) does not keep an old value.
+            publish({.businessSettingFlags = foldSettingsDetailsFlags(kDefaultBusinessSettingFlags, rows)});
+        });
+    if (sources_.watchSyncState)
+        syncWatch_ = sources_.watchSyncState([this](const core::SyncState& sync) { publish({.syncState = sync}); });
+    if (sources_.watchTokenRecord)
+        tokenWatch_ =
+            sources_.watchTokenRecord([this](const core::TokenRecord& record) { publish({.tokenRecord = record}); });
+}
+
+AppStateObject::~AppStateObject() { close(); }
+
+void AppStateObject::publish(const AppStateChanges& changes) {
+    if (closed_) return;
+    emitState(AppStateCopyWith(state(), changes));
+}
+
+void AppStateObject::reopenMenuWatch() {
+    if (closed_ || !sources_.watchMenuGroups) return;
+    const MenuViewerIds viewer{state().user.id, state().currentBusinessId};
+    if (menuViewer_ && *menuViewer_ == viewer) return;
+    menuViewer_ = viewer;
+    menuWatch_.cancel();
+    menuWatch_ = sources_.watchMenuGroups(
+        viewer, [this](const QList<reports::ReportMenuGroup>& groups) { publish({.menuGroups = groups}); });
+}
+
+void AppStateObject::storeSettingDetailsResult(SettingDetailsReload reload) {
+    if (!reload) return;
+    AppStateChanges c;
+    c.settingDetailsReload = std::move(reload);
+    publish(c);
+}
+
+void AppStateObject::applyLocalSettingChange(const SettingDetailItem& item) {
+    if (closed_) return;
+    const LocalSettings settings = applyLocalSettingRow(state().localSettings, item);
+    // The reload comes first: the details screen reads the settings only when its new query
+    // delivers, after the state below is published.
+    if (const auto reload = state().settingDetailsReload; reload && *reload) (*reload)();
+    publish({.localSettings = settings});
+    if (sources_.saveLocalSettings) sources_.saveLocalSettings(settings);
+}
+
+void AppStateObject::markUnlocked() {
+    AppStateChanges c;
+    c.unlocked = true;
+    if (!accounts::userAccountIsEmpty(state().user)) c.status = AppStatus::authenticated;
+    publish(c);
+}
+
+void AppStateObject::completeFirstLaunch() {
+    if (sources_.storageWrite) sources_.storageWrite(core::storage_keys::kFirstLaunch, false);
+    publish({.firstLaunch = false});
+}
+
+void AppStateObject::selectPrinterAddress(const std::optional<QString>& address) {
+    if (!address) return;
+    if (sources_.storageWrite) sources_.storageWrite(core::storage_keys::kSelectedPrinterAddress, *address);
+    publish({.selectedPrinterAddress = *address});
+}
+
+void AppStateObject::selectMenuItem(const reports::ReportMenuItem& item) { publish({.selectedMenuItem = item}); }
+
+void AppStateObject::onRouteChanged(const RouteMatches& pair) { publish({.routeMatches = pair}); }
+
+void AppStateObject::reconnectSyncForBusiness(std::optional<QString> businessId, bool requireOnline) {
+    if (closed_ || !sources_.reconnectSyncForBusiness) return;
+    sources_.reconnectSyncForBusiness(std::move(businessId), requireOnline);
+}
+
+void AppStateObject::close() {
+    if (closed_) return;
+    closed_ = true;
+    syncWatch_.cancel();
+    userWatch_.cancel();
+    businessWatch_.cancel();
+    menuWatch_.cancel();
+    settingRowsWatch_.cancel();
+    tokenWatch_.cancel();
+    onlineWatch_.cancel();
+}
+
+}  // namespace settings
