@@ -361,4 +361,20 @@ Subscription SyncConnector::watchSyncState(std::function<void(const SyncState&)>
     });
 }
 
+std::function<void(std::function<void(std::exception_ptr)>)> completionOperation(std::function<QFuture<void>()> operation,
+                                                                                 QObject* context) {
+    QPointer<QObject> guard(context);
+    return [operation, guard](std::function<void(std::exception_ptr)> done) {
+        thenOn(callSafely<void>(operation), guard.data(), [done](QFuture<void> finished) {
+            std::exception_ptr error;
+            try {
+                finished.waitForFinished();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (done) done(error);
+        });
+    };
+}
+
 }  // namespace core

@@ -110,4 +110,10 @@ private:
     std::unique_ptr<QObject> context_;
 };
 
+// An operation that answers a future, as one that reports to a completion callback (nullptr on
+// success), for clearLocalSession's resetSyncData and the frame's reconnectSyncForBusiness. The
+// callback runs on the context's thread; nothing runs when the context is gone.
+std::function<void(std::function<void(std::exception_ptr)>)> completionOperation(std::function<QFuture<void>()> operation,
+                                                                                 QObject* context);
+
 }  // namespace core

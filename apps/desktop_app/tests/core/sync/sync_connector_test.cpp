@@ -235,3 +235,20 @@ TEST_F(Connector, SyncStateFollowsTheQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompletionOperation, ReportsSuccessAndTheFailure) {
+    QObject context;
+    std::optional<std::exception_ptr> seen;
+    completionOperation([] { return QtFuture::makeReadyFuture(); }, &context)([&](std::exception_ptr e) { seen = e; });
+    ASSERT_TRUE(waitUntil([&] { return seen.has_value(); }));
+    EXPECT_EQ(*seen, nullptr);
+    seen.reset();
+    completionOperation([]() -> QFuture<void> { throw core::NetworkFailure::clientOffline(); }, &context)(
+        [&](std::exception_ptr e) { seen = e; });
+    ASSERT_TRUE(waitUntil([&] { return seen.has_value(); }));
+    EXPECT_THROW(std::rethrow_exception(*seen), core::NetworkFailure);
+}
+
+}  // namespace
