@@ -1,0 +1,285 @@
+// The real account screens in a real navigator, offscreen, against the stand-in server: from a
+// fresh install to the main frame of the user's own business, a restart with the PIN, and a
+// sign-out followed by a sign-in on the same phone. Also the screenshots of the screens.
+#include "accounts_fixture.h"
+
+#include "accounts/ui/account_pages.h"
+#include "accounts/ui/account_routes.h"
+#include "core/navigation/navigator.h"
+#include "uikit/buttons.h"
+#include "uikit/dialogs.h"
+#include "uikit/l10n.h"
+#include "uikit/pin_pad.h"
+#include "uikit/text_fields.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace accounts;
+using namespace accounts_test;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString kNational = QStringLiteral("1711000009");
+const QString kPhone = QStringLiteral("880") + kNational;
+
+// The application state as these screens see it: the user and business the sync delivered.
+class DbSession : public FakeSession {
+public:
+    explicit DbSession(database::engine::DatabaseClient& db) : db_(db) {}
+    QString currentBusinessId() const override {
+        const auto row = db_.getFirstOrNull("SELECT business_id FROM user_packages");
+        return row ? row->at(0).toString() : QString();
+    }
+    QString currentUserId() const override {
+        const auto row = db_.getFirstOrNull("SELECT id FROM users");
+        return row ? row->at(0).toString() : QString();
+    }
+
+private:
+    database::engine::DatabaseClient& db_;
+};
+
+class AccountScreens : public AccountsWorld {
+protected:
+    void SetUp() override {
+        AccountsWorld::SetUp();
+        dbSession = std::make_unique<DbSession>(*db);
+    }
+    void TearDown() override {
+        // Close dialogs left open by a failing step before the world goes.
+        if (navigator) closeDialogs();
+        navigator.reset();
+        dbSession.reset();
+        AccountsWorld::TearDown();
+    }
+
+    AccountServices services() {
+        AccountServices s;
+        s.auth = [this]() -> AuthService& { return *auth; };
+        s.users = [this]() -> UserRepository& { return *users; };
+        s.businesses = [this]() -> BusinessRepository& { return *businesses; };
+        s.businessTypes = [this]() -> BusinessTypeRepository& { return *businessTypes; };
+        s.sync = [this]() -> AccountSync& { return *sync; };
+        s.session = [this]() -> AccountSession& { return *dbSession; };
+        s.storage = [this]() -> core::StorageClient& { return *storage; };
+        return s;
+    }
+
+    // A fresh application window: the account routes and a main frame that names its business.
+    void startApp() {
+        navigator.reset();
+        core::Navigator::Options options;
+        options.routes = accountRoutes(services(), [this] {
+            core::RouteSession s;
+            s.userId = dbSession->currentUserId();
+            s.userSignedIn = !s.userId.isEmpty();
+            const auto row = db->getFirstOrNull("SELECT user_phone FROM users");
+            if (row) s.userPhone = row->at(0).toString();
+            s.businessId = dbSession->currentBusinessId();
+            return s;
+        });
+        options.routes << core::RouteEntry{QStringLiteral("dashboard"), core::WindowKind::frame,
+                                           [this](core::RouteContext&, const core::RouteExtras&) -> QWidget* {
+                                               auto* label = new QLabel("business:" + dbSession->currentBusinessId());
+                                               label->setObjectName("dashboardBusiness");
+                                               return label;
+                                           }};
+        options.currentBusinessId = [this] { return dbSession->currentBusinessId(); };
+        navigator = std::make_unique<core::Navigator>(options);
+        navigator->resize(1100, 760);
+        navigator->show();
+    }
+
+    template <typename Page>
+    Page* waitForPage(const QString& name) {
+        const bool ok = waitUntil([&] { return navigator->topName() == name && qobject_cast<Page*>(navigator->topPage()); },
+                                  20000);
+        EXPECT_TRUE(ok) << "expected " << name.toStdString() << ", at " << navigator->topName().toStdString();
+        return ok ? qobject_cast<Page*>(navigator->topPage()) : nullptr;
+    }
+
+    void closeDialogs() {
+        while (uikit::ModalOverlay::closeTopOverlay(navigator.get())) {
+        }
+    }
+
+    void typeCodeAndVerify(OtpVerificationPage* otp) {
+        ASSERT_TRUE(waitUntil([&] { return otp->cubit().state().sendCount == 1; }, 20000));
+        otp->codeField()->setText(QString::number(lastCodeFor(kPhone)));
+        ASSERT_TRUE(waitUntil([&] { return otp->verifyButton()->isEnabled(); }));
+        otp->verifyButton()->click();
+    }
+
+    void screenshot(QWidget* page, const QString& name) {
+        const QString path = testing_support::testOutputDir("accounts") + "/" + name + ".png";
+        EXPECT_TRUE(navigator->grab().save(path)) << path.toStdString();
+    }
+
+    std::unique_ptr<DbSession> dbSession;
+    std::unique_ptr<core::Navigator> navigator;
+};
+
+TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSignInAgain) {
+    startApp();
+    navigator->go("onboarding");
+    auto* onboarding = waitForPage<OnboardingPage>("onboarding");
+    ASSERT_TRUE(onboarding);
+    onboarding->next();
+    EXPECT_EQ(onboarding->currentPage(), 1);
+    onboarding->next();
+    EXPECT_EQ(dbSession->onboardingDone, 1);
+
+    // An unknown phone goes on to the registration with the phone filled in.
+    auto* signIn = waitForPage<SignInPage>("sign_in");
+    ASSERT_TRUE(signIn);
+    signIn->phoneField()->setText("12345");
+    signIn->submit();
+    EXPECT_EQ(signIn->cubit().state().status, SignInStatus::initial) << "an invalid number is not checked";
+    signIn->phoneField()->setText(kNational);
+    signIn->submit();
+    auto* signUp = waitForPage<SignUpPage>("sign_up");
+    ASSERT_TRUE(signUp);
+    EXPECT_EQ(signUp->phoneField()->text(), kNational);
+    signUp->nameField()->setText("Nusrat");
+    EXPECT_FALSE(signUp->continueButton()->isEnabled()) << "terms not accepted";
+    signUp->termsBox()->setChecked(true);
+    ASSERT_TRUE(signUp->continueButton()->isEnabled());
+    signUp->continueButton()->click();
+
+    auto* otp = waitForPage<OtpVerificationPage>("otp_verification");
+    ASSERT_TRUE(otp);
+    typeCodeAndVerify(otp);
+
+    auto* pinSet = waitForPage<PinSetPage>("pin_set");
+    ASSERT_TRUE(pinSet);
+    // The kit's PIN cells do not take text set from outside yet: the edits go to the state
+    // object as the cells would report them, and Confirm as the pad's button would.
+    pinSet->cubit().setPin("2580");
+    pinSet->cubit().setConfirmPin("2580");
+    pinSet->cubit().validatePinSet();
+
+    // No business yet: create one from the no-business screen.
+    auto* select = waitForPage<SelectBusinessPage>("select_business");
+    ASSERT_TRUE(select);
+    ASSERT_TRUE(waitUntil([&] { return select->cubit().state().status == BusinessSelectionStatus::initial ||
+                                       select->cubit().state().status == BusinessSelectionStatus::failure; }));
+    EXPECT_EQ(select->cubit().state().status, BusinessSelectionStatus::initial) << select->cubit().state().alert.message.toStdString();
+    EXPECT_TRUE(select->cubit().state().businesses.isEmpty());
+    select->findChild<uikit::PrimaryButton*>("noBusinessButton")->click();
+    CreateBusinessSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = select->findChild<CreateBusinessSheet*>();
+        return sheet && sheet->cubit().state().status == BusinessEntryStatus::success;
+    }));
+    auto* types = sheet->findChild<QComboBox*>();
+    ASSERT_TRUE(types);
+    ASSERT_EQ(types->count(), 27);
+    sheet->cubit().setBusinessType(sheet->cubit().state().businessTypes.at(0));
+    sheet->nameField()->setText("Nusrat Traders");
+    sheet->addressField()->setText("Mirpur 10, Dhaka");
+    sheet->save();
+    ASSERT_TRUE(waitUntil([&] { return select->cubit().state().businesses.size() == 1; }, 20000));
+    EXPECT_EQ(select->cubit().state().selected.businessName, "Nusrat Traders");
+    screenshot(select, "select_business_en");
+
+    select->pressNext();
+    ASSERT_TRUE(waitUntil([&] { return navigator->topName() == "dashboard"; }, 20000)) << navigator->topName().toStdString();
+    const QString businessId = dbSession->currentBusinessId();
+    EXPECT_FALSE(businessId.isEmpty());
+    auto* dashboard = qobject_cast<QLabel*>(navigator->topPage());
+    ASSERT_TRUE(dashboard);
+    EXPECT_EQ(dashboard->text(), "business:" + businessId);
+
+    // A restart of the signed-in user asks for the PIN and unlocks to the same business.
+    startApp();
+    navigator->go("pin_entry");
+    auto* pinEntry = waitForPage<PinEntryPage>("pin_entry");
+    ASSERT_TRUE(pinEntry);
+    pinEntry->actOnPin("1111");
+    ASSERT_TRUE(waitUntil([&] { return pinEntry->cubit().state().status == PinEntryStatus::failure; }, 20000));
+    EXPECT_EQ(pinEntry->cubit().state().alert.message, kPinNotVerified);
+    closeDialogs();
+    pinEntry->actOnPin("2580");
+    ASSERT_TRUE(waitUntil([&] { return navigator->topName() == "dashboard"; }, 20000)) << navigator->topName().toStdString();
+    EXPECT_GE(dbSession->unlocks, 2);
+
+    // Sign-out on the server, then a sign-in on the same phone.
+    ASSERT_FALSE(await(auth->signOut()).has_value());
+    EXPECT_TRUE(dbSession->currentUserId().isEmpty());
+    navigator->go("sign_in");
+    signIn = waitForPage<SignInPage>("sign_in");
+    ASSERT_TRUE(signIn);
+    signIn->phoneField()->setText("0" + kNational);
+    signIn->submit();
+    otp = waitForPage<OtpVerificationPage>("otp_verification");
+    ASSERT_TRUE(otp);
+    EXPECT_EQ(otp->cubit().otpType(), OtpType::signIn);
+    {
+        std::lock_guard lock(codesMutex);
+        codes.clear();
+    }
+    typeCodeAndVerify(otp);
+    pinEntry = waitForPage<PinEntryPage>("pin_entry");
+    ASSERT_TRUE(pinEntry);
+    pinEntry->actOnPin("2580");
+    select = waitForPage<SelectBusinessPage>("select_business");
+    ASSERT_TRUE(select);
+    ASSERT_TRUE(waitUntil([&] { return select->cubit().state().businesses.size() == 1; }, 20000));
+    EXPECT_EQ(select->cubit().state().selected.businessId, businessId);
+}
+
+// Each screen as it first shows, in English and in Bangla.
+TEST_F(AccountScreens, ScreenshotsOfTheAccountScreensInBothLanguages) {
+    signUpUser(kPhone, "Nusrat", "2580");
+    const QString userId = dbSession->currentUserId();
+    const BusinessTypesResult types = await(businessTypes->fetchBusinessTypes());
+    ASSERT_FALSE(await(businesses->createBusiness("Mirpur 10", "Nusrat Traders", types.types.first().id, userId)).has_value());
+    startApp();
+    for (const auto& [language, suffix] : {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+        uikit::setCurrentLanguage(language);
+        navigator->go("sign_in");
+        ASSERT_TRUE(waitForPage<SignInPage>("sign_in"));
+        QApplication::processEvents();
+        screenshot(navigator->topPage(), QString("sign_in_") + suffix);
+
+        navigator->go("otp_verification", core::RouteExtras::map({{"from", from_values::kSignIn}, {"userPhone", kPhone}}));
+        auto* otp = waitForPage<OtpVerificationPage>("otp_verification");
+        ASSERT_TRUE(otp);
+        ASSERT_TRUE(waitUntil([&] { return otp->cubit().state().status != OtpVerificationStatus::sending; }, 20000));
+        QApplication::processEvents();
+        screenshot(otp, QString("otp_verification_") + suffix);
+
+        navigator->go("pin_entry");
+        ASSERT_TRUE(waitForPage<PinEntryPage>("pin_entry"));
+        QApplication::processEvents();
+        screenshot(navigator->topPage(), QString("pin_entry_") + suffix);
+
+        navigator->go("pin_set", core::RouteExtras::map({{"from", from_values::kSignUp}, {"userName", QString("N")},
+                                                         {"userPhone", kPhone}, {"referralCode", QString()}}));
+        ASSERT_TRUE(waitForPage<PinSetPage>("pin_set"));
+        QApplication::processEvents();
+        screenshot(navigator->topPage(), QString("pin_set_") + suffix);
+
+        navigator->go("select_business");
+        auto* select = waitForPage<SelectBusinessPage>("select_business");
+        ASSERT_TRUE(select);
+        ASSERT_TRUE(waitUntil([&] { return select->cubit().state().businesses.size() == 1; }, 20000));
+        QApplication::processEvents();
+        screenshot(select, QString("select_business_") + suffix);
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
+}
+
+TEST_F(AccountScreens, PinEntryWithoutExtrasAndNobodySignedInIsTheErrorPage) {
+    startApp();
+    navigator->go("pin_entry");
+    ASSERT_TRUE(waitUntil([&] { return navigator->topName() == "pin_entry"; }));
+    EXPECT_TRUE(qobject_cast<core::ErrorPage*>(navigator->topPage()));
+}
+
+}  // namespace
