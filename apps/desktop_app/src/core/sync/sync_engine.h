@@ -139,7 +139,6 @@ private:
     quint64 uploadCount_ = 0;
 
     bool uploadRunning_ = false;
-    bool uploadAgain_ = false;
     bool uploadWaiting_ = false;  // a retry delay is running
 };
 
