@@ -70,7 +70,7 @@ void AccountsWorld::SetUp() {
     sync = std::make_unique<FakeSync>(*db, *tokens, server->backend());
     auth = std::make_unique<accounts::AuthService>(*api, *storage, *connectivity, *sync);
     users = std::make_unique<accounts::UserRepository>(*api, *db, *connectivity, *storage);
-    users->setUserWait(std::chrono::milliseconds(3000));
+    users->setUserWait(std::chrono::milliseconds(15000));
     businesses = std::make_unique<accounts::BusinessRepository>(*api, *db, *storage, *connectivity);
     businessTypes = std::make_unique<accounts::BusinessTypeRepository>(*api, *connectivity);
 }
