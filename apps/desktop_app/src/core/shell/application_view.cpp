@@ -2,6 +2,7 @@
 
 #include "core/frame/main_frame.h"
 #include "core/shell/app_lifecycle_handler.h"
+#include "core/shell/app_routes.h"
 #include "core/shell/log_console_overlay.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
@@ -75,7 +76,14 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     : QWidget(parent), bundle_(std::move(bundle)) {
     setObjectName("applicationView");
     Navigator::Options options;
-    options.routes = bundle_->routeTableBuilder ? bundle_->routeTableBuilder() : RouteTable{};
+    provideAppRepositories(providers_, *bundle_);
+    const DependencyBundle* b = bundle_.get();
+    // Routes read the session as it is when their page is built.
+    RouteSessionSource session = [b, start] {
+        return RouteSession{!userAccountIsEmpty(b->user), b->user.id, b->user.userPhone, start.currentBusinessId,
+                            false};
+    };
+    options.routes = applicationRoutes(*bundle_, providers_, session);
     options.currentBusinessId = [id = start.currentBusinessId] { return id; };
     options.onRouteChanged = [this](const RoutePair& pair) { routePair_ = pair; };
     options.frameFactory = [this](const QString& key, QWidget* frameStack) -> QWidget* {

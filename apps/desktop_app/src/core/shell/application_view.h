@@ -1,6 +1,7 @@
 #pragma once
 #include "core/navigation/initial_location.h"
 #include "core/navigation/navigator.h"
+#include "core/shell/providers.h"
 #include "core/startup/dependency_bundle.h"
 
 #include <QWidget>
@@ -19,6 +20,7 @@ public:
 
 private:
     DependencyBundlePtr bundle_;
+    Providers providers_;
     Navigator* navigator_ = nullptr;
     RoutePair routePair_;
 };

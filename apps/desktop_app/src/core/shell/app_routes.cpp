@@ -1,0 +1,93 @@
+#include "core/shell/app_routes.h"
+
+#include "core/backup/data/data_repo.h"
+#include "core/backup/ui/backup_routes.h"
+#include "core/foundation/logger.h"
+#include "core/help/data/media_player.h"
+#include "core/help/data/tutorial_repository.h"
+#include "core/help/ui/help_routes.h"
+#include "core/network/connectivity_service.h"
+#include "core/storage/app_directories.h"
+#include "database/engine/database_client.h"
+
+#include <QPromise>
+
+namespace core {
+
+bool overrideRoute(RouteTable& table, const RouteEntry& entry) {
+    for (RouteEntry& existing : table) {
+        if (existing.name != entry.name) continue;
+        existing.build = entry.build;
+        existing.keyRule = entry.keyRule;
+        return true;
+    }
+    Logger::get(QStringLiteral("AppRouter")).warning(QStringLiteral("No route to put a page in: ") + entry.name);
+    return false;
+}
+
+void provideAppRepositories(Providers& providers, const DependencyBundle& bundle) {
+    const DependencyBundle* b = &bundle;
+    providers.provide<DataRepo>([b](Providers&) {
+        const AppDirectories& dirs = appDirectories();
+        return std::make_unique<DataRepo>(*b->apiClient, *b->storageClient,
+                                          BackupLocations{dirs.supportDirectory, dirs.backupsDirectory});
+    });
+    providers.provide<TutorialRepository>([b](Providers&) {
+        return std::make_unique<TutorialRepository>(*b->apiClient, *b->storageClient, *b->connectivityService);
+    });
+}
+
+namespace {
+
+// The business's type as the import page needs it, from the user's membership of the business.
+BusinessTypeLookup businessTypeLookup(database::engine::DatabaseClient* db) {
+    return [db](const QString& businessId, const QString& userId) {
+        QPromise<std::optional<ImportBusinessType>> promise;
+        promise.start();
+        std::optional<ImportBusinessType> type;
+        try {
+            const auto row = db->getFirstOrNull(
+                QStringLiteral("SELECT t.id, t.name, t.content_key, t.source_business_id FROM user_business ub "
+                               "JOIN businesses b ON b.id = ub.business_id "
+                               "JOIN business_types t ON t.id = b.business_type_id "
+                               "WHERE ub.business_id = ? AND ub.user_id = ?"),
+                {businessId, userId});
+            if (row) {
+                const QVariant source = row->at(3);
+                type = ImportBusinessType{row->at(0).toString(), row->at(1).toString(), row->at(2).toString(),
+                                          source.isNull() ? std::nullopt : std::optional<QString>(source.toString())};
+            }
+            promise.addResult(type);
+        } catch (...) {
+            promise.setException(std::current_exception());
+        }
+        promise.finish();
+        return promise.future();
+    };
+}
+
+}  // namespace
+
+RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& providers, const RouteSessionSource& session) {
+    RouteTable table = routeTableFor(session);
+    Providers* p = &providers;
+    ConnectivityService* connectivity = bundle.connectivityService;
+    overrideRoute(table, helpAndSupportRoute());
+    if (connectivity) {
+        overrideRoute(table, dataBackupRoute([p]() -> DataRepo& { return p->get<DataRepo>(); }));
+        overrideRoute(table, videoTutorialRoute(VideoTutorialRouteDeps{
+                                 [connectivity]() -> ConnectivityService& { return *connectivity; },
+                                 [p]() -> const TutorialRepository& { return p->get<TutorialRepository>(); },
+                                 VideoPlayback{passThroughResolver(), mpvPlayerFactory()}}));
+        if (bundle.databaseClient)
+            overrideRoute(table, importProductRoute(ImportProductRouteDeps{
+                                     [p]() -> DataRepo& { return p->get<DataRepo>(); },
+                                     [connectivity]() -> ConnectivityService& { return *connectivity; },
+                                     businessTypeLookup(bundle.databaseClient),
+                                     [session] { return session().businessId; },
+                                     [session] { return session().userId; }}));
+    }
+    return table;
+}
+
+}  // namespace core
