@@ -1,0 +1,253 @@
+#include "settings/ui/settings_pages.h"
+
+#include "uikit/buttons.h"
+#include "uikit/cards.h"
+#include "uikit/dropdowns.h"
+#include "uikit/labels.h"
+#include "uikit/l10n.h"
+#include "uikit/layout.h"
+#include "uikit/status_views.h"
+#include "uikit/theme.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace settings {
+namespace {
+
+constexpr int kCellHeight = 50;
+constexpr uikit::Tx kDetailsWord{"Details", "বিস্তারিত"};
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // Out of the page at once (a signal of it may still be running), deleted later.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        else if (QLayout* inner = item->layout()) clearLayout(inner);
+        delete item;
+    }
+}
+
+QWidget* loadingView(QWidget* parent) { return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent); }
+
+QString titleOf(const QString& contentKey, const QString& name) { return uikit::contentKeyLabel(contentKey, name); }
+
+// Re-renders on a language change and when the layout class changes with the width.
+int columnsFor(const QWidget* page, int mobile, int desktop) {
+    return uikit::responsiveValue(page, mobile, mobile, desktop);
+}
+
+}  // namespace
+
+// ---- list ----
+
+SettingListPage::SettingListPage(SettingListCubit* cubit, std::function<void(const SettingItem&)> onOpen, QWidget* parent)
+    : QWidget(parent), cubit_(cubit), onOpen_(std::move(onOpen)) {
+    setObjectName("settingListPage");
+    cubit_->setParent(this);
+    body_ = new QVBoxLayout(this);
+    body_->setContentsMargins(16, 16, 16, 16);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] { render(); });
+}
+
+void SettingListPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (columnsFor(this, 1, 2) != columns_) render();
+}
+
+void SettingListPage::render() {
+    clearLayout(body_);
+    columns_ = columnsFor(this, 1, 2);
+    const SettingListState& state = cubit_->state();
+    if (state.status == SettingListStatus::loading) {
+        body_->addWidget(loadingView(this));
+        return;
+    }
+    if (state.settings.isEmpty()) {
+        body_->addWidget(uikit::statusMessageView(this));
+        return;
+    }
+    auto* grid = new QGridLayout;
+    grid->setSpacing(12);
+    for (int i = 0; i < state.settings.size(); ++i) {
+        const SettingItem item = state.settings[i];
+        auto* tile = new uikit::AccentCard(this);
+        tile->setObjectName("settingTile");
+        tile->setFixedHeight(kCellHeight);
+        tile->setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(16, 0, 16, 0);
+        auto* dot = new QLabel(tile);
+        dot->setFixedSize(8, 8);
+        dot->setStyleSheet(QStringLiteral("background:%1;border-radius:4px;").arg(uikit::colors::primary.name()));
+        auto* title = new QLabel(titleOf(item.contentKey, item.name), tile);
+        title->setObjectName("settingTileTitle");
+        row->addWidget(dot);
+        row->addSpacing(12);
+        row->addWidget(title, 1);
+        tile->contentLayout()->addLayout(row);
+        tile->setOnTap([this, item] {
+            if (onOpen_) onOpen_(item);
+        });
+        grid->addWidget(tile, i / columns_, i % columns_);
+    }
+    body_->addLayout(grid);
+    body_->addStretch(1);
+}
+
+// ---- details ----
+
+void openSettingTarget(const SettingDetailItem& item, const SettingDetailsActions& actions) {
+    if (!item.hasRoute) return;
+    if (settingDetailsTypeOf(item) == SettingDetailsType::bottomSheet && item.contentKey == QLatin1String("printer_devices")) {
+        if (actions.showPrinterDevicesSheet) actions.showPrinterDevicesSheet();
+        return;
+    }
+    if (actions.openRoute) actions.openRoute(item.contentKey);
+}
+
+SettingDetailsPage::SettingDetailsPage(SettingDetailsCubit* cubit, AppStateObject& appState, SettingItem section,
+                                       SettingDetailsActions actions, QWidget* parent)
+    : QWidget(parent), cubit_(cubit), appState_(appState), section_(std::move(section)), actions_(std::move(actions)) {
+    setObjectName("settingDetailsPage");
+    cubit_->setParent(this);
+    body_ = new QVBoxLayout(this);
+    body_->setContentsMargins(16, 16, 16, 16);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] { render(); });
+}
+
+void SettingDetailsPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (columnsFor(this, 2, 4) != columns_) render();
+}
+
+QWidget* SettingDetailsPage::rowControl(const SettingDetailItem& item, QWidget* parent) {
+    const QString title = titleOf(item.contentKey, item.name);
+    QPointer<SettingDetailsCubit> cubit(cubit_);
+    QPointer<AppStateObject> app(&appState_);
+    switch (settingDetailsTypeOf(item)) {
+        case SettingDetailsType::dropdown: {
+            const QStringList options = settingOptionsOf(item);
+            QStringList labels;
+            for (const QString& option : options) labels << uikit::contentKeyLabel(option, option);
+            auto* row = new uikit::LabeledDropdownRow(title, labels, int(item.value), parent);
+            row->setObjectName("settingDropdown_" + item.contentKey);
+            connect(row, &uikit::LabeledDropdownRow::chosen, this, [cubit, app, item, options](int index) {
+                if (!cubit || !app) return;
+                onSettingOptionChosen(*cubit, *app, item,
+                                      index >= 0 && index < options.size() ? std::optional<QString>(options[index])
+                                                                           : std::nullopt);
+            });
+            return row;
+        }
+        case SettingDetailsType::route:
+        case SettingDetailsType::bottomSheet: {
+            auto* tile = new QToolButton(parent);
+            tile->setObjectName("settingNavigationTile_" + item.contentKey);
+            tile->setText(title + QStringLiteral("   \u2192"));
+            tile->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            tile->setCursor(Qt::PointingHandCursor);
+            tile->setStyleSheet(QStringLiteral("QToolButton{border:none;text-align:left;padding:0 8px;}"));
+            connect(tile, &QToolButton::clicked, this, [this, item] { openSettingTarget(item, actions_); });
+            return tile;
+        }
+        case SettingDetailsType::toggle: break;
+    }
+    auto* row = new QWidget(parent);
+    row->setObjectName("settingSwitch_" + item.contentKey);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 0, 8, 0);
+    auto* label = new QLabel(title, row);
+    label->setWordWrap(true);
+    auto* toggle = new uikit::ToggleSwitch(row);
+    toggle->setCheckable(true);
+    toggle->setChecked(item.value == 1);
+    layout->addWidget(label, 1);
+    layout->addWidget(toggle);
+    // The switch shows the state's value: it flips only when the new list arrives.
+    connect(toggle, &QAbstractButton::clicked, this, [cubit, app, item, toggle](bool checked) {
+        toggle->setChecked(item.value == 1);
+        if (cubit && app) onSettingToggled(*cubit, *app, item, checked);
+    });
+    return row;
+}
+
+void SettingDetailsPage::render() {
+    clearLayout(body_);
+    columns_ = columnsFor(this, 2, 4);
+    const SettingDetailsState& state = cubit_->state();
+    if (state.status == SettingDetailsStatus::loading) {
+        body_->addWidget(loadingView(this));
+        return;
+    }
+    if (state.groups.isEmpty()) {
+        body_->addWidget(uikit::statusMessageView(this));
+        return;
+    }
+    auto* heading = new QLabel(titleOf(section_.contentKey, section_.name) + QStringLiteral(" ") +
+                                   uikit::tr2(kDetailsWord),
+                               this);
+    heading->setObjectName("settingDetailsTitle");
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    body_->addWidget(new uikit::BackTitleBar(heading, nullptr, actions_.back, this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 8, 0, 8);
+    const bool thermal = appState_.state().localSettings.thermalPrinter;
+    for (const SettingGroupItem& group : state.groups) {
+        auto* card = new QWidget(content);
+        card->setObjectName("settingGroupCard");
+        auto* cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(0, 8, 0, 8);
+        auto* title = new QLabel(titleOf(group.contentKey, group.name), card);
+        title->setObjectName("settingGroupTitle");
+        QFont f = title->font();
+        f.setBold(true);
+        title->setFont(f);
+        cardLayout->addWidget(title);
+        auto* frame = new uikit::AccentCard(card);
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(8, 8, 8, 8);
+        const QList<SettingDetailItem> rows = visibleSettingRows(group.detailsList, thermal);
+        for (int i = 0; i < rows.size(); ++i) {
+            QWidget* control = rowControl(rows[i], frame);
+            control->setFixedHeight(kCellHeight);
+            grid->addWidget(control, i / columns_, i % columns_);
+        }
+        frame->contentLayout()->addLayout(grid);
+        cardLayout->addWidget(frame);
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    scroll->setWidget(content);
+    body_->addWidget(scroll, 1);
+}
+
+core::Subscription followAppLanguage(AppStateObject& appState) {
+    uikit::setCurrentLanguage(appState.state().localSettings.language);
+    QPointer<AppStateObject> app(&appState);
+    const int id = appState.subscribe([](const AppState& s) { uikit::setCurrentLanguage(s.localSettings.language); });
+    return core::Subscription([app, id] {
+        if (app) app->unsubscribe(id);
+    });
+}
+
+}  // namespace settings

@@ -1,0 +1,182 @@
+#include "settings/ui/settings_pages.h"
+#include "settings/ui/settings_routes.h"
+
+#include "core/navigation/error_page.h"
+#include "core/navigation/navigator.h"
+#include "settings_fixture.h"
+#include "testing/event_loop.h"
+#include "uikit/cards.h"
+#include "uikit/dropdowns.h"
+#include "uikit/l10n.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace settings;
+using testing_support::waitUntil;
+
+namespace {
+
+class SettingsPagesTest : public ::testing::Test {
+protected:
+    SettingsPagesTest()
+        : storage(settings_test::makeStorage(std::make_shared<settings_test::MemoryStore>())),
+          repository(*database.client, *storage) {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        database.section("s1", 1, "General", "general_settings");
+        database.section("s2", 2, "Invoice", "invoice_settings");
+        database.section("s3", 3, "Shop extras", "shop_extras_unlabelled");
+        database.group("g1", 1, "General", "general_settings", "s1");
+        database.group("g2", 2, "Printing", "printing_unlabelled", "s1");
+        database.detail("d1", 1, "app_language", 1, true, "g1");
+        database.detail("d2", 2, "decimal_point", 0, true, "g1");
+        database.detail("d3", 3, "manage_stock", 0, false, "g1", false, "Manage Stock");
+        database.detail("d4", 4, "change_pin_code", 0, false, "g1", true, "Change Pin");
+        database.detail("d5", 5, "thermal_printer", 1, true, "g2");
+        database.detail("d6", 6, "invoice_paper_size", 1, true, "g2");
+        database.detail("d7", 7, "thermal_paper_size", 1, true, "g2");
+        database.detail("d8", 8, "printer_devices", 0, false, "g2", false);
+        AppStateSources sources;
+        sources.saveLocalSettings = [this](const LocalSettings& s) { repository.saveLocalSettings(s); };
+        app = std::make_unique<AppStateObject>(AppStateStart{}, sources);
+        language = followAppLanguage(*app);
+    }
+    ~SettingsPagesTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
+
+    static QStringList labelTexts(QWidget* page, const QString& objectName) {
+        QStringList out;
+        for (auto* label : page->findChildren<QLabel*>(objectName)) out << label->text();
+        return out;
+    }
+    static void shoot(QWidget* page, const QString& name) {
+        page->grab().save(testing_support::testOutputDir("settings") + "/" + name + ".png");
+    }
+
+    settings_test::SettingsDatabase database;
+    std::unique_ptr<core::StorageClient> storage;
+    SettingDetailsRepository repository;
+    std::unique_ptr<AppStateObject> app;
+    core::Subscription language;
+};
+
+}  // namespace
+
+TEST_F(SettingsPagesTest, ListTilesFollowTheLanguageAndOpenTheirSection) {
+    std::vector<SettingItem> opened;
+    SettingListPage page(new SettingListCubit(repository), [&](const SettingItem& i) { opened.push_back(i); });
+    page.resize(1100, 500);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return !page.findChildren<QLabel*>("settingTileTitle").isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelTexts(&page, "settingTileTitle"), (QStringList{"General Settings", "Invoice Settings", "Shop extras"}));
+    shoot(&page, "setting_list_en");
+
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelTexts(&page, "settingTileTitle"), (QStringList{"সাধারণ সেটিংস", "চালান সেটিংস", "Shop extras"}));
+    shoot(&page, "setting_list_bn");
+
+    auto tiles = page.findChildren<uikit::AccentCard*>("settingTile");
+    ASSERT_EQ(tiles.size(), 3);
+    QTest::mouseClick(tiles[1], Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].id, "s2");
+}
+
+TEST_F(SettingsPagesTest, EmptyListShowsNoData) {
+    database.sql("DELETE FROM settings");
+    SettingListPage page(new SettingListCubit(repository), {});
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return !page.findChildren<QLabel*>("statusMessageText").isEmpty(); }));
+    EXPECT_EQ(page.findChildren<QLabel*>("statusMessageText").first()->text(), "No Data Found!");
+}
+
+TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
+    std::vector<QString> routes;
+    int sheets = 0;
+    SettingDetailsActions actions;
+    actions.openRoute = [&](const QString& name) { routes.push_back(name); };
+    actions.showPrinterDevicesSheet = [&] { ++sheets; };
+    const SettingItem section{"s1", 1, "General", "general_settings"};
+    SettingDetailsPage page(new SettingDetailsCubit(repository, localSettingsSourceOf(*app), section), *app, section,
+                            actions);
+    page.resize(1100, 600);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.findChild<QLabel*>("settingDetailsTitle") != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.findChild<QLabel*>("settingDetailsTitle")->text(), "General Settings Details");
+    // Thermal printer chosen: the page paper size is hidden, the roll width shown.
+    EXPECT_FALSE(page.findChild<QWidget*>("settingDropdown_invoice_paper_size"));
+    EXPECT_TRUE(page.findChild<QWidget*>("settingDropdown_thermal_paper_size"));
+    auto* decimals = page.findChild<uikit::LabeledDropdownRow*>("settingDropdown_decimal_point");
+    ASSERT_TRUE(decimals);
+    EXPECT_EQ(decimals->comboBox()->itemText(4), "(6.666666)");
+    shoot(&page, "setting_details_en");
+
+    // Route rows push their route; the printer row (without "has_route") does nothing.
+    page.findChild<QToolButton*>("settingNavigationTile_change_pin_code")->click();
+    page.findChild<QToolButton*>("settingNavigationTile_printer_devices")->click();
+    EXPECT_EQ(routes, std::vector<QString>{"change_pin_code"});
+    EXPECT_EQ(sheets, 0);
+
+    // Choosing Bengali re-labels the open screen.
+    auto* languageRow = page.findChild<uikit::LabeledDropdownRow*>("settingDropdown_app_language");
+    ASSERT_TRUE(languageRow);
+    emit languageRow->chosen(0);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* t = page.findChild<QLabel*>("settingDetailsTitle");
+        return t && t->text() == QStringLiteral("সাধারণ সেটিংস বিস্তারিত");
+    }));
+    EXPECT_EQ(app->state().localSettings.language, uikit::Language::bengali);
+    shoot(&page, "setting_details_bn");
+
+    // Switching to the page printer swaps the printing rows at once.
+    auto* thermal = page.findChild<QWidget*>("settingSwitch_thermal_printer");
+    ASSERT_TRUE(thermal);
+    thermal->findChild<QAbstractButton*>()->click();
+    ASSERT_TRUE(waitUntil([&] { return page.findChild<QWidget*>("settingDropdown_invoice_paper_size") != nullptr; }));
+    EXPECT_FALSE(page.findChild<QWidget*>("settingDropdown_thermal_paper_size"));
+    EXPECT_FALSE(page.findChild<QWidget*>("settingNavigationTile_printer_devices"));
+}
+
+TEST(OpenSettingTargetTest, SheetOnlyForThePrinterRowWithARoute) {
+    std::vector<QString> routes;
+    int sheets = 0;
+    SettingDetailsActions actions{{}, [&](const QString& n) { routes.push_back(n); }, [&] { ++sheets; }};
+    auto item = [](const QString& key, bool hasRoute) {
+        return SettingDetailItem{"i", 1, key, 0, key, hasRoute, false, "b", "g"};
+    };
+    openSettingTarget(item("printer_devices", false), actions);
+    EXPECT_EQ(sheets, 0);
+    openSettingTarget(item("printer_devices", true), actions);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_TRUE(routes.empty());
+    openSettingTarget(item("invoice_template", true), actions);
+    EXPECT_EQ(routes, std::vector<QString>{"invoice_template"});
+}
+
+TEST_F(SettingsPagesTest, DetailsRouteWithoutItsSectionShowsTheErrorPage) {
+    SettingsRouteDeps deps;
+    deps.repository = [this] { return &repository; };
+    deps.appState = [this] { return app.get(); };
+    core::Navigator::Options options;
+    options.routes = {settingsRoute(deps), settingDetailsRoute(deps)};
+    core::Navigator navigator(std::move(options));
+    navigator.go("setting_details");
+    auto* error = qobject_cast<core::ErrorPage*>(navigator.topPage());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->type(), core::ErrorType::missing);
+
+    navigator.go("settings");
+    ASSERT_TRUE(waitUntil([&] { return !navigator.topPage()->findChildren<uikit::AccentCard*>("settingTile").isEmpty(); }));
+    QTest::mouseClick(navigator.topPage()->findChildren<uikit::AccentCard*>("settingTile").first(), Qt::LeftButton);
+    EXPECT_EQ(navigator.topName(), "setting_details");
+    auto* details = qobject_cast<SettingDetailsPage*>(navigator.topPage());
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->cubit().sectionId(), "s1");
+}
