@@ -53,6 +53,7 @@ protected:
         return out;
     }
     static void shoot(QWidget* page, const QString& name) {
+        QTest::qWait(50);  // newly rendered views are shown on the next turn of the loop
         page->grab().save(testing_support::testOutputDir("settings") + "/" + name + ".png");
     }
 
