@@ -458,3 +458,44 @@ QFrame* labelValueRow(const QString& label, const QString& value, QWidget* paren
 }
 
 }  // namespace uikit
+
+namespace uikit {
+
+namespace {
+constexpr Tx kSerialNo{"Serial No", "সিরিয়াল নং"};
+
+// Gives a field the focus each time it is shown.
+class FocusWhenShown : public QObject {
+public:
+    explicit FocusWhenShown(QWidget* target) : QObject(target), target_(target) { target->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == target_ && event->type() == QEvent::Show) target_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+private:
+    QWidget* target_;
+};
+}  // namespace
+
+SerialEntryFormState::SerialEntryFormState() { (void)ValidatorsConfig::l10n(); }
+
+LabeledTextField* SerialEntryFormState::start(QWidget* parent, TextValidator validator) {
+    if (field_) return field_;
+    auto* field = new LabeledTextField(kSerialNo, LabeledTextField::Options{.required = bool(validator)}, parent);
+    if (validator) field->setValidator(std::move(validator));
+    new FocusWhenShown(field->lineEdit());
+    field_ = field;
+    form_.add(field);
+    return field;
+}
+
+QString SerialEntryFormState::serialText() const { return field_ ? field_->text() : QString(); }
+
+bool SerialEntryFormState::validate() { return field_ ? form_.validate() : false; }
+
+SerialEntryFormState initSerialEntryFormState() { return SerialEntryFormState(); }
+
+}  // namespace uikit

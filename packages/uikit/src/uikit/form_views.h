@@ -86,6 +86,27 @@ private:
 inline constexpr long long kMaxSerialsPerRun = 10000;
 std::variant<QStringList, QString> generateSerials(const QString& prefix, long long start, long long end);
 
+// The form state of a serial-number entry dialog: the form that validates the dialog, the
+// "Serial No" field (it takes the focus when shown) and the serial text, which exists once
+// the dialog has started.
+class SerialEntryFormState {
+public:
+    SerialEntryFormState();  // reads the application language at once
+    // Makes the "Serial No" field, adds it to the form and focuses it when it is shown.
+    LabeledTextField* start(QWidget* parent, TextValidator validator = {});
+    bool isStarted() const { return !field_.isNull(); }
+    LabeledTextField* serialField() const { return field_; }
+    QString serialText() const;  // empty before the start
+    // Validates the form; false before the start or once the field is gone.
+    bool validate();
+    FormController& form() { return form_; }
+
+private:
+    FormController form_;
+    QPointer<LabeledTextField> field_;
+};
+SerialEntryFormState initSerialEntryFormState();
+
 // The "Generate Serials" dialog; reports the serials or nothing when cancelled.
 ModalOverlay* showGenerateSerialsDialog(QWidget* context, std::function<void(std::optional<QStringList>)> onResult);
 

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "uikit/buttons.h"
@@ -12,6 +13,7 @@
 #include "uikit/headers.h"
 #include "uikit/list_views.h"
 #include "uikit/number_format.h"
+#include "uikit/pdf_layout.h"
 #include "uikit/pin_pad.h"
 #include "uikit/small_views.h"
 #include "uikit/status_views.h"
@@ -55,6 +57,36 @@ constexpr Tx kStatus{"Status", "অবস্থা"};
 constexpr Tx kPaid{"Paid", "পরিশোধিত"};
 constexpr Tx kTotalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
 constexpr Tx kTotalDue{"Total Due", "মোট বাকি"};
+constexpr Tx kPdf{"PDF layout pieces", "PDF লেআউটের অংশ"};
+constexpr Tx kParty{"Party", "পার্টি"};
+constexpr Tx kTotalPartyPayment{"Total Party Payment", "মোট পার্টি পেমেন্ট"};
+constexpr Tx kTotalDueCollection{"Total Due Collection", "মোট বাকি আদায়"};
+
+// A receipt piece drawn as the printing area draws it, twice the size.
+class PdfPreview : public QWidget {
+public:
+    PdfPreview(PdfLayout layout, QWidget* parent) : QWidget(parent), layout_(std::move(layout)) {
+        setFixedSize((layout_.size * 2).toSize() + QSize(16, 16));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(8, 8);
+        painter.scale(2, 2);
+        paintPdfLayout(painter, layout_);
+    }
+
+private:
+    PdfLayout layout_;
+};
+
+PdfViewPtr pdfPlain(const QString& text, bool bold = false, PdfTextAlign align = PdfTextAlign::left) {
+    return pdfView(PdfElement{PdfTextElement{text, PdfTextStyle{QStringLiteral("Helvetica"), 8, bold}, PdfTextDirection::leftToRight,
+                                             std::nullopt, align}});
+}
 
 QLabel* sectionTitle(Tx title, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -117,7 +149,9 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     column->addWidget(rowOf({payMode, role, withAdd}, body_));
     auto* look = dropdownLookField(kUnit, [] {}, body_);
     auto* inlineRow = new LabeledDropdownRow(QStringLiteral("Paper size"), {QStringLiteral("A4"), QStringLiteral("80 mm")}, 0, body_);
-    column->addWidget(rowOf({look, inlineRow}, body_));
+    auto* party = new SearchDropdownField(kParty, {QStringLiteral("Karim Traders"), QStringLiteral("Rahim Store")}, 0, body_);
+    party->setEntryView([](int i) { return i == 0 ? QStringLiteral("Karim Traders (01711000001)") : QStringLiteral("Rahim Store (01811000002)"); });
+    column->addWidget(rowOf({look, inlineRow, party}, body_));
 
     // Buttons.
     column->addWidget(sectionTitle(kButtons, body_));
@@ -165,6 +199,21 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     auto* periodCard = new PeriodSummaryCard(period, body_);
     periodCard->setRange(DateRange{QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 15), QTime(23, 59))});
     column->addWidget(periodCard);
+    SummaryAmountTile::Options payment;
+    payment.title = tr2(kTotalPartyPayment);
+    payment.valueText = formatTakaAmount(45000, currentLocale());
+    payment.showIcon = true;
+    payment.iconAsset = kArrowUpRightAsset;
+    payment.iconColour = QColor(0xFF, 0x5A, 0x60);
+    payment.showArrow = true;
+    SummaryAmountTile::Options collection = payment;
+    collection.title = tr2(kTotalDueCollection);
+    collection.valueText = formatTakaAmount(12500, currentLocale());
+    collection.iconAsset = kArrowDownLeftAsset;
+    collection.iconColour = QColor(0x2E, 0xD3, 0x8C);
+    collection.showArrow = false;
+    collection.plain = true;
+    column->addWidget(rowOf({new SummaryAmountTile(payment, body_), new SummaryAmountTile(collection, body_)}, body_));
     column->addWidget(summaryAmountRow(tr2(kTotalAmount), formatTakaAmount(1500, currentLocale()), QStringLiteral("VAT 5%"), body_));
 
     // Tables.
@@ -236,7 +285,8 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
                                              true, {}, body_),
                              new NavigationMenuTile(QStringLiteral("products"), QStringLiteral("Products"), true, true, [] {}, QString(), body_),
                              searchBox(kSearchProducts, 6, {}, body_), new PageDots(3, 1, body_),
-                             new ShopAvatarFrame(QPixmap(), 38, body_), overInvoiceToggle([] {}, body_),
+                             new ShopAvatarFrame(QPixmap(), 38, body_), new ProductPlaceholderIcon(40, {}, body_),
+                             overInvoiceToggle([] {}, body_),
                              calculatorKey(QStringLiteral("="), colors::primary, Qt::white, [] {}, body_)},
                             body_));
     column->addWidget(progress);
@@ -250,7 +300,27 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     noteButton->setNote(QString());
     auto* voucher = new VoucherNumberDateBar(QStringLiteral("S42-20240315-1a2b"), sample, BillOrInvoiceType::invoice, false,
                                              [](std::optional<QDateTime>) {}, {}, body_);
-    column->addWidget(rowOf({voucher, attachment, noteButton}, body_));
+    serialForm_ = std::make_unique<SerialEntryFormState>(initSerialEntryFormState());
+    LabeledTextField* serial = serialForm_->start(body_);
+    serial->setText(QStringLiteral("SN-0001"));
+    column->addWidget(rowOf({voucher, attachment, noteButton, serial}, body_));
+
+    // PDF layout pieces.
+    column->addWidget(sectionTitle(kPdf, body_));
+    PdfHeaderedColumn receipt{PdfHeaderForm::saleInvoice,
+                              {pdfPlain(QStringLiteral("SL"), true), pdfPlain(QStringLiteral("Item"), true), pdfPlain(QStringLiteral("Qty"), true),
+                               pdfPlain(QStringLiteral("Rate"), true), pdfPlain(QStringLiteral("Amount"), true)},
+                              {pdfView(PdfLabelValueLine{pdfPlain(QStringLiteral("1  Miniket Rice 5kg")), pdfPlain(QStringLiteral("2 x 450.00 = 900.00"))}),
+                               pdfView(PdfLabelValueLine{pdfPlain(QStringLiteral("2  Soybean Oil 1L")), pdfPlain(QStringLiteral("1 x 185.00 = 185.00"))})}};
+    PdfHeaderedColumn closing{PdfHeaderForm::dayClosing,
+                              {pdfPlain(QStringLiteral("Counter 1"), true), pdfPlain(QStringLiteral("Opening")), pdfPlain(QStringLiteral("Closing")),
+                               pdfPlain(QStringLiteral("Cash"))},
+                              {pdfView(PdfLabelValueLine{pdfPlain(QStringLiteral("Total Sale")), pdfPlain(QStringLiteral("1,085.00"), true)}),
+                               pdfView(PdfLabelValueLine{pdfPlain(QStringLiteral("Cash In Hand")), pdfPlain(QStringLiteral("1,085.00"), true),
+                                                         PdfLineAlignment::end})}};
+    column->addWidget(rowOf({new PdfPreview(layoutPdfView(*pdfView(receipt), 200), body_),
+                             new PdfPreview(layoutPdfView(*pdfView(closing), 200), body_)},
+                            body_));
 
     // PIN pad and countdowns.
     column->addWidget(sectionTitle(kPin, body_));
@@ -275,5 +345,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     column->addStretch(1);
     setWidget(body_);
 }
+
+KitGalleryPage::~KitGalleryPage() = default;
 
 }  // namespace uikit

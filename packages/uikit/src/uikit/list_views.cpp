@@ -432,3 +432,55 @@ void PdfProgressDialog::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace uikit
+
+#include "uikit/layout.h"
+#include "uikit/small_views.h"
+
+namespace uikit {
+
+SummaryAmountTile::SummaryAmountTile(Options options, QWidget* parent) : QWidget(parent), onTap_(std::move(options.onTap)) {
+    setObjectName(QStringLiteral("summaryAmountTile"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(0);
+    if (options.plain) {
+        outer->addLayout(row);
+    } else {
+        card_ = new AccentCard(AccentCard::Options{.innerSpacing = QMargins(12, 8, 12, 8)}, this);
+        // The tile takes the taps itself.
+        card_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        card_->contentLayout()->addLayout(row);
+        outer->addWidget(card_);
+    }
+    QWidget* host = card_ ? static_cast<QWidget*>(card_) : this;
+    const double fontSize = std::max(10.0, percentOfScreenWidth(parent ? parent : this, 1.2, 2.5, 1.8));
+    if (options.showIcon) {
+        icon_ = svgIconBadge(options.iconAsset, options.iconColour, windowWidthOf(parent ? parent : this) * 0.004, host);
+        icon_->setObjectName(QStringLiteral("summaryTileIcon"));
+        row->addWidget(icon_);
+        row->addSpacing(24);
+    }
+    title_ = new QLabel(options.title, host);
+    title_->setFont(appFont(fontSize, 500));
+    title_->setStyleSheet(QStringLiteral("color: #15141F;"));
+    row->addWidget(title_);
+    row->addStretch(1);
+    value_ = new QLabel(options.valueText, host);
+    value_->setFont(appFont(fontSize, 500));
+    value_->setStyleSheet(QStringLiteral("color: %1;").arg(options.valueColour.name()));
+    row->addWidget(value_);
+    if (options.showArrow) {
+        row->addSpacing(24);
+        arrow_ = arrowBadge(24, host);
+        row->addWidget(arrow_);
+    }
+    setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void SummaryAmountTile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace uikit

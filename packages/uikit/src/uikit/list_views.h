@@ -134,6 +134,40 @@ private:
 AccentCard* summaryAmountTile(const QString& title, const QString& valueText, QColor valueColour,
                               std::function<void()> onTap, QWidget* parent = nullptr);
 
+// The summary tile with its optional icon badge before the title and arrow badge after
+// the value; without plain it sits in a primary accent card. The whole tile is tappable.
+class SummaryAmountTile : public QWidget {
+public:
+    struct Options {
+        QString title;
+        QString valueText;  // already formatted
+        bool showIcon = false;
+        QColor valueColour = QColor(0x15, 0x14, 0x1F);
+        bool showArrow = false;
+        QString iconAsset;  // a kit SVG, e.g. kArrowUpRightAsset
+        QColor iconColour = QColor(0x38, 0x59, 0xE1);
+        std::function<void()> onTap;
+        bool plain = false;
+    };
+    explicit SummaryAmountTile(Options options, QWidget* parent = nullptr);
+    QLabel* titleLabel() const { return title_; }
+    QLabel* valueLabel() const { return value_; }
+    QLabel* iconBadge() const { return icon_; }    // null without showIcon
+    QLabel* arrow() const { return arrow_; }       // null without showArrow
+    AccentCard* card() const { return card_; }     // null when plain
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> onTap_;
+    QLabel* title_;
+    QLabel* value_;
+    QLabel* icon_ = nullptr;
+    QLabel* arrow_ = nullptr;
+    AccentCard* card_ = nullptr;
+};
+
 // A column of views in an accent card.
 AccentCard* cardColumn(const std::vector<QWidget*>& children, QWidget* parent = nullptr);
 

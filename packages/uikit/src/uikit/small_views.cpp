@@ -415,3 +415,27 @@ QPushButton* overInvoiceToggle(std::function<void()> onTap, QWidget* parent) {
 }
 
 }  // namespace uikit
+
+namespace uikit {
+
+QLabel* arrowBadge(int size, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("arrowBadge"));
+    label->setFixedSize(size, size);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("#arrowBadge { background: %1; border-radius: 4px; }").arg(colors::primary.name()));
+    const int inner = std::max(1, int(size * 0.7));
+    label->setPixmap(tintedSvgPixmap(kArrowUpRightAsset, Qt::white, QSize(inner, inner), label->devicePixelRatioF()));
+    return label;
+}
+
+ProductPlaceholderIcon::ProductPlaceholderIcon(int size, std::function<void()> onTap, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("productPlaceholderIcon"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->setSpacing(0);
+    button_ = circleSvgButton(kProductsIconAsset, colors::primary, colors::splash, size, std::move(onTap), this);
+    row->addWidget(button_);
+}
+
+}  // namespace uikit

@@ -30,6 +30,25 @@ QLabel* svgIconBadge(const QString& packagePath, QColor colour, double radius, Q
 // A circle with the SVG at 62.5 % of its size.
 QPushButton* circleSvgButton(const QString& packagePath, QColor svgColour, QColor circleColour, int size,
                              std::function<void()> onTap, QWidget* parent = nullptr);
+inline const QString kArrowUpRightAsset = QStringLiteral("packages/uikit/assets/icons/arrow_up_right.svg");
+inline const QString kArrowDownLeftAsset = QStringLiteral("packages/uikit/assets/icons/arrow_down_left.svg");
+inline const QString kProductsIconAsset = QStringLiteral("packages/uikit/assets/icons/products_drawer.svg");
+
+// The arrow badge of the application frame: a primary square, corner radius 4, with the
+// up-right arrow in white.
+QLabel* arrowBadge(int size = 24, QWidget* parent = nullptr);
+
+// Where a product has no picture: the products icon in a primary-tinted circle button,
+// with 8 px of space on its right.
+class ProductPlaceholderIcon : public QWidget {
+public:
+    explicit ProductPlaceholderIcon(int size = 40, std::function<void()> onTap = {}, QWidget* parent = nullptr);
+    QPushButton* button() const { return button_; }
+
+private:
+    QPushButton* button_;
+};
+
 // The box in front of amount and percent fields.
 QLabel* iconBoxPrefix(const QString& packagePath, QWidget* parent = nullptr);
 

@@ -446,4 +446,9 @@ LabeledTextField* partyNameField(QWidget* parent) {
                       parent);
 }
 
+LabeledTextField::~LabeledTextField() {
+    if (line_) line_->disconnect(this);
+    if (area_) area_->disconnect(this);
+}
+
 }  // namespace uikit

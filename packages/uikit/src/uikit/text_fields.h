@@ -131,6 +131,9 @@ public:
     LabeledTextField(Tx label, Options options, QWidget* parent = nullptr);
     LabeledTextField(const QString& label, Options options, QWidget* parent = nullptr);
     explicit LabeledTextField(Tx label, QWidget* parent = nullptr) : LabeledTextField(label, Options{}, parent) {}
+    // A focused editor reports its editing as finished while it is deleted, after this
+    // field's own destructor has run; the destructor cuts those connections first.
+    ~LabeledTextField() override;
 
     // The line editor (null for a multi-line field).
     QLineEdit* lineEdit() const { return line_; }

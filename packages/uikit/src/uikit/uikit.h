@@ -19,6 +19,7 @@
 #include "uikit/layout.h"
 #include "uikit/list_views.h"
 #include "uikit/number_format.h"
+#include "uikit/pdf_layout.h"
 #include "uikit/pdf_text.h"
 #include "uikit/phone_field.h"
 #include "uikit/pin_pad.h"

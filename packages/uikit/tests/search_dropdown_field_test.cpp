@@ -1,0 +1,120 @@
+#include "qstring_printer.h"
+#include "view_fixture.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "uikit/dropdowns.h"
+#include "uikit/text_fields.h"
+
+using namespace uikit;
+using testing_support::waitUntil;
+
+namespace {
+
+const QStringList kParties{QStringLiteral("Karim Traders"), QStringLiteral("Rahim Store"), QStringLiteral("Karim & Sons"),
+                           QStringLiteral("Salma Mart")};
+const QStringList kPhones{QStringLiteral("01711000001"), QStringLiteral("01811000002"), QStringLiteral("01911000003"),
+                          QStringLiteral("01611000004")};
+
+// The party picker's filter: by name or by phone.
+std::vector<int> byNameOrPhone(const std::vector<int>& entries, const QString& typed) {
+    std::vector<int> shown;
+    for (int i : entries)
+        if (kParties[i].contains(typed, Qt::CaseInsensitive) || kPhones[i].startsWith(typed)) shown.push_back(i);
+    return shown;
+}
+
+class SearchDropdownFieldTest : public ViewTest {
+protected:
+    SearchDropdownField* makeField(int initial = -1) {
+        auto* field = add(new SearchDropdownField(txSame("Party"), kParties, initial));
+        field->setEntryFilter(byNameOrPhone);
+        field->setEntryView([](int i) { return kParties[i] + QStringLiteral(" (") + kPhones[i] + QStringLiteral(")"); });
+        QObject::connect(field, &SearchDropdownField::chosen, field, [this](int index) { chosen.push_back(index); });
+        return field;
+    }
+    std::vector<int> chosen;
+};
+
+TEST_F(SearchDropdownFieldTest, TypedTextGoesThroughTheCallersFilterAndRowsShowTheEntryView) {
+    auto* field = makeField();
+    showWindow();
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("0191"));
+    ASSERT_TRUE(waitUntil([&] { return field->isMenuShown(); }));
+    EXPECT_EQ(field->shownEntries(), (std::vector<int>{2}));
+    EXPECT_EQ(field->menu()->model()->rowCount(), 1);
+    EXPECT_EQ(field->menuRowText(0), QStringLiteral("Karim & Sons (01911000003)"));
+
+    field->lineEdit()->selectAll();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("karim"));
+    EXPECT_EQ(field->shownEntries(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(SearchDropdownFieldTest, KeyboardChoicePutsTheLabelInTheFieldAndReportsTheItem) {
+    auto* field = makeField();
+    showWindow();
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("karim"));
+    ASSERT_TRUE(waitUntil([&] { return field->isMenuShown(); }));
+    QTest::keyClick(field->menu(), Qt::Key_Down);
+    QTest::keyClick(field->menu(), Qt::Key_Down);
+    QTest::keyClick(field->menu(), Qt::Key_Return);
+    EXPECT_EQ(chosen, (std::vector<int>{2}));
+    EXPECT_EQ(field->selectedIndex(), 2);
+    EXPECT_EQ(field->lineEdit()->text(), QStringLiteral("Karim & Sons"));  // the label, not the row text
+    EXPECT_TRUE(waitUntil([&] { return !field->isMenuShown(); }));
+}
+
+TEST_F(SearchDropdownFieldTest, IndexesTheFilterInventsAreDropped) {
+    auto* field = makeField();
+    field->setEntryFilter([](const std::vector<int>&, const QString&) { return std::vector<int>{7, 1, -1}; });
+    showWindow();
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(field->shownEntries(), (std::vector<int>{1}));
+}
+
+TEST_F(SearchDropdownFieldTest, ValidatorRunsOnlyWhenTheFlagIsOnAndSeesTheChosenItem) {
+    auto* field = makeField();
+    const auto required = [](int index) -> ValidationResult {
+        if (index < 0) return QStringLiteral("Party is required!");
+        return std::nullopt;
+    };
+    FormController form;
+    form.add(field);
+    field->setItemValidator(required, false);
+    EXPECT_TRUE(form.validate());
+    field->setItemValidator(required, true);
+    EXPECT_FALSE(form.validate());
+    EXPECT_EQ(field->errorText(), QStringLiteral("Party is required!"));
+
+    auto* chosenField = makeField(1);
+    chosenField->setItemValidator(required, true);
+    EXPECT_TRUE(chosenField->validate());
+    EXPECT_EQ(chosenField->lineEdit()->text(), QStringLiteral("Rahim Store"));
+}
+
+TEST_F(SearchDropdownFieldTest, DisabledFieldOpensNoMenu) {
+    auto* field = makeField();
+    showWindow();
+    field->setFieldEnabled(false);
+    field->showMenu();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(field->isMenuShown());
+    EXPECT_FALSE(field->lineEdit()->isEnabled());
+}
+
+TEST_F(SearchDropdownFieldTest, GainingTheFocusSelectsTheWholeText) {
+    auto* other = add(new QLineEdit);
+    auto* field = makeField(0);
+    showWindow();
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return field->lineEdit()->hasFocus(); }));
+    EXPECT_TRUE(waitUntil([&] { return field->lineEdit()->selectedText() == QStringLiteral("Karim Traders"); }));
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "qstring_printer.h"
+#include "view_fixture.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include "uikit/assets.h"
+#include "uikit/form_views.h"
+#include "uikit/list_views.h"
+#include "uikit/small_views.h"
+#include "uikit/theme.h"
+
+using namespace uikit;
+using testing_support::waitUntil;
+
+namespace {
+
+// Whether any pixel of the image has (about) the colour.
+bool hasColour(const QImage& image, QColor colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 200 && std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                std::abs(c.blue() - colour.blue()) < 40)
+                return true;
+        }
+    return false;
+}
+
+class SummaryTileTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        initUikitResources();
+    }
+};
+
+TEST_F(SummaryTileTest, IconBadgeBeforeTheTitleAndArrowBadgeAfterTheValue) {
+    int taps = 0;
+    SummaryAmountTile::Options options;
+    options.title = QStringLiteral("Total Party Payment");
+    options.valueText = QStringLiteral("৳ 1,200.00");
+    options.showIcon = true;
+    options.iconAsset = kArrowUpRightAsset;
+    options.iconColour = QColor(0xFF, 0x5A, 0x60);
+    options.showArrow = true;
+    options.onTap = [&] { ++taps; };
+    auto* tile = add(new SummaryAmountTile(options));
+    showWindow();
+    ASSERT_NE(tile->iconBadge(), nullptr);
+    ASSERT_NE(tile->arrow(), nullptr);
+    ASSERT_NE(tile->card(), nullptr);
+    const auto left = [&](QWidget* w) { return w->mapTo(tile, QPoint(0, 0)).x(); };
+    EXPECT_LT(left(tile->iconBadge()), left(tile->titleLabel()));
+    EXPECT_LT(left(tile->titleLabel()), left(tile->valueLabel()));
+    EXPECT_LT(left(tile->valueLabel()), left(tile->arrow()));
+    // The arrow badge: a primary square holding a white arrow drawn from the asset.
+    const QImage badge = tile->arrow()->grab().toImage();
+    EXPECT_TRUE(hasColour(badge, colors::primary));
+    EXPECT_TRUE(hasColour(badge, Qt::white));
+
+    QTest::mouseClick(tile->titleLabel(), Qt::LeftButton);
+    QTest::mouseClick(tile->arrow(), Qt::LeftButton);
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(SummaryTileTest, PlainTileHasNoCardAndNoBadgesUnlessAsked) {
+    SummaryAmountTile::Options options;
+    options.title = QStringLiteral("Total Due Collection");
+    options.valueText = QStringLiteral("50.00");
+    options.plain = true;
+    auto* tile = add(new SummaryAmountTile(options));
+    showWindow();
+    EXPECT_EQ(tile->card(), nullptr);
+    EXPECT_EQ(tile->iconBadge(), nullptr);
+    EXPECT_EQ(tile->arrow(), nullptr);
+    EXPECT_EQ(tile->findChildren<AccentCard*>().size(), 0);
+    QTest::mouseClick(tile->titleLabel(), Qt::LeftButton);  // no callback: nothing happens
+}
+
+TEST_F(SummaryTileTest, ArrowAssetsDrawInTheirColour) {
+    for (const QString& asset : {kArrowUpRightAsset, kArrowDownLeftAsset}) {
+        const QPixmap pixmap = tintedSvgPixmap(asset, QColor(0x2E, 0xD3, 0x8C), QSize(24, 24));
+        ASSERT_FALSE(pixmap.isNull()) << asset.toStdString();
+        EXPECT_TRUE(hasColour(pixmap.toImage(), QColor(0x2E, 0xD3, 0x8C))) << asset.toStdString();
+    }
+}
+
+TEST_F(SummaryTileTest, ProductPlaceholderIsATappablePrimaryCircleWithRoomOnItsRight) {
+    int taps = 0;
+    auto* icon = add(new ProductPlaceholderIcon(40, [&] { ++taps; }));
+    showWindow();
+    EXPECT_EQ(icon->button()->size(), QSize(40, 40));
+    EXPECT_EQ(icon->sizeHint().width(), 48);
+    EXPECT_TRUE(hasColour(icon->button()->grab().toImage(), colors::primary));
+    QTest::mouseClick(icon->button(), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(SummaryTileTest, SerialFormStateHasNoFieldUntilStartedThenFocusesAndValidatesIt) {
+    SerialEntryFormState state = initSerialEntryFormState();
+    EXPECT_FALSE(state.isStarted());
+    EXPECT_EQ(state.serialText(), QString());
+    EXPECT_FALSE(state.validate());
+
+    auto* other = add(new QLineEdit);
+    auto* dialog = new QWidget;
+    auto* dialogLayout = new QVBoxLayout(dialog);
+    LabeledTextField* field = state.start(dialog, [](const QString& text) -> ValidationResult {
+        if (text.trimmed().isEmpty()) return QStringLiteral("Serial No is required!");
+        return std::nullopt;
+    });
+    dialogLayout->addWidget(field);
+    EXPECT_EQ(state.start(dialog), field);  // one field per dialog
+    EXPECT_EQ(field->label(), QStringLiteral("Serial No"));
+    dialog->hide();
+    layout->addWidget(dialog);
+    showWindow();
+    other->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
+    dialog->show();
+    EXPECT_TRUE(waitUntil([&] { return field->lineEdit()->hasFocus(); }));
+
+    EXPECT_FALSE(state.validate());
+    EXPECT_EQ(field->errorText(), QStringLiteral("Serial No is required!"));
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("SN-0001"));
+    EXPECT_EQ(state.serialText(), QStringLiteral("SN-0001"));
+    EXPECT_TRUE(state.validate());
+
+    delete dialog;
+    EXPECT_FALSE(state.isStarted());
+    EXPECT_FALSE(state.validate());  // the form does not touch the deleted field
+}
+
+}  // namespace
