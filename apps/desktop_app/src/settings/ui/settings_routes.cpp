@@ -2,6 +2,7 @@
 
 #include "core/navigation/navigator.h"
 #include "core/navigation/routes/account_routes.h"
+#include "settings/ui/invoice_template_page.h"
 #include "settings/ui/settings_pages.h"
 
 #include <QPointer>
@@ -50,6 +51,16 @@ core::RouteEntry settingDetailsRoute(SettingsRouteDeps deps) {
         return page;
     };
     return core::RouteEntry{QStringLiteral("setting_details"), core::WindowKind::frame, std::move(build)};
+}
+
+core::RouteEntry invoiceTemplateRoute(std::function<AppStateObject*()> appState,
+                                      std::function<InvoiceTemplateCubit::Sources()> sources) {
+    core::PageFactory build = [appState, sources](core::RouteContext&, const core::RouteExtras&) -> QWidget* {
+        AppStateObject* app = appState ? appState() : nullptr;
+        if (!app || !sources) return unavailable(QStringLiteral("invoice_template"));
+        return new InvoiceTemplatePage(new InvoiceTemplateCubit(app->state().currentBusinessId, sources()));
+    };
+    return core::RouteEntry{QStringLiteral("invoice_template"), core::WindowKind::frame, std::move(build)};
 }
 
 }  // namespace settings

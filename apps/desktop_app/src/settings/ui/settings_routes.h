@@ -3,6 +3,7 @@
 #include "core/navigation/route_entry.h"
 #include "settings/data/setting_details_repository.h"
 #include "settings/state/app_state.h"
+#include "settings/state/invoice_template_cubit.h"
 
 #include <functional>
 
@@ -21,5 +22,9 @@ struct SettingsRouteDeps {
 core::RouteEntry settingsRoute(SettingsRouteDeps deps);
 // "setting_details": needs that SettingItem, else the missing-argument error page.
 core::RouteEntry settingDetailsRoute(SettingsRouteDeps deps);
+
+// "invoice_template": the invoice texts of the current business of the application state.
+core::RouteEntry invoiceTemplateRoute(std::function<AppStateObject*()> appState,
+                                      std::function<InvoiceTemplateCubit::Sources()> sources);
 
 }  // namespace settings

@@ -1,0 +1,88 @@
+#include "settings/state/invoice_template_cubit.h"
+
+#include <QPointer>
+
+namespace settings {
+
+accounts::Business businessCopyWith(const accounts::Business& business, std::optional<QString> warrantyPolicy,
+                                    std::optional<QString> invoiceTopNote, std::optional<QString> invoiceFooterNote) {
+    accounts::Business copy = business;
+    if (warrantyPolicy) copy.note = warrantyPolicy;
+    if (invoiceTopNote) copy.invoiceTopNote = invoiceTopNote;
+    if (invoiceFooterNote) copy.invoiceFooterNote = invoiceFooterNote;
+    return copy;
+}
+
+InvoiceTemplateCubit::InvoiceTemplateCubit(QString businessId, Sources sources, QObject* parent)
+    : core::Cubit<InvoiceTemplateState>(InvoiceTemplateState{}, parent), sources_(std::move(sources)) {
+    if (sources_.watchCurrentBusiness)
+        watch_ = sources_.watchCurrentBusiness(businessId, [this](const accounts::Business& business) {
+            if (closed_) return;
+            InvoiceTemplateState s = state();
+            s.business = business;
+            s.status = InvoiceTemplateStatus::initial;
+            emitState(s);
+        });
+}
+
+InvoiceTemplateCubit::~InvoiceTemplateCubit() { close(); }
+
+void InvoiceTemplateCubit::startInvoiceTemplateEdit() {
+    InvoiceTemplateState s = state();
+    if (!s.isEditing) {
+        if (s.business.note) s.warrantyPolicy = *s.business.note;
+        if (s.business.invoiceTopNote) s.invoiceTopNote = *s.business.invoiceTopNote;
+        if (s.business.invoiceFooterNote) s.invoiceFooterNote = *s.business.invoiceFooterNote;
+    }
+    s.isEditing = true;
+    emitState(s);
+}
+
+void InvoiceTemplateCubit::changeInvoiceTemplateText(std::optional<QString> warrantyPolicy,
+                                                     std::optional<QString> invoiceTopNote,
+                                                     std::optional<QString> invoiceFooterNote) {
+    InvoiceTemplateState s = state();
+    if (warrantyPolicy) s.warrantyPolicy = *warrantyPolicy;
+    if (invoiceTopNote) s.invoiceTopNote = *invoiceTopNote;
+    if (invoiceFooterNote) s.invoiceFooterNote = *invoiceFooterNote;
+    emitState(s);
+}
+
+void InvoiceTemplateCubit::saveInvoiceTemplate() {
+    if (closed_) return;
+    InvoiceTemplateState s = state();
+    const accounts::Business& b = s.business;
+    // A null field never equals a text, so an absent note is written as "" on save.
+    const bool unchanged = b.note == s.warrantyPolicy && b.invoiceTopNote == s.invoiceTopNote &&
+                           b.invoiceFooterNote == s.invoiceFooterNote;
+    if (unchanged) {
+        s.isEditing = false;
+        emitState(s);
+        return;
+    }
+    s.status = InvoiceTemplateStatus::loading;
+    emitState(s);
+    if (!sources_.updateBusinessProfile) return;
+    const accounts::Business updated = businessCopyWith(b, s.warrantyPolicy, s.invoiceTopNote, s.invoiceFooterNote);
+    QPointer<InvoiceTemplateCubit> self(this);
+    sources_.updateBusinessProfile(updated, [self](std::optional<QString> failure) {
+        if (!self || self->closed_) return;
+        InvoiceTemplateState next = self->state();
+        if (failure) {
+            next.status = InvoiceTemplateStatus::failure;
+            next.message = *failure;
+        } else {
+            next.isEditing = false;
+            next.message = kInvoiceTemplateUpdated;
+            next.status = InvoiceTemplateStatus::success;
+        }
+        self->emitState(next);
+    });
+}
+
+void InvoiceTemplateCubit::close() {
+    closed_ = true;
+    watch_.cancel();
+}
+
+}  // namespace settings

@@ -1,0 +1,26 @@
+#pragma once
+// The invoice texts of the business: read-only with an "Edit" control, or a form with "Update".
+#include "settings/state/invoice_template_cubit.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace settings {
+
+class InvoiceTemplatePage : public QWidget {
+    Q_OBJECT
+public:
+    // Takes the cubit over.
+    explicit InvoiceTemplatePage(InvoiceTemplateCubit* cubit, QWidget* parent = nullptr);
+    InvoiceTemplateCubit& cubit() { return *cubit_; }
+
+private:
+    void render();
+    InvoiceTemplateCubit* cubit_;
+    QVBoxLayout* body_;
+    // What is on screen, so that typing (which changes only the texts) keeps the form.
+    std::optional<std::pair<InvoiceTemplateStatus, bool>> shown_;
+};
+
+}  // namespace settings

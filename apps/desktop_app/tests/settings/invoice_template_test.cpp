@@ -1,0 +1,131 @@
+#include "settings/state/invoice_template_cubit.h"
+#include "settings/ui/invoice_template_page.h"
+
+#include "testing/event_loop.h"
+#include "uikit/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace settings;
+
+namespace {
+
+class InvoiceTemplateTest : public ::testing::Test {
+protected:
+    InvoiceTemplateCubit::Sources sources() {
+        InvoiceTemplateCubit::Sources s;
+        s.watchCurrentBusiness = [this](const QString& id, std::function<void(const accounts::Business&)> l) {
+            watchedId = id;
+            listener = std::move(l);
+            return core::Subscription([this] { listener = nullptr; });
+        };
+        s.updateBusinessProfile = [this](const accounts::Business& b, std::function<void(std::optional<QString>)> done) {
+            written.push_back(b);
+            done(failure);
+        };
+        return s;
+    }
+    static accounts::Business business(std::optional<QString> note, std::optional<QString> top,
+                                       std::optional<QString> footer) {
+        accounts::Business b;
+        b.id = "b-1";
+        b.businessName = "Shop";
+        b.note = note;
+        b.invoiceTopNote = top;
+        b.invoiceFooterNote = footer;
+        return b;
+    }
+
+    QString watchedId;
+    std::function<void(const accounts::Business&)> listener;
+    std::vector<accounts::Business> written;
+    std::optional<QString> failure;
+};
+
+}  // namespace
+
+TEST_F(InvoiceTemplateTest, UnchangedTextsCloseTheFormWithoutWriting) {
+    InvoiceTemplateCubit cubit("b-1", sources());
+    EXPECT_EQ(watchedId, "b-1");
+    EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::loading);
+    listener(business("w", "t", "f"));
+    EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::initial);
+    cubit.startInvoiceTemplateEdit();
+    EXPECT_TRUE(cubit.state().isEditing);
+    EXPECT_EQ(cubit.state().warrantyPolicy, "w");
+    cubit.saveInvoiceTemplate();
+    EXPECT_FALSE(cubit.state().isEditing);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::initial);
+}
+
+TEST_F(InvoiceTemplateTest, AnAbsentNoteIsWrittenAsAnEmptyText) {
+    InvoiceTemplateCubit cubit("b-1", sources());
+    listener(business("w", std::nullopt, "f"));
+    cubit.startInvoiceTemplateEdit();
+    cubit.saveInvoiceTemplate();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].invoiceTopNote, std::optional<QString>(""));
+    EXPECT_EQ(written[0].note, std::optional<QString>("w"));
+    EXPECT_EQ(written[0].businessName, "Shop");  // the rest of the profile goes back as it was
+    EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::success);
+    EXPECT_EQ(cubit.state().message, "Update successfully");
+    EXPECT_FALSE(cubit.state().isEditing);
+}
+
+TEST_F(InvoiceTemplateTest, AFailedWriteKeepsTheFormAndTheTypedTexts) {
+    failure = QStringLiteral("Couldn't Update Business Profile!");
+    InvoiceTemplateCubit cubit("b-1", sources());
+    listener(business(std::nullopt, std::nullopt, std::nullopt));
+    cubit.startInvoiceTemplateEdit();
+    cubit.changeInvoiceTemplateText(std::nullopt, QString("Welcome"), std::nullopt);
+    cubit.saveInvoiceTemplate();
+    EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::failure);
+    EXPECT_EQ(cubit.state().message, "Couldn't Update Business Profile!");
+    EXPECT_TRUE(cubit.state().isEditing);
+    EXPECT_EQ(cubit.state().invoiceTopNote, "Welcome");
+    // The business stream does not touch the typed texts.
+    listener(business("x", "y", "z"));
+    EXPECT_EQ(cubit.state().invoiceTopNote, "Welcome");
+    EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::initial);
+}
+
+TEST_F(InvoiceTemplateTest, PageShowsNotApplicableThenTheFormAndTheSavedTexts) {
+    auto* cubit = new InvoiceTemplateCubit("b-1", sources());
+    InvoiceTemplatePage page(cubit);
+    page.resize(800, 600);
+    page.show();
+    listener(business(std::nullopt, std::nullopt, std::nullopt));
+    QTest::qWait(30);
+    int na = 0;
+    for (auto* label : page.findChildren<QLabel*>())
+        if (label->text() == "N/A") ++na;
+    EXPECT_EQ(na, 3);
+    page.grab().save(testing_support::testOutputDir("settings") + "/invoice_template_view.png");
+
+    page.findChild<QToolButton*>("invoiceTemplateEdit")->click();
+    auto* top = page.findChild<uikit::MultilineTextField*>("invoiceTopNoteField");
+    ASSERT_TRUE(top);
+    top->textEdit()->setPlainText(QString(600, QChar('a')));
+    EXPECT_LE(cubit->state().invoiceTopNote.size(), 500);
+    top->textEdit()->setPlainText("Thank you");
+    EXPECT_EQ(cubit->state().invoiceTopNote, "Thank you");
+    // Typing keeps the same field on screen.
+    EXPECT_EQ(page.findChild<uikit::MultilineTextField*>("invoiceTopNoteField"), top);
+    QTest::qWait(30);
+    page.grab().save(testing_support::testOutputDir("settings") + "/invoice_template_form.png");
+
+    page.findChild<QPushButton*>("invoiceTemplateUpdate")->click();
+    ASSERT_EQ(written.size(), 1u);
+    listener(written[0]);  // the stored row comes back through the stream
+    QTest::qWait(30);
+    bool shown = false;
+    for (auto* label : page.findChildren<QLabel*>())
+        if (label->text() == "Thank you") shown = true;
+    EXPECT_TRUE(shown);
+}
