@@ -201,6 +201,7 @@ QWidget* MainFrame::buildAppBar() {
         connect(entry, &QToolButton::clicked, this, guarded([this, i] { openQuickEntry(i); }, "MainFrame"));
         row->addWidget(entry);
     }
+    if (context_.syncButton) row->addWidget(context_.syncButton(bar, [this] { cubit_->refreshSync(); }));
     row->addWidget(new ShortcutsButton(bar));
     auto* profile = new QToolButton(bar);
     profile->setObjectName("profileButton");

@@ -43,6 +43,8 @@ public:
         NavigationCubit::Sources sources;
         std::function<Subscription(std::function<void(const QList<reports::ReportMenuGroup>&)>)> watchMenuGroups;
         QString appVersion;
+        // The app bar's sync button, given the frame's refresh action.
+        std::function<QWidget*(QWidget* parent, std::function<void()> refresh)> syncButton;
     };
 
     MainFrame(const QString& key, QWidget* frameStack, Context context, QWidget* parent = nullptr);

@@ -9,7 +9,11 @@
 #include "core/network/connectivity_service.h"
 #include "core/storage/app_directories.h"
 #include "core/storage/storage_client.h"
+#include "core/attachments/attachment_files.h"
+#include "core/attachments/attachment_queue.h"
 #include "core/sync/powersync_client.h"
+#include "core/sync/sync_connector.h"
+#include "core/tokens/session_token_repository.h"
 #include "database/engine/app_database.h"
 #include "database/engine/database_client.h"
 #include "database/engine/sync_database.h"
@@ -26,12 +30,17 @@ struct AppBootServices::Services {
     AppDirectories directories;
     std::shared_ptr<database::engine::SyncDatabase> syncDatabase;
     std::unique_ptr<PowersyncClient> powersync;
+    std::unique_ptr<AttachmentQueue> attachmentQueue;
+    std::unique_ptr<SessionTokenRepository> sessionTokens;
+    std::unique_ptr<SyncConnector> syncConnector;
     std::unique_ptr<DatabaseClient> databaseClient;
     int schemaVersion = 0;
 };
 
 AppBootServices::AppBootServices() : services_(std::make_unique<Services>()) {}
 AppBootServices::~AppBootServices() = default;
+
+SessionTokenRepository* AppBootServices::sessionTokens() const { return services_->sessionTokens.get(); }
 
 PackageInfo AppBootServices::readPackageInfo() { return appPackageInfo(); }
 
@@ -80,8 +89,20 @@ void AppBootServices::openSyncDatabase(const QString& supportDirectory, const QS
 }
 
 void AppBootServices::createPowersyncClient(const QString& attachmentsRelativeDirectory) {
-    if (services_->powersync) return;
-    services_->powersync = std::make_unique<PowersyncClient>(services_->syncDatabase, attachmentsRelativeDirectory);
+    if (!services_->powersync)
+        services_->powersync = std::make_unique<PowersyncClient>(services_->syncDatabase, attachmentsRelativeDirectory,
+                                                                 services_->directories.attachmentsDirectory);
+    if (!services_->attachmentQueue) {
+        // Record images travel with the session token read at the moment of each request.
+        auto bearer = [] {
+            const auto record = readStoredTokenRecord(storageClientInstance());
+            return record && !record->token.isEmpty() ? std::optional<QString>(record->token) : std::nullopt;
+        };
+        services_->attachmentQueue = std::make_unique<AttachmentQueue>(
+            services_->syncDatabase, services_->powersync->attachmentsDirectory(),
+            apiAttachmentStorage(ApiClient::instance(), bearer));
+        services_->attachmentQueue->start();
+    }
 }
 
 int AppBootServices::createDatabaseClient() {
@@ -98,6 +119,33 @@ int AppBootServices::createDatabaseClient() {
 void AppBootServices::createSessionServices() {
     if (!services_->connectivity)
         services_->connectivity = std::make_unique<ConnectivityService>(ApiClient::instance().endpoints());
+    if (!services_->sessionTokens)
+        services_->sessionTokens = std::make_unique<SessionTokenRepository>(ApiClient::instance(), storageClientInstance(),
+                                                                            *services_->connectivity);
+    if (!services_->syncConnector) {
+        SyncConnector::Dependencies deps;
+        deps.apiClient = &ApiClient::instance();
+        deps.databaseClient = services_->databaseClient.get();
+        deps.powersyncClient = services_->powersync.get();
+        ConnectivityService* connectivity = services_->connectivity.get();
+        deps.checkInternet = [connectivity] { return connectivity->checkInternet(); };
+        // The session as it is stored now: the single users row and the user's current business.
+        deps.appState = [this, connectivity] {
+            SyncAppState state;
+            state.isOnline = connectivity->lastKnownStatus().value_or(false);
+            runGuarded([&] {
+                state.currentBusinessId = readCurrentBusiness().businessId;
+                state.userId = readSignedInUser().id;
+            }, QStringLiteral("syncAppState"));
+            return state;
+        };
+        SessionTokenRepository* tokens = services_->sessionTokens.get();
+        deps.obtainSessionToken = [tokens](const QString& businessId, bool isRefresh, const QString& userId,
+                                           SessionTokenOptions options) {
+            return tokens->obtainSessionToken(businessId, isRefresh, userId, options);
+        };
+        services_->syncConnector = std::make_unique<SyncConnector>(std::move(deps));
+    }
 }
 
 UserAccount AppBootServices::readSignedInUser() {
@@ -131,6 +179,7 @@ void AppBootServices::fillBundle(DependencyBundle& bundle) {
     bundle.connectivityService = services_->connectivity.get();
     bundle.powersyncClient = services_->powersync.get();
     bundle.databaseClient = services_->databaseClient.get();
+    bundle.syncConnector = services_->syncConnector.get();
 }
 
 void AppBootServices::emergencyBackup(const Logger& logger, const QString& databaseKey, std::function<void()> done) {

@@ -7,6 +7,8 @@
 
 namespace core {
 
+class SessionTokenRepository;
+
 class AppBootServices : public BootServices {
 public:
     AppBootServices();
@@ -27,6 +29,9 @@ public:
     void checkInternet(std::function<void(bool)> done) override;
     void fillBundle(DependencyBundle& bundle) override;
     void emergencyBackup(const Logger& logger, const QString& databaseKey, std::function<void()> done) override;
+
+    // Session-token requests of the running session (made in "database-open").
+    SessionTokenRepository* sessionTokens() const;
 
 private:
     struct Services;

@@ -1,6 +1,10 @@
 #include "core/shell/application_view.h"
 
 #include "core/frame/main_frame.h"
+#include "core/storage/storage_client.h"
+#include "core/sync/sync_connector.h"
+#include "core/sync/ui/sync_info_dialog.h"
+#include "core/tokens/session_token_repository.h"
 #include "core/shell/app_lifecycle_handler.h"
 #include "core/shell/app_routes.h"
 #include "core/shell/log_console_overlay.h"
@@ -39,6 +43,25 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
     MainFrame::Context context;
     context.navigator = navigator;
     context.appVersion = bundle.packageInfo.version;
+    if (SyncConnector* sync = bundle.syncConnector) {
+        context.sources.reconnectSyncForBusiness = completionOperation(
+            [sync] { return sync->reconnectSyncForBusiness(std::nullopt, true); }, navigator);
+        StorageClient* storage = bundle.storageClient;
+        context.syncButton = [sync, storage](QWidget* parent, std::function<void()> refresh) -> QWidget* {
+            auto latest = std::make_shared<SyncState>();
+            auto* button = new SyncInfoButton(
+                SyncInfoReaders{[latest] { return *latest; },
+                                [storage] { return storage ? readTokenRecordOrEmpty(*storage) : emptyTokenRecord; }},
+                std::move(refresh), parent);
+            // The watch lives as long as the button.
+            auto watch = std::make_shared<Subscription>(sync->watchSyncState([latest, button](const SyncState& s) {
+                *latest = s;
+                button->syncStateChanged();
+            }));
+            QObject::connect(button, &QObject::destroyed, [watch] { watch->cancel(); });
+            return button;
+        };
+    }
     database::engine::DatabaseClient* db = bundle.databaseClient;
     if (!db) return context;
     const QString userId = bundle.user.id;
