@@ -219,10 +219,6 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     otp = waitForPage<OtpVerificationPage>("otp_verification");
     ASSERT_TRUE(otp);
     EXPECT_EQ(otp->cubit().otpType(), OtpType::signIn);
-    {
-        std::lock_guard lock(codesMutex);
-        codes.clear();
-    }
     typeCodeAndVerify(otp);
     pinEntry = waitForPage<PinEntryPage>("pin_entry");
     ASSERT_TRUE(pinEntry);

@@ -51,13 +51,9 @@ QWidget* loadingView(QWidget* parent) {
     return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
 }
 
-// A column of the form widgets in a scroll area, inside the two-pane layout.
+// The form column inside the two-pane layout.
 QWidget* authLayout(const QString& illustration, QWidget* column, QWidget* parent) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(column);
-    return new uikit::AuthIllustration(illustration, scroll, parent);
+    return new uikit::AuthIllustration(illustration, column, parent);
 }
 
 QVBoxLayout* fill(QWidget* page, QWidget* content) {
