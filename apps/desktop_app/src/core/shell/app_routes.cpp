@@ -1,6 +1,11 @@
 #include "core/shell/app_routes.h"
 
+#include "accounts/data/auth_service.h"
+#include "accounts/data/business_repository.h"
+#include "accounts/data/user_repository.h"
+#include "accounts/ui/account_routes.h"
 #include "core/backup/data/data_repo.h"
+#include "core/shell/account_wiring.h"
 #include "core/backup/ui/backup_routes.h"
 #include "core/foundation/logger.h"
 #include "core/help/data/media_player.h"
@@ -35,6 +40,25 @@ void provideAppRepositories(Providers& providers, const DependencyBundle& bundle
     providers.provide<TutorialRepository>([b](Providers&) {
         return std::make_unique<TutorialRepository>(*b->apiClient, *b->storageClient, *b->connectivityService);
     });
+    if (!b->databaseClient || !b->syncConnector || !b->connectivityService) return;
+    providers.provide<accounts::AccountSync>([b](Providers&) -> std::unique_ptr<accounts::AccountSync> {
+        return std::make_unique<ConnectorAccountSync>(*b->syncConnector, *b->storageClient);
+    });
+    providers.provide<accounts::AuthService>([b](Providers& p) {
+        return std::make_unique<accounts::AuthService>(*b->apiClient, *b->storageClient, *b->connectivityService,
+                                                       p.get<accounts::AccountSync>());
+    });
+    providers.provide<accounts::UserRepository>([b](Providers&) {
+        return std::make_unique<accounts::UserRepository>(*b->apiClient, *b->databaseClient, *b->connectivityService,
+                                                          *b->storageClient);
+    });
+    providers.provide<accounts::BusinessRepository>([b](Providers&) {
+        return std::make_unique<accounts::BusinessRepository>(*b->apiClient, *b->databaseClient, *b->storageClient,
+                                                              *b->connectivityService);
+    });
+    providers.provide<accounts::BusinessTypeRepository>([b](Providers&) {
+        return std::make_unique<accounts::BusinessTypeRepository>(*b->apiClient, *b->connectivityService);
+    });
 }
 
 namespace {
@@ -68,7 +92,8 @@ BusinessTypeLookup businessTypeLookup(database::engine::DatabaseClient* db) {
 
 }  // namespace
 
-RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& providers, const RouteSessionSource& session) {
+RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& providers, const RouteSessionSource& session,
+                             accounts::AccountSession* accountSession) {
     RouteTable table = routeTableFor(session);
     Providers* p = &providers;
     ConnectivityService* connectivity = bundle.connectivityService;
@@ -86,6 +111,18 @@ RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& provider
                                      businessTypeLookup(bundle.databaseClient),
                                      [session] { return session().businessId; },
                                      [session] { return session().userId; }}));
+    }
+    if (accountSession && providers.has<accounts::AuthService>()) {
+        StorageClient* storage = bundle.storageClient;
+        accounts::AccountServices services{
+            [p]() -> accounts::AuthService& { return p->get<accounts::AuthService>(); },
+            [p]() -> accounts::UserRepository& { return p->get<accounts::UserRepository>(); },
+            [p]() -> accounts::BusinessRepository& { return p->get<accounts::BusinessRepository>(); },
+            [p]() -> accounts::BusinessTypeRepository& { return p->get<accounts::BusinessTypeRepository>(); },
+            [p]() -> accounts::AccountSync& { return p->get<accounts::AccountSync>(); },
+            [accountSession]() -> accounts::AccountSession& { return *accountSession; },
+            [storage]() -> StorageClient& { return *storage; }};
+        for (const RouteEntry& entry : accounts::accountRoutes(services, session)) overrideRoute(table, entry);
     }
     return table;
 }

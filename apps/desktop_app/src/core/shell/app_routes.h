@@ -6,6 +6,10 @@
 #include "core/shell/providers.h"
 #include "core/startup/dependency_bundle.h"
 
+namespace accounts {
+class AccountSession;
+}
+
 namespace core {
 
 // Replaces the builder (and page key) of the route of the same name; the window kind stays the
@@ -15,6 +19,7 @@ bool overrideRoute(RouteTable& table, const RouteEntry& entry);
 // The repositories the pages below ask for, created on first use.
 void provideAppRepositories(Providers& providers, const DependencyBundle& bundle);
 
-RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& providers, const RouteSessionSource& session);
+RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& providers, const RouteSessionSource& session,
+                             accounts::AccountSession* accountSession = nullptr);
 
 }  // namespace core

@@ -101,13 +101,23 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     Navigator::Options options;
     provideAppRepositories(providers_, *bundle_);
     const DependencyBundle* b = bundle_.get();
-    // Routes read the session as it is when their page is built.
-    RouteSessionSource session = [b, start] {
-        return RouteSession{!userAccountIsEmpty(b->user), b->user.id, b->user.userPhone, start.currentBusinessId,
-                            false};
+    database::engine::DatabaseClient* db = b->databaseClient;
+    if (db && b->storageClient) accountSession_ = std::make_unique<AppAccountSession>(*db, *b->storageClient, nullptr);
+    // The business and the user can change while the application runs (sign-in, business choice):
+    // routes and the frame read them from the local database when they need them.
+    auto currentBusinessId = [db, fallback = start.currentBusinessId] {
+        return db ? storedCurrentBusinessId(*db) : fallback;
     };
-    options.routes = applicationRoutes(*bundle_, providers_, session);
-    options.currentBusinessId = [id = start.currentBusinessId] { return id; };
+    RouteSessionSource session = [b, db, currentBusinessId] {
+        RouteSession s{!userAccountIsEmpty(b->user), b->user.id, b->user.userPhone, currentBusinessId(), false};
+        if (db) {
+            const QString userId = storedSignedInUserId(*db);
+            if (userId != s.userId) s = RouteSession{!userId.isEmpty(), userId, QString(), s.businessId, false};
+        }
+        return s;
+    };
+    options.routes = applicationRoutes(*bundle_, providers_, session, accountSession_.get());
+    options.currentBusinessId = currentBusinessId;
     options.onRouteChanged = [this](const RoutePair& pair) { routePair_ = pair; };
     options.frameFactory = [this](const QString& key, QWidget* frameStack) -> QWidget* {
         return new MainFrame(key, frameStack, frameContext(*bundle_, navigator_, key));

@@ -1,10 +1,13 @@
 #pragma once
 #include "core/navigation/initial_location.h"
 #include "core/navigation/navigator.h"
+#include "core/shell/account_wiring.h"
 #include "core/shell/providers.h"
 #include "core/startup/dependency_bundle.h"
 
 #include <QWidget>
+
+#include <memory>
 
 namespace core {
 
@@ -21,6 +24,7 @@ public:
 private:
     DependencyBundlePtr bundle_;
     Providers providers_;
+    std::unique_ptr<AppAccountSession> accountSession_;
     Navigator* navigator_ = nullptr;
     RoutePair routePair_;
 };

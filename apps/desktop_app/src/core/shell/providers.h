@@ -48,6 +48,11 @@ public:
     }
 
     template <typename T>
+    bool has() const {
+        return slots_.count(std::type_index(typeid(T))) != 0;
+    }
+
+    template <typename T>
     bool isCreated() const {
         auto it = slots_.find(std::type_index(typeid(T)));
         return it != slots_.end() && it->second.value != nullptr;
