@@ -67,21 +67,21 @@ struct AppState {
 
 // The fields a copy may replace; an absent one keeps its value (so nothing is set back to none).
 struct AppStateChanges {
-    std::optional<QString> currentBusinessId;
-    std::optional<AppStatus> status;
-    std::optional<accounts::UserAccount> user;
-    std::optional<bool> firstLaunch;
-    std::optional<bool> unlocked;
-    std::optional<bool> isOnline;
-    std::optional<QList<reports::ReportMenuGroup>> menuGroups;
-    std::optional<LocalSettings> localSettings;
-    std::optional<BusinessSettingFlags> businessSettingFlags;
-    SettingDetailsReload settingDetailsReload;  // null: keep
-    std::optional<core::TokenRecord> tokenRecord;
-    std::optional<reports::ReportMenuItem> selectedMenuItem;
-    std::optional<QString> selectedPrinterAddress;
-    std::optional<core::SyncState> syncState;
-    std::optional<RouteMatches> routeMatches;
+    std::optional<QString> currentBusinessId{};
+    std::optional<AppStatus> status{};
+    std::optional<accounts::UserAccount> user{};
+    std::optional<bool> firstLaunch{};
+    std::optional<bool> unlocked{};
+    std::optional<bool> isOnline{};
+    std::optional<QList<reports::ReportMenuGroup>> menuGroups{};
+    std::optional<LocalSettings> localSettings{};
+    std::optional<BusinessSettingFlags> businessSettingFlags{};
+    SettingDetailsReload settingDetailsReload{};  // null: keep
+    std::optional<core::TokenRecord> tokenRecord{};
+    std::optional<reports::ReportMenuItem> selectedMenuItem{};
+    std::optional<QString> selectedPrinterAddress{};
+    std::optional<core::SyncState> syncState{};
+    std::optional<RouteMatches> routeMatches{};
 };
 AppState AppStateCopyWith(const AppState& state, const AppStateChanges& changes);
 
