@@ -1,6 +1,10 @@
 #include "core/shell/application_view.h"
 
 #include "core/frame/main_frame.h"
+#include "core/storage/app_directories.h"
+#include "core/update/data/update_installer.h"
+#include "core/update/state/upgrader_client.h"
+#include "core/update/ui/update_alert_wrapper.h"
 #include "core/storage/storage_client.h"
 #include "core/sync/sync_connector.h"
 #include "core/sync/ui/sync_info_dialog.h"
@@ -11,6 +15,8 @@
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
 #include "reports/data/menu_repository.h"
+
+#include "core/foundation/guarded.h"
 
 #include <QJsonObject>
 #include <QVBoxLayout>
@@ -125,8 +131,30 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     navigator_ = new Navigator(std::move(options));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AppLifecycleHandler(new LogConsoleOverlay(navigator_)));
+    // The update alert shows only while the local data is in sync with the server.
+    auto synced = std::make_shared<bool>(false);
+    if (SyncConnector* sync = bundle_->syncConnector) {
+        auto watch = std::make_shared<Subscription>(
+            sync->watchSyncState([synced](const SyncState& s) { *synced = s.status == LocalSyncStatus::synced; }));
+        connect(this, &QObject::destroyed, [watch] { watch->cancel(); });
+    }
+    auto* upgrader = new UpgraderClient(
+        UpdateCheckSettings{updateFeedUrl(), bundle_->packageInfo.appName, bundle_->packageInfo.version,
+                            currentOsName(), currentOsVersion()},
+        &fetchUpdateFeed, [synced] { return *synced; });
+    launcher_ = systemProcessLauncher();
+    QString documents;
+    runGuarded([&] { documents = appDirectories().documentsDirectory; }, QStringLiteral("ApplicationView"));
+    ProcessLauncher* launcher = launcher_.get();
+    const QString appName = bundle_->packageInfo.appName;
+    auto* routed = new UpdateAlertWrapper(new LogConsoleOverlay(navigator_), upgrader,
+                                          [documents, appName, launcher](const AppcastItem& item) {
+                                              return makeInstallerDownloadController(item, documents, appName, *launcher);
+                                          });
+    layout->addWidget(new AppLifecycleHandler(routed));
     navigator_->go(initialLocation(start).mid(1));
 }
+
+ApplicationView::~ApplicationView() = default;
 
 }  // namespace core

@@ -11,12 +11,15 @@
 
 namespace core {
 
+class ProcessLauncher;
+
 // The routed application over the bundle, inside the lifecycle handler: the first location
 // comes from the start-up values, and every route change is kept as the route pair.
 class ApplicationView : public QWidget {
     Q_OBJECT
 public:
     ApplicationView(DependencyBundlePtr bundle, InitialLocationInputs start, QWidget* parent = nullptr);
+    ~ApplicationView() override;
     const DependencyBundle& bundle() const { return *bundle_; }
     Navigator& navigator() { return *navigator_; }
     const RoutePair& routePair() const { return routePair_; }
@@ -25,6 +28,7 @@ private:
     DependencyBundlePtr bundle_;
     Providers providers_;
     std::unique_ptr<AppAccountSession> accountSession_;
+    std::unique_ptr<ProcessLauncher> launcher_;
     Navigator* navigator_ = nullptr;
     RoutePair routePair_;
 };
