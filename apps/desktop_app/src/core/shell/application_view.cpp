@@ -1,6 +1,8 @@
 #include "core/shell/application_view.h"
 
+#include "accounts/data/auth_service.h"
 #include "core/frame/main_frame.h"
+#include "core/sync/future_steps.h"
 #include "core/storage/app_directories.h"
 #include "core/update/data/update_installer.h"
 #include "core/update/state/upgrader_client.h"
@@ -45,9 +47,23 @@ Subscription holdWatch(database::engine::WatchSubscription watch) {
     return Subscription([held] { held->cancel(); });
 }
 
-MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navigator, const QString& businessId) {
+MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navigator, const QString& businessId,
+                                Providers* providers) {
     MainFrame::Context context;
     context.navigator = navigator;
+    if (providers->has<accounts::AuthService>()) {
+        context.sources.signOut = [providers, navigator](NavigationCubit::SignOutDone done) {
+            QFuture<accounts::Refusal> request = providers->get<accounts::AuthService>().signOut(false);
+            thenOn(request, navigator, [done](QFuture<accounts::Refusal> finished) {
+                try {
+                    done(finished.result(), nullptr);
+                } catch (...) {
+                    done(std::nullopt, std::current_exception());
+                }
+            });
+        };
+        context.sources.onSignedOut = [navigator] { navigator->replace(QStringLiteral("sign_in")); };
+    }
     context.appVersion = bundle.packageInfo.version;
     if (SyncConnector* sync = bundle.syncConnector) {
         context.sources.reconnectSyncForBusiness = completionOperation(
@@ -126,7 +142,7 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     options.currentBusinessId = currentBusinessId;
     options.onRouteChanged = [this](const RoutePair& pair) { routePair_ = pair; };
     options.frameFactory = [this](const QString& key, QWidget* frameStack) -> QWidget* {
-        return new MainFrame(key, frameStack, frameContext(*bundle_, navigator_, key));
+        return new MainFrame(key, frameStack, frameContext(*bundle_, navigator_, key, &providers_));
     };
     navigator_ = new Navigator(std::move(options));
     auto* layout = new QVBoxLayout(this);
