@@ -1,5 +1,7 @@
 #include "database/engine/database_client.h"
 
+#include <utility>
+
 #include "core/foundation/logger.h"
 
 #include <QElapsedTimer>
@@ -91,8 +93,9 @@ WatchSubscription& WatchSubscription::operator=(WatchSubscription&& o) noexcept 
 }
 
 void WatchSubscription::cancel() {
-    if (id_ != 0 && client_) client_->cancelWatch(id_);
-    id_ = 0;
+    // Cleared first: ending a watch may destroy callbacks that hold this very subscription.
+    const quint64 id = std::exchange(id_, 0);
+    if (id != 0 && client_) client_->cancelWatch(id);
 }
 
 struct DatabaseClient::Watch {
@@ -127,7 +130,11 @@ DatabaseClient::DatabaseClient(std::shared_ptr<SyncDatabase> database, OrmMigrat
 
 DatabaseClient::~DatabaseClient() {
     tableListener_.cancel();
-    for (auto& [id, w] : watches_) w->cancelled = true;
+    // The watches' callbacks may cancel subscriptions while they are destroyed: they find the map empty.
+    auto watches = std::move(watches_);
+    watches_.clear();
+    for (auto& [id, w] : watches) w->cancelled = true;
+    watches.clear();
 }
 
 void DatabaseClient::ensureOpen() {
@@ -247,10 +254,12 @@ WatchSubscription DatabaseClient::watchTables(const QString& sql, const QVariant
 void DatabaseClient::cancelWatch(quint64 id) {
     auto it = watches_.find(id);
     if (it == watches_.end()) return;
-    it->second->cancelled = true;
-    it->second->timer->stop();
-    it->second->timer->deleteLater();
+    // Out of the map before its callbacks go: destroying them may end other subscriptions.
+    std::shared_ptr<Watch> watch = std::move(it->second);
     watches_.erase(it);
+    watch->cancelled = true;
+    watch->timer->stop();
+    watch->timer->deleteLater();
 }
 
 void DatabaseClient::notifyTablesChanged(const QSet<QString>& tables) {

@@ -190,3 +190,25 @@ TEST_F(DatabaseClientTest, ThePendingCountWatchFollowsTheQueue) {
 }
 
 }  // namespace
+
+// A watch whose callbacks own their own subscription (a one-shot wait): ending it, or the client,
+// destroys the callbacks, which end the subscription again while the client is at work.
+TEST_F(DatabaseClientTest, ASubscriptionOwnedByItsOwnCallbackEndsCleanly) {
+    struct Holder {
+        WatchSubscription watch;
+    };
+    int delivered = 0;
+    {
+        auto holder = std::make_shared<Holder>();
+        holder->watch = client->watch("SELECT name FROM products", {},
+                                      [holder, &delivered](const QueryResult&) { ++delivered; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return delivered == 1; }));
+        holder->watch.cancel();  // the client lets go of the callback, and with it the holder
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto holder = std::make_shared<Holder>();
+        holder->watch = client->watch("SELECT name FROM products", {}, [holder](const QueryResult&) {});
+    }
+    client.reset();  // the client goes while three such watches are live
+    SUCCEED();
+}
