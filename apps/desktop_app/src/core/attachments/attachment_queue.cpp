@@ -2,7 +2,7 @@
 
 #include "core/foundation/errors.h"
 #include "core/foundation/logger.h"
-#include "core/sync/future_steps.h"
+#include "core/foundation/future_steps.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -70,4 +70,11 @@ auto thenOn(QFuture<T> future, QObject* context, F fn) -> QFuture<std::invoke_re
     return result;
 }
 
+// Runs `onDone` with the finished future on the owner's thread, and never once the owner is gone
+// (reading the future rethrows its failure).
+template <typename T, typename Fn>
+void whenFinished(QObject* owner, QFuture<T> future, Fn onDone) {
+    thenOn(std::move(future), owner, [onDone = std::move(onDone)](QFuture<T> done) mutable { onDone(done); });
+}
+
 }  // namespace core

@@ -2,7 +2,7 @@
 
 #include "accounts/data/auth_service.h"
 #include "core/frame/main_frame.h"
-#include "core/sync/future_steps.h"
+#include "core/foundation/future_steps.h"
 #include "core/storage/app_directories.h"
 #include "core/update/data/update_installer.h"
 #include "core/update/state/upgrader_client.h"

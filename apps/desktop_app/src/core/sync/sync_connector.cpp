@@ -4,7 +4,7 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/logger.h"
 #include "core/network/network_failure.h"
-#include "core/sync/future_steps.h"
+#include "core/foundation/future_steps.h"
 #include "core/sync/powersync_client.h"
 #include "core/tokens/jwt.h"
 #include "database/engine/database_client.h"

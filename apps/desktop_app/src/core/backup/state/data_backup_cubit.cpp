@@ -3,7 +3,7 @@
 #include "core/backup/data/data_repo.h"
 #include "core/foundation/logger.h"
 
-#include "core/backup/data/owned_future.h"
+#include "core/foundation/future_steps.h"
 
 #include <QPointer>
 

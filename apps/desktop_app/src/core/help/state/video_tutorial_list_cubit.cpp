@@ -3,7 +3,7 @@
 #include "core/network/connectivity_service.h"
 #include "core/network/status_alert_of_failure.h"
 
-#include "core/backup/data/owned_future.h"
+#include "core/foundation/future_steps.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "core/help/ui/youtube_player_dialog.h"
 
-#include "core/backup/data/owned_future.h"
+#include "core/foundation/future_steps.h"
 #include "core/help/ui/help_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/status_views.h"

@@ -2,7 +2,7 @@
 
 #include "core/foundation/logger.h"
 
-#include "core/backup/data/owned_future.h"
+#include "core/foundation/future_steps.h"
 
 #include <QPointer>
 

@@ -8,7 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QOperatingSystemVersion>
-#include "core/backup/data/owned_future.h"
+#include "core/foundation/future_steps.h"
 
 #include <QPointer>
 #include <QPromise>
