@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
                 const core::InitialLocationInputs start = core::initialLocationInputs(*bundle);
                 return new core::ApplicationView(std::move(bundle), start);
             });
+            // The panel, the quick entries and the sale layout need room.
+            root.setMinimumSize(800, 600);
             root.resize(1280, 800);
             root.show();
             exitCode = app.exec();
