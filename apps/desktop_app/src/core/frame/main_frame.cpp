@@ -42,16 +42,6 @@ QString menuLabel(const reports::ReportMenuItem& item) { return uikit::contentKe
 
 }  // namespace
 
-reports::ReportMenuItem dashboardMenuItem() {
-    reports::ReportMenuItem item;
-    item.name = QStringLiteral("dashboard");
-    item.key = QStringLiteral("dashboard");
-    item.route = QStringLiteral("dashboard");
-    item.isMenu = true;
-    item.isParent = true;
-    return item;
-}
-
 QString redirectFromOfMenu(const QString& menuKey) {
     static const QHash<QString, QString> table{
         {"party_payment", "party"},
@@ -78,7 +68,7 @@ RouteExtras panelExtrasOf(const reports::ReportMenuItem& item) {
 }
 
 MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, QWidget* parent)
-    : QWidget(parent), key_(key), context_(std::move(context)), selected_(dashboardMenuItem()) {
+    : QWidget(parent), key_(key), context_(std::move(context)), selected_(reports::dashboardMenuItem()) {
     setObjectName("mainFrame");
     cubit_ = new NavigationCubit(context_.sources, this);
 
@@ -298,7 +288,7 @@ void MainFrame::rebuildPanel() {
         column->addWidget(icon);
     };
 
-    const reports::ReportMenuItem dashboard = dashboardMenuItem();
+    const reports::ReportMenuItem dashboard = reports::dashboardMenuItem();
     addTile(expandedColumn, dashboard, false, expanded);
     addIcon(collapsedColumn, dashboard.key, collapsed);
     for (const reports::ReportMenuGroup& group : groups_) {

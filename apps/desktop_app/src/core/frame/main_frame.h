@@ -21,9 +21,6 @@ namespace core {
 
 class Navigator;
 
-// The menu entry the panel starts with.
-reports::ReportMenuItem dashboardMenuItem();
-
 // "redirect_from" of the menus that open a list with a preset filter (empty for the others).
 QString redirectFromOfMenu(const QString& menuKey);
 

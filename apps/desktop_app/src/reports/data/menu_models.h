@@ -35,6 +35,9 @@ struct ReportMenuGroup {
     bool operator==(const ReportMenuGroup&) const = default;
 };
 
+// The entry the navigation panel starts with and always lists first.
+ReportMenuItem dashboardMenuItem();
+
 // The permission of the first menu with that key, walking groups and menus in order.
 std::optional<MenuPermission> findMenuItemByKey(const QList<ReportMenuGroup>& groups, const QString& key);
 

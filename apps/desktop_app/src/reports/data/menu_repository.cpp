@@ -36,6 +36,16 @@ bool flag(const QVariant& v) { return v.toLongLong() != 0; }
 
 }  // namespace
 
+ReportMenuItem dashboardMenuItem() {
+    ReportMenuItem item;
+    item.name = QStringLiteral("dashboard");
+    item.key = QStringLiteral("dashboard");
+    item.route = QStringLiteral("dashboard");
+    item.isMenu = true;
+    item.isParent = true;
+    return item;
+}
+
 std::optional<MenuPermission> findMenuItemByKey(const QList<ReportMenuGroup>& groups, const QString& key) {
     for (const ReportMenuGroup& group : groups)
         for (const ReportMenuItem& item : group.items)

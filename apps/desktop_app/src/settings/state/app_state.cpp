@@ -9,16 +9,6 @@ QString appStatusText(AppStatus status) {
            (status == AppStatus::firstLaunch ? QStringLiteral("firstLaunch") : QStringLiteral("authenticated"));
 }
 
-reports::ReportMenuItem dashboardEntry() {
-    reports::ReportMenuItem item;
-    item.name = QStringLiteral("dashboard");
-    item.key = QStringLiteral("dashboard");
-    item.isMenu = true;
-    item.route = QStringLiteral("dashboard");
-    item.isParent = true;
-    return item;
-}
-
 bool AppState::operator==(const AppState& o) const {
     return appInfo.appName == o.appInfo.appName && appInfo.packageName == o.appInfo.packageName &&
            appInfo.version == o.appInfo.version && appInfo.buildNumber == o.appInfo.buildNumber &&

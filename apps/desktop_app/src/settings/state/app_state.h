@@ -40,9 +40,6 @@ struct RouteMatches {
     bool operator==(const RouteMatches&) const = default;
 };
 
-// The panel's first entry: the dashboard.
-reports::ReportMenuItem dashboardEntry();
-
 struct AppState {
     core::PackageInfo appInfo;
     QString installationId;
@@ -57,7 +54,7 @@ struct AppState {
     BusinessSettingFlags businessSettingFlags;
     SettingDetailsReload settingDetailsReload;
     core::TokenRecord tokenRecord;
-    reports::ReportMenuItem selectedMenuItem = dashboardEntry();
+    reports::ReportMenuItem selectedMenuItem = reports::dashboardMenuItem();
     QString selectedPrinterAddress;
     core::SyncState syncState;
     RouteMatches routeMatches;
