@@ -1,5 +1,6 @@
 #include "core/shell/account_wiring.h"
 
+#include "core/foundation/errors.h"
 #include "core/foundation/guarded.h"
 #include "core/storage/storage_client.h"
 #include "core/sync/sync_connector.h"
@@ -26,10 +27,42 @@ QFuture<bool> ConnectorAccountSync::isUploadQueueEmpty() { return connector_.isU
 
 QFuture<void> ConnectorAccountSync::resetSyncData() { return connector_.resetSyncData(); }
 
+const QString& signedInUserSelect() {
+    static const QString sql =
+        QStringLiteral("SELECT id, user_name, user_phone, own_referral_code, image FROM users LIMIT 2");
+    return sql;
+}
+
+UserAccount signedInUserFromRow(const QVariantList& r) {
+    return UserAccount{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()};
+}
+
+const QString& currentBusinessSelect() {
+    static const QString sql = QStringLiteral("SELECT business_id FROM user_packages LIMIT 2");
+    return sql;
+}
+
+UserAccount readStoredSignedInUser(database::engine::DatabaseClient& db) {
+    const auto rows = db.select(signedInUserSelect());
+    if (rows.isEmpty()) return kEmptyUserAccount;
+    if (rows.size() > 1) throw StateError(QStringLiteral("More than one signed-in user is stored."));
+    return signedInUserFromRow(rows.rows.front());
+}
+
+CurrentBusinessRecord readStoredCurrentBusiness(database::engine::DatabaseClient& db) {
+    const auto rows = db.select(currentBusinessSelect());
+    if (rows.isEmpty()) return {};
+    if (rows.size() > 1) throw StateError(QStringLiteral("More than one current business is stored."));
+    const QVariant id = rows.rows.front().front();
+    if (id.isValid() && !id.isNull() && id.typeId() != QMetaType::QString)
+        throw StateError(QStringLiteral("The current business id is not a text."));
+    return CurrentBusinessRecord{id.toString()};
+}
+
 QString storedSignedInUserId(database::engine::DatabaseClient& db) {
     QString id;
     runGuarded([&] {
-        if (const auto row = db.getFirstOrNull(QStringLiteral("SELECT id FROM users LIMIT 1"))) id = row->at(0).toString();
+        if (const auto row = db.getFirstOrNull(signedInUserSelect())) id = row->at(0).toString();
     }, QStringLiteral("storedSignedInUserId"));
     return id;
 }
@@ -37,8 +70,7 @@ QString storedSignedInUserId(database::engine::DatabaseClient& db) {
 QString storedCurrentBusinessId(database::engine::DatabaseClient& db) {
     QString id;
     runGuarded([&] {
-        if (const auto row = db.getFirstOrNull(QStringLiteral("SELECT business_id FROM user_packages LIMIT 1")))
-            id = row->at(0).toString();
+        if (const auto row = db.getFirstOrNull(currentBusinessSelect())) id = row->at(0).toString();
     }, QStringLiteral("storedCurrentBusinessId"));
     return id;
 }

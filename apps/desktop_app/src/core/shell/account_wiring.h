@@ -2,6 +2,9 @@
 // The accounts area's views of the sync connector and of the application's session.
 #include "accounts/data/account_sync.h"
 #include "accounts/state/account_session.h"
+#include "core/startup/session_values.h"
+
+#include <QVariantList>
 
 #include <functional>
 
@@ -27,7 +30,18 @@ private:
     StorageClient& storage_;
 };
 
-// The session as the local database holds it now: the single users row and the user's package row.
+// The session as the local database holds it now: the single "users" row that the sync engine
+// downloads after a sign-in, and the user's "user_packages" row with the current business.
+// The select texts read two rows so that a strict reader can tell one from several.
+const QString& signedInUserSelect();
+UserAccount signedInUserFromRow(const QVariantList& row);
+const QString& currentBusinessSelect();
+
+// Strict forms for the start-up: several rows, or a business id that is no text, are errors.
+UserAccount readStoredSignedInUser(database::engine::DatabaseClient& db);
+CurrentBusinessRecord readStoredCurrentBusiness(database::engine::DatabaseClient& db);
+
+// Forgiving forms for pages: the first row's id, or empty; never throw.
 QString storedSignedInUserId(database::engine::DatabaseClient& db);
 QString storedCurrentBusinessId(database::engine::DatabaseClient& db);
 

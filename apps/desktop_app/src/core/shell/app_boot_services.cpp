@@ -7,6 +7,7 @@
 #include "core/foundation/logger.h"
 #include "core/help/data/media_player.h"
 #include "core/network/connectivity_service.h"
+#include "core/shell/account_wiring.h"
 #include "core/storage/app_directories.h"
 #include "core/storage/storage_client.h"
 #include "core/attachments/attachment_files.h"
@@ -148,25 +149,10 @@ void AppBootServices::createSessionServices() {
     }
 }
 
-UserAccount AppBootServices::readSignedInUser() {
-    // The signed-in user is the single "users" row that the sync engine downloads after a sign-in.
-    const auto rows = services_->databaseClient->select(
-        QStringLiteral("SELECT id, user_name, user_phone, own_referral_code, image FROM users LIMIT 2"));
-    if (rows.isEmpty()) return kEmptyUserAccount;
-    if (rows.size() > 1) throw StateError(QStringLiteral("More than one signed-in user is stored."));
-    const QVariantList& r = rows.rows.front();
-    return UserAccount{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()};
-}
+UserAccount AppBootServices::readSignedInUser() { return readStoredSignedInUser(*services_->databaseClient); }
 
 CurrentBusinessRecord AppBootServices::readCurrentBusiness() {
-    // The user's current business comes with the user's own "user_packages" row.
-    const auto rows = services_->databaseClient->select(QStringLiteral("SELECT business_id FROM user_packages LIMIT 2"));
-    if (rows.isEmpty()) return {};
-    if (rows.size() > 1) throw StateError(QStringLiteral("More than one current business is stored."));
-    const QVariant id = rows.rows.front().front();
-    if (id.isValid() && !id.isNull() && id.typeId() != QMetaType::QString)
-        throw StateError(QStringLiteral("The current business id is not a text."));
-    return CurrentBusinessRecord{id.toString()};
+    return readStoredCurrentBusiness(*services_->databaseClient);
 }
 
 void AppBootServices::checkInternet(std::function<void(bool)> done) {

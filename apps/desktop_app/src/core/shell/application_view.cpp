@@ -88,14 +88,9 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
     if (!db) return context;
     const QString userId = bundle.user.id;
     context.sources.watchCurrentUser = [db](std::function<void(const UserAccount&)> onUser) {
-        return holdWatch(db->watch(
-            QStringLiteral("SELECT id, user_name, user_phone, own_referral_code, image FROM users LIMIT 1"), {},
-            [onUser](const database::engine::QueryResult& rows) {
-                if (rows.isEmpty()) return onUser(kEmptyUserAccount);
-                const QVariantList& r = rows.rows.front();
-                onUser(UserAccount{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
-                                   r[4].toString()});
-            }));
+        return holdWatch(db->watch(signedInUserSelect(), {}, [onUser](const database::engine::QueryResult& rows) {
+            onUser(rows.isEmpty() ? kEmptyUserAccount : signedInUserFromRow(rows.rows.front()));
+        }));
     };
     context.sources.watchUserBusiness = [db, userId, businessId](std::function<void(const UserBusinessSummary&)> on) {
         return holdWatch(db->watch(
