@@ -1,0 +1,94 @@
+#include "settings/data/additional_charge.h"
+
+#include "database/schema/integrity.h"
+#include "uikit/number_format.h"
+
+#include <cmath>
+
+namespace settings {
+
+using database::AdditionalChargeTableData;
+
+namespace {
+
+const QString kFieldIsEmpty = QStringLiteral("Field is empty");
+
+nlohmann::ordered_json jsonOf(const std::optional<QString>& value) {
+    return value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json(nullptr);
+}
+nlohmann::ordered_json jsonOf(const std::optional<qint64>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+}  // namespace
+
+AdditionalCharge additionalChargeFromRow(const AdditionalChargeTableData& row) {
+    return AdditionalCharge{
+        .id = row.id(),
+        .name = row.name(),
+        .contentKey = row.key(),
+        .isPercentage = row.isPercentage(),
+        .isEnabled = row.isEnabled(),
+        .isPurchaseEnabled = row.isPurchaseEnabled(),
+        .isPurchaseReturnEnabled = row.isPurchaseReturnEnabled(),
+        .isSaleEnabled = row.isSaleEnabled(),
+        .isSaleReturnEnabled = row.isSaleReturnEnabled(),
+        .isGlobal = row.isGlobal(),
+        .businessId = row.businessId(),
+        .createdBy = row.createdBy(),
+        .updatedBy = row.updatedBy(),
+        .createdAt = row.createdAt(),
+        .updatedAt = row.updatedAt(),
+    };
+}
+
+AdditionalChargeTableData additionalChargeToRow(const AdditionalCharge& c) {
+    AdditionalChargeTableData row({
+        .id = c.id,
+        .isGlobal = c.isGlobal,
+        .businessId = c.businessId,
+        .createdBy = c.createdBy,
+        .updatedBy = c.updatedBy,
+        .createdAt = c.createdAt,
+        .updatedAt = c.updatedAt,
+        .name = c.name,
+        .key = c.contentKey,
+        .isPercentage = c.isPercentage,
+        .isEnabled = c.isEnabled,
+        .isPurchaseEnabled = c.isPurchaseEnabled,
+        .isPurchaseReturnEnabled = c.isPurchaseReturnEnabled,
+        .isSaleEnabled = c.isSaleEnabled,
+        .isSaleReturnEnabled = c.isSaleReturnEnabled,
+    });
+    const std::pair<const char*, const QString*> required[] = {{"id", &c.id}, {"name", &c.name}, {"createdBy", &c.createdBy}};
+    for (const auto& [field, text] : required)
+        if (text->isEmpty()) throw database::InvalidDataException(row.toString(), {{QString::fromLatin1(field), kFieldIsEmpty}});
+    return row;
+}
+
+nlohmann::ordered_json additionalChargeToJson(const AdditionalCharge& c) {
+    nlohmann::ordered_json json;
+    json["id"] = c.id.toStdString();
+    json["name"] = c.name.toStdString();
+    json["contentKey"] = jsonOf(c.contentKey);
+    json["isPercentage"] = c.isPercentage;
+    json["isEnabled"] = c.isEnabled;
+    json["isPurchaseEnabled"] = c.isPurchaseEnabled;
+    json["isPurchaseReturnEnabled"] = c.isPurchaseReturnEnabled;
+    json["isSaleEnabled"] = c.isSaleEnabled;
+    json["isSaleReturnEnabled"] = c.isSaleReturnEnabled;
+    json["isGlobal"] = c.isGlobal;
+    json["businessId"] = jsonOf(c.businessId);
+    json["createdBy"] = c.createdBy.toStdString();
+    json["updatedBy"] = jsonOf(c.updatedBy);
+    json["createdAt"] = c.createdAt;
+    json["updatedAt"] = jsonOf(c.updatedAt);
+    return json;
+}
+
+double additionalChargeAmount(bool isPercentage, double entered, double base) {
+    if (isPercentage) return uikit::percentAmountOf(base, entered);
+    return std::isfinite(entered) ? entered : 0;
+}
+
+}  // namespace settings

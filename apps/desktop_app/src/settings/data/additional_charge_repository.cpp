@@ -1,0 +1,189 @@
+#include "settings/data/additional_charge_repository.h"
+
+#include "core/foundation/errors.h"
+#include "database/engine/app_database.h"
+#include "database/schema/integrity.h"
+#include "database/schema/write_columns.h"
+#include "uikit/dates.h"
+
+#include <QMetaType>
+
+#include <memory>
+
+namespace settings {
+
+using database::AdditionalChargeTable;
+using database::engine::QueryResult;
+using database::engine::WatchSubscription;
+
+namespace {
+
+// The voucher charge-line tables; a row in any of them keeps its master charge.
+const char* const kChargeLineTables[] = {"sale_additional_charges", "sale_return_additional_charges",
+                                         "purchase_additional_charges", "purchase_return_additional_charges"};
+
+struct FilterColumn {
+    const char* column;
+    std::optional<bool> AdditionalChargeFilter::*flag;
+};
+const FilterColumn kFilterColumns[] = {
+    {AdditionalChargeTable::col::isEnabled, &AdditionalChargeFilter::isEnabled},
+    {AdditionalChargeTable::col::isPurchaseEnabled, &AdditionalChargeFilter::isPurchaseEnabled},
+    {AdditionalChargeTable::col::isPurchaseReturnEnabled, &AdditionalChargeFilter::isPurchaseReturnEnabled},
+    {AdditionalChargeTable::col::isSaleEnabled, &AdditionalChargeFilter::isSaleEnabled},
+    {AdditionalChargeTable::col::isSaleReturnEnabled, &AdditionalChargeFilter::isSaleReturnEnabled},
+};
+
+struct SelectStatement {
+    QString sql;
+    QVariantList params;
+};
+
+SelectStatement selectCharges(const AdditionalChargeFilter& filter) {
+    QStringList conditions;
+    QVariantList params;
+    for (const FilterColumn& f : kFilterColumns) {
+        if (!(filter.*f.flag)) continue;
+        conditions << QStringLiteral("\"%1\" = ?").arg(QLatin1String(f.column));
+        params << (*(filter.*f.flag) ? 1 : 0);
+    }
+    QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(AdditionalChargeTable::kTableName));
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    // Binary collation: "Packing" sorts before "packing".
+    sql += QStringLiteral(" ORDER BY \"name\" COLLATE BINARY ASC");
+    return {sql, params};
+}
+
+database::SqlValue toSqlValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: return database::SqlValue(value.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float: return database::SqlValue(value.toDouble());
+        case QMetaType::Bool: return database::SqlValue(value.toBool());
+        case QMetaType::QByteArray: return database::SqlValue(QString::fromUtf8(value.toByteArray()));
+        default: return database::SqlValue(value.toString());
+    }
+}
+
+QList<AdditionalCharge> chargesOf(const QueryResult& result) {
+    auto labels = std::make_shared<const database::ResultLabels>(result.columns);
+    QList<AdditionalCharge> charges;
+    charges.reserve(result.size());
+    for (const QVariantList& raw : result.rows) {
+        std::vector<database::SqlValue> values;
+        values.reserve(size_t(raw.size()));
+        for (const QVariant& v : raw) values.push_back(toSqlValue(v));
+        charges.append(additionalChargeFromRow(AdditionalChargeTable().mapRow(database::ResultRow(labels, std::move(values)))));
+    }
+    return charges;
+}
+
+}  // namespace
+
+AdditionalChargeRepository::AdditionalChargeRepository(database::engine::DatabaseClient& database)
+    : database_(database), logger_(core::Logger::get(QStringLiteral("AdditionalChargeRepository"))) {}
+
+void AdditionalChargeRepository::logFailure(const QString& message, std::exception_ptr error) const {
+    const core::ErrorDescription described = core::describeException(error);
+    logger_.log(core::LogLevel::All, message, described.text, described.stackTrace);
+}
+
+WatchSubscription AdditionalChargeRepository::watchAdditionalCharges(const AdditionalChargeFilter& filter,
+                                                                     ListCallback onList, ErrorCallback onError) {
+    const SelectStatement select = selectCharges(filter);
+    try {
+        return database_.watch(
+        select.sql, select.params,
+        [onList, onError](const QueryResult& result) {
+            QList<AdditionalCharge> charges;
+            try {
+                charges = chargesOf(result);
+            } catch (...) {
+                if (onError) onError(core::describeException(std::current_exception()).text);
+                return;
+            }
+            if (onList) onList(charges);
+        },
+        [onError](const QString& error) {
+            if (onError) onError(error);
+        });
+    } catch (...) {
+        const QString text = core::describeException(std::current_exception()).text;
+        if (onError) onError(text);
+        return {};
+    }
+}
+
+std::optional<QList<AdditionalCharge>> AdditionalChargeRepository::readAdditionalCharges(
+    const AdditionalChargeFilter& filter) {
+    try {
+        const SelectStatement select = selectCharges(filter);
+        return chargesOf(database_.select(select.sql, select.params));
+    } catch (...) {
+        logFailure(QStringLiteral("Couldn't read Additional Charges!"), std::current_exception());
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> AdditionalChargeRepository::insertAdditionalCharge(const AdditionalCharge& charge) {
+    try {
+        const database::AdditionalChargeTableData row = additionalChargeToRow(charge);
+        const database::TableDef& table = AdditionalChargeTable::definition();
+        const database::ColumnMap columns = row.toColumns(true);
+        database::ensureIntegrity(table, columns, true, row.toString());
+        database_.batch([&](database::engine::Batch& batch) {
+            batch.insertOrIgnore(QString::fromUtf8(table.name),
+                                 database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
+        });
+        return std::nullopt;
+    } catch (const database::InvalidDataException& e) {
+        logFailure(e.text(), std::current_exception());
+    } catch (...) {
+        logFailure(kInsertAdditionalChargeFailed, std::current_exception());
+    }
+    return kInsertAdditionalChargeFailed;
+}
+
+std::optional<QString> AdditionalChargeRepository::updateAdditionalCharge(const AdditionalCharge& charge) {
+    try {
+        const database::AdditionalChargeTableData row = additionalChargeToRow(charge);
+        database_.batch([&](database::engine::Batch& batch) {
+            database::engine::batchUpdate(batch, AdditionalChargeTable::definition(), row.toColumns(true),
+                                          QStringLiteral("\"id\" = ?"), {charge.id});
+        });
+        return std::nullopt;
+    } catch (...) {
+        logFailure(kUpdateAdditionalChargeFailed, std::current_exception());
+    }
+    return kUpdateAdditionalChargeFailed;
+}
+
+std::optional<QString> AdditionalChargeRepository::deleteAdditionalCharge(const QString& id) {
+    QStringList used;
+    for (const char* table : kChargeLineTables)
+        used << QStringLiteral("EXISTS (SELECT 1 FROM \"%1\" WHERE \"additional_charge_id\" = ?1)").arg(QLatin1String(table));
+    const QString inUseSql = QStringLiteral("SELECT ") + used.join(QStringLiteral(" OR "));
+    bool inUse = true;
+    try {
+        // Check and delete in one write transaction, so no charge line can arrive in between.
+        database_.transaction([&](database::engine::WriteContext& write) {
+            const QueryResult answer = write.query(inUseSql, {id});
+            inUse = answer.isEmpty() || answer.rows.front().value(0).toLongLong() != 0;
+            if (inUse) return;
+            write.execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"id\" = ?")
+                              .arg(QLatin1String(AdditionalChargeTable::kTableName)),
+                          {id});
+        });
+    } catch (...) {
+        logFailure(kDeleteAdditionalChargeFailed, std::current_exception());
+        return kDeleteAdditionalChargeFailed;
+    }
+    if (inUse) return kAdditionalChargeInUse;
+    return std::nullopt;
+}
+
+}  // namespace settings

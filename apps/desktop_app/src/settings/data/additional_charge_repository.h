@@ -1,0 +1,67 @@
+#pragma once
+// The master additional charges of "mst_tbl_additional_charges": a filtered watch for the voucher
+// screens, and the writes of the charge screens. Charges are synced rows; nothing here calls the API.
+#include "core/foundation/logger.h"
+#include "database/engine/database_client.h"
+#include "settings/data/additional_charge.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace settings {
+
+inline const QString kInsertAdditionalChargeFailed = QStringLiteral("Couldn't Insert Additional Charge!");
+inline const QString kUpdateAdditionalChargeFailed = QStringLiteral("Couldn't Update Additional Charge!");
+inline const QString kDeleteAdditionalChargeFailed = QStringLiteral("Couldn't Delete Additional Charge!");
+// A charge that voucher lines still name keeps its row: their invoices and reports show its name.
+inline const QString kAdditionalChargeInUse =
+    QStringLiteral("This additional charge is used in vouchers. Could not delete!");
+
+// Each filter that is given selects the rows whose flag equals it (false selects 0).
+struct AdditionalChargeFilter {
+    std::optional<bool> isEnabled{};
+    std::optional<bool> isPurchaseEnabled{};
+    std::optional<bool> isPurchaseReturnEnabled{};
+    std::optional<bool> isSaleEnabled{};
+    std::optional<bool> isSaleReturnEnabled{};
+
+    // The filters of the voucher screens.
+    static AdditionalChargeFilter sale() { return {.isEnabled = true, .isSaleEnabled = true}; }
+    static AdditionalChargeFilter saleReturn() { return {.isEnabled = true, .isSaleReturnEnabled = true}; }
+    static AdditionalChargeFilter purchase() { return {.isEnabled = true, .isPurchaseEnabled = true}; }
+    static AdditionalChargeFilter purchaseReturn() { return {.isEnabled = true, .isPurchaseReturnEnabled = true}; }
+};
+
+class AdditionalChargeRepository {
+public:
+    using ListCallback = std::function<void(const QList<AdditionalCharge>&)>;
+    using ErrorCallback = std::function<void(const QString&)>;
+
+    explicit AdditionalChargeRepository(database::engine::DatabaseClient& database);
+
+    // The matching charges by name (binary order), global and business rows alike; again after
+    // every change of the table.
+    [[nodiscard]] database::engine::WatchSubscription watchAdditionalCharges(const AdditionalChargeFilter& filter,
+                                                                             ListCallback onList,
+                                                                             ErrorCallback onError = {});
+    // The same list read once; nothing when the read failed (logged).
+    std::optional<QList<AdditionalCharge>> readAdditionalCharges(const AdditionalChargeFilter& filter = {});
+
+    // Insert-or-ignore: a row with the same id stays as it is and the call still succeeds.
+    std::optional<QString> insertAdditionalCharge(const AdditionalCharge& charge);
+    // Writes every column whose value is set (an absent key or update stamp leaves its column).
+    std::optional<QString> updateAdditionalCharge(const AdditionalCharge& charge);
+    // Refused with kAdditionalChargeInUse while a sale, sale return, purchase or purchase return
+    // charge line names the charge; a usage check that cannot run refuses too.
+    std::optional<QString> deleteAdditionalCharge(const QString& id);
+
+private:
+    void logFailure(const QString& message, std::exception_ptr error) const;
+    database::engine::DatabaseClient& database_;
+    const core::Logger& logger_;
+};
+
+}  // namespace settings
