@@ -4,6 +4,9 @@
 #include "core/api/api_reply.h"
 #include "core/network/network_failure.h"
 #include "core/tokens/session_token_repository.h"
+#include "database/engine/app_database.h"
+#include "database/generated/schema_tables.h"
+#include "database/schema/integrity.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,6 +100,48 @@ Business toBusinessDetails(const database::engine::QueryResult& r, int row, cons
     return b;
 }
 
+BusinessType businessTypeFromTableData(const database::engine::QueryResult& r, int row) {
+    return BusinessType{textOrNone(r, row, "id").value_or(QString()), textOrNone(r, row, "name").value_or(QString()),
+                        textOrNone(r, row, "content_key").value_or(QString()), textOrNone(r, row, "source_business_id")};
+}
+
+UserBusiness userBusinessFromRow(const database::engine::QueryResult& r, int row, std::optional<Business> business,
+                                 const QString& prefix) {
+    auto text = [&](const char* column) { return textOrNone(r, row, (prefix + QLatin1String(column)).toLatin1().constData()); };
+    return UserBusiness{text("id").value_or(QString()),         text("user_id").value_or(QString()),
+                        text("user_name").value_or(QString()),  text("business_id").value_or(QString()),
+                        text("role_id").value_or(QString()),    std::move(business)};
+}
+
+database::ColumnMap businessToTableData(const Business& b) {
+    const database::TableDef& table = database::BusinessTable::definition();
+    database::VerificationReport empty;
+    const std::pair<const char*, const QString*> required[] = {{"id", &b.id},
+                                                               {"businessName", &b.businessName},
+                                                               {"businessPhone", &b.businessPhone},
+                                                               {"businessAddress", &b.businessAddress},
+                                                               {"businessTypeId", &b.businessTypeId}};
+    for (const auto& [field, value] : required)
+        if (value->trimmed().isEmpty()) empty.push_back({QString::fromLatin1(field), QStringLiteral("Field is empty")});
+    database::ColumnMap row;
+    row.insert(QStringLiteral("business_name"), b.businessName);
+    row.insert(QStringLiteral("business_phone"), b.businessPhone);
+    row.insert(QStringLiteral("business_address"), b.businessAddress);
+    const std::pair<const char*, const std::optional<QString>*> optional[] = {
+        {"billing_address", &b.billingAddress}, {"billing_phone", &b.billingPhone},
+        {"city", &b.city},                      {"postal_code", &b.postalCode},
+        {"country", &b.country},                {"website", &b.businessWebsite},
+        {"email", &b.email},                    {"business_service", &b.businessService},
+        {"note", &b.note},                      {"invoice_top_note", &b.invoiceTopNote},
+        {"invoice_footer_note", &b.invoiceFooterNote}};
+    for (const auto& [column, value] : optional)
+        if (*value) row.insert(QString::fromLatin1(column), **value);
+    row.insert(QStringLiteral("image"), b.image);
+    row.insert(QStringLiteral("business_type_id"), b.businessTypeId);
+    if (!empty.empty()) throw database::InvalidDataException(database::rowTextOf(table, row), empty);
+    return row;
+}
+
 BusinessRepository::BusinessRepository(const core::ApiClient& client, database::engine::DatabaseClient& database,
                                        core::StorageClient& storage, core::ConnectivityService& connectivity)
     : client_(client),
@@ -121,6 +166,77 @@ database::engine::WatchSubscription BusinessRepository::watchCurrentBusiness(
         [onError](const QString& error) {
             if (onError) onError(error);
         });
+}
+
+QFuture<UserBusiness> BusinessRepository::watchUserBusiness(const QString& userId, const QString& businessId) {
+    QPromise<UserBusiness> promise;
+    promise.start();
+    try {
+        const database::engine::QueryResult result =
+            businessId.isEmpty()
+                ? database_.select(QStringLiteral("SELECT * FROM user_business WHERE user_id = ? ORDER BY rowid"), {userId})
+                : database_.select(QStringLiteral("SELECT * FROM user_business WHERE user_id = ? AND business_id = ?"),
+                                   {userId, businessId});
+        if (result.isEmpty()) throw core::StateError(QStringLiteral("No business membership of the user."));
+        promise.addResult(userBusinessFromRow(result, 0));
+    } catch (...) {
+        promise.setException(std::current_exception());
+    }
+    promise.finish();
+    return promise.future();
+}
+
+database::engine::WatchSubscription BusinessRepository::watchUserBusinessDetails(
+    const QString& businessId, const QString& userId, std::function<void(const UserBusiness&)> onValue,
+    std::function<void(const QString&)> onError) {
+    // Each table's columns under its own prefix, so equal column names do not collide.
+    const QString sql = QStringLiteral(
+        "SELECT ub.id AS ub_id, ub.user_id AS ub_user_id, ub.user_name AS ub_user_name, ub.business_id AS ub_business_id, "
+        "ub.role_id AS ub_role_id, b.*, t.id AS t_id, t.name AS t_name, t.content_key AS t_content_key, "
+        "t.source_business_id AS t_source_business_id FROM user_business ub "
+        "JOIN businesses b ON b.id = ub.business_id JOIN business_types t ON t.id = b.business_type_id "
+        "WHERE ub.business_id = ? AND ub.user_id = ?");
+    return database_.watch(
+        sql, {businessId, userId},
+        [onValue](const database::engine::QueryResult& result) {
+            for (int i = 0; i < result.size(); ++i) {
+                const BusinessType type{textOrNone(result, i, "t_id").value_or(QString()),
+                                        textOrNone(result, i, "t_name").value_or(QString()),
+                                        textOrNone(result, i, "t_content_key").value_or(QString()),
+                                        textOrNone(result, i, "t_source_business_id")};
+                onValue(userBusinessFromRow(result, i, toBusinessDetails(result, i, type), QStringLiteral("ub_")));
+            }
+        },
+        [onError](const QString& error) {
+            if (onError) onError(error);
+        });
+}
+
+QList<BusinessType> BusinessRepository::readLocalBusinessTypes() {
+    QList<BusinessType> types;
+    try {
+        const database::engine::QueryResult result = database_.select(QStringLiteral("SELECT * FROM business_types"));
+        for (int i = 0; i < result.size(); ++i) types << businessTypeFromTableData(result, i);
+    } catch (...) {
+        const core::ErrorDescription d = core::describeException(std::current_exception());
+        logger_.severe(QStringLiteral("readLocalBusinessTypes"), d.text, d.stackTrace);
+    }
+    return types;
+}
+
+std::optional<QString> BusinessRepository::updateBusinessProfile(const Business& business) {
+    try {
+        const database::ColumnMap row = businessToTableData(business);
+        database_.batch([&](database::engine::Batch& batch) {
+            database::engine::batchUpdate(batch, database::BusinessTable::definition(), row, QStringLiteral("\"id\" = ?"),
+                                          {business.id});
+        });
+        return std::nullopt;
+    } catch (...) {
+        const core::ErrorDescription d = core::describeException(std::current_exception());
+        logger_.severe(kUpdateBusinessProfileFailed, d.text, d.stackTrace);
+        return kUpdateBusinessProfileFailed;
+    }
 }
 
 QFuture<QList<UserBusinessItem>> BusinessRepository::fetchUserBusinesses(const QString& userId) {

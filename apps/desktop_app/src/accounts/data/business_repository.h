@@ -7,6 +7,7 @@
 #include "core/network/connectivity_service.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
+#include "database/schema/column_map.h"
 
 #include <QFuture>
 #include <QJsonObject>
@@ -21,6 +22,7 @@ namespace accounts {
 inline const QString kCreateBusinessFailed = QStringLiteral("Couldn't Create Business!");
 inline const QString kDeleteBusinessFailed = QStringLiteral("Couldn't Delete Business!");
 inline const QString kBusinessTypesFailed = QStringLiteral("Couldn't get the Business Types!");
+inline const QString kUpdateBusinessProfileFailed = QStringLiteral("Couldn't Update Business Profile!");
 
 struct BusinessType {
     QString id;
@@ -76,6 +78,29 @@ struct Business {
 Business toBusinessDetails(const database::engine::QueryResult& result, int row,
                            const BusinessType& type = emptyBusinessType);
 
+// A "business_types" row selected by its column names (all four fields).
+BusinessType businessTypeFromTableData(const database::engine::QueryResult& result, int row);
+
+// One "user_business" row, with the business when the query joined it.
+struct UserBusiness {
+    QString id;
+    QString userId;
+    QString userName;  // empty when the row holds none
+    QString businessId;
+    QString roleId;
+    std::optional<Business> business;
+    bool operator==(const UserBusiness&) const = default;
+};
+// Row `row` of a "user_business" query; `prefix` names the columns' table alias ("ub." columns
+// selected as "ub_id" and so on are read with prefix "ub_").
+UserBusiness userBusinessFromRow(const database::engine::QueryResult& result, int row,
+                                 std::optional<Business> business = std::nullopt, const QString& prefix = {});
+
+// The "businesses" columns a profile write sets: the values present, never the created/updated
+// stamps. Throws the database layer's InvalidDataException "Field is empty" when the id, name,
+// phone, address or type id is empty.
+database::ColumnMap businessToTableData(const Business& business);
+
 class BusinessRepository {
 public:
     BusinessRepository(const core::ApiClient& client, database::engine::DatabaseClient& database,
@@ -87,6 +112,19 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchCurrentBusiness(
         const QString& businessId, std::function<void(const Business&)> onValue,
         std::function<void(const QString&)> onError = {});
+
+    // The user's membership rows read once: the one of `businessId` when given, else the first.
+    // Fails when there is none.
+    QFuture<UserBusiness> watchUserBusiness(const QString& userId, const QString& businessId = {});
+    // The user's membership of the business with the business and its type, now and after each
+    // change of "user_business", "businesses" or "business_types".
+    [[nodiscard]] database::engine::WatchSubscription watchUserBusinessDetails(
+        const QString& businessId, const QString& userId, std::function<void(const UserBusiness&)> onValue,
+        std::function<void(const QString&)> onError = {});
+    // All local business types, in the database's order (empty when the read fails).
+    QList<BusinessType> readLocalBusinessTypes();
+    // Writes the business's row; none, or "Couldn't Update Business Profile!".
+    std::optional<QString> updateBusinessProfile(const Business& business);
 
     // GET "/userBusiness/<userId>": "success" true and a "userBusiness" list, else InvalidJsonException.
     QFuture<QList<UserBusinessItem>> fetchUserBusinesses(const QString& userId);

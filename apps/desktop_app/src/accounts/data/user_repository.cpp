@@ -5,6 +5,8 @@
 #include "core/api/api_reply.h"
 #include "core/network/network_failure.h"
 #include "core/tokens/session_token_repository.h"
+#include "database/engine/app_database.h"
+#include "database/generated/schema_tables.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -82,6 +84,66 @@ QFuture<UserAccount> UserRepository::currentUser(CurrentUserMode mode,
         wait->timer.start(timeout.value_or(userWait_));
     }
     return out;
+}
+
+database::ColumnMap userAccountToRow(const UserAccount& a) {
+    database::ColumnMap row;
+    row.insert(QStringLiteral("id"), a.id);
+    row.insert(QStringLiteral("image"), a.image);
+    row.insert(QStringLiteral("user_name"), a.userName.value_or(QString()));
+    row.insert(QStringLiteral("user_phone"), a.userPhone);
+    const std::pair<const char*, const std::optional<QString>*> optional[] = {
+        {"billing_address", &a.billingAddress}, {"billing_phone", &a.billingPhone}, {"city", &a.city},
+        {"postal_code", &a.postalCode},         {"country", &a.country},           {"other_referral_code", &a.otherReferralCode}};
+    for (const auto& [column, value] : optional)
+        if (*value) row.insert(QString::fromLatin1(column), **value);
+    // An account without a hash (a row whose PIN never arrived) must not blank the stored one.
+    if (!a.pin.isEmpty()) row.insert(QStringLiteral("user_pin"), a.pin);
+    row.insert(QStringLiteral("own_referral_code"), a.ownReferralCode);
+    return row;
+}
+
+std::optional<QString> UserRepository::updateUserProfile(const UserAccount& account) {
+    try {
+        const database::ColumnMap row = userAccountToRow(account);
+        database_.batch([&](database::engine::Batch& batch) {
+            database::engine::batchUpdate(batch, database::UserTable::definition(), row, QStringLiteral("\"id\" = ?"),
+                                          {account.id});
+        });
+        return std::nullopt;
+    } catch (...) {
+        const core::ErrorDescription d = core::describeException(std::current_exception());
+        logger_.severe(kUpdateUserProfileFailed, d.text, d.stackTrace);
+        return kUpdateUserProfileFailed;
+    }
+}
+
+QFuture<Refusal> UserRepository::changePin(const QString& newPin) {
+    const core::ApiClient* client = &client_;
+    core::StorageClient* storage = &storage_;
+    UserRepository* self = this;
+    QObject* context = context_.get();
+    const QUrl url(core::authApiBase(client_.apiBase()) + QStringLiteral("/changePin"));
+    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kChangePinFailed},
+                                     [=]() -> QFuture<Refusal> {
+        const QString token = core::requireTokenRecord(*storage).token;
+        return self->currentUser(CurrentUserMode::wait)
+            .then(context,
+                  [=](const UserAccount& user) {
+                      return hashPinAsync(newPin).then(context, [=](const QString& hash) {
+                          QJsonObject body;
+                          body.insert("userId", user.id);
+                          body.insert("oldPin", user.pin);
+                          body.insert("newPin", hash);
+                          const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+                          return client
+                              ->patchRequest(
+                                  core::requestOptions(core::defaultRequestOptions(), {.token = token, .body = text}), url)
+                              .then([](const core::ApiResponse& r) { return core::readSuccessOrMessage(r); });
+                      }).unwrap();
+                  })
+            .unwrap();
+    });
 }
 
 QFuture<Refusal> UserRepository::verifyPinLocally(const QString& pin) {

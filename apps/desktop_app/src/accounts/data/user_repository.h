@@ -9,6 +9,7 @@
 #include "core/network/connectivity_service.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
+#include "database/schema/column_map.h"
 
 #include <QFuture>
 #include <QObject>
@@ -23,6 +24,8 @@ namespace accounts {
 inline const QString kCheckUserFailed = QStringLiteral("Couldn't check user existence.");
 inline const QString kPinNotVerified = QStringLiteral("PIN code is not verified.");
 inline const QString kResetPinFailed = QStringLiteral("Couldn't reset Pin.");
+inline const QString kUpdateUserProfileFailed = QStringLiteral("Couldn't update user profile.");
+inline const QString kChangePinFailed = QStringLiteral("Couldn't change Pin.");
 inline const QString kUserNotArrived =
     QStringLiteral("Your account data has not arrived yet. Please check the connection and try again.");
 
@@ -32,6 +35,10 @@ public:
     UserNotArrivedException() : core::AppException(kUserNotArrived) {}
     QString typeName() const override { return QStringLiteral("UserNotArrivedException"); }
 };
+
+// The "users" columns a profile update writes: only those with a value; never the created/updated
+// stamps or the database key.
+database::ColumnMap userAccountToRow(const UserAccount& account);
 
 class UserRepository {
 public:
@@ -52,6 +59,13 @@ public:
 
     // none when the PIN matches the stored hash of the signed-in user, else "PIN code is not verified.".
     QFuture<Refusal> verifyPinLocally(const QString& pin);
+
+    // Writes the profile into the user's row (checked first); none, or "Couldn't update user profile.".
+    std::optional<QString> updateUserProfile(const UserAccount& account);
+
+    // PATCH "/changePin" {"userId", "oldPin" (the stored hash), "newPin" (fresh salt)} with the
+    // stored token: none when the server accepted, else its message.
+    QFuture<Refusal> changePin(const QString& newPin);
 
     // The "business_id" of the single "user_packages" row; the empty text without a row.
     [[nodiscard]] database::engine::WatchSubscription watchCurrentBusinessId(

@@ -183,4 +183,30 @@ void BusinessEntryCubit::submitBusiness(const QString& failedText, std::function
         });
 }
 
+void BusinessEntryCubit::signOutAfterTimeOut(AuthService& auth, std::function<void()> onSignedOut) {
+    BusinessEntryState loading = state();
+    loading.status = BusinessEntryStatus::loading;
+    loading.message.clear();
+    emitState(loading);
+    auto settle = [this, onSignedOut](const Refusal& refused) {
+        if (!refused) {
+            if (onSignedOut) onSignedOut();
+            return;
+        }
+        BusinessEntryState next = state();
+        next.status = BusinessEntryStatus::failure;
+        next.message = *refused;
+        emitState(next);
+    };
+    AuthService* service = &auth;
+    whenDone<Refusal>(auth.signOut(), this, settle, [this, service, settle](std::exception_ptr) {
+        whenDone<Refusal>(service->signOutLocally(false), this, settle, [this](std::exception_ptr e) {
+            BusinessEntryState next = state();
+            next.status = BusinessEntryStatus::failure;
+            next.message = failureText(e);
+            emitState(next);
+        });
+    });
+}
+
 }  // namespace accounts

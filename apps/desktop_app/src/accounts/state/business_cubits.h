@@ -92,6 +92,10 @@ public:
     // A business needs a type, a name and an address; without them only the errors show.
     void submitBusiness(const QString& failedText, std::function<void()> onDone, std::function<bool()> validate,
                         const QString& successText);
+    // The stored session ran out: the server sign-out; when that cannot run at all (no refresh
+    // record yet, no connection), the local one, which keeps unsent changes (it refuses with
+    // "Data sync is not completed"). A refusal becomes the failure message.
+    void signOutAfterTimeOut(AuthService& auth, std::function<void()> onSignedOut);
 
 private:
     BusinessRepository& repository_;

@@ -1,0 +1,94 @@
+#include "accounts/state/pin_change_cubit.h"
+
+#include "accounts/state/failure_alert.h"
+#include "core/network/network_failure.h"
+#include "core/network/status_alert_of_failure.h"
+
+namespace accounts {
+
+namespace pin_change_alerts {
+uikit::StatusAlert invalidPin() { return uikit::StatusAlert::warning("Previous pin is not valid.", "Invalid Pin"); }
+uikit::StatusAlert mismatchedPin() { return uikit::StatusAlert::warning("Confirm pin is not matched.", "Mismatched Pin"); }
+uikit::StatusAlert unknownError() { return uikit::StatusAlert::error(kUnknownErrorText, "Unknown Error"); }
+uikit::StatusAlert pinChanged() { return uikit::StatusAlert::info("New pin code has been set successfully.", "Pin Changed"); }
+uikit::StatusAlert pinNotChanged(const QString& serverMessage) {
+    return uikit::StatusAlert::error(serverMessage, "Pin Not Changed");
+}
+}  // namespace pin_change_alerts
+
+PinChangeCubit::PinChangeCubit(UserRepository& users, QObject* parent) : Cubit(PinChangeState{}, parent), users_(users) {}
+
+void PinChangeCubit::setOldPin(const QString& text) {
+    PinChangeState next = state();
+    next.oldPin = text;
+    emitState(next);
+}
+
+void PinChangeCubit::setNewPin(const QString& text) {
+    PinChangeState next = state();
+    next.newPin = text;
+    emitState(next);
+}
+
+void PinChangeCubit::setConfirmNewPin(const QString& text) {
+    PinChangeState next = state();
+    next.confirmPin = text;
+    emitState(next);
+}
+
+bool PinChangeCubit::canConfirm() const {
+    return state().oldPin.size() == 4 && state().newPin.size() == 4 && state().confirmPin.size() == 4;
+}
+
+void PinChangeCubit::validatePinChange() {
+    if (state().status == PinChangeStatus::loading) return;
+    PinChangeState cleared = state();
+    cleared.alert = uikit::StatusAlert::empty();
+    cleared.confirmed = false;
+    emitState(cleared);
+    const bool same = state().newPin == state().confirmPin;
+    whenDone<Refusal>(
+        users_.verifyPinLocally(state().oldPin), this,
+        [this, same](const Refusal& refused) {
+            PinChangeState next = state();
+            if (refused) next.alert = pin_change_alerts::invalidPin();
+            else if (!same) next.alert = pin_change_alerts::mismatchedPin();
+            else next.confirmed = true;
+            emitState(next);
+        },
+        [this](std::exception_ptr) {
+            PinChangeState next = state();
+            next.status = PinChangeStatus::failure;
+            next.alert = pin_change_alerts::unknownError();
+            emitState(next);
+        });
+}
+
+void PinChangeCubit::submitPinChange() {
+    PinChangeState loading = state();
+    loading.status = PinChangeStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    emitState(loading);
+    whenDone<Refusal>(
+        users_.changePin(state().newPin), this,
+        [this](const Refusal& refused) {
+            PinChangeState next = state();
+            next.status = refused ? PinChangeStatus::failure : PinChangeStatus::success;
+            next.alert = refused ? pin_change_alerts::pinNotChanged(*refused) : pin_change_alerts::pinChanged();
+            emitState(next);
+        },
+        [this](std::exception_ptr error) {
+            PinChangeState next = state();
+            next.status = PinChangeStatus::failure;
+            try {
+                std::rethrow_exception(error);
+            } catch (const core::NetworkFailure& failure) {
+                next.alert = core::networkFailureStatusAlert(failure);
+            } catch (...) {
+                next.alert = pin_change_alerts::unknownError();
+            }
+            emitState(next);
+        });
+}
+
+}  // namespace accounts

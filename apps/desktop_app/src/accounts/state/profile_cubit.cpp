@@ -1,0 +1,111 @@
+#include "accounts/state/profile_cubit.h"
+
+#include "uikit/file_picking.h"
+
+#include <QRegularExpression>
+
+namespace accounts {
+
+std::optional<QString> userNameValidator(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:[\\p{L}\\p{M}\\p{N}\\p{Extended_Pictographic}]+ ?)*[\\p{L}\\p{M}\\p{N}\\p{Extended_Pictographic}]$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    if (pattern.match(text->trimmed()).hasMatch()) return std::nullopt;
+    return uikit::tr2(kValidNameRequired);
+}
+
+UserAccount userAccountFromProfileForm(const UserAccount& user, const UserProfileState& form, const QString& storedImage) {
+    UserAccount a;
+    a.id = user.id;
+    a.userPhone = user.userPhone;
+    a.pin = user.pin;
+    a.otherReferralCode = user.otherReferralCode;
+    a.ownReferralCode = user.ownReferralCode;
+    a.userName = form.name;
+    a.billingAddress = form.billingAddress;
+    a.billingPhone = form.billingPhone;
+    a.city = form.city;
+    a.postalCode = form.postalCode;
+    a.country = form.country;
+    a.image = storedImage.isEmpty() ? user.image : storedImage;
+    return a;
+}
+
+UserProfileCubit::UserProfileCubit(UserRepository& users, ProfileFiles files, QObject* parent)
+    : Cubit(UserProfileState{}, parent), users_(users), files_(std::move(files)) {
+    watch_ = users_.watchCurrentUser(CurrentUserMode::empty, [this](const UserAccount& user) {
+        UserProfileState next = state();
+        next.user = user;
+        emitState(next);
+    });
+}
+
+void UserProfileCubit::toggleUserProfileEditing() {
+    UserProfileState next = state();
+    if (!next.editing) {
+        const UserAccount& u = next.user;
+        next.name = u.userName.value_or(QString());
+        next.mobile = u.userPhone;
+        next.billingAddress = u.billingAddress.value_or(QString());
+        next.billingPhone = u.billingPhone.value_or(QString());
+        next.city = u.city.value_or(QString());
+        next.postalCode = u.postalCode.value_or(QString());
+        next.country = u.country.value_or(QString());
+    }
+    next.editing = !next.editing;
+    emitState(next);
+}
+
+void UserProfileCubit::updateUserProfileField(UserProfileField field, const QString& text) {
+    UserProfileState next = state();
+    switch (field) {
+    case UserProfileField::name: next.name = text; break;
+    case UserProfileField::mobile: next.mobile = text; break;
+    case UserProfileField::billingAddress: next.billingAddress = text; break;
+    case UserProfileField::billingPhone: next.billingPhone = text; break;
+    case UserProfileField::city: next.city = text; break;
+    case UserProfileField::postalCode: next.postalCode = text; break;
+    case UserProfileField::country: next.country = text; break;
+    }
+    emitState(next);
+}
+
+void UserProfileCubit::pickUserPhoto() {
+    try {
+        const QString path = files_.pickImage ? files_.pickImage() : QString();
+        if (path.isEmpty()) return;
+        UserProfileState next = state();
+        next.pickedImagePath = path;
+        emitState(next);
+    } catch (const uikit::PickException& e) {
+        UserProfileState next = state();
+        next.status = UserProfileStatus::failure;
+        next.message = e.message();
+        emitState(next);
+    }
+}
+
+std::optional<QString> UserProfileCubit::writeUserProfile(const QString& storedImage) {
+    return users_.updateUserProfile(userAccountFromProfileForm(state().user, state(), storedImage));
+}
+
+void UserProfileCubit::saveUserProfile() {
+    if (state().status == UserProfileStatus::loading || userNameValidator(state().name)) return;
+    UserProfileState loading = state();
+    loading.status = UserProfileStatus::loading;
+    loading.message.clear();
+    emitState(loading);
+    storePictureThenWrite(
+        files_, this, lastStored_, state().pickedImagePath,
+        [this](const QString& stored) { return writeUserProfile(stored.isEmpty() ? lastStored_ : stored); },
+        [this](std::optional<QString> failure, QString stored) {
+            if (!stored.isEmpty()) lastStored_ = stored;
+            UserProfileState next = state();
+            next.status = failure ? UserProfileStatus::failure : UserProfileStatus::success;
+            next.message = failure ? *failure : uikit::tr2(kUserProfileUpdated);
+            emitState(next);
+        });
+}
+
+}  // namespace accounts

@@ -1,0 +1,105 @@
+#include "accounts/state/referral_cubit.h"
+
+#include "accounts/state/failure_alert.h"
+
+namespace accounts {
+
+ReferralSummary referralSummary(const ReferralState& s) {
+    ReferralSummary summary;
+    for (const ReferralItem& item : s.subscribedReferrals) summary.earnings += referralEarning(item);
+    summary.totalReferrals = int(s.allReferrals.size());
+    summary.subscribed = int(s.subscribedReferrals.size());
+    for (const ReferralItem& item : s.allReferrals)
+        if (!item.isSubscribed) ++summary.expired;
+    return summary;
+}
+
+QString plainRealText(double value) {
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n')) &&
+        !text.contains(QLatin1Char('i')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString withdrawalConfirmationText(double earnings) {
+    return QStringLiteral("You are about to withdraw ") + plainRealText(earnings) +
+           QStringLiteral(" Tk .Please confirm to proceed with the transaction.");
+}
+
+QString referralPackageLabel(const QString& packageName, const QString& packageWord) {
+    return packageName.section(QLatin1Char('-'), 0, 0) + QLatin1Char(' ') + packageWord;
+}
+
+ReferralCubit::ReferralCubit(core::ConnectivityService& connectivity, ReferralRepository& referrals,
+                             QString ownReferralCode, QString businessId, QObject* parent)
+    : Cubit(ReferralState{}, parent),
+      connectivity_(connectivity),
+      referrals_(referrals),
+      code_(std::move(ownReferralCode)),
+      businessId_(std::move(businessId)) {
+    online_ = connectivity_.watchOnlineStatus([this](bool online) {
+        if (online) {
+            loadReferrals(code_);
+            return;
+        }
+        list_.cancel();
+        ReferralState next = state();
+        next.status = ReferralStateStatus::initial;
+        next.online = false;
+        emitState(next);
+    });
+}
+
+ReferralCubit::~ReferralCubit() {
+    online_.reset();
+    list_.cancel();
+}
+
+void ReferralCubit::fail(std::exception_ptr error) {
+    ReferralState next = state();
+    next.status = ReferralStateStatus::failure;
+    next.alert = failureAlert(error);
+    emitState(next);
+}
+
+void ReferralCubit::loadReferrals(const QString& code) {
+    // A failed list inside the watch keeps what is shown, without an alert.
+    list_ = referrals_.watchReferrals(code, [this](const QList<ReferralItem>& list) {
+        ReferralState next = state();
+        next.status = ReferralStateStatus::initial;
+        next.subscribedReferrals = list;
+        next.online = true;
+        emitState(next);
+    });
+    whenDone<QList<ReferralItem>>(
+        referrals_.fetchUnpaidReferrals(code), this,
+        [this](const QList<ReferralItem>& list) {
+            ReferralState next = state();
+            next.status = ReferralStateStatus::initial;
+            next.allReferrals = list;
+            next.online = true;
+            emitState(next);
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+void ReferralCubit::withdrawEarnings() {
+    if (state().status == ReferralStateStatus::loading) return;
+    ReferralState loading = state();
+    loading.status = ReferralStateStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    emitState(loading);
+    whenDone<Refusal>(
+        referrals_.withdrawReferralEarnings(businessId_, code_), this,
+        [this](const Refusal& refused) {
+            ReferralState next = state();
+            next.status = refused ? ReferralStateStatus::failure : ReferralStateStatus::success;
+            next.alert = refused ? uikit::StatusAlert::error(*refused, kWithdrawalFailedTitle)
+                                 : uikit::StatusAlert::success(kWithdrawalSuccessMessage, kWithdrawalSuccessTitle);
+            emitState(next);
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+}  // namespace accounts
