@@ -52,9 +52,13 @@ QWidget* Navigator::buildPage(const RouteEntry* route, const QString& name, cons
         routerLogger().severe(QStringLiteral("No route is named \"%1\".").arg(name));
         return new ErrorPage(ErrorType::missing, ErrorScope::route, QVariant(name));
     }
+    RouteGrant grant{true, extras};
+    if (options_.guard) grant = options_.guard(name, extras);
+    if (!grant.allowed) return new PermissionRequiredPage(name);
     QWidget* page = nullptr;
     RouteContext context{*this};
-    const bool built = runGuarded([&] { page = route->build ? route->build(context, extras) : nullptr; },
+    const RouteExtras& checked = grant.extras;
+    const bool built = runGuarded([&] { page = route->build ? route->build(context, checked) : nullptr; },
                                   QStringLiteral("route ") + name);
     if (!built || !page) return new ErrorPage(ErrorType::invalid, ErrorScope::route, extras.logValue());
     return page;

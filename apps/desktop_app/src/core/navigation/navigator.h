@@ -2,6 +2,7 @@
 // The application's page stacks: a window-level stack (full-window pages and the main frame) and
 // a stack inside the frame. Navigation goes by route name; every change publishes the pair of
 // the location now shown and the one before.
+#include "core/navigation/permission_guard.h"
 #include "core/navigation/route_entry.h"
 
 #include <QPointer>
@@ -36,6 +37,8 @@ public:
         std::function<QString()> currentBusinessId;
         FrameFactory frameFactory;  // default: the bare page stack
         std::function<void(const RoutePair&)> onRouteChanged;
+        // Checks the "permission" extra of every route before it is built; none: no check.
+        RouteGuard guard;
     };
 
     explicit Navigator(Options options, QWidget* parent = nullptr);

@@ -37,6 +37,13 @@ public:
         return kind_ == Kind::value ? std::any_cast<T>(&whole_) : nullptr;
     }
 
+    // A copy whose map holds `value` under `key` (a map of that key alone when this is no map).
+    RouteExtras with(const QString& key, std::any value) const {
+        RouteExtras copy = kind_ == Kind::map ? *this : map({});
+        copy.values_.insert(key, std::move(value));
+        return copy;
+    }
+
     // Text form for logs: texts, numbers and booleans shown, other values by their kind only.
     QVariant logValue() const;
 

@@ -1,0 +1,56 @@
+#include "accounts/data/permission_repository.h"
+
+#include "core/foundation/errors.h"
+
+namespace accounts {
+namespace {
+
+// Several rows for one menu would break the one-row-per-menu rule; the most restrictive counts.
+const QString kPermissionOfMenus = QStringLiteral(
+    "SELECT p.id, p.name, p.is_read, p.is_write, p.is_delete, p.is_print, p.role_id, p.menu_id "
+    "FROM menu_permissions p "
+    "JOIN user_business ub ON ub.role_id = p.role_id AND ub.user_id = ? AND ub.business_id = ? "
+    "WHERE p.menu_id IN (%1) "
+    "ORDER BY p.is_read ASC, p.is_write ASC, p.is_delete ASC, p.is_print ASC, p.id ASC LIMIT 1");
+
+bool flag(const QVariant& v) { return v.toLongLong() != 0; }
+
+core::MenuPermission permissionOf(const QVariantList& r) {
+    return core::MenuPermission{r[0].toString(), r[1].toString(), flag(r[2]), flag(r[3]), flag(r[4]), flag(r[5]),
+                                r[6].toString(), r[7].toString()};
+}
+
+}  // namespace
+
+PermissionRepository::PermissionRepository(database::engine::DatabaseClient& database)
+    : database_(database), logger_(core::Logger::get(QStringLiteral("PermissionRepository"))) {}
+
+std::optional<core::MenuPermission> PermissionRepository::permissionForRoute(const PermissionViewer& viewer,
+                                                                            const QString& routeName) {
+    try {
+        if (!database_.getFirstOrNull(QStringLiteral("SELECT id FROM menus WHERE route = ? LIMIT 1"), {routeName}))
+            return std::nullopt;
+        const auto row = database_.getFirstOrNull(
+            kPermissionOfMenus.arg(QStringLiteral("SELECT id FROM menus WHERE route = ?")),
+            {viewer.userId, viewer.businessId, routeName});
+        return row ? permissionOf(*row) : core::kEmptyMenuPermission;
+    } catch (...) {
+        logger_.severe(QStringLiteral("[Exception] permissionForRoute: "),
+                       core::describeException(std::current_exception()).text);
+        return core::kEmptyMenuPermission;
+    }
+}
+
+core::MenuPermission PermissionRepository::permissionForMenu(const PermissionViewer& viewer, const QString& menuId) {
+    try {
+        const auto row =
+            database_.getFirstOrNull(kPermissionOfMenus.arg(QStringLiteral("?")), {viewer.userId, viewer.businessId, menuId});
+        return row ? permissionOf(*row) : core::kEmptyMenuPermission;
+    } catch (...) {
+        logger_.severe(QStringLiteral("[Exception] permissionForMenu: "),
+                       core::describeException(std::current_exception()).text);
+        return core::kEmptyMenuPermission;
+    }
+}
+
+}  // namespace accounts

@@ -1,0 +1,113 @@
+#include "accounts/state/business_list_cubit.h"
+
+#include "accounts/data/account_sync.h"
+#include "accounts/state/failure_alert.h"
+
+namespace accounts {
+
+QList<UserBusinessItem> currentBusinessFirst(QList<UserBusinessItem> list, const QString& currentBusinessId) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].businessId != currentBusinessId) continue;
+        if (i > 0) list.move(i, 0);
+        break;
+    }
+    return list;
+}
+
+UserBusinessListCubit::UserBusinessListCubit(BusinessRepository& repository, QString currentBusinessId, QString userId,
+                                             core::ConnectivityService& connectivity, AccountSync& sync, QObject* parent)
+    : Cubit(UserBusinessListState{}, parent),
+      repository_(repository),
+      currentBusinessId_(std::move(currentBusinessId)),
+      userId_(std::move(userId)),
+      sync_(sync) {
+    onlineWatch_ = connectivity.watchOnlineStatus([this](bool online) {
+        UserBusinessListState next = state();
+        next.online = online;
+        emitState(next);
+    });
+    loadBusinesses(false);
+}
+
+UserBusinessListCubit::~UserBusinessListCubit() = default;
+
+void UserBusinessListCubit::fail(const uikit::StatusAlert& alert) {
+    UserBusinessListState next = state();
+    next.status = UserBusinessListStatus::failure;
+    next.alert = alert;
+    emitState(next);
+}
+
+void UserBusinessListCubit::loadBusinesses(bool showLoading) {
+    if (showLoading) {
+        UserBusinessListState loading = state();
+        loading.status = UserBusinessListStatus::loading;
+        loading.alert = uikit::StatusAlert::empty();
+        emitState(loading);
+    }
+    whenDone<QList<UserBusinessItem>>(
+        repository_.fetchUserBusinesses(userId_), this,
+        [this](const QList<UserBusinessItem>& list) {
+            UserBusinessListState next = state();
+            next.status = UserBusinessListStatus::initial;
+            next.businesses = currentBusinessFirst(list, currentBusinessId_);
+            emitState(next);
+        },
+        [this](std::exception_ptr e) { fail(failureAlert(e)); });
+}
+
+void UserBusinessListCubit::searchBusinesses(const QString& text) {
+    UserBusinessListState next = state();
+    next.searching = !text.isEmpty();
+    next.filtered.clear();
+    if (next.searching) {
+        const QString needle = text.toLower();
+        for (const UserBusinessItem& b : state().businesses)
+            if (b.businessName.toLower().contains(needle) || b.businessPhone.toLower().contains(needle))
+                next.filtered << b;
+    }
+    emitState(next);
+}
+
+void UserBusinessListCubit::switchBusiness(const UserBusinessItem& business, const uikit::StatusAlert& warningAlert,
+                                           ReconnectForBusiness reconnect) {
+    UserBusinessListState loading = state();
+    loading.status = UserBusinessListStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    emitState(loading);
+    const QString businessId = business.businessId;
+    whenDone<bool>(
+        sync_.isUploadQueueEmpty(), this,
+        [this, warningAlert, reconnect, businessId](bool empty) {
+            if (!empty) {
+                fail(warningAlert);
+                return;
+            }
+            if (!reconnect) return;
+            // Success keeps the loading state: the page leaves once the current business changes.
+            whenDone(reconnect(businessId, true), this, [] {}, [this](std::exception_ptr e) { fail(failureAlert(e)); });
+        },
+        [this](std::exception_ptr e) { fail(failureAlert(e)); });
+}
+
+void UserBusinessListCubit::deleteUserBusiness(const UserBusinessItem& business, const QString& successText) {
+    UserBusinessListState loading = state();
+    loading.status = UserBusinessListStatus::loading;
+    loading.alert = uikit::StatusAlert::empty();
+    emitState(loading);
+    whenDone<Refusal>(
+        repository_.deleteBusiness(business.businessId), this,
+        [this, successText](const Refusal& refused) {
+            if (refused) {
+                fail(uikit::StatusAlert::error(*refused));
+                return;
+            }
+            UserBusinessListState next = state();
+            next.status = UserBusinessListStatus::success;
+            next.alert = uikit::StatusAlert::success(successText).withCloseType(uikit::AlertCloseType::disabled);
+            emitState(next);
+        },
+        [this](std::exception_ptr e) { fail(uikit::StatusAlert::error(failureText(e))); });
+}
+
+}  // namespace accounts

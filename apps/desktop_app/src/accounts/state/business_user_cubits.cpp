@@ -1,0 +1,221 @@
+#include "accounts/state/business_user_cubits.h"
+
+#include "accounts/state/failure_alert.h"
+
+#include <QTimer>
+
+namespace accounts {
+
+QList<BusinessUserModel> orderOwnerFirst(const QList<BusinessUserModel>& users, const QString& signedInUserId) {
+    QList<BusinessUserModel> ordered;
+    qsizetype ownIndex = -1;
+    for (qsizetype i = 0; i < users.size(); ++i)
+        if (users[i].id == signedInUserId && isOwnerRole(users[i].roleName)) {
+            ownIndex = i;
+            break;
+        }
+    if (ownIndex >= 0) ordered << users[ownIndex];
+    for (qsizetype i = 0; i < users.size(); ++i)
+        if (i != ownIndex) ordered << users[i];
+    return ordered;
+}
+
+BusinessUserListCubit::BusinessUserListCubit(QString businessId, BusinessUserRepository& repository,
+                                             core::ConnectivityService& connectivity, QString signedInUserId,
+                                             QObject* parent)
+    : Cubit(BusinessUserListState{}, parent),
+      businessId_(std::move(businessId)),
+      repository_(repository),
+      connectivity_(connectivity),
+      signedInUserId_(std::move(signedInUserId)) {
+    onlineWatch_ = connectivity_.watchOnlineStatus([this](bool online) { onOnline(online); });
+}
+
+BusinessUserListCubit::~BusinessUserListCubit() { usersWatch_.cancel(); }
+
+void BusinessUserListCubit::onOnline(bool online) {
+    if (!online) {
+        BusinessUserListState next = state();
+        next.status = BusinessUserListStatus::initial;
+        emitState(next);
+        return;
+    }
+    usersWatch_.cancel();
+    usersWatch_ = repository_.streamBusinessUsers(
+        businessId_, this,
+        [this](const QList<BusinessUserModel>& users) {
+            BusinessUserListState next = state();
+            next.status = BusinessUserListStatus::initial;
+            next.alert = uikit::StatusAlert::empty();
+            next.users = orderOwnerFirst(users, signedInUserId_);
+            emitState(next);
+        },
+        [this](std::exception_ptr error) {
+            BusinessUserListState next = state();
+            next.status = BusinessUserListStatus::failure;
+            next.alert = failureAlert(error);
+            next.message = failureText(error);
+            emitState(next);
+        });
+}
+
+void BusinessUserListCubit::filterUsersByRole(uikit::OptionKey choice) {
+    BusinessUserListState next = state();
+    if (choice == uikit::OptionKey::all) {
+        next.filteredUsers.clear();
+        next.filterActive = false;
+        next.roleFilter = uikit::OptionKey::all;
+        emitState(next);
+        return;
+    }
+    const QString kind = uikit::optionKeyName(choice).toLower();
+    next.filteredUsers.clear();
+    for (const BusinessUserModel& user : state().users)
+        if (roleKind(user.roleName).toLower() == kind) next.filteredUsers << user;
+    next.filterActive = true;
+    next.roleFilter = choice;
+    emitState(next);
+}
+
+void BusinessUserListCubit::deleteUser(const QString& userId) {
+    BusinessUserListState loading = state();
+    loading.status = BusinessUserListStatus::loading;
+    loading.message.clear();
+    emitState(loading);
+    connectivity_.checkInternet(this, [this, userId](bool online) {
+        if (!online) {
+            BusinessUserListState next = state();
+            next.status = BusinessUserListStatus::failure;
+            next.message = kNoInternetConnection;
+            emitState(next);
+            return;
+        }
+        whenDone<Refusal>(
+            repository_.deleteBusinessUser(businessId_, userId), this,
+            [this](const Refusal& refused) {
+                BusinessUserListState next = state();
+                next.status = refused ? BusinessUserListStatus::failure : BusinessUserListStatus::success;
+                next.message = refused ? *refused : kDeletedBusinessUser;
+                emitState(next);
+            },
+            [this](std::exception_ptr e) {
+                BusinessUserListState next = state();
+                next.status = BusinessUserListStatus::failure;
+                next.message = failureText(e);
+                emitState(next);
+            });
+    });
+}
+
+BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserRepository& repository,
+                                               core::ConnectivityService& connectivity,
+                                               std::optional<BusinessUserModel> entry, QObject* parent)
+    : Cubit(BusinessUserEntryState{}, parent),
+      businessId_(std::move(businessId)),
+      repository_(repository),
+      connectivity_(connectivity),
+      entry_(std::move(entry)) {
+    if (entry_) {
+        BusinessUserEntryState next = state();
+        next.user = entry_;
+        emitState(next);
+    }
+    // The roles come from the local tables; they arrive after the page has subscribed.
+    QTimer::singleShot(0, this, [this] { onRoles(repository_.readAssignableRoles()); });
+}
+
+void BusinessUserEntryCubit::onRoles(const QList<BusinessRole>& roles) {
+    BusinessUserEntryState next = state();
+    next.status = BusinessUserEntryStatus::initial;
+    next.roles = roles;
+    if (entry_) next.selectedRole = findRoleById(roles, entry_->roleId);
+    else next.selectedRole = roles.isEmpty() ? std::nullopt : std::optional<BusinessRole>(roles.first());
+    emitState(next);
+}
+
+void BusinessUserEntryCubit::selectRole(const BusinessRole& role) {
+    // Only a role of the assignable list can be chosen.
+    const auto& roles = state().roles;
+    if (!roles || !findRoleById(*roles, role.id)) return;
+    BusinessUserEntryState next = state();
+    next.selectedRole = role;
+    emitState(next);
+}
+
+void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
+    BusinessUserEntryState loading = state();
+    loading.status = BusinessUserEntryStatus::loading;
+    loading.message.clear();
+    emitState(loading);
+    connectivity_.checkInternet(this, [this, action](bool online) {
+        if (!online) {
+            BusinessUserEntryState next = state();
+            next.status = BusinessUserEntryStatus::failure;
+            next.message = kNoInternetConnection;
+            emitState(next);
+            return;
+        }
+        action();
+    });
+}
+
+void BusinessUserEntryCubit::finish(const Refusal& refused, const QString& successText) {
+    BusinessUserEntryState next = state();
+    next.status = refused ? BusinessUserEntryStatus::failure : BusinessUserEntryStatus::success;
+    next.message = refused ? *refused : successText;
+    emitState(next);
+}
+
+void BusinessUserEntryCubit::findUser(const QString& phone) {
+    whenOnline([this, phone] {
+        whenDone<BusinessUserSearch>(
+            repository_.findBusinessUser(phone), this,
+            [this](const BusinessUserSearch& search) {
+                BusinessUserEntryState next = state();
+                next.status = BusinessUserEntryStatus::initial;
+                if (search.user && !search.failure) {
+                    next.user = search.user;
+                    next.found = true;
+                } else {
+                    next.message = search.failure.value_or(kFindBusinessUserFailed);
+                    next.found = false;
+                }
+                emitState(next);
+            },
+            [this](std::exception_ptr) {
+                BusinessUserEntryState next = state();
+                next.status = BusinessUserEntryStatus::initial;
+                next.message = kFindBusinessUserFailed;
+                next.found = false;
+                emitState(next);
+            });
+    });
+}
+
+void BusinessUserEntryCubit::addUser() {
+    // Without a user or an assignable role nothing is sent (the page keeps "Add" disabled).
+    if (!state().canSubmit()) return;
+    const BusinessUserModel user = *state().user;
+    const QString roleId = state().selectedRole->id;
+    whenOnline([this, user, roleId] {
+        whenDone<Refusal>(
+            repository_.addBusinessUser(businessId_, roleId, user.id, user.userName), this,
+            [this](const Refusal& refused) { finish(refused, kAddedSuccessfully); },
+            [this](std::exception_ptr) { finish(kAddBusinessUserFailed, kAddedSuccessfully); });
+    });
+}
+
+void BusinessUserEntryCubit::changeRole(const QString& userId) {
+    // An edited user whose role is above the signed-in role gets no role until one is chosen.
+    if (!state().selectedRole) return;
+    const QString roleId = state().selectedRole->id;
+    const QString userName = state().user ? state().user->userName : QString();
+    whenOnline([this, userId, roleId, userName] {
+        whenDone<Refusal>(
+            repository_.changeBusinessUserRole(businessId_, roleId, userId, userName), this,
+            [this](const Refusal& refused) { finish(refused, kUpdatedSuccessfully); },
+            [this](std::exception_ptr) { finish(kEditBusinessUserFailed, kUpdatedSuccessfully); });
+    });
+}
+
+}  // namespace accounts

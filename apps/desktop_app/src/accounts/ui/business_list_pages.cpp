@@ -1,0 +1,266 @@
+#include "accounts/ui/business_list_pages.h"
+
+#include "accounts/state/pin_cubits.h"
+#include "core/navigation/permission_guard.h"
+#include "core/navigation/routes/route_models.h"
+#include "uikit/cards.h"
+#include "uikit/dialogs.h"
+#include "uikit/headers.h"
+#include "uikit/icons.h"
+#include "uikit/l10n.h"
+#include "uikit/layout.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/theme.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace accounts {
+namespace {
+
+using uikit::Tx;
+
+constexpr Tx kNeedsInternet{"This operation required internet connection", "এই কার্যকলাপের জন্য ইন্টারনেট সংযোগ প্রয়োজন"};
+constexpr Tx kYourBusiness{"Your business", "আপনার ব্যবসা"};
+constexpr Tx kSearch{"Search", "সার্চ করুন"};
+constexpr Tx kBusiness{"Business", "বিজনেস"};
+constexpr Tx kSn{"SN", "SN"};
+constexpr Tx kName{"Name", "নাম"};
+constexpr Tx kAddress{"Address", "ঠিকানা"};
+constexpr Tx kPhoneNumber{"Phone number", "ফোন নম্বর"};
+constexpr Tx kRole{"Role", "ভূমিকা"};
+constexpr Tx kAction{"Action", "অ্যাকশন"};
+constexpr Tx kActive{"Active", "সক্রিয়"};
+constexpr Tx kSwitchQuestion{"Do you want switch business to", "আপনি কি ব্যবসা পরিবর্তন করতে চান?"};
+constexpr Tx kWarning{"Warning", "সতর্কতা!"};
+constexpr Tx kNotSynced{"Current business data not sync with database", "বর্তমান ডেটা ডাটাবেসের সাথে সিঙ্ক হচ্ছে না।"};
+constexpr Tx kBusinessDelete{"Business Delete", "ব্যবসা ডিলিট করুন"};
+constexpr Tx kSuccessful{"successful", "সফল"};
+constexpr Tx kBusinessName{"Business Name", "ব্যবসার নাম"};
+constexpr Tx kBusinessType{"Business Type", "ব্যবসার ধরন"};
+
+QString roleKindLabelOf(const QString& roleName) {
+    QString kind = roleName.section(QLatin1Char('_'), 0, 0);
+    if (!kind.isEmpty()) kind[0] = kind[0].toUpper();
+    return kind;
+}
+
+uikit::RowPermissions rowPermissions(const core::MenuPermission& p) {
+    return uikit::RowPermissions{p.isRead, p.isWrite, p.isDelete, p.isPrint};
+}
+
+}  // namespace
+
+BusinessManagementPage::BusinessManagementPage(UserBusinessListCubit* cubit, core::MenuPermission permission, Deps deps,
+                                               QWidget* parent)
+    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)), deps_(std::move(deps)) {
+    setObjectName(QStringLiteral("businessManagementPage"));
+    cubit_->setParent(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    body_ = new QStackedWidget(this);
+    column->addWidget(body_);
+
+    offline_ = new QLabel(uikit::tr2(kNeedsInternet), body_);
+    offline_->setObjectName(QStringLiteral("offlineText"));
+    offline_->setAlignment(Qt::AlignCenter);
+    offline_->setFont(uikit::appFont(16, 500));
+    body_->addWidget(offline_);
+
+    loading_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), body_);
+    body_->addWidget(loading_);
+
+    listPane_ = new QWidget(body_);
+    auto* listColumn = new QVBoxLayout(listPane_);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    uikit::PageHeaderBar::Options header;
+    header.title = uikit::tr2(kYourBusiness);
+    header.searchHint = Tx{"Search Business", "সার্চ করুন বিজনেস"};
+    header.lookBack = false;
+    header.onSearchChanged = [this](const QString& text) { cubit_->searchBusinesses(text); };
+    header.onAdd = [this] {
+        if (deps_.openCreate) deps_.openCreate(this, [this] { cubit_->loadBusinesses(true); });
+    };
+    header_ = new uikit::PageHeaderBar(header, listPane_);
+    listColumn->addWidget(header_);
+    tableOrEmpty_ = new QStackedWidget(listPane_);
+    table_ = new uikit::FlexTable({uikit::tr2(kSn), uikit::tr2(kName), uikit::tr2(kAddress), uikit::tr2(kPhoneNumber),
+                                   uikit::tr2(kRole), uikit::tr2(kAction) + QStringLiteral(" | ") + uikit::tr2(kActive)},
+                                  tableOrEmpty_);
+    table_->setFlexes({1, 6, 6, 5, 2, 4});
+    table_->enableKeyboardNavigation();
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, tableOrEmpty_);
+    tableOrEmpty_->addWidget(table_);
+    tableOrEmpty_->addWidget(empty_);
+    listColumn->addWidget(tableOrEmpty_, 1);
+    body_->addWidget(listPane_);
+
+    if (deps_.watchCurrentBusinessId) {
+        const QString startBusiness = cubit_->currentBusinessId();
+        businessWatch_ = deps_.watchCurrentBusinessId([this, startBusiness](const QString& id) {
+            if (id != startBusiness && deps_.navigation.replace)
+                deps_.navigation.replace(QStringLiteral("dashboard"), core::RouteExtras::none());
+        });
+    }
+    shown_ = cubit_->state();
+    render(UserBusinessListState{}, shown_);
+    cubit_->subscribe([this](const UserBusinessListState& next) {
+        const UserBusinessListState previous = shown_;
+        shown_ = next;
+        render(previous, next);
+    });
+}
+
+void BusinessManagementPage::render(const UserBusinessListState& previous, const UserBusinessListState& now) {
+    if (previous.alert.isEmpty() && !now.alert.isEmpty()) uikit::showStatusAlertDialog(now.alert, this);
+    if (!previous.online && now.online) cubit_->loadBusinesses(true);
+    if (!now.online) {
+        body_->setCurrentWidget(offline_);
+        return;
+    }
+    if (now.status == UserBusinessListStatus::loading) {
+        auto* progress = static_cast<uikit::ProgressStatusView*>(loading_);
+        const double value = deps_.downloadProgress ? deps_.downloadProgress() : 0.0;
+        progress->setValue(value > 0 ? std::optional<double>(value) : std::nullopt);
+        body_->setCurrentWidget(loading_);
+        return;
+    }
+    header_->setBadgeValue(now.businesses.size());
+    rebuildTable(now);
+    body_->setCurrentWidget(listPane_);
+}
+
+void BusinessManagementPage::rebuildTable(const UserBusinessListState& state) {
+    auto items = std::make_shared<const std::vector<UserBusinessItem>>(state.shown().begin(), state.shown().end());
+    if (items->empty()) {
+        tableOrEmpty_->setCurrentWidget(empty_);
+        return;
+    }
+    tableOrEmpty_->setCurrentWidget(table_);
+    table_->setSource(uikit::tableRowSource(items, [](const UserBusinessItem& b, int row) {
+        const QString kind = b.roleName.section(QLatin1Char('_'), 0, 0);
+        return std::vector<uikit::TableCell>{
+            uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700},
+            uikit::TableCell{b.businessName},
+            uikit::TableCell{b.businessAddress},
+            uikit::TableCell{b.businessPhone},
+            uikit::TableCell{roleKindLabelOf(b.roleName), kind == QLatin1String("owner")
+                                                               ? uikit::ConditionTextType::negative
+                                                               : uikit::ConditionTextType::positive},
+            uikit::TableCell{}};
+    }));
+    const QString current = cubit_->currentBusinessId();
+    for (int row = 0; row < int(items->size()); ++row) {
+        const UserBusinessItem business = (*items)[row];
+        uikit::RowActionMenu::Actions actions;
+        actions.onActivate = [this, business] { activate(business); };
+        actions.onView = [this, business] { view(business); };
+        actions.onDelete = [this, business] { remove(business); };
+        auto* menu = new uikit::RowActionMenu(rowPermissions(permission_), business.businessId == current, actions,
+                                              [this] { core::permissionGuardOf(this).showPermissionRequired(); });
+        menu->setObjectName(QStringLiteral("rowActions_%1").arg(row));
+        table_->view()->setIndexWidget(table_->model()->index(row, 5), menu);
+    }
+}
+
+void BusinessManagementPage::activate(const UserBusinessItem& business) {
+    uikit::showConfirmationDialog(
+        uikit::ConfirmationDialog{uikit::tr2(kSwitchQuestion) + QStringLiteral(" : ") + business.businessName,
+                                  [this, business] {
+                                      uikit::StatusAlert warning =
+                                          uikit::StatusAlert::warning(uikit::tr2(kNotSynced), uikit::tr2(kWarning));
+                                      warning.closeType = uikit::AlertCloseType::disabled;
+                                      cubit_->switchBusiness(business, warning, deps_.reconnect);
+                                  }},
+        this);
+}
+
+void BusinessManagementPage::view(const UserBusinessItem& business) {
+    if (deps_.navigation.push)
+        deps_.navigation.push(QStringLiteral("business_details"),
+                              core::RouteExtras::value(core::Ref<UserBusinessItem>(std::make_shared<UserBusinessItem>(business))),
+                              {});
+}
+
+void BusinessManagementPage::remove(const UserBusinessItem& business) {
+    QPointer<BusinessManagementPage> self(this);
+    uikit::showDeleteDialog(
+        uikit::DeleteConfirmationDialog<UserBusinessItem>{
+            business, business.businessName, std::nullopt,
+            [self](const UserBusinessItem& item) {
+                if (!self || !self->deps_.navigation.push) return;
+                self->deps_.navigation.push(
+                    QStringLiteral("pin_entry"),
+                    core::RouteExtras::map({{QStringLiteral("from"), std::any(from_values::kDeleteBusiness)}}),
+                    [self, item](const std::any& result) {
+                        const bool* confirmed = std::any_cast<bool>(&result);
+                        if (!self || !confirmed || !*confirmed) return;
+                        self->cubit_->deleteUserBusiness(item, uikit::tr2(kBusinessDelete) + QStringLiteral(" ") +
+                                                                   uikit::tr2(kSuccessful));
+                    });
+            }},
+        this);
+}
+
+namespace {
+
+class BusinessDetailTile : public QFrame {
+public:
+    BusinessDetailTile(const QString& label, const QString& value, QWidget* parent) : QFrame(parent) {
+        setObjectName(QStringLiteral("businessDetailTile"));
+        setFixedHeight(100);
+        setStyleSheet(QStringLiteral(
+            "#businessDetailTile { background: white; border-radius: 12px; "
+            "border: 1px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3859E1, stop:1 rgba(56,89,225,0)); }"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 12, 16, 12);
+        auto* labelView = new QLabel(label, this);
+        labelView->setFont(uikit::appFont(14, 500));
+        auto* valueView = new QLabel(value, this);
+        valueView->setObjectName(QStringLiteral("detailValue"));
+        valueView->setFont(uikit::appFont(12));
+        valueView->setStyleSheet(QStringLiteral("color: grey;"));
+        valueView->setWordWrap(true);
+        column->addWidget(labelView);
+        column->addWidget(valueView);
+        column->addStretch(1);
+    }
+};
+
+}  // namespace
+
+BusinessDetailsPage::BusinessDetailsPage(UserBusinessItem business, QWidget* parent)
+    : QWidget(parent), business_(std::move(business)) {
+    setObjectName(QStringLiteral("businessDetailsPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    auto* card = new uikit::AccentCard(uikit::AccentCard::Options{.innerSpacing = QMargins(16, 16, 16, 16)}, this);
+    outer->addWidget(card);
+    outer->addStretch(1);
+    auto* picture = new QLabel(card);
+    picture->setObjectName(QStringLiteral("shopPicture"));
+    picture->setFixedSize(100, 100);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 8px;"));
+    picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::image, QColor(0x38, 0x59, 0xE1), 48, devicePixelRatioF()));
+    card->contentLayout()->addWidget(picture);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(8);
+    const int columns = uikit::responsiveValue(this, 1, 1, 2);
+    const std::vector<std::pair<Tx, QString>> tiles{{kRole, roleKindLabelOf(business_.roleName)},
+                                                    {kBusinessName, business_.businessName},
+                                                    {kBusinessType, business_.businessType},
+                                                    {kPhoneNumber, business_.businessPhone},
+                                                    {kAddress, business_.businessAddress}};
+    for (int i = 0; i < int(tiles.size()); ++i)
+        grid->addWidget(new BusinessDetailTile(uikit::tr2(tiles[i].first), tiles[i].second, card), i / columns, i % columns);
+    card->contentLayout()->addLayout(grid);
+}
+
+}  // namespace accounts

@@ -1,0 +1,87 @@
+#pragma once
+// The business management page (the user's businesses, switching and deleting) and the
+// read-only page of one business. Each page owns its state object.
+#include "accounts/state/business_list_cubit.h"
+#include "core/foundation/subscription.h"
+#include "core/navigation/menu_permission.h"
+#include "core/navigation/navigator.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <any>
+#include <functional>
+
+class QLabel;
+class QStackedWidget;
+
+namespace uikit {
+class FlexTable;
+class PageHeaderBar;
+}  // namespace uikit
+
+namespace accounts {
+
+// How the management screens move on; calls run after the calling handler has returned.
+struct ManagementNavigation {
+    std::function<void(const QString& name, const core::RouteExtras& extras)> replace;
+    std::function<void(const QString& name, const core::RouteExtras& extras, core::Navigator::PopCallback onPopped)> push;
+    std::function<void(const std::any& result)> pop;
+};
+
+// Delivers the application's current business id now and after each change, until the
+// subscription ends.
+using CurrentBusinessWatch = std::function<core::Subscription(std::function<void(const QString&)>)>;
+// Opens the create-business form over the page; `onCreated` runs after a save.
+using CreateBusinessSheetOpener = std::function<void(QWidget* over, std::function<void()> onCreated)>;
+
+class BusinessManagementPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Deps {
+        ManagementNavigation navigation;
+        CurrentBusinessWatch watchCurrentBusinessId;
+        CreateBusinessSheetOpener openCreate;
+        ReconnectForBusiness reconnect;
+        std::function<double()> downloadProgress;  // the sync's download progress, 0 to 1
+    };
+    BusinessManagementPage(UserBusinessListCubit* cubit, core::MenuPermission permission, Deps deps,
+                           QWidget* parent = nullptr);
+    UserBusinessListCubit& cubit() const { return *cubit_; }
+    uikit::FlexTable* table() const { return table_; }
+    uikit::PageHeaderBar* header() const { return header_; }
+    QWidget* offlineView() const { return offline_; }
+    // The row actions, as the row's action menu runs them.
+    void activate(const UserBusinessItem& business);
+    void view(const UserBusinessItem& business);
+    void remove(const UserBusinessItem& business);
+
+private:
+    void render(const UserBusinessListState& previous, const UserBusinessListState& now);
+    void rebuildTable(const UserBusinessListState& state);
+    UserBusinessListCubit* cubit_;
+    core::MenuPermission permission_;
+    Deps deps_;
+    core::Subscription businessWatch_;
+    QStackedWidget* body_;
+    QLabel* offline_;
+    QWidget* loading_;
+    QWidget* listPane_;
+    uikit::PageHeaderBar* header_;
+    QStackedWidget* tableOrEmpty_;
+    uikit::FlexTable* table_;
+    QWidget* empty_;
+    UserBusinessListState shown_;
+};
+
+class BusinessDetailsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit BusinessDetailsPage(UserBusinessItem business, QWidget* parent = nullptr);
+    const UserBusinessItem& business() const { return business_; }
+
+private:
+    UserBusinessItem business_;
+};
+
+}  // namespace accounts

@@ -1,0 +1,87 @@
+#pragma once
+// The business user list and the dialog page that adds a user found by phone or changes a
+// user's role.
+#include "accounts/state/business_user_cubits.h"
+#include "accounts/ui/business_list_pages.h"
+#include "core/navigation/menu_permission.h"
+
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace uikit {
+class FlexTable;
+class LabeledChoiceField;
+class PageHeaderBar;
+class PhoneNumberField;
+class PrimaryButton;
+}  // namespace uikit
+
+namespace accounts {
+
+// "tel:" + phone when the system can open it; otherwise the error toast "Couldn't make call!".
+void callPhoneNumber(QWidget* context, const QString& phone);
+
+class BusinessUserListPage : public QWidget {
+    Q_OBJECT
+public:
+    BusinessUserListPage(BusinessUserListCubit* cubit, core::MenuPermission permission, ManagementNavigation navigation,
+                         QWidget* parent = nullptr);
+    BusinessUserListCubit& cubit() const { return *cubit_; }
+    uikit::FlexTable* table() const { return table_; }
+    uikit::PageHeaderBar* header() const { return header_; }
+    // Whether the row offers Edit and Delete (the signed-in owner's own row offers neither).
+    bool rowHasActions(const BusinessUserModel& user) const;
+    void edit(const BusinessUserModel& user);
+    void remove(const BusinessUserModel& user);
+
+private:
+    void render(const BusinessUserListState& previous, const BusinessUserListState& now);
+    void rebuildTable(const BusinessUserListState& state);
+    BusinessUserListCubit* cubit_;
+    core::MenuPermission permission_;
+    ManagementNavigation navigation_;
+    QStackedWidget* body_;
+    QWidget* loading_;
+    QWidget* listPane_;
+    uikit::PageHeaderBar* header_;
+    QStackedWidget* tableOrEmpty_;
+    uikit::FlexTable* table_;
+    QWidget* empty_;
+    BusinessUserListState shown_;
+};
+
+class BusinessUserEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    BusinessUserEntryPage(BusinessUserEntryCubit* cubit, ManagementNavigation navigation, QWidget* parent = nullptr);
+    BusinessUserEntryCubit& cubit() const { return *cubit_; }
+    uikit::PhoneNumberField* phoneField() const { return phone_; }
+    uikit::LabeledChoiceField* roleField() const { return role_; }
+    uikit::PrimaryButton* submitButton() const { return submit_; }
+    QLabel* resultText() const { return resultText_; }
+    void search();
+    void submit();
+
+private:
+    void render(const BusinessUserEntryState& previous, const BusinessUserEntryState& now);
+    BusinessUserEntryCubit* cubit_;
+    ManagementNavigation navigation_;
+    QStackedWidget* body_;
+    QWidget* loading_;
+    QWidget* form_;
+    uikit::PhoneNumberField* phone_ = nullptr;
+    QLabel* resultText_;
+    QWidget* userPane_;
+    QLabel* cardName_;
+    QLabel* cardAddress_;
+    QLabel* cardPhone_;
+    uikit::LabeledChoiceField* role_;
+    QLabel* noRoles_;
+    uikit::PrimaryButton* submit_;
+    BusinessUserEntryState shown_;
+};
+
+}  // namespace accounts

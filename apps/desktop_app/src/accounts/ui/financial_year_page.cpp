@@ -1,0 +1,109 @@
+#include "accounts/ui/financial_year_page.h"
+
+#include "uikit/buttons.h"
+#include "uikit/dates.h"
+#include "uikit/filters.h"
+#include "uikit/icons.h"
+#include "uikit/l10n.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace accounts {
+namespace {
+
+using uikit::Tx;
+
+constexpr Tx kClosingDate{"Closing Date", "শেষ তারিখ"};
+constexpr Tx kCloseFinancialYear{"Close Financial Year", "আর্থিক বছর শেষ করুন"};
+constexpr Tx kExplanationFirst{
+    "Secure Your Financial Data and Prepare for a New Beginning. The transaction data up until the closing date will be "
+    "securely backed up and then deleted from the company's records to facilitate a fresh start. However, you will "
+    "retain access to this data through the backup at all times.",
+    "আপনার আর্থিক ডেটা সুরক্ষিত করুন এবং একটি নতুন শুরুর জন্য প্রস্তুত হন। শেষ তারিখ পর্যন্ত লেনদেনের ডেটা নিরাপদে ব্যাক আপ "
+    "করা হবে এবং তারপরে একটি নতুন শুরু করার সুবিধার্থে কোম্পানির রেকর্ড থেকে মুছে ফেলা হবে। যাইহোক, আপনি সর্বদা ব্যাকআপের "
+    "মাধ্যমে এই ডেটাতে অ্যাক্সেস বজায় রাখবেন।"};
+constexpr Tx kExplanationSecond{
+    "It's important to highlight that all existing stock will be returned to the company. Any previous stock transfer "
+    "transactions can be retrieved from the backup for your reference. ",
+    "এটি হাইলাইট করা গুরুত্বপূর্ণ যে সমস্ত বিদ্যমান স্টক কোম্পানিতে ফেরত দেওয়া হবে। কোনো পূর্ববর্তী স্টক স্থানান্তর লেনদেন "
+    "আপনার রেফারেন্সের জন্য ব্যাকআপ থেকে পুনরুদ্ধার করা যেতে পারে।"};
+
+}  // namespace
+
+CloseFinancialYearPage::CloseFinancialYearPage(CloseFinancialYearCubit* cubit, core::MenuPermission permission,
+                                               QWidget* parent)
+    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)) {
+    setObjectName(QStringLiteral("closeFinancialYearPage"));
+    cubit_->setParent(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("financialYearCard"));
+    card->setStyleSheet(QStringLiteral("#financialYearCard { background: #F5F5F5; border-top-left-radius: 16px; "
+                                       "border-top-right-radius: 16px; }"));
+    scroll->setWidget(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+
+    auto* picture = new QLabel(card);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::calendar, QColor(0x38, 0x59, 0xE1), 120, devicePixelRatioF()));
+    column->addWidget(picture);
+    auto* explanation = new QLabel(uikit::tr2(kExplanationFirst) + QStringLiteral("\n") + uikit::tr2(kExplanationSecond), card);
+    explanation->setObjectName(QStringLiteral("financialYearExplanation"));
+    explanation->setWordWrap(true);
+    explanation->setFont(uikit::appFont(16));
+    column->addWidget(explanation);
+
+    uikit::LabeledTextField::Options options;
+    options.readOnly = true;
+    options.keyboard = uikit::KeyboardType::dateTime;
+    closingDate_ = new uikit::LabeledTextField(kClosingDate, options, card);
+    closingDate_->setObjectName(QStringLiteral("closingDateField"));
+    closingDate_->setOnTap([this] { chooseClosingDate(); });
+    auto* calendar = new QLabel;
+    calendar->setFixedSize(36, 36);
+    calendar->setAlignment(Qt::AlignCenter);
+    calendar->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 8px;"));
+    calendar->setPixmap(uikit::kitPixmap(uikit::KitIcon::calendar, QColor(0x38, 0x59, 0xE1), 20, devicePixelRatioF()));
+    closingDate_->setSuffixWidget(calendar);
+    column->addWidget(closingDate_);
+
+    // Closing a year is not settled yet: the button stays without effect.
+    button_ = new uikit::PrimaryButton(kCloseFinancialYear, [] {}, card);
+    button_->setObjectName(QStringLiteral("closeFinancialYearButton"));
+    button_->setFixedHeight(60);
+    column->addWidget(button_);
+    column->addStretch(1);
+}
+
+std::optional<QDate> CloseFinancialYearPage::pickerStartDate() const {
+    const QString text = closingDate_->text();
+    if (text.isEmpty()) return std::nullopt;
+    try {
+        return uikit::parseDdMmYyyy(uikit::currentLocale(), text).date();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void CloseFinancialYearPage::chooseClosingDate() {
+    QPointer<CloseFinancialYearPage> self(this);
+    uikit::pickDate(this, pickerStartDate(), [self](std::optional<QDate> picked) {
+        if (!self || !picked) return;
+        self->closingDate_->setText(
+            uikit::formatDateByType(uikit::currentLocale(), QDateTime(*picked, QTime(0, 0)), uikit::DateType::simpleDate));
+    });
+}
+
+}  // namespace accounts
