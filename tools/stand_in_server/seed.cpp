@@ -62,6 +62,7 @@ struct MenuSeed {
     const char* key;
     const char* name;
     const char* route;  // nullptr: a menu without its own page
+    int readLevel = 1;  // the lowest role authority that may see the menu
 };
 const std::pair<const char*, const char*> kMenuGroups[] = {
     {"dashboard", "Dashboard"}, {"sales", "Sales"}, {"purchase", "Purchase"}, {"stock", "Stock"},
@@ -83,8 +84,9 @@ const MenuSeed kMenus[] = {
     {"cash_box", "other_expense", "Other Expense", nullptr},
     {"reports", "reports", "Reports", nullptr},
     {"settings", "settings", "Settings", "settings"},
-    {"settings", "user_management", "User Management", "user_management"},
-    {"settings", "business_management", "Business Management", "business_management"},
+    {"settings", "user_management", "User Management", "user_management", 3},
+    {"settings", "business_management", "Business Management", "business_management", 3},
+    {"settings", "close_financial_year", "Close Financial Year", "close_financial_year", 4},
 };
 
 struct SettingSeed {
@@ -166,7 +168,7 @@ void seedMasterData(Store& store, std::int64_t nowMs)
              {"is_parent", 0}, {"parent_id", nullptr}, {"group_id", groupId}, {"serial_no", serial++}});
         for (const auto& [role, roleId] : roles)
             put(store, "menu_permissions", newUuid(),
-                {{"name", m.name}, {"is_read", 1}, {"is_write", role->write ? 1 : 0}, {"is_delete", role->remove ? 1 : 0},
+                {{"name", m.name}, {"is_read", role->authLevel >= m.readLevel ? 1 : 0}, {"is_write", role->write ? 1 : 0}, {"is_delete", role->remove ? 1 : 0},
                  {"is_print", role->print ? 1 : 0}, {"role_id", roleId}, {"menu_id", menuId}});
     }
 
