@@ -1,0 +1,233 @@
+#include "settings/ui/additional_charge_pages.h"
+#include "settings/ui/additional_charge_routes.h"
+
+#include "additional_charge_fixture.h"
+#include "core/navigation/error_page.h"
+#include "core/navigation/navigator.h"
+#include "testing/event_loop.h"
+#include "uikit/dialogs.h"
+#include "uikit/buttons.h"
+#include "uikit/cards.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace settings;
+using charge_test::ChargeDatabase;
+using testing_support::waitUntil;
+
+namespace {
+
+core::MenuPermission rights(bool write, bool remove) {
+    core::MenuPermission p;
+    p.isRead = true;
+    p.isWrite = write;
+    p.isDelete = remove;
+    return p;
+}
+
+class AdditionalChargePagesTest : public ::testing::Test {
+protected:
+    AdditionalChargePagesTest() {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        window.resize(1280, 800);
+        new QVBoxLayout(&window);
+        db.charge("c1", "Delivery");
+        db.charge("c2", "Service", {.percentage = true});
+        db.charge("c3", "VAT on charges", {.global = true});
+    }
+    ~AdditionalChargePagesTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
+
+    AdditionalChargeListPage* listPage(core::MenuPermission permission) {
+        auto* page = new AdditionalChargeListPage(
+            new AdditionalChargeListCubit(*db.repository), permission,
+            [this](std::optional<AdditionalCharge> charge, QWidget* over) {
+                ++entryOpenings;
+                showAdditionalChargeEntryDialog(*db.repository, "b-1", "u-7", std::move(charge), over);
+            });
+        window.layout()->addWidget(page);
+        window.show();
+        EXPECT_TRUE(waitUntil([&] { return page->cubit().state().status == AdditionalChargeListStatus::success; }));
+        return page;
+    }
+    AdditionalChargeEntryDialog* openEntry(std::optional<AdditionalCharge> charge) {
+        window.show();
+        overlay = showAdditionalChargeEntryDialog(*db.repository, "b-1", "u-7", std::move(charge), &window);
+        auto* dialog = overlay->findChild<AdditionalChargeEntryDialog*>();
+        EXPECT_TRUE(waitUntil([&] { return !dialog->cubit().state().chargeNames.isEmpty(); }));
+        return dialog;
+    }
+    AdditionalCharge stored(const QString& id) {
+        const auto all = db.repository->readAdditionalCharges();
+        for (const auto& c : all.value_or(QList<AdditionalCharge>{}))
+            if (c.id == id) return c;
+        ADD_FAILURE() << "no charge " << id.toStdString();
+        return {};
+    }
+    QStringList overlayTexts(const QString& labelName) {
+        QStringList texts;
+        for (auto* o : uikit::ModalOverlay::openOverlays(&window))
+            for (auto* label : o->findChildren<QLabel*>(labelName)) texts << label->text();
+        return texts;
+    }
+    void shoot(const QString& name) {
+        QTest::qWait(50);  // newly rendered views are shown on the next turn of the loop
+        window.grab().save(testing_support::testOutputDir("settings") + "/" + name + ".png");
+    }
+
+    ChargeDatabase db;
+    QWidget window;
+    QPointer<uikit::ModalOverlay> overlay;
+    int entryOpenings = 0;
+};
+
+TEST_F(AdditionalChargePagesTest, NameFieldMessagesInBothLanguages) {
+    auto* dialog = openEntry(std::nullopt);
+    struct Case {
+        uikit::Language language;
+        const char* typed;
+        std::optional<QString> expected;
+    } cases[] = {
+        {uikit::Language::english, "", QString("Name is required!")},
+        {uikit::Language::english, "   ", QString("Name is required!")},
+        {uikit::Language::english, "delivery", QString("Additional Charge Name already existed!")},
+        {uikit::Language::english, "Delivery ", std::nullopt},
+        {uikit::Language::english, "Packing", std::nullopt},
+        {uikit::Language::bengali, "", QString("নাম দিতে হবে")},
+        {uikit::Language::bengali, "SERVICE", QString("অতিরিক্ত চার্জের নাম পার্টি ইতিমধ্যে বিদ্যমান")},
+    };
+    for (const Case& c : cases) {
+        uikit::setCurrentLanguage(c.language);
+        dialog->nameField()->setText(c.typed);
+        EXPECT_TRUE(dialog->nameField()->validate() == !c.expected.has_value()) << c.typed;
+        EXPECT_EQ(dialog->nameField()->errorText(), c.expected) << c.typed;
+    }
+}
+
+TEST_F(AdditionalChargePagesTest, NameTakenExceptForSurroundingSpacesIsRefusedOnSaveAndTheDialogStaysOpen) {
+    auto* dialog = openEntry(std::nullopt);
+    dialog->nameField()->setText("Delivery ");
+    dialog->submit();
+    EXPECT_EQ(dialog->cubit().state().status, AdditionalChargeEntryStatus::failure);
+    EXPECT_EQ(dialog->cubit().state().message, "Delivery already exists!");
+    EXPECT_FALSE(overlay.isNull() || overlay->isClosed());
+    EXPECT_EQ(db.chargeCount(), 3);
+}
+
+TEST_F(AdditionalChargePagesTest, EditingAPercentageChargeOpensFilledInAndSavesItAsAPercentage) {
+    auto* dialog = openEntry(stored("c2"));
+    EXPECT_EQ(dialog->nameField()->text(), "Service");
+    EXPECT_TRUE(dialog->percentageOption()->isChecked());
+    EXPECT_FALSE(dialog->amountOption()->isChecked());
+    EXPECT_EQ(dialog->nameField()->errorText(), std::nullopt);  // its own name is not taken
+    dialog->nameField()->setText("Service charge");
+    dialog->submit();
+    EXPECT_TRUE(waitUntil([&] { return overlay.isNull() || overlay->isClosed(); }));
+    EXPECT_TRUE(stored("c2").isPercentage);
+    EXPECT_EQ(stored("c2").name, "Service charge");
+}
+
+TEST_F(AdditionalChargePagesTest, ChoosingAmountOnAPercentageChargeMakesItAnAmount) {
+    auto* dialog = openEntry(stored("c2"));
+    dialog->amountOption()->click();
+    EXPECT_TRUE(dialog->amountOption()->isChecked());
+    EXPECT_FALSE(dialog->percentageOption()->isChecked());
+    dialog->submit();
+    EXPECT_TRUE(waitUntil([&] { return overlay.isNull() || overlay->isClosed(); }));
+    EXPECT_FALSE(stored("c2").isPercentage);
+}
+
+TEST_F(AdditionalChargePagesTest, GlobalRowsHaveNoActionsAndMissingRightsShowThePermissionAlert) {
+    auto* page = listPage(rights(false, false));
+    // Rows by name: Delivery, Service, VAT on charges (global).
+    ASSERT_EQ(page->table()->model()->rowCount(), 3);
+    EXPECT_NE(page->actionMenu(0), nullptr);
+    EXPECT_EQ(page->actionMenu(2), nullptr);
+
+    uikit::RowActionMenu* menu = page->actionMenu(0);
+    ASSERT_NE(menu, nullptr);
+    for (const char* action : {"Edit", "Delete"}) {
+        ASSERT_NE(menu->button(action), nullptr) << action;
+        menu->button(action)->click();
+        EXPECT_EQ(overlayTexts("statusAlertTitle"), QStringList{"Permission Required!"}) << action;
+        uikit::ModalOverlay::closeTopOverlay(&window);
+        QTest::qWait(1);
+    }
+    EXPECT_EQ(entryOpenings, 0);
+    EXPECT_EQ(db.chargeCount(), 3);
+}
+
+TEST_F(AdditionalChargePagesTest, DeleteAsksFirstAndAChargeInUseStaysWithTheReasonShown) {
+    db.chargeLine("purchase_additional_charges", "purchase_id", "c1");
+    auto* page = listPage(rights(true, true));
+    const AdditionalCharge delivery = page->cubit().state().charges.at(0);
+
+    page->confirmDelete(delivery);
+    EXPECT_EQ(overlayTexts("confirmationMessage"), QStringList{"Delete Delivery?"});
+    uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationNo")->click();
+    EXPECT_TRUE(db.row("c1", "id"));
+
+    page->confirmDelete(delivery);
+    uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationYes")->click();
+    EXPECT_EQ(page->cubit().state().status, AdditionalChargeListStatus::failure);
+    EXPECT_EQ(overlayTexts("statusAlertMessage"), QStringList{kAdditionalChargeInUse});
+    EXPECT_TRUE(db.row("c1", "id"));
+}
+
+TEST_F(AdditionalChargePagesTest, SearchNarrowsTheTableAndTheCount) {
+    auto* page = listPage(rights(false, false));
+    EXPECT_EQ(page->header()->badge()->text(), "3");
+    page->header()->searchField()->setText("SERV");
+    EXPECT_EQ(page->table()->model()->rowCount(), 1);
+    EXPECT_EQ(page->table()->model()->data(page->table()->model()->index(0, 0), Qt::DisplayRole).toString(), "Service");
+    EXPECT_EQ(page->header()->badge()->text(), "1");
+    page->header()->searchField()->setText("none like this");
+    EXPECT_NE(page->findChild<uikit::EmptyRecordsView*>(), nullptr);
+    EXPECT_EQ(page->header()->badge()->text(), "0");
+    page->header()->searchField()->clear();
+    EXPECT_EQ(page->table()->model()->rowCount(), 3);
+    EXPECT_EQ(page->header()->badge()->text(), "3");
+}
+
+TEST_F(AdditionalChargePagesTest, RouteNeedsThePermissionArgument) {
+    AdditionalChargeRouteDeps deps{[this] { return db.repository.get(); }, [] { return QString("b-1"); },
+                                   [] { return QString("u-7"); }};
+    core::Navigator::Options options;
+    options.routes = {additionalChargeListRoute(deps)};
+    core::Navigator navigator(std::move(options));
+    navigator.go("additional_charge_list");
+    auto* error = qobject_cast<core::ErrorPage*>(navigator.topPage());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->type(), core::ErrorType::missing);
+    navigator.go("additional_charge_list",
+                 core::RouteExtras::map({{"permission", rights(true, false)}}));
+    EXPECT_NE(qobject_cast<AdditionalChargeListPage*>(navigator.topPage()), nullptr);
+}
+
+TEST_F(AdditionalChargePagesTest, Screenshots) {
+    auto* page = listPage(rights(true, true));
+    for (const auto& [language, suffix] : {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+        uikit::setCurrentLanguage(language);
+        shoot(QString("additional_charge_list_%1").arg(suffix));
+        page->editCharge(page->cubit().state().charges.at(1));
+        shoot(QString("additional_charge_entry_edit_%1").arg(suffix));
+        uikit::ModalOverlay::closeTopOverlay(&window);
+        showAdditionalChargeEntryDialog(*db.repository, "b-1", "u-7", std::nullopt, &window);
+        shoot(QString("additional_charge_entry_new_%1").arg(suffix));
+        uikit::ModalOverlay::closeTopOverlay(&window);
+    }
+    EXPECT_EQ(entryOpenings, 2);
+}
+
+}  // namespace
