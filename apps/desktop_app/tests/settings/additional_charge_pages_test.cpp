@@ -185,6 +185,19 @@ TEST_F(AdditionalChargePagesTest, DeleteAsksFirstAndAChargeInUseStaysWithTheReas
     EXPECT_TRUE(db.row("c1", "id"));
 }
 
+TEST_F(AdditionalChargePagesTest, DeletingUnderTheSelectedLastRowSelectsTheNewLastRow) {
+    db.charge("c4", "Wrapping");
+    auto* page = listPage(rights(true, true));
+    ASSERT_EQ(page->table()->model()->rowCount(), 4);
+    page->table()->view()->setFocus();
+    page->table()->navigation().highlight(3);
+    page->cubit().deleteCharge(page->cubit().state().charges.at(0));
+    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 3; }));
+    EXPECT_EQ(page->table()->navigation().highlighted(), std::optional<int>(2));
+    EXPECT_NE(page->actionMenu(0), nullptr);  // Service keeps its actions after the refill
+    EXPECT_EQ(page->actionMenu(1), nullptr);  // the global charge has none
+}
+
 TEST_F(AdditionalChargePagesTest, SearchNarrowsTheTableAndTheCount) {
     auto* page = listPage(rights(false, false));
     EXPECT_EQ(page->header()->badge()->text(), "3");
