@@ -97,20 +97,20 @@ WatchSubscription AdditionalChargeRepository::watchAdditionalCharges(const Addit
     const SelectStatement select = selectCharges(filter);
     try {
         return database_.watch(
-        select.sql, select.params,
-        [onList, onError](const QueryResult& result) {
-            QList<AdditionalCharge> charges;
-            try {
-                charges = chargesOf(result);
-            } catch (...) {
-                if (onError) onError(core::describeException(std::current_exception()).text);
-                return;
-            }
-            if (onList) onList(charges);
-        },
-        [onError](const QString& error) {
-            if (onError) onError(error);
-        });
+            select.sql, select.params,
+            [onList, onError](const QueryResult& result) {
+                QList<AdditionalCharge> charges;
+                try {
+                    charges = chargesOf(result);
+                } catch (...) {
+                    if (onError) onError(core::describeException(std::current_exception()).text);
+                    return;
+                }
+                if (onList) onList(charges);
+            },
+            [onError](const QString& error) {
+                if (onError) onError(error);
+            });
     } catch (...) {
         const QString text = core::describeException(std::current_exception()).text;
         if (onError) onError(text);
