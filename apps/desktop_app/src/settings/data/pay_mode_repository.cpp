@@ -1,0 +1,291 @@
+#include "settings/data/pay_mode_repository.h"
+
+#include "cash/data/query_rows.h"
+#include "core/foundation/app_log.h"
+#include "core/foundation/errors.h"
+#include "database/engine/app_database.h"
+#include "database/schema/integrity.h"
+
+#include <QSet>
+
+#include <exception>
+
+namespace settings {
+
+using database::engine::Batch;
+using database::engine::QueryResult;
+using database::engine::WatchSubscription;
+
+namespace {
+
+// Sum of `column` over `from` (joined and filtered by the caller), 0 when nothing matches.
+QString sumOf(const QString& column, const QString& from) {
+    return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2), 0)").arg(column, from);
+}
+
+// A voucher table joined with its pay mode, limited to pay mode ?1.
+QString voucherOf(const QString& table) {
+    return QStringLiteral("%1 v INNER JOIN mst_tbl_payment_mode pm ON pm.id = v.payment_mode_id "
+                          "WHERE v.payment_mode_id = ?1")
+        .arg(table);
+}
+
+QString partyPaymentsOf(int isCredit) {
+    return QStringLiteral(
+               "party_receive_payments v INNER JOIN \"transaction\" t ON t.reference_no = v.id "
+               "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id "
+               "INNER JOIN parties pa ON pa.id = v.party_id "
+               "WHERE v.payment_mode_id = ?1 AND tt.is_credit = %1")
+        .arg(isCredit);
+}
+
+std::vector<PayMode> payModesOf(const QueryResult& result) {
+    std::vector<PayMode> list;
+    list.reserve(result.rows.size());
+    for (const database::ResultRow& row : cash::toResultRows(result))
+        list.push_back(payModeFromRow(database::PayModeTableData::fromRow(row)));
+    return list;
+}
+
+const QString kSelectPayModes = QStringLiteral("SELECT * FROM mst_tbl_payment_mode ORDER BY name ASC");
+
+QString failureLine(const char* operation, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const database::InvalidDataException& e) {
+        return QStringLiteral("[InvalidDataException] %1: ").arg(QLatin1String(operation)) + e.message();
+    } catch (...) {
+        return QStringLiteral("[Exception] %1: ").arg(QLatin1String(operation)) + core::describeException(error).text;
+    }
+}
+
+}  // namespace
+
+QString payModeBalanceSql() {
+    const QString plus = QStringList{
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sales"))),
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchase_returns"))),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("others_income"))),
+        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(1)),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_in"))),
+        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.to_payment_mode_id = ?1")),
+        QStringLiteral("COALESCE((SELECT opening_balance FROM mst_tbl_payment_mode WHERE id = ?1), 0)"),
+    }.join(QStringLiteral(" + "));
+    const QString minus = QStringList{
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sale_returns"))),
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchases"))),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("expenses"))),
+        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(0)),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_out"))),
+        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.from_payment_mode_id = ?1")),
+    }.join(QStringLiteral(" + "));
+    return QStringLiteral("SELECT (%1) - (%2) AS balance").arg(plus, minus);
+}
+
+QString payModeLedgerSql() {
+    // The paid value goes in or out as the voucher's transaction type says.
+    const QString inOut = QStringLiteral(
+        "CASE WHEN tt.is_credit = 1 THEN COALESCE(%1, 0) ELSE 0 END, "
+        "CASE WHEN tt.is_credit = 1 THEN 0 ELSE COALESCE(%1, 0) END");
+    const QString typed = QStringLiteral(
+        "INNER JOIN \"transaction\" t ON t.reference_no = v.id "
+        "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id ");
+    auto kind = [&](const QString& table, const QString& date, const QString& joins, const QString& label,
+                    const QString& party, const QString& amount, const QString& paid) {
+        return QStringLiteral("SELECT v.id, v.%2, %5, %4, %6, %7 FROM %1 v %8%3 WHERE v.payment_mode_id = ?1")
+            .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed);
+    };
+    auto partyJoin = [](const QString& column) {
+        return QStringLiteral("INNER JOIN parties pa ON pa.id = v.%1 AND pa.business_id = v.business_id").arg(column);
+    };
+    const QStringList kinds{
+        kind("sales", "invoice_date", partyJoin("customer_id"), "'Sales'", "pa.name", "v.total_invoice_amount",
+             "v.total_paid"),
+        kind("sale_returns", "return_date", partyJoin("customer_id"), "'Sales Return'", "pa.name", "v.total_amount",
+             "v.total_paid"),
+        kind("purchases", "bill_date", partyJoin("supplier_id"), "'Purchase'", "pa.name", "v.total_bill",
+             "v.total_paid"),
+        kind("purchase_returns", "return_date", partyJoin("supplier_id"), "'Purchase Return'", "pa.name",
+             "v.total_amount", "v.total_paid"),
+        kind("expenses", "date", "INNER JOIN expense_types et ON et.id = v.expense_type_id",
+             "'Expense (' || et.name || ')'", "''", "v.amount", "v.amount"),
+        kind("others_income", "date", "INNER JOIN others_income_types ot ON ot.id = v.others_income_type_id",
+             "'Other Income (' || ot.name || ')'", "''", "v.amount", "v.amount"),
+        kind("party_receive_payments", "invoice_date", partyJoin("party_id"),
+             "CASE WHEN v.payment_type = 1 THEN 'Party Due Receive' ELSE 'Party Payment' END", "pa.name", "v.amount",
+             "v.amount"),
+        kind("transaction_cash_in", "date", "", "'Cash In'", "''", "v.amount", "v.amount"),
+        kind("transaction_cash_out", "date", "", "'Cash Out'", "''", "v.amount", "v.amount"),
+    };
+    return QStringLiteral(
+               "WITH movements(id, date, party_name, \"transaction\", amount, \"in\", \"out\") AS (%1), "
+               "transfers(id, date, party_name, \"transaction\", amount, \"in\", \"out\") AS ("
+               "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, 0, c.amount "
+               "FROM contra c INNER JOIN mst_tbl_payment_mode f ON f.id = c.from_payment_mode_id "
+               "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.from_payment_mode_id = ?1 "
+               "UNION ALL "
+               "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, c.amount, 0 "
+               "FROM contra c INNER JOIN mst_tbl_payment_mode f ON f.id = c.from_payment_mode_id "
+               "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.to_payment_mode_id = ?1), "
+               "before(i, o) AS ("
+               "SELECT \"in\", \"out\" FROM movements WHERE date < ?2 "
+               "UNION ALL SELECT 0, c.amount FROM contra c WHERE c.from_payment_mode_id = ?1 AND c.date < ?2 "
+               "UNION ALL SELECT c.amount, 0 FROM contra c WHERE c.to_payment_mode_id = ?1 AND c.date < ?2 "
+               "UNION ALL SELECT CASE WHEN tt.is_credit = 1 THEN COALESCE(pm.opening_balance, 0) ELSE 0 END, "
+               "CASE WHEN tt.is_credit = 1 THEN 0 ELSE COALESCE(pm.opening_balance, 0) END "
+               "FROM mst_tbl_payment_mode pm INNER JOIN \"transaction\" t ON t.reference_no = pm.id "
+               "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id WHERE pm.id = ?1), "
+               "ledger AS ("
+               "SELECT '%2' AS id, 0 AS date, '' AS party_name, 'Opening Balance' AS \"transaction\", "
+               "COALESCE(SUM(i), 0) - COALESCE(SUM(o), 0) AS amount, COALESCE(SUM(i), 0) AS \"in\", "
+               "COALESCE(SUM(o), 0) AS \"out\", 0 AS sort_order FROM before "
+               "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1 FROM movements "
+               "WHERE date >= ?2 AND date <= ?3 "
+               "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1 FROM transfers "
+               "WHERE date >= ?2 AND date <= ?3) "
+               "SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", sort_order, "
+               "SUM(\"in\" - \"out\") OVER (ORDER BY sort_order, date, id) AS balance "
+               "FROM ledger ORDER BY sort_order ASC, date ASC, id ASC")
+        .arg(kinds.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId);
+}
+
+PayModeRepository::PayModeRepository(database::engine::DatabaseClient& client)
+    : client_(client), logger_(core::Logger::get(QStringLiteral("PayModeRepository"))) {}
+
+WatchSubscription PayModeRepository::watchPayModes(PayModesCallback onList, ErrorCallback onError) const {
+    auto* client = &client_;
+    auto fail = [onError](const QString& error) {
+        if (onError) onError(error);
+    };
+    return client_.watch(
+        kSelectPayModes, {},
+        [client, onList, fail](const QueryResult& result) {
+            std::vector<PayMode> list;
+            try {
+                list = payModesOf(result);
+                for (PayMode& payMode : list) {
+                    const auto row = client->getFirstOrNull(payModeBalanceSql(), {payMode.id});
+                    const double balance = row && !row->isEmpty() && !row->at(0).isNull() ? row->at(0).toDouble() : 0.0;
+                    payMode = payModeCopyWith(payMode, {.balance = balance});
+                }
+            } catch (...) {
+                fail(core::describeException(std::current_exception()).text);
+                return;
+            }
+            onList(list);
+        },
+        fail);
+}
+
+std::vector<PayMode> PayModeRepository::readPayModes() const { return payModesOf(client_.select(kSelectPayModes)); }
+
+double PayModeRepository::payModeBalance(const QString& payModeId) const {
+    const auto row = client_.getFirstOrNull(payModeBalanceSql(), {payModeId});
+    if (!row || row->isEmpty() || row->at(0).isNull()) return 0.0;
+    return row->at(0).toDouble();
+}
+
+WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId, qint64 start, qint64 end,
+                                                        LedgerCallback onList, ErrorCallback onError) const {
+    core::appLog(QStringLiteral("payModeId==> %1, start==> %2, end==> %3").arg(payModeId).arg(start).arg(end));
+    auto fail = [onError](const QString& error) {
+        if (onError) onError(error);
+    };
+    // Watched without tables: one list per call.
+    return client_.watchTables(
+        payModeLedgerSql(), {payModeId, start, end}, {},
+        [onList, fail](const QueryResult& result) {
+            std::vector<PayModeLedgerEntry> entries;
+            try {
+                for (const QVariantList& row : result.rows)
+                    entries.push_back(payModeLedgerEntryFromRow(result.columns, row));
+            } catch (...) {
+                fail(core::describeException(std::current_exception()).text);
+                return;
+            }
+            onList(entries);
+        },
+        fail);
+}
+
+std::optional<QString> PayModeRepository::insertPayMode(
+    const std::optional<cash::VoucherTransaction>& openingTransaction, const PayMode& payMode) {
+    try {
+        client_.batch([&](Batch& b) {
+            database::engine::batchInsertOrReplace(b, database::PayModeTable::definition(),
+                                                   payModeToRow(payMode).toColumns(false));
+            if (openingTransaction)
+                database::engine::batchInsertOrReplace(b, database::TransactionTable::definition(),
+                                                       cash::toTransactionData(*openingTransaction).toColumns(false));
+        });
+        return std::nullopt;
+    } catch (...) {
+        logger_.severe(failureLine("insertPayMode", std::current_exception()));
+        return kInsertPayModeFailed;
+    }
+}
+
+std::optional<QString> PayModeRepository::updatePayMode(const std::optional<QString>& deleteTransactionId,
+                                                        const std::optional<cash::VoucherTransaction>& insertTransaction,
+                                                        const std::optional<cash::VoucherTransaction>& updateTransaction,
+                                                        const PayMode& payMode) {
+    try {
+        client_.batch([&](Batch& b) {
+            const auto& transactions = database::TransactionTable::definition();
+            if (insertTransaction)
+                database::engine::batchInsertOrReplace(b, transactions,
+                                                       cash::toTransactionData(*insertTransaction).toColumns(false));
+            if (updateTransaction)
+                database::engine::batchUpdate(b, transactions,
+                                              cash::toTransactionData(*updateTransaction).toColumns(false),
+                                              QStringLiteral("\"id\" = ?"), {updateTransaction->id});
+            if (deleteTransactionId) database::engine::batchDeleteById(b, transactions, *deleteTransactionId);
+            database::engine::batchUpdate(b, database::PayModeTable::definition(),
+                                          payModeToRow(payMode).toColumns(false), QStringLiteral("\"id\" = ?"),
+                                          {payMode.id});
+        });
+        return std::nullopt;
+    } catch (...) {
+        logger_.severe(QStringLiteral("[Exception] update PayMode: ") +
+                       core::describeException(std::current_exception()).text);
+        return kUpdatePayModeFailed;
+    }
+}
+
+std::optional<QString> PayModeRepository::deletePayMode(const QString& payModeId, const QStringList& transactionIds) {
+    const std::optional<bool> inUse = payModeInUse(payModeId);
+    // A check that could not run refuses the delete: vouchers may still name the pay mode.
+    if (!inUse) return kDeletePayModeFailed;
+    if (*inUse) return kPayModeInUse;
+    try {
+        client_.batch([&](Batch& b) {
+            for (const QString& id : transactionIds)
+                database::engine::batchDeleteById(b, database::TransactionTable::definition(), id);
+            database::engine::batchDeleteById(b, database::PayModeTable::definition(), payModeId);
+        });
+        return std::nullopt;
+    } catch (...) {
+        logger_.severe(QStringLiteral("[Exception] delete PayMode: ") +
+                       core::describeException(std::current_exception()).text);
+        return kDeletePayModeFailed;
+    }
+}
+
+std::optional<bool> PayModeRepository::payModeInUse(const QString& payModeId) const {
+    if (payModeId.isEmpty()) return false;
+    try {
+        const auto row = client_.getFirstOrNull(
+            QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM \"transaction\" t INNER JOIN contra c "
+                           "ON c.id = t.reference_no WHERE c.from_payment_mode_id = ? OR c.to_payment_mode_id = ?) "
+                           "OR EXISTS (SELECT 1 FROM \"transaction\" t WHERE t.payment_mode_id = ?) "
+                           "THEN 1 ELSE 0 END AS result"),
+            {payModeId, payModeId, payModeId});
+        return row && !row->isEmpty() && row->at(0).toLongLong() > 0;
+    } catch (...) {
+        logger_.severe(QStringLiteral("[Exception] payModeInUse: ") +
+                       core::describeException(std::current_exception()).text);
+        return std::nullopt;
+    }
+}
+
+}  // namespace settings

@@ -1,0 +1,70 @@
+#pragma once
+// Reads and writes of pay modes: the list with balances, one balance, the ledger of one pay
+// mode, and the writes of a pay mode together with its opening-balance "transaction" row.
+// Writes never throw: they answer nothing on success or their failure text.
+#include "cash/data/voucher_ledger.h"
+#include "core/foundation/logger.h"
+#include "database/engine/database_client.h"
+#include "settings/data/pay_mode_models.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace settings {
+
+inline const QString kInsertPayModeFailed = QStringLiteral("Couldn't Insert Pay Mode!");
+inline const QString kDeletePayModeFailed = QStringLiteral("Couldn't Delete Pay Mode!");
+inline const QString kUpdatePayModeFailed = QStringLiteral("Couldn't Update Pay Mode!");
+inline const QString kPayModeInUse = QStringLiteral("You have transaction with this account. Could not delete!");
+
+// One row, one column "balance"; the pay mode id is the one parameter (?1).
+QString payModeBalanceSql();
+// Parameters: ?1 the pay mode id, ?2 the start and ?3 the end in milliseconds (both inclusive).
+QString payModeLedgerSql();
+
+class PayModeRepository {
+public:
+    using PayModesCallback = std::function<void(const std::vector<PayMode>&)>;
+    using LedgerCallback = std::function<void(const std::vector<PayModeLedgerEntry>&)>;
+    using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
+
+    explicit PayModeRepository(database::engine::DatabaseClient& client);
+
+    // Every pay mode by name, each with its balance; again after each change of the pay-mode
+    // table (not after new vouchers). A failed read goes to onError.
+    [[nodiscard]] database::engine::WatchSubscription watchPayModes(PayModesCallback onList,
+                                                                    ErrorCallback onError = {}) const;
+    // The same list once. Throws on a database error.
+    std::vector<PayMode> readPayModes() const;
+    // The balance from all vouchers and the opening balance; 0 without a row. Throws on error.
+    double payModeBalance(const QString& payModeId) const;
+
+    // One list of the ledger for the period (it does not follow later changes). Logged with
+    // appLog. A row of the wrong shape or a read error goes to onError.
+    [[nodiscard]] database::engine::WatchSubscription watchPayModeLedger(const QString& payModeId, qint64 start,
+                                                                         qint64 end, LedgerCallback onList,
+                                                                         ErrorCallback onError = {}) const;
+
+    std::optional<QString> insertPayMode(const std::optional<cash::VoucherTransaction>& openingTransaction,
+                                         const PayMode& payMode);
+    // In one batch: insert, then update, then delete of the opening transaction, then the pay mode.
+    std::optional<QString> updatePayMode(const std::optional<QString>& deleteTransactionId,
+                                         const std::optional<cash::VoucherTransaction>& insertTransaction,
+                                         const std::optional<cash::VoucherTransaction>& updateTransaction,
+                                         const PayMode& payMode);
+    // Refused while the pay mode is in use, and also when that cannot be told.
+    std::optional<QString> deletePayMode(const QString& payModeId, const QStringList& transactionIds);
+    // Whether a "transaction" row names the pay mode, directly or through a fund transfer.
+    // Nothing when the check itself failed (logged).
+    std::optional<bool> payModeInUse(const QString& payModeId) const;
+
+private:
+    database::engine::DatabaseClient& client_;
+    const core::Logger& logger_;
+};
+
+}  // namespace settings

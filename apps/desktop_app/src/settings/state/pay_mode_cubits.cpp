@@ -1,0 +1,386 @@
+#include "settings/state/pay_mode_cubits.h"
+
+#include "core/foundation/errors.h"
+#include "core/foundation/logger.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+
+#include <phonenumbers/phonenumberutil.h>
+
+#include <QDateTime>
+
+namespace settings {
+
+using uikit::OptionKey;
+
+namespace {
+
+const core::Logger& log() { return core::Logger::get(QStringLiteral("PayMode")); }
+
+QString lower(const QString& text) { return text.toLower(); }
+
+}  // namespace
+
+// ---- Entry -------------------------------------------------------------------------------
+
+OptionKey payModeKindOf(const PayMode& payMode) {
+    if (payMode.contentKey == kPayModeBank) return OptionKey::bank;
+    if (payMode.contentKey == kPayModeMobileBanking) return OptionKey::mobileBanking;
+    if (payMode.contentKey == kPayModeCash) return OptionKey::cash;
+    if (!payMode.bankAccountNo.value_or(QString()).isEmpty()) return OptionKey::bank;
+    if (!payMode.bankPhone.value_or(QString()).isEmpty()) return OptionKey::mobileBanking;
+    return OptionKey::cash;
+}
+
+PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<PayMode>& edited, OptionKey kind,
+                             bool hasOpeningBalance, const PayModeAuthor& author, qint64 now) {
+    const PayMode base = edited ? *edited
+                                : PayMode{.id = uikit::generateUuid(),
+                                          .isGlobal = false,
+                                          .createdBy = author.userId,
+                                          .createdAt = now,
+                                          .businessId = author.businessId};
+    const bool bank = kind == OptionKey::bank;
+    const bool wallet = kind == OptionKey::mobileBanking;
+    auto keep = [](bool shown, const QString& text) { return shown ? text : QString(); };
+    double opening = 0;
+    if (hasOpeningBalance) opening = uikit::parseAmountText(input.openingBalanceText, 2).value_or(0.0);
+    return payModeCopyWith(base, {.updatedBy = author.userId,
+                                  .updatedAt = now,
+                                  .name = input.name,
+                                  .contentKey = bank ? kPayModeBank : (kind == OptionKey::cash ? kPayModeCash
+                                                                                                 : kPayModeMobileBanking),
+                                  .bankShortName = keep(bank, input.bankShortName),
+                                  .bankAccountName = keep(bank, input.bankAccountName),
+                                  .bankAccountNo = keep(bank, input.bankAccountNo),
+                                  .bankPhone = keep(bank || wallet, input.bankPhone),
+                                  .bankAddress = keep(bank, input.bankAddress),
+                                  .openingBalance = opening,
+                                  .openingBalanceDate = input.openingBalanceDate});
+}
+
+std::optional<cash::VoucherTransaction> buildOpeningTransaction(const cash::TransactionRepository& transactions,
+                                                                const PayMode& payMode,
+                                                                const std::optional<cash::VoucherTransaction>& existing,
+                                                                const PayModeAuthor& author) {
+    cash::VoucherTransaction opening;
+    if (existing) {
+        opening = *existing;
+    } else {
+        const auto type = transactions.getTransactionType(cash::TransactionType::bankOpening);
+        if (!type) return std::nullopt;
+        opening = cash::VoucherTransaction{.id = uikit::generateUuid(),
+                                           .transactionTypeId = type->id,
+                                           .transactionDate = payMode.createdAt,
+                                           .referenceNo = payMode.id,
+                                           .note = QString(),
+                                           .paymentModeId = payMode.id,
+                                           .businessId = author.businessId,
+                                           .createdBy = author.userId,
+                                           .createdAt = payMode.createdAt};
+    }
+    return cash::voucherTransactionCopyWith(opening, {.totalAmount = payMode.openingBalance.value_or(0.0),
+                                                      .updatedBy = author.userId,
+                                                      .updatedAt = payMode.updatedAt.value_or(0)});
+}
+
+uikit::ValidationResult payModeNameValidator(const QString& text, OptionKey kind, const QStringList& names,
+                                             const std::optional<QString>& editedName) {
+    const QString name = text.trimmed();
+    if (name.isEmpty()) return uikit::tr2("Name is required!", "নাম দিতে হবে");
+    if (kind != OptionKey::cash) return std::nullopt;
+    QStringList others;
+    for (const QString& n : names) others << lower(n);
+    if (editedName) others.removeOne(lower(*editedName));
+    if (others.contains(lower(text)))
+        return uikit::tr2("Pay Mode Name already existed!", "এই নামের পরিশোধের মাধ্যম আগে থেকেই আছে!");
+    return std::nullopt;
+}
+
+uikit::ValidationResult payModeRequiredValidator(const QString& text, const QString& message) {
+    if (text.trimmed().isEmpty()) return message;
+    return std::nullopt;
+}
+
+uikit::ValidationResult payModeMobileValidator(const QString& text) {
+    using i18n::phonenumbers::PhoneNumber;
+    using i18n::phonenumbers::PhoneNumberUtil;
+    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    if (util->Parse(text.toStdString(), "BD", &number) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return QStringLiteral("Invalid Phone Number");
+    const auto type = util->GetNumberType(number);
+    const bool mobile = type == PhoneNumberUtil::MOBILE || type == PhoneNumberUtil::FIXED_LINE_OR_MOBILE;
+    if (!mobile || !util->IsValidNumberForRegion(number, "BD")) return QStringLiteral("Mobile Number is not Valid!");
+    return std::nullopt;
+}
+
+uikit::ValidationResult payModeDateValidator(const QString& text) {
+    if (QDateTime::fromString(text, Qt::ISODateWithMs).isValid() || QDateTime::fromString(text, Qt::ISODate).isValid())
+        return std::nullopt;
+    try {
+        uikit::parseDdMmYyyy(uikit::currentLocale(), text);
+        return std::nullopt;
+    } catch (const uikit::FormatException&) {
+        return QStringLiteral("Invalid Date format");
+    }
+}
+
+PayModeEntryCubit::PayModeEntryCubit(PayModeRepository& repository, const cash::TransactionRepository& transactions,
+                                     PayModeAuthor author, std::optional<PayMode> edited, QObject* parent)
+    : core::Cubit<PayModeEntryState>(PayModeEntryState{}, parent),
+      repository_(repository),
+      transactions_(transactions),
+      author_(std::move(author)) {
+    if (edited) {
+        PayModeEntryState s = state();
+        s.kind = payModeKindOf(*edited);
+        s.hasOpeningBalance = edited->openingBalance.value_or(0.0) > 0;
+        emitState(s);
+    }
+}
+
+void PayModeEntryCubit::setPayModeKind(OptionKey kind) {
+    PayModeEntryState s = state();
+    s.kind = kind;
+    emitState(s);
+}
+
+void PayModeEntryCubit::setHasOpeningBalance(bool on) {
+    PayModeEntryState s = state();
+    s.hasOpeningBalance = on;
+    emitState(s);
+}
+
+std::optional<QString> PayModeEntryCubit::duplicateName(const QString& name, const std::optional<QString>& except,
+                                                        const QString& readFailure) {
+    if (state().kind != OptionKey::cash) return std::nullopt;
+    try {
+        for (const PayMode& p : repository_.readPayModes()) {
+            if (except && p.id == *except) continue;
+            if (lower(p.name) == lower(name)) return name + kPayModeExistsSuffix;
+        }
+    } catch (...) {
+        log().severe(QStringLiteral("[Exception] read PayModes: ") +
+                     core::describeException(std::current_exception()).text);
+        return readFailure;
+    }
+    return std::nullopt;
+}
+
+void PayModeEntryCubit::addPayMode(const PayModeFormInput& input) {
+    PayModeEntryState s = state();
+    s.message.clear();
+    s.status = PayModeEntryStatus::loading;
+    emitState(s);
+    auto fail = [this](const QString& message) {
+        PayModeEntryState f = state();
+        f.status = PayModeEntryStatus::failure;
+        f.message = message;
+        emitState(f);
+    };
+    if (auto duplicate = duplicateName(input.name, std::nullopt, kInsertPayModeFailed)) return fail(*duplicate);
+    const PayMode payMode =
+        buildPayModeFromForm(input, std::nullopt, state().kind, state().hasOpeningBalance, author_, uikit::nowEpochMillis());
+    std::optional<cash::VoucherTransaction> opening;
+    try {
+        if (payMode.openingBalance.value_or(0.0) > 0)
+            opening = buildOpeningTransaction(transactions_, payMode, std::nullopt, author_);
+    } catch (...) {
+        log().severe(QStringLiteral("[Exception] insertPayMode: ") +
+                     core::describeException(std::current_exception()).text);
+        return fail(kInsertPayModeFailed);
+    }
+    if (auto failure = repository_.insertPayMode(opening, payMode)) return fail(*failure);
+    PayModeEntryState done = state();
+    done.status = PayModeEntryStatus::success;
+    done.message = kPayModeAdded;
+    emitState(done);
+}
+
+void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInput& input) {
+    PayModeEntryState s = state();
+    s.message.clear();
+    s.status = PayModeEntryStatus::loading;
+    emitState(s);
+    auto fail = [this](const QString& message) {
+        PayModeEntryState f = state();
+        f.status = PayModeEntryStatus::failure;
+        f.message = message;
+        emitState(f);
+    };
+    if (auto duplicate = duplicateName(input.name, edited.id, kUpdatePayModeFailed)) return fail(*duplicate);
+    const PayMode payMode =
+        buildPayModeFromForm(input, edited, state().kind, state().hasOpeningBalance, author_, uikit::nowEpochMillis());
+    const bool hasOpening = payMode.openingBalance.value_or(0.0) > 0;
+    std::optional<QString> deleteId;
+    std::optional<cash::VoucherTransaction> insert, update;
+    try {
+        const std::vector<cash::VoucherTransaction> stored = transactions_.readTransactionsByReference(payMode.id);
+        if (stored.empty()) {
+            if (hasOpening) insert = buildOpeningTransaction(transactions_, payMode, std::nullopt, author_);
+        } else if (hasOpening) {
+            update = buildOpeningTransaction(transactions_, payMode, stored.front(), author_);
+        } else {
+            deleteId = stored.front().id;
+        }
+    } catch (...) {
+        log().severe(QStringLiteral("[Exception] update PayMode: ") +
+                     core::describeException(std::current_exception()).text);
+        return fail(kUpdatePayModeFailed);
+    }
+    if (auto failure = repository_.updatePayMode(deleteId, insert, update, payMode)) return fail(*failure);
+    PayModeEntryState done = state();
+    done.status = PayModeEntryStatus::success;
+    done.message = kPayModeUpdated;
+    emitState(done);
+}
+
+// ---- List --------------------------------------------------------------------------------
+
+PayModeListCubit::PayModeListCubit(PayModeRepository& repository, const cash::TransactionRepository& transactions,
+                                   QObject* parent)
+    : core::Cubit<PayModeListState>(PayModeListState{}, parent), repository_(repository), transactions_(transactions) {
+    watch_ = repository_.watchPayModes(
+        [this](const std::vector<PayMode>& list) {
+            PayModeListState s = state();
+            s.status = PayModeListStatus::success;
+            s.payModes = list;
+            emitState(s);
+        },
+        [](const QString& error) { log().severe(QStringLiteral("[Exception] watchPayModes: ") + error); });
+}
+
+void PayModeListCubit::searchPayModes(const QString& query) {
+    PayModeListState s = state();
+    s.isSearching = !query.isEmpty();
+    emitState(s);
+    s = state();
+    s.searchResults.clear();
+    if (!query.isEmpty()) {
+        for (const PayMode& p : s.payModes)
+            if (lower(p.name).contains(lower(query))) s.searchResults.push_back(p);
+    }
+    emitState(s);
+}
+
+void PayModeListCubit::removePayMode(const PayMode& payMode) {
+    PayModeListState s = state();
+    s.message.clear();
+    s.status = PayModeListStatus::loading;
+    emitState(s);
+    std::optional<QString> failure;
+    try {
+        QStringList ids;
+        for (const cash::VoucherTransaction& t : transactions_.readTransactionsByReference(payMode.id)) ids << t.id;
+        failure = repository_.deletePayMode(payMode.id, ids);
+    } catch (...) {
+        log().severe(QStringLiteral("[Exception] delete PayMode: ") +
+                     core::describeException(std::current_exception()).text);
+        failure = kDeletePayModeFailed;
+    }
+    PayModeListState done = state();
+    done.status = failure ? PayModeListStatus::failure : PayModeListStatus::success;
+    done.message = failure ? *failure : payMode.name + kPayModeDeletedSuffix;
+    emitState(done);
+}
+
+// ---- Details -----------------------------------------------------------------------------
+
+const std::vector<OptionKey>& payModeLedgerKinds() {
+    static const std::vector<OptionKey> kinds{OptionKey::all,          OptionKey::purchase,
+                                              OptionKey::sales,        OptionKey::purchaseReturn,
+                                              OptionKey::salesReturn,  OptionKey::partyPayment,
+                                              OptionKey::paymentReceived, OptionKey::fundTransfer,
+                                              OptionKey::expense,      OptionKey::otherIncome};
+    return kinds;
+}
+
+bool ledgerEntryMatchesKind(const PayModeLedgerEntry& entry, OptionKey kind) {
+    const QString& label = entry.transaction;
+    const bool expense = label.contains(QStringLiteral("Expense"));
+    const bool income = label.contains(QStringLiteral("Other Income"));
+    switch (kind) {
+        case OptionKey::sales: return label == QStringLiteral("Sales");
+        case OptionKey::salesReturn: return label == QStringLiteral("Sales Return");
+        case OptionKey::purchase: return label == QStringLiteral("Purchase");
+        case OptionKey::purchaseReturn: return label == QStringLiteral("Purchase Return");
+        case OptionKey::partyPayment: return label == QStringLiteral("Party Payment");
+        case OptionKey::paymentReceived: return label == QStringLiteral("Party Due Receive");
+        case OptionKey::expense: return expense;
+        case OptionKey::otherIncome: return income;
+        case OptionKey::fundTransfer: {
+            static const QStringList kVoucherLabels{
+                QStringLiteral("Sales"),         QStringLiteral("Sales Return"),  QStringLiteral("Purchase"),
+                QStringLiteral("Purchase Return"), QStringLiteral("Party Payment"), QStringLiteral("Party Due Receive")};
+            return !kVoucherLabels.contains(label) && !expense && !income;
+        }
+        default: return true;
+    }
+}
+
+std::vector<PayModeLedgerEntry> filterPayModeLedger(const std::vector<PayModeLedgerEntry>& entries, OptionKey kind,
+                                                    const QString& searchText) {
+    std::vector<PayModeLedgerEntry> out;
+    if (kind == OptionKey::all && searchText.isEmpty()) return out;
+    const QString needle = lower(searchText);
+    for (const PayModeLedgerEntry& e : entries) {
+        if (!searchText.isEmpty() && (e.partyName.isEmpty() || !lower(e.partyName).contains(needle))) continue;
+        if (!ledgerEntryMatchesKind(e, kind)) continue;
+        out.push_back(e);
+    }
+    return out;
+}
+
+PayModeDetailsCubit::PayModeDetailsCubit(const PayModeRepository& repository, PayMode payMode, QObject* parent)
+    : core::Cubit<PayModeDetailsState>(PayModeDetailsState{}, parent), repository_(repository),
+      payMode_(std::move(payMode)) {
+    try {
+        PayModeDetailsState s = state();
+        s.balance = repository_.payModeBalance(payMode_.id);
+        emitState(s);
+    } catch (...) {
+        // The summary then shows 0.
+        log().severe(QStringLiteral("[Exception] payModeBalance: ") +
+                     core::describeException(std::current_exception()).text);
+    }
+    loadPayModeLedger(state().range, OptionKey::all, QString());
+}
+
+void PayModeDetailsCubit::loadPayModeLedger(const uikit::DateRange& range, OptionKey kindFilter,
+                                            const QString& searchText) {
+    PayModeDetailsState s = state();
+    s.range = range;
+    s.status = PayModeDetailsStatus::loading;
+    s.isSearching = !searchText.isEmpty();
+    emitState(s);
+    ledger_.cancel();
+    ledger_ = repository_.watchPayModeLedger(
+        payMode_.id, range.from.toMSecsSinceEpoch(), range.to.toMSecsSinceEpoch(),
+        [this, kindFilter, searchText](const std::vector<PayModeLedgerEntry>& entries) {
+            PayModeDetailsState next = state();
+            next.status = PayModeDetailsStatus::initial;
+            next.entries = entries;
+            next.kindFilter = kindFilter;
+            next.isKindFiltered = kindFilter != OptionKey::all;
+            next.searchText = searchText;
+            next.filteredEntries = filterPayModeLedger(entries, kindFilter, searchText);
+            next.message.clear();
+            emitState(next);
+        },
+        [this, kindFilter, searchText](const QString& error) {
+            // Shown as a failure instead of leaving the page on its progress indicator.
+            log().severe(QStringLiteral("[Exception] watchPayModeLedger: ") + error);
+            PayModeDetailsState next = state();
+            next.status = PayModeDetailsStatus::failure;
+            next.kindFilter = kindFilter;
+            next.isKindFiltered = kindFilter != OptionKey::all;
+            next.searchText = searchText;
+            next.entries.clear();
+            next.filteredEntries.clear();
+            next.message = error;
+            emitState(next);
+        });
+}
+
+}  // namespace settings

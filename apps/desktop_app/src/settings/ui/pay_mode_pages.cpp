@@ -1,0 +1,527 @@
+#include "settings/ui/pay_mode_pages.h"
+
+#include "uikit/buttons.h"
+#include "uikit/dialogs.h"
+#include "uikit/filters.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/status_alert.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace settings {
+
+using uikit::ConditionTextType;
+using uikit::OptionKey;
+using uikit::TableCell;
+using uikit::Tx;
+using uikit::txSame;
+
+namespace {
+
+constexpr Tx kPayModesTitle{"Pay Modes", "মোট পে মোড"};
+constexpr Tx kSearchPayMode{"Search Pay Mode", "পে মোড সার্চ করুন"};
+constexpr Tx kSn = txSame("SN");
+constexpr Tx kName{"Name", "নাম"};
+constexpr Tx kBalance{"Balance", "ব্যালেন্স"};
+constexpr Tx kAction{"Action", "অ্যাকশন"};
+constexpr Tx kDelete{"Delete", "ডিলিট"};
+constexpr Tx kPermissionRequired{"Permission Required!", "অনুমতি প্রয়োজন!"};
+constexpr Tx kPermissionMessage{
+    "You don't have permission to access this feature. Please contact your business owner.",
+    "এই ফিচারটি অ্যাক্সেস করার অনুমতি আপনার নেই। অনুগ্রহ করে আপনার ব্যবসার মালিকের সাথে যোগাযোগ করুন।"};
+
+constexpr Tx kAddPayMode = txSame("Add Pay Mode");
+constexpr Tx kSelectKind = txSame("Select PayMode Type:");
+constexpr Tx kBankName = txSame("Bank Name");
+constexpr Tx kPayModeName{"Pay Mode Name", "পরিশোধের মাধ্যম নাম"};
+constexpr Tx kBankShortName = txSame("Bank Short Name");
+constexpr Tx kBankAccountName = txSame("Bank Account Name*");
+constexpr Tx kBankAccountNumber = txSame("Bank Account Number*");
+constexpr Tx kMobileNumber{"Mobile Number", "মোবাইল নাম্বার"};
+constexpr Tx kAddress{"Address", "ঠিকানা"};
+constexpr Tx kOpeningBalance{"Opening Balance", "শুরুর ব্যালেন্স"};
+constexpr Tx kAmount{"Amount", "পরিমাণ"};
+constexpr Tx kDate{"Date", "তারিখ"};
+constexpr Tx kSave{"Save", "সেভ"};
+constexpr Tx kUpdate{"Update", "আপডেট"};
+
+constexpr Tx kDetailsSuffix = txSame(" Details");
+constexpr Tx kAccountNumber = txSame("Account Number");
+constexpr Tx kMobileNumberEn = txSame("Mobile Number");
+constexpr Tx kTransactionsActivity = txSame("Transactions Activity");
+constexpr Tx kSearchParties{"Search Parties", "সার্চ পার্টি"};
+constexpr Tx kDateColumn{"Date", "তারিখ"};
+constexpr Tx kCustomerName{"Customer Name", "গ্রাহকের নাম"};
+constexpr Tx kTransactionType{"Transaction Type", "লেনদেনের ধরণ"};
+constexpr Tx kInAmount = txSame("In Amount");
+constexpr Tx kOutAmount = txSame("Out Amount");
+
+const QColor kNegativeRed(0xFF, 0x5A, 0x60);
+
+QString two(double value) { return QString::number(value, 'f', 2); }
+
+QStringList titles(std::initializer_list<Tx> txs) {
+    QStringList out;
+    for (const Tx& t : txs) out << uikit::tr2(t);
+    return out;
+}
+
+QStringList namesOf(const std::vector<PayMode>& list) {
+    QStringList names;
+    for (const PayMode& p : list) names << p.name;
+    return names;
+}
+
+void showPermissionRequired(QWidget* context) {
+    uikit::showStatusAlertDialog(
+        uikit::StatusAlert::error(uikit::tr2(kPermissionMessage), uikit::tr2(kPermissionRequired)), context);
+}
+
+QString trimmed(const uikit::LabeledTextField* field) { return field->text().trimmed(); }
+
+}  // namespace
+
+LedgerAmountCell ledgerInCell(const PayModeLedgerEntry& e) {
+    if (e.inAmount != 0 && e.outAmount == 0)
+        return {two(e.inAmount), e.isOpening ? ConditionTextType::neutral : ConditionTextType::positive};
+    if (e.inAmount == 0 && e.outAmount == 0 && isPayModeInflow(e.transaction))
+        return {QStringLiteral("Due (") + two(e.amount) + QStringLiteral(")"), ConditionTextType::negative};
+    return {};
+}
+
+LedgerAmountCell ledgerOutCell(const PayModeLedgerEntry& e) {
+    if (e.outAmount != 0 && e.inAmount == 0) return {two(e.outAmount), ConditionTextType::negative};
+    if (e.inAmount == 0 && e.outAmount == 0 && isPayModeOutflow(e.transaction))
+        return {QStringLiteral("Due (") + two(e.amount) + QStringLiteral(")"), ConditionTextType::negative};
+    return {};
+}
+
+// ---- List --------------------------------------------------------------------------------
+
+PayModeListPage::PayModeListPage(PayModeListCubit* cubit, core::MenuPermission permission, Actions actions,
+                                 QWidget* parent)
+    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("payModeListPage"));
+    cubit_->setParent(this);
+    stack_ = new QStackedLayout(this);
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(kPayModesTitle);
+    options.searchHint = kSearchPayMode;
+    options.onSearchChanged = [this](const QString& text) { cubit_->searchPayModes(text); };
+    options.onAdd = [this] {
+        if (actions_.openEntry) actions_.openEntry(std::nullopt, namesOf(cubit_->state().payModes));
+    };
+    header_ = new uikit::PageHeaderBar(options, body);
+    column->addWidget(header_);
+    table_ = new uikit::FlexTable(titles({kSn, kName, kBalance, kAction}), body);
+    table_->setFlexes({1, 4, 3, 3});
+    table_->enableKeyboardNavigation();
+    column->addWidget(table_, 1);
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body);
+    column->addWidget(empty_, 1);
+    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, body);
+    column->addWidget(emptySearching_, 1);
+    stack_->addWidget(body);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+void PayModeListPage::refuse() { showPermissionRequired(this); }
+
+void PayModeListPage::editRow(int row) {
+    const auto& shown = cubit_->state().shown();
+    if (row < 0 || row >= int(shown.size())) return;
+    if (!permission_.isWrite) return refuse();
+    if (actions_.openEntry) actions_.openEntry(shown[row], namesOf(shown));
+}
+
+void PayModeListPage::deleteRow(int row) {
+    const auto& shown = cubit_->state().shown();
+    if (row < 0 || row >= int(shown.size())) return;
+    if (!permission_.isDelete) return refuse();
+    const PayMode payMode = shown[row];
+    uikit::showConfirmationDialog(
+        {uikit::tr2(kDelete) + QStringLiteral(" ") + payMode.name + QStringLiteral("?"),
+         [this, payMode] { cubit_->removePayMode(payMode); }},
+        this);
+}
+
+void PayModeListPage::render() {
+    const PayModeListState& s = cubit_->state();
+    stack_->setCurrentIndex(s.status == PayModeListStatus::loading ? 1 : 0);
+    if (s.status == PayModeListStatus::failure && shown_.status != PayModeListStatus::failure && !s.message.isEmpty())
+        uikit::showStatusToast(this, s.message, kNegativeRed, uikit::ScaffoldStatus::error);
+    const bool rowsChanged = firstRender_ || s.shown() != shown_.shown() || s.isSearching != shown_.isSearching;
+    firstRender_ = false;
+    shown_ = s;
+    if (!rowsChanged) return;
+    auto items = std::make_shared<const std::vector<PayMode>>(s.shown());
+    header_->setBadgeValue(double(items->size()));
+    table_->setSource(uikit::tableRowSource(items, [](const PayMode& p, int row) {
+        QString name = p.name;
+        if (!p.bankAccountNo.value_or(QString()).isEmpty())
+            name += QStringLiteral("   A/C : ") + *p.bankAccountNo;
+        else if (!p.bankPhone.value_or(QString()).isEmpty())
+            name += QStringLiteral("   Mobile No : ") + *p.bankPhone;
+        const double balance = p.balance.value_or(0.0);
+        return std::vector<TableCell>{
+            TableCell{QString::number(row + 1)},
+            TableCell{name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500},
+            TableCell{QStringLiteral(" ") + uikit::formatTakaAmount(balance, uikit::currentLocale()), std::nullopt,
+                      Qt::AlignCenter, balance < 0 ? kNegativeRed : uikit::colors::primary, 500},
+            TableCell{}};
+    }));
+    table_->navigation().setRowCount(int(items->size()));
+    const uikit::RowPermissions rights{permission_.isRead, permission_.isWrite, permission_.isDelete,
+                                       permission_.isPrint};
+    for (int row = 0; row < int(items->size()); ++row) {
+        const PayMode& p = (*items)[row];
+        uikit::RowActionMenu::Actions a;
+        a.onView = [this, p] {
+            if (actions_.openDetails) actions_.openDetails(p);
+        };
+        if (!p.isGlobal) {
+            a.onEdit = [this, row] { editRow(row); };
+            a.onDelete = [this, row] { deleteRow(row); };
+        }
+        auto* menu = new uikit::RowActionMenu(rights, false, a, [this] { refuse(); });
+        menu->setObjectName(QStringLiteral("payModeRowActions"));
+        table_->view()->setIndexWidget(table_->model()->index(row, 3), menu);
+    }
+    const bool none = items->empty();
+    table_->setVisible(!none);
+    empty_->setVisible(none && !s.isSearching);
+    emptySearching_->setVisible(none && s.isSearching);
+}
+
+// ---- Entry -------------------------------------------------------------------------------
+
+PayModeEntryPage::PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMode> edited, QStringList names,
+                                   bool openingBalanceAllowed, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), cubit_(cubit), edited_(std::move(edited)), names_(std::move(names)), close_(std::move(close)) {
+    setObjectName(QStringLiteral("payModeEntryPage"));
+    cubit_->setParent(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* title = new QLabel(this);
+    uikit::bindText(title, kAddPayMode);
+    title->setFont(uikit::appFont(18, 600));
+    column->addWidget(new uikit::BackTitleBar(title, nullptr, {}, this));
+
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("payModeEntryCard"));
+    card->setStyleSheet(QStringLiteral("#payModeEntryCard { background: white; border-radius: 12px; }"));
+    auto* form = new QVBoxLayout(card);
+    auto* kindRow = new QHBoxLayout;
+    auto* caption = new QLabel(card);
+    uikit::bindText(caption, kSelectKind);
+    kindRow->addWidget(caption);
+    kindMenu_ = new uikit::ChoiceFilterMenu({OptionKey::cash, OptionKey::bank, OptionKey::mobileBanking},
+                                            cubit_->state().kind,
+                                            [this](OptionKey kind) { cubit_->setPayModeKind(kind); }, card);
+    kindMenu_->setObjectName(QStringLiteral("payModeKindMenu"));
+    kindRow->addWidget(kindMenu_);
+    kindRow->addStretch(1);
+    form->addLayout(kindRow);
+
+    using Options = uikit::LabeledTextField::Options;
+    auto field = [card](Tx label, uikit::KeyboardType keyboard, const char* objectName) {
+        auto* f = new uikit::LabeledTextField(label, Options{.keyboard = keyboard}, card);
+        f->setObjectName(QString::fromLatin1(objectName));
+        return f;
+    };
+    name_ = field(kPayModeName, uikit::KeyboardType::name, "payModeName");
+    shortName_ = field(kBankShortName, uikit::KeyboardType::name, "payModeBankShortName");
+    accountName_ = field(kBankAccountName, uikit::KeyboardType::name, "payModeBankAccountName");
+    accountNo_ = field(kBankAccountNumber, uikit::KeyboardType::number, "payModeBankAccountNo");
+    phone_ = field(kMobileNumber, uikit::KeyboardType::phone, "payModePhone");
+    address_ = field(kAddress, uikit::KeyboardType::text, "payModeAddress");
+    amount_ = field(kAmount, uikit::KeyboardType::number, "payModeAmount");
+    date_ = new uikit::LabeledTextField(kDate, Options{.keyboard = uikit::KeyboardType::dateTime, .readOnly = true},
+                                        card);
+    date_->setObjectName(QStringLiteral("payModeDate"));
+
+    const std::optional<QString> editedName = edited_ ? std::optional<QString>(edited_->name) : std::nullopt;
+    name_->setValidator([this, editedName](const QString& text) {
+        return payModeNameValidator(text, cubit_->state().kind, names_, editedName);
+    });
+    shortName_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kBankShortNameRequired); });
+    accountName_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNameRequired); });
+    accountNo_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNumberRequired); });
+    phone_->setValidator([](const QString& t) { return payModeMobileValidator(t); });
+    amount_->setValidator([](const QString& t) { return uikit::amountRequiredPositiveValidator(t); });
+    date_->setValidator([](const QString& t) { return payModeDateValidator(t); });
+
+    // Enter in a filled field of the bank chain moves on to the next one.
+    const std::vector<uikit::LabeledTextField*> chain{shortName_, accountName_, accountNo_, phone_, address_};
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        uikit::LabeledTextField* next = chain[i + 1];
+        connect(chain[i], &uikit::LabeledTextField::submitted, this, [next](const QString& text) {
+            if (!text.isEmpty() && next->lineEdit()) next->lineEdit()->setFocus();
+        });
+    }
+    date_->setOnTap([this] {
+        const QDate today = QDate::currentDate();
+        std::optional<QDate> initial;
+        try {
+            const QDate typed = uikit::parseDdMmYyyy(uikit::currentLocale(), date_->text()).date();
+            if (typed <= today) initial = typed;
+        } catch (const uikit::FormatException&) {
+        }
+        uikit::pickDate(
+            this, initial.value_or(today),
+            [this](std::optional<QDate> day) {
+                if (day)
+                    date_->setText(uikit::formatDateWithPattern(QDateTime(*day, QTime(0, 0)),
+                                                                uikit::dateTypePattern(uikit::DateType::simpleDate)));
+            },
+            uikit::kPickerFirstDate, today);
+    });
+
+    auto* grid = new QGridLayout;
+    const std::vector<uikit::LabeledTextField*> fields{name_, shortName_, accountName_, accountNo_, phone_, address_};
+    const int columns = width() >= 1100 ? 2 : 1;
+    for (size_t i = 0; i < fields.size(); ++i) grid->addWidget(fields[i], int(i) / columns, int(i) % columns);
+    form->addLayout(grid);
+    opening_ = new uikit::LabeledSwitchRow(
+        kOpeningBalance, cubit_->state().hasOpeningBalance,
+        openingBalanceAllowed ? std::function<void(bool)>([this](bool on) { cubit_->setHasOpeningBalance(on); })
+                              : std::function<void(bool)>(),
+        card);
+    opening_->setObjectName(QStringLiteral("payModeOpeningSwitch"));
+    form->addWidget(opening_);
+    auto* openingRow = new QHBoxLayout;
+    openingRow->addWidget(amount_);
+    openingRow->addWidget(date_);
+    form->addLayout(openingRow);
+    amount_->setEnabled(openingBalanceAllowed);
+
+    saveButton_ = new uikit::PrimaryButton(edited_ ? kUpdate : kSave, [this] { save(); }, card);
+    saveButton_->setObjectName(QStringLiteral("payModeSave"));
+    form->addWidget(saveButton_);
+    progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), card);
+    form->addWidget(progress_);
+    form->addStretch(1);
+    column->addWidget(card, 1);
+
+    if (edited_) {
+        name_->setText(edited_->name);
+        shortName_->setText(edited_->bankShortName.value_or(QString()));
+        accountName_->setText(edited_->bankAccountName.value_or(QString()));
+        accountNo_->setText(edited_->bankAccountNo.value_or(QString()));
+        phone_->setText(edited_->bankPhone.value_or(QString()));
+        address_->setText(edited_->bankAddress.value_or(QString()));
+        if (edited_->openingBalance) amount_->setText(uikit::formatNumberForDisplay(*edited_->openingBalance).remove(u','));
+    }
+    shown_ = cubit_->state();
+    shown_.message.clear();
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+PayModeFormInput PayModeEntryPage::formInput() const {
+    PayModeFormInput input{trimmed(name_),    trimmed(shortName_), trimmed(accountName_), trimmed(accountNo_),
+                           trimmed(phone_),   trimmed(address_),   amount_->text(),       std::nullopt};
+    if (!date_->text().isEmpty()) {
+        try {
+            input.openingBalanceDate =
+                uikit::parseDdMmYyyy(uikit::currentLocale(), date_->text()).toMSecsSinceEpoch();
+        } catch (const uikit::FormatException&) {
+        }
+    }
+    return input;
+}
+
+bool PayModeEntryPage::save() {
+    bool valid = true;
+    for (uikit::LabeledTextField* f :
+         {name_, shortName_, accountName_, accountNo_, phone_, address_, amount_, date_}) {
+        if (!f->isVisibleTo(this)) {
+            f->clearError();
+            continue;
+        }
+        valid = f->validate() && valid;
+    }
+    if (!valid) return false;
+    if (edited_)
+        cubit_->editPayMode(*edited_, formInput());
+    else
+        cubit_->addPayMode(formInput());
+    return true;
+}
+
+void PayModeEntryPage::render() {
+    const PayModeEntryState& s = cubit_->state();
+    const bool bank = s.kind == OptionKey::bank;
+    const bool wallet = s.kind == OptionKey::mobileBanking;
+    kindMenu_->setCurrent(s.kind);
+    name_->setLabel(bank ? kBankName : kPayModeName);
+    name_->setRequired(!bank);
+    shortName_->setVisible(bank);
+    accountName_->setVisible(bank);
+    accountNo_->setVisible(bank);
+    phone_->setVisible(bank || wallet);
+    address_->setVisible(bank);
+    opening_->setValue(s.hasOpeningBalance);
+    amount_->setVisible(s.hasOpeningBalance);
+    date_->setVisible(s.hasOpeningBalance);
+    const bool loading = s.status == PayModeEntryStatus::loading;
+    saveButton_->setVisible(!loading);
+    progress_->setVisible(loading);
+    const bool newMessage = shown_.message.isEmpty() && !s.message.isEmpty();
+    const bool succeeded = s.status == PayModeEntryStatus::success && shown_.status != PayModeEntryStatus::success;
+    shown_ = s;
+    if (newMessage)
+        uikit::showStatusToast(this, s.message,
+                               s.status == PayModeEntryStatus::failure ? std::optional<QColor>(kNegativeRed)
+                                                                       : std::nullopt);
+    if (succeeded && close_) close_();
+}
+
+// ---- Details -----------------------------------------------------------------------------
+
+PayModeDetailsPage::PayModeDetailsPage(PayModeDetailsCubit* cubit, uikit::DateType dateType, QWidget* parent)
+    : QWidget(parent), cubit_(cubit), dateType_(dateType) {
+    setObjectName(QStringLiteral("payModeDetailsPage"));
+    cubit_->setParent(this);
+    const PayMode& p = cubit_->payMode();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* title = new QLabel(p.name + uikit::tr2(kDetailsSuffix), this);
+    title->setFont(uikit::appFont(18, 600));
+    column->addWidget(new uikit::BackTitleBar(title, nullptr, {}, this));
+
+    const bool hasAccount = !p.bankAccountNo.value_or(QString()).isEmpty();
+    const bool hasPhone = !p.bankPhone.value_or(QString()).isEmpty();
+    QStringList summaryTitles{uikit::tr2(kName)};
+    if (hasAccount)
+        summaryTitles << uikit::tr2(kBankShortName) << uikit::tr2(kAccountNumber) << uikit::tr2(kMobileNumberEn);
+    else if (hasPhone)
+        summaryTitles << uikit::tr2(kMobileNumberEn);
+    summaryTitles << uikit::tr2(kBalance);
+    summary_ = new uikit::FlexTable(summaryTitles, this);
+    summary_->setObjectName(QStringLiteral("payModeSummary"));
+    summary_->setWidthRule(uikit::FlexTable::WidthRule::dataTable);
+    summary_->setMaximumHeight(110);
+    column->addWidget(summary_);
+
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(kTransactionsActivity);
+    options.searchHint = kSearchParties;
+    options.onSearchChanged = [this](const QString& text) {
+        cubit_->loadPayModeLedger(cubit_->state().range, cubit_->state().kindFilter, text);
+    };
+    options.showDateFilter = true;
+    options.dateChoices = {OptionKey::today, OptionKey::last7Days, OptionKey::last15Days, OptionKey::thisMonth,
+                           OptionKey::custom};
+    options.dateCallbacks.onPreset = [this](const uikit::DateRange& range) {
+        cubit_->loadPayModeLedger(range, cubit_->state().kindFilter, cubit_->state().searchText);
+    };
+    options.dateCallbacks.onCustom = [this](const uikit::DateRange& range) {
+        cubit_->loadPayModeLedger({range.from, uikit::endOfDay(range.to)}, cubit_->state().kindFilter,
+                                  cubit_->state().searchText);
+    };
+    options.choiceFilter = payModeLedgerKinds();
+    options.choiceCurrent = cubit_->state().kindFilter;
+    options.onChoice = [this](OptionKey kind) {
+        cubit_->loadPayModeLedger(cubit_->state().range, kind, cubit_->state().searchText);
+    };
+    header_ = new uikit::PageHeaderBar(options, this);
+    column->addWidget(header_);
+
+    auto* holder = new QWidget(this);
+    stack_ = new QStackedLayout(holder);
+    ledger_ = new uikit::FlexTable(
+        titles({kSn, kDateColumn, kCustomerName, kTransactionType, kInAmount, kOutAmount, kBalance}), holder);
+    ledger_->setObjectName(QStringLiteral("payModeLedger"));
+    ledger_->setFlexes({1, 3, 4, 4, 3, 3, 4});
+    ledger_->enableKeyboardNavigation();
+    stack_->addWidget(ledger_);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), holder));
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, holder);
+    stack_->addWidget(empty_);
+    failure_ = new QLabel(holder);
+    failure_->setObjectName(QStringLiteral("payModeLedgerFailure"));
+    failure_->setAlignment(Qt::AlignCenter);
+    failure_->setWordWrap(true);
+    stack_->addWidget(failure_);
+    column->addWidget(holder, 1);
+
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+void PayModeDetailsPage::render() {
+    const PayModeDetailsState& s = cubit_->state();
+    const PayMode& p = cubit_->payMode();
+    const bool hasAccount = !p.bankAccountNo.value_or(QString()).isEmpty();
+    const bool hasPhone = !p.bankPhone.value_or(QString()).isEmpty();
+    std::vector<TableCell> summaryCells{TableCell{p.name, std::nullopt, Qt::AlignCenter, std::nullopt, 500}};
+    if (hasAccount) {
+        summaryCells.push_back({p.bankShortName.value_or(QString())});
+        summaryCells.push_back({p.bankAccountNo.value_or(QString())});
+        summaryCells.push_back({p.bankPhone.value_or(QString())});
+    } else if (hasPhone) {
+        summaryCells.push_back({p.bankPhone.value_or(QString())});
+    }
+    summaryCells.push_back(TableCell{two(s.balance), std::nullopt, Qt::AlignCenter, std::nullopt, 500});
+    summary_->setSource(uikit::TableRowSource{1, [summaryCells](int, int column) {
+                                                  return column < int(summaryCells.size()) ? summaryCells[column]
+                                                                                           : TableCell{};
+                                              }});
+    header_->setRange(s.range);
+    if (header_->choiceFilter()) header_->choiceFilter()->setCurrent(s.kindFilter);
+
+    auto items = std::make_shared<const std::vector<PayModeLedgerEntry>>(s.shown());
+    header_->setBadgeValue(double(items->size()));
+    if (s.status == PayModeDetailsStatus::loading) {
+        stack_->setCurrentIndex(1);
+        return;
+    }
+    if (s.status == PayModeDetailsStatus::failure) {
+        failure_->setText(s.message);
+        stack_->setCurrentIndex(3);
+        return;
+    }
+    if (items->empty()) {
+        stack_->setCurrentIndex(2);
+        return;
+    }
+    const uikit::DateType dateType = dateType_;
+    ledger_->setSource(uikit::tableRowSource(items, [dateType](const PayModeLedgerEntry& e, int row) {
+        const QString date = e.date && *e.date != 0
+                                 ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *e.date, dateType)
+                                 : QString();
+        auto badge = [](const LedgerAmountCell& c) {
+            return c.text.isEmpty() ? TableCell{} : TableCell{c.text, c.tone};
+        };
+        return std::vector<TableCell>{TableCell{QString::number(row + 1)},
+                                      TableCell{date},
+                                      TableCell{e.partyName},
+                                      TableCell{e.transaction},
+                                      badge(ledgerInCell(e)),
+                                      badge(ledgerOutCell(e)),
+                                      TableCell{two(e.balance)}};
+    }));
+    ledger_->navigation().setRowCount(int(items->size()));
+    stack_->setCurrentIndex(0);
+}
+
+}  // namespace settings

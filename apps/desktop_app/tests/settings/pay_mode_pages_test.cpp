@@ -1,0 +1,164 @@
+#include "pay_mode_fixture.h"
+
+#include "settings/ui/pay_mode_pages.h"
+#include "testing/event_loop.h"
+#include "uikit/dialogs.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QImage>
+#include <QTableView>
+
+namespace {
+
+using namespace settings;
+using pay_mode_test::Ledger;
+
+core::MenuPermission readWrite() {
+    core::MenuPermission p;
+    p.isRead = true;
+    p.isWrite = true;
+    return p;
+}
+
+void fillLedger(Ledger& db) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    db.payMode("pm-cash", "Cash", "cash", true, 500.0);
+    db.payMode("pm-bank", "City Bank", "bank", false, QVariant(), "0123456789");
+    db.payMode("pm-wallet", "Bkash", "mobile_banking", false);
+    db.sql("UPDATE mst_tbl_payment_mode SET bank_phone = '01712345678' WHERE id = 'pm-wallet'");
+    db.sale("s1", "pm-cash", now, 1000, 600.0);
+    db.sale("s2", "pm-cash", now + 1, 250, QVariant());
+    db.expense("e1", "pm-cash", now + 2, 120);
+    db.transfer("c1", "pm-bank", "pm-cash", now + 3, 300);
+    db.purchase("pu1", "pm-wallet", now, 900, 900);
+}
+
+bool save(QWidget& page, const QString& name) {
+    return page.grab().toImage().save(testing_support::testOutputDir("settings") + "/" + name + ".png");
+}
+
+class PayModePages : public ::testing::TestWithParam<uikit::Language> {
+protected:
+    void SetUp() override { uikit::setCurrentLanguage(GetParam()); }
+    void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
+    QString suffix() const { return GetParam() == uikit::Language::english ? "en" : "bn"; }
+};
+
+TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
+    Ledger db;
+    fillLedger(db);
+    std::optional<PayMode> opened;
+    PayModeListPage::Actions actions;
+    actions.openEntry = [&](const std::optional<PayMode>& p, const QStringList&) { opened = p; };
+    PayModeListPage page(new PayModeListCubit(db.repository, db.transactions), readWrite(), actions);
+    page.resize(1200, 600);
+    page.show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
+    auto* model = page.table()->model();
+    int cash = -1, wallet = -1;
+    for (int r = 0; r < 3; ++r) {
+        const QString name = model->data(model->index(r, 1), Qt::DisplayRole).toString();
+        if (name == "Cash") cash = r;
+        if (name.startsWith("Bkash")) wallet = r;
+    }
+    ASSERT_GE(cash, 0);
+    ASSERT_GE(wallet, 0);
+    EXPECT_EQ(model->data(model->index(wallet, 1), Qt::DisplayRole).toString(), "Bkash   Mobile No : 01712345678");
+    EXPECT_EQ(model->data(model->index(wallet, 2), Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x5A, 0x60))
+        << "a negative balance is red";
+    auto actionsOf = [&](int row) {
+        auto* menu = qobject_cast<uikit::RowActionMenu*>(page.table()->view()->indexWidget(model->index(row, 3)));
+        return menu ? menu->shownActions() : QStringList{"none"};
+    };
+    EXPECT_EQ(actionsOf(cash), QStringList({"View"})) << "a global pay mode is only viewed";
+    EXPECT_TRUE(actionsOf(wallet).contains("Delete"));
+
+    // Without the delete right: the permission alert and no confirmation.
+    page.deleteRow(wallet);
+    bool alerted = false;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* alert = qobject_cast<uikit::StatusAlertDialog*>(w))
+            alerted = alerted || alert->alert().title == QString(GetParam() == uikit::Language::english
+                                                                      ? "Permission Required!"
+                                                                      : "অনুমতি প্রয়োজন!");
+    EXPECT_TRUE(alerted);
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode"), 3);
+    page.editRow(wallet);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->id, "pm-wallet");
+    EXPECT_TRUE(save(page, "pay_mode_list_" + suffix()));
+}
+
+TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
+    Ledger db;
+    fillLedger(db);
+    PayMode cash;
+    for (const PayMode& p : db.repository.readPayModes())
+        if (p.id == "pm-cash") cash = p;
+    PayModeDetailsPage page(new PayModeDetailsCubit(db.repository, cash), uikit::DateType::simpleDate);
+    page.resize(1300, 700);
+    page.show();
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return page.cubit()->state().status == PayModeDetailsStatus::initial; }));
+    auto* summary = page.summary()->model();
+    EXPECT_EQ(summary->data(summary->index(0, 1), Qt::DisplayRole).toString(), "1280.00");  // 500+600+300-120
+    auto* ledger = page.ledger()->model();
+    ASSERT_EQ(ledger->rowCount(), 5);
+    QStringList inCells, outCells;
+    for (int r = 0; r < 5; ++r) {
+        inCells << ledger->data(ledger->index(r, 4), Qt::DisplayRole).toString();
+        outCells << ledger->data(ledger->index(r, 5), Qt::DisplayRole).toString();
+    }
+    // The opening row without a "bank_opening" transaction carries nothing.
+    EXPECT_EQ(inCells, QStringList({"", "600.00", "Due (250.00)", "", "300.00"}));
+    EXPECT_EQ(outCells, QStringList({"", "", "", "120.00", ""}));
+    EXPECT_TRUE(save(page, "pay_mode_details_" + suffix()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PayModePages,
+                         ::testing::Values(uikit::Language::english, uikit::Language::bengali));
+
+TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
+    Ledger db;
+    db.payMode("pm-cash", "Cash", "cash", true);
+    bool closed = false;
+    PayModeEntryPage page(new PayModeEntryCubit(db.repository, db.transactions, {"u-1", "b-1"}, std::nullopt),
+                          std::nullopt, {"Cash"}, true, [&] { closed = true; });
+    page.resize(900, 700);
+    page.show();
+    page.nameField()->setText("cash");
+    EXPECT_FALSE(page.save());
+    EXPECT_EQ(page.nameField()->errorText(), QString("Pay Mode Name already existed!"));
+    EXPECT_FALSE(page.accountNoField()->errorText()) << "hidden bank fields are not checked";
+
+    page.cubit()->setPayModeKind(uikit::OptionKey::bank);
+    page.cubit()->setHasOpeningBalance(true);
+    page.nameField()->setText("City Bank");
+    page.phoneField()->setText("12345");
+    page.amountField()->setText("100");
+    EXPECT_FALSE(page.save());
+    EXPECT_EQ(page.shortNameField()->errorText(), QString("Bank Shot Name is required!"));
+    EXPECT_EQ(page.accountNoField()->errorText(), QString("Account Number is required!"));
+    EXPECT_EQ(page.phoneField()->errorText(), QString("Mobile Number is not Valid!"));
+    EXPECT_EQ(page.dateField()->errorText(), QString("Invalid Date format"));
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode"), 1) << "nothing saved";
+
+    page.shortNameField()->setText("CBL");
+    page.accountNameField()->setText("Karim");
+    page.accountNoField()->setText("0123");
+    page.phoneField()->setText("01712345678");
+    page.dateField()->setText("01/12/2026");
+    EXPECT_TRUE(page.save());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode WHERE content_key = 'bank' AND opening_balance = 100"),
+              1);
+}
+
+}  // namespace
