@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers for the asynchronous account calls.
+#include "core/foundation/future_steps.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
@@ -35,13 +37,11 @@ QFuture<T> failedFuture(std::exception_ptr error) {
 }
 
 // Runs exactly one of the callbacks on the context's thread once the future has finished;
-// nothing runs when the context is gone by then.
+// nothing runs when the context is gone by then (a page closed while its request ran).
 template <typename T>
 void whenDone(QFuture<T> future, QObject* context, std::function<void(T)> onValue,
               std::function<void(std::exception_ptr)> onError) {
-    QPointer<QObject> guard(context);
-    future.then(context, [guard, onValue, onError](QFuture<T> done) {
-        if (!guard) return;
+    core::whenFinished(context, std::move(future), [onValue, onError](QFuture<T> done) {
         std::exception_ptr error;
         std::optional<T> value;
         try {
@@ -57,9 +57,7 @@ void whenDone(QFuture<T> future, QObject* context, std::function<void(T)> onValu
 
 inline void whenDone(QFuture<void> future, QObject* context, std::function<void()> onValue,
                      std::function<void(std::exception_ptr)> onError) {
-    QPointer<QObject> guard(context);
-    future.then(context, [guard, onValue, onError](QFuture<void> done) {
-        if (!guard) return;
+    core::whenFinished(context, std::move(future), [onValue, onError](QFuture<void> done) {
         try {
             done.waitForFinished();
         } catch (...) {

@@ -174,7 +174,7 @@ QFuture<UserBusiness> BusinessRepository::watchUserBusiness(const QString& userI
     try {
         const database::engine::QueryResult result =
             businessId.isEmpty()
-                ? database_.select(QStringLiteral("SELECT * FROM user_business WHERE user_id = ? ORDER BY rowid"), {userId})
+                ? database_.select(QStringLiteral("SELECT * FROM user_business WHERE user_id = ?"), {userId})
                 : database_.select(QStringLiteral("SELECT * FROM user_business WHERE user_id = ? AND business_id = ?"),
                                    {userId, businessId});
         if (result.isEmpty()) throw core::StateError(QStringLiteral("No business membership of the user."));
