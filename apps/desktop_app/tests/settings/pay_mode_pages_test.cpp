@@ -79,6 +79,7 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     };
     EXPECT_EQ(actionsOf(cash), QStringList({"View"})) << "a global pay mode is only viewed";
     EXPECT_TRUE(actionsOf(wallet).contains("Delete"));
+    EXPECT_TRUE(save(page, "pay_mode_list_" + suffix()));
 
     // Without the delete right: the permission alert and no confirmation.
     page.deleteRow(wallet);
@@ -93,7 +94,6 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     page.editRow(wallet);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->id, "pm-wallet");
-    EXPECT_TRUE(save(page, "pay_mode_list_" + suffix()));
 }
 
 TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
@@ -149,6 +149,7 @@ TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
     EXPECT_EQ(page.phoneField()->errorText(), QString("Mobile Number is not Valid!"));
     EXPECT_EQ(page.dateField()->errorText(), QString("Invalid Date format"));
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode"), 1) << "nothing saved";
+    EXPECT_TRUE(save(page, "pay_mode_entry_en"));
 
     page.shortNameField()->setText("CBL");
     page.accountNameField()->setText("Karim");

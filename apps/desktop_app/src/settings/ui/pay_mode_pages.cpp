@@ -5,6 +5,7 @@
 #include "uikit/filters.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
+#include "uikit/layout.h"
 #include "uikit/number_format.h"
 #include "uikit/status_alert.h"
 #include "uikit/status_views.h"
@@ -295,11 +296,9 @@ PayModeEntryPage::PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMo
             uikit::kPickerFirstDate, today);
     });
 
-    auto* grid = new QGridLayout;
-    const std::vector<uikit::LabeledTextField*> fields{name_, shortName_, accountName_, accountNo_, phone_, address_};
-    const int columns = width() >= 1100 ? 2 : 1;
-    for (size_t i = 0; i < fields.size(); ++i) grid->addWidget(fields[i], int(i) / columns, int(i) % columns);
-    form->addLayout(grid);
+    grid_ = new QGridLayout;
+    form->addLayout(grid_);
+    layoutFields();
     opening_ = new uikit::LabeledSwitchRow(
         kOpeningBalance, cubit_->state().hasOpeningBalance,
         openingBalanceAllowed ? std::function<void(bool)>([this](bool on) { cubit_->setHasOpeningBalance(on); })
@@ -312,6 +311,13 @@ PayModeEntryPage::PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMo
     openingRow->addWidget(date_);
     form->addLayout(openingRow);
     amount_->setEnabled(openingBalanceAllowed);
+    // Taps alternate between selecting the whole amount and placing the caret; typing starts over.
+    auto selectNext = std::make_shared<bool>(true);
+    amount_->setOnTap([this, selectNext] {
+        if (*selectNext && amount_->lineEdit()) amount_->lineEdit()->selectAll();
+        *selectNext = !*selectNext;
+    });
+    connect(amount_, &uikit::LabeledTextField::textChanged, this, [selectNext] { *selectNext = true; });
 
     saveButton_ = new uikit::PrimaryButton(edited_ ? kUpdate : kSave, [this] { save(); }, card);
     saveButton_->setObjectName(QStringLiteral("payModeSave"));
@@ -334,6 +340,21 @@ PayModeEntryPage::PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMo
     shown_.message.clear();
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
+}
+
+void PayModeEntryPage::layoutFields() {
+    // One column on small and medium windows, two on wide ones.
+    const int columns = uikit::layoutTypeForWidth(width()) == uikit::LayoutType::desktop ? 2 : 1;
+    if (columns == gridColumns_) return;
+    gridColumns_ = columns;
+    const std::vector<uikit::LabeledTextField*> fields{name_, shortName_, accountName_, accountNo_, phone_, address_};
+    for (uikit::LabeledTextField* f : fields) grid_->removeWidget(f);
+    for (size_t i = 0; i < fields.size(); ++i) grid_->addWidget(fields[i], int(i) / columns, int(i) % columns);
+}
+
+void PayModeEntryPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutFields();
 }
 
 PayModeFormInput PayModeEntryPage::formInput() const {

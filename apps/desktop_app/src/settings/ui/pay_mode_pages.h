@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
@@ -81,8 +82,12 @@ public:
     // What the save button does: validate the shown fields, then add or edit.
     bool save();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void render();
+    void layoutFields();
     PayModeFormInput formInput() const;
     PayModeEntryCubit* cubit_;
     std::optional<PayMode> edited_;
@@ -93,6 +98,8 @@ private:
     uikit::LabeledSwitchRow* opening_;
     uikit::PrimaryButton* saveButton_;
     QWidget* progress_;
+    QGridLayout* grid_;
+    int gridColumns_ = 0;
     PayModeEntryState shown_;
 };
 
