@@ -38,6 +38,25 @@ ReferralCubit::ReferralCubit(core::ConnectivityService& connectivity, ReferralRe
       referrals_(referrals),
       code_(std::move(ownReferralCode)),
       businessId_(std::move(businessId)) {
+    start();
+}
+
+ReferralCubit::ReferralCubit(core::ConnectivityService& connectivity, ReferralRepository& referrals, UserRepository& users,
+                             QString businessId, QObject* parent)
+    : Cubit(ReferralState{}, parent),
+      connectivity_(connectivity),
+      referrals_(referrals),
+      businessId_(std::move(businessId)) {
+    whenDone<UserAccount>(
+        users.currentUser(CurrentUserMode::empty), this,
+        [this](const UserAccount& user) {
+            code_ = user.ownReferralCode;
+            start();
+        },
+        [this](std::exception_ptr e) { fail(e); });
+}
+
+void ReferralCubit::start() {
     online_ = connectivity_.watchOnlineStatus([this](bool online) {
         if (online) {
             loadReferrals(code_);

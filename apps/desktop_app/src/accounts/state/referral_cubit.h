@@ -2,6 +2,7 @@
 // The referral screen's state: the subscribed and all referrals of the user's own code, loaded
 // whenever the connection is there, and the withdrawal of the earnings.
 #include "accounts/data/referral_repository.h"
+#include "accounts/data/user_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/network/connectivity_service.h"
 #include "uikit/status_alert.h"
@@ -48,11 +49,15 @@ class ReferralCubit : public core::Cubit<ReferralState> {
 public:
     ReferralCubit(core::ConnectivityService& connectivity, ReferralRepository& referrals, QString ownReferralCode,
                   QString businessId, QObject* parent = nullptr);
+    // The code is the signed-in user's own, read from the users row first.
+    ReferralCubit(core::ConnectivityService& connectivity, ReferralRepository& referrals, UserRepository& users,
+                  QString businessId, QObject* parent = nullptr);
     ~ReferralCubit() override;
     void loadReferrals(const QString& code);
     void withdrawEarnings();
 
 private:
+    void start();
     void fail(std::exception_ptr error);
     core::ConnectivityService& connectivity_;
     ReferralRepository& referrals_;

@@ -1,6 +1,7 @@
 #include "accounts/ui/account_pages.h"
 
 #include "accounts/ui/account_texts.h"
+#include "core/help/ui/help_and_support_page.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -15,7 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QProgressBar>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -165,6 +169,29 @@ void OnboardingPage::next() {
 
 void OnboardingPage::skip() { complete(); }
 
+bool OnboardingPage::handleBackRequest(qint64 nowMs) {
+    if (pages_->currentIndex() > 0) {
+        pages_->setCurrentIndex(pages_->currentIndex() - 1);
+        return false;
+    }
+    if (lastBackMs_ != 0 && nowMs - lastBackMs_ < kDoubleBackMs) {
+        auto close = closeApplication_ ? closeApplication_ : [] { QCoreApplication::quit(); };
+        QTimer::singleShot(200, this, close);
+        return true;
+    }
+    lastBackMs_ = nowMs;
+    return false;
+}
+
+void OnboardingPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        handleBackRequest(QDateTime::currentMSecsSinceEpoch());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void OnboardingPage::complete() {
     session_.completeOnboarding();
     if (navigation_.go) navigation_.go(QStringLiteral("sign_in"), {});
@@ -259,7 +286,8 @@ SignUpPage::SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget
     terms_ = new QCheckBox(form_);
     connect(terms_, &QCheckBox::toggled, this, [this](bool on) { cubit_->setTermsAccepted(on); });
     termsRow->addWidget(terms_);
-    termsRow->addWidget(linkLine(texts::accept, texts::termsLink, [] {}, form_));
+    termsRow->addWidget(linkLine(texts::accept, texts::termsLink, [this] { core::TermsAndConditionsDialog::open(this); },
+                                 form_));
     termsRow->addStretch();
     layout->addLayout(termsRow);
     continue_ = new uikit::PrimaryButton(texts::continueText, [this] { submit(); }, form_);
@@ -578,6 +606,19 @@ SelectBusinessPage::SelectBusinessPage(
     body_ = new QStackedWidget(column);
     loading_ = loadingView(body_);
     body_->addWidget(loading_);
+    downloading_ = new QWidget(body_);
+    auto* downloadLayout = new QVBoxLayout(downloading_);
+    downloadLayout->addStretch();
+    downloadBar_ = new QProgressBar(downloading_);
+    downloadBar_->setTextVisible(false);
+    downloadBar_->setRange(0, 0);
+    downloadLayout->addWidget(downloadBar_);
+    downloadLabel_ = new QLabel(downloading_);
+    downloadLabel_->setAlignment(Qt::AlignCenter);
+    downloadLabel_->hide();
+    downloadLayout->addWidget(downloadLabel_);
+    downloadLayout->addStretch();
+    body_->addWidget(downloading_);
 
     list_ = new QWidget(body_);
     auto* listLayout = new QVBoxLayout(list_);
@@ -655,6 +696,32 @@ SelectBusinessPage::SelectBusinessPage(
 
 SelectBusinessPage::~SelectBusinessPage() {
     if (stopWatch_) stopWatch_();
+    if (stopProgress_) stopProgress_();
+}
+
+std::optional<QString> downloadProgressLabel(double progress) {
+    if (progress <= 0) return std::nullopt;
+    return QStringLiteral("Loading ") + QString::number(progress * 100, 'f', 2) + QStringLiteral("%");
+}
+
+void SelectBusinessPage::setDownloadProgressSource(const DownloadProgressSource& source) {
+    if (stopProgress_) stopProgress_();
+    stopProgress_ = {};
+    if (!source) return;
+    QPointer<SelectBusinessPage> self(this);
+    stopProgress_ = source([self](double progress) {
+        if (!self) return;
+        self->progress_ = progress;
+        const std::optional<QString> label = downloadProgressLabel(progress);
+        if (label) {
+            self->downloadBar_->setRange(0, 1000);
+            self->downloadBar_->setValue(int(progress * 1000));
+        } else {
+            self->downloadBar_->setRange(0, 0);
+        }
+        self->downloadLabel_->setVisible(label.has_value());
+        self->downloadLabel_->setText(label.value_or(QString()));
+    });
 }
 
 void SelectBusinessPage::rebuildList(const BusinessSelectionState& state) {
@@ -673,7 +740,8 @@ void SelectBusinessPage::rebuildList(const BusinessSelectionState& state) {
 }
 
 void SelectBusinessPage::render(const BusinessSelectionState& previous, const BusinessSelectionState& now) {
-    if (now.status == BusinessSelectionStatus::loading) body_->setCurrentWidget(loading_);
+    if (now.status == BusinessSelectionStatus::loading)
+        body_->setCurrentWidget(now.businesses.isEmpty() ? loading_ : downloading_);
     else if (!now.businesses.isEmpty()) body_->setCurrentWidget(list_);
     else body_->setCurrentWidget(none_);
     if (previous.businesses != now.businesses || tiles_->count() != now.businesses.size()) rebuildList(now);
@@ -776,8 +844,28 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     render(BusinessEntryState{}, shown_);
 }
 
+void CreateBusinessSheet::setSessionCheck(std::function<bool()> sessionExpired, AuthService* auth,
+                                          std::function<void()> onSignedOut) {
+    sessionExpired_ = std::move(sessionExpired);
+    auth_ = auth;
+    onSignedOut_ = std::move(onSignedOut);
+}
+
 void CreateBusinessSheet::save() {
     QPointer<CreateBusinessSheet> self(this);
+    if (sessionExpired_ && sessionExpired_() && auth_) {
+        uikit::StatusAlert alert = uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
+        alert.onClose = [self] {
+            if (!self) return;
+            self->cubit_->signOutAfterTimeOut(*self->auth_, [self] {
+                if (!self) return;
+                if (self->onSignedOut_) self->onSignedOut_();
+                self->deleteLater();
+            });
+        };
+        uikit::showStatusAlertDialog(alert, this);
+        return;
+    }
     const QString failedText = uikit::tr2(texts::createNewBusiness) + " " + uikit::tr2(texts::failed);
     const QString successText = uikit::tr2(texts::createNewBusiness) + " " + uikit::tr2(texts::successful);
     cubit_->submitBusiness(failedText, [self] {

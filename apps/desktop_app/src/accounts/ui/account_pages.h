@@ -9,6 +9,9 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+class QProgressBar;
+
 #include <any>
 #include <functional>
 #include <optional>
@@ -49,13 +52,23 @@ QString phoneTextOf(const QString& nationalNumber);
 class OnboardingPage : public QWidget {
     Q_OBJECT
 public:
+    static constexpr qint64 kDoubleBackMs = 1500;
     OnboardingPage(AccountSession& session, AccountNavigation navigation, QWidget* parent = nullptr);
     int currentPage() const;
     void next();
     void skip();
+    // A back request (Escape, the back key): a later page goes back one page; on the first page a
+    // second request within 1.5 s closes the application (200 ms later). True when it closes.
+    bool handleBackRequest(qint64 nowMs);
+    void setCloseApplication(std::function<void()> close) { closeApplication_ = std::move(close); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void complete();
+    qint64 lastBackMs_ = 0;
+    std::function<void()> closeApplication_;
     AccountSession& session_;
     AccountNavigation navigation_;
     QStackedWidget* pages_;
@@ -185,6 +198,13 @@ private:
     PinSetState shown_;
 };
 
+// "Loading " + progress × 100 with two decimals + "%"; none for a progress of 0 (unknown).
+std::optional<QString> downloadProgressLabel(double progress);
+
+// The sync engine's download progress (0 to 1) now and on every change, until the returned
+// function is called.
+using DownloadProgressSource = std::function<std::function<void()>(std::function<void(double)>)>;
+
 // Opens the create-business form over the page.
 using CreateBusinessOpener = std::function<void(QWidget* over, std::function<void()> onCreated)>;
 
@@ -201,6 +221,9 @@ public:
     ~SelectBusinessPage() override;
     BusinessSelectionCubit& cubit() const { return *cubit_; }
     void pressNext();
+    // Shows the download progress while the chosen business's data arrive.
+    void setDownloadProgressSource(const DownloadProgressSource& source);
+    double downloadProgress() const { return progress_; }
 
 private:
     void render(const BusinessSelectionState& previous, const BusinessSelectionState& now);
@@ -214,6 +237,11 @@ private:
     std::function<void()> stopWatch_;
     QStackedWidget* body_;
     QWidget* loading_;
+    QWidget* downloading_ = nullptr;
+    QProgressBar* downloadBar_ = nullptr;
+    QLabel* downloadLabel_ = nullptr;
+    std::function<void()> stopProgress_;
+    double progress_ = 0;
     QWidget* list_;
     QVBoxLayout* tiles_;
     QLabel* selectedLine_;
@@ -228,6 +256,9 @@ class CreateBusinessSheet : public QWidget {
     Q_OBJECT
 public:
     CreateBusinessSheet(BusinessEntryCubit* cubit, std::function<void()> onCreated, QWidget* over);
+    // Before a save the stored session is checked; a timed-out one signs out and runs
+    // onSignedOut instead (the opener goes to "sign_in").
+    void setSessionCheck(std::function<bool()> sessionExpired, AuthService* auth, std::function<void()> onSignedOut);
     BusinessEntryCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* nameField() const { return name_; }
     uikit::LabeledTextField* addressField() const { return address_; }
@@ -237,6 +268,9 @@ private:
     void render(const BusinessEntryState& previous, const BusinessEntryState& now);
     BusinessEntryCubit* cubit_;
     std::function<void()> onCreated_;
+    std::function<bool()> sessionExpired_;
+    AuthService* auth_ = nullptr;
+    std::function<void()> onSignedOut_;
     QWidget* form_;
     QWidget* progress_;
     QComboBox* types_;

@@ -112,14 +112,20 @@ core::RouteEntry selectBusinessRoute(AccountServices s) {
                     return [sub] { sub->cancel(); };
                 };
                 core::StorageClient* storage = &s.storage();
-                auto openCreate = [s](QWidget* over, std::function<void()> onCreated) {
-                    new CreateBusinessSheet(
+                const AccountNavigation navigation = navigationOf(c.navigator);
+                auto openCreate = [s, storage, navigation](QWidget* over, std::function<void()> onCreated) {
+                    auto* sheet = new CreateBusinessSheet(
                         new BusinessEntryCubit(s.businesses(), s.businessTypes(), s.session().currentUserId()),
                         std::move(onCreated), over);
+                    sheet->setSessionCheck([storage] { return storedSessionExpired(*storage); }, &s.auth(), [navigation] {
+                        if (navigation.go) navigation.go(QStringLiteral("sign_in"), {});
+                    });
                 };
-                return new SelectBusinessPage(
+                auto* page = new SelectBusinessPage(
                     new BusinessSelectionCubit(s.auth(), s.businesses(), s.sync(), s.session().currentUserId()),
-                    navigationOf(c.navigator), watch, [storage] { return storedSessionExpired(*storage); }, openCreate);
+                    navigation, watch, [storage] { return storedSessionExpired(*storage); }, openCreate);
+                if (s.downloadProgress) page->setDownloadProgressSource(s.downloadProgress);
+                return page;
             }};
 }
 

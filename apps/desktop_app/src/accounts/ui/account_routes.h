@@ -5,6 +5,7 @@
 #include "accounts/data/business_repository.h"
 #include "accounts/data/user_repository.h"
 #include "accounts/state/account_session.h"
+#include "accounts/ui/account_pages.h"
 #include "core/navigation/route_entry.h"
 #include "core/navigation/routes/route_parse.h"
 
@@ -21,6 +22,8 @@ struct AccountServices {
     std::function<AccountSync&()> sync;
     std::function<AccountSession&()> session;
     std::function<core::StorageClient&()> storage;
+    // The sync engine's download progress for the business selection page (optional).
+    DownloadProgressSource downloadProgress = {};
 };
 
 // True when the stored session token has run out or cannot be read.
