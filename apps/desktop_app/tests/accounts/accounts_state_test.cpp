@@ -284,4 +284,22 @@ TEST_F(AccountStates, ABusinessNeedsATypeAndTheServerRefusalIsTheToast) {
     EXPECT_EQ(done, 1) << "the sheet stays open";
 }
 
+TEST_F(AccountStates, ATimedOutSessionInTheSheetSignsOutButNeverDropsUnsentChanges) {
+    // Right after a sign-up no refresh record is stored, so the server sign-out cannot run and
+    // the local one stands in, with its check of the upload queue.
+    for (const bool queueEmpty : {false, true}) {
+        signUpUser(queueEmpty ? "8801811000052" : "8801811000051", "Salma", "8642");
+        const QString userId = await(users->currentUser(CurrentUserMode::wait)).id;
+        BusinessEntryCubit cubit(*businesses, *businessTypes, userId);
+        ASSERT_TRUE(waitUntil([&] { return cubit.state().status != BusinessEntryStatus::loading; }));
+        sync->uploadQueueEmpty = queueEmpty;
+        int signedOut = 0;
+        cubit.signOutAfterTimeOut(*auth, [&] { ++signedOut; });
+        ASSERT_TRUE(waitUntil([&] { return signedOut == 1 || cubit.state().status == BusinessEntryStatus::failure; }));
+        EXPECT_EQ(signedOut, queueEmpty ? 1 : 0);
+        EXPECT_EQ(cubit.state().message, queueEmpty ? QString() : kSyncNotCompleted);
+        EXPECT_EQ(core::readTokenRecordOrEmpty(*storage).token.isEmpty(), queueEmpty);
+    }
+}
+
 }  // namespace
