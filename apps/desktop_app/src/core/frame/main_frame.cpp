@@ -331,6 +331,7 @@ void MainFrame::rebuildPanel() {
 void MainFrame::openMenuItem(const reports::ReportMenuItem& item) {
     selected_ = item;
     rebuildPanel();
+    if (context_.onMenuItemSelected) context_.onMenuItemSelected(item);
     if (!context_.navigator) return;
     if (!item.route || item.route->isEmpty()) {
         // A menu without a route: the error page, inside the frame so the panel stays usable.

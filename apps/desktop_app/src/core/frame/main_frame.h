@@ -39,6 +39,8 @@ public:
         Navigator* navigator = nullptr;
         NavigationCubit::Sources sources;
         std::function<Subscription(std::function<void(const QList<reports::ReportMenuGroup>&)>)> watchMenuGroups;
+        // Told of every entry chosen in the panel, before its route opens.
+        std::function<void(const reports::ReportMenuItem&)> onMenuItemSelected;
         QString appVersion;
         // The app bar's sync button, given the frame's refresh action.
         std::function<QWidget*(QWidget* parent, std::function<void()> refresh)> syncButton;

@@ -76,15 +76,18 @@ QString storedCurrentBusinessId(database::engine::DatabaseClient& db) {
 }
 
 AppAccountSession::AppAccountSession(database::engine::DatabaseClient& db, StorageClient& storage,
-                                     std::function<void()> onUnlock)
-    : db_(db), storage_(storage), onUnlock_(std::move(onUnlock)) {}
+                                     std::function<void()> onUnlock, std::function<void()> onOnboardingDone)
+    : db_(db), storage_(storage), onUnlock_(std::move(onUnlock)), onOnboardingDone_(std::move(onOnboardingDone)) {}
 
 void AppAccountSession::unlockApp() {
     unlocked_ = true;
     if (onUnlock_) onUnlock_();
 }
 
-void AppAccountSession::completeOnboarding() { storage_.storageWrite(storage_keys::kFirstLaunch, QJsonValue(false)); }
+void AppAccountSession::completeOnboarding() {
+    if (onOnboardingDone_) return onOnboardingDone_();
+    storage_.storageWrite(storage_keys::kFirstLaunch, QJsonValue(false));
+}
 
 QString AppAccountSession::currentBusinessId() const { return storedCurrentBusinessId(db_); }
 

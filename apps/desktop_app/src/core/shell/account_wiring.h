@@ -47,7 +47,10 @@ QString storedCurrentBusinessId(database::engine::DatabaseClient& db);
 
 class AppAccountSession : public accounts::AccountSession {
 public:
-    AppAccountSession(database::engine::DatabaseClient& db, StorageClient& storage, std::function<void()> onUnlock);
+    // `onOnboardingDone` replaces the plain store of "firstLaunch" = false (the application state
+    // stores it and publishes the change).
+    AppAccountSession(database::engine::DatabaseClient& db, StorageClient& storage, std::function<void()> onUnlock,
+                      std::function<void()> onOnboardingDone = {});
     void unlockApp() override;
     void completeOnboarding() override;
     QString currentBusinessId() const override;
@@ -58,6 +61,7 @@ private:
     database::engine::DatabaseClient& db_;
     StorageClient& storage_;
     std::function<void()> onUnlock_;
+    std::function<void()> onOnboardingDone_;
     bool unlocked_ = false;
 };
 

@@ -166,6 +166,7 @@ void AppBootServices::fillBundle(DependencyBundle& bundle) {
     bundle.powersyncClient = services_->powersync.get();
     bundle.databaseClient = services_->databaseClient.get();
     bundle.syncConnector = services_->syncConnector.get();
+    bundle.sessionTokenRepository = services_->sessionTokens.get();
 }
 
 void AppBootServices::emergencyBackup(const Logger& logger, const QString& databaseKey, std::function<void()> done) {

@@ -14,6 +14,9 @@
 #include "core/network/connectivity_service.h"
 #include "core/storage/app_directories.h"
 #include "database/engine/database_client.h"
+#include "settings/data/setting_details_repository.h"
+#include "settings/state/app_state.h"
+#include "settings/ui/settings_routes.h"
 
 #include <QPromise>
 
@@ -40,14 +43,16 @@ void provideAppRepositories(Providers& providers, const DependencyBundle& bundle
     providers.provide<TutorialRepository>([b](Providers&) {
         return std::make_unique<TutorialRepository>(*b->apiClient, *b->storageClient, *b->connectivityService);
     });
-    if (!b->databaseClient || !b->syncConnector || !b->connectivityService) return;
-    providers.provide<accounts::AccountSync>([b](Providers&) -> std::unique_ptr<accounts::AccountSync> {
-        return std::make_unique<ConnectorAccountSync>(*b->syncConnector, *b->storageClient);
-    });
-    providers.provide<accounts::AuthService>([b](Providers& p) {
-        return std::make_unique<accounts::AuthService>(*b->apiClient, *b->storageClient, *b->connectivityService,
-                                                       p.get<accounts::AccountSync>());
-    });
+    if (!b->databaseClient || !b->connectivityService || !b->apiClient || !b->storageClient) return;
+    if (b->syncConnector) {
+        providers.provide<accounts::AccountSync>([b](Providers&) -> std::unique_ptr<accounts::AccountSync> {
+            return std::make_unique<ConnectorAccountSync>(*b->syncConnector, *b->storageClient);
+        });
+        providers.provide<accounts::AuthService>([b](Providers& p) {
+            return std::make_unique<accounts::AuthService>(*b->apiClient, *b->storageClient, *b->connectivityService,
+                                                           p.get<accounts::AccountSync>());
+        });
+    }
     providers.provide<accounts::UserRepository>([b](Providers&) {
         return std::make_unique<accounts::UserRepository>(*b->apiClient, *b->databaseClient, *b->connectivityService,
                                                           *b->storageClient);
@@ -92,8 +97,33 @@ BusinessTypeLookup businessTypeLookup(database::engine::DatabaseClient* db) {
 
 }  // namespace
 
+namespace {
+
+void addSettingsRoutes(RouteTable& table, Providers& providers, settings::AppStateObject* appState) {
+    if (!appState || !providers.has<settings::SettingDetailsRepository>()) return;
+    Providers* p = &providers;
+    settings::SettingsRouteDeps deps;
+    deps.repository = [p] { return &p->get<settings::SettingDetailsRepository>(); };
+    deps.appState = [appState] { return appState; };
+    overrideRoute(table, settings::settingsRoute(deps));
+    overrideRoute(table, settings::settingDetailsRoute(deps));
+    if (!providers.has<accounts::BusinessRepository>()) return;
+    overrideRoute(table, settings::invoiceTemplateRoute([appState] { return appState; }, [p] {
+        settings::InvoiceTemplateCubit::Sources sources;
+        sources.watchCurrentBusiness = [p](const QString& businessId,
+                                           std::function<void(const accounts::Business&)> on) {
+            auto watch = std::make_shared<database::engine::WatchSubscription>(
+                p->get<accounts::BusinessRepository>().watchCurrentBusiness(businessId, std::move(on)));
+            return Subscription([watch] { watch->cancel(); });
+        };
+        return sources;
+    }));
+}
+
+}  // namespace
+
 RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& providers, const RouteSessionSource& session,
-                             accounts::AccountSession* accountSession) {
+                             accounts::AccountSession* accountSession, settings::AppStateObject* appState) {
     RouteTable table = routeTableFor(session);
     Providers* p = &providers;
     ConnectivityService* connectivity = bundle.connectivityService;
@@ -124,6 +154,7 @@ RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& provider
             [storage]() -> StorageClient& { return *storage; }};
         for (const RouteEntry& entry : accounts::accountRoutes(services, session)) overrideRoute(table, entry);
     }
+    addSettingsRoutes(table, providers, appState);
     return table;
 }
 

@@ -9,6 +9,9 @@
 namespace accounts {
 class AccountSession;
 }
+namespace settings {
+class AppStateObject;
+}
 
 namespace core {
 
@@ -20,6 +23,7 @@ bool overrideRoute(RouteTable& table, const RouteEntry& entry);
 void provideAppRepositories(Providers& providers, const DependencyBundle& bundle);
 
 RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& providers, const RouteSessionSource& session,
-                             accounts::AccountSession* accountSession = nullptr);
+                             accounts::AccountSession* accountSession = nullptr,
+                             settings::AppStateObject* appState = nullptr);
 
 }  // namespace core

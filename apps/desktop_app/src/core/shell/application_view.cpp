@@ -13,10 +13,13 @@
 #include "core/tokens/session_token_repository.h"
 #include "core/shell/app_lifecycle_handler.h"
 #include "core/shell/app_routes.h"
+#include "core/shell/app_state_wiring.h"
 #include "core/shell/log_console_overlay.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
 #include "reports/data/menu_repository.h"
+#include "settings/data/local_settings.h"
+#include "settings/ui/settings_pages.h"
 
 #include "core/foundation/guarded.h"
 
@@ -32,14 +35,21 @@ InitialLocationInputs initialLocationInputs(const DependencyBundle& bundle) {
     in.unlocked = false;  // a new application view always starts locked
     if (bundle.storageClient) {
         in.firstLaunch = bundle.storageClient->readStoredValue<bool>(storage_keys::kFirstLaunch).value_or(true);
-        const auto settings = bundle.storageClient->readStoredValue<QJsonObject>(storage_keys::kLocalSettings);
-        if (settings && settings->value(QStringLiteral("usePin")).isBool())
-            in.usePin = settings->value(QStringLiteral("usePin")).toBool();
+        // Read as the settings area reads them: a map it cannot read stands for the defaults.
+        settings::LocalSettings device = settings::kDefaultLocalSettings;
+        runGuarded([&] {
+            if (const auto stored = bundle.storageClient->readStoredValue<QJsonObject>(storage_keys::kLocalSettings))
+                device = settings::localSettingsFromJson(*stored);
+        }, QStringLiteral("initialLocationInputs"));
+        in.usePin = device.usePin;
     }
     return in;
 }
 
 namespace {
+
+using settings::AppState;
+using settings::AppStateObject;
 
 // A database watch as a subscription the frame can hold.
 Subscription holdWatch(database::engine::WatchSubscription watch) {
@@ -48,9 +58,10 @@ Subscription holdWatch(database::engine::WatchSubscription watch) {
 }
 
 MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navigator, const QString& businessId,
-                                Providers* providers) {
+                                Providers* providers, AppStateObject* app) {
     MainFrame::Context context;
     context.navigator = navigator;
+    if (app) context.onMenuItemSelected = [app](const reports::ReportMenuItem& item) { app->selectMenuItem(item); };
     if (providers->has<accounts::AuthService>()) {
         context.sources.signOut = [providers, navigator](NavigationCubit::SignOutDone done) {
             QFuture<accounts::Refusal> request = providers->get<accounts::AuthService>().signOut(false);
@@ -69,17 +80,20 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
         context.sources.reconnectSyncForBusiness = completionOperation(
             [sync] { return sync->reconnectSyncForBusiness(std::nullopt, true); }, navigator);
         StorageClient* storage = bundle.storageClient;
-        context.syncButton = [sync, storage](QWidget* parent, std::function<void()> refresh) -> QWidget* {
+        context.syncButton = [sync, storage, app](QWidget* parent, std::function<void()> refresh) -> QWidget* {
             auto latest = std::make_shared<SyncState>();
             auto* button = new SyncInfoButton(
                 SyncInfoReaders{[latest] { return *latest; },
                                 [storage] { return storage ? readTokenRecordOrEmpty(*storage) : emptyTokenRecord; }},
                 std::move(refresh), parent);
-            // The watch lives as long as the button.
-            auto watch = std::make_shared<Subscription>(sync->watchSyncState([latest, button](const SyncState& s) {
+            auto onSync = [latest, button](const SyncState& s) {
                 *latest = s;
                 button->syncStateChanged();
-            }));
+            };
+            // The watch lives as long as the button.
+            auto watch = std::make_shared<Subscription>(
+                app ? watchAppStateValue<SyncState>(app, [](const AppState& a) { return a.syncState; }, onSync)
+                    : sync->watchSyncState(onSync));
             QObject::connect(button, &QObject::destroyed, [watch] { watch->cancel(); });
             return button;
         };
@@ -102,6 +116,19 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
                 on(UserBusinessSummary{r[0].toString(), r[1].toString(), r[2].toString()});
             }));
     };
+    if (app) {
+        // The panel shows the state's menu once the state has reached this frame's business.
+        context.watchMenuGroups = [app, businessId](std::function<void(const QList<reports::ReportMenuGroup>&)> on) {
+            using Groups = std::optional<QList<reports::ReportMenuGroup>>;
+            return watchAppStateValue<Groups>(
+                app,
+                [businessId](const AppState& a) { return a.currentBusinessId == businessId ? Groups(a.menuGroups) : Groups(); },
+                [on](const Groups& groups) {
+                    if (groups) on(*groups);
+                });
+        };
+        return context;
+    }
     auto menus = std::make_shared<reports::MenuRepository>(*db);
     context.watchMenuGroups = [menus, userId, businessId](
                                   std::function<void(const QList<reports::ReportMenuGroup>&)> onGroups) {
@@ -117,27 +144,45 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     setObjectName("applicationView");
     Navigator::Options options;
     provideAppRepositories(providers_, *bundle_);
+    provideAppStateRepositories(providers_, *bundle_);
     const DependencyBundle* b = bundle_.get();
     database::engine::DatabaseClient* db = b->databaseClient;
-    if (db && b->storageClient) accountSession_ = std::make_unique<AppAccountSession>(*db, *b->storageClient, nullptr);
+    appState_ = makeAppState(*bundle_, providers_, this);
+    AppStateObject* app = appState_.get();
+    if (app) languageFollow_ = settings::followAppLanguage(*app);
+    if (db && b->storageClient)
+        accountSession_ = std::make_unique<AppAccountSession>(
+            *db, *b->storageClient, [app] { if (app) app->markUnlocked(); },
+            app ? std::function<void()>([app] { app->completeFirstLaunch(); }) : std::function<void()>());
     // The business and the user can change while the application runs (sign-in, business choice):
     // routes and the frame read them from the local database when they need them.
     auto currentBusinessId = [db, fallback = start.currentBusinessId] {
         return db ? storedCurrentBusinessId(*db) : fallback;
     };
-    RouteSessionSource session = [b, db, currentBusinessId] {
-        RouteSession s{!userAccountIsEmpty(b->user), b->user.id, b->user.userPhone, currentBusinessId(), false};
+    // The ids are read from the database itself: a page built in the turn after a sign-in or a
+    // business choice must not see the state's previous values, which follow a watch.
+    RouteSessionSource session = [b, db, currentBusinessId, app] {
+        const bool sendSms = app && app->state().businessSettingFlags.sendSms;
+        RouteSession s{!userAccountIsEmpty(b->user), b->user.id, b->user.userPhone, currentBusinessId(), sendSms};
         if (db) {
             const QString userId = storedSignedInUserId(*db);
-            if (userId != s.userId) s = RouteSession{!userId.isEmpty(), userId, QString(), s.businessId, false};
+            if (userId != s.userId) {
+                const QString phone = app && app->state().user.id == userId ? app->state().user.userPhone : QString();
+                s = RouteSession{!userId.isEmpty(), userId, phone, s.businessId, sendSms};
+            }
         }
         return s;
     };
-    options.routes = applicationRoutes(*bundle_, providers_, session, accountSession_.get());
+    options.routes = applicationRoutes(*bundle_, providers_, session, accountSession_.get(), app);
     options.currentBusinessId = currentBusinessId;
-    options.onRouteChanged = [this](const RoutePair& pair) { routePair_ = pair; };
-    options.frameFactory = [this](const QString& key, QWidget* frameStack) -> QWidget* {
-        return new MainFrame(key, frameStack, frameContext(*bundle_, navigator_, key, &providers_));
+    options.onRouteChanged = [this, app](const RoutePair& pair) {
+        routePair_ = pair;
+        if (app)
+            app->onRouteChanged(settings::RouteMatches{
+                pair.current, pair.previous.isEmpty() ? std::nullopt : std::optional<QUrl>(pair.previous)});
+    };
+    options.frameFactory = [this, app](const QString& key, QWidget* frameStack) -> QWidget* {
+        return new MainFrame(key, frameStack, frameContext(*bundle_, navigator_, key, &providers_, app));
     };
     navigator_ = new Navigator(std::move(options));
     auto* layout = new QVBoxLayout(this);
@@ -166,6 +211,10 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     navigator_->go(initialLocation(start).mid(1));
 }
 
-ApplicationView::~ApplicationView() = default;
+ApplicationView::~ApplicationView() {
+    // Pages and frames hold the application state; they go before it does.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    if (appState_) appState_->close();
+}
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include "core/shell/account_wiring.h"
 #include "core/shell/providers.h"
 #include "core/startup/dependency_bundle.h"
+#include "settings/state/app_state.h"
 
 #include <QWidget>
 
@@ -23,10 +24,15 @@ public:
     const DependencyBundle& bundle() const { return *bundle_; }
     Navigator& navigator() { return *navigator_; }
     const RoutePair& routePair() const { return routePair_; }
+    // None when start-up handed no database or storage.
+    settings::AppStateObject* appState() const { return appState_.get(); }
+    AppAccountSession* accountSession() const { return accountSession_.get(); }
 
 private:
     DependencyBundlePtr bundle_;
     Providers providers_;
+    std::unique_ptr<settings::AppStateObject> appState_;
+    Subscription languageFollow_;
     std::unique_ptr<AppAccountSession> accountSession_;
     std::unique_ptr<ProcessLauncher> launcher_;
     Navigator* navigator_ = nullptr;

@@ -22,6 +22,7 @@ class SyncConnector;
 class AuthService;
 class UserRepository;
 class PowersyncClient;
+class SessionTokenRepository;
 
 struct DependencyBundle {
     PackageInfo packageInfo;
@@ -36,6 +37,7 @@ struct DependencyBundle {
     StorageClient* storageClient = nullptr;
     DatabaseClient* databaseClient = nullptr;
     ConnectivityService* connectivityService = nullptr;
+    SessionTokenRepository* sessionTokenRepository = nullptr;
     RouteTableBuilder routeTableBuilder;
 };
 

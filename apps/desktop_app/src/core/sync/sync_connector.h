@@ -105,6 +105,12 @@ public:
 
     SyncEngine& engine() const;
 
+    // The application state, once it exists, replaces the start-up reader of the session;
+    // an empty reader keeps the current one.
+    void setAppStateReader(std::function<SyncAppState()> reader) {
+        if (reader) deps_.appState = std::move(reader);
+    }
+
 private:
     Dependencies deps_;
     std::unique_ptr<QObject> context_;
