@@ -169,7 +169,7 @@ QFuture<Refusal> BusinessUserRepository::sendChange(const QString& method, const
                            return failureText;
                        });
                })
-        .then(this, [self, businessId, failureText](QFuture<Refusal> done) -> Refusal {
+        .then([self, businessId, failureText](QFuture<Refusal> done) -> Refusal {
             Refusal refusal;
             try {
                 refusal = done.result();
@@ -183,7 +183,7 @@ QFuture<Refusal> BusinessUserRepository::sendChange(const QString& method, const
 
 void BusinessUserRepository::refresh(const QString& businessId) {
     QPointer<BusinessUserRepository> self(this);
-    fetchBusinessUsers(businessId).then(this, [self, businessId](QFuture<QList<BusinessUserModel>> done) {
+    fetchBusinessUsers(businessId).then([self, businessId](QFuture<QList<BusinessUserModel>> done) {
         if (!self) return;
         try {
             const QList<BusinessUserModel> users = done.result();
@@ -219,22 +219,18 @@ core::Subscription BusinessUserRepository::streamBusinessUsers(
     const QString& businessId, QObject* context, std::function<void(const QList<BusinessUserModel>&)> onList,
     std::function<void(std::exception_ptr)> onError) {
     auto alive = std::make_shared<bool>(true);
-    QPointer<QObject> guard(context);
     if (cache_.contains(businessId)) onList(cache_.value(businessId));
     QPointer<BusinessUserRepository> self(this);
-    fetchBusinessUsers(businessId).then(context, [self, alive, guard, businessId, onList, onError](
-                                                     QFuture<QList<BusinessUserModel>> done) {
-        if (!*alive || !guard) return;
-        QList<BusinessUserModel> users;
-        try {
-            users = done.result();
-        } catch (...) {
-            if (onError) onError(std::current_exception());
-            return;
-        }
-        if (self) self->cache_.insert(businessId, users);
-        onList(users);
-    });
+    whenSettled(
+        fetchBusinessUsers(businessId), context,
+        [self, alive, businessId, onList](const QList<BusinessUserModel>& users) {
+            if (!*alive) return;
+            if (self) self->cache_.insert(businessId, users);
+            onList(users);
+        },
+        [alive, onError](std::exception_ptr error) {
+            if (*alive && onError) onError(error);
+        });
     const QMetaObject::Connection connection =
         connect(this, &BusinessUserRepository::usersRefreshed, context,
                 [alive, businessId, onList](const QString& id, const QList<BusinessUserModel>& users) {

@@ -13,13 +13,48 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <exception>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace accounts {
+
+// Runs one of the callbacks on the context's thread once the future has finished, and nothing
+// when the context is gone by then. Unlike a continuation bound to the context, it is safe when
+// the context is destroyed while the future is still running.
+template <typename T, typename OnValue, typename OnError>
+void whenSettled(QFuture<T> future, QObject* context, OnValue onValue, OnError onError) {
+    QPointer<QObject> guard(context);
+    future.then([guard, onValue, onError](QFuture<T> done) mutable {
+        if (!guard) return;
+        QMetaObject::invokeMethod(guard.data(), [guard, done, onValue, onError]() mutable {
+            if (!guard) return;
+            std::exception_ptr error;
+            std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+            try {
+                if constexpr (std::is_void_v<T>) {
+                    done.waitForFinished();
+                    value = true;
+                } else {
+                    value = done.result();
+                }
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (error) {
+                onError(error);
+            } else if constexpr (std::is_void_v<T>) {
+                onValue();
+            } else {
+                onValue(std::move(*value));
+            }
+        });
+    });
+}
 
 inline const QString kFindBusinessUserFailed = QStringLiteral("Couldn't check Business User existence!");
 inline const QString kAddBusinessUserFailed = QStringLiteral("Couldn't Add Business User!");

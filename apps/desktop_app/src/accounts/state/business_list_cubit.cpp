@@ -1,6 +1,7 @@
 #include "accounts/state/business_list_cubit.h"
 
 #include "accounts/data/account_sync.h"
+#include "accounts/data/business_user_repository.h"
 #include "accounts/state/failure_alert.h"
 
 namespace accounts {
@@ -45,7 +46,7 @@ void UserBusinessListCubit::loadBusinesses(bool showLoading) {
         loading.alert = uikit::StatusAlert::empty();
         emitState(loading);
     }
-    whenDone<QList<UserBusinessItem>>(
+    whenSettled(
         repository_.fetchUserBusinesses(userId_), this,
         [this](const QList<UserBusinessItem>& list) {
             UserBusinessListState next = state();
@@ -76,7 +77,7 @@ void UserBusinessListCubit::switchBusiness(const UserBusinessItem& business, con
     loading.alert = uikit::StatusAlert::empty();
     emitState(loading);
     const QString businessId = business.businessId;
-    whenDone<bool>(
+    whenSettled(
         sync_.isUploadQueueEmpty(), this,
         [this, warningAlert, reconnect, businessId](bool empty) {
             if (!empty) {
@@ -85,7 +86,7 @@ void UserBusinessListCubit::switchBusiness(const UserBusinessItem& business, con
             }
             if (!reconnect) return;
             // Success keeps the loading state: the page leaves once the current business changes.
-            whenDone(reconnect(businessId, true), this, [] {}, [this](std::exception_ptr e) { fail(failureAlert(e)); });
+            whenSettled(reconnect(businessId, true), this, [] {}, [this](std::exception_ptr e) { fail(failureAlert(e)); });
         },
         [this](std::exception_ptr e) { fail(failureAlert(e)); });
 }
@@ -95,7 +96,7 @@ void UserBusinessListCubit::deleteUserBusiness(const UserBusinessItem& business,
     loading.status = UserBusinessListStatus::loading;
     loading.alert = uikit::StatusAlert::empty();
     emitState(loading);
-    whenDone<Refusal>(
+    whenSettled(
         repository_.deleteBusiness(business.businessId), this,
         [this, successText](const Refusal& refused) {
             if (refused) {

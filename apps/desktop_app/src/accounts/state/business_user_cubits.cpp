@@ -82,7 +82,7 @@ void BusinessUserListCubit::deleteUser(const QString& userId) {
     loading.status = BusinessUserListStatus::loading;
     loading.message.clear();
     emitState(loading);
-    connectivity_.checkInternet(this, [this, userId](bool online) {
+    whenSettled(connectivity_.checkInternet(), this, [this, userId](bool online) {
         if (!online) {
             BusinessUserListState next = state();
             next.status = BusinessUserListStatus::failure;
@@ -90,7 +90,7 @@ void BusinessUserListCubit::deleteUser(const QString& userId) {
             emitState(next);
             return;
         }
-        whenDone<Refusal>(
+        whenSettled(
             repository_.deleteBusinessUser(businessId_, userId), this,
             [this](const Refusal& refused) {
                 BusinessUserListState next = state();
@@ -104,7 +104,7 @@ void BusinessUserListCubit::deleteUser(const QString& userId) {
                 next.message = failureText(e);
                 emitState(next);
             });
-    });
+    }, [](std::exception_ptr) {});
 }
 
 BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserRepository& repository,
@@ -147,7 +147,7 @@ void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
     loading.status = BusinessUserEntryStatus::loading;
     loading.message.clear();
     emitState(loading);
-    connectivity_.checkInternet(this, [this, action](bool online) {
+    whenSettled(connectivity_.checkInternet(), this, [this, action](bool online) {
         if (!online) {
             BusinessUserEntryState next = state();
             next.status = BusinessUserEntryStatus::failure;
@@ -156,7 +156,7 @@ void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
             return;
         }
         action();
-    });
+    }, [](std::exception_ptr) {});
 }
 
 void BusinessUserEntryCubit::finish(const Refusal& refused, const QString& successText) {
@@ -168,7 +168,7 @@ void BusinessUserEntryCubit::finish(const Refusal& refused, const QString& succe
 
 void BusinessUserEntryCubit::findUser(const QString& phone) {
     whenOnline([this, phone] {
-        whenDone<BusinessUserSearch>(
+        whenSettled(
             repository_.findBusinessUser(phone), this,
             [this](const BusinessUserSearch& search) {
                 BusinessUserEntryState next = state();
@@ -198,7 +198,7 @@ void BusinessUserEntryCubit::addUser() {
     const BusinessUserModel user = *state().user;
     const QString roleId = state().selectedRole->id;
     whenOnline([this, user, roleId] {
-        whenDone<Refusal>(
+        whenSettled(
             repository_.addBusinessUser(businessId_, roleId, user.id, user.userName), this,
             [this](const Refusal& refused) { finish(refused, kAddedSuccessfully); },
             [this](std::exception_ptr) { finish(kAddBusinessUserFailed, kAddedSuccessfully); });
@@ -211,7 +211,7 @@ void BusinessUserEntryCubit::changeRole(const QString& userId) {
     const QString roleId = state().selectedRole->id;
     const QString userName = state().user ? state().user->userName : QString();
     whenOnline([this, userId, roleId, userName] {
-        whenDone<Refusal>(
+        whenSettled(
             repository_.changeBusinessUserRole(businessId_, roleId, userId, userName), this,
             [this](const Refusal& refused) { finish(refused, kUpdatedSuccessfully); },
             [this](std::exception_ptr) { finish(kEditBusinessUserFailed, kUpdatedSuccessfully); });

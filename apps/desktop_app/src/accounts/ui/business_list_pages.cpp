@@ -250,17 +250,29 @@ BusinessDetailsPage::BusinessDetailsPage(UserBusinessItem business, QWidget* par
     picture->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 8px;"));
     picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::image, QColor(0x38, 0x59, 0xE1), 48, devicePixelRatioF()));
     card->contentLayout()->addWidget(picture);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(8);
-    const int columns = uikit::responsiveValue(this, 1, 1, 2);
+    grid_ = new QGridLayout;
+    grid_->setSpacing(8);
     const std::vector<std::pair<Tx, QString>> tiles{{kRole, roleKindLabelOf(business_.roleName)},
                                                     {kBusinessName, business_.businessName},
                                                     {kBusinessType, business_.businessType},
                                                     {kPhoneNumber, business_.businessPhone},
                                                     {kAddress, business_.businessAddress}};
-    for (int i = 0; i < int(tiles.size()); ++i)
-        grid->addWidget(new BusinessDetailTile(uikit::tr2(tiles[i].first), tiles[i].second, card), i / columns, i % columns);
-    card->contentLayout()->addLayout(grid);
+    for (const auto& [label, value] : tiles) tiles_ << new BusinessDetailTile(uikit::tr2(label), value, card);
+    card->contentLayout()->addLayout(grid_);
+    placeTiles();
+}
+
+void BusinessDetailsPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeTiles();
+}
+
+void BusinessDetailsPage::placeTiles() {
+    const int columns = uikit::responsiveValue(this, 1, 1, 2);
+    if (columns == columns_) return;
+    columns_ = columns;
+    for (QWidget* tile : tiles_) grid_->removeWidget(tile);
+    for (int i = 0; i < tiles_.size(); ++i) grid_->addWidget(tiles_[i], i / columns, i % columns);
 }
 
 }  // namespace accounts

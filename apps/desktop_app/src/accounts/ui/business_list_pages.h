@@ -13,6 +13,7 @@
 #include <functional>
 
 class QLabel;
+class QGridLayout;
 class QStackedWidget;
 
 namespace uikit {
@@ -79,9 +80,18 @@ class BusinessDetailsPage : public QWidget {
 public:
     explicit BusinessDetailsPage(UserBusinessItem business, QWidget* parent = nullptr);
     const UserBusinessItem& business() const { return business_; }
+    int columnCount() const { return columns_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // One column on mobile and tablet widths, two on desktop.
+    void placeTiles();
     UserBusinessItem business_;
+    QGridLayout* grid_;
+    QList<QWidget*> tiles_;
+    int columns_ = 0;
 };
 
 }  // namespace accounts
