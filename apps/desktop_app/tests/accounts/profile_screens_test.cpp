@@ -5,6 +5,7 @@
 
 #include "accounts/ui/account_pages.h"
 #include "accounts/ui/profile_pages.h"
+#include "core/help/ui/help_and_support_page.h"
 #include "uikit/buttons.h"
 #include "uikit/pin_pad.h"
 #include "uikit/text_fields.h"
@@ -70,6 +71,20 @@ TEST(OnboardingBack, ASecondRequestWithinOneAndAHalfSecondsCloses) {
     page.next();
     EXPECT_FALSE(page.handleBackRequest(1));
     EXPECT_EQ(page.currentPage(), 0) << "a later page goes back one page";
+}
+
+TEST_F(ProfileScreens, TheSignUpTermsLinkOpensTheTerms) {
+    QWidget window;
+    auto* page = new SignUpPage(new SignUpCubit(*users, *auth), {}, &window);
+    window.resize(800, 700);
+    window.show();
+    QLabel* link = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->text().contains("terms and Conditions")) link = label;
+    ASSERT_TRUE(link);
+    EXPECT_FALSE(window.findChild<core::TermsAndConditionsDialog*>());
+    emit link->linkActivated("link");
+    EXPECT_TRUE(window.findChild<core::TermsAndConditionsDialog*>());
 }
 
 TEST(DownloadProgress, TwoDecimalsAndNoLabelWhileUnknown) {
