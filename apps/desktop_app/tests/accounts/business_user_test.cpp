@@ -3,6 +3,13 @@
 #include "business_user_fixture.h"
 
 #include "accounts/state/business_user_cubits.h"
+#include "accounts/ui/business_user_pages.h"
+#include "uikit/dialogs.h"
+#include "uikit/headers.h"
+#include "uikit/tables.h"
+
+#include <QTableView>
+#include <QToolButton>
 #include "core/network/network_failure.h"
 
 using namespace accounts;
@@ -163,6 +170,50 @@ TEST_F(BusinessUsers, TheRoleFilterWorksOnTheListItWasChosenOn) {
     list.filterUsersByRole(uikit::OptionKey::all);
     EXPECT_FALSE(list.state().filterActive);
     EXPECT_EQ(list.state().shown().size(), 2);
+}
+
+TEST_F(BusinessUsers, TheOwnOwnerRowOffersNothingAndMissingRightsAnswerWithTheGuard) {
+    ASSERT_FALSE(await(businessUsers->addBusinessUser(businessId, serverRoleId("staff_role"), staffId, "Rina")).has_value());
+    struct Case {
+        core::MenuPermission permission;
+        bool refused;
+    };
+    const Case cases[] = {
+        {core::MenuPermission{"p", "Users", true, false, false, false, "r", "m"}, true},
+        {core::MenuPermission{"p", "Users", true, true, true, true, "r", "m"}, false},
+    };
+    for (const Case& c : cases) {
+        QStringList pushed;
+        ManagementNavigation nav;
+        nav.push = [&](const QString& name, const core::RouteExtras&, core::Navigator::PopCallback) { pushed << name; };
+        BusinessUserListPage page(new BusinessUserListCubit(businessId, *businessUsers, *connectivity, ownerId), c.permission, nav);
+        page.resize(1200, 700);
+        page.show();
+        ASSERT_TRUE(waitUntil([&] { return page.table()->model()->rowCount() == 2; }, 20000));
+        auto menuOf = [&](int row) {
+            return qobject_cast<uikit::RowActionMenu*>(page.table()->view()->indexWidget(page.table()->model()->index(row, 5)));
+        };
+        ASSERT_TRUE(menuOf(0) && menuOf(1));
+        EXPECT_TRUE(menuOf(0)->shownActions().isEmpty()) << "the signed-in owner's own row";
+        // Rights never hide an action; a missing right answers its press.
+        EXPECT_EQ(menuOf(1)->shownActions(), (QStringList{"Edit", "Delete"}));
+        menuOf(1)->button("Edit")->click();
+        const auto overlays = uikit::ModalOverlay::openOverlays(&page);
+        if (c.refused) {
+            ASSERT_EQ(overlays.size(), 1);
+            EXPECT_FALSE(overlays.first()->isDismissible());
+            EXPECT_TRUE(pushed.isEmpty());
+            menuOf(1)->button("Delete")->click();
+            EXPECT_EQ(uikit::ModalOverlay::openOverlays(&page).size(), 2) << "no delete question, the refusal again";
+        } else {
+            EXPECT_TRUE(overlays.isEmpty());
+            EXPECT_EQ(pushed, QStringList{"user_entry"});
+            menuOf(1)->button("Delete")->click();
+            ASSERT_EQ(uikit::ModalOverlay::openOverlays(&page).size(), 1) << "the delete question";
+        }
+        while (uikit::ModalOverlay::closeTopOverlay(&page)) {
+        }
+    }
 }
 
 TEST_F(BusinessUsers, AssignableRolesNeverExceedTheSignedInRole) {
