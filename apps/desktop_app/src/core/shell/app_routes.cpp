@@ -14,8 +14,13 @@
 #include "core/network/connectivity_service.h"
 #include "core/storage/app_directories.h"
 #include "database/engine/database_client.h"
+#include "cash/data/transaction_repository.h"
+#include "settings/data/additional_charge_repository.h"
+#include "settings/data/pay_mode_repository.h"
 #include "settings/data/setting_details_repository.h"
 #include "settings/state/app_state.h"
+#include "settings/ui/additional_charge_routes.h"
+#include "settings/ui/pay_mode_routes.h"
 #include "settings/ui/settings_routes.h"
 
 #include <QPromise>
@@ -43,6 +48,14 @@ void provideAppRepositories(Providers& providers, const DependencyBundle& bundle
     providers.provide<TutorialRepository>([b](Providers&) {
         return std::make_unique<TutorialRepository>(*b->apiClient, *b->storageClient, *b->connectivityService);
     });
+    if (b->databaseClient) {
+        providers.provide<settings::PayModeRepository>(
+            [b](Providers&) { return std::make_unique<settings::PayModeRepository>(*b->databaseClient); });
+        providers.provide<cash::TransactionRepository>(
+            [b](Providers&) { return std::make_unique<cash::TransactionRepository>(*b->databaseClient); });
+        providers.provide<settings::AdditionalChargeRepository>(
+            [b](Providers&) { return std::make_unique<settings::AdditionalChargeRepository>(*b->databaseClient); });
+    }
     if (!b->databaseClient || !b->connectivityService || !b->apiClient || !b->storageClient) return;
     if (b->syncConnector) {
         providers.provide<accounts::AccountSync>([b](Providers&) -> std::unique_ptr<accounts::AccountSync> {
@@ -107,6 +120,11 @@ void addSettingsRoutes(RouteTable& table, Providers& providers, settings::AppSta
     deps.appState = [appState] { return appState; };
     overrideRoute(table, settings::settingsRoute(deps));
     overrideRoute(table, settings::settingDetailsRoute(deps));
+    settings::PayModeRouteDeps payModes;
+    payModes.repository = [p] { return &p->get<settings::PayModeRepository>(); };
+    payModes.transactions = [p] { return &p->get<cash::TransactionRepository>(); };
+    payModes.appState = [appState] { return appState; };
+    for (const RouteEntry& entry : settings::payModeRoutes(payModes)) overrideRoute(table, entry);
     if (!providers.has<accounts::BusinessRepository>()) return;
     overrideRoute(table, settings::invoiceTemplateRoute([appState] { return appState; }, [p] {
         settings::InvoiceTemplateCubit::Sources sources;
@@ -155,6 +173,11 @@ RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& provider
         for (const RouteEntry& entry : accounts::accountRoutes(services, session)) overrideRoute(table, entry);
     }
     addSettingsRoutes(table, providers, appState);
+    if (bundle.databaseClient)
+        for (const RouteEntry& entry : settings::additionalChargeRoutes(settings::AdditionalChargeRouteDeps{
+                 [p] { return &p->get<settings::AdditionalChargeRepository>(); },
+                 [session] { return session().businessId; }, [session] { return session().userId; }}))
+            overrideRoute(table, entry);
     return table;
 }
 

@@ -3,6 +3,8 @@
 // reads the menu and the device settings from it.
 #include "core/api/api_client.h"
 #include "core/frame/main_frame.h"
+#include "core/navigation/error_page.h"
+#include "core/navigation/not_available_page.h"
 #include "core/network/connectivity_service.h"
 #include "core/shell/account_wiring.h"
 #include "core/shell/application_view.h"
@@ -126,6 +128,19 @@ TEST_F(AppStateWiring, TheFrameShowsTheStatesMenuAndReportsTheChosenEntry) {
     EXPECT_EQ(item.key, "sale_list");
     frame->openMenuItem(item);
     EXPECT_EQ(app().selectedMenuItem, item);
+}
+
+TEST_F(AppStateWiring, TheSettingsAreaPagesAreInTheRouteTable) {
+    signInRows();
+    start();
+    const MenuPermission all{"p", "perm", true, true, true, true, "owner", "m"};
+    for (const char* name : {"settings", "pay_mode_list", "additional_charge_list", "invoice_template"}) {
+        SCOPED_TRACE(name);
+        view->navigator().go(name, RouteExtras::map({{QStringLiteral("permission"), all}}));
+        EXPECT_EQ(view->navigator().topName(), name);
+        EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
+        EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
+    }
 }
 
 // The first screen reads "usePin" as the settings area reads the device settings.
