@@ -26,7 +26,9 @@ protected:
         sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) VALUES "
             "('m_users', 'Users', 'user_management', 1, 'user_management', 0, NULL, 'g', 1), "
             "('m_sales', 'Sales', 'sales', 1, NULL, 0, NULL, 'g', 2), "
-            "('m_dash', 'Dashboard', 'dashboard', 1, 'dashboard', 0, NULL, 'g', 3)");
+            "('m_dash', 'Dashboard', 'dashboard', 1, 'dashboard', 0, NULL, 'g', 3), "
+            "('m_in', 'Received', 'payment_receive', 1, 'total_payment', 0, NULL, 'g', 4), "
+            "('m_out', 'Paid', 'party_payment', 1, 'total_payment', 0, NULL, 'g', 5)");
         // The staff may read sales but not change them, and may not see user management; the owner's
         // rows sit in the same table and must not count for the staff.
         sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) VALUES "
@@ -34,7 +36,9 @@ protected:
             "('p2', 'Sales', 1, 0, 0, 1, 'r_staff', 'm_sales'), "
             "('p3', 'Dashboard', 1, 0, 0, 0, 'r_staff', 'm_dash'), "
             "('p4', 'Users', 1, 1, 1, 1, 'r_owner', 'm_users'), "
-            "('p5', 'Sales', 1, 1, 1, 1, 'r_owner', 'm_sales')");
+            "('p5', 'Sales', 1, 1, 1, 1, 'r_owner', 'm_sales'), "
+            "('p6', 'Received', 1, 0, 0, 0, 'r_staff', 'm_in'), "
+            "('p7', 'Paid', 0, 0, 0, 0, 'r_staff', 'm_out')");
         sql("INSERT INTO user_business (id, business_id, user_id, role_id, user_name) VALUES "
             "('ub1', 'b1', 'staff', 'r_staff', 'Rina'), ('ub2', 'b1', 'owner', 'r_owner', 'Karim')");
         source = routePermissionSource([this]() -> PermissionRepository& { return *permissions; },
@@ -67,6 +71,14 @@ TEST_F(RoutePermissions, TheStoredPermissionCountsNotTheOneTheRouteIsHanded) {
         {"staff", "sale_details", withPermission(core::fullMenuPermission), false, std::nullopt},
         {"staff", "sale_details", withPermission(MenuPermission{"x", "x", true, true, true, true, "r", "m_none"}), false,
          std::nullopt},
+        // One page for two menus: the menu the permission names counts when it is one of them,
+        // else the more restrictive of the two.
+        {"staff", "total_payment", withPermission(MenuPermission{"x", "x", true, true, true, true, "r", "m_in"}), true,
+         MenuPermission{"p6", "Received", true, false, false, false, "r_staff", "m_in"}},
+        {"staff", "total_payment", withPermission(MenuPermission{"x", "x", true, true, true, true, "r", "m_out"}), false,
+         std::nullopt},
+        {"staff", "total_payment", withPermission(forgedSales), false, std::nullopt},
+        {"staff", "total_payment", withPermission(core::fullMenuPermission), false, std::nullopt},
         {"owner", "user_management", withPermission(core::noMenuPermission), true, forgedUsers},
         {"nobody", "user_management", withPermission(forgedUsers), false, std::nullopt},
     };

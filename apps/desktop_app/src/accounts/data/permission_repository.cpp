@@ -26,10 +26,14 @@ PermissionRepository::PermissionRepository(database::engine::DatabaseClient& dat
     : database_(database), logger_(core::Logger::get(QStringLiteral("PermissionRepository"))) {}
 
 std::optional<core::MenuPermission> PermissionRepository::permissionForRoute(const PermissionViewer& viewer,
-                                                                            const QString& routeName) {
+                                                                            const QString& routeName,
+                                                                            const QString& menuId) {
     try {
         if (!database_.getFirstOrNull(QStringLiteral("SELECT id FROM menus WHERE route = ? LIMIT 1"), {routeName}))
             return std::nullopt;
+        if (!menuId.isEmpty() &&
+            database_.getFirstOrNull(QStringLiteral("SELECT id FROM menus WHERE route = ? AND id = ?"), {routeName, menuId}))
+            return permissionForMenu(viewer, menuId);
         const auto row = database_.getFirstOrNull(
             kPermissionOfMenus.arg(QStringLiteral("SELECT id FROM menus WHERE route = ?")),
             {viewer.userId, viewer.businessId, routeName});

@@ -20,8 +20,11 @@ public:
     explicit PermissionRepository(database::engine::DatabaseClient& database);
 
     // none when no menu has this route as its page; else the role's permission for that menu
-    // (the empty permission when the role has no row for it). A read failure grants nothing.
-    std::optional<core::MenuPermission> permissionForRoute(const PermissionViewer& viewer, const QString& routeName);
+    // (the empty permission when the role has no row for it). When several menus open the route,
+    // the one of `menuId` counts if it is among them, else the most restrictive. A read failure
+    // grants nothing.
+    std::optional<core::MenuPermission> permissionForRoute(const PermissionViewer& viewer, const QString& routeName,
+                                                           const QString& menuId = {});
     // The role's permission for the menu of that id; the empty permission without a row.
     core::MenuPermission permissionForMenu(const PermissionViewer& viewer, const QString& menuId);
 

@@ -102,8 +102,8 @@ core::RouteTable managementRoutes(ManagementServices s) {
 core::RoutePermissionSource routePermissionSource(std::function<PermissionRepository&()> repository,
                                                   std::function<PermissionViewer()> viewer) {
     core::RoutePermissionSource source;
-    source.forRoute = [repository, viewer](const QString& routeName) {
-        return repository().permissionForRoute(viewer(), routeName);
+    source.forRoute = [repository, viewer](const QString& routeName, const QString& menuId) {
+        return repository().permissionForRoute(viewer(), routeName, menuId);
     };
     source.forMenu = [repository, viewer](const QString& menuId) { return repository().permissionForMenu(viewer(), menuId); };
     return source;

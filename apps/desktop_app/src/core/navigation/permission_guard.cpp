@@ -23,7 +23,7 @@ constexpr uikit::Tx kPermissionMessage{
 RouteGrant checkRoutePermission(const RoutePermissionSource& source, const QString& routeName, const RouteExtras& extras) {
     const MenuPermission* claimed = extras.get<MenuPermission>(QStringLiteral("permission"));
     if (!claimed) return {true, extras};
-    std::optional<MenuPermission> stored = source.forRoute ? source.forRoute(routeName) : std::nullopt;
+    std::optional<MenuPermission> stored = source.forRoute ? source.forRoute(routeName, claimed->menuId) : std::nullopt;
     if (!stored && !claimed->menuId.isEmpty() && source.forMenu) stored = source.forMenu(claimed->menuId);
     const MenuPermission counted = stored.value_or(noMenuPermission);
     if (!counted.isRead) {

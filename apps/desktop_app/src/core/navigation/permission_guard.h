@@ -19,8 +19,9 @@ inline const MenuPermission fullMenuPermission{{}, {}, true, true, true, true, {
 
 // What the local permission tables say about the signed-in role.
 struct RoutePermissionSource {
-    // The role's permission for the menu whose page is the route; none when no menu opens it.
-    std::function<std::optional<MenuPermission>(const QString& routeName)> forRoute;
+    // The role's permission for the menu whose page is the route (the menu of `menuId` when several
+    // menus open it and that is one of them); none when no menu opens it.
+    std::function<std::optional<MenuPermission>(const QString& routeName, const QString& menuId)> forRoute;
     // The role's permission for the menu of that id (the empty permission without a row).
     std::function<MenuPermission(const QString& menuId)> forMenu;
 };
