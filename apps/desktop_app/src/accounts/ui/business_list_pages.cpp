@@ -44,6 +44,7 @@ constexpr Tx kBusinessDelete{"Business Delete", "ব্যবসা ডিলি
 constexpr Tx kSuccessful{"successful", "সফল"};
 constexpr Tx kBusinessName{"Business Name", "ব্যবসার নাম"};
 constexpr Tx kBusinessType{"Business Type", "ব্যবসার ধরন"};
+constexpr Tx kLoading = uikit::txSame("Loading ");
 
 QString roleKindLabelOf(const QString& roleName) {
     QString kind = roleName.section(QLatin1Char('_'), 0, 0);
@@ -125,9 +126,19 @@ void BusinessManagementPage::render(const UserBusinessListState& previous, const
         return;
     }
     if (now.status == UserBusinessListStatus::loading) {
-        auto* progress = static_cast<uikit::ProgressStatusView*>(loading_);
+        // While the sync downloads, the ring shows how far it is.
         const double value = deps_.downloadProgress ? deps_.downloadProgress() : 0.0;
-        progress->setValue(value > 0 ? std::optional<double>(value) : std::nullopt);
+        uikit::ProgressStatusView::Options options = uikit::ProgressStatusView::loading();
+        if (value > 0) {
+            options.value = value;
+            options.showLabel = true;
+            options.label = uikit::tr2(kLoading) + QString::number(value * 100, 'f', 2) + QStringLiteral("%");
+        }
+        auto* progress = new uikit::ProgressStatusView(options, body_);
+        body_->insertWidget(body_->indexOf(loading_), progress);
+        body_->removeWidget(loading_);
+        loading_->deleteLater();
+        loading_ = progress;
         body_->setCurrentWidget(loading_);
         return;
     }
