@@ -99,8 +99,11 @@ TEST_F(Profiles, SavingUnchangedKeepsEveryValueAndThePhoneNeverComesFromTheForm)
     ASSERT_EQ(cubit.state().status, UserProfileStatus::success);
     EXPECT_EQ(cubit.state().message, "User profile updated successfully");
     const QVariantList after = userRow();
-    for (int i = 0; i < before.size(); ++i)
-        if (i != 5) EXPECT_EQ(after[i], before[i]) << "column " << i;
+    for (int i = 0; i < before.size(); ++i) {
+        if (i != 5) {
+            EXPECT_EQ(after[i], before[i]) << "column " << i;
+        }
+    }
     EXPECT_TRUE(stored.isEmpty()) << "no photo was picked";
 }
 
