@@ -99,11 +99,13 @@ TEST_F(Profiles, SavingUnchangedKeepsEveryValueAndThePhoneNeverComesFromTheForm)
     ASSERT_EQ(cubit.state().status, UserProfileStatus::success);
     EXPECT_EQ(cubit.state().message, "User profile updated successfully");
     const QVariantList after = userRow();
+    // The form holds texts, so the absent postal code comes back as the empty text.
     for (int i = 0; i < before.size(); ++i) {
         if (i != 5) {
             EXPECT_EQ(after[i], before[i]) << "column " << i;
         }
     }
+    EXPECT_EQ(after[5].toString(), "");
     EXPECT_TRUE(stored.isEmpty()) << "no photo was picked";
 }
 
