@@ -137,6 +137,11 @@ class ShopAvatarFrame : public QWidget {
 public:
     explicit ShopAvatarFrame(const QPixmap& picture, int size = 0, QWidget* parent = nullptr);
     bool showsErrorIcon() const { return picture_.isNull(); }
+    void setPicture(const QPixmap& picture) {
+        picture_ = picture;
+        update();
+    }
+    const QPixmap& picture() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,5 +1,7 @@
 #include "core/frame/main_frame.h"
 
+#include "core/frame/followed_avatar.h"
+
 #include "core/foundation/app_log.h"
 #include "core/foundation/guarded.h"
 #include "core/frame/app_bar_logic.h"
@@ -174,6 +176,9 @@ QWidget* MainFrame::buildAppBar() {
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     title_->setFont(titleFont);
     row->addWidget(title_, 1);
+    businessAvatar_ = new FollowedAvatar(context_.attachmentsDirectory, 0, bar);
+    businessAvatar_->setObjectName("appBarBusinessAvatar");
+    row->addWidget(businessAvatar_);
     businessName_ = new QLabel(bar);
     businessName_->setObjectName("appBarBusinessName");
     businessName_->setMaximumWidth(220);
@@ -199,6 +204,9 @@ QWidget* MainFrame::buildAppBar() {
     profile->setArrowType(Qt::DownArrow);
     profile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(profile, &QToolButton::clicked, this, [this] { toggleProfileMenu(); });
+    userAvatar_ = new FollowedAvatar(context_.attachmentsDirectory, 0, bar);
+    userAvatar_->setObjectName("appBarUserAvatar");
+    row->addWidget(userAvatar_);
     row->addWidget(profile);
     userName_ = new QLabel(bar);
     userName_->setObjectName("appBarUserName");
@@ -214,6 +222,8 @@ void MainFrame::updateAppBar() {
     const QString name = lastState_.userBusiness.businessName;
     businessName_->setText(name.isEmpty() ? uikit::tr2(frame_texts::notAvailableText) : name);
     userName_->setText(lastState_.user.userName);
+    businessAvatar_->setImageName(lastState_.userBusiness.businessImage);
+    userAvatar_->setImageName(lastState_.user.image);
 }
 
 void MainFrame::render(const NavigationState& s) {

@@ -27,6 +27,8 @@ QString redirectFromOfMenu(const QString& menuKey);
 // The extras a panel tap passes for an item.
 RouteExtras panelExtrasOf(const reports::ReportMenuItem& item);
 
+class FollowedAvatar;
+
 class MainFrame : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int panelWidth READ panelWidth WRITE setPanelWidth)
@@ -39,6 +41,8 @@ public:
         Navigator* navigator = nullptr;
         NavigationCubit::Sources sources;
         std::function<Subscription(std::function<void(const QList<reports::ReportMenuGroup>&)>)> watchMenuGroups;
+        // Where the business and user pictures are downloaded (may be empty).
+        QString attachmentsDirectory;
         // Told of every entry chosen in the panel, before its route opens.
         std::function<void(const reports::ReportMenuItem&)> onMenuItemSelected;
         QString appVersion;
@@ -91,6 +95,8 @@ private:
     QLabel* title_ = nullptr;
     QLabel* businessName_ = nullptr;
     QLabel* userName_ = nullptr;
+    FollowedAvatar* businessAvatar_ = nullptr;
+    FollowedAvatar* userAvatar_ = nullptr;
     QPointer<QWidget> profileMenu_;
     int appBarHeight_ = 56;
 };

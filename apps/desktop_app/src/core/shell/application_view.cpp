@@ -8,6 +8,7 @@
 #include "core/update/state/upgrader_client.h"
 #include "core/update/ui/update_alert_wrapper.h"
 #include "core/storage/storage_client.h"
+#include "core/sync/powersync_client.h"
 #include "core/sync/sync_connector.h"
 #include "core/sync/ui/sync_info_dialog.h"
 #include "core/tokens/session_token_repository.h"
@@ -76,6 +77,7 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
         context.sources.onSignedOut = [navigator] { navigator->replace(QStringLiteral("sign_in")); };
     }
     context.appVersion = bundle.packageInfo.version;
+    if (bundle.powersyncClient) context.attachmentsDirectory = bundle.powersyncClient->attachmentsDirectory();
     if (SyncConnector* sync = bundle.syncConnector) {
         context.sources.reconnectSyncForBusiness = completionOperation(
             [sync] { return sync->reconnectSyncForBusiness(std::nullopt, true); }, navigator);

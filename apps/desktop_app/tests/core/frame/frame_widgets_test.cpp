@@ -1,3 +1,4 @@
+#include "core/frame/followed_avatar.h"
 #include "core/frame/frame_texts.h"
 #include "core/frame/multi_tab_host.h"
 #include "core/frame/shortcuts_button.h"
@@ -6,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -98,4 +103,36 @@ TEST(ShortcutsButton, ListsTheSaleKeysInOrderAndClosesOnAnOutsideTap) {
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(20, 700));  // outside the card
     EXPECT_FALSE(button->isPanelShown());
     ASSERT_TRUE(testing_support::waitUntil([&] { return !overlay->isVisible(); }, 2000));
+}
+
+// The avatar follows its file: the picture when it appears, the shop picture when it goes,
+// even when the attachments folder is made only after the avatar.
+TEST(FollowedAvatar, SwitchesWithItsFileAndFallsBackToTheShopPicture) {
+    QTemporaryDir root;
+    const QString folder = root.filePath("attachments");
+    FollowedAvatar avatar(folder, 40);
+    avatar.show();
+    const QPixmap shop = avatar.frame()->picture();
+    ASSERT_FALSE(shop.isNull()) << "the shop picture is an asset of the kit";
+
+    avatar.setImageName("logo-1");
+    EXPECT_TRUE(avatar.shownFile().isEmpty());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder + "/logo-1.jpg", "JPG"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !avatar.shownFile().isEmpty(); }));
+    EXPECT_EQ(avatar.shownFile(), folder + "/logo-1.jpg");
+
+    ASSERT_TRUE(QFile::rename(folder + "/logo-1.jpg", folder + "/moved.jpg"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return avatar.shownFile().isEmpty(); }));
+    EXPECT_EQ(avatar.frame()->picture().cacheKey(), shop.cacheKey());
+
+    // Not a picture: counts as no file.
+    QFile broken(folder + "/logo-2.jpg");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a jpeg");
+    broken.close();
+    avatar.setImageName("logo-2");
+    EXPECT_TRUE(avatar.shownFile().isEmpty());
 }
