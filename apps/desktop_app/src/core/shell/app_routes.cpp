@@ -3,7 +3,13 @@
 #include "accounts/data/auth_service.h"
 #include "accounts/data/business_repository.h"
 #include "accounts/data/user_repository.h"
+#include "accounts/data/referral_repository.h"
 #include "accounts/ui/account_routes.h"
+#include "accounts/ui/profile_routes.h"
+#include "core/attachments/file_repository.h"
+#include "core/shell/app_state_wiring.h"
+#include "core/sync/powersync_client.h"
+#include "uikit/file_picking.h"
 #include "core/backup/data/data_repo.h"
 #include "core/shell/account_wiring.h"
 #include "core/backup/ui/backup_routes.h"
@@ -74,6 +80,15 @@ void provideAppRepositories(Providers& providers, const DependencyBundle& bundle
         return std::make_unique<accounts::BusinessRepository>(*b->apiClient, *b->databaseClient, *b->storageClient,
                                                               *b->connectivityService);
     });
+    providers.provide<accounts::ReferralRepository>([b](Providers&) {
+        return std::make_unique<accounts::ReferralRepository>(*b->apiClient, *b->storageClient, *b->connectivityService);
+    });
+    if (b->powersyncClient)
+        providers.provide<FileRepository>([b](Providers&) {
+            return std::make_unique<FileRepository>(b->powersyncClient->sharedDatabase(),
+                                                    b->powersyncClient->attachmentsDirectory(),
+                                                    b->powersyncClient->attachmentsRelativeDirectory());
+        });
     providers.provide<accounts::BusinessTypeRepository>([b](Providers&) {
         return std::make_unique<accounts::BusinessTypeRepository>(*b->apiClient, *b->connectivityService);
     });
@@ -134,6 +149,10 @@ void addSettingsRoutes(RouteTable& table, Providers& providers, settings::AppSta
                 p->get<accounts::BusinessRepository>().watchCurrentBusiness(businessId, std::move(on)));
             return Subscription([watch] { watch->cancel(); });
         };
+        sources.updateBusinessProfile = [p](const accounts::Business& business,
+                                            std::function<void(std::optional<QString>)> done) {
+            done(p->get<accounts::BusinessRepository>().updateBusinessProfile(business));
+        };
         return sources;
     }));
 }
@@ -170,7 +189,42 @@ RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& provider
             [p]() -> accounts::AccountSync& { return p->get<accounts::AccountSync>(); },
             [accountSession]() -> accounts::AccountSession& { return *accountSession; },
             [storage]() -> StorageClient& { return *storage; }};
+        if (appState)
+            services.downloadProgress = [appState](std::function<void(double)> onProgress) -> std::function<void()> {
+                auto watch = std::make_shared<Subscription>(watchAppStateValue<double>(
+                    appState, [](const settings::AppState& a) { return a.syncState.downloadProgress; },
+                    std::move(onProgress)));
+                return [watch] { watch->cancel(); };
+            };
         for (const RouteEntry& entry : accounts::accountRoutes(services, session)) overrideRoute(table, entry);
+    }
+    // The profile pages store pictures as attachments: without the attachment folder they stay unbuilt.
+    if (accountSession && connectivity && providers.has<accounts::UserRepository>() && providers.has<FileRepository>()) {
+        accounts::AccountProfileServices profile;
+        profile.users = [p]() -> accounts::UserRepository& { return p->get<accounts::UserRepository>(); };
+        profile.businesses = [p]() -> accounts::BusinessRepository& { return p->get<accounts::BusinessRepository>(); };
+        profile.referrals = [p]() -> accounts::ReferralRepository& { return p->get<accounts::ReferralRepository>(); };
+        profile.connectivity = [connectivity]() -> ConnectivityService& { return *connectivity; };
+        profile.session = [accountSession]() -> accounts::AccountSession& { return *accountSession; };
+        {
+            profile.files = [p] {
+                accounts::ProfileFiles files;
+                files.pickImage = [] {
+                    return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
+                };
+                files.storeAttachmentChange = [p](const QString& oldId, const QString& path) {
+                    return p->get<FileRepository>().storeAttachmentChange(oldId, path);
+                };
+                files.deleteAttachmentFile = [p](const QString& id) {
+                    return p->get<FileRepository>().deleteAttachmentFile(id);
+                };
+                return files;
+            };
+            profile.picturePath = [p](const QString& name) {
+                return name.isEmpty() ? QString() : p->get<FileRepository>().attachmentLocalPath(name, QStringLiteral(".jpg"));
+            };
+        }
+        for (const RouteEntry& entry : accounts::accountProfileRoutes(profile)) overrideRoute(table, entry);
     }
     addSettingsRoutes(table, providers, appState);
     if (bundle.databaseClient)

@@ -1,6 +1,7 @@
 #include "core/shell/application_view.h"
 
 #include "accounts/data/auth_service.h"
+#include "accounts/data/referral_repository.h"
 #include "core/frame/main_frame.h"
 #include "core/foundation/future_steps.h"
 #include "core/storage/app_directories.h"
@@ -74,7 +75,12 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
                 }
             });
         };
-        context.sources.onSignedOut = [navigator] { navigator->replace(QStringLiteral("sign_in")); };
+        context.sources.onSignedOut = [navigator, providers] {
+            // The next user of this machine must not see the last one's referrals.
+            if (providers->isCreated<accounts::ReferralRepository>())
+                providers->get<accounts::ReferralRepository>().clearCache();
+            navigator->replace(QStringLiteral("sign_in"));
+        };
     }
     context.appVersion = bundle.packageInfo.version;
     if (bundle.powersyncClient) context.attachmentsDirectory = bundle.powersyncClient->attachmentsDirectory();
