@@ -3,6 +3,9 @@
 #include "business_user_fixture.h"
 
 #include "accounts/state/business_list_cubit.h"
+#include "accounts/ui/business_list_pages.h"
+
+#include <QStackedWidget>
 
 using namespace accounts;
 using namespace accounts_test;
@@ -149,6 +152,30 @@ TEST_F(BusinessManagement, GoingOfflineIsShownAndALoadFailureIsItsNetworkAlert) 
     setOnline(true);
     connectivity->pollNow();
     ASSERT_TRUE(waitUntil([&] { return cubit->state().online; }));
+}
+
+TEST_F(BusinessManagement, ThePageHidesTheListOfflineAndReloadsItOnceWhenBackOnline) {
+    auto* cubit = makeCubit().release();
+    BusinessManagementPage page(cubit, core::MenuPermission{"p", "B", true, true, true, true, "r", "m"}, {});
+    page.resize(1200, 700);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == UserBusinessListStatus::initial; }, 20000));
+    auto* body = qobject_cast<QStackedWidget*>(page.offlineView()->parentWidget());
+    ASSERT_TRUE(body);
+    EXPECT_NE(body->currentWidget(), page.offlineView());
+    int loads = 0;
+    cubit->subscribe([&](const UserBusinessListState& s) { loads += s.status == UserBusinessListStatus::loading; });
+
+    setOnline(false);
+    connectivity->pollNow();
+    ASSERT_TRUE(waitUntil([&] { return !cubit->state().online; }));
+    EXPECT_EQ(body->currentWidget(), page.offlineView());
+    setOnline(true);
+    connectivity->pollNow();
+    ASSERT_TRUE(waitUntil([&] { return loads > 0 && cubit->state().status == UserBusinessListStatus::initial; }, 20000));
+    EXPECT_EQ(loads, 1);
+    EXPECT_NE(body->currentWidget(), page.offlineView());
+    EXPECT_EQ(cubit->state().businesses.size(), 2);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -120,7 +121,10 @@ BusinessManagementPage::BusinessManagementPage(UserBusinessListCubit* cubit, cor
 
 void BusinessManagementPage::render(const UserBusinessListState& previous, const UserBusinessListState& now) {
     if (previous.alert.isEmpty() && !now.alert.isEmpty()) uikit::showStatusAlertDialog(now.alert, this);
-    if (!previous.online && now.online) cubit_->loadBusinesses(true);
+    // After this state has reached every listener: a load started inside the delivery would
+    // hand the later listeners its state in place of this one.
+    if (!previous.online && now.online)
+        QTimer::singleShot(0, cubit_, [cubit = cubit_] { cubit->loadBusinesses(true); });
     if (!now.online) {
         body_->setCurrentWidget(offline_);
         return;
