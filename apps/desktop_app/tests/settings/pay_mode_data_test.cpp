@@ -169,6 +169,70 @@ TEST(PayModeLedger, OpeningRowPeriodBoundsAndRunningBalance) {
     EXPECT_DOUBLE_EQ(bank[1].balance, 530);
 }
 
+TEST(PayModeLedger, EachVoucherKindGivesItsLabelPartyAmountAndDirection) {
+    Ledger db;
+    db.payMode("pm-cash", "Cash", "cash", true);
+    db.payMode("pm-bank", "Bank", "bank", false);
+    db.sale("k01", "pm-cash", kStart + 1, 1000, 600.0);
+    db.saleReturn("k02", "pm-cash", kStart + 2, 50);
+    db.purchase("k03", "pm-cash", kStart + 3, 300, 200);
+    db.purchaseReturn("k04", "pm-cash", kStart + 4, 40);
+    db.expense("k05", "pm-cash", kStart + 5, 30);
+    db.income("k06", "pm-cash", kStart + 6, 20);
+    db.partyPayment("k07", "pm-cash", kStart + 7, 70, true);
+    db.partyPayment("k08", "pm-cash", kStart + 8, 25, false);
+    db.cashMove("k09", true, "pm-cash", kStart + 9, 15);
+    db.cashMove("k10", false, "pm-cash", kStart + 10, 5);
+    db.transfer("k11", "pm-bank", "pm-cash", kStart + 11, 300);
+    db.sale("k12", "pm-cash", kStart + 12, 80, 80.0);
+    db.sql("UPDATE sales SET customer_id = 'p-missing' WHERE id = 'k12'");  // no party row: not listed
+    db.sale("k13", "pm-bank", kStart + 13, 70, 70.0);                     // another pay mode
+
+    struct Want {
+        const char* id;
+        const char* label;
+        const char* party;
+        double amount, in, out;
+    };
+    const std::vector<Want> want{
+        {"k01", "Sales", "Rahim Traders", 1000, 600, 0},
+        {"k02", "Sales Return", "Rahim Traders", 50, 0, 50},
+        {"k03", "Purchase", "Rahim Traders", 300, 0, 200},
+        {"k04", "Purchase Return", "Rahim Traders", 40, 40, 0},
+        {"k05", "Expense (Rent)", "", 30, 0, 30},
+        {"k06", "Other Income (Commission)", "", 20, 20, 0},
+        {"k07", "Party Due Receive", "Rahim Traders", 70, 70, 0},
+        {"k08", "Party Payment", "Rahim Traders", 25, 0, 25},
+        {"k09", "Cash In", "", 15, 15, 0},
+        {"k10", "Cash Out", "", 5, 0, 5},
+        {"k11", " From Bank To Cash", "", 300, 300, 0},
+    };
+    const auto rows = readLedger(db, "pm-cash");
+    ASSERT_EQ(rows.size(), want.size() + 1);
+    double balance = 0;
+    for (size_t i = 0; i < want.size(); ++i) {
+        const PayModeLedgerEntry& row = rows[i + 1];
+        SCOPED_TRACE(want[i].id);
+        balance += want[i].in - want[i].out;
+        EXPECT_EQ(row.id.toStdString(), want[i].id);
+        EXPECT_EQ(row.transaction.toStdString(), want[i].label);
+        EXPECT_EQ(row.partyName.toStdString(), want[i].party);
+        EXPECT_DOUBLE_EQ(row.amount, want[i].amount);
+        EXPECT_DOUBLE_EQ(row.inAmount, want[i].in);
+        EXPECT_DOUBLE_EQ(row.outAmount, want[i].out);
+        EXPECT_DOUBLE_EQ(row.balance, balance);
+        EXPECT_EQ(row.date, kStart + qint64(i) + 1);
+    }
+
+    // A later period sums all of it into the opening row, which then agrees with the balance
+    // query except for the sale without its party row (the balance does not join parties).
+    const auto later = readLedger(db, "pm-cash", kEnd + 1, kEnd + 1000);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_DOUBLE_EQ(later[0].amount, balance);
+    EXPECT_DOUBLE_EQ(later[0].balance, balance);
+    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("pm-cash"), balance + 80);
+}
+
 TEST(PayModeLedger, EmptyPeriodGivesTheOpeningRowAlone) {
     Ledger db;
     db.payMode("pm-cash", "Cash", "cash", true);
