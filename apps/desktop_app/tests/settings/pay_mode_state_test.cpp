@@ -197,6 +197,16 @@ TEST(PayModeListCubit, SearchesByNameAndRefusesDeletingAUsedPayMode) {
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode WHERE id = 'pm-1'"), 1);
 }
 
+TEST(PayModeListCubit, FailedReadIsAFailureNotAnEmptyList) {
+    Ledger db;
+    db.payMode("pm-1", "City Bank", "bank", false);
+    db.sql("DROP VIEW contra");  // the balance query cannot run
+    PayModeListCubit cubit(db.repository, db.transactions);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().status != PayModeListStatus::initial; }));
+    EXPECT_EQ(cubit.state().status, PayModeListStatus::failure);
+    EXPECT_FALSE(cubit.state().message.isEmpty());
+}
+
 TEST(PayModeLedgerFilter, KindAndPartySearch) {
     auto e = [](const char* id, const char* label, const char* party, bool opening = false) {
         return PayModeLedgerEntry{.id = id, .partyName = party, .transaction = label, .isOpening = opening};

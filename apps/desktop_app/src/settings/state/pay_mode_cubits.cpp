@@ -248,7 +248,14 @@ PayModeListCubit::PayModeListCubit(PayModeRepository& repository, const cash::Tr
             s.payModes = list;
             emitState(s);
         },
-        [](const QString& error) { log().severe(QStringLiteral("[Exception] watchPayModes: ") + error); });
+        [this](const QString& error) {
+            // A failed read must not look like a business without pay modes.
+            log().severe(QStringLiteral("[Exception] watchPayModes: ") + error);
+            PayModeListState s = state();
+            s.status = PayModeListStatus::failure;
+            s.message = error;
+            emitState(s);
+        });
 }
 
 void PayModeListCubit::searchPayModes(const QString& query) {
