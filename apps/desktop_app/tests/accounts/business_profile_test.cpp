@@ -3,7 +3,10 @@
 #include "accounts_fixture.h"
 
 #include "accounts/state/business_profile_cubit.h"
+#include "core/attachments/file_repository.h"
 #include "uikit/file_picking.h"
+
+#include <QFile>
 
 using namespace accounts;
 using namespace accounts_test;
@@ -164,13 +167,58 @@ TEST_F(BusinessProfiles, ANewLogoIsStoredFirstAndRemovedWhenTheWriteFails) {
     cubit->saveBusinessProfile();
     EXPECT_EQ(cubit->state().status, BusinessProfileStatus::failure);
     EXPECT_EQ(cubit->state().message, "Couldn't Update Business Profile!");
-    EXPECT_EQ(stored, QStringList({">/pictures/logo.png", "logo-1>/pictures/logo.png"}));
-    EXPECT_EQ(deleted, QStringList({"logo-2"}));
+    EXPECT_EQ(stored, QStringList({">/pictures/logo.png", ">/pictures/logo.png"}));
+    EXPECT_EQ(deleted, QStringList({"logo-2"})) << "only the logo of the failed save goes";
     EXPECT_EQ(row()[4].toString(), "logo-1");
+    EXPECT_EQ(cubit->lastStoredLogo(), "logo-1");
 
     pickFails = true;
     cubit->pickBusinessLogo();
     EXPECT_EQ(cubit->state().message, "Unsupported file extension.");
+}
+
+TEST_F(BusinessProfiles, AFailedWriteKeepsTheLogoFileTheRowStillNames) {
+    core::FileRepository attachments(syncDb, dir.filePath("attachments"), "attachments");
+    QStringList pictures;
+    for (const char* name : {"first.png", "second.png", "third.png"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("picture ") + name);
+        pictures << file.fileName();
+    }
+    ProfileFiles real;
+    real.pickImage = [&pictures] { return pictures.takeFirst(); };
+    real.storeAttachmentChange = [&](const QString& oldId, const QString& path) {
+        return attachments.storeAttachmentChange(oldId, path);
+    };
+    real.deleteAttachmentFile = [&](const QString& id) { return attachments.deleteAttachmentFile(id); };
+    auto logoFile = [&](const QString& id) { return QFile::exists(attachments.attachmentLocalPath(id, ".jpg")); };
+
+    BusinessProfileCubit cubit(*businesses, "b1", real);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().business.id == "b1"; }));
+    cubit.toggleProfileEditing();
+    cubit.pickBusinessLogo();
+    cubit.saveBusinessProfile();
+    ASSERT_EQ(cubit.state().status, BusinessProfileStatus::success);
+    const QString first = row()[4].toString();
+    ASSERT_TRUE(logoFile(first));
+
+    cubit.pickBusinessLogo();
+    cubit.updateProfileField(BusinessProfileField::businessTypeId, "");
+    cubit.saveBusinessProfile();
+    ASSERT_EQ(cubit.state().status, BusinessProfileStatus::failure);
+    EXPECT_EQ(row()[4].toString(), first);
+    EXPECT_TRUE(logoFile(first)) << "the row still names this logo";
+    EXPECT_EQ(QDir(attachments.attachmentsDirectory()).entryList(QDir::Files).size(), 1) << "the failed one is gone";
+
+    cubit.updateProfileField(BusinessProfileField::businessTypeId, "t1");
+    cubit.pickBusinessLogo();
+    cubit.saveBusinessProfile();
+    ASSERT_EQ(cubit.state().status, BusinessProfileStatus::success);
+    const QString third = row()[4].toString();
+    EXPECT_NE(third, first);
+    EXPECT_TRUE(logoFile(third));
+    EXPECT_FALSE(logoFile(first)) << "the replaced logo goes once the row names the new one";
 }
 
 }  // namespace

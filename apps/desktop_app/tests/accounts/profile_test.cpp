@@ -123,7 +123,9 @@ TEST_F(Profiles, APickedPhotoIsStoredUnderANewNameOnEverySave) {
     EXPECT_EQ(userRow()[6].toString(), "photo-1");
     cubit.saveUserProfile();
     ASSERT_TRUE(waitUntil([&] { return userRow()[6].toString() == "photo-2"; }));
-    EXPECT_EQ(stored, QStringList({">/pictures/me.png", "photo-1>/pictures/me.png"})) << "the newest name is replaced";
+    EXPECT_EQ(stored, QStringList({">/pictures/me.png", ">/pictures/me.png"}));
+    EXPECT_EQ(deleted, QStringList({"photo-1"})) << "the name it replaced goes once the row holds the newer one";
+    EXPECT_EQ(cubit.lastStoredPhoto(), "photo-2");
 }
 
 TEST_F(Profiles, FailuresLeaveTheRowAsItWas) {

@@ -13,16 +13,23 @@ void storePictureThenWrite(const ProfileFiles& files, QObject* context, const QS
         return;
     }
     auto remove = files.deleteAttachmentFile;
+    // The new picture is stored beside the current one, which goes only once the row names the
+    // new one: a failed write must leave the row with a picture that still exists.
     whenDone<core::AttachmentChangeResult>(
-        files.storeAttachmentChange(lastStored, pickedPath), context,
+        files.storeAttachmentChange(QString(), pickedPath), context,
         [write, done, remove, lastStored](const core::AttachmentChangeResult& stored) {
             if (stored.failure) {
                 done(stored.failure, lastStored);
                 return;
             }
             const std::optional<QString> failure = write(stored.id);
-            if (failure && remove && !stored.id.isEmpty()) remove(stored.id);
-            done(failure, stored.id);
+            if (failure) {
+                if (remove && !stored.id.isEmpty()) remove(stored.id);
+                done(failure, lastStored);
+                return;
+            }
+            if (remove && !lastStored.isEmpty() && lastStored != stored.id) remove(lastStored);
+            done(std::nullopt, stored.id);
         },
         [done, lastStored](std::exception_ptr error) { done(failureText(error), lastStored); });
 }

@@ -20,8 +20,9 @@ struct ProfileFiles {
 };
 
 // Stores the picked file (when there is one), then runs `write`; a failed write removes the file
-// it stored. `done` gets the failure text, or none, and the name now stored for the picture
-// (empty when nothing was picked).
+// it stored, a successful one the picture stored last (`lastStored`). `done` gets the failure
+// text, or none, and the name now stored for the picture (empty when nothing was picked,
+// `lastStored` after a failure).
 void storePictureThenWrite(const ProfileFiles& files, QObject* context, const QString& lastStored,
                            const QString& pickedPath, std::function<std::optional<QString>(const QString& stored)> write,
                            std::function<void(std::optional<QString> failure, QString stored)> done);
