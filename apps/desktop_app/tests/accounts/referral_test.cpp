@@ -6,6 +6,10 @@
 
 #include <QJsonDocument>
 
+#include <httplib.h>
+
+#include <thread>
+
 using namespace accounts;
 using namespace accounts_test;
 using testing_support::waitUntil;
@@ -134,6 +138,51 @@ TEST_F(Referrals, AnotherUsersCodeIsAFailureAlertNotAnEmptyList) {
     ReferralCubit cubit(*connectivity, referrals, "NOT-MINE", "");
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == ReferralStateStatus::failure; }, 20000));
     EXPECT_FALSE(cubit.state().alert.isEmpty());
+}
+
+// A server that accepts every withdrawal and answers lists it cannot be read from.
+class AcceptingServer {
+public:
+    AcceptingServer() {
+        server_.Post("/api/ReferralPayment", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            businessId_ = req.get_param_value("business_id");
+            code_ = req.get_param_value("referral_code");
+            res.set_content(R"({"success":true})", "application/json");
+        });
+        server_.Get("/api/ReferralPayment", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"success":true,"referralList":[{"userId":1}]})", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~AcceptingServer() {
+        server_.stop();
+        thread_.join();
+    }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    std::pair<std::string, std::string> received() {
+        std::lock_guard lock(mutex_);
+        return {businessId_, code_};
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::string businessId_, code_;
+};
+
+TEST_F(Referrals, AnAcceptedWithdrawalIsASuccessEvenWhenTheListRefreshFails) {
+    AcceptingServer accepting;
+    core::ApiClient client(core::ApiEndpoints{accepting.origin(), accepting.origin()});
+    core::writeTokenRecord(*storage, core::TokenRecord{"access-token", std::nullopt});
+    ReferralRepository referrals(client, *storage, *connectivity);
+    const QString code = QStringLiteral("A+B&c=1 %");
+    EXPECT_EQ(await(referrals.withdrawReferralEarnings("b 1&x", code)), std::nullopt);
+    EXPECT_EQ(accepting.received(), std::make_pair(std::string("b 1&x"), std::string("A+B&c=1 %")))
+        << "both values reach the server whole";
 }
 
 }  // namespace

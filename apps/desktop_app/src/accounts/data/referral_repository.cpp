@@ -162,8 +162,13 @@ QFuture<Refusal> ReferralRepository::withdrawReferralEarnings(const QString& bus
                           const QJsonValue data = reply.value("data");
                           return readyFuture<Refusal>(data.isString() ? data.toString() : kReferralWithdrawUnknown);
                       }
-                      return self->fetchReferrals(code).then(context, [self, code](const QList<ReferralItem>& list) {
-                          self->publish(code, list);
+                      // The withdrawal went through: a refresh that fails (it logs itself) keeps
+                      // the lists shown instead of reporting the withdrawal as failed.
+                      return self->fetchReferrals(code).then(context, [self, code](QFuture<QList<ReferralItem>> refreshed) {
+                          try {
+                              self->publish(code, refreshed.result());
+                          } catch (...) {
+                          }
                           return Refusal{};
                       });
                   })

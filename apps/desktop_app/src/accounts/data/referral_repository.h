@@ -62,8 +62,9 @@ public:
     [[nodiscard]] core::Subscription watchReferrals(const QString& code,
                                                     std::function<void(const QList<ReferralItem>&)> onList,
                                                     std::function<void(std::exception_ptr)> onError = {});
-    // POST "/api/ReferralPayment?business_id=<id>&referral_code=<code>": none after a refresh of
-    // the list, else the reply's "data" text or "Unknown error".
+    // POST "/api/ReferralPayment?business_id=<id>&referral_code=<code>": none once accepted (the
+    // list is then refreshed and published; a failed refresh publishes nothing), else the reply's
+    // "data" text or "Unknown error".
     QFuture<Refusal> withdrawReferralEarnings(const QString& businessId, const QString& code);
     // Forgets every kept list (sign-out).
     void clearCache();
