@@ -207,6 +207,16 @@ TEST(PayModeListCubit, FailedReadIsAFailureNotAnEmptyList) {
     EXPECT_FALSE(cubit.state().message.isEmpty());
 }
 
+TEST(PayModeListCubit, DatabaseThatCannotOpenIsAFailure) {
+    settings_test::SettingsDatabase base;
+    database::engine::DatabaseClient broken(base.db, database::engine::OrmMigration{1, {"CREATE TABLE broken ("}});
+    PayModeRepository repository(broken);
+    cash::TransactionRepository transactions(broken);
+    std::unique_ptr<PayModeListCubit> cubit;
+    ASSERT_NO_THROW(cubit = std::make_unique<PayModeListCubit>(repository, transactions));
+    EXPECT_EQ(cubit->state().status, PayModeListStatus::failure);
+}
+
 TEST(PayModeLedgerFilter, KindAndPartySearch) {
     auto e = [](const char* id, const char* label, const char* party, bool opening = false) {
         return PayModeLedgerEntry{.id = id, .partyName = party, .transaction = label, .isOpening = opening};

@@ -157,24 +157,30 @@ WatchSubscription PayModeRepository::watchPayModes(PayModesCallback onList, Erro
     auto fail = [onError](const QString& error) {
         if (onError) onError(error);
     };
-    return client_.watch(
-        kSelectPayModes, {},
-        [client, onList, fail](const QueryResult& result) {
-            std::vector<PayMode> list;
-            try {
-                list = payModesOf(result);
-                for (PayMode& payMode : list) {
-                    const auto row = client->getFirstOrNull(payModeBalanceSql(), {payMode.id});
-                    const double balance = row && !row->isEmpty() && !row->at(0).isNull() ? row->at(0).toDouble() : 0.0;
-                    payMode = payModeCopyWith(payMode, {.balance = balance});
+    // A database that cannot be opened fails at once; that goes to onError as well.
+    try {
+        return client_.watch(
+            kSelectPayModes, {},
+            [client, onList, fail](const QueryResult& result) {
+                std::vector<PayMode> list;
+                try {
+                    list = payModesOf(result);
+                    for (PayMode& payMode : list) {
+                        const auto row = client->getFirstOrNull(payModeBalanceSql(), {payMode.id});
+                        const double balance = row && !row->isEmpty() && !row->at(0).isNull() ? row->at(0).toDouble() : 0.0;
+                        payMode = payModeCopyWith(payMode, {.balance = balance});
+                    }
+                } catch (...) {
+                    fail(core::describeException(std::current_exception()).text);
+                    return;
                 }
-            } catch (...) {
-                fail(core::describeException(std::current_exception()).text);
-                return;
-            }
-            onList(list);
-        },
-        fail);
+                onList(list);
+            },
+            fail);
+    } catch (...) {
+        fail(core::describeException(std::current_exception()).text);
+        return {};
+    }
 }
 
 std::vector<PayMode> PayModeRepository::readPayModes() const { return payModesOf(client_.select(kSelectPayModes)); }
