@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
 #include <thread>
 
 using namespace accounts;
@@ -183,6 +184,64 @@ TEST_F(Referrals, AnAcceptedWithdrawalIsASuccessEvenWhenTheListRefreshFails) {
     EXPECT_EQ(await(referrals.withdrawReferralEarnings("b 1&x", code)), std::nullopt);
     EXPECT_EQ(accepting.received(), std::make_pair(std::string("b 1&x"), std::string("A+B&c=1 %")))
         << "both values reach the server whole";
+}
+
+// A server whose list of all referrals answers only when the test lets it.
+class HeldListServer {
+public:
+    HeldListServer() {
+        server_.Get("/api/ReferralPayment", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"success":true,"referralList":[]})", "application/json");
+        });
+        server_.Get("/api/ReferralPayment/ReferralPaymentListUnPaid", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return open_; });
+            res.set_content(R"({"success":true,"referralList":[]})", "application/json");
+            ++answered_;
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~HeldListServer() {
+        release();
+        server_.stop();
+        thread_.join();
+    }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    void release() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        released_.notify_all();
+    }
+    int answered() {
+        std::lock_guard lock(mutex_);
+        return answered_;
+    }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+    int answered_ = 0;
+};
+
+TEST_F(Referrals, AListThatArrivesAfterTheConnectionDroppedKeepsTheNotice) {
+    HeldListServer held;
+    core::ApiClient client(core::ApiEndpoints{held.origin(), held.origin()});
+    core::writeTokenRecord(*storage, core::TokenRecord{"access-token", std::nullopt});
+    ReferralRepository referrals(client, *storage, *connectivity);
+    ReferralCubit cubit(*connectivity, referrals, "OWN1", "");
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == ReferralStateStatus::initial; }));
+    setOnline(false);
+    connectivity->pollNow();
+    ASSERT_TRUE(waitUntil([&] { return !cubit.state().online; }));
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return held.answered() == 1; }));
+    EXPECT_FALSE(waitUntil([&] { return cubit.state().online; }, 1000)) << "the late list does not bring the lists back";
+    EXPECT_EQ(cubit.state().status, ReferralStateStatus::initial);
 }
 
 }  // namespace

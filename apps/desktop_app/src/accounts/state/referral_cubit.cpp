@@ -62,6 +62,7 @@ void ReferralCubit::start() {
             loadReferrals(code_);
             return;
         }
+        ++loads_;
         list_.cancel();
         ReferralState next = state();
         next.status = ReferralStateStatus::initial;
@@ -83,6 +84,7 @@ void ReferralCubit::fail(std::exception_ptr error) {
 }
 
 void ReferralCubit::loadReferrals(const QString& code) {
+    const int load = ++loads_;
     // A failed list inside the watch keeps what is shown, without an alert.
     list_ = referrals_.watchReferrals(code, [this](const QList<ReferralItem>& list) {
         ReferralState next = state();
@@ -93,14 +95,17 @@ void ReferralCubit::loadReferrals(const QString& code) {
     });
     whenDone<QList<ReferralItem>>(
         referrals_.fetchUnpaidReferrals(code), this,
-        [this](const QList<ReferralItem>& list) {
+        [this, load](const QList<ReferralItem>& list) {
+            if (load != loads_) return;
             ReferralState next = state();
             next.status = ReferralStateStatus::initial;
             next.allReferrals = list;
             next.online = true;
             emitState(next);
         },
-        [this](std::exception_ptr e) { fail(e); });
+        [this, load](std::exception_ptr e) {
+            if (load == loads_) fail(e);
+        });
 }
 
 void ReferralCubit::withdrawEarnings() {

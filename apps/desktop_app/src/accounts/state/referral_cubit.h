@@ -65,6 +65,8 @@ private:
     QString businessId_;
     std::unique_ptr<core::OnlineStatusWatch> online_;
     core::Subscription list_;
+    // Counts loads and connection losses: an answer of an earlier one is dropped.
+    int loads_ = 0;
 };
 
 }  // namespace accounts
