@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QTableView>
 
 namespace {
@@ -160,6 +162,30 @@ TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
     EXPECT_TRUE(closed);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode WHERE content_key = 'bank' AND opening_balance = 100"),
               1);
+}
+
+TEST(PayModeEntryPage, AmountTapsAlternateSelectAllAndCaretWhileTheFieldKeepsTheFocus) {
+    Ledger db;
+    PayModeEntryPage page(new PayModeEntryCubit(db.repository, db.transactions, {"u-1", "b-1"}, std::nullopt),
+                          std::nullopt, {}, true, [] {});
+    page.cubit()->setHasOpeningBalance(true);
+    page.resize(900, 700);
+    page.show();
+    QLineEdit* amount = page.amountField()->lineEdit();
+    ASSERT_TRUE(amount);
+    amount->setText("1250");
+    auto tap = [&] {
+        QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(5, amount->height() / 2));
+        return amount->selectedText();
+    };
+    EXPECT_EQ(tap(), "1250");
+    EXPECT_EQ(tap(), "") << "the second tap places the caret";
+    EXPECT_EQ(tap(), "1250");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(amount, &out);
+    EXPECT_EQ(tap(), "1250") << "after losing the focus the first tap selects all again";
+    amount->setText("99");
+    EXPECT_EQ(tap(), "99") << "typing starts over";
 }
 
 }  // namespace

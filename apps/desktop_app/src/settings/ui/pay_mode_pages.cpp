@@ -14,6 +14,7 @@
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,6 +93,20 @@ void showPermissionRequired(QWidget* context) {
 }
 
 QString trimmed(const uikit::LabeledTextField* field) { return field->text().trimmed(); }
+
+// Runs `onFocusOut` whenever the watched widget loses the focus.
+class FocusOutWatcher : public QObject {
+public:
+    FocusOutWatcher(std::function<void()> onFocusOut, QObject* parent)
+        : QObject(parent), onFocusOut_(std::move(onFocusOut)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && onFocusOut_) onFocusOut_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onFocusOut_;
+};
 
 }  // namespace
 
@@ -318,6 +333,9 @@ PayModeEntryPage::PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMo
         *selectNext = !*selectNext;
     });
     connect(amount_, &uikit::LabeledTextField::textChanged, this, [selectNext] { *selectNext = true; });
+    // The first tap after the field got the focus back selects all again.
+    if (amount_->lineEdit())
+        amount_->lineEdit()->installEventFilter(new FocusOutWatcher([selectNext] { *selectNext = true; }, amount_));
 
     saveButton_ = new uikit::PrimaryButton(edited_ ? kUpdate : kSave, [this] { save(); }, card);
     saveButton_->setObjectName(QStringLiteral("payModeSave"));
