@@ -98,6 +98,26 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     EXPECT_EQ(opened->id, "pm-wallet");
 }
 
+TEST(PayModeListPage, ArrowKeysMoveOneRowPerPressAndAHeldKeyDoesNotRepeat) {
+    Ledger db;
+    fillLedger(db);
+    PayModeListPage page(new PayModeListCubit(db.repository, db.transactions), readWrite(), {});
+    page.resize(1200, 600);
+    page.show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
+    auto press = [&](Qt::Key key, bool held) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), held);
+        QApplication::sendEvent(page.table()->view(), &event);
+        return page.table()->navigation().highlighted().value_or(-1);
+    };
+    EXPECT_EQ(press(Qt::Key_Down, false), 1);
+    EXPECT_EQ(press(Qt::Key_Down, true), 1) << "a repeat of a held key is ignored";
+    EXPECT_EQ(press(Qt::Key_Down, false), 2);
+    EXPECT_EQ(press(Qt::Key_Down, false), 2) << "stops at the last row";
+    EXPECT_EQ(press(Qt::Key_Up, true), 2);
+    EXPECT_EQ(press(Qt::Key_Up, false), 1);
+}
+
 TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     Ledger db;
     fillLedger(db);

@@ -16,6 +16,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,11 @@ void showPermissionRequired(QWidget* context) {
 
 QString trimmed(const uikit::LabeledTextField* field) { return field->text().trimmed(); }
 
+// Arrow keys move the row selection one press at a time: a held key does not repeat.
+bool swallowHeldArrow(QKeyEvent* key) {
+    return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up);
+}
+
 // Runs `onFocusOut` whenever the watched widget loses the focus.
 class FocusOutWatcher : public QObject {
 public:
@@ -148,6 +154,7 @@ PayModeListPage::PayModeListPage(PayModeListCubit* cubit, core::MenuPermission p
     table_ = new uikit::FlexTable(titles({kSn, kName, kBalance, kAction}), body);
     table_->setFlexes({1, 4, 3, 3});
     table_->enableKeyboardNavigation();
+    table_->setKeyHandler(swallowHeldArrow);
     column->addWidget(table_, 1);
     empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body);
     column->addWidget(empty_, 1);
@@ -492,6 +499,7 @@ PayModeDetailsPage::PayModeDetailsPage(PayModeDetailsCubit* cubit, uikit::DateTy
     ledger_->setObjectName(QStringLiteral("payModeLedger"));
     ledger_->setFlexes({1, 3, 4, 4, 3, 3, 4});
     ledger_->enableKeyboardNavigation();
+    ledger_->setKeyHandler(swallowHeldArrow);
     stack_->addWidget(ledger_);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), holder));
     empty_ = new uikit::EmptyRecordsView(false, std::nullopt, holder);
