@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <deque>
 #include <map>
 
 namespace core {
@@ -57,17 +58,36 @@ public:
     void unsubscribe(int id) { listeners_.erase(id); }
 
 protected:
-    // Publishes the state when it differs from the current one.
+    // Publishes the state when it differs from the current one. A state published by a listener
+    // waits until every listener has seen the one before, so all of them see the same order; a
+    // listener unsubscribed meanwhile is not called again.
     void emitState(State next) {
         if (next == state_) return;
         state_ = std::move(next);
-        const auto listeners = listeners_;
-        for (const auto& [id, listener] : listeners) listener(state_);
-        emit stateChanged();
+        pending_.push_back(state_);
+        if (delivering_) return;
+        delivering_ = true;
+        struct Reset {
+            Cubit* self;
+            ~Reset() {
+                self->delivering_ = false;
+                self->pending_.clear();
+            }
+        } reset{this};
+        while (!pending_.empty()) {
+            const State published = std::move(pending_.front());
+            pending_.pop_front();
+            const auto listeners = listeners_;
+            for (const auto& [id, listener] : listeners)
+                if (listeners_.count(id)) listener(published);
+            emit stateChanged();
+        }
     }
 
 private:
     State state_;
+    std::deque<State> pending_;
+    bool delivering_ = false;
     std::map<int, std::function<void(const State&)>> listeners_;
     int nextId_ = 1;
 };

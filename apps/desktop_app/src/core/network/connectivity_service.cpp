@@ -1,5 +1,7 @@
 #include "core/network/connectivity_service.h"
 
+#include "core/foundation/future_steps.h"
+
 #include "core/foundation/guarded.h"
 #include "core/foundation/logger.h"
 
@@ -86,7 +88,10 @@ QFuture<bool> ConnectivityService::checkInternet() {
 }
 
 void ConnectivityService::checkInternet(QObject* context, std::function<void(bool)> onResult) {
-    checkInternet().then(context, [onResult = std::move(onResult)](bool online) {
+    // The caller may be gone before the check ends: then nothing is delivered.
+    whenFinished(context, checkInternet(), [onResult = std::move(onResult)](QFuture<bool> done) {
+        bool online = false;
+        runGuarded([&] { online = done.result(); }, QStringLiteral("checkInternet"));
         runGuarded([&] { onResult(online); }, QStringLiteral("checkInternet"));
     });
 }
@@ -99,7 +104,11 @@ std::unique_ptr<OnlineStatusWatch> ConnectivityService::watchOnlineStatus(std::f
         const bool known = *lastStatus_;
         QMetaObject::invokeMethod(raw, [raw, known] { raw->deliver(known); }, Qt::QueuedConnection);
     }
-    checkInternet().then(raw, [raw](bool online) { raw->deliver(online); });
+    whenFinished(raw, checkInternet(), [raw](QFuture<bool> done) {
+        bool online = false;
+        runGuarded([&] { online = done.result(); }, QStringLiteral("watchOnlineStatus"));
+        raw->deliver(online);
+    });
     watchStarted();
     return watch;
 }

@@ -43,6 +43,26 @@ TEST(Cubit, PublishesOnlyChangedStatesInOrder) {
     EXPECT_EQ(cubit.state().value, 3);
 }
 
+// A listener that publishes again: every listener still sees 1 then 2, and one removed by an
+// earlier listener is not called after its removal.
+TEST(Cubit, StatesPublishedByAListenerReachEveryoneInOrder) {
+    CounterCubit cubit;
+    std::vector<int> first, second, third;
+    int thirdId = 0;
+    cubit.subscribe([&](const CounterState& s) {
+        first.push_back(s.value);
+        if (s.value == 1) cubit.set(2);
+        if (s.value == 2) cubit.unsubscribe(thirdId);
+    });
+    cubit.subscribe([&](const CounterState& s) { second.push_back(s.value); });
+    thirdId = cubit.subscribe([&](const CounterState& s) { third.push_back(s.value); });
+    cubit.set(1);
+    EXPECT_EQ(first, (std::vector<int>{1, 2}));
+    EXPECT_EQ(second, (std::vector<int>{1, 2}));
+    EXPECT_EQ(third, (std::vector<int>{1}));
+    EXPECT_EQ(cubit.state().value, 2);
+}
+
 TEST(AppBlocObserver, WritesOneOnErrorLineWithTypeErrorAndStack) {
     AppBlocObserver observer;
     setCubitObserver(&observer);
