@@ -4,7 +4,10 @@
 #include "accounts/data/business_repository.h"
 #include "accounts/data/user_repository.h"
 #include "accounts/data/referral_repository.h"
+#include "accounts/data/business_user_repository.h"
+#include "accounts/data/permission_repository.h"
 #include "accounts/ui/account_routes.h"
+#include "accounts/ui/business_list_routes.h"
 #include "accounts/ui/profile_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/shell/app_state_wiring.h"
@@ -89,6 +92,11 @@ void provideAppRepositories(Providers& providers, const DependencyBundle& bundle
                                                     b->powersyncClient->attachmentsDirectory(),
                                                     b->powersyncClient->attachmentsRelativeDirectory());
         });
+    providers.provide<accounts::BusinessUserRepository>([b](Providers&) {
+        return std::make_unique<accounts::BusinessUserRepository>(*b->apiClient, *b->storageClient, *b->databaseClient);
+    });
+    providers.provide<accounts::PermissionRepository>(
+        [b](Providers&) { return std::make_unique<accounts::PermissionRepository>(*b->databaseClient); });
     providers.provide<accounts::BusinessTypeRepository>([b](Providers&) {
         return std::make_unique<accounts::BusinessTypeRepository>(*b->apiClient, *b->connectivityService);
     });
@@ -197,6 +205,17 @@ RouteTable applicationRoutes(const DependencyBundle& bundle, Providers& provider
                 return [watch] { watch->cancel(); };
             };
         for (const RouteEntry& entry : accounts::accountRoutes(services, session)) overrideRoute(table, entry);
+        accounts::ManagementServices management{
+            services.businesses,
+            services.businessTypes,
+            [p]() -> accounts::BusinessUserRepository& { return p->get<accounts::BusinessUserRepository>(); },
+            services.users,
+            services.sync,
+            services.session,
+            [connectivity]() -> ConnectivityService& { return *connectivity; },
+            appState ? std::function<double()>([appState] { return appState->state().syncState.downloadProgress; })
+                     : std::function<double()>()};
+        for (const RouteEntry& entry : accounts::managementRoutes(management)) overrideRoute(table, entry);
     }
     // The profile pages store pictures as attachments: without the attachment folder they stay unbuilt.
     if (accountSession && connectivity && providers.has<accounts::UserRepository>() && providers.has<FileRepository>()) {

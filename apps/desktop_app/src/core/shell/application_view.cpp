@@ -1,7 +1,11 @@
 #include "core/shell/application_view.h"
 
 #include "accounts/data/auth_service.h"
+#include "accounts/data/business_user_repository.h"
+#include "accounts/data/permission_repository.h"
 #include "accounts/data/referral_repository.h"
+#include "accounts/ui/business_list_routes.h"
+#include "core/navigation/permission_guard.h"
 #include "core/frame/main_frame.h"
 #include "core/foundation/future_steps.h"
 #include "core/storage/app_directories.h"
@@ -79,6 +83,8 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
             // The next user of this machine must not see the last one's referrals.
             if (providers->isCreated<accounts::ReferralRepository>())
                 providers->get<accounts::ReferralRepository>().clearCache();
+            if (providers->isCreated<accounts::BusinessUserRepository>())
+                providers->get<accounts::BusinessUserRepository>().clearCache();
             navigator->replace(QStringLiteral("sign_in"));
         };
     }
@@ -192,6 +198,13 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     options.frameFactory = [this, app](const QString& key, QWidget* frameStack) -> QWidget* {
         return new MainFrame(key, frameStack, frameContext(*bundle_, navigator_, key, &providers_, app));
     };
+    if (db && providers_.has<accounts::PermissionRepository>()) {
+        // Menu permissions are read for the role the user holds in the business shown now.
+        Providers* p = &providers_;
+        options.guard = routePermissionGuard(accounts::routePermissionSource(
+            [p]() -> accounts::PermissionRepository& { return p->get<accounts::PermissionRepository>(); },
+            [db] { return accounts::PermissionViewer{storedSignedInUserId(*db), storedCurrentBusinessId(*db)}; }));
+    }
     navigator_ = new Navigator(std::move(options));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
