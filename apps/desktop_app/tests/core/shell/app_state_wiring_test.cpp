@@ -5,6 +5,7 @@
 #include "core/frame/main_frame.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/not_available_page.h"
+#include "core/navigation/permission_guard.h"
 #include "core/network/connectivity_service.h"
 #include "core/shell/account_wiring.h"
 #include "core/shell/application_view.h"
@@ -130,16 +131,36 @@ TEST_F(AppStateWiring, TheFrameShowsTheStatesMenuAndReportsTheChosenEntry) {
     EXPECT_EQ(app().selectedMenuItem, item);
 }
 
-TEST_F(AppStateWiring, TheSettingsAreaPagesAreInTheRouteTable) {
+TEST_F(AppStateWiring, TheSettingsAreaPagesAreInTheRouteTableBehindTheRolesPermissions) {
     signInRows();
+    database.sql("INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g-1', 'Settings', 'settings', 1)");
+    database.sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+                 "VALUES ('m-pay', 'Pay Modes', 'pay_mode', 1, 'pay_mode_list', 0, NULL, 'g-1', 1)");
+    database.sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+                 "VALUES ('m-charge', 'Charges', 'additional_charge', 1, 'additional_charge_list', 0, NULL, 'g-1', 2)");
+    database.sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
+                 "VALUES ('p-pay', 'perm', 1, 1, 1, 1, 'owner', 'm-pay')");
+    // The owner's role has no row for the charges: a forged extra does not open them.
+    database.sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
+                 "VALUES ('p-charge', 'perm', 1, 1, 1, 1, 'staff', 'm-charge')");
     start();
-    const MenuPermission all{"p", "perm", true, true, true, true, "owner", "m"};
-    for (const char* name : {"settings", "pay_mode_list", "additional_charge_list", "invoice_template"}) {
-        SCOPED_TRACE(name);
-        view->navigator().go(name, RouteExtras::map({{QStringLiteral("permission"), all}}));
-        EXPECT_EQ(view->navigator().topName(), name);
-        EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
-        EXPECT_FALSE(qobject_cast<ErrorPage*>(view->navigator().topPage()));
+    const MenuPermission forged{"p", "perm", true, true, true, true, "owner", "m-charge"};
+    struct Case {
+        const char* route;
+        bool withPermission;
+        bool opens;
+    } cases[] = {{"settings", false, true},
+                 {"invoice_template", false, true},
+                 {"pay_mode_list", true, true},
+                 {"additional_charge_list", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        view->navigator().go(c.route, c.withPermission ? RouteExtras::map({{QStringLiteral("permission"), forged}})
+                                                       : RouteExtras());
+        QWidget* page = view->navigator().topPage();
+        EXPECT_FALSE(qobject_cast<NotAvailablePage*>(page));
+        EXPECT_FALSE(qobject_cast<ErrorPage*>(page));
+        EXPECT_EQ(qobject_cast<PermissionRequiredPage*>(page) == nullptr, c.opens);
     }
 }
 
