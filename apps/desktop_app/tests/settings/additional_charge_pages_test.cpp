@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -183,6 +185,24 @@ TEST_F(AdditionalChargePagesTest, DeleteAsksFirstAndAChargeInUseStaysWithTheReas
     EXPECT_EQ(page->cubit().state().status, AdditionalChargeListStatus::failure);
     EXPECT_EQ(overlayTexts("statusAlertMessage"), QStringList{kAdditionalChargeInUse});
     EXPECT_TRUE(db.row("c1", "id"));
+}
+
+TEST_F(AdditionalChargePagesTest, ArrowKeyPressesMoveTheSelectionAndRepeatsOfAHeldKeyDoNot) {
+    auto* page = listPage(rights(true, true));
+    ASSERT_EQ(page->table()->model()->rowCount(), 3);
+    auto press = [&](Qt::Key key, bool held) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), held);
+        QApplication::sendEvent(page->table()->view(), &event);
+        return page->table()->navigation().highlighted().value_or(-1);
+    };
+    EXPECT_EQ(press(Qt::Key_Down, false), 1);
+    EXPECT_EQ(press(Qt::Key_Down, true), 1);
+    EXPECT_EQ(press(Qt::Key_Down, false), 2);
+    EXPECT_EQ(press(Qt::Key_Down, false), 2) << "Arrow Down on the last row keeps it";
+    EXPECT_EQ(press(Qt::Key_Up, true), 2);
+    EXPECT_EQ(press(Qt::Key_Up, false), 1);
+    EXPECT_EQ(press(Qt::Key_Up, false), 0);
+    EXPECT_EQ(press(Qt::Key_Up, false), 0) << "Arrow Up on the first row keeps it";
 }
 
 TEST_F(AdditionalChargePagesTest, DeletingUnderTheSelectedLastRowSelectsTheNewLastRow) {

@@ -13,6 +13,7 @@
 #include "uikit/toasts.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QEvent>
@@ -207,6 +208,10 @@ AdditionalChargeListPage::AdditionalChargeListPage(AdditionalChargeListCubit* cu
     table_->setObjectName(QStringLiteral("additionalChargeTable"));
     table_->setFlexes({1, 1});
     table_->enableKeyboardNavigation();
+    // Only key-down presses move the selection: the repeats of a held arrow key are dropped.
+    table_->setKeyHandler([](QKeyEvent* key) {
+        return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up);
+    });
     table_->scrollArea()->viewport()->installEventFilter(this);
     body_->addWidget(table_);
     emptyHolder_ = new QWidget(bodyHolder);
