@@ -114,7 +114,8 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
     }
     database::engine::DatabaseClient* db = bundle.databaseClient;
     if (!db) return context;
-    const QString userId = bundle.user.id;
+    // Whoever is signed in now: on a fresh install the start-up values name nobody.
+    const QString userId = storedSignedInUserId(*db);
     context.sources.watchCurrentUser = [db](std::function<void(const UserAccount&)> onUser) {
         return holdWatch(db->watch(signedInUserSelect(), {}, [onUser](const database::engine::QueryResult& rows) {
             onUser(rows.isEmpty() ? kEmptyUserAccount : signedInUserFromRow(rows.rows.front()));
