@@ -1,7 +1,7 @@
 #include "cash/data/transaction_repository.h"
 
 #include "cash/data/ledger_fields.h"
-#include "cash/data/query_rows.h"
+#include "database/engine/query_rows.h"
 #include "database/schema/integrity.h"
 
 #include "ledger_fixture.h"
@@ -10,6 +10,7 @@
 #include <QSet>
 
 using namespace cash;
+using database::engine::toResultRows;
 using ledger_test::line;
 using ledger_test::transaction;
 using testing_support::waitUntil;

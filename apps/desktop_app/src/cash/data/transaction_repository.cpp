@@ -1,6 +1,6 @@
 #include "cash/data/transaction_repository.h"
 
-#include "cash/data/query_rows.h"
+#include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 
 #include <QSet>
@@ -11,6 +11,7 @@
 namespace cash {
 
 using database::ResultRow;
+using database::engine::toResultRows;
 using database::TransactionDetailsTable;
 using database::TransactionTable;
 using database::TransactionTypeTable;

@@ -1,5 +1,7 @@
 #include "settings/data/additional_charge_repository.h"
 
+#include "database/engine/query_rows.h"
+
 #include "core/foundation/errors.h"
 #include "database/engine/app_database.h"
 #include "database/schema/integrity.h"
@@ -54,31 +56,11 @@ SelectStatement selectCharges(const AdditionalChargeFilter& filter) {
     return {sql, params};
 }
 
-database::SqlValue toSqlValue(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return {};
-    switch (value.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong: return database::SqlValue(value.toLongLong());
-        case QMetaType::Double:
-        case QMetaType::Float: return database::SqlValue(value.toDouble());
-        case QMetaType::Bool: return database::SqlValue(value.toBool());
-        case QMetaType::QByteArray: return database::SqlValue(QString::fromUtf8(value.toByteArray()));
-        default: return database::SqlValue(value.toString());
-    }
-}
-
 QList<AdditionalCharge> chargesOf(const QueryResult& result) {
-    auto labels = std::make_shared<const database::ResultLabels>(result.columns);
     QList<AdditionalCharge> charges;
     charges.reserve(result.size());
-    for (const QVariantList& raw : result.rows) {
-        std::vector<database::SqlValue> values;
-        values.reserve(size_t(raw.size()));
-        for (const QVariant& v : raw) values.push_back(toSqlValue(v));
-        charges.append(additionalChargeFromRow(AdditionalChargeTable().mapRow(database::ResultRow(labels, std::move(values)))));
-    }
+    for (const database::ResultRow& row : database::engine::toResultRows(result))
+        charges.append(additionalChargeFromRow(AdditionalChargeTable().mapRow(row)));
     return charges;
 }
 

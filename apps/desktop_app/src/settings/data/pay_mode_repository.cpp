@@ -1,6 +1,6 @@
 #include "settings/data/pay_mode_repository.h"
 
-#include "cash/data/query_rows.h"
+#include "database/engine/query_rows.h"
 #include "core/foundation/app_log.h"
 #include "core/foundation/errors.h"
 #include "database/engine/app_database.h"
@@ -42,7 +42,7 @@ QString partyPaymentsOf(int isCredit) {
 std::vector<PayMode> payModesOf(const QueryResult& result) {
     std::vector<PayMode> list;
     list.reserve(result.rows.size());
-    for (const database::ResultRow& row : cash::toResultRows(result))
+    for (const database::ResultRow& row : database::engine::toResultRows(result))
         list.push_back(payModeFromRow(database::PayModeTableData::fromRow(row)));
     return list;
 }

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-namespace cash {
+namespace database::engine {
 
 // One ResultRow per result row, all sharing the result's labels. Integers, reals and texts keep
 // their kind; NULL stays null; a blob is read as UTF-8 text.
 std::vector<database::ResultRow> toResultRows(const database::engine::QueryResult& result);
 
-}  // namespace cash
+}  // namespace database::engine

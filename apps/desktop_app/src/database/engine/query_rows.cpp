@@ -1,11 +1,11 @@
-#include "cash/data/query_rows.h"
+#include "database/engine/query_rows.h"
 
 #include <QByteArray>
 #include <QMetaType>
 
 #include <memory>
 
-namespace cash {
+namespace database::engine {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::vector<database::ResultRow> toResultRows(const database::engine::QueryResul
     return rows;
 }
 
-}  // namespace cash
+}  // namespace database::engine
