@@ -1,5 +1,6 @@
 #include "settings/ui/additional_charge_pages.h"
 
+#include "core/navigation/permission_guard.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/headers.h"
@@ -44,10 +45,6 @@ constexpr Tx kSave{"Save", "সেভ"};
 constexpr Tx kUpdate{"Update", "আপডেট"};
 constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হবে"};
 constexpr Tx kAlreadyExisted{"already existed!", "পার্টি ইতিমধ্যে বিদ্যমান"};
-constexpr Tx kPermissionTitle{"Permission Required!", "অনুমতি প্রয়োজন!"};
-constexpr Tx kPermissionMessage{
-    "You don't have permission to access this feature. Please contact your business owner.",
-    "এই ফিচারটি অ্যাক্সেস করার অনুমতি আপনার নেই। অনুগ্রহ করে আপনার ব্যবসার মালিকের সাথে যোগাযোগ করুন।"};
 constexpr Tx kClose{"Close", "বন্ধ করুন"};
 
 // Shows a state's message when it turns from empty to non-empty: red for a failure.
@@ -58,11 +55,7 @@ void toastNewMessage(QWidget* context, const QString& before, const QString& now
 }
 
 // The alert shown instead of an action the menu permission does not allow.
-uikit::ModalOverlay* showPermissionRequiredAlert(QWidget* context) {
-    return uikit::showStatusAlertDialog(uikit::StatusAlert::error(uikit::tr2(kPermissionMessage), uikit::tr2(kPermissionTitle))
-                                            .withCloseType(uikit::AlertCloseType::dismissible),
-                                        context);
-}
+void showPermissionRequiredAlert(QWidget* context) { core::permissionGuardOf(context).showPermissionRequired(); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "settings/ui/pay_mode_pages.h"
 
+#include "core/navigation/permission_guard.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
@@ -41,10 +42,6 @@ constexpr Tx kName{"Name", "নাম"};
 constexpr Tx kBalance{"Balance", "ব্যালেন্স"};
 constexpr Tx kAction{"Action", "অ্যাকশন"};
 constexpr Tx kDelete{"Delete", "ডিলিট"};
-constexpr Tx kPermissionRequired{"Permission Required!", "অনুমতি প্রয়োজন!"};
-constexpr Tx kPermissionMessage{
-    "You don't have permission to access this feature. Please contact your business owner.",
-    "এই ফিচারটি অ্যাক্সেস করার অনুমতি আপনার নেই। অনুগ্রহ করে আপনার ব্যবসার মালিকের সাথে যোগাযোগ করুন।"};
 
 constexpr Tx kAddPayMode = txSame("Add Pay Mode");
 constexpr Tx kSelectKind = txSame("Select PayMode Type:");
@@ -88,10 +85,7 @@ QStringList namesOf(const std::vector<PayMode>& list) {
     return names;
 }
 
-void showPermissionRequired(QWidget* context) {
-    uikit::showStatusAlertDialog(
-        uikit::StatusAlert::error(uikit::tr2(kPermissionMessage), uikit::tr2(kPermissionRequired)), context);
-}
+void showPermissionRequired(QWidget* context) { core::permissionGuardOf(context).showPermissionRequired(); }
 
 QString trimmed(const uikit::LabeledTextField* field) { return field->text().trimmed(); }
 
