@@ -9,7 +9,7 @@
 namespace standin {
 
 namespace {
-std::string quoted(const std::string& name)
+std::string quotedName(const std::string& name)
 {
     std::string out = "\"";
     for (char c : name) {
@@ -170,14 +170,14 @@ void Store::createSchema()
     begin();
     try {
         for (const auto* t : tables_) {
-            std::string sql = "CREATE TABLE IF NOT EXISTS " + quoted(t->name) + " (\"id\" TEXT PRIMARY KEY NOT NULL";
-            for (const auto& c : t->columns) sql += ", " + quoted(c.name) + " " + (std::strcmp(c.type, "text") == 0 ? "TEXT"
+            std::string sql = "CREATE TABLE IF NOT EXISTS " + quotedName(t->name) + " (\"id\" TEXT PRIMARY KEY NOT NULL";
+            for (const auto& c : t->columns) sql += ", " + quotedName(c.name) + " " + (std::strcmp(c.type, "text") == 0 ? "TEXT"
                                                                            : std::strcmp(c.type, "integer") == 0 ? "INTEGER"
                                                                                                                   : "REAL");
             exec(sql + ")");
             for (const auto& ix : t->indexes)
-                exec("CREATE INDEX IF NOT EXISTS " + quoted(std::string(t->name) + "__" + ix.name) + " ON " +
-                     quoted(t->name) + " (" + quoted(ix.column) + ")");
+                exec("CREATE INDEX IF NOT EXISTS " + quotedName(std::string(t->name) + "__" + ix.name) + " ON " +
+                     quotedName(t->name) + " (" + quotedName(ix.column) + ")");
         }
         // The op log: one line per change, with the keys that decide who sees it.
         exec("CREATE TABLE IF NOT EXISTS srv_ops (op_id INTEGER PRIMARY KEY AUTOINCREMENT, tbl TEXT NOT NULL, "
@@ -210,7 +210,7 @@ void Store::createSchema()
 
 std::optional<ojson> Store::row(const database::SyncTable& t, const std::string& id)
 {
-    auto rows = query("SELECT * FROM " + quoted(t.name) + " WHERE \"id\" = ?", {id});
+    auto rows = query("SELECT * FROM " + quotedName(t.name) + " WHERE \"id\" = ?", {id});
     if (rows.empty()) return std::nullopt;
     return rows.front();
 }
@@ -221,11 +221,11 @@ void Store::putRow(const database::SyncTable& t, const std::string& id, const js
     std::string marks = "?";
     std::vector<json> params{id};
     for (const auto& c : t.columns) {
-        cols += ", " + quoted(c.name);
+        cols += ", " + quotedName(c.name);
         marks += ", ?";
         params.push_back(data.contains(c.name) ? data[c.name] : json(nullptr));
     }
-    run("INSERT OR REPLACE INTO " + quoted(t.name) + " (" + cols + ") VALUES (" + marks + ")", params);
+    run("INSERT OR REPLACE INTO " + quotedName(t.name) + " (" + cols + ") VALUES (" + marks + ")", params);
     logOp(t, id, "PUT", *row(t, id));
 }
 
@@ -237,12 +237,12 @@ bool Store::patchRow(const database::SyncTable& t, const std::string& id, const 
     for (const auto& c : t.columns) {
         if (!data.contains(c.name)) continue;
         if (!sets.empty()) sets += ", ";
-        sets += quoted(c.name) + " = ?";
+        sets += quotedName(c.name) + " = ?";
         params.push_back(data[c.name]);
     }
     if (!sets.empty()) {
         params.push_back(id);
-        run("UPDATE " + quoted(t.name) + " SET " + sets + " WHERE \"id\" = ?", params);
+        run("UPDATE " + quotedName(t.name) + " SET " + sets + " WHERE \"id\" = ?", params);
     }
     logOp(t, id, "PUT", *row(t, id));
     return true;
@@ -252,7 +252,7 @@ bool Store::removeRow(const database::SyncTable& t, const std::string& id)
 {
     auto old = row(t, id);
     if (!old) return false;
-    run("DELETE FROM " + quoted(t.name) + " WHERE \"id\" = ?", {id});
+    run("DELETE FROM " + quotedName(t.name) + " WHERE \"id\" = ?", {id});
     logOp(t, id, "REMOVE", *old);
     return true;
 }

@@ -12,8 +12,8 @@ using namespace uikit;
 using namespace std::chrono;
 
 namespace {
-const QLocale en(QLocale::English, QLocale::UnitedStates);
-const QLocale bn(QLocale::Bengali, QLocale::Bangladesh);
+const QLocale kEnLocale(QLocale::English, QLocale::UnitedStates);
+const QLocale kBnLocale(QLocale::Bengali, QLocale::Bangladesh);
 
 system_clock::time_point utcInstant(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int us = 0) {
     return sys_days{year{y} / mo / d} + hours{h} + minutes{mi} + seconds{s} + microseconds{us};
@@ -115,7 +115,7 @@ TEST(Timestamps, NowRoundsDownAndRangeIsChecked) {
     } catch (const std::out_of_range& e) {
         EXPECT_NE(std::string(e.what()).find("millisecondsSinceEpoch"), std::string::npos);
     }
-    EXPECT_THROW(formatEpochMillisAsDate(en, -8640000000000001LL), std::out_of_range);
+    EXPECT_THROW(formatEpochMillisAsDate(kEnLocale, -8640000000000001LL), std::out_of_range);
 }
 
 TEST(DateDisplay, TypesInEnglishAndBangla) {
@@ -127,12 +127,12 @@ TEST(DateDisplay, TypesInEnglishAndBangla) {
         {DateType::longDateFormat, "January 1, 1999"}, {DateType::timeOfDayFormat, "12:00 AM"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(formatDateByType(en, newYear, c.type), c.english);
-        const QString bangla = formatDateByType(bn, newYear, c.type);
+        EXPECT_EQ(formatDateByType(kEnLocale, newYear, c.type), c.english);
+        const QString bangla = formatDateByType(kBnLocale, newYear, c.type);
         EXPECT_FALSE(bangla.contains(QRegularExpression(QStringLiteral("[0-9]")))) << bangla.toStdString();
     }
-    EXPECT_EQ(formatDateByType(bn, newYear), QString::fromUtf8("০১/০১/১৯৯৯"));
-    EXPECT_EQ(formatEpochMillisAsDate(en, newYear.toMSecsSinceEpoch()), "01/01/1999");
+    EXPECT_EQ(formatDateByType(kBnLocale, newYear), QString::fromUtf8("০১/০১/১৯৯৯"));
+    EXPECT_EQ(formatEpochMillisAsDate(kEnLocale, newYear.toMSecsSinceEpoch()), "01/01/1999");
     // The pattern form stays in the value's zone and in Latin digits.
     const QDateTime utc(QDate(2026, 7, 4), QTime(22, 5, 9), Qt::UTC);
     EXPECT_EQ(formatDateWithPattern(utc), "04/07/2026");
@@ -150,7 +150,7 @@ TEST(DateParsing, LenientDayMonthYear) {
         {"5/3/2026", QDate(2026, 3, 5)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parseDdMmYyyy(bn, QString::fromUtf8(c.text)), QDateTime(c.date, QTime(0, 0), Qt::LocalTime)) << c.text;
+        EXPECT_EQ(parseDdMmYyyy(kBnLocale, QString::fromUtf8(c.text)), QDateTime(c.date, QTime(0, 0), Qt::LocalTime)) << c.text;
     for (const char* bad : {"", "2026-03-05", "31/02/2026", "ab/cd/efgh", "05/03/26"})
-        EXPECT_THROW(parseDdMmYyyy(en, QString::fromUtf8(bad)), FormatException) << bad;
+        EXPECT_THROW(parseDdMmYyyy(kEnLocale, QString::fromUtf8(bad)), FormatException) << bad;
 }

@@ -16,7 +16,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, min, s)); }
+QDateTime dateAt(int y, int m, int d, int h = 0, int min = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, min, s)); }
 
 void chooseInCalendar(ModalOverlay* overlay, QDate day) {
     ASSERT_NE(overlay, nullptr);
@@ -28,7 +28,7 @@ void chooseInCalendar(ModalOverlay* overlay, QDate day) {
 
 TEST_F(ViewTest, DateFieldKeepsTheTimeOfDay) {
     std::vector<QDateTime> changes;
-    auto* field = add(new DateInputField(at(2024, 3, 15, 14, 30, 45)));
+    auto* field = add(new DateInputField(dateAt(2024, 3, 15, 14, 30, 45)));
     QObject::connect(field, &DateInputField::changed, [&](const QDateTime& d) { changes.push_back(d); });
     showWindow();
     const QString before = field->text();
@@ -37,14 +37,14 @@ TEST_F(ViewTest, DateFieldKeepsTheTimeOfDay) {
     EXPECT_EQ(field->openPicker()->findChild<QCalendarWidget*>()->selectedDate(), QDate(2024, 3, 15));
     chooseInCalendar(field->openPicker(), QDate(2024, 3, 20));
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0], at(2024, 3, 20, 14, 30, 0));
+    EXPECT_EQ(changes[0], dateAt(2024, 3, 20, 14, 30, 0));
     EXPECT_NE(field->text(), before);
-    EXPECT_EQ(field->text(), formatDateByType(currentLocale(), at(2024, 3, 20)));
+    EXPECT_EQ(field->text(), formatDateByType(currentLocale(), dateAt(2024, 3, 20)));
 }
 
 TEST_F(ViewTest, TimeFieldKeepsDateAndSeconds) {
     std::vector<QDateTime> changes;
-    auto* field = add(new TimeInputField(at(2024, 3, 20, 14, 30, 45)));
+    auto* field = add(new TimeInputField(dateAt(2024, 3, 20, 14, 30, 45)));
     QObject::connect(field, &TimeInputField::changed, [&](const QDateTime& d) { changes.push_back(d); });
     showWindow();
     QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
@@ -53,12 +53,12 @@ TEST_F(ViewTest, TimeFieldKeepsDateAndSeconds) {
     overlay->findChild<QTimeEdit*>("timeEdit")->setTime(QTime(9, 5));
     QTest::mouseClick(overlay->findChild<QPushButton*>("timeOk"), Qt::LeftButton);
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0], at(2024, 3, 20, 9, 5, 45));
+    EXPECT_EQ(changes[0], dateAt(2024, 3, 20, 9, 5, 45));
 }
 
 TEST_F(ViewTest, EntryDateChipCancelReportsNothingAndKeepsItsDate) {
     std::vector<std::optional<QDateTime>> changes;
-    auto* chip = add(new EntryDateChip(at(2024, 5, 1), DateType::simpleDate, [&](std::optional<QDateTime> d) { changes.push_back(d); }));
+    auto* chip = add(new EntryDateChip(dateAt(2024, 5, 1), DateType::simpleDate, [&](std::optional<QDateTime> d) { changes.push_back(d); }));
     showWindow();
     const QString before = chip->shownText();
     QTest::mouseClick(chip, Qt::LeftButton);
@@ -149,9 +149,9 @@ TEST_F(ViewTest, NoteButtonFollowsTheNote) {
 
 TEST_F(ViewTest, VoucherBarLabelsAndCancel) {
     std::vector<std::optional<QDateTime>> dates;
-    auto* bar = add(new VoucherNumberDateBar("S-1", at(2024, 5, 1), BillOrInvoiceType::invoice, false,
+    auto* bar = add(new VoucherNumberDateBar("S-1", dateAt(2024, 5, 1), BillOrInvoiceType::invoice, false,
                                              [&](std::optional<QDateTime> d) { dates.push_back(d); }));
-    auto* ret = add(new VoucherNumberDateBar("R-1", at(2024, 5, 1), BillOrInvoiceType::bill, true, {}));
+    auto* ret = add(new VoucherNumberDateBar("R-1", dateAt(2024, 5, 1), BillOrInvoiceType::bill, true, {}));
     showWindow();
     EXPECT_EQ(bar->numberLabel(), "Invoice No: ");
     EXPECT_EQ(ret->numberLabel(), "Return No: ");
@@ -161,7 +161,7 @@ TEST_F(ViewTest, VoucherBarLabelsAndCancel) {
     bar->pickDateNow();
     chooseInCalendar(bar->openPicker(), QDate(2024, 5, 3));
     ASSERT_EQ(dates.size(), 1u);
-    EXPECT_EQ(dates[0], at(2024, 5, 3));
+    EXPECT_EQ(dates[0], dateAt(2024, 5, 3));
     EXPECT_NE(bar->dateText(), before);
     bar->pickDateNow();
     QTest::mouseClick(bar->openPicker()->findChild<QPushButton*>("calendarCancel"), Qt::LeftButton);

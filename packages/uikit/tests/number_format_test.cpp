@@ -10,7 +10,7 @@ using namespace uikit;
 namespace {
 const QLocale en(QLocale::English, QLocale::UnitedStates);
 const QLocale bn(QLocale::Bengali, QLocale::Bangladesh);
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString numberText(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
 TEST(AmountFormatting, TakaAmounts) {
@@ -42,23 +42,23 @@ TEST(AmountFormatting, TakaAmounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(formatTakaAmount(c.amount, *c.locale, c.digits), u(c.expected));
+        EXPECT_EQ(formatTakaAmount(c.amount, *c.locale, c.digits), numberText(c.expected));
     }
 }
 
 TEST(AmountFormatting, TakaFormatGroupsByThreeAlsoInBangla) {
     // The pattern's own grouping, not the Bangla standard 2-2-3 grouping.
-    EXPECT_EQ(formatTakaAmount(1234567, bn), u("৳ ১,২৩৪,৫৬৭"));
-    EXPECT_EQ(formatAmountPlain(1234567, bn), u("১২,৩৪,৫৬৭"));
+    EXPECT_EQ(formatTakaAmount(1234567, bn), numberText("৳ ১,২৩৪,৫৬৭"));
+    EXPECT_EQ(formatAmountPlain(1234567, bn), numberText("১২,৩৪,৫৬৭"));
 }
 
 TEST(AmountFormatting, OtherFormats) {
-    EXPECT_EQ(formatAmountUpTo6(en, 0.1234567), u("৳ 0.123457"));
-    EXPECT_EQ(formatAmountUpTo6(bn, 10), u("৳ ১০"));
+    EXPECT_EQ(formatAmountUpTo6(en, 0.1234567), numberText("৳ 0.123457"));
+    EXPECT_EQ(formatAmountUpTo6(bn, 10), numberText("৳ ১০"));
     EXPECT_EQ(formatAmountPlain(5, en, 2), "5.00");
-    EXPECT_EQ(formatAmountPlain(5, bn, 2), u("৫.০০"));
+    EXPECT_EQ(formatAmountPlain(5, bn, 2), numberText("৫.০০"));
     EXPECT_EQ(formatAmountPlain(1234.56789, en), "1,234.568");
-    EXPECT_EQ(formatAmountPlain(-1234567.5, bn), u("-১২,৩৪,৫৬৭.৫"));
+    EXPECT_EQ(formatAmountPlain(-1234567.5, bn), numberText("-১২,৩৪,৫৬৭.৫"));
     EXPECT_EQ(formatNumberForDisplay(1234.5678), "1,234.568");
     EXPECT_EQ(formatNumberForDisplay(10000000), "10,000,000");
     EXPECT_EQ(formatNumberForDisplay(3000), "3,000");
@@ -67,12 +67,12 @@ TEST(AmountFormatting, OtherFormats) {
 
 TEST(AmountFormatting, FractionDigitSettersKeepMinimumBelowMaximum) {
     NumberFormat format = takaCurrencyFormat(QStringLiteral("¤#,##0.#####"), en);
-    EXPECT_EQ(format.format(5), u("৳ 5.00"));  // a currency format on its own: two digits
+    EXPECT_EQ(format.format(5), numberText("৳ 5.00"));  // a currency format on its own: two digits
     setMaximumFractionDigits(format, 1);
     EXPECT_EQ(format.minimumFractionDigits, 1);
     setMinimumFractionDigits(format, 4);
     EXPECT_EQ(format.maximumFractionDigits, 4);
-    EXPECT_EQ(format.format(5), u("৳ 5.0000"));
+    EXPECT_EQ(format.format(5), numberText("৳ 5.0000"));
 }
 
 TEST(AmountFormatting, DecimalSettingIsTwoToSix) {
@@ -110,8 +110,8 @@ TEST(NumberParsing, ReadsEnglishConventionsOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(parseNumberOrNull(u(c.text)), c.number);
-        EXPECT_EQ(parseAmountText(u(c.text)), c.amount2);
+        EXPECT_EQ(parseNumberOrNull(numberText(c.text)), c.number);
+        EXPECT_EQ(parseAmountText(numberText(c.text)), c.amount2);
     }
     EXPECT_EQ(parseAmountText("12.5", 0), 13);
     EXPECT_EQ(parseAmountText("-12.5", 0), -13);
@@ -157,12 +157,12 @@ TEST(NumberWords, Bangla) {
         {9, "নয়"},
         {45, "পঁয়চল্লিশ"},
     };
-    for (const Case& c : cases) EXPECT_EQ(amountInWordsBangla(c.n), u(c.words)) << c.n;
+    for (const Case& c : cases) EXPECT_EQ(amountInWordsBangla(c.n), numberText(c.words)) << c.n;
 }
 
 TEST(NumberWords, InvoiceWordsRoundToWholeTakaInTheDocumentLanguage) {
     EXPECT_EQ(amountInWordsForInvoice(100.5, en), "one hundred one Taka only");
-    EXPECT_EQ(amountInWordsForInvoice(100.49, bn), u("এক শত টাকা মাত্র"));
+    EXPECT_EQ(amountInWordsForInvoice(100.49, bn), numberText("এক শত টাকা মাত্র"));
 }
 
 TEST(Percentages, CountOnlyForAPositiveBaseAndAPercentUpTo100) {

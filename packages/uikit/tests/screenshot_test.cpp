@@ -26,9 +26,9 @@ using namespace uikit;
 
 namespace {
 constexpr Tx kTitle{"New product", "নতুন পণ্য"};
-constexpr Tx kName{"Product name", "পণ্যের নাম"};
+constexpr Tx kShotName{"Product name", "পণ্যের নাম"};
 constexpr Tx kPrice{"Sale price", "বিক্রয় মূল্য"};
-constexpr Tx kSave{"Save", "সংরক্ষণ করুন"};
+constexpr Tx kShotSave{"Save", "সংরক্ষণ করুন"};
 
 QImage grabWindow(QWidget& window) {
     QCoreApplication::processEvents();
@@ -60,7 +60,7 @@ TEST(Screenshots, BanglaAlertToastAndForm) {
     layout->addWidget(title);
     auto* form = new QFormLayout();
     auto* nameLabel = new QLabel(&window);
-    bindText(nameLabel, kName);
+    bindText(nameLabel, kShotName);
     auto* name = new QLineEdit(&window);
     auto* nameError = new QLabel(productNameValidator(QString()).value_or(QString()), &window);
     nameError->setProperty("role", QStringLiteral("fieldError"));
@@ -76,7 +76,7 @@ TEST(Screenshots, BanglaAlertToastAndForm) {
     form->addRow(QString(), kind);
     layout->addLayout(form);
     auto* save = new QPushButton(&window);
-    bindText(save, kSave);
+    bindText(save, kShotSave);
     layout->addWidget(save, 0, Qt::AlignRight);
     layout->addWidget(statusMessageView(&window, false, StatusTextType::emptyOrNull));
     layout->addStretch(1);

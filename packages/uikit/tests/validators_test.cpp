@@ -8,8 +8,8 @@
 using namespace uikit;
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-std::optional<QString> msg(const char* s) { return s ? std::optional<QString>(u(s)) : std::nullopt; }
+QString utf8Text(const char* s) { return QString::fromUtf8(s); }
+std::optional<QString> msg(const char* s) { return s ? std::optional<QString>(utf8Text(s)) : std::nullopt; }
 
 class ValidatorsTest : public ::testing::Test {
 protected:
@@ -29,9 +29,9 @@ void runCases(const char* name, Validate validate, std::initializer_list<Case> c
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(name) + " [" + c.text + "]");
         setCurrentLanguage(Language::english);
-        EXPECT_EQ(validate(u(c.text)), msg(c.english));
+        EXPECT_EQ(validate(utf8Text(c.text)), msg(c.english));
         setCurrentLanguage(Language::bengali);
-        EXPECT_EQ(validate(u(c.text)), msg(c.bangla ? c.bangla : c.english));
+        EXPECT_EQ(validate(utf8Text(c.text)), msg(c.bangla ? c.bangla : c.english));
     }
 }
 }  // namespace
@@ -125,8 +125,8 @@ TEST_F(ValidatorsTest, RequiredSelections) {
     EXPECT_EQ(categoryRequiredValidator(QStringLiteral("Rice"), QString()), "Please Select a category");
     EXPECT_EQ(categoryRequiredValidator(QStringLiteral("Rice"), QStringLiteral("c1")), std::nullopt);
     setCurrentLanguage(Language::bengali);
-    EXPECT_EQ(unitRequiredValidator(QString(), QStringLiteral("pcs")), u("ইউনিট দিতে হবে"));
-    EXPECT_EQ(categoryRequiredValidator(QString(), std::nullopt), u("ক্যাটাগরি দিতে হবে।"));
+    EXPECT_EQ(unitRequiredValidator(QString(), QStringLiteral("pcs")), utf8Text("ইউনিট দিতে হবে"));
+    EXPECT_EQ(categoryRequiredValidator(QString(), std::nullopt), utf8Text("ক্যাটাগরি দিতে হবে।"));
     EXPECT_EQ(categoryRequiredValidator(QStringLiteral("x"), std::nullopt), "Please Select a category");
 }
 

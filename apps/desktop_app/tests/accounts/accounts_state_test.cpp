@@ -13,7 +13,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QString kPhone = QStringLiteral("8801811000002");
+const QString kStatePhone = QStringLiteral("8801811000002");
 const QString kOffline = QStringLiteral("This operation requires internet access.");
 
 class AccountStates : public AccountsWorld {
@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(AccountStates, SignInTellsRegisteredFromUnknownPhonesAndShowsOfflineAsAnAlert) {
-    signUpUser(kPhone, "Rahim", "2468");
+    signUpUser(kStatePhone, "Rahim", "2468");
     struct Case {
         QString phone;
         bool online;
@@ -30,9 +30,9 @@ TEST_F(AccountStates, SignInTellsRegisteredFromUnknownPhonesAndShowsOfflineAsAnA
         QString alert;
     };
     const Case cases[] = {
-        {kPhone, true, SignInStatus::success, ""},
+        {kStatePhone, true, SignInStatus::success, ""},
         {"8801999999999", true, SignInStatus::userNotFound, ""},
-        {kPhone, false, SignInStatus::failure, kOffline},
+        {kStatePhone, false, SignInStatus::failure, kOffline},
     };
     for (const Case& c : cases) {
         setOnline(c.online);
@@ -46,7 +46,7 @@ TEST_F(AccountStates, SignInTellsRegisteredFromUnknownPhonesAndShowsOfflineAsAnA
 }
 
 TEST_F(AccountStates, SignUpRefusesARegisteredPhoneAndUsesTheReferralCodeOnlyWhileTicked) {
-    signUpUser(kPhone, "Rahim", "2468");
+    signUpUser(kStatePhone, "Rahim", "2468");
     struct Case {
         QString phone;
         bool ticked;
@@ -56,7 +56,7 @@ TEST_F(AccountStates, SignUpRefusesARegisteredPhoneAndUsesTheReferralCodeOnlyWhi
         std::optional<QString> sentCode;
     };
     const Case cases[] = {
-        {kPhone, false, "", SignUpStatus::failure, kUserAlreadyExists, std::nullopt},
+        {kStatePhone, false, "", SignUpStatus::failure, kUserAlreadyExists, std::nullopt},
         {"8801900000003", false, "NOSUCHCODE", SignUpStatus::success, "", QString("")},
         {"8801900000003", true, "", SignUpStatus::success, "", QString("")},
         {"8801900000003", true, "NOSUCHCODE", SignUpStatus::failure, "Invalid referral code", std::nullopt},
@@ -81,7 +81,7 @@ TEST(OtpCode, OnlyFiveDigitsAreACode) {
 }
 
 TEST_F(AccountStates, OtpSendsAtOnceWithTheDefaultSignatureAndVerifiesTheCode) {
-    OtpVerificationCubit cubit(*auth, OtpType::signUp, kPhone);
+    OtpVerificationCubit cubit(*auth, OtpType::signUp, kStatePhone);
     ASSERT_TRUE(waitUntil([&] { return !cubit.state().signature.isEmpty(); }));
     EXPECT_EQ(cubit.state().signature, kDefaultOtpSignature);
     cubit.sendOtpCode();
@@ -93,7 +93,7 @@ TEST_F(AccountStates, OtpSendsAtOnceWithTheDefaultSignatureAndVerifiesTheCode) {
     cubit.verifyOtpCode();
     EXPECT_EQ(cubit.state().status, OtpVerificationStatus::initial) << "no request for a code that is not one";
 
-    cubit.setOtpCode(QString::number(lastCodeFor(kPhone)));
+    cubit.setOtpCode(QString::number(lastCodeFor(kStatePhone)));
     cubit.verifyOtpCode();
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == OtpVerificationStatus::verified; }));
     EXPECT_EQ(cubit.state().salt, "") << "a new phone has no salt";
@@ -101,7 +101,7 @@ TEST_F(AccountStates, OtpSendsAtOnceWithTheDefaultSignatureAndVerifiesTheCode) {
 }
 
 TEST_F(AccountStates, ResendOpensAfterTheCountdownAndTheLockEndsWithFreshSends) {
-    OtpVerificationCubit cubit(*auth, OtpType::signUp, kPhone);
+    OtpVerificationCubit cubit(*auth, OtpType::signUp, kStatePhone);
     ASSERT_TRUE(waitUntil([&] { return !cubit.state().signature.isEmpty(); }));
     cubit.sendOtpCode();
     ASSERT_TRUE(waitUntil([&] { return cubit.state().sendCount == 1; }));
@@ -130,7 +130,7 @@ TEST_F(AccountStates, ResendOpensAfterTheCountdownAndTheLockEndsWithFreshSends) 
 
 TEST_F(AccountStates, OtpOfflineOpensResendAtOnce) {
     setOnline(false);
-    OtpVerificationCubit cubit(*auth, OtpType::signIn, kPhone);
+    OtpVerificationCubit cubit(*auth, OtpType::signIn, kStatePhone);
     ASSERT_TRUE(waitUntil([&] { return !cubit.state().signature.isEmpty(); }));
     cubit.sendOtpCode();
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == OtpVerificationStatus::failure; }));
@@ -140,7 +140,7 @@ TEST_F(AccountStates, OtpOfflineOpensResendAtOnce) {
 }
 
 TEST_F(AccountStates, PinSetComparesBothPinsOnEveryPress) {
-    PinSetCubit cubit(pinServices(), std::nullopt, "Rahim", kPhone, "");
+    PinSetCubit cubit(pinServices(), std::nullopt, "Rahim", kStatePhone, "");
     cubit.setPin("1234");
     cubit.setConfirmPin("1243");
     cubit.validatePinSet();
@@ -158,15 +158,15 @@ TEST_F(AccountStates, PinSetComparesBothPinsOnEveryPress) {
 }
 
 TEST_F(AccountStates, SignUpWithPinCreatesTheAccountRestartsTheSyncAndUnlocks) {
-    OtpVerificationCubit otp(*auth, OtpType::signUp, kPhone);
+    OtpVerificationCubit otp(*auth, OtpType::signUp, kStatePhone);
     ASSERT_TRUE(waitUntil([&] { return !otp.state().signature.isEmpty(); }));
     otp.sendOtpCode();
     ASSERT_TRUE(waitUntil([&] { return otp.state().sendCount == 1; }));
-    otp.setOtpCode(QString::number(lastCodeFor(kPhone)));
+    otp.setOtpCode(QString::number(lastCodeFor(kStatePhone)));
     otp.verifyOtpCode();
     ASSERT_TRUE(waitUntil([&] { return otp.state().status == OtpVerificationStatus::verified; }));
 
-    PinSetCubit cubit(pinServices(), std::nullopt, "Rahim", kPhone, "");
+    PinSetCubit cubit(pinServices(), std::nullopt, "Rahim", kStatePhone, "");
     cubit.signUpWithPin("2468");
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status != PinSetStatus::loading && cubit.state().status != PinSetStatus::initial; }, 20000));
     EXPECT_EQ(cubit.state().status, PinSetStatus::success) << cubit.state().alert.message.toStdString();
@@ -176,13 +176,13 @@ TEST_F(AccountStates, SignUpWithPinCreatesTheAccountRestartsTheSyncAndUnlocks) {
 }
 
 TEST_F(AccountStates, ASyncThatNeverDeliversTheUserEndsInAFailureNotAnEndlessLoading) {
-    signUpUser(kPhone, "Rahim", "2468");
-    ASSERT_FALSE(await(auth->sendOtp(kPhone, "Brivano", OtpType::signIn)).has_value());
-    const OtpVerification verified = await(auth->verifyOtp(kPhone, lastCodeFor(kPhone), OtpType::signIn));
+    signUpUser(kStatePhone, "Rahim", "2468");
+    ASSERT_FALSE(await(auth->sendOtp(kStatePhone, "Brivano", OtpType::signIn)).has_value());
+    const OtpVerification verified = await(auth->verifyOtp(kStatePhone, lastCodeFor(kStatePhone), OtpType::signIn));
     ASSERT_TRUE(verified.salt.has_value());
     sync->deliverUser = false;
     users->setUserWait(std::chrono::milliseconds(300));
-    PinEntryCubit cubit(pinServices(), kPhone, verified.salt);
+    PinEntryCubit cubit(pinServices(), kStatePhone, verified.salt);
     cubit.signInAfterOtp("2468");
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PinEntryStatus::failure; }, 20000));
     EXPECT_EQ(cubit.state().alert.message, kUserNotArrived);
@@ -190,8 +190,8 @@ TEST_F(AccountStates, ASyncThatNeverDeliversTheUserEndsInAFailureNotAnEndlessLoa
 }
 
 TEST_F(AccountStates, LocalPinCheckUnlocksOrClearsTheField) {
-    signUpUser(kPhone, "Rahim", "2468");
-    PinEntryCubit cubit(pinServices(), kPhone, std::nullopt);
+    signUpUser(kStatePhone, "Rahim", "2468");
+    PinEntryCubit cubit(pinServices(), kStatePhone, std::nullopt);
     int cleared = 0;
     cubit.verifyPinAndUnlock("1111", [&] { ++cleared; });
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PinEntryStatus::failure; }, 10000));
@@ -204,10 +204,10 @@ TEST_F(AccountStates, LocalPinCheckUnlocksOrClearsTheField) {
 }
 
 TEST_F(AccountStates, ResetOnTheSignInRoadReplacesThePinAndSignsInWithIt) {
-    signUpUser(kPhone, "Rahim", "2468");
-    ASSERT_FALSE(await(auth->sendOtp(kPhone, "Brivano", OtpType::signIn)).has_value());
-    const OtpVerification verified = await(auth->verifyOtp(kPhone, lastCodeFor(kPhone), OtpType::signIn));
-    PinSetCubit cubit(pinServices(), verified.salt, std::nullopt, kPhone, std::nullopt);
+    signUpUser(kStatePhone, "Rahim", "2468");
+    ASSERT_FALSE(await(auth->sendOtp(kStatePhone, "Brivano", OtpType::signIn)).has_value());
+    const OtpVerification verified = await(auth->verifyOtp(kStatePhone, lastCodeFor(kStatePhone), OtpType::signIn));
+    PinSetCubit cubit(pinServices(), verified.salt, std::nullopt, kStatePhone, std::nullopt);
     cubit.resetPinAndContinue("1357", from_values::kSignIn);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PinSetStatus::success || cubit.state().status == PinSetStatus::failure; }, 20000));
     EXPECT_EQ(cubit.state().status, PinSetStatus::success) << cubit.state().alert.message.toStdString();
@@ -215,7 +215,7 @@ TEST_F(AccountStates, ResetOnTheSignInRoadReplacesThePinAndSignsInWithIt) {
 }
 
 TEST_F(AccountStates, BusinessSelectionListsPicksTheFirstAndMovesOnWhenTheBusinessArrives) {
-    signUpUser(kPhone, "Salma", "8642");
+    signUpUser(kStatePhone, "Salma", "8642");
     const QString userId = await(users->currentUser(CurrentUserMode::wait)).id;
     const BusinessTypesResult types = await(businessTypes->fetchBusinessTypes());
     ASSERT_FALSE(await(businesses->createBusiness("Road 2", "Salma Store", types.types.first().id, userId)).has_value());
@@ -246,7 +246,7 @@ TEST_F(AccountStates, BusinessSelectionListsPicksTheFirstAndMovesOnWhenTheBusine
 }
 
 TEST_F(AccountStates, SignOutFromSelectionAsksBeforeDroppingUnsentChanges) {
-    signUpUser(kPhone, "Salma", "8642");
+    signUpUser(kStatePhone, "Salma", "8642");
     const QString userId = await(users->currentUser(CurrentUserMode::wait)).id;
     BusinessSelectionCubit cubit(*auth, *businesses, *sync, userId);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status != BusinessSelectionStatus::loading; }));
@@ -262,7 +262,7 @@ TEST_F(AccountStates, SignOutFromSelectionAsksBeforeDroppingUnsentChanges) {
 }
 
 TEST_F(AccountStates, ABusinessNeedsATypeAndTheServerRefusalIsTheToast) {
-    signUpUser(kPhone, "Salma", "8642");
+    signUpUser(kStatePhone, "Salma", "8642");
     const QString userId = await(users->currentUser(CurrentUserMode::wait)).id;
     BusinessEntryCubit cubit(*businesses, *businessTypes, userId);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == BusinessEntryStatus::success; }));

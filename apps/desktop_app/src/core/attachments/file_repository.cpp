@@ -11,7 +11,7 @@ namespace core {
 
 namespace {
 
-const Logger& log() { return Logger::get(FileRepository::kLoggerName); }
+const Logger& fileRepositoryLog() { return Logger::get(FileRepository::kLoggerName); }
 
 template <typename T>
 QFuture<T> ready(T value) {
@@ -20,7 +20,7 @@ QFuture<T> ready(T value) {
 
 void logFailure(const QString& text) {
     const ErrorDescription d = describeException(std::current_exception());
-    log().severe(text, d.text, d.stackTrace);
+    fileRepositoryLog().severe(text, d.text, d.stackTrace);
 }
 
 }  // namespace

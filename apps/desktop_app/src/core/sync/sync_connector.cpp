@@ -23,7 +23,7 @@ using database::engine::SyncDatabase;
 
 namespace {
 
-const Logger& log() { return Logger::get(SyncConnector::kLoggerName); }
+const Logger& connectorLog() { return Logger::get(SyncConnector::kLoggerName); }
 
 template <typename T>
 QFuture<T> ready(T value) {
@@ -40,7 +40,7 @@ QFuture<T> failed(std::exception_ptr error) {
 }
 
 template <typename T>
-QFuture<T> callSafely(const std::function<QFuture<T>()>& fn) {
+QFuture<T> callConnectorSafely(const std::function<QFuture<T>()>& fn) {
     try {
         return fn();
     } catch (...) {
@@ -117,7 +117,7 @@ QString SyncConnector::syncUploadBatch(const std::vector<CrudEntry>& entries) {
 
 QFuture<SyncCredentials> SyncConnector::buildSyncCredentials(const TokenProvider& tokenProvider) const {
     const QString endpoint = deps_.apiClient->syncBase();
-    return callSafely<TokenRecord>(tokenProvider).then([endpoint](TokenRecord record) {
+    return callConnectorSafely<TokenRecord>(tokenProvider).then([endpoint](TokenRecord record) {
         const JwtToken token = requireDecodedToken(record);  // "Token is not initialized." / "Token is invalid."
         if (isEmptyTokenRecord(record)) throw TokenNotInitializedException();
         SyncCredentials credentials;
@@ -138,7 +138,7 @@ QFuture<void> SyncConnector::uploadCrudTransaction(const TokenProvider& tokenPro
     const ApiRequestOptions base = deps_.requestOptions;
     const QUrl url = syncUrl();
     auto complete = tx->complete;
-    QFuture<ApiResponse> sent = thenOn(callSafely<TokenRecord>(tokenProvider), context_.get(),
+    QFuture<ApiResponse> sent = thenOn(callConnectorSafely<TokenRecord>(tokenProvider), context_.get(),
                                        [client, base, url, body](QFuture<TokenRecord> record) {
                                            return client->postJson(
                                                requestOptions(base, {.token = record.result().token, .body = body}), url);
@@ -166,7 +166,7 @@ QFuture<bool> SyncConnector::isUploadQueueEmpty() const {
 QFuture<bool> SyncConnector::isSignedInUserMissing() const {
     QFuture<UserAccount> user;
     if (deps_.currentUser) {
-        user = callSafely<UserAccount>(deps_.currentUser);
+        user = callConnectorSafely<UserAccount>(deps_.currentUser);
     } else {
         try {
             const auto rows = deps_.powersyncClient->database().getAll(QStringLiteral("SELECT id FROM users LIMIT 1"));
@@ -188,7 +188,7 @@ QFuture<void> SyncConnector::runSyncOp(SyncOp op) const {
             step();
         } catch (...) {
             const ErrorDescription d = describeException(std::current_exception());
-            log().severe(QStringLiteral("Run ") + syncOpName(op) + QStringLiteral(" op failed!"), d.text, d.stackTrace);
+            connectorLog().severe(QStringLiteral("Run ") + syncOpName(op) + QStringLiteral(" op failed!"), d.text, d.stackTrace);
         }
     };
     if (op == SyncOp::recreate) {
@@ -218,7 +218,7 @@ QFuture<void> SyncConnector::connectSync(TokenProvider tokenProvider) {
             fail(std::current_exception());
             return;
         }
-        QFuture<bool> online = missing && deps_.checkInternet ? callSafely<bool>(deps_.checkInternet) : ready(true);
+        QFuture<bool> online = missing && deps_.checkInternet ? callConnectorSafely<bool>(deps_.checkInternet) : ready(true);
         thenOn(online, context_.get(), [this, promise, fail, tokenProvider](QFuture<bool> onlineDone) {
             bool isOnline = false;
             try {
@@ -293,7 +293,7 @@ QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> bus
     const bool isRefresh = !businessId.has_value();
     const QString userId = state.userId;
     auto obtain = deps_.obtainSessionToken;
-    return thenOn(callSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); }),
+    return thenOn(callConnectorSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); }),
                   context_.get(),
               [this, obtain, id, userId](QFuture<TokenRecord> obtained) {
                   obtained.waitForFinished();
@@ -340,7 +340,7 @@ Subscription SyncConnector::watchSyncState(std::function<void(const SyncState&)>
         [weak](const QString& error) {
             // A failing watch ends the stream; the last value stays with the listener.
             if (auto w = weak.lock()) w->ended = true;
-            log().severe(QStringLiteral("watchSyncState failed"), error);
+            connectorLog().severe(QStringLiteral("watchSyncState failed"), error);
         });
     watch->statusListener = deps_.powersyncClient->database().addStatusListener(
         [weak, context](const database::engine::SyncStatus& status) {
@@ -365,7 +365,7 @@ std::function<void(std::function<void(std::exception_ptr)>)> completionOperation
                                                                                  QObject* context) {
     QPointer<QObject> guard(context);
     return [operation, guard](std::function<void(std::exception_ptr)> done) {
-        thenOn(callSafely<void>(operation), guard.data(), [done](QFuture<void> finished) {
+        thenOn(callConnectorSafely<void>(operation), guard.data(), [done](QFuture<void> finished) {
             std::exception_ptr error;
             try {
                 finished.waitForFinished();

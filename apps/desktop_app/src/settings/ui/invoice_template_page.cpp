@@ -26,14 +26,14 @@ constexpr uikit::Tx kUpdate{"Update", "আপডেট"};
 constexpr int kNoteMaxLength = 500;
 constexpr int kNoteLines = 6;
 
-void clearLayout(QLayout* layout) {
+void clearTemplateLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
             w->setParent(nullptr);
             w->deleteLater();
         } else if (QLayout* inner = item->layout()) {
-            clearLayout(inner);
+            clearTemplateLayout(inner);
         }
         delete item;
     }
@@ -61,7 +61,7 @@ void InvoiceTemplatePage::render() {
     // While the form is open only the typed texts change: keep the fields as they are.
     if (s.isEditing && !loading && shown_ == view) return;
     shown_ = view;
-    clearLayout(body_);
+    clearTemplateLayout(body_);
     if (loading) {
         body_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
         return;

@@ -22,11 +22,11 @@ public:
     void set(int v) { emitState(CounterState{v}); }
 };
 
-QStringList& printed() {
+QStringList& observerLines() {
     static QStringList lines;
     return lines;
 }
-void capture(const QString& line) { printed() << line; }
+void captureObserverLine(const QString& line) { observerLines() << line; }
 
 }  // namespace
 
@@ -66,13 +66,13 @@ TEST(Cubit, StatesPublishedByAListenerReachEveryoneInOrder) {
 TEST(AppBlocObserver, WritesOneOnErrorLineWithTypeErrorAndStack) {
     AppBlocObserver observer;
     setCubitObserver(&observer);
-    printed().clear();
-    const PrintSink previous = setPrintSink(&capture);
+    observerLines().clear();
+    const PrintSink previous = setPrintSink(&captureObserverLine);
     CounterCubit cubit;
     cubit.addError(std::make_exception_ptr(StateError("no business")));
     setPrintSink(previous);
     setCubitObserver(nullptr);
-    ASSERT_EQ(printed().size(), 1);
-    EXPECT_TRUE(printed()[0].startsWith("onError(CounterCubit, Bad state: no business, ")) << printed()[0].toStdString();
-    EXPECT_TRUE(printed()[0].endsWith(")"));
+    ASSERT_EQ(observerLines().size(), 1);
+    EXPECT_TRUE(observerLines()[0].startsWith("onError(CounterCubit, Bad state: no business, ")) << observerLines()[0].toStdString();
+    EXPECT_TRUE(observerLines()[0].endsWith(")"));
 }

@@ -35,15 +35,15 @@ public:
     std::map<QString, QString> values;
 };
 
-std::string segment(const std::string& json) {
+std::string jwtSegment(const std::string& json) {
     return QByteArray::fromStdString(json)
         .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
         .toStdString();
 }
 
 std::string makeJwt(qint64 exp, const std::string& sub = "user-1", const std::string& tag = "") {
-    return segment(R"({"alg":"HS256","typ":"JWT"})") + "." +
-           segment(R"({"sub":")" + sub + R"(","exp":)" + std::to_string(exp) + R"(,"tag":")" + tag + R"("})") +
+    return jwtSegment(R"({"alg":"HS256","typ":"JWT"})") + "." +
+           jwtSegment(R"({"sub":")" + sub + R"(","exp":)" + std::to_string(exp) + R"(,"tag":")" + tag + R"("})") +
            ".SIGNATURE" + tag;
 }
 
@@ -170,7 +170,7 @@ TEST_F(SessionTokens, AnExpiredTokenIsRefreshedStoredAndReturned) {
     const SeenRequest sent = server.requests().back();
     EXPECT_EQ(sent.body, R"({"refresh_token":"STORED-REFRESH"})");
     EXPECT_FALSE(sent.hasHeader("Authorization"));
-    EXPECT_TRUE(got.token.contains(segment(R"({"sub":"user-1","exp":)" + std::to_string(kNow + 3600) +
+    EXPECT_TRUE(got.token.contains(jwtSegment(R"({"sub":"user-1","exp":)" + std::to_string(kNow + 3600) +
                                            R"(,"tag":"ISSUED1"})").c_str()));
     EXPECT_EQ(got.refreshTokenRecord, (RefreshTokenRecord{"ISSUED-REFRESH-1", "brivano-sync", "b1"}));
     EXPECT_EQ(readStoredTokenRecord(*storage), got);

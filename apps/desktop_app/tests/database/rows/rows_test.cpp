@@ -53,7 +53,7 @@ QStringList keysOf(const nlohmann::ordered_json& j)
     return out;
 }
 
-QStringList describe(const ColumnMap& map)
+QStringList describeColumns(const ColumnMap& map)
 {
     QStringList out;
     for (const auto& [name, value] : map)
@@ -227,7 +227,7 @@ TEST(RowColumns, OnlyNullsAreLeftOut)
         .openingBalance = 0.0,
         .status = false,
         .openingNote = QString()});
-    EXPECT_EQ(describe(closed.toColumns(true)),
+    EXPECT_EQ(describeColumns(closed.toColumns(true)),
         QStringList({"id=r1", "created_by=u1", "created_at=5", "business_id=b1", "cash_counter_id=c1",
             "opening_balance=0.0", "status=false", "opening_note="}));
     const ColumnMap all = closed.toColumns(false);
@@ -235,9 +235,9 @@ TEST(RowColumns, OnlyNullsAreLeftOut)
     EXPECT_TRUE(all.find("updated_by")->isNull());
     EXPECT_EQ(all.entries()[11].first, QStringLiteral("status"));
 
-    EXPECT_EQ(describe(partyType().toColumns(true)), QStringList({"id=p1", "name=Customer"}));
-    EXPECT_EQ(describe(partyType().toColumns(false)), QStringList({"id=p1", "name=Customer", "content_key=null"}));
-    EXPECT_EQ(describe(partyType("customer").toColumns(true)), QStringList({"id=p1", "name=Customer", "content_key=customer"}));
+    EXPECT_EQ(describeColumns(partyType().toColumns(true)), QStringList({"id=p1", "name=Customer"}));
+    EXPECT_EQ(describeColumns(partyType().toColumns(false)), QStringList({"id=p1", "name=Customer", "content_key=null"}));
+    EXPECT_EQ(describeColumns(partyType("customer").toColumns(true)), QStringList({"id=p1", "name=Customer", "content_key=customer"}));
 }
 
 TEST(RowColumns, ARowPassesItsOwnIntegrityCheck)

@@ -4,7 +4,7 @@ namespace core {
 namespace {
 
 template <typename T>
-Parsed<EntryRequiredArgs<T>> entryRequired(const RouteExtras& extras) {
+Parsed<EntryRequiredArgs<T>> purchaseEntryRequired(const RouteExtras& extras) {
     ExtrasReader in(extras, MapMark::required);
     EntryRequiredArgs<T> args;
     args.entry = in.required<Ref<T>>("entry");
@@ -13,14 +13,14 @@ Parsed<EntryRequiredArgs<T>> entryRequired(const RouteExtras& extras) {
 }
 
 template <typename T>
-Parsed<OptionalEntryArgs<T>> optionalEntry(const RouteExtras& extras) {
+Parsed<OptionalEntryArgs<T>> purchaseOptionalEntry(const RouteExtras& extras) {
     ExtrasReader in(extras, MapMark::required);
     OptionalEntryArgs<T> args{in.optionalOr<Ref<T>>("entry", {})};
     return in.finish(args);
 }
 
 template <typename T>
-Parsed<RecordArgs<T>> record(const RouteExtras& extras) {
+Parsed<RecordArgs<T>> purchaseRecord(const RouteExtras& extras) {
     ExtrasReader in(extras, MapMark::required);
     RecordArgs<T> args{in.required<Ref<T>>("entry")};
     return in.finish(args);
@@ -39,7 +39,7 @@ Parsed<PurchaseEntryArgs> parsePurchaseEntry(const RouteExtras& extras) {
 }
 
 Parsed<PurchaseDetailsArgs> parsePurchaseDetails(const RouteExtras& extras) {
-    return entryRequired<purchases::Purchase>(extras);
+    return purchaseEntryRequired<purchases::Purchase>(extras);
 }
 
 Parsed<TotalPurchaseListArgs> parseTotalPurchaseList(const RouteExtras& extras) {
@@ -63,7 +63,7 @@ Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const RouteExtras& extr
 }
 
 Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const RouteExtras& extras) {
-    return entryRequired<purchases::PurchaseReturn>(extras);
+    return purchaseEntryRequired<purchases::PurchaseReturn>(extras);
 }
 
 Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extras) {
@@ -99,11 +99,11 @@ Parsed<CashInHandArgs> parseCashInHand(const RouteExtras& extras) {
 }
 
 Parsed<FundTransferEntryArgs> parseFundTransferEntry(const RouteExtras& extras) {
-    return optionalEntry<cash::FundTransfer>(extras);
+    return purchaseOptionalEntry<cash::FundTransfer>(extras);
 }
 
 Parsed<FundTransferDetailsArgs> parseFundTransferDetails(const RouteExtras& extras) {
-    return record<cash::FundTransfer>(extras);
+    return purchaseRecord<cash::FundTransfer>(extras);
 }
 
 Parsed<OwnerCashListArgs> parseOwnerCashList(const RouteExtras& extras) {
@@ -124,7 +124,7 @@ Parsed<OwnerCashEntryArgs> parseOwnerCashEntry(const RouteExtras& extras) {
 }
 
 Parsed<OwnerCashDetailsArgs> parseOwnerCashDetails(const RouteExtras& extras) {
-    return entryRequired<cash::OwnerCashEntry>(extras);
+    return purchaseEntryRequired<cash::OwnerCashEntry>(extras);
 }
 
 Parsed<TotalOwnerCashArgs> parseTotalOwnerCash(const RouteExtras& extras) {
@@ -138,11 +138,11 @@ Parsed<TotalOwnerCashArgs> parseTotalOwnerCash(const RouteExtras& extras) {
 }
 
 Parsed<ExpenseIncomeEntryArgs> parseExpenseIncomeEntry(const RouteExtras& extras) {
-    return optionalEntry<expenses::ExpenseIncomeEntry>(extras);
+    return purchaseOptionalEntry<expenses::ExpenseIncomeEntry>(extras);
 }
 
 Parsed<IncomeDetailsArgs> parseIncomeDetails(const RouteExtras& extras) {
-    return record<expenses::ExpenseIncomeEntry>(extras);
+    return purchaseRecord<expenses::ExpenseIncomeEntry>(extras);
 }
 
 Parsed<TotalOtherExpenseArgs> parseTotalOtherExpense(const RouteExtras& extras) {
