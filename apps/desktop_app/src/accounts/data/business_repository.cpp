@@ -1,5 +1,7 @@
 #include "accounts/data/business_repository.h"
 
+#include "accounts/data/user_account.h"
+
 #include "core/api/api_call.h"
 #include "core/api/api_reply.h"
 #include "core/network/network_failure.h"
@@ -29,12 +31,6 @@ Refusal readCreateOrDeleteReply(const core::ApiResponse& response) {
     if (success.isBool() && success.toBool()) return std::nullopt;
     if (success.isBool() && reply.value("message").isString()) return reply.value("message").toString();
     throw core::InvalidJsonException(QStringLiteral("Invalid data ") + core::replyText(reply));
-}
-
-std::optional<QString> businessTextOrNone(const database::engine::QueryResult& r, int row, const char* column) {
-    const QVariant v = r.value(row, QString::fromLatin1(column));
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return v.toString();
 }
 
 }  // namespace
@@ -79,35 +75,35 @@ QString roleKindLabel(const QString& roleName) {
 
 Business toBusinessDetails(const database::engine::QueryResult& r, int row, const BusinessType& type) {
     Business b;
-    b.id = businessTextOrNone(r, row, "id").value_or(QString());
-    b.businessName = businessTextOrNone(r, row, "business_name").value_or(QString());
-    b.businessPhone = businessTextOrNone(r, row, "business_phone").value_or(QString());
-    b.businessAddress = businessTextOrNone(r, row, "business_address").value_or(QString());
-    b.billingAddress = businessTextOrNone(r, row, "billing_address");
-    b.billingPhone = businessTextOrNone(r, row, "billing_phone");
-    b.city = businessTextOrNone(r, row, "city");
-    b.postalCode = businessTextOrNone(r, row, "postal_code");
-    b.country = businessTextOrNone(r, row, "country");
-    b.businessTypeId = businessTextOrNone(r, row, "business_type_id").value_or(QString());
+    b.id = textOrNone(r, row, "id").value_or(QString());
+    b.businessName = textOrNone(r, row, "business_name").value_or(QString());
+    b.businessPhone = textOrNone(r, row, "business_phone").value_or(QString());
+    b.businessAddress = textOrNone(r, row, "business_address").value_or(QString());
+    b.billingAddress = textOrNone(r, row, "billing_address");
+    b.billingPhone = textOrNone(r, row, "billing_phone");
+    b.city = textOrNone(r, row, "city");
+    b.postalCode = textOrNone(r, row, "postal_code");
+    b.country = textOrNone(r, row, "country");
+    b.businessTypeId = textOrNone(r, row, "business_type_id").value_or(QString());
     b.businessType = type;
-    b.image = businessTextOrNone(r, row, "image").value_or(QString());
-    b.businessWebsite = businessTextOrNone(r, row, "website");
-    b.note = businessTextOrNone(r, row, "note");
-    b.invoiceTopNote = businessTextOrNone(r, row, "invoice_top_note");
-    b.invoiceFooterNote = businessTextOrNone(r, row, "invoice_footer_note");
-    b.businessService = businessTextOrNone(r, row, "business_service");
-    b.email = businessTextOrNone(r, row, "email");
+    b.image = textOrNone(r, row, "image").value_or(QString());
+    b.businessWebsite = textOrNone(r, row, "website");
+    b.note = textOrNone(r, row, "note");
+    b.invoiceTopNote = textOrNone(r, row, "invoice_top_note");
+    b.invoiceFooterNote = textOrNone(r, row, "invoice_footer_note");
+    b.businessService = textOrNone(r, row, "business_service");
+    b.email = textOrNone(r, row, "email");
     return b;
 }
 
 BusinessType businessTypeFromTableData(const database::engine::QueryResult& r, int row) {
-    return BusinessType{businessTextOrNone(r, row, "id").value_or(QString()), businessTextOrNone(r, row, "name").value_or(QString()),
-                        businessTextOrNone(r, row, "content_key").value_or(QString()), businessTextOrNone(r, row, "source_business_id")};
+    return BusinessType{textOrNone(r, row, "id").value_or(QString()), textOrNone(r, row, "name").value_or(QString()),
+                        textOrNone(r, row, "content_key").value_or(QString()), textOrNone(r, row, "source_business_id")};
 }
 
 UserBusiness userBusinessFromRow(const database::engine::QueryResult& r, int row, std::optional<Business> business,
                                  const QString& prefix) {
-    auto text = [&](const char* column) { return businessTextOrNone(r, row, (prefix + QLatin1String(column)).toLatin1().constData()); };
+    auto text = [&](const char* column) { return textOrNone(r, row, (prefix + QLatin1String(column)).toLatin1().constData()); };
     return UserBusiness{text("id").value_or(QString()),         text("user_id").value_or(QString()),
                         text("user_name").value_or(QString()),  text("business_id").value_or(QString()),
                         text("role_id").value_or(QString()),    std::move(business)};
@@ -200,10 +196,10 @@ database::engine::WatchSubscription BusinessRepository::watchUserBusinessDetails
         sql, {businessId, userId},
         [onValue](const database::engine::QueryResult& result) {
             for (int i = 0; i < result.size(); ++i) {
-                const BusinessType type{businessTextOrNone(result, i, "t_id").value_or(QString()),
-                                        businessTextOrNone(result, i, "t_name").value_or(QString()),
-                                        businessTextOrNone(result, i, "t_content_key").value_or(QString()),
-                                        businessTextOrNone(result, i, "t_source_business_id")};
+                const BusinessType type{textOrNone(result, i, "t_id").value_or(QString()),
+                                        textOrNone(result, i, "t_name").value_or(QString()),
+                                        textOrNone(result, i, "t_content_key").value_or(QString()),
+                                        textOrNone(result, i, "t_source_business_id")};
                 onValue(userBusinessFromRow(result, i, toBusinessDetails(result, i, type), QStringLiteral("ub_")));
             }
         },

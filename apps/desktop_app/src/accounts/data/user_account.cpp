@@ -5,13 +5,13 @@
 namespace accounts {
 namespace {
 QJsonValue optText(const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); }
+}  // namespace
 
 std::optional<QString> textOrNone(const database::engine::QueryResult& r, int row, const char* column) {
     const QVariant v = r.value(row, QString::fromLatin1(column));
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return v.toString();
 }
-}  // namespace
 
 QJsonObject userAccountToJson(const UserAccount& a) {
     QJsonObject o;

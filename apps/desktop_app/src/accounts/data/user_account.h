@@ -37,6 +37,8 @@ enum class CurrentUserMode { empty, wait };
 
 // The seventeen keys in field order, null for absent values.
 QJsonObject userAccountToJson(const UserAccount& account);
+// The text in that row and column; none for NULL or a missing column.
+std::optional<QString> textOrNone(const database::engine::QueryResult& r, int row, const char* column);
 // Row `row` of a "users" query selecting the table's columns by name.
 UserAccount userAccountFromRow(const database::engine::QueryResult& result, int row);
 
