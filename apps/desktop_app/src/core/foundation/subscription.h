@@ -1,6 +1,7 @@
 #pragma once
 // Ends a subscription (a watch, a listener) when destroyed or cancelled.
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace core {
@@ -29,5 +30,12 @@ public:
 private:
     std::function<void()> cancel_;
 };
+
+// A move-only watch handle with cancel() (a database or storage watch) as a Subscription.
+template <typename Watch>
+Subscription holdAsSubscription(Watch watch) {
+    auto held = std::make_shared<Watch>(std::move(watch));
+    return Subscription([held] { held->cancel(); });
+}
 
 }  // namespace core

@@ -153,9 +153,8 @@ void addSettingsRoutes(RouteTable& table, Providers& providers, settings::AppSta
         settings::InvoiceTemplateCubit::Sources sources;
         sources.watchCurrentBusiness = [p](const QString& businessId,
                                            std::function<void(const accounts::Business&)> on) {
-            auto watch = std::make_shared<database::engine::WatchSubscription>(
+            return holdAsSubscription(
                 p->get<accounts::BusinessRepository>().watchCurrentBusiness(businessId, std::move(on)));
-            return Subscription([watch] { watch->cancel(); });
         };
         sources.updateBusinessProfile = [p](const accounts::Business& business,
                                             std::function<void(std::optional<QString>)> done) {

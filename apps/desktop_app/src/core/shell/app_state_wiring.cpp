@@ -18,12 +18,6 @@ namespace {
 
 const Logger& wiringLogger() { return Logger::get(QStringLiteral("AppState")); }
 
-template <typename Watch>
-Subscription hold(Watch watch) {
-    auto held = std::make_shared<Watch>(std::move(watch));
-    return Subscription([held] { held->cancel(); });
-}
-
 // Storage listeners run on the thread that wrote the value; the state lives on the UI thread.
 template <typename T>
 std::function<void(const T&)> onThreadOf(QObject* context, std::function<void(const T&)> fn) {
@@ -73,11 +67,11 @@ settings::AppStateSources appStateSources(const DependencyBundle& bundle, Provid
     StorageClient* storage = bundle.storageClient;
     if (db && providers.has<accounts::UserRepository>()) {
         sources.watchCurrentUser = [p](std::function<void(const accounts::UserAccount&)> on) {
-            return hold(p->get<accounts::UserRepository>().watchCurrentUser(accounts::CurrentUserMode::empty, on,
+            return holdAsSubscription(p->get<accounts::UserRepository>().watchCurrentUser(accounts::CurrentUserMode::empty, on,
                                                                             logWatchError("The user watch")));
         };
         sources.watchCurrentBusinessId = [p](std::function<void(const QString&)> on) {
-            return hold(p->get<accounts::UserRepository>().watchCurrentBusinessId(
+            return holdAsSubscription(p->get<accounts::UserRepository>().watchCurrentBusinessId(
                 on, logWatchError("The current business watch")));
         };
     }
@@ -90,14 +84,14 @@ settings::AppStateSources appStateSources(const DependencyBundle& bundle, Provid
     if (providers.has<reports::MenuRepository>()) {
         sources.watchMenuGroups = [p](const settings::MenuViewerIds& viewer,
                                       std::function<void(const QList<reports::ReportMenuGroup>&)> on) {
-            return hold(p->get<reports::MenuRepository>().watchMenuGroups(
+            return holdAsSubscription(p->get<reports::MenuRepository>().watchMenuGroups(
                 reports::MenuViewer{viewer.userId, viewer.businessId}, std::nullopt, std::move(on),
                 logWatchError("The menu watch")));
         };
     }
     if (providers.has<settings::SettingDetailsRepository>()) {
         sources.watchBusinessSettingRows = [p](std::function<void(const QList<settings::SettingDetailItem>&)> on) {
-            return hold(p->get<settings::SettingDetailsRepository>().watchBusinessSettingRows(
+            return holdAsSubscription(p->get<settings::SettingDetailsRepository>().watchBusinessSettingRows(
                 std::move(on), logWatchError("The business settings watch")));
         };
         sources.saveLocalSettings = [p](const settings::LocalSettings& s) {
@@ -114,7 +108,7 @@ settings::AppStateSources appStateSources(const DependencyBundle& bundle, Provid
     }
     if (SessionTokenRepository* tokens = bundle.sessionTokenRepository) {
         sources.watchTokenRecord = [tokens, context](std::function<void(const TokenRecord&)> on) {
-            return hold(tokens->watchTokenRecord(onThreadOf<TokenRecord>(context, std::move(on))));
+            return holdAsSubscription(tokens->watchTokenRecord(onThreadOf<TokenRecord>(context, std::move(on))));
         };
     }
     if (storage) {

@@ -23,7 +23,6 @@
 #include "core/shell/log_console_overlay.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
-#include "reports/data/menu_repository.h"
 #include "settings/data/local_settings.h"
 #include "settings/ui/settings_pages.h"
 
@@ -56,12 +55,6 @@ namespace {
 
 using settings::AppState;
 using settings::AppStateObject;
-
-// A database watch as a subscription the frame can hold.
-Subscription holdWatch(database::engine::WatchSubscription watch) {
-    auto held = std::make_shared<database::engine::WatchSubscription>(std::move(watch));
-    return Subscription([held] { held->cancel(); });
-}
 
 MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navigator, const QString& businessId,
                                 Providers* providers, AppStateObject* app) {
@@ -117,12 +110,12 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
     // Whoever is signed in now: on a fresh install the start-up values name nobody.
     const QString userId = storedSignedInUserId(*db);
     context.sources.watchCurrentUser = [db](std::function<void(const UserAccount&)> onUser) {
-        return holdWatch(db->watch(signedInUserSelect(), {}, [onUser](const database::engine::QueryResult& rows) {
+        return holdAsSubscription(db->watch(signedInUserSelect(), {}, [onUser](const database::engine::QueryResult& rows) {
             onUser(rows.isEmpty() ? kEmptyUserAccount : signedInUserFromRow(rows.rows.front()));
         }));
     };
     context.sources.watchUserBusiness = [db, userId, businessId](std::function<void(const UserBusinessSummary&)> on) {
-        return holdWatch(db->watch(
+        return holdAsSubscription(db->watch(
             QStringLiteral("SELECT b.id, b.business_name, b.image FROM user_business ub "
                            "JOIN businesses b ON b.id = ub.business_id WHERE ub.business_id = ? AND ub.user_id = ?"),
             {businessId, userId}, [on](const database::engine::QueryResult& rows) {
@@ -142,13 +135,7 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
                     if (groups) on(*groups);
                 });
         };
-        return context;
     }
-    auto menus = std::make_shared<reports::MenuRepository>(*db);
-    context.watchMenuGroups = [menus, userId, businessId](
-                                  std::function<void(const QList<reports::ReportMenuGroup>&)> onGroups) {
-        return holdWatch(menus->watchMenuGroups({userId, businessId}, std::nullopt, std::move(onGroups)));
-    };
     return context;
 }
 
