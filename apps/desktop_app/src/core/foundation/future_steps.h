@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -23,6 +24,16 @@ QFuture<T> failedFuture(std::exception_ptr error) {
     promise.setException(error);
     promise.finish();
     return promise.future();
+}
+
+// fn's future; an exception fn throws before it hands one back fails the future instead.
+template <typename T>
+QFuture<T> callSafely(const std::function<QFuture<T>()>& fn) {
+    try {
+        return fn();
+    } catch (...) {
+        return failedFuture<T>(std::current_exception());
+    }
 }
 
 // fn receives the finished future (reading it rethrows its failure); what fn returns or throws

@@ -30,24 +30,6 @@ QFuture<T> ready(T value) {
     return QtFuture::makeReadyFuture<T>(std::move(value));
 }
 
-template <typename T>
-QFuture<T> failed(std::exception_ptr error) {
-    QPromise<T> promise;
-    promise.start();
-    promise.setException(error);
-    promise.finish();
-    return promise.future();
-}
-
-template <typename T>
-QFuture<T> callConnectorSafely(const std::function<QFuture<T>()>& fn) {
-    try {
-        return fn();
-    } catch (...) {
-        return failed<T>(std::current_exception());
-    }
-}
-
 // Completes when both have finished; fails with the first failure.
 QFuture<void> both(QObject* context, QFuture<void> a, QFuture<void> b) {
     auto promise = std::make_shared<QPromise<void>>();
@@ -117,7 +99,7 @@ QString SyncConnector::syncUploadBatch(const std::vector<CrudEntry>& entries) {
 
 QFuture<SyncCredentials> SyncConnector::buildSyncCredentials(const TokenProvider& tokenProvider) const {
     const QString endpoint = deps_.apiClient->syncBase();
-    return callConnectorSafely<TokenRecord>(tokenProvider).then([endpoint](TokenRecord record) {
+    return callSafely<TokenRecord>(tokenProvider).then([endpoint](TokenRecord record) {
         const JwtToken token = requireDecodedToken(record);  // "Token is not initialized." / "Token is invalid."
         if (isEmptyTokenRecord(record)) throw TokenNotInitializedException();
         SyncCredentials credentials;
@@ -138,7 +120,7 @@ QFuture<void> SyncConnector::uploadCrudTransaction(const TokenProvider& tokenPro
     const ApiRequestOptions base = deps_.requestOptions;
     const QUrl url = syncUrl();
     auto complete = tx->complete;
-    QFuture<ApiResponse> sent = thenOn(callConnectorSafely<TokenRecord>(tokenProvider), context_.get(),
+    QFuture<ApiResponse> sent = thenOn(callSafely<TokenRecord>(tokenProvider), context_.get(),
                                        [client, base, url, body](QFuture<TokenRecord> record) {
                                            return client->postJson(
                                                requestOptions(base, {.token = record.result().token, .body = body}), url);
@@ -159,14 +141,14 @@ QFuture<bool> SyncConnector::isUploadQueueEmpty() const {
         const auto waiting = db.getAll(QStringLiteral("SELECT COUNT(*) FROM attachments_queue WHERE state = 0"));
         return ready(waiting.rows.front().at(0).toLongLong() == 0);
     } catch (...) {
-        return failed<bool>(std::current_exception());
+        return failedFuture<bool>(std::current_exception());
     }
 }
 
 QFuture<bool> SyncConnector::isSignedInUserMissing() const {
     QFuture<UserAccount> user;
     if (deps_.currentUser) {
-        user = callConnectorSafely<UserAccount>(deps_.currentUser);
+        user = callSafely<UserAccount>(deps_.currentUser);
     } else {
         try {
             const auto rows = deps_.powersyncClient->database().getAll(QStringLiteral("SELECT id FROM users LIMIT 1"));
@@ -174,7 +156,7 @@ QFuture<bool> SyncConnector::isSignedInUserMissing() const {
             if (!rows.isEmpty()) account.id = rows.rows.front().at(0).toString();
             user = ready(account);
         } catch (...) {
-            user = failed<UserAccount>(std::current_exception());
+            user = failedFuture<UserAccount>(std::current_exception());
         }
     }
     return user.then([](UserAccount account) { return userAccountIsEmpty(account); });
@@ -218,7 +200,7 @@ QFuture<void> SyncConnector::connectSync(TokenProvider tokenProvider) {
             fail(std::current_exception());
             return;
         }
-        QFuture<bool> online = missing && deps_.checkInternet ? callConnectorSafely<bool>(deps_.checkInternet) : ready(true);
+        QFuture<bool> online = missing && deps_.checkInternet ? callSafely<bool>(deps_.checkInternet) : ready(true);
         thenOn(online, context_.get(), [this, promise, fail, tokenProvider](QFuture<bool> onlineDone) {
             bool isOnline = false;
             try {
@@ -267,7 +249,7 @@ QFuture<void> SyncConnector::disconnectSync() {
     try {
         engine().disconnect();
     } catch (...) {
-        return failed<void>(std::current_exception());
+        return failedFuture<void>(std::current_exception());
     }
     return QtFuture::makeReadyFuture();
 }
@@ -278,14 +260,14 @@ QFuture<void> SyncConnector::resetSyncData() {
         engine().disconnectAndClear();
         clear = QtFuture::makeReadyFuture();
     } catch (...) {
-        clear = failed<void>(std::current_exception());
+        clear = failedFuture<void>(std::current_exception());
     }
     return both(context_.get(), clear, runSyncOp(SyncOp::recreate));
 }
 
 QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> businessId, bool requireOnline) {
     const SyncAppState state = deps_.appState ? deps_.appState() : SyncAppState{};
-    if (requireOnline && !state.isOnline) return failed<void>(std::make_exception_ptr(NetworkFailure::clientOffline()));
+    if (requireOnline && !state.isOnline) return failedFuture<void>(std::make_exception_ptr(NetworkFailure::clientOffline()));
     const QString id = businessId.value_or(state.currentBusinessId);
     if (id.isEmpty()) return QtFuture::makeReadyFuture();
     if (state.userId.isEmpty() || !state.isOnline || !deps_.obtainSessionToken) return QtFuture::makeReadyFuture();
@@ -293,7 +275,7 @@ QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> bus
     const bool isRefresh = !businessId.has_value();
     const QString userId = state.userId;
     auto obtain = deps_.obtainSessionToken;
-    return thenOn(callConnectorSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); }),
+    return thenOn(callSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); }),
                   context_.get(),
               [this, obtain, id, userId](QFuture<TokenRecord> obtained) {
                   obtained.waitForFinished();
@@ -365,7 +347,7 @@ std::function<void(std::function<void(std::exception_ptr)>)> completionOperation
                                                                                  QObject* context) {
     QPointer<QObject> guard(context);
     return [operation, guard](std::function<void(std::exception_ptr)> done) {
-        thenOn(callConnectorSafely<void>(operation), guard.data(), [done](QFuture<void> finished) {
+        thenOn(callSafely<void>(operation), guard.data(), [done](QFuture<void> finished) {
             std::exception_ptr error;
             try {
                 finished.waitForFinished();

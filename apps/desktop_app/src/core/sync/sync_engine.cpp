@@ -30,13 +30,9 @@ QString errorText(std::exception_ptr error) { return describeException(error).te
 
 // Calls a connector operation; an exception thrown before it hands back a future fails the future.
 template <typename T>
-QFuture<T> callSafely(const std::function<QFuture<T>()>& fn) {
+QFuture<T> callConnector(const std::function<QFuture<T>()>& fn) {
     if (!fn) return failedFuture<T>(std::make_exception_ptr(StateError(QStringLiteral("No connector operation."))));
-    try {
-        return fn();
-    } catch (...) {
-        return failedFuture<T>(std::current_exception());
-    }
+    return callSafely(fn);
 }
 
 QString baseOf(const QString& endpoint) {
@@ -173,7 +169,7 @@ void SyncEngine::openStream(quint64 generation) {
     staging_.reset();
     held_.reset();  // the server sends again everything after the stored op id
     database_->updateStatus([](SyncStatus& s) { s.connecting = true; });
-    thenOn(callSafely<SyncCredentials>(connector_.fetchCredentials), context_.get(),
+    thenOn(callConnector<SyncCredentials>(connector_.fetchCredentials), context_.get(),
            [this, generation](QFuture<SyncCredentials> done) {
             if (!current(generation)) return;
             SyncCredentials credentials;
@@ -425,7 +421,7 @@ void SyncEngine::runUpload(quint64 generation) {
         });
     };
 
-    thenOn(callSafely<void>(connector_.uploadData), context_.get(),
+    thenOn(callConnector<void>(connector_.uploadData), context_.get(),
            [this, generation, firstId, retryLater](QFuture<void> done) {
             uploadRunning_ = false;
             std::optional<QString> failure;
