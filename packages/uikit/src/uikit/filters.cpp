@@ -1,5 +1,7 @@
 #include "uikit/filters.h"
 
+#include "uikit/texts/kit_texts.h"
+
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -15,8 +17,6 @@
 namespace uikit {
 
 namespace {
-constexpr Tx kCancel{"Cancel", "বাতিল"};
-constexpr Tx kOk{"OK", "ঠিক আছে"};
 
 QDateTime localNow() { return nowDateTime(false); }
 QDateTime midnight(QDate day) { return QDateTime(day, QTime(0, 0)); }
@@ -134,10 +134,10 @@ ModalOverlay* calendarDialog(QWidget* context, QCalendarWidget* calendar, QSize 
     auto* cancel = new QPushButton(card);
     cancel->setObjectName(QStringLiteral("calendarCancel"));
     cancel->setProperty("role", QStringLiteral("text"));
-    bindText(cancel, kCancel);
+    bindText(cancel, kit_texts::cancel);
     auto* ok = new QPushButton(card);
     ok->setObjectName(QStringLiteral("calendarOk"));
-    bindText(ok, kOk);
+    bindText(ok, kit_texts::ok);
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);

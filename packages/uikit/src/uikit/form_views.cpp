@@ -1,5 +1,7 @@
 #include "uikit/form_views.h"
 
+#include "uikit/texts/kit_texts.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,8 +30,6 @@ constexpr Tx kReturnNo{"Return No", "ফেরত নম্বর"};
 constexpr Tx kBillNo{"Bill No", "বিল নম্বর"};
 constexpr Tx kInvoiceNo{"Invoice No", "রসিদ নম্বর"};
 constexpr Tx kReturnDate{"Return Date", "ফেরতের তারিখ"};
-constexpr Tx kFormCancel{"Cancel", "বাতিল"};
-constexpr Tx kFormOk{"OK", "ঠিক আছে"};
 
 QLabel* iconLabel(KitIcon icon, QColor colour, int size, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -106,10 +106,10 @@ ModalOverlay* pickTime(QWidget* context, QTime initial, std::function<void(std::
     auto* cancel = new QPushButton(card);
     cancel->setObjectName(QStringLiteral("timeCancel"));
     cancel->setProperty("role", QStringLiteral("text"));
-    bindText(cancel, kFormCancel);
+    bindText(cancel, kit_texts::cancel);
     auto* ok = new QPushButton(card);
     ok->setObjectName(QStringLiteral("timeOk"));
-    bindText(ok, kFormOk);
+    bindText(ok, kit_texts::ok);
     buttons->addStretch(1);
     buttons->addWidget(cancel);
     buttons->addWidget(ok);

@@ -1,5 +1,7 @@
 #include "uikit/gallery.h"
 
+#include "uikit/texts/kit_texts.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +43,6 @@ constexpr Tx kRole{"Role", "রোল"};
 constexpr Tx kProduct{"Product", "পণ্য"};
 constexpr Tx kUnit{"Unit", "ইউনিট"};
 constexpr Tx kSave{"Save", "সংরক্ষণ করুন"};
-constexpr Tx kAddNew{"Add New", "যোগ"};
 constexpr Tx kVat{"VAT Included", "ভ্যাট অন্তর্ভুক্ত"};
 constexpr Tx kOpeningStock{"Opening Stock", "প্রারম্ভিক স্টক"};
 constexpr Tx kDue{"Due", "বাকি"};
@@ -157,7 +158,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     column->addWidget(sectionTitle(kButtons, body_));
     auto* save = new PrimaryButton(kSave, [] {}, body_);
     auto* disabled = new PrimaryButton(kSave, {}, body_);
-    auto* tile = new IconTileButton(KitIcon::plus, kAddNew, 40, [] {}, body_);
+    auto* tile = new IconTileButton(KitIcon::plus, kit_texts::addNew, 40, [] {}, body_);
     tile->setFixedWidth(150);
     auto* iconOnly = new IconTileButton(KitIcon::plus, std::nullopt, 40, [] {}, body_);
     iconOnly->setFixedWidth(48);

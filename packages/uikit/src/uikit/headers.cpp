@@ -1,5 +1,7 @@
 #include "uikit/headers.h"
 
+#include "uikit/texts/kit_texts.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +15,6 @@ namespace uikit {
 
 namespace {
 constexpr Tx kSearch{"Search", "সার্চ করুন"};
-constexpr Tx kHeaderAddNew{"Add New", "যোগ"};
 constexpr Tx kReminderEntry{"Reminder Entry", "রিমাইন্ডার এন্ট্রি"};
 }  // namespace
 
@@ -87,7 +88,7 @@ PageHeaderBar::PageHeaderBar(Options options, QWidget* parent) : QWidget(parent)
         row->addSpacing(12);
     }
     if (options_.onAdd) {
-        add_ = new IconTileButton(KitIcon::plus, kHeaderAddNew, 40, options_.onAdd, this);
+        add_ = new IconTileButton(KitIcon::plus, kit_texts::addNew, 40, options_.onAdd, this);
         add_->setObjectName(QStringLiteral("headerAdd"));
         row->addWidget(add_);
         row->addSpacing(12);

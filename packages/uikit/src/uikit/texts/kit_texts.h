@@ -7,6 +7,11 @@ namespace uikit::kit_texts {
 inline constexpr Tx acceptPrefix{"Accept ", "সম্মতি দিন "};
 inline constexpr Tx okay{"Okay", "ঠিক আছে"};
 
+// Picker and form actions.
+inline constexpr Tx cancel{"Cancel", "বাতিল"};
+inline constexpr Tx ok{"OK", "ঠিক আছে"};
+inline constexpr Tx addNew{"Add New", "যোগ"};
+
 // Confirmation dialog.
 inline constexpr Tx confirmation{"Confirmation", "নিশ্চিতকরণ"};
 inline constexpr Tx yes{"Yes", "হ্যাঁ"};
