@@ -47,12 +47,6 @@ void requirePhone(const std::string& phone)
     if (!digits || phone.size() < 6 || phone.size() > 15) throw BadRequest{400, "Invalid phone number"};
 }
 
-std::int64_t nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 const database::SyncTable& tableOf(Store& store, const char* name) { return *store.table(name); }
@@ -74,7 +68,7 @@ Backend::Backend(ServerOptions options) : options_(std::move(options))
     store_ = std::make_unique<Store>(options_.dataFile);
     store_->begin();
     try {
-        seedMasterData(*store_, nowMs());
+        seedMasterData(*store_, nowMillis());
         store_->commit();
     } catch (...) {
         store_->rollback();
@@ -260,7 +254,7 @@ Reply Backend::login(const std::string& bearer, const std::string& body)
         const std::string stored = (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
         if (stored.empty() || !constantTimeEquals(stored, pin)) return refusal("Invalid PIN");
         if ((*user)["cipher_key"] != json(cipherKey))
-            store_->patchRow(tableOf(*store_, "users"), userId, {{"cipher_key", cipherKey}, {"updated_at", nowMs()}});
+            store_->patchRow(tableOf(*store_, "users"), userId, {{"cipher_key", cipherKey}, {"updated_at", nowMillis()}});
         Claims session;
         session.kind = "session";
         session.userId = userId;
@@ -284,7 +278,7 @@ Reply Backend::signup(const std::string& bearer, const std::string& body)
         if (userByPhone(phone)) return refusal("User already exists");
         if (pin.size() < 29) throw BadRequest{400, "Missing or invalid key: pin"};
         const std::string userId = newUuid();
-        const std::int64_t now = nowMs();
+        const std::int64_t now = nowMillis();
         store_->putRow(tableOf(*store_, "users"), userId,
                        {{"user_name", name}, {"user_phone", phone}, {"user_pin", pin},
                         {"other_referral_code", referral.empty() ? json(nullptr) : json(referral)},
@@ -359,7 +353,7 @@ Reply Backend::resetPin(const std::string& bearer, const std::string& body)
         auto user = userByPhone(phone);
         if (!user) return refusal("User not found");
         if (pin.size() < 29) throw BadRequest{400, "Missing or invalid key: newPin"};
-        store_->patchRow(tableOf(*store_, "users"), (*user)["id"].get<std::string>(), {{"user_pin", pin}, {"updated_at", nowMs()}});
+        store_->patchRow(tableOf(*store_, "users"), (*user)["id"].get<std::string>(), {{"user_pin", pin}, {"updated_at", nowMillis()}});
         return success({{"message", "PIN reset"}});
     });
 }
@@ -379,7 +373,7 @@ Reply Backend::changePin(const std::string& bearer, const std::string& body)
         const std::string stored = (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
         if (stored.empty() || !constantTimeEquals(stored, oldPin)) return refusal("Old PIN does not match");
         if (newPin.size() < 29) throw BadRequest{400, "Missing or invalid key: newPin"};
-        store_->patchRow(tableOf(*store_, "users"), userId, {{"user_pin", newPin}, {"updated_at", nowMs()}});
+        store_->patchRow(tableOf(*store_, "users"), userId, {{"user_pin", newPin}, {"updated_at", nowMillis()}});
         return success({{"message", "PIN changed"}});
     });
 }
@@ -421,7 +415,7 @@ Reply Backend::createBusiness(const std::string& bearer, const std::string& body
         if (!store_->row(tableOf(*store_, "business_types"), typeId)) return refusal("Unknown business type");
         const std::string ownerRole = roleIdByName(*store_, "owner_role");
         const std::string businessId = newUuid();
-        const std::int64_t now = nowMs();
+        const std::int64_t now = nowMillis();
         store_->putRow(tableOf(*store_, "businesses"), businessId,
                        {{"business_name", name}, {"business_phone", (*user)["user_phone"]}, {"business_address", address},
                         {"business_type_id", typeId}, {"created_by", userId}, {"created_at", now}});
@@ -711,7 +705,7 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
         static const std::set<std::string> ledger = {"transaction", "transaction_detail", "parties", "products", "transaction_type"};
         if (std::any_of(touched.begin(), touched.end(), [](const std::string& t) { return ledger.count(t) > 0; }))
             recomputeSummaries(business);
-        store_->run("INSERT INTO srv_applied_txn (key, applied_at) VALUES (?, ?)", {key, nowMs()});
+        store_->run("INSERT INTO srv_applied_txn (key, applied_at) VALUES (?, ?)", {key, nowMillis()});
         return success();
     });
 }
@@ -721,7 +715,7 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
 // sales and damages.
 void Backend::recomputeSummaries(const std::string& businessId)
 {
-    const std::int64_t now = nowMs();
+    const std::int64_t now = nowMillis();
     auto sync = [&](const char* tableName, const char* keyColumn, const std::vector<ojson>& computed) {
         const auto& table = tableOf(*store_, tableName);
         std::map<std::string, ojson> existing;
@@ -943,7 +937,7 @@ Reply Backend::uploadAttachment(const std::string& bearer, const std::string& fi
         if (!store_->query("SELECT name FROM srv_attachments WHERE name = ?", {fileName}).empty())
             throw BadRequest{409, "Duplicate: the object " + fileName + " already exists"};
         store_->run("INSERT INTO srv_attachments (name, media_type, content, uploaded_by, uploaded_at) VALUES (?, ?, ?, ?, ?)",
-                    {fileName, mediaType, content, claims->userId, nowMs()});
+                    {fileName, mediaType, content, claims->userId, nowMillis()});
         return success({{"message", "Uploaded"}});
     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Internals shared by the backend's source files: the refusal of a request and the wrapper
 // that runs one request in one database transaction under the backend's lock.
+#include <chrono>
+#include <cstdint>
 #include <iostream>
 
 #include "backend.h"
@@ -13,6 +15,13 @@ struct BadRequest {
     int status;
     std::string message;
 };
+
+// Milliseconds since the Unix epoch, the server's time stamps.
+inline std::int64_t nowMillis()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 // {"success": true} with the extra keys after it.
 inline Reply success(ojson extra = ojson::object())

@@ -9,11 +9,6 @@ namespace standin {
 namespace {
 using json = nlohmann::json;
 
-std::int64_t nowMillis()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 // Review keys a confirmation may correct on a line.
 const char* kCorrectable[] = {"suggested_product_id", "suggested_product_name", "suggested_strength", "suggested_brand_id",
                               "suggested_brand_name", "product_id", "corrected_quantity", "corrected_bonus_quantity",

@@ -51,11 +51,6 @@ std::string text(const json& o, const char* key)
     return o[key].get<std::string>();
 }
 
-std::int64_t smsNowMillis()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 // The message a voucher of this kind sends to its party.
 std::string composeVoucherText(const std::string& kind, const json& p, const std::string& shop)
 {
@@ -129,7 +124,7 @@ Reply Backend::sendMessages(const Claims& claims, const std::vector<ojson>& mess
     const std::int64_t purchased = rows.empty() ? 0 : rows.front()["purchased"].get<std::int64_t>();
     const std::int64_t sent = rows.empty() ? 0 : rows.front()["sent"].get<std::int64_t>();
     if (purchased - sent < static_cast<std::int64_t>(messages.size())) return {200, ojson{{"success", false}, {"message", "Insufficient sms balance!"}}};
-    const std::int64_t now = smsNowMillis();
+    const std::int64_t now = nowMillis();
     for (const auto& m : messages) {
         store_->run("INSERT INTO srv_sms_sent (id, user_id, business_id, party_id, party_name, party_phone, sent_date, text_message) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -217,7 +212,7 @@ Reply Backend::createBkashPayment(const std::string& body, const std::string& ch
         if (end == amountText.c_str() || *end != '\0' || !(value > 0)) throw BadRequest{400, "Missing or invalid key: amount"};
         const std::string paymentId = "TR" + randomHex(8);
         store_->run("INSERT INTO srv_payments (payment_id, business_id, amount, invoice, status, created_at) VALUES (?, ?, ?, ?, 'pending', ?)",
-                    {paymentId, businessId, amountText, invoice, smsNowMillis()});
+                    {paymentId, businessId, amountText, invoice, nowMillis()});
         return {200, ojson{{"bkashUrl", checkoutBase + "/standin/bkash/checkout?paymentID=" + paymentId}}};
     });
 }
@@ -259,7 +254,7 @@ Reply Backend::verifyBkashPayment(const std::string& bearer, const std::string& 
                     {businessId, purchased + bundle->messages, sent});
         store_->run("INSERT INTO srv_sms_purchase (trx_id, user_id, business_id, trx_date, payer_mobile, amount, package_id, package_name, method) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'bKash')",
-                    {paymentId, userId, businessId, smsNowMillis() / 1000, (*user)["user_phone"], bundle->price, bundle->id, bundle->name});
+                    {paymentId, userId, businessId, nowMillis() / 1000, (*user)["user_phone"], bundle->price, bundle->id, bundle->name});
         return {200, ojson{{"success", true}}};
     });
 }
