@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -456,11 +457,32 @@ void SyncDatabase::publishStatus(const SyncStatus& status) {
 
 // ---- opening for the application ----
 
+namespace {
+// Off Windows the folder is the owner's alone and the file 0600 before SQLite opens it: its
+// journal and shared-memory files take the database file's mode.
+void restrictToOwner(const QString& folder, const QString& path) {
+#ifndef Q_OS_WIN
+    const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile::setPermissions(folder, ownerFile | QFileDevice::ExeOwner);
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.close();
+    }
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFile::exists(path + suffix)) QFile::setPermissions(path + suffix, ownerFile);
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(path);
+#endif
+}
+}  // namespace
+
 std::shared_ptr<SyncDatabase> openSyncDatabase(const QString& supportDirectory, const QString& key,
                                                const EngineSchema& schema) {
     const QString path = QDir(supportDirectory).filePath(QStringLiteral("powersync.db"));
     if (key.isEmpty()) throw ArgumentError(QStringLiteral("The 'sqlCipherKey' mustn't be empty!"));
     QDir().mkpath(supportDirectory);
+    restrictToOwner(supportDirectory, path);
     auto db = SyncDatabase::open(path, key, schema);
     core::Logger::get(QStringLiteral("PowersyncClient")).info(QStringLiteral("PowerSyncDatabase is initialized."));
     // The status log lives as long as the database.
