@@ -1,5 +1,6 @@
 #pragma once
 #include "app/app_namespace.h"
+
 #include <QWidget>
 
 namespace app {

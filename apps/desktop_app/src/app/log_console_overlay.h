@@ -2,6 +2,7 @@
 // The in-app log console around a page: a small button in the corner opens a panel with the
 // console buffer (newest last), following it live. Ctrl+Shift+L toggles it too.
 #include "app/app_namespace.h"
+
 #include <QPointer>
 #include <QWidget>
 
