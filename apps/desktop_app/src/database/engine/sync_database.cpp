@@ -2,6 +2,7 @@
 
 #include "core/foundation/app_log.h"
 #include "core/foundation/logger.h"
+#include "database/engine/powersync_extension.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -76,6 +77,8 @@ SyncDatabase::~SyncDatabase() {
 std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QString& key, EngineSchema schema,
                                                  SyncDatabaseOptions options) {
     if (key.isEmpty()) throw ArgumentError(QStringLiteral("The 'sqlCipherKey' mustn't be empty!"));
+    // Every connection opened from here on has the sync engine's extension.
+    ensurePowersyncExtension();
     std::shared_ptr<SyncDatabase> db(new SyncDatabase(path, std::move(schema)));
     db->writer_ = Connection::open(path, key, ConnectionRole::Writer);
     if (db->writer_->query(QStringLiteral("PRAGMA cipher_version")).isEmpty()) {
