@@ -23,11 +23,9 @@ QString sumOf(const QString& column, const QString& from) {
     return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2), 0)").arg(column, from);
 }
 
-// A voucher table joined with its pay mode, limited to pay mode ?1.
+// A voucher table limited to the pay mode of the outer row "pm".
 QString voucherOf(const QString& table) {
-    return QStringLiteral("%1 v INNER JOIN mst_tbl_payment_mode pm ON pm.id = v.payment_mode_id "
-                          "WHERE v.payment_mode_id = ?1")
-        .arg(table);
+    return QStringLiteral("%1 v WHERE v.payment_mode_id = pm.id").arg(table);
 }
 
 QString partyPaymentsOf(int isCredit) {
@@ -35,9 +33,33 @@ QString partyPaymentsOf(int isCredit) {
                "party_receive_payments v INNER JOIN \"transaction\" t ON t.reference_no = v.id "
                "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id "
                "INNER JOIN parties pa ON pa.id = v.party_id "
-               "WHERE v.payment_mode_id = ?1 AND tt.is_credit = %1")
+               "WHERE v.payment_mode_id = pm.id AND tt.is_credit = %1")
         .arg(isCredit);
 }
+
+// The balance of the pay mode row "pm": each voucher kind summed over its pay-mode index.
+QString balanceOfPayModeRow() {
+    const QString plus = QStringList{
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sales"))),
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchase_returns"))),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("others_income"))),
+        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(1)),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_in"))),
+        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.to_payment_mode_id = pm.id")),
+        QStringLiteral("COALESCE(pm.opening_balance, 0)"),
+    }.join(QStringLiteral(" + "));
+    const QString minus = QStringList{
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sale_returns"))),
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchases"))),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("expenses"))),
+        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(0)),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_out"))),
+        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.from_payment_mode_id = pm.id")),
+    }.join(QStringLiteral(" + "));
+    return QStringLiteral("(%1) - (%2)").arg(plus, minus);
+}
+
+double balanceOf(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
 
 std::vector<PayMode> payModesOf(const QueryResult& result) {
     std::vector<PayMode> list;
@@ -48,6 +70,7 @@ std::vector<PayMode> payModesOf(const QueryResult& result) {
 }
 
 const QString kSelectPayModes = QStringLiteral("SELECT * FROM mst_tbl_payment_mode ORDER BY name ASC");
+const QString kPayModeTable = QStringLiteral("mst_tbl_payment_mode");
 
 QString failureLine(const char* operation, std::exception_ptr error) {
     try {
@@ -62,24 +85,12 @@ QString failureLine(const char* operation, std::exception_ptr error) {
 }  // namespace
 
 QString payModeBalanceSql() {
-    const QString plus = QStringList{
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sales"))),
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchase_returns"))),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("others_income"))),
-        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(1)),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_in"))),
-        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.to_payment_mode_id = ?1")),
-        QStringLiteral("COALESCE((SELECT opening_balance FROM mst_tbl_payment_mode WHERE id = ?1), 0)"),
-    }.join(QStringLiteral(" + "));
-    const QString minus = QStringList{
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sale_returns"))),
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchases"))),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("expenses"))),
-        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(0)),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_out"))),
-        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.from_payment_mode_id = ?1")),
-    }.join(QStringLiteral(" + "));
-    return QStringLiteral("SELECT (%1) - (%2) AS balance").arg(plus, minus);
+    return QStringLiteral("SELECT %1 AS balance FROM mst_tbl_payment_mode pm WHERE pm.id = ?1").arg(balanceOfPayModeRow());
+}
+
+QString payModeListSql() {
+    return QStringLiteral("SELECT pm.*, %1 AS %2 FROM mst_tbl_payment_mode pm ORDER BY pm.name ASC")
+        .arg(balanceOfPayModeRow(), kBalanceColumn);
 }
 
 QString payModeLedgerSql() {
@@ -149,27 +160,33 @@ QString payModeLedgerSql() {
         .arg(kinds.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId);
 }
 
+QString payModeInUseSql() {
+    return QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM \"transaction\" t INNER JOIN contra c "
+                          "ON c.id = t.reference_no WHERE c.from_payment_mode_id = ? OR c.to_payment_mode_id = ?) "
+                          "OR EXISTS (SELECT 1 FROM \"transaction\" t WHERE t.payment_mode_id = ?) "
+                          "THEN 1 ELSE 0 END AS result");
+}
+
 PayModeRepository::PayModeRepository(database::engine::DatabaseClient& client)
     : client_(client), logger_(core::Logger::get(QStringLiteral("PayModeRepository"))) {}
 
 WatchSubscription PayModeRepository::watchPayModes(PayModesCallback onList, ErrorCallback onError) const {
-    auto* client = &client_;
     auto fail = [onError](const QString& error) {
         if (onError) onError(error);
     };
     // A database that cannot be opened fails at once; that goes to onError as well.
     try {
-        return client_.watch(
-            kSelectPayModes, {},
-            [client, onList, fail](const QueryResult& result) {
+        // Balances come with the list in one statement, re-run only when the pay modes change.
+        client_.ensureOpen();
+        return client_.watchTables(
+            payModeListSql(), {}, {kPayModeTable},
+            [onList, fail](const QueryResult& result) {
                 std::vector<PayMode> list;
                 try {
                     list = payModesOf(result);
-                    for (PayMode& payMode : list) {
-                        const auto row = client->getFirstOrNull(payModeBalanceSql(), {payMode.id});
-                        const double balance = row && !row->isEmpty() && !row->at(0).isNull() ? row->at(0).toDouble() : 0.0;
-                        payMode = payModeCopyWith(payMode, {.balance = balance});
-                    }
+                    const int balance = int(result.columns.indexOf(kBalanceColumn));
+                    for (size_t i = 0; i < list.size(); ++i)
+                        list[i] = payModeCopyWith(list[i], {.balance = balanceOf(result.rows[i].value(balance))});
                 } catch (...) {
                     fail(core::describeException(std::current_exception()).text);
                     return;
@@ -187,8 +204,7 @@ std::vector<PayMode> PayModeRepository::readPayModes() const { return payModesOf
 
 double PayModeRepository::payModeBalance(const QString& payModeId) const {
     const auto row = client_.getFirstOrNull(payModeBalanceSql(), {payModeId});
-    if (!row || row->isEmpty() || row->at(0).isNull()) return 0.0;
-    return row->at(0).toDouble();
+    return row && !row->isEmpty() ? balanceOf(row->at(0)) : 0.0;
 }
 
 WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId, qint64 start, qint64 end,
@@ -280,12 +296,7 @@ std::optional<QString> PayModeRepository::deletePayMode(const QString& payModeId
 std::optional<bool> PayModeRepository::payModeInUse(const QString& payModeId) const {
     if (payModeId.isEmpty()) return false;
     try {
-        const auto row = client_.getFirstOrNull(
-            QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM \"transaction\" t INNER JOIN contra c "
-                           "ON c.id = t.reference_no WHERE c.from_payment_mode_id = ? OR c.to_payment_mode_id = ?) "
-                           "OR EXISTS (SELECT 1 FROM \"transaction\" t WHERE t.payment_mode_id = ?) "
-                           "THEN 1 ELSE 0 END AS result"),
-            {payModeId, payModeId, payModeId});
+        const auto row = client_.getFirstOrNull(payModeInUseSql(), {payModeId, payModeId, payModeId});
         return row && !row->isEmpty() && row->at(0).toLongLong() > 0;
     } catch (...) {
         logger_.severe(QStringLiteral("[Exception] payModeInUse: ") +
