@@ -195,18 +195,21 @@ int main(int argc, char** argv) {
     const QString newest = "SELECT id, name, barcode FROM products WHERE name LIKE ?1 OR barcode LIKE ?1 "
                            "ORDER BY created_at DESC LIMIT 20";
     std::vector<double> prefixMs, prefixPlainMs, barcodeMs, barcodePlainMs, containsMs;
-    for (int n = 0; n < kRuns; ++n) {
-        const QString word = kWords[n % kWords.size()];
-        const QString prefix = word.left(1 + n % 3);
+    auto prefixOf = [&](int n) {
+        const QString prefix = kWords[n % kWords.size()].left(1 + n % 3);
         QString upper = prefix;
         upper[upper.size() - 1] = QChar(upper.back().unicode() + 1);
-        prefixMs.push_back(timeMs([&] { client.select(byPrefix, {prefix, upper}); }));
-        prefixPlainMs.push_back(timeMs([&] { db->getAll(byPrefix, {prefix, upper}); }));
-        const QString code = n % 10 == 9 ? QStringLiteral("0000000000000") : barcodes[random->bounded(barcodes.size())];
-        barcodeMs.push_back(timeMs([&] { client.select(byBarcode, {code}); }));
-        barcodePlainMs.push_back(timeMs([&] { db->getAll(byBarcode, {code}); }));
-        containsMs.push_back(timeMs([&] { client.select(newest, {"%" + word.left(3) + "%"}); }));
-    }
+        return QVariantList{prefix, upper};
+    };
+    auto codeOf = [&](int n) {
+        return QVariantList{n % 10 == 9 ? QStringLiteral("0000000000000") : barcodes[random->bounded(barcodes.size())]};
+    };
+    for (int n = 0; n < kRuns; ++n) prefixMs.push_back(timeMs([&] { client.select(byPrefix, prefixOf(n)); }));
+    for (int n = 0; n < kRuns; ++n) prefixPlainMs.push_back(timeMs([&] { db->getAll(byPrefix, prefixOf(n)); }));
+    for (int n = 0; n < kRuns; ++n) barcodeMs.push_back(timeMs([&] { client.select(byBarcode, codeOf(n)); }));
+    for (int n = 0; n < kRuns; ++n) barcodePlainMs.push_back(timeMs([&] { db->getAll(byBarcode, codeOf(n)); }));
+    for (int n = 0; n < kRuns; ++n)
+        containsMs.push_back(timeMs([&] { client.select(newest, {"%" + kWords[n % kWords.size()].left(3) + "%"}); }));
 
     // The pay-mode list with balances, as the settings screen receives it.
     settings::PayModeRepository payModeRepository(client);
@@ -226,14 +229,16 @@ int main(int argc, char** argv) {
         "SELECT payment_mode_id, SUM(amount) FROM transaction_cash_out GROUP BY payment_mode_id UNION ALL "
         "SELECT to_payment_mode_id, SUM(amount) FROM contra GROUP BY to_payment_mode_id UNION ALL "
         "SELECT from_payment_mode_id, SUM(amount) FROM contra GROUP BY from_payment_mode_id";
+    // Each loop on its own: a measure and its limit, run in turn, would take each other's pages
+    // out of the page cache.
     for (int n = 0; n < 30; ++n) {
         bool delivered = false;
         listMs.push_back(timeMs([&] {
             auto watch = payModeRepository.watchPayModes([&](const std::vector<settings::PayMode>&) { delivered = true; });
             pump([&] { return delivered; });
         }));
-        listPlainMs.push_back(timeMs([&] { db->getAll(balancesFloor); }));
     }
+    for (int n = 0; n < 30; ++n) listPlainMs.push_back(timeMs([&] { db->getAll(balancesFloor); }));
 
     // One month of the cash ledger near the end of the history, its opening row over all before.
     const qint64 end = kFirstDay + qint64(kDays) * kDay;
@@ -255,8 +260,8 @@ int main(int argc, char** argv) {
                 });
             pump([&] { return delivered; });
         }));
-        ledgerPlainMs.push_back(timeMs([&] { db->getAll(ledgerFloor, {"pm-cash"}); }));
     }
+    for (int n = 0; n < 30; ++n) ledgerPlainMs.push_back(timeMs([&] { db->getAll(ledgerFloor, {"pm-cash"}); }));
 
     std::printf("\n%-52s %12s %12s %12s\n", "measure (median)", "value", "budget", "plain SQL");
     printRow("product search by name prefix (20 rows)", median(prefixMs), "<= 10 ms", median(prefixPlainMs));

@@ -101,33 +101,37 @@ QString payModeLedgerSql() {
     const QString typed = QStringLiteral(
         "INNER JOIN \"transaction\" t ON t.reference_no = v.id "
         "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id ");
+    QStringList period, earlier;
     auto kind = [&](const QString& table, const QString& date, const QString& joins, const QString& label,
                     const QString& party, const QString& amount, const QString& paid) {
-        return QStringLiteral("SELECT v.id, v.%2, %5, %4, %6, %7 FROM %1 v %8%3 WHERE v.payment_mode_id = ?1")
-            .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed);
+        // The period's rows by the date index ("+" keeps the pay-mode index out: a month of all pay
+        // modes is fewer rows than the pay mode's whole history) ...
+        period << QStringLiteral("SELECT v.id, v.%2, %5, %4, %6, %7 FROM %1 v %8%3 "
+                                 "WHERE +v.payment_mode_id = ?1 AND v.%2 >= ?2 AND v.%2 <= ?3")
+                      .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed);
+        // ... and only the amounts of everything before it, by the pay-mode index.
+        earlier << QStringLiteral("SELECT %4 FROM %1 v %5%3 WHERE v.payment_mode_id = ?1 AND v.%2 < ?2")
+                       .arg(table, date, joins, inOut.arg(paid), typed);
     };
     auto partyJoin = [](const QString& column) {
         return QStringLiteral("INNER JOIN parties pa ON pa.id = v.%1 AND pa.business_id = v.business_id").arg(column);
     };
-    const QStringList kinds{
-        kind("sales", "invoice_date", partyJoin("customer_id"), "'Sales'", "pa.name", "v.total_invoice_amount",
-             "v.total_paid"),
-        kind("sale_returns", "return_date", partyJoin("customer_id"), "'Sales Return'", "pa.name", "v.total_amount",
-             "v.total_paid"),
-        kind("purchases", "bill_date", partyJoin("supplier_id"), "'Purchase'", "pa.name", "v.total_bill",
-             "v.total_paid"),
-        kind("purchase_returns", "return_date", partyJoin("supplier_id"), "'Purchase Return'", "pa.name",
-             "v.total_amount", "v.total_paid"),
-        kind("expenses", "date", "INNER JOIN expense_types et ON et.id = v.expense_type_id",
-             "'Expense (' || et.name || ')'", "''", "v.amount", "v.amount"),
-        kind("others_income", "date", "INNER JOIN others_income_types ot ON ot.id = v.others_income_type_id",
-             "'Other Income (' || ot.name || ')'", "''", "v.amount", "v.amount"),
-        kind("party_receive_payments", "invoice_date", partyJoin("party_id"),
-             "CASE WHEN v.payment_type = 1 THEN 'Party Due Receive' ELSE 'Party Payment' END", "pa.name", "v.amount",
-             "v.amount"),
-        kind("transaction_cash_in", "date", "", "'Cash In'", "''", "v.amount", "v.amount"),
-        kind("transaction_cash_out", "date", "", "'Cash Out'", "''", "v.amount", "v.amount"),
-    };
+    kind("sales", "invoice_date", partyJoin("customer_id"), "'Sales'", "pa.name", "v.total_invoice_amount",
+         "v.total_paid");
+    kind("sale_returns", "return_date", partyJoin("customer_id"), "'Sales Return'", "pa.name", "v.total_amount",
+         "v.total_paid");
+    kind("purchases", "bill_date", partyJoin("supplier_id"), "'Purchase'", "pa.name", "v.total_bill", "v.total_paid");
+    kind("purchase_returns", "return_date", partyJoin("supplier_id"), "'Purchase Return'", "pa.name", "v.total_amount",
+         "v.total_paid");
+    kind("expenses", "date", "INNER JOIN expense_types et ON et.id = v.expense_type_id", "'Expense (' || et.name || ')'",
+         "''", "v.amount", "v.amount");
+    kind("others_income", "date", "INNER JOIN others_income_types ot ON ot.id = v.others_income_type_id",
+         "'Other Income (' || ot.name || ')'", "''", "v.amount", "v.amount");
+    kind("party_receive_payments", "invoice_date", partyJoin("party_id"),
+         "CASE WHEN v.payment_type = 1 THEN 'Party Due Receive' ELSE 'Party Payment' END", "pa.name", "v.amount",
+         "v.amount");
+    kind("transaction_cash_in", "date", "", "'Cash In'", "''", "v.amount", "v.amount");
+    kind("transaction_cash_out", "date", "", "'Cash Out'", "''", "v.amount", "v.amount");
     return QStringLiteral(
                "WITH movements(id, date, party_name, \"transaction\", amount, \"in\", \"out\") AS (%1), "
                "transfers(id, date, party_name, \"transaction\", amount, \"in\", \"out\") AS ("
@@ -138,8 +142,7 @@ QString payModeLedgerSql() {
                "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, c.amount, 0 "
                "FROM contra c INNER JOIN mst_tbl_payment_mode f ON f.id = c.from_payment_mode_id "
                "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.to_payment_mode_id = ?1), "
-               "before(i, o) AS ("
-               "SELECT \"in\", \"out\" FROM movements WHERE date < ?2 "
+               "before(i, o) AS (%3 "
                "UNION ALL SELECT 0, c.amount FROM contra c WHERE c.from_payment_mode_id = ?1 AND c.date < ?2 "
                "UNION ALL SELECT c.amount, 0 FROM contra c WHERE c.to_payment_mode_id = ?1 AND c.date < ?2 "
                "UNION ALL SELECT CASE WHEN tt.is_credit = 1 THEN COALESCE(pm.opening_balance, 0) ELSE 0 END, "
@@ -151,13 +154,12 @@ QString payModeLedgerSql() {
                "COALESCE(SUM(i), 0) - COALESCE(SUM(o), 0) AS amount, COALESCE(SUM(i), 0) AS \"in\", "
                "COALESCE(SUM(o), 0) AS \"out\", 0 AS sort_order FROM before "
                "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1 FROM movements "
-               "WHERE date >= ?2 AND date <= ?3 "
                "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1 FROM transfers "
                "WHERE date >= ?2 AND date <= ?3) "
                "SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", sort_order, "
                "SUM(\"in\" - \"out\") OVER (ORDER BY sort_order, date, id) AS balance "
                "FROM ledger ORDER BY sort_order ASC, date ASC, id ASC")
-        .arg(kinds.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId);
+        .arg(period.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId, earlier.join(QStringLiteral(" UNION ALL ")));
 }
 
 QString payModeInUseSql() {

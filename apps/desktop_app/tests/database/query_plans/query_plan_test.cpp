@@ -61,7 +61,12 @@ const std::vector<PlannedQuery>& plannedQueries() {
         // Pay modes (settings).
         {"pay-mode list with balances", settings::payModeListSql(), {}, byPayMode({}), masters},
         {"one pay-mode balance", settings::payModeBalanceSql(), {"pm-1"}, byPayMode({}), masters},
-        {"pay-mode ledger", settings::payModeLedgerSql(), {"pm-1", 0, 1}, byPayMode({}), masters},
+        {"pay-mode ledger", settings::payModeLedgerSql(), {"pm-1", 0, 1},
+         byPayMode({{"sales", "invoice_date"}, {"purchases", "bill_date"}, {"sale_returns", "return_date"},
+                    {"purchase_returns", "return_date"}, {"expenses", "date"}, {"others_income", "date"},
+                    {"party_receive_payments", "invoice_date"}, {"transaction_cash_in", "date"},
+                    {"transaction_cash_out", "date"}}),
+         masters},
         {"pay mode in use", settings::payModeInUseSql(), {"pm-1", "pm-1", "pm-1"},
          {{"contra", "from_payment_mode_id"}, {"contra", "to_payment_mode_id"}, {"transaction", "reference_no"},
           {"transaction", "payment_mode_id"}},
