@@ -78,6 +78,26 @@ PhoneNumberField::PhoneNumberField(Tx label, QWidget* parent) : QWidget(parent) 
     setRegion(QStringLiteral("BD"));
 }
 
+bool PhoneNumberField::setInternationalNumber(const QString& text) {
+    QString international = text.trimmed();
+    if (international.isEmpty()) return false;
+    if (!international.startsWith(QLatin1Char('+'))) international.prepend(QLatin1Char('+'));
+    PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    if (util->Parse(international.toStdString(), "ZZ", &number) != PhoneNumberUtil::NO_PARSING_ERROR) return false;
+    std::string region;
+    util->GetRegionCodeForNumber(number, &region);
+    if (region.empty() || region == "ZZ") return false;
+    std::string national;
+    util->Format(number, PhoneNumberUtil::NATIONAL, &national);
+    QString digits;
+    for (const QChar c : QString::fromStdString(national))
+        if (c.isDigit()) digits += c;
+    setRegion(QString::fromStdString(region));
+    number_->setText(digits);
+    return true;
+}
+
 QString PhoneNumberField::region() const { return country_->currentData().toString(); }
 
 void PhoneNumberField::setRegion(const QString& region) {

@@ -197,9 +197,12 @@ PinCodeField* PinPad::addField(QVBoxLayout* column, const QString& label, std::f
 }
 
 void PinPad::setLoading(bool loading) {
+    // Screens call this on every state: only the end of a load clears the fields, never a
+    // re-render that was not loading, or typed digits would vanish one by one.
+    const bool wasLoading = loading_;
     loading_ = loading;
     stack_->setCurrentIndex(loading ? 1 : 0);
-    if (!loading) {
+    if (wasLoading && !loading) {
         // The fields come back empty, except the one the screen keeps (the PIN field).
         for (PinCodeField* field : {newPin_, confirmPin_})
             if (field) field->setText(QString());
@@ -226,7 +229,9 @@ QString countdownText(std::chrono::seconds remaining) {
     return QStringLiteral("%1:%2").arg(total / 60, 2, 10, QLatin1Char('0')).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
-OtpCountdown::OtpCountdown(QWidget* parent) : QLabel(parent) {
+OtpCountdown::OtpCountdown(QWidget* parent) : OtpCountdown(kCodeExpires, parent) {}
+
+OtpCountdown::OtpCountdown(Tx lead, QWidget* parent) : QLabel(parent), lead_(lead) {
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::RichText);
     setFont(appFont(12));
@@ -243,7 +248,7 @@ void OtpCountdown::render() {
     const QString digits = currentLanguage() == Language::bengali ? toBengaliDigits(countdownText(remaining_))
                                                                   : countdownText(remaining_);
     setText(QStringLiteral("%1<span style=\"font-weight:500;color:#F2613C\">%2</span>")
-                .arg(tr2(kCodeExpires).toHtmlEscaped(), digits));
+                .arg(tr2(lead_).toHtmlEscaped(), digits));
 }
 
 ResendCountdownText::ResendCountdownText(QWidget* parent) : QLabel(parent) {

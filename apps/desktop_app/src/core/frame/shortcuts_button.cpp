@@ -60,6 +60,11 @@ void ShortcutsButton::buildOverlay() {
     card_ = card;
     card_->setObjectName("shortcutsPanel");
     card_->setAutoFillBackground(true);
+    // Painted by the style sheet: under the fade's effect a palette-only card and its scroll
+    // area came out see-through, leaving the title alone on screen.
+    card_->setStyleSheet(QStringLiteral("#shortcutsPanel { background: white; border: 1px solid #DADCE0; border-radius: 8px; }"
+                                        "#shortcutRows { background: white; }"
+                                        "#shortcutRow { background: #F5F7FF; border: 1px solid #E3E7F5; border-radius: 6px; }"));
     auto* column = new QVBoxLayout(card_);
     auto* title = new QLabel(card_);
     title->setObjectName("shortcutsTitle");
@@ -72,6 +77,9 @@ void ShortcutsButton::buildOverlay() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* rows = new QWidget;
+    rows->setObjectName("shortcutRows");
+    rows->setAttribute(Qt::WA_StyledBackground);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsLayout = new QVBoxLayout(rows);
     for (const auto& row : frame_texts::saleShortcutTable) {
         auto* rowCard = new QFrame(rows);
@@ -103,12 +111,16 @@ void ShortcutsButton::buildOverlay() {
     fade_->setEasingCurve(curve);
     connect(fade_, &QPropertyAnimation::finished, this, [this] {
         if (!shown_ && overlay_) overlay_->hide();
+        // Fully shown, the card draws without the effect (a scroll area under an opacity effect
+        // does not repaint its rows).
+        if (shown_) opacity_->setEnabled(false);
     });
 }
 
 void ShortcutsButton::togglePanel() {
     if (!overlay_) buildOverlay();
     shown_ = !shown_;
+    opacity_->setEnabled(true);
     if (shown_) {
         overlay_->setGeometry(window()->rect());
         card_->move(overlay_->width() - card_->width() - 16, 64);

@@ -1,5 +1,7 @@
 #include "settings/ui/pay_mode_routes.h"
 
+#include "uikit/number_format.h"
+
 #include "core/navigation/navigator.h"
 #include "core/navigation/not_available_page.h"
 #include "core/navigation/error_page.h"
@@ -60,8 +62,10 @@ core::RouteEntry payModeEntryRoute(PayModeRouteDeps deps) {
         core::Navigator* navigator = &context.navigator;
         auto* cubit = new PayModeEntryCubit(*repository, *transactions,
                                             PayModeAuthor{state.user.id, state.currentBusinessId}, edited);
-        return new PayModeEntryPage(cubit, edited, args.names, state.businessSettingFlags.openingBalance,
-                                    [navigator] { navigator->pop(); });
+        auto* page = new PayModeEntryPage(cubit, edited, args.names, state.businessSettingFlags.openingBalance,
+                                          [navigator] { navigator->pop(); });
+        page->setAmountDecimals(uikit::decimalDigitsOf(state.localSettings.decimalPoint));
+        return page;
     };
     return core::RouteEntry{QStringLiteral("pay_mode_entry"), core::WindowKind::frame, std::move(build)};
 }
