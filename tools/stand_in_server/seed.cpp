@@ -58,14 +58,14 @@ const RoleSeed kRoles[] = {
 };
 
 const std::pair<const char*, const char*> kMenuGroups[] = {
-    {"dashboard", "Dashboard"}, {"sales", "Sales"},       {"purchase", "Purchase"}, {"stock", "Stock"},
+    {"sales", "Sales"},       {"purchase", "Purchase"}, {"stock", "Stock"},
     {"party", "Party"},         {"cash_box", "Cash Box"}, {"reports", "Reports"},   {"settings", "Settings"},
     {"others", "Others"},
 };
 // Every menu carries the route the application opens for it; the application shows its
-// "not built yet" page for the areas it has not built.
+// "not built yet" page for the areas it has not built. The panel puts the dashboard first by
+// itself, so no menu repeats it.
 const SeededMenu kMenus[] = {
-    {"dashboard", "dashboard", "Dashboard", "dashboard"},
     {"sales", "sales", "Sales", "sale_list"},
     {"sales", "sales_return", "Sales Return", "sale_return_list"},
     {"purchase", "purchase", "Purchase", "purchase_list"},

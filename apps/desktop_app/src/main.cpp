@@ -5,8 +5,11 @@
 #include "core/shell/application_view.h"
 #include "core/shell/guarded_application.h"
 #include "core/shell/root_view.h"
+#include "core/shell/single_instance.h"
 #include "core/startup/startup_settings.h"
 #include "uikit/theme.h"
+
+#include <QStandardPaths>
 
 int main(int argc, char** argv) {
     core::setServerMode(core::ServerMode::remote);
@@ -22,6 +25,12 @@ int main(int argc, char** argv) {
             QCoreApplication::setOrganizationName(QStringLiteral("Brivano"));
             QCoreApplication::setApplicationName(QStringLiteral("brivano"));
             QCoreApplication::setApplicationVersion(core::appPackageInfo().version);
+            // A second start of the same profile shows the running window and opens nothing.
+            core::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+            if (!instance.claim()) {
+                exitCode = 0;
+                return;
+            }
             uikit::applyAppTheme(app);
             static core::AppBlocObserver observer;
             core::setCubitObserver(&observer);
@@ -35,6 +44,8 @@ int main(int argc, char** argv) {
             root.setMinimumSize(800, 600);
             root.resize(1280, 800);
             root.show();
+            QObject::connect(&instance, &core::SingleInstance::activationRequested, &root,
+                             [&root] { core::bringToFront(&root); });
             exitCode = app.exec();
         },
         QStringLiteral("main"));

@@ -167,10 +167,13 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
     } else {
         const bool change = mode == PinFormType::change;
         if (change) oldPin_ = addField(column, QStringLiteral("Enter previous pin code"), callbacks_.onOldPinChanged);
+        if (oldPin_) oldPin_->setObjectName(QStringLiteral("oldPinField"));
         newPin_ = addField(column, change ? QStringLiteral("Set new pin code") : QStringLiteral("Set pin code"),
                            callbacks_.onNewPinChanged);
         confirmPin_ = addField(column, change ? QStringLiteral("Confirm new pin code") : QStringLiteral("Confirm pin code"),
                                callbacks_.onConfirmPinChanged);
+        newPin_->setObjectName(QStringLiteral("newPinField"));
+        confirmPin_->setObjectName(QStringLiteral("confirmPinField"));
         confirm_ = new PrimaryButton(kConfirm, {}, content_);
         confirm_->setObjectName(QStringLiteral("pinConfirmButton"));
         confirm_->setFixedHeight(60);

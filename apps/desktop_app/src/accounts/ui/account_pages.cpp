@@ -130,6 +130,7 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
     }
     layout->addWidget(pages_, 1);
     auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { next(); }, this);
+    nextButton->setObjectName("onboardingNext");
     nextButton->setFixedHeight(60);
     layout->addWidget(nextButton);
     auto* dots = new QHBoxLayout;
@@ -203,6 +204,7 @@ SignInPage::SignInPage(SignInCubit* cubit, AccountNavigation navigation, QWidget
     actions_ = new QWidget(column);
     auto* actions = new QVBoxLayout(actions_);
     auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { submit(); }, actions_);
+    nextButton->setObjectName("signInNext");
     nextButton->setFixedHeight(60);
     actions->addWidget(nextButton);
     actions->addWidget(linkLine(texts::noAccount, texts::signUp, [this] {
@@ -259,6 +261,7 @@ SignUpPage::SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget
         core::Logger::get(QStringLiteral("SignUpPage")).fine(QStringLiteral("Phone parsing error: ") + cubit_->state().userPhone);
     layout->addWidget(phone_);
     name_ = new uikit::LabeledTextField(texts::yourFullName, form_);
+    name_->setObjectName("signUpName");
     name_->setValidator([](const QString& text) -> uikit::ValidationResult {
         if (text.trimmed().isEmpty()) return uikit::tr2(texts::nameRequired);
         return std::nullopt;
@@ -273,6 +276,7 @@ SignUpPage::SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget
     layout->addWidget(referral_);
     auto* termsRow = new QHBoxLayout;
     terms_ = new QCheckBox(form_);
+    terms_->setObjectName("signUpTerms");
     connect(terms_, &QCheckBox::toggled, this, [this](bool on) { cubit_->setTermsAccepted(on); });
     termsRow->addWidget(terms_);
     termsRow->addWidget(linkLine(texts::accept, texts::termsLink, [this] { core::TermsAndConditionsDialog::open(this); },
@@ -280,6 +284,7 @@ SignUpPage::SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget
     termsRow->addStretch();
     layout->addLayout(termsRow);
     continue_ = new uikit::PrimaryButton(texts::continueText, [this] { submit(); }, form_);
+    continue_->setObjectName("signUpContinue");
     continue_->setFixedHeight(60);
     continue_->setEnabled(false);
     layout->addWidget(continue_);
@@ -369,6 +374,7 @@ OtpVerificationPage::OtpVerificationPage(OtpVerificationCubit* cubit, OtpRoute r
     });
     formLayout->addWidget(sentText);
     code_ = new uikit::PinCodeField(kOtpLength, true, form_);
+    code_->setObjectName("otpCode");
     // Only digits reach the code.
     code_->editor()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), code_->editor()));
@@ -380,6 +386,7 @@ OtpVerificationPage::OtpVerificationPage(OtpVerificationCubit* cubit, OtpRoute r
     verify_ = new uikit::PrimaryButton(texts::verify, [this] {
         if (parseOtpCode(cubit_->state().code)) cubit_->verifyOtpCode();
     }, form_);
+    verify_->setObjectName("otpVerify");
     verify_->setFixedHeight(60);
     verify_->setEnabled(false);
     formLayout->addWidget(verify_);
@@ -826,6 +833,7 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     auto* form = new QVBoxLayout(form_);
     form->addWidget(textLabel(texts::selectBusinessType, 12, 400, form_, false));
     types_ = new QComboBox(form_);
+    types_->setObjectName("businessTypeBox");
     connect(types_, &QComboBox::activated, this, [this](int index) {
         const auto& list = cubit_->state().businessTypes;
         if (index >= 0 && index < list.size()) cubit_->setBusinessType(list[index]);
@@ -836,7 +844,9 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     typeError_->hide();
     form->addWidget(typeError_);
     name_ = uikit::businessNameField(QString(), form_);
+    name_->setObjectName("businessNameField");
     address_ = uikit::businessAddressField(QString(), form_);
+    address_->setObjectName("businessAddressField");
     connect(name_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         cubit_->updateBusinessDraft(text.trimmed(), std::nullopt);
         if (cubit_->state().showErrors) name_->validate();
@@ -848,6 +858,7 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     form->addWidget(name_);
     form->addWidget(address_);
     auto* saveButton = new uikit::PrimaryButton(texts::save, [this] { save(); }, form_);
+    saveButton->setObjectName("createBusinessSave");
     saveButton->setFixedHeight(48);
     form->addWidget(saveButton);
     layout->addWidget(form_);
