@@ -9,7 +9,10 @@
 #include "core/startup/startup_settings.h"
 #include "uikit/theme.h"
 
+#include <QScreen>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 int main(int argc, char** argv) {
     core::setServerMode(core::ServerMode::remote);
@@ -42,7 +45,9 @@ int main(int argc, char** argv) {
             });
             // The panel, the quick entries and the sale layout need room.
             root.setMinimumSize(800, 600);
-            root.resize(1280, 800);
+            // 1280 x 800, or less on a smaller screen (a 1366 x 768 laptop shows the whole window).
+            const QRect room = root.screen() ? root.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+            root.resize(std::min(1280, room.width()), std::min(800, room.height()));
             root.show();
             QObject::connect(&instance, &core::SingleInstance::activationRequested, &root,
                              [&root] { core::bringToFront(&root); });

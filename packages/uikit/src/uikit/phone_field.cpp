@@ -66,7 +66,10 @@ PhoneNumberField::PhoneNumberField(Tx label, QWidget* parent) : QWidget(parent) 
     country_->completer()->setFilterMode(Qt::MatchContains);
     country_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     country_->lineEdit()->setPlaceholderText(QStringLiteral("Search Country"));
-    country_->setMinimumWidth(150);
+    // The country takes what "Bangladesh +880" needs; the number gets the rest of the row.
+    country_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    country_->setMinimumContentsLength(14);
+    country_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     LabeledTextField::Options options;
     options.keyboard = KeyboardType::phone;
     number_ = new LabeledTextField(label, options, this);

@@ -176,6 +176,10 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
         confirmPin_->setObjectName(QStringLiteral("confirmPinField"));
         confirm_ = new PrimaryButton(kConfirm, {}, content_);
         confirm_->setObjectName(QStringLiteral("pinConfirmButton"));
+        // Enter in the last field is the Confirm button.
+        connect(confirmPin_, &PinCodeField::submitted, this, [this] {
+            if (canConfirm_ && callbacks_.onConfirm) callbacks_.onConfirm();
+        });
         confirm_->setFixedHeight(60);
         column->addWidget(confirm_);
         setCanConfirm(std::nullopt);
@@ -187,6 +191,22 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
     progress_ = progress;
     stack_->addWidget(progress_);
     stack_->setCurrentIndex(0);
+    // The keys go to the first cells at once; a full field hands them to the next one.
+    const QList<PinCodeField*> fields = {pin_, oldPin_, newPin_, confirmPin_};
+    PinCodeField* previous = nullptr;
+    for (PinCodeField* field : fields) {
+        if (!field) continue;
+        if (previous)
+            connect(previous, &PinCodeField::changed, field, [previous, field](const QString& text) {
+                if (text.size() == previous->length() && previous->editor()->hasFocus()) field->setFocus(Qt::TabFocusReason);
+            });
+        previous = field;
+    }
+    for (PinCodeField* field : fields)
+        if (field) {
+            QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+            break;
+        }
 }
 
 PinCodeField* PinPad::addField(QVBoxLayout* column, const QString& label, std::function<void(const QString&)> onChanged) {
@@ -214,6 +234,7 @@ void PinPad::setLoading(bool loading) {
 
 void PinPad::setCanConfirm(std::optional<bool> canConfirm) {
     if (!confirm_) return;
+    canConfirm_ = canConfirm.value_or(false);
     if (canConfirm.value_or(false)) confirm_->setOnPressed([this] { if (callbacks_.onConfirm) callbacks_.onConfirm(); });
     else confirm_->setOnPressed({});
 }

@@ -97,6 +97,7 @@ private:
     PinFormType mode_;
     Callbacks callbacks_;
     bool loading_ = false;
+    bool canConfirm_ = false;
     QStackedLayout* stack_;
     QWidget* content_;
     QWidget* progress_;

@@ -472,7 +472,7 @@ QWidget* pinColumn(uikit::PinPad* pad) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 56, 24, 56);
-    layout->addWidget(logo(column), 0, Qt::AlignHCenter);
+    // The pad shows the logo itself.
     pad->setMaximumWidth(450);
     layout->addWidget(pad, 0, Qt::AlignHCenter);
     layout->addStretch();
@@ -857,10 +857,13 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     });
     form->addWidget(name_);
     form->addWidget(address_);
+    // Enter in the last field saves, as the button does.
+    connect(address_, &uikit::LabeledTextField::submitted, this, [this] { save(); });
     auto* saveButton = new uikit::PrimaryButton(texts::save, [this] { save(); }, form_);
     saveButton->setObjectName("createBusinessSave");
     saveButton->setFixedHeight(48);
     form->addWidget(saveButton);
+    form->addStretch(1);  // the fields keep their own height; the room left stays below them
     layout->addWidget(form_);
     form_->hide();
     setGeometry(0, over->height() / 3, over->width(), over->height() - over->height() / 3);

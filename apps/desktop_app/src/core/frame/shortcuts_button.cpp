@@ -100,9 +100,8 @@ void ShortcutsButton::buildOverlay() {
     card_->resize(380, 500);
     card_->move(overlay_->width() - card_->width() - 16, 64);
 
-    opacity_ = new QGraphicsOpacityEffect(card_);
-    card_->setGraphicsEffect(opacity_);
-    fade_ = new QPropertyAnimation(opacity_, "opacity", card_);
+    fade_ = new QPropertyAnimation(card_);
+    fade_->setPropertyName("opacity");
     fade_->setDuration(kFadeMs);
     fade_->setStartValue(0.0);
     fade_->setEndValue(1.0);
@@ -111,16 +110,24 @@ void ShortcutsButton::buildOverlay() {
     fade_->setEasingCurve(curve);
     connect(fade_, &QPropertyAnimation::finished, this, [this] {
         if (!shown_ && overlay_) overlay_->hide();
-        // Fully shown, the card draws without the effect (a scroll area under an opacity effect
-        // does not repaint its rows).
-        if (shown_) opacity_->setEnabled(false);
+        // The effect lives only while the fade runs: under it the scroll area's rows are not
+        // painted, which left the panel's title alone on screen.
+        fade_->setTargetObject(nullptr);
+        card_->setGraphicsEffect(nullptr);
+        opacity_ = nullptr;
     });
 }
 
 void ShortcutsButton::togglePanel() {
     if (!overlay_) buildOverlay();
     shown_ = !shown_;
-    opacity_->setEnabled(true);
+    fade_->stop();
+    if (!opacity_) {
+        opacity_ = new QGraphicsOpacityEffect(card_);
+        opacity_->setOpacity(shown_ ? 0.0 : 1.0);
+        card_->setGraphicsEffect(opacity_);
+    }
+    fade_->setTargetObject(opacity_);
     if (shown_) {
         overlay_->setGeometry(window()->rect());
         card_->move(overlay_->width() - card_->width() - 16, 64);

@@ -43,7 +43,6 @@ NotAvailablePage::NotAvailablePage(const QString& routeName, QWidget* parent)
     hint->setObjectName("notAvailableHint");
     hint->setFont(uikit::appFont(14));
     hint->setStyleSheet(QStringLiteral("color: #77777D"));
-    hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     uikit::bindText(hint, kComesLater);
     column->addWidget(hint, 0, Qt::AlignHCenter);
