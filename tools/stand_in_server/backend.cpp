@@ -7,6 +7,7 @@
 #include <set>
 
 #include "backend_impl.h"
+#include "json_limits.h"
 #include "crypto.h"
 #include "database/schema/sync_schema.h"
 #include "seed.h"
@@ -22,7 +23,7 @@ Reply refusal(const std::string& message) { return {200, ojson{{"success", false
 
 json parseObject(const std::string& body)
 {
-    auto parsed = json::parse(body, nullptr, false);
+    auto parsed = parseRequestJson(body);
     if (parsed.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
     if (!parsed.is_object()) throw BadRequest{400, "The body must be a JSON object"};
     return parsed;
@@ -142,6 +143,23 @@ std::optional<ojson> Backend::membership(const std::string& userId, const std::s
     auto rows = store_->query("SELECT * FROM user_business WHERE user_id = ? AND business_id = ?", {userId, businessId});
     if (rows.empty()) return std::nullopt;
     return rows.front();
+}
+
+// Write and delete rights of the member's current role: what any of its menu permissions grants.
+Backend::Rights Backend::rightsInBusiness(const std::string& userId, const std::string& businessId)
+{
+    Rights rights;
+    auto member = membership(userId, businessId);
+    if (!member || !(*member)["role_id"].is_string()) return rights;
+    rights.member = true;
+    auto rows = store_->query("SELECT COALESCE(MAX(is_write), 0) AS w, COALESCE(MAX(is_delete), 0) AS d "
+                              "FROM menu_permissions WHERE role_id = ?",
+                              {(*member)["role_id"].get<std::string>()});
+    if (!rows.empty()) {
+        rights.write = truthy(rows.front()["w"]);
+        rights.remove = truthy(rows.front()["d"]);
+    }
+    return rights;
 }
 
 std::int64_t Backend::roleLevel(const std::string& roleId)
@@ -634,12 +652,15 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
-        const json entries = json::parse(body, nullptr, false);
+        const json entries = parseRequestJson(body);
         if (entries.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
         if (!entries.is_array() || entries.empty()) throw BadRequest{400, "The body must be a non-empty JSON array"};
         std::string txn;
         for (const auto& e : entries) {
             if (!e.is_object()) throw BadRequest{400, "Every entry must be a JSON object"};
+            for (const auto& [key, value] : e.items())
+                if (key != "txn" && key != "method" && key != "location" && key != "data")
+                    throw BadRequest{400, "Unknown key in an entry: " + key};
             const std::string t = textKey(e, "txn");
             if (txn.empty()) txn = t;
             else if (t != txn) throw BadRequest{400, "All entries of one upload must share one txn"};
@@ -664,6 +685,10 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
         if (!store_->query("SELECT key FROM srv_applied_txn WHERE key = ?", {key}).empty()) return success();
 
         const std::string& business = claims->businessId;
+        // The membership as it is now, not as the token was issued: a removed member or a
+        // lowered role loses its rights at once.
+        const Rights rights = business.empty() ? Rights{} : rightsInBusiness(claims->userId, business);
+        if (!business.empty() && !rights.member) throw BadRequest{403, "The user is not a member of this business"};
         std::set<std::string> touched;
         for (const auto& e : entries) {
             const std::string method = e["method"].get<std::string>();
@@ -673,7 +698,13 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
             const std::string id = data["id"].get<std::string>();
             data.erase("id");
             const auto existing = store_->row(table, id);
-            switch (tableScope(table)) {
+            const TableScope scope = tableScope(table);
+            if (scope == TableScope::Business || scope == TableScope::BusinessRow) {
+                if (method == "DELETE" && !rights.remove)
+                    throw BadRequest{403, "The role may not delete rows of " + name};
+                if (method != "DELETE" && !rights.write) throw BadRequest{403, "The role may not change rows of " + name};
+            }
+            switch (scope) {
             case TableScope::Business: {
                 if (isServerKept(name)) throw BadRequest{403, "The table " + name + " is kept by the server"};
                 if (business.empty()) throw BadRequest{403, "Select a business before uploading its rows"};
@@ -927,6 +958,20 @@ bool validFileName(const std::string& name)
 }
 }  // namespace
 
+namespace {
+// A file belongs to the business it was uploaded in (any member reaches it), else to its uploader.
+constexpr const char* kOwnedFile = "(business_id = ? OR (business_id IS NULL AND uploaded_by = ?))";
+std::vector<json> ownedFileParams(const std::string& fileName, const Claims& claims)
+{
+    return {fileName, claims.businessId, claims.userId};
+}
+}  // namespace
+
+bool Backend::ownsFiles(const Claims& claims)
+{
+    return claims.businessId.empty() || membership(claims.userId, claims.businessId).has_value();
+}
+
 Reply Backend::uploadAttachment(const std::string& bearer, const std::string& fileName, const std::string& content,
                                 const std::string& mediaType)
 {
@@ -934,10 +979,14 @@ Reply Backend::uploadAttachment(const std::string& bearer, const std::string& fi
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
         if (!validFileName(fileName)) throw BadRequest{400, "Invalid file name"};
+        if (!claims->businessId.empty() && !membership(claims->userId, claims->businessId))
+            throw BadRequest{403, "The user is not a member of this business"};
         if (!store_->query("SELECT name FROM srv_attachments WHERE name = ?", {fileName}).empty())
             throw BadRequest{409, "Duplicate: the object " + fileName + " already exists"};
-        store_->run("INSERT INTO srv_attachments (name, media_type, content, uploaded_by, uploaded_at) VALUES (?, ?, ?, ?, ?)",
-                    {fileName, mediaType, content, claims->userId, nowMillis()});
+        store_->run("INSERT INTO srv_attachments (name, media_type, content, uploaded_by, uploaded_at, business_id) "
+                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    {fileName, mediaType, content, claims->userId, nowMillis(),
+                     claims->businessId.empty() ? json(nullptr) : json(claims->businessId)});
         return success({{"message", "Uploaded"}});
     });
 }
@@ -949,8 +998,10 @@ FileReply Backend::downloadAttachment(const std::string& bearer, const std::stri
     if (!claims || claims->kind == "otp")
         return {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}.dump(), "application/json"};
     if (!validFileName(fileName)) return {400, ojson{{"success", false}, {"message", "Invalid file name"}}.dump(), "application/json"};
-    auto rows = store_->query("SELECT media_type, content FROM srv_attachments WHERE name = ?", {fileName});
-    if (rows.empty()) return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
+    auto rows = store_->query("SELECT media_type, content FROM srv_attachments WHERE name = ? AND " + std::string(kOwnedFile),
+                              ownedFileParams(fileName, *claims));
+    if (rows.empty() || !ownsFiles(*claims))
+        return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
     const auto& r = rows.front();
     return {200, r["content"].get<std::string>(),
             r["media_type"].is_string() && !r["media_type"].get_ref<const std::string&>().empty() ? r["media_type"].get<std::string>()
@@ -963,6 +1014,11 @@ Reply Backend::deleteAttachment(const std::string& bearer, const std::string& fi
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
         if (!validFileName(fileName)) throw BadRequest{400, "Invalid file name"};
+        if (!ownsFiles(*claims) ||
+            store_->query("SELECT name FROM srv_attachments WHERE name = ? AND " + std::string(kOwnedFile),
+                          ownedFileParams(fileName, *claims))
+                .empty())
+            throw BadRequest{404, "Object not found"};
         store_->run("DELETE FROM srv_attachments WHERE name = ?", {fileName});
         return success({{"message", "Deleted"}});
     });

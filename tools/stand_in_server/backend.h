@@ -153,6 +153,14 @@ private:
     std::optional<ojson> userByPhone(const std::string& phone);
     std::optional<ojson> membership(const std::string& userId, const std::string& businessId);
     std::int64_t roleLevel(const std::string& roleId);
+    struct Rights {
+        bool member = false;
+        bool write = false;
+        bool remove = false;
+    };
+    Rights rightsInBusiness(const std::string& userId, const std::string& businessId);
+    // A business token's user still belongs to its business (tokens without one always pass).
+    bool ownsFiles(const Claims& claims);
     void recomputeSummaries(const std::string& businessId);
     Claims requireBusiness(const std::string& bearer, const std::string& businessId);
     Reply sendMessages(const Claims& claims, const std::vector<ojson>& messages);

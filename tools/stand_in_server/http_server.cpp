@@ -6,12 +6,14 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "json_limits.h"
 #include "backend.h"
 
 namespace standin {
 
 namespace {
 constexpr const char* kHost = "127.0.0.1";
+constexpr std::size_t kApiWorkers = 128;
 
 void send(httplib::Response& res, const Reply& reply)
 {
@@ -60,6 +62,12 @@ StandInServer::StandInServer(ServerOptions options)
       api_(std::make_unique<httplib::Server>()), sync_(std::make_unique<httplib::Server>())
 {
     installCommon(*api_, options_.maxBodyBytes);
+    // Each kept-alive connection holds a worker until it goes idle: enough workers for many
+    // clients, idle connections let go soon, and a client that stops sending is dropped.
+    api_->new_task_queue = [] { return new httplib::ThreadPool(kApiWorkers); };
+    api_->set_keep_alive_timeout(2);
+    api_->set_read_timeout(5, 0);
+    api_->set_write_timeout(5, 0);
     installCommon(*sync_, 64 * 1024);
     // Every stream holds a thread for its life; give the sync side room for many clients.
     sync_->new_task_queue = [] { return new httplib::ThreadPool(64); };
@@ -260,7 +268,7 @@ void StandInServer::addSyncRoutes()
             send(res, {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}});
             return;
         }
-        const auto body = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+        const auto body = parseRequestJson(req.body.empty() ? std::string("{}") : req.body);
         if (!body.is_object()) {
             send(res, {400, ojson{{"success", false}, {"message", "Malformed JSON body"}}});
             return;

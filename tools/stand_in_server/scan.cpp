@@ -1,6 +1,7 @@
 // Supplier invoice scans of the stand-in server.
 #include <chrono>
 
+#include "json_limits.h"
 #include "backend_impl.h"
 #include "crypto.h"
 
@@ -125,7 +126,7 @@ Reply Backend::confirmInvoiceReview(const std::string& bearer, const std::string
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
-        const json o = json::parse(body, nullptr, false);
+        const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         for (const char* key : {"scan_id", "business_id", "status"})
             if (!o.contains(key) || !o[key].is_string()) throw BadRequest{400, std::string("Missing or invalid key: ") + key};

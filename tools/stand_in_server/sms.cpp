@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "json_limits.h"
 #include "backend_impl.h"
 #include "crypto.h"
 
@@ -101,7 +102,7 @@ Reply Backend::smsBalance(const std::string& bearer, const std::string& business
 Reply Backend::smsPreviews(const std::string& bearer, const std::string& body)
 {
     return inTransaction([&]() -> Reply {
-        const json o = json::parse(body, nullptr, false);
+        const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         const Claims claims = requireBusiness(bearer, text(o, "business_id"));
         if (!o.contains("parties_id") || !o["parties_id"].is_array()) throw BadRequest{400, "Missing or invalid key: parties_id"};
@@ -140,7 +141,7 @@ Reply Backend::smsSend(const std::string& bearer, const std::string& body)
 {
     return inTransaction([&]() -> Reply {
         const Claims claims = requireBusiness(bearer, "");
-        const json list = json::parse(body, nullptr, false);
+        const json list = parseRequestJson(body);
         if (!list.is_array()) throw BadRequest{400, "The body must be a JSON array"};
         std::vector<ojson> messages;
         for (const auto& m : list) {
@@ -155,7 +156,7 @@ Reply Backend::smsSend(const std::string& bearer, const std::string& body)
 Reply Backend::voucherSms(const std::string& bearer, const std::string& kind, const std::string& body)
 {
     return inTransaction([&]() -> Reply {
-        const json o = json::parse(body, nullptr, false);
+        const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         const Claims claims = requireBusiness(bearer, text(o, "business_id"));
         if (!o.contains("parties_id") || !o["parties_id"].is_array()) throw BadRequest{400, "Missing or invalid key: parties_id"};
@@ -200,7 +201,7 @@ Reply Backend::smsPurchaseHistory(const std::string& bearer, const std::string& 
 Reply Backend::createBkashPayment(const std::string& body, const std::string& checkoutBase)
 {
     return inTransaction([&]() -> Reply {
-        const json o = json::parse(body, nullptr, false);
+        const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         text(o, "callBackUrl");
         const std::string businessId = text(o, "payerReference");
@@ -227,7 +228,7 @@ bool Backend::finishBkashPayment(const std::string& paymentId, bool paid)
 Reply Backend::verifyBkashPayment(const std::string& bearer, const std::string& body)
 {
     return inTransaction([&]() -> Reply {
-        const json o = json::parse(body, nullptr, false);
+        const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         const std::string paymentId = text(o, "paymentID");
         const std::string userId = text(o, "userId");

@@ -190,7 +190,10 @@ void Store::createSchema()
         exec("CREATE TABLE IF NOT EXISTS srv_refresh_tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
              "business_id TEXT NOT NULL, device_id TEXT NOT NULL, expires_at INTEGER NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS srv_attachments (name TEXT PRIMARY KEY, media_type TEXT, content BLOB NOT NULL, "
-             "uploaded_by TEXT, uploaded_at INTEGER NOT NULL)");
+             "uploaded_by TEXT, uploaded_at INTEGER NOT NULL, business_id TEXT)");
+        // Files of an earlier data file have no owning business: only their uploader reaches them.
+        if (query("SELECT name FROM pragma_table_info('srv_attachments') WHERE name = 'business_id'", {}).empty())
+            exec("ALTER TABLE srv_attachments ADD COLUMN business_id TEXT");
         exec("CREATE TABLE IF NOT EXISTS srv_sms_balance (business_id TEXT PRIMARY KEY, purchased INTEGER NOT NULL, "
              "sent INTEGER NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS srv_sms_sent (id TEXT PRIMARY KEY, user_id TEXT, business_id TEXT NOT NULL, "

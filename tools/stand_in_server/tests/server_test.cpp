@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -498,6 +499,15 @@ TEST_F(StandInServerTest, BadInputIsRefusedAndNothingIsStored)
          upload("1", {{"PUT", "parties", party("mine", s.businessId, "Mine")}, {"PUT", "roles", {{"id", "r"}, {"name", "boss"}}}}).dump(),
          s.token, 403},
         {"stream without token", "POST", "/sync/stream", "{}", "", 401},
+        {"unknown key in an entry", "POST", "/api/sync",
+         R"([{"txn":"1","method":"PUT","location":"parties","data":)" + good + R"(,"extra":1}])", s.token, 400},
+        // Nesting that would exhaust the stack of anything recursing over it.
+        {"deeply nested upload", "POST", "/api/sync",
+         R"([{"txn":"1","method":"PUT","location":"parties","data":{"id":"deep","name":)" + std::string(100000, '[') +
+             std::string(100000, ']') + "}}]",
+         s.token, 400},
+        {"deeply nested object", "POST", "/api/Auth/sendOtp", std::string(50000, '[') + std::string(50000, ']'), "", 400},
+        {"deeply nested stream body", "POST", "/sync/stream", std::string(20000, '[') + std::string(20000, ']'), s.token, 400},
     };
     for (const auto& c : cases) {
         const int port = c.path == "/sync/stream" ? server_->syncPort() : 0;
@@ -508,6 +518,106 @@ TEST_F(StandInServerTest, BadInputIsRefusedAndNothingIsStored)
     }
     EXPECT_EQ(server_->backend().latestOpId(), before);
     EXPECT_EQ(snapshot(other.token, "parties").at("theirs")["name"], "Theirs");
+}
+
+TEST_F(StandInServerTest, TheMembersCurrentRoleDecidesWhatItsUploadsMayChange)
+{
+    const Session owner = signUpWithBusiness("8801711000031", "Shop");
+    const Session staff = signUpWithBusiness("8801711000032", "Staff's shop");
+    const Session viewer = signUpWithBusiness("8801711000033", "Viewer's shop");
+    std::map<std::string, std::string> roles;
+    for (auto& [id, row] : snapshot(owner.token, "roles")) roles[row["name"]] = id;
+    auto join = [&](const Session& member, const std::string& role) {
+        EXPECT_EQ(post("/api/Auth/user/add",
+                       {{"userId", member.userId}, {"userName", "M"}, {"roleId", roles.at(role)}, {"businessId", owner.businessId}},
+                       owner.token)
+                      .body["success"],
+                  true);
+        const auto joined = post("/api/Auth/business/select2",
+                                 {{"userId", member.userId}, {"businessId", owner.businessId}, {"deviceId", "d-" + member.userId}},
+                                 member.token);
+        EXPECT_EQ(joined.body["success"], true) << joined.raw;
+        return joined.body.value("token", "");
+    };
+    const std::string staffToken = join(staff, "staff_role");
+    const std::string viewerToken = join(viewer, "viewer_role");
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("p1", owner.businessId, "P")}}), owner.token).body["success"], true);
+
+    struct Case {
+        const char* what;
+        const std::string* token;
+        json body;
+        int status;
+    };
+    const json rename = upload("2", {{"PATCH", "businesses", {{"id", owner.businessId}, {"business_name", "Renamed"}}}});
+    const json remove = upload("3", {{"DELETE", "parties", {{"id", "p1"}}}});
+    const std::vector<Case> cases = {
+        {"viewer adds a party", &viewerToken, upload("4", {{"PUT", "parties", party("v", owner.businessId, "V")}}), 403},
+        {"viewer renames the business", &viewerToken, rename, 403},
+        {"viewer deletes a party", &viewerToken, remove, 403},
+        {"staff deletes a party", &staffToken, remove, 403},
+        {"staff adds a party", &staffToken, upload("5", {{"PUT", "parties", party("s", owner.businessId, "S")}}), 200},
+        {"staff edits a party", &staffToken, upload("6", {{"PATCH", "parties", {{"id", "p1"}, {"name", "Edited"}}}}), 200},
+        {"viewer edits the own user row", &viewerToken, upload("7", {{"PATCH", "users", {{"id", viewer.userId}, {"user_name", "V"}}}}), 200},
+    };
+    for (const auto& c : cases) {
+        const auto reply = post("/api/sync", c.body, *c.token);
+        EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.raw;
+        EXPECT_EQ(reply.body.value("success", false), c.status == 200) << c.what;
+    }
+    auto parties = snapshot(owner.token, "parties");
+    EXPECT_EQ(parties.count("v"), 0u);
+    EXPECT_EQ(parties.count("s"), 1u);
+    EXPECT_EQ(parties.at("p1")["name"], "Edited");
+
+    // Removed from the business, the staff member's still valid token writes nothing more.
+    ASSERT_EQ(call("DELETE", "/api/Auth/user/" + staff.userId, "", owner.token).body["success"], true);
+    const auto afterRemoval = post("/api/sync", upload("8", {{"PUT", "parties", party("late", owner.businessId, "L")}}), staffToken);
+    EXPECT_EQ(afterRemoval.status, 403) << afterRemoval.raw;
+    EXPECT_EQ(snapshot(owner.token, "parties").count("late"), 0u);
+}
+
+TEST_F(StandInServerTest, AnAttachmentIsReachedOnlyFromItsOwnBusiness)
+{
+    const Session a = signUpWithBusiness("8801711000034", "A Shop");
+    const Session b = signUpWithBusiness("8801711000035", "B Shop");
+    httplib::Client cli("127.0.0.1", server_->apiPort());
+    const httplib::Headers asA = {{"Authorization", "Bearer " + a.token}};
+    const httplib::Headers asB = {{"Authorization", "Bearer " + b.token}};
+    const std::string name = "9a1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.jpg";
+    const httplib::MultipartFormDataItems file = {{"file", "picture of A", name, "image/jpeg"}};
+    ASSERT_EQ(cli.Post(("/api/Attachment/Upload?fileName=" + name).c_str(), asA, file)->status, 200);
+
+    EXPECT_EQ(cli.Get(("/api/Attachment/Download/" + name).c_str(), asB)->status, 404);
+    EXPECT_EQ(cli.Delete(("/api/Attachment/Delete/" + name).c_str(), asB)->status, 404);
+    const auto mine = cli.Get(("/api/Attachment/Download/" + name).c_str(), asA);
+    EXPECT_EQ(mine->status, 200);
+    EXPECT_EQ(mine->body, "picture of A");
+    EXPECT_EQ(cli.Delete("/api/Attachment/Delete/no-such-file.jpg", asA)->status, 404);
+    EXPECT_EQ(cli.Delete(("/api/Attachment/Delete/" + name).c_str(), asA)->status, 200);
+    EXPECT_EQ(cli.Delete(("/api/Attachment/Delete/" + name).c_str(), asA)->status, 404);
+}
+
+TEST_F(StandInServerTest, ManyKeptAliveClientsAreAllServed)
+{
+    constexpr int kClients = 200;
+    std::vector<std::unique_ptr<httplib::Client>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        auto cli = std::make_unique<httplib::Client>("127.0.0.1", server_->apiPort());
+        cli->set_keep_alive(true);
+        // Generous: only a server that keeps idle connections' workers busy for long misses it.
+        cli->set_read_timeout(30, 0);
+        clients.push_back(std::move(cli));
+    }
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (auto& cli : clients)
+        threads.emplace_back([&answered, c = cli.get()] {
+            auto r = c->Get("/api/BusinessType");
+            if (r && r->status == 200) ++answered;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(answered.load(), kClients);
 }
 
 TEST_F(StandInServerTest, ATokenOfOneBusinessNeverSeesAnothersRows)

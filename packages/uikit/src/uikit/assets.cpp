@@ -2,7 +2,10 @@
 
 #include <QtGlobal>
 
-static void initResourcesOutsideNamespace() { Q_INIT_RESOURCE(uikit_assets); }
+static void initResourcesOutsideNamespace() {
+    Q_INIT_RESOURCE(uikit_assets);
+    Q_INIT_RESOURCE(uikit_raster);  // the pictures drawn from SVG at build time
+}
 
 namespace uikit {
 void initUikitResources() {

@@ -1,4 +1,5 @@
 #include "accounts/data/auth_service.h"
+#include "core/foundation/future_steps.h"
 
 #include "accounts/data/pin_hash.h"
 #include "core/api/api_call.h"
@@ -78,8 +79,7 @@ QFuture<Refusal> AuthService::signInWithPin(const QString& pin, const QString& s
     return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kSignInFailed},
                                      [=]() -> QFuture<Refusal> {
         const QString token = core::requireTokenRecord(*storage).token;
-        return hashPinAsync(pin, salt)
-            .then(context,
+        return core::thenValueOn(hashPinAsync(pin, salt), context,
                   [=](const QString& hash) {
                       const QString body = orderedBody({{"userPhone", userPhone}, {"pin", hash},
                                                         {"cipherKey", storage->databaseKey()}});
@@ -99,8 +99,7 @@ QFuture<Refusal> AuthService::signUp(const QString& pin, const QString& otherRef
     return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kSignUpFailed},
                                      [=]() -> QFuture<Refusal> {
         const QString token = core::requireTokenRecord(*storage).token;
-        return hashPinAsync(pin)
-            .then(context,
+        return core::thenValueOn(hashPinAsync(pin), context,
                   [=](const QString& hash) {
                       const QString body = orderedBody({{"otherReferralCode", otherReferralCode},
                                                         {"userName", userName},
@@ -139,16 +138,15 @@ QFuture<Refusal> AuthService::signOut(bool localOnly) {
     const QUrl url(authUrlBase() + QStringLiteral("/logout2"));
     return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kSignOutFailed},
                                      [=]() -> QFuture<Refusal> {
-        return sync->isUploadQueueEmpty()
-            .then(context,
+        return core::thenValueOn(sync->isUploadQueueEmpty(), context,
                   [=](bool empty) -> QFuture<Refusal> {
                       if (!empty) return readyFuture<Refusal>(kSyncNotCompleted);
                       const core::TokenRecord record = core::requireTokenRecord(*storage);
                       if (!record.refreshTokenRecord) throw core::TokenNotInitializedException();
                       const QString body = core::refreshTokenBody(*record.refreshTokenRecord);
-                      return client
-                          ->postJson(core::requestOptions(core::defaultRequestOptions(), {.body = body}), url)
-                          .then(context, [=](const core::ApiResponse& r) -> QFuture<Refusal> {
+                      return core::thenValueOn(
+                                 client->postJson(core::requestOptions(core::defaultRequestOptions(), {.body = body}), url),
+                                 context, [=](const core::ApiResponse& r) -> QFuture<Refusal> {
                               const Refusal refusal = readStatusReply(r);
                               if (refusal) return readyFuture<Refusal>(refusal);
                               return self->clearSession();
@@ -161,8 +159,7 @@ QFuture<Refusal> AuthService::signOut(bool localOnly) {
 
 QFuture<Refusal> AuthService::signOutLocally(bool discardUnsent) {
     if (discardUnsent) return clearSession();
-    return sync_.isUploadQueueEmpty()
-        .then(context_.get(), [this](bool empty) -> QFuture<Refusal> {
+    return core::thenValueOn(sync_.isUploadQueueEmpty(), context_.get(), [this](bool empty) -> QFuture<Refusal> {
             if (!empty) return readyFuture<Refusal>(kSyncNotCompleted);
             return clearSession();
         })

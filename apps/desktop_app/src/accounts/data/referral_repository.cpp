@@ -1,4 +1,5 @@
 #include "accounts/data/referral_repository.h"
+#include "core/foundation/future_steps.h"
 
 #include "core/api/api_call.h"
 #include "core/api/api_reply.h"
@@ -153,8 +154,8 @@ QFuture<Refusal> ReferralRepository::withdrawReferralEarnings(const QString& bus
     return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kReferralWithdrawFailed},
                                      [=]() -> QFuture<Refusal> {
         const QString token = core::requireTokenRecord(*storage).token;
-        return client->postJson(core::requestOptions(core::defaultRequestOptions(), {.token = token}), url)
-            .then(context,
+        return core::thenValueOn(
+                   client->postJson(core::requestOptions(core::defaultRequestOptions(), {.token = token}), url), context,
                   [=](const core::ApiResponse& r) -> QFuture<Refusal> {
                       const QJsonObject reply = core::readResponseObject(r);
                       const QJsonValue success = reply.value("success");
@@ -164,7 +165,7 @@ QFuture<Refusal> ReferralRepository::withdrawReferralEarnings(const QString& bus
                       }
                       // The withdrawal went through: a refresh that fails (it logs itself) keeps
                       // the lists shown instead of reporting the withdrawal as failed.
-                      return self->fetchReferrals(code).then(context, [self, code](QFuture<QList<ReferralItem>> refreshed) {
+                      return core::thenOn(self->fetchReferrals(code), context, [self, code](QFuture<QList<ReferralItem>> refreshed) {
                           try {
                               self->publish(code, refreshed.result());
                           } catch (...) {

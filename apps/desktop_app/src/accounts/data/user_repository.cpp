@@ -1,4 +1,5 @@
 #include "accounts/data/user_repository.h"
+#include "core/foundation/future_steps.h"
 
 #include "accounts/data/pin_hash.h"
 #include "core/api/api_call.h"
@@ -127,10 +128,9 @@ QFuture<Refusal> UserRepository::changePin(const QString& newPin) {
     return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kChangePinFailed},
                                      [=]() -> QFuture<Refusal> {
         const QString token = core::requireTokenRecord(*storage).token;
-        return self->currentUser(CurrentUserMode::wait)
-            .then(context,
+        return core::thenValueOn(self->currentUser(CurrentUserMode::wait), context,
                   [=](const UserAccount& user) {
-                      return hashPinAsync(newPin).then(context, [=](const QString& hash) {
+                      return core::thenValueOn(hashPinAsync(newPin), context, [=](const QString& hash) {
                           QJsonObject body;
                           body.insert("userId", user.id);
                           body.insert("oldPin", user.pin);
@@ -147,8 +147,8 @@ QFuture<Refusal> UserRepository::changePin(const QString& newPin) {
 }
 
 QFuture<Refusal> UserRepository::verifyPinLocally(const QString& pin) {
-    return currentUser(CurrentUserMode::wait)
-        .then(context_.get(), [pin](const UserAccount& user) { return checkPinAsync(pin, user.pin); })
+    return core::thenValueOn(currentUser(CurrentUserMode::wait), context_.get(),
+                             [pin](const UserAccount& user) { return checkPinAsync(pin, user.pin); })
         .unwrap()
         .then([](bool matches) { return matches ? Refusal{} : Refusal(kPinNotVerified); });
 }
@@ -198,8 +198,7 @@ QFuture<Refusal> UserRepository::resetPin(const QString& pin, const QString& sal
     return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kResetPinFailed},
                                      [=]() -> QFuture<Refusal> {
         const QString token = core::requireTokenRecord(*storage).token;
-        return hashPinAsync(pin, salt)
-            .then(context,
+        return core::thenValueOn(hashPinAsync(pin, salt), context,
                   [=](const QString& hash) {
                       QJsonObject body;
                       body.insert("userPhone", phone);

@@ -1,4 +1,5 @@
 #include "accounts/state/pin_cubits.h"
+#include "core/foundation/future_steps.h"
 
 #include "accounts/state/failure_alert.h"
 
@@ -7,10 +8,8 @@ namespace accounts {
 QFuture<void> restartSyncAndLoadUser(AccountSync& sync, UserRepository& users, QObject* context) {
     AccountSync* s = &sync;
     UserRepository* u = &users;
-    return sync.resetSyncData()
-        .then(context, [s] { return s->connectSync(); })
-        .unwrap()
-        .then(context, [u] { return u->currentUser(CurrentUserMode::wait); })
+    QFuture<void> connected = core::thenValueOn(sync.resetSyncData(), context, [s] { return s->connectSync(); }).unwrap();
+    return core::thenValueOn(connected, context, [u] { return u->currentUser(CurrentUserMode::wait); })
         .unwrap()
         .then([](const UserAccount&) {});
 }
@@ -178,7 +177,7 @@ void PinSetCubit::resetPinAndContinue(const QString& pin, const QString& from) {
                 QFuture<void> renewed = businessId.isEmpty()
                                             ? readyFuture<bool>(true).then([](bool) {})
                                             : services_.sync.reconnectSyncForBusiness(businessId, true);
-                QFuture<void> loaded = renewed.then(this, [this] {
+                QFuture<void> loaded = core::thenValueOn(renewed, this, [this] {
                     return services_.users.currentUser(CurrentUserMode::wait);
                 }).unwrap().then([](const UserAccount&) {});
                 whenDone(loaded, this, [this] { succeed(); }, [this](std::exception_ptr e) { fail(e); });

@@ -65,7 +65,7 @@ void ReferralCubit::start() {
         ++loads_;
         list_.cancel();
         ReferralState next = state();
-        next.status = ReferralStateStatus::initial;
+        next.status = listStatus();
         next.online = false;
         emitState(next);
     });
@@ -74,6 +74,11 @@ void ReferralCubit::start() {
 ReferralCubit::~ReferralCubit() {
     online_.reset();
     list_.cancel();
+}
+
+// A list answer never ends a withdrawal in flight: its loading status stays until it is answered.
+ReferralStateStatus ReferralCubit::listStatus() const {
+    return withdrawing_ ? ReferralStateStatus::loading : ReferralStateStatus::initial;
 }
 
 void ReferralCubit::fail(std::exception_ptr error) {
@@ -88,7 +93,7 @@ void ReferralCubit::loadReferrals(const QString& code) {
     // A failed list inside the watch keeps what is shown, without an alert.
     list_ = referrals_.watchReferrals(code, [this](const QList<ReferralItem>& list) {
         ReferralState next = state();
-        next.status = ReferralStateStatus::initial;
+        next.status = listStatus();
         next.subscribedReferrals = list;
         next.online = true;
         emitState(next);
@@ -98,7 +103,7 @@ void ReferralCubit::loadReferrals(const QString& code) {
         [this, load](const QList<ReferralItem>& list) {
             if (load != loads_) return;
             ReferralState next = state();
-            next.status = ReferralStateStatus::initial;
+            next.status = listStatus();
             next.allReferrals = list;
             next.online = true;
             emitState(next);
@@ -109,7 +114,8 @@ void ReferralCubit::loadReferrals(const QString& code) {
 }
 
 void ReferralCubit::withdrawEarnings() {
-    if (state().status == ReferralStateStatus::loading) return;
+    if (withdrawing_ || state().status == ReferralStateStatus::loading) return;
+    withdrawing_ = true;
     ReferralState loading = state();
     loading.status = ReferralStateStatus::loading;
     loading.alert = uikit::StatusAlert::empty();
@@ -117,13 +123,17 @@ void ReferralCubit::withdrawEarnings() {
     whenDone<Refusal>(
         referrals_.withdrawReferralEarnings(businessId_, code_), this,
         [this](const Refusal& refused) {
+            withdrawing_ = false;
             ReferralState next = state();
             next.status = refused ? ReferralStateStatus::failure : ReferralStateStatus::success;
             next.alert = refused ? uikit::StatusAlert::error(*refused, kWithdrawalFailedTitle)
                                  : uikit::StatusAlert::success(kWithdrawalSuccessMessage, kWithdrawalSuccessTitle);
             emitState(next);
         },
-        [this](std::exception_ptr e) { fail(e); });
+        [this](std::exception_ptr e) {
+            withdrawing_ = false;
+            fail(e);
+        });
 }
 
 }  // namespace accounts

@@ -59,6 +59,7 @@ public:
 private:
     void start();
     void fail(std::exception_ptr error);
+    ReferralStateStatus listStatus() const;
     core::ConnectivityService& connectivity_;
     ReferralRepository& referrals_;
     QString code_;
@@ -67,6 +68,7 @@ private:
     core::Subscription list_;
     // Counts loads and connection losses: an answer of an earlier one is dropped.
     int loads_ = 0;
+    bool withdrawing_ = false;
 };
 
 }  // namespace accounts

@@ -81,6 +81,21 @@ auto thenOn(QFuture<T> future, QObject* context, F fn) -> QFuture<std::invoke_re
     return result;
 }
 
+// QFuture::then(context, fn) for a value-taking fn, without its assertion when the context goes
+// first: fn gets the result (nothing for a void future), a failure passes on without calling fn,
+// and once the context is gone the step is dropped.
+template <typename T, typename F>
+auto thenValueOn(QFuture<T> future, QObject* context, F fn) {
+    return thenOn(std::move(future), context, [fn = std::move(fn)](QFuture<T> done) mutable {
+        if constexpr (std::is_void_v<T>) {
+            done.waitForFinished();
+            return fn();
+        } else {
+            return fn(done.result());
+        }
+    });
+}
+
 // Runs `onDone` with the finished future on the owner's thread, and never once the owner is gone
 // (reading the future rethrows its failure).
 template <typename T, typename Fn>

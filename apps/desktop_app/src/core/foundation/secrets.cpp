@@ -8,7 +8,7 @@ namespace core {
 
 const QSet<QString>& bodySecretKeys() {
     static const QSet<QString> keys{"token", "refresh_token", "pin", "oldPin", "newPin",
-                                    "otp", "salt", "cipherKey"};
+                                    "otp", "salt", "cipherKey", "user_pin", "cipher_key"};
     return keys;
 }
 

@@ -1,4 +1,5 @@
 #include "core/shell/app_boot_services.h"
+#include "core/foundation/future_steps.h"
 
 #include "core/api/api_client.h"
 #include "core/backup/emergency_backup.h"
@@ -67,15 +68,15 @@ void AppBootServices::obtainStorageClient(Done done) {
         return;
     }
     // Creation may wait between retries; keep the GUI responsive meanwhile.
-    QPointer<QCoreApplication> app(QCoreApplication::instance());
-    QtConcurrent::run([] {
+    QFuture<std::exception_ptr> created = QtConcurrent::run([] {
         try {
             createStorageClient();
             return std::exception_ptr();
         } catch (...) {
             return std::current_exception();
         }
-    }).then(app.data(), [done](std::exception_ptr error) { done(error); });
+    });
+    core::thenValueOn(created, QCoreApplication::instance(), [done](std::exception_ptr error) { done(error); });
 }
 
 QString AppBootServices::databaseKey() { return storageClientInstance().databaseKey(); }
@@ -173,10 +174,10 @@ void AppBootServices::emergencyBackup(const Logger& logger, const QString& datab
     Q_UNUSED(databaseKey);  // the copied files stay encrypted with it
     QString support = services_->directories.supportDirectory;
     QString backups = services_->directories.backupsDirectory;
-    QPointer<QCoreApplication> app(QCoreApplication::instance());
-    QtConcurrent::run([&logger, support, backups] {
+    QFuture<void> written = QtConcurrent::run([&logger, support, backups] {
         runGuarded([&] { writeEmergencyBackup(logger, support, backups); }, QStringLiteral("emergencyBackup"));
-    }).then(app.data(), [done] { done(); });
+    });
+    core::thenValueOn(written, QCoreApplication::instance(), [done] { done(); });
 }
 
 }  // namespace core

@@ -1,4 +1,5 @@
 #include "core/startup/clear_local_session.h"
+#include "core/foundation/future_steps.h"
 
 #include "core/storage/storage_client.h"
 
@@ -26,15 +27,15 @@ void clearLocalSession(const ResetSyncData& resetSyncData, StorageClient& storag
                 }
             });
         }
-        QPointer<QCoreApplication> app(QCoreApplication::instance());
-        QtConcurrent::run([deletes]() mutable {
+        QFuture<std::exception_ptr> deleted = QtConcurrent::run([deletes]() mutable {
             std::exception_ptr first;
             for (auto& f : deletes) {
                 f.waitForFinished();
                 if (!first && f.result()) first = f.result();
             }
             return first;
-        }).then(app.data(), [done](std::exception_ptr error) { done(error); });
+        });
+        core::thenValueOn(deleted, QCoreApplication::instance(), [done](std::exception_ptr error) { done(error); });
     });
 }
 

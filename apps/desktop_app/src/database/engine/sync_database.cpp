@@ -2,9 +2,11 @@
 
 #include "core/foundation/app_log.h"
 #include "core/foundation/logger.h"
+#include "database/engine/powersync_extension.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -75,6 +77,8 @@ SyncDatabase::~SyncDatabase() {
 std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QString& key, EngineSchema schema,
                                                  SyncDatabaseOptions options) {
     if (key.isEmpty()) throw ArgumentError(QStringLiteral("The 'sqlCipherKey' mustn't be empty!"));
+    // Every connection opened from here on has the sync engine's extension.
+    ensurePowersyncExtension();
     std::shared_ptr<SyncDatabase> db(new SyncDatabase(path, std::move(schema)));
     db->writer_ = Connection::open(path, key, ConnectionRole::Writer);
     if (db->writer_->query(QStringLiteral("PRAGMA cipher_version")).isEmpty()) {
@@ -456,11 +460,32 @@ void SyncDatabase::publishStatus(const SyncStatus& status) {
 
 // ---- opening for the application ----
 
+namespace {
+// Off Windows the folder is the owner's alone and the file 0600 before SQLite opens it: its
+// journal and shared-memory files take the database file's mode.
+void restrictToOwner(const QString& folder, const QString& path) {
+#ifndef Q_OS_WIN
+    const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile::setPermissions(folder, ownerFile | QFileDevice::ExeOwner);
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.close();
+    }
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFile::exists(path + suffix)) QFile::setPermissions(path + suffix, ownerFile);
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(path);
+#endif
+}
+}  // namespace
+
 std::shared_ptr<SyncDatabase> openSyncDatabase(const QString& supportDirectory, const QString& key,
                                                const EngineSchema& schema) {
     const QString path = QDir(supportDirectory).filePath(QStringLiteral("powersync.db"));
     if (key.isEmpty()) throw ArgumentError(QStringLiteral("The 'sqlCipherKey' mustn't be empty!"));
     QDir().mkpath(supportDirectory);
+    restrictToOwner(supportDirectory, path);
     auto db = SyncDatabase::open(path, key, schema);
     core::Logger::get(QStringLiteral("PowersyncClient")).info(QStringLiteral("PowerSyncDatabase is initialized."));
     // The status log lives as long as the database.

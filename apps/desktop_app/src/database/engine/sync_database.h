@@ -122,7 +122,8 @@ public:
     using TableListener = std::function<void(const QSet<QString>& tables)>;
     using StatusListener = std::function<void(const SyncStatus& status)>;
 
-    // Opens or creates the file. Fails with ArgumentError "The 'sqlCipherKey' mustn't be
+    // Opens or creates the file; the sync engine's extension is loaded and registered first
+    // (ensurePowersyncExtension), and a library that cannot be loaded fails the open. Fails with ArgumentError "The 'sqlCipherKey' mustn't be
     // empty!" for an empty key, with SqlError when the key does not open the file (which stays as it
     // was), and with a StateError when "PRAGMA cipher_version" answers no row.
     static std::shared_ptr<SyncDatabase> open(const QString& path, const QString& key, EngineSchema schema,

@@ -244,6 +244,17 @@ TEST(PrettyLogBody, IndentsByTwoBlanksAndMasksAtAnyDepth) {
     EXPECT_EQ(prettyLogBody("[]"), "[\n]");
 }
 
+TEST(PrettyLogBody, AnUploadOfSyncedRowsShowsNeitherPinHashNorDatabaseKey) {
+    const QString upload =
+        R"([{"txn":"1","method":"PATCH","location":"users","data":{"id":"u1","user_name":"Rahim","user_pin":"$2b$12$HASH"}},)"
+        R"({"txn":"1","method":"PATCH","location":"users","data":{"id":"u1","cipher_key":"KEY-123"}}])";
+    const QString logged = prettyLogBody(upload);
+    EXPECT_FALSE(logged.contains("HASH"));
+    EXPECT_FALSE(logged.contains("KEY-123"));
+    EXPECT_TRUE(logged.contains("Rahim"));
+    EXPECT_EQ(logged.count(kSecretMask), 2);
+}
+
 TEST(RequestOptions, ReplacesOnlyTheGivenFields) {
     const ApiRequestOptions base = defaultRequestOptions();
     EXPECT_EQ(base.interceptors, (QList{InterceptorType::logRequest, InterceptorType::logResponse,

@@ -97,4 +97,30 @@ TEST(SqlLiterals, QuotesAreDoubled) {
     EXPECT_EQ(quoteIdentifier("trans\"action"), "\"trans\"\"action\"");
 }
 
+
+#ifndef Q_OS_WIN
+TEST_F(EngineTest, TheDatabaseAndItsJournalAreTheOwnersAloneInAFolderOfTheOwners) {
+    const QString folder = dir.filePath("support");
+    // A file left readable by an earlier version is tightened too.
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther);
+    for (int round = 0; round < 2; ++round) {
+        auto db = openSyncDatabase(folder, kKey, smallSchema());
+        db->execute("INSERT INTO products (id, name) VALUES (?, ?)", {QString("p%1").arg(round), "x"});
+        const QString path = QDir(folder).filePath("powersync.db");
+        for (const QString& file : {path, path + "-wal", path + "-shm"}) {
+            SCOPED_TRACE(file.toStdString());
+            ASSERT_TRUE(QFile::exists(file));
+            EXPECT_EQ(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        EXPECT_EQ(QFile::permissions(folder) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (round == 0) QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther);
+    }
+}
+#endif
+
 }  // namespace

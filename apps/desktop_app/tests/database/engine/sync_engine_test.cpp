@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "core/foundation/log_console.h"
+#include "database/engine/powersync_extension.h"
 
 #include <QJsonDocument>
 
@@ -271,6 +272,16 @@ TEST_F(SyncEngineTest, ReportsTheTablesAQueryReadsUnderTheirOwnNames) {
     EXPECT_EQ(db->tablesRead("SELECT p.name FROM products p JOIN sales s ON s.business_id = p.business_id"),
               (QSet<QString>{"products", "sales"}));
     EXPECT_EQ(db->tablesRead("SELECT COUNT(DISTINCT tx_id) as tx_count FROM ps_crud"), QSet<QString>{"ps_crud"});
+}
+
+TEST_F(SyncEngineTest, EveryConnectionHasTheSyncEnginesExtension) {
+    const auto onReader = db->getAll("SELECT powersync_rs_version()");
+    ASSERT_EQ(onReader.size(), 1);
+    EXPECT_TRUE(onReader.rows[0].at(0).toString().startsWith(QStringLiteral("0.5.3/"))) << onReader.rows[0].at(0).toString().toStdString();
+    QString onWriter;
+    db->writeTransaction([&](WriteContext& ctx) { onWriter = ctx.query("SELECT powersync_rs_version()").rows.at(0).at(0).toString(); });
+    EXPECT_EQ(onWriter, onReader.rows[0].at(0).toString());
+    EXPECT_TRUE(database::engine::powersyncLibraryPath().endsWith(QStringLiteral(BRIVANO_POWERSYNC_LIBRARY_NAME)));
 }
 
 TEST_F(SyncEngineTest, StatusListenersHearOnlyDistinctStatuses) {
