@@ -161,6 +161,13 @@ QFuture<void> SyncEngine::waitForFirstSync(std::chrono::milliseconds limit) {
     return future;
 }
 
+QFuture<void> SyncEngine::waitForSyncAfter(quint64 generation) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    syncWaiters_.push_back({generation, promise});
+    return promise->future();
+}
+
 // ---- download ----
 
 void SyncEngine::openStream(quint64 generation) {
@@ -356,6 +363,13 @@ void SyncEngine::tryApplyHeld() {
     if (!held_->scope.isEmpty()) database_->setStoredValue(QStringLiteral("scope"), held_->scope);
     held_.reset();
     database_->markSynced();
+    // Waiters of an earlier connection than this one are answered.
+    std::vector<SyncWaiter> waiting;
+    waiting.swap(syncWaiters_);
+    for (SyncWaiter& waiter : waiting) {
+        if (generation_ > waiter.afterGeneration) waiter.promise->finish();
+        else syncWaiters_.push_back(std::move(waiter));
+    }
     database_->updateStatus([](SyncStatus& s) {
         s.downloading = false;
         s.downloadProgress.reset();
