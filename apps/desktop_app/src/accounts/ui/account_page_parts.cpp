@@ -1,0 +1,79 @@
+#include "accounts/ui/account_page_parts.h"
+
+#include "accounts/ui/account_texts.h"
+#include "core/navigation/route_extras.h"
+#include "uikit/buttons.h"
+#include "uikit/dialogs.h"
+#include "uikit/phone_field.h"
+#include "uikit/small_views.h"
+#include "uikit/status_views.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+
+#include <QLabel>
+#include <QMap>
+#include <QSvgWidget>
+#include <QVBoxLayout>
+
+#include <any>
+
+namespace accounts::parts {
+
+const QString kLogo = QStringLiteral(":/packages/uikit/assets/images/brivano_logo.svg");
+
+QLabel* textLabel(uikit::Tx tx, double size, int weight, QWidget* parent, bool centred) {
+    auto* label = new QLabel(parent);
+    uikit::bindText(label, tx);
+    label->setFont(uikit::appFont(size, weight));
+    label->setWordWrap(true);
+    if (centred) label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QWidget* logo(QWidget* parent) {
+    auto* svg = new QSvgWidget(kLogo, parent);
+    svg->setFixedSize(140, 48);
+    return svg;
+}
+
+QWidget* loadingView(QWidget* parent) {
+    return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
+}
+
+QWidget* authLayout(const QString& illustration, QWidget* column, QWidget* parent) {
+    return new uikit::AuthIllustration(illustration, column, parent);
+}
+
+QVBoxLayout* fill(QWidget* page, QWidget* content) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return layout;
+}
+
+void showAlertWhenNew(const uikit::StatusAlert& before, const uikit::StatusAlert& now, QWidget* context) {
+    if (before.isEmpty() && !now.isEmpty()) uikit::showStatusAlertDialog(now, context);
+}
+
+core::RouteExtras extrasOf(std::initializer_list<std::pair<const char*, QString>> values) {
+    QMap<QString, std::any> map;
+    for (const auto& [key, value] : values) map.insert(QString::fromLatin1(key), value);
+    return core::RouteExtras::map(map);
+}
+
+QLabel* linkLine(uikit::Tx lead, uikit::Tx link, std::function<void()> onTap, QWidget* parent) {
+    return uikit::linkText(lead, link, std::move(onTap), parent);
+}
+
+
+uikit::PhoneNumberField* makePhoneField(uikit::Tx label, QWidget* parent) {
+    auto* field = new uikit::PhoneNumberField(label, parent);
+    field->numberField()->setAutovalidate(false);
+    field->setValidator([field](const QString& text) -> uikit::ValidationResult {
+        if (uikit::isValidPhoneNumber(field->region(), text)) return std::nullopt;
+        return uikit::tr2(texts::phoneNotValid);
+    });
+    return field;
+}
+
+}  // namespace accounts::parts

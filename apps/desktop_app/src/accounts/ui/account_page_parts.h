@@ -1,0 +1,38 @@
+#pragma once
+// Pieces the account screens share: titles, the logo, the two-pane layout, alerts and route extras.
+#include "uikit/l10n.h"
+#include "uikit/status_alert.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+namespace core {
+class RouteExtras;
+}
+
+namespace uikit {
+class PhoneNumberField;
+}
+
+namespace accounts::parts {
+
+QLabel* textLabel(uikit::Tx tx, double size, int weight, QWidget* parent, bool centred = true);
+QWidget* logo(QWidget* parent);
+QWidget* loadingView(QWidget* parent);
+// The form column inside the two-pane layout.
+QWidget* authLayout(const QString& illustration, QWidget* column, QWidget* parent);
+QVBoxLayout* fill(QWidget* page, QWidget* content);
+void showAlertWhenNew(const uikit::StatusAlert& before, const uikit::StatusAlert& now, QWidget* context);
+core::RouteExtras extrasOf(std::initializer_list<std::pair<const char*, QString>> values);
+QLabel* linkLine(uikit::Tx lead, uikit::Tx link, std::function<void()> onTap, QWidget* parent);
+// The country choice (Bangladesh first) and the national number as people write it.
+uikit::PhoneNumberField* makePhoneField(uikit::Tx label, QWidget* parent);
+
+}  // namespace accounts::parts

@@ -1,0 +1,135 @@
+#include "accounts/ui/create_business_sheet.h"
+
+#include "accounts/ui/account_page_parts.h"
+#include "accounts/ui/account_texts.h"
+#include "uikit/buttons.h"
+#include "uikit/dialogs.h"
+#include "uikit/l10n.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::function<void()> onCreated, QWidget* over)
+    : QWidget(over), cubit_(cubit), onCreated_(std::move(onCreated)), shown_(cubit->state()) {
+    cubit_->setParent(this);
+    setAutoFillBackground(true);
+    setStyleSheet("CreateBusinessSheet { background: white; }");
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    auto* title = parts::textLabel(texts::createNewBusiness, 16, 700, this, false);
+    header->addWidget(title, 1);
+    auto* close = new QToolButton(this);
+    close->setText(QStringLiteral("✕"));
+    close->setStyleSheet("color: #E53935");
+    connect(close, &QToolButton::clicked, this, &QWidget::deleteLater);
+    header->addWidget(close);
+    layout->addLayout(header);
+    progress_ = parts::loadingView(this);
+    layout->addWidget(progress_);
+    form_ = new QWidget(this);
+    auto* form = new QVBoxLayout(form_);
+    form->addWidget(parts::textLabel(texts::selectBusinessType, 12, 400, form_, false));
+    types_ = new QComboBox(form_);
+    types_->setObjectName("businessTypeBox");
+    connect(types_, &QComboBox::activated, this, [this](int index) {
+        const auto& list = cubit_->state().businessTypes;
+        if (index >= 0 && index < list.size()) cubit_->setBusinessType(list[index]);
+    });
+    form->addWidget(types_);
+    typeError_ = new QLabel(form_);
+    typeError_->setStyleSheet("color: #E53935");
+    typeError_->hide();
+    form->addWidget(typeError_);
+    name_ = uikit::businessNameField(QString(), form_);
+    name_->setObjectName("businessNameField");
+    address_ = uikit::businessAddressField(QString(), form_);
+    address_->setObjectName("businessAddressField");
+    connect(name_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        cubit_->updateBusinessDraft(text.trimmed(), std::nullopt);
+        if (cubit_->state().showErrors) name_->validate();
+    });
+    connect(address_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        cubit_->updateBusinessDraft(std::nullopt, text.trimmed());
+        if (cubit_->state().showErrors) address_->validate();
+    });
+    form->addWidget(name_);
+    form->addWidget(address_);
+    // Enter in the last field saves, as the button does.
+    connect(address_, &uikit::LabeledTextField::submitted, this, [this] { save(); });
+    auto* saveButton = new uikit::PrimaryButton(texts::save, [this] { save(); }, form_);
+    saveButton->setObjectName("createBusinessSave");
+    saveButton->setFixedHeight(48);
+    form->addWidget(saveButton);
+    form->addStretch(1);  // the fields keep their own height; the room left stays below them
+    layout->addWidget(form_);
+    form_->hide();
+    setGeometry(0, over->height() / 3, over->width(), over->height() - over->height() / 3);
+    raise();
+    show();
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
+        const BusinessEntryState previous = shown_;
+        shown_ = cubit_->state();
+        render(previous, shown_);
+    });
+    render(BusinessEntryState{}, shown_);
+}
+
+void CreateBusinessSheet::setSessionCheck(std::function<bool()> sessionExpired, AuthService* auth,
+                                          std::function<void()> onSignedOut) {
+    sessionExpired_ = std::move(sessionExpired);
+    auth_ = auth;
+    onSignedOut_ = std::move(onSignedOut);
+}
+
+void CreateBusinessSheet::save() {
+    QPointer<CreateBusinessSheet> self(this);
+    if (sessionExpired_ && sessionExpired_() && auth_) {
+        uikit::StatusAlert alert = uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
+        alert.onClose = [self] {
+            if (!self) return;
+            self->cubit_->signOutAfterTimeOut(*self->auth_, [self] {
+                if (!self) return;
+                if (self->onSignedOut_) self->onSignedOut_();
+                self->deleteLater();
+            });
+        };
+        uikit::showStatusAlertDialog(alert, this);
+        return;
+    }
+    const QString failedText = uikit::tr2(texts::createNewBusiness) + " " + uikit::tr2(texts::failed);
+    const QString successText = uikit::tr2(texts::createNewBusiness) + " " + uikit::tr2(texts::successful);
+    cubit_->submitBusiness(failedText, [self] {
+        if (!self) return;
+        if (self->onCreated_) self->onCreated_();
+        self->deleteLater();
+    }, [this] {
+        const bool nameOk = name_->validate();
+        const bool addressOk = address_->validate();
+        return nameOk && addressOk;
+    }, successText);
+}
+
+void CreateBusinessSheet::render(const BusinessEntryState& previous, const BusinessEntryState& now) {
+    const bool loading = now.status == BusinessEntryStatus::loading;
+    progress_->setVisible(loading);
+    form_->setVisible(!loading);
+    if (previous.businessTypes != now.businessTypes || types_->count() != now.businessTypes.size()) {
+        types_->clear();
+        for (const BusinessType& type : now.businessTypes) types_->addItem(type.name);
+        types_->setCurrentIndex(-1);
+    }
+    typeError_->setVisible(now.showErrors && now.businessType.id.isEmpty());
+    typeError_->setText(uikit::tr2(texts::businessTypeRequired));
+    if (previous.message.isEmpty() && !now.message.isEmpty() && parentWidget())
+        uikit::showStatusToast(parentWidget(), now.message);
+}
+
+}  // namespace accounts

@@ -1,0 +1,45 @@
+#pragma once
+#include "accounts/state/business_cubits.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+
+namespace uikit {
+class LabeledTextField;
+}
+
+namespace accounts {
+
+// The create-business form as a sheet over `over`; closes itself after a save or a refusal.
+class CreateBusinessSheet : public QWidget {
+    Q_OBJECT
+public:
+    CreateBusinessSheet(BusinessEntryCubit* cubit, std::function<void()> onCreated, QWidget* over);
+    // Before a save the stored session is checked; a timed-out one signs out and runs
+    // onSignedOut instead (the opener goes to "sign_in").
+    void setSessionCheck(std::function<bool()> sessionExpired, AuthService* auth, std::function<void()> onSignedOut);
+    BusinessEntryCubit& cubit() const { return *cubit_; }
+    uikit::LabeledTextField* nameField() const { return name_; }
+    uikit::LabeledTextField* addressField() const { return address_; }
+    void save();
+
+private:
+    void render(const BusinessEntryState& previous, const BusinessEntryState& now);
+    BusinessEntryCubit* cubit_;
+    std::function<void()> onCreated_;
+    std::function<bool()> sessionExpired_;
+    AuthService* auth_ = nullptr;
+    std::function<void()> onSignedOut_;
+    QWidget* form_;
+    QWidget* progress_;
+    QComboBox* types_;
+    QLabel* typeError_;
+    uikit::LabeledTextField* name_;
+    uikit::LabeledTextField* address_;
+    BusinessEntryState shown_;
+};
+
+}  // namespace accounts

@@ -1,0 +1,109 @@
+#include "accounts/ui/onboarding_page.h"
+
+#include "accounts/ui/account_page_parts.h"
+#include "accounts/ui/account_texts.h"
+#include "core/navigation/route_extras.h"
+#include "uikit/buttons.h"
+#include "uikit/l10n.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation navigation, QWidget* parent)
+    : QWidget(parent), session_(session), navigation_(std::move(navigation)) {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    auto* skipButton = new QPushButton(this);
+    skipButton->setFlat(true);
+    skipButton->setObjectName("onboardingSkip");
+    uikit::bindText(skipButton, texts::skipThis);
+    connect(skipButton, &QPushButton::clicked, this, &OnboardingPage::skip);
+    top->addWidget(skipButton);
+    layout->addLayout(top);
+
+    pages_ = new QStackedWidget(this);
+    const std::pair<uikit::Tx, uikit::Tx> slides[] = {{texts::page1Title, texts::page1Text},
+                                                      {texts::page2Title, texts::page2Text}};
+    for (int i = 0; i < 2; ++i) {
+        auto* slide = new QWidget;
+        auto* column = new QVBoxLayout(slide);
+        if (i == 1) column->addWidget(parts::logo(slide), 0, Qt::AlignHCenter);
+        column->addStretch(10);
+        column->addWidget(parts::textLabel(slides[i].first, 20, 500, slide));
+        column->addStretch(1);
+        auto* body = parts::textLabel(slides[i].second, 14, 500, slide);
+        body->setStyleSheet("color: grey");
+        column->addWidget(body);
+        column->addStretch(3);
+        pages_->addWidget(slide);
+    }
+    layout->addWidget(pages_, 1);
+    auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { next(); }, this);
+    nextButton->setObjectName("onboardingNext");
+    nextButton->setFixedHeight(60);
+    layout->addWidget(nextButton);
+    auto* dots = new QHBoxLayout;
+    dots->addStretch();
+    for (int i = 0; i < 2; ++i) {
+        auto* dot = new QLabel(QStringLiteral("●"), this);
+        dots_ << dot;
+        dots->addWidget(dot);
+    }
+    dots->addStretch();
+    layout->addLayout(dots);
+    auto paintDots = [this] {
+        for (int i = 0; i < dots_.size(); ++i)
+            dots_[i]->setStyleSheet(i == pages_->currentIndex() ? "color: #3859E1" : "color: lightgrey");
+    };
+    connect(pages_, &QStackedWidget::currentChanged, this, paintDots);
+    paintDots();
+}
+
+int OnboardingPage::currentPage() const { return pages_->currentIndex(); }
+
+void OnboardingPage::next() {
+    if (pages_->currentIndex() + 1 < pages_->count()) pages_->setCurrentIndex(pages_->currentIndex() + 1);
+    else complete();
+}
+
+void OnboardingPage::skip() { complete(); }
+
+bool OnboardingPage::handleBackRequest(qint64 nowMs) {
+    if (pages_->currentIndex() > 0) {
+        pages_->setCurrentIndex(pages_->currentIndex() - 1);
+        return false;
+    }
+    if (lastBackMs_ != 0 && nowMs - lastBackMs_ < kDoubleBackMs) {
+        auto close = closeApplication_ ? closeApplication_ : [] { QCoreApplication::quit(); };
+        QTimer::singleShot(200, this, close);
+        return true;
+    }
+    lastBackMs_ = nowMs;
+    return false;
+}
+
+void OnboardingPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        handleBackRequest(QDateTime::currentMSecsSinceEpoch());
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OnboardingPage::complete() {
+    session_.completeOnboarding();
+    if (navigation_.go) navigation_.go(QStringLiteral("sign_in"), {});
+}
+
+}  // namespace accounts

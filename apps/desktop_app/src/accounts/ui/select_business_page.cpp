@@ -1,0 +1,227 @@
+#include "accounts/ui/select_business_page.h"
+
+#include "accounts/ui/account_page_parts.h"
+#include "accounts/ui/account_texts.h"
+#include "core/navigation/route_extras.h"
+#include "uikit/buttons.h"
+#include "uikit/dialogs.h"
+#include "uikit/l10n.h"
+#include "uikit/status_views.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+SelectBusinessPage::SelectBusinessPage(
+    BusinessSelectionCubit* cubit, AccountNavigation navigation,
+    std::function<std::function<void()>(std::function<void(const QString&)>)> watchCurrentBusinessId,
+    std::function<bool()> sessionExpired, CreateBusinessOpener openCreate, QWidget* parent)
+    : QWidget(parent), cubit_(cubit), navigation_(std::move(navigation)), sessionExpired_(std::move(sessionExpired)),
+      openCreate_(std::move(openCreate)), shown_(cubit->state()) {
+    cubit_->setParent(this);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(24, 40, 24, 40);
+    body_ = new QStackedWidget(column);
+    loading_ = parts::loadingView(body_);
+    body_->addWidget(loading_);
+    downloading_ = new QWidget(body_);
+    auto* downloadLayout = new QVBoxLayout(downloading_);
+    downloadLayout->addStretch();
+    downloadBar_ = new QProgressBar(downloading_);
+    downloadBar_->setTextVisible(false);
+    downloadBar_->setRange(0, 0);
+    downloadLayout->addWidget(downloadBar_);
+    downloadLabel_ = new QLabel(downloading_);
+    downloadLabel_->setAlignment(Qt::AlignCenter);
+    downloadLabel_->hide();
+    downloadLayout->addWidget(downloadLabel_);
+    downloadLayout->addStretch();
+    body_->addWidget(downloading_);
+
+    list_ = new QWidget(body_);
+    auto* listLayout = new QVBoxLayout(list_);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(parts::textLabel(texts::selectYourBusiness, 20, 500, list_), 1);
+    auto* signOutIcon = new QToolButton(list_);
+    signOutIcon->setObjectName("selectBusinessSignOut");
+    signOutIcon->setText(QStringLiteral("⏻"));
+    signOutIcon->setStyleSheet("color: #E53935; font-size: 18px");
+    connect(signOutIcon, &QToolButton::clicked, this, [this] { confirmSignOut(); });
+    titleRow->addWidget(signOutIcon);
+    listLayout->addLayout(titleRow);
+    auto* tilesHost = new QWidget(list_);
+    tiles_ = new QVBoxLayout(tilesHost);
+    tiles_->setSpacing(8);
+    listLayout->addWidget(tilesHost);
+    selectedLine_ = new QLabel(list_);
+    selectedLine_->setWordWrap(true);
+    listLayout->addWidget(selectedLine_);
+    auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { pressNext(); }, list_);
+    nextButton->setObjectName("selectBusinessNext");
+    nextButton->setFixedHeight(60);
+    listLayout->addWidget(nextButton);
+    listLayout->addStretch();
+    body_->addWidget(list_);
+
+    none_ = new QWidget(body_);
+    auto* noneLayout = new QVBoxLayout(none_);
+    noneLayout->addWidget(parts::textLabel(texts::noBusiness, 20, 500, none_));
+    noneLayout->addWidget(parts::textLabel(texts::getStarted, 14, 400, none_));
+    auto* ownerWill = new QRadioButton(none_);
+    uikit::bindText(ownerWill, texts::ownerWillAdd);
+    auto* createOwn = new QRadioButton(none_);
+    createOwn->setObjectName("createOwnBusiness");
+    uikit::bindText(createOwn, texts::createOwn);
+    createOwn->setChecked(true);
+    connect(createOwn, &QRadioButton::toggled, this, [this](bool on) { cubit_->setWantsOwnBusiness(on); });
+    noneLayout->addWidget(ownerWill);
+    noneLayout->addWidget(createOwn);
+    noneButton_ = new uikit::PrimaryButton(texts::createNewBusiness, [this] {
+        if (cubit_->state().wantsOwnBusiness) {
+            if (openCreate_) openCreate_(this, [this] { cubit_->loadBusinesses(); });
+        } else {
+            signOutToSignIn(false);
+        }
+    }, none_);
+    noneButton_->setObjectName("noBusinessButton");
+    noneButton_->setFixedHeight(60);
+    noneLayout->addWidget(noneButton_);
+    noneLayout->addStretch();
+    body_->addWidget(none_);
+    layout->addWidget(body_);
+    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/select_business.svg"), column, this));
+
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
+        const BusinessSelectionState previous = shown_;
+        shown_ = cubit_->state();
+        render(previous, shown_);
+    });
+    render(shown_, shown_);
+    if (watchCurrentBusinessId) {
+        QPointer<SelectBusinessPage> self(this);
+        stopWatch_ = watchCurrentBusinessId([self](const QString& id) {
+            if (!self) return;
+            const bool changed = self->lastBusinessId_ && *self->lastBusinessId_ != id && !id.isEmpty();
+            self->lastBusinessId_ = id;
+            if (changed) self->moveOn();
+            else self->moveOnWhenDownloaded();
+        });
+    }
+}
+
+void SelectBusinessPage::moveOn() {
+    if (movedOn_) return;
+    movedOn_ = true;
+    cubit_->businessArrived();
+    if (navigation_.replace) navigation_.replace(QStringLiteral("dashboard"), {});
+}
+
+void SelectBusinessPage::moveOnWhenDownloaded() {
+    // The chosen business was already the current one (a sign-in again to the same business):
+    // its completed download is the signal, not a change of the id.
+    const BusinessSelectionState& now = cubit_->state();
+    if (now.downloaded && lastBusinessId_ && !now.selected.businessId.isEmpty() &&
+        *lastBusinessId_ == now.selected.businessId)
+        moveOn();
+}
+
+SelectBusinessPage::~SelectBusinessPage() {
+    if (stopWatch_) stopWatch_();
+    if (stopProgress_) stopProgress_();
+}
+
+std::optional<QString> downloadProgressLabel(double progress) {
+    if (progress <= 0) return std::nullopt;
+    return QStringLiteral("Loading ") + QString::number(progress * 100, 'f', 2) + QStringLiteral("%");
+}
+
+void SelectBusinessPage::setDownloadProgressSource(const DownloadProgressSource& source) {
+    if (stopProgress_) stopProgress_();
+    stopProgress_ = {};
+    if (!source) return;
+    QPointer<SelectBusinessPage> self(this);
+    stopProgress_ = source([self](double progress) {
+        if (!self) return;
+        self->progress_ = progress;
+        const std::optional<QString> label = downloadProgressLabel(progress);
+        if (label) {
+            self->downloadBar_->setRange(0, 1000);
+            self->downloadBar_->setValue(int(progress * 1000));
+        } else {
+            self->downloadBar_->setRange(0, 0);
+        }
+        self->downloadLabel_->setVisible(label.has_value());
+        self->downloadLabel_->setText(label.value_or(QString()));
+    });
+}
+
+void SelectBusinessPage::rebuildList(const BusinessSelectionState& state) {
+    while (QLayoutItem* item = tiles_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const UserBusinessItem& business : state.businesses) {
+        auto* tile = new QRadioButton(QStringLiteral("%1\n%2 | %3")
+                                          .arg(business.businessName, business.businessPhone, business.businessAddress));
+        tile->setObjectName(QStringLiteral("businessTile_") + business.businessId);
+        tile->setChecked(business == state.selected);
+        connect(tile, &QRadioButton::clicked, this, [this, business] { cubit_->selectBusiness(business); });
+        tiles_->addWidget(tile);
+    }
+}
+
+void SelectBusinessPage::render(const BusinessSelectionState& previous, const BusinessSelectionState& now) {
+    if (now.status == BusinessSelectionStatus::loading)
+        body_->setCurrentWidget(now.businesses.isEmpty() ? loading_ : downloading_);
+    else if (!now.businesses.isEmpty()) body_->setCurrentWidget(list_);
+    else body_->setCurrentWidget(none_);
+    if (previous.businesses != now.businesses || tiles_->count() != now.businesses.size()) rebuildList(now);
+    for (int i = 0; i < tiles_->count(); ++i)
+        if (auto* tile = qobject_cast<QRadioButton*>(tiles_->itemAt(i)->widget()))
+            tile->setChecked(now.businesses.value(i) == now.selected);
+    selectedLine_->setText(uikit::tr2(texts::type) + "/" + uikit::tr2(texts::role) + ": <b>" +
+                           now.selected.businessType.toHtmlEscaped() + "</b>  [" + roleKindLabel(now.selected.roleName) +
+                           "]");
+    uikit::bindText(noneButton_, now.wantsOwnBusiness ? texts::createNewBusiness : texts::signOut);
+    parts::showAlertWhenNew(previous.alert, now.alert, this);
+    if (!previous.downloaded && now.downloaded) moveOnWhenDownloaded();
+    if (!previous.unsentChangesWarning && now.unsentChangesWarning) {
+        uikit::showConfirmationDialog({uikit::tr2(texts::unsentChanges), [this] { signOutToSignIn(true); }}, this,
+                                      [this](std::optional<bool> answer) {
+                                          if (answer != true) cubit_->dismissUnsentChangesWarning();
+                                      });
+    }
+}
+
+void SelectBusinessPage::confirmSignOut() {
+    uikit::showConfirmationDialog({uikit::tr2(texts::wantSignOut), [this] { signOutToSignIn(false); }}, this);
+}
+
+void SelectBusinessPage::signOutToSignIn(bool discardUnsent) {
+    QPointer<SelectBusinessPage> self(this);
+    cubit_->signOutFromSelection([self] {
+        if (self && self->navigation_.go) self->navigation_.go(QStringLiteral("sign_in"), {});
+    }, discardUnsent);
+}
+
+void SelectBusinessPage::pressNext() {
+    if (sessionExpired_ && sessionExpired_()) {
+        uikit::StatusAlert alert = uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
+        alert.actionLabel = uikit::tr2(texts::signOut);
+        QPointer<SelectBusinessPage> self(this);
+        alert.onClose = [self] { if (self) self->signOutToSignIn(false); };
+        uikit::showStatusAlertDialog(alert, this);
+        return;
+    }
+    cubit_->connectSelectedBusiness();
+}
+
+}  // namespace accounts

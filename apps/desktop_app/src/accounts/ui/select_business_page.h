@@ -1,0 +1,77 @@
+#pragma once
+// The choice of business after a sign-in, with the first download of its data.
+#include "accounts/state/business_cubits.h"
+#include "accounts/ui/account_navigation.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace uikit {
+class PrimaryButton;
+}
+
+namespace accounts {
+
+// "Loading " + progress × 100 with two decimals + "%"; none for a progress of 0 (unknown).
+std::optional<QString> downloadProgressLabel(double progress);
+
+// The sync engine's download progress (0 to 1) now and on every change, until the returned
+// function is called.
+using DownloadProgressSource = std::function<std::function<void()>(std::function<void(double)>)>;
+
+// Opens the create-business form over the page.
+using CreateBusinessOpener = std::function<void(QWidget* over, std::function<void()> onCreated)>;
+
+class SelectBusinessPage : public QWidget {
+    Q_OBJECT
+public:
+    // `watchCurrentBusinessId` delivers the application's current business id; a change of it
+    // moves the page on to "dashboard". `sessionExpired` tells whether the stored token has
+    // run out (an unreadable token counts as run out).
+    SelectBusinessPage(BusinessSelectionCubit* cubit, AccountNavigation navigation,
+                       std::function<std::function<void()>(std::function<void(const QString&)>)> watchCurrentBusinessId,
+                       std::function<bool()> sessionExpired, CreateBusinessOpener openCreate,
+                       QWidget* parent = nullptr);
+    ~SelectBusinessPage() override;
+    BusinessSelectionCubit& cubit() const { return *cubit_; }
+    void pressNext();
+    // Shows the download progress while the chosen business's data arrive.
+    void setDownloadProgressSource(const DownloadProgressSource& source);
+    double downloadProgress() const { return progress_; }
+
+private:
+    void moveOn();
+    void moveOnWhenDownloaded();
+    bool movedOn_ = false;
+    void render(const BusinessSelectionState& previous, const BusinessSelectionState& now);
+    void rebuildList(const BusinessSelectionState& state);
+    void confirmSignOut();
+    void signOutToSignIn(bool discardUnsent);
+    BusinessSelectionCubit* cubit_;
+    AccountNavigation navigation_;
+    std::function<bool()> sessionExpired_;
+    CreateBusinessOpener openCreate_;
+    std::function<void()> stopWatch_;
+    QStackedWidget* body_;
+    QWidget* loading_;
+    QWidget* downloading_ = nullptr;
+    QProgressBar* downloadBar_ = nullptr;
+    QLabel* downloadLabel_ = nullptr;
+    std::function<void()> stopProgress_;
+    double progress_ = 0;
+    QWidget* list_;
+    QVBoxLayout* tiles_;
+    QLabel* selectedLine_;
+    QWidget* none_;
+    uikit::PrimaryButton* noneButton_;
+    BusinessSelectionState shown_;
+    std::optional<QString> lastBusinessId_;
+};
+
+}  // namespace accounts

@@ -1,0 +1,72 @@
+#include "accounts/ui/sign_in_page.h"
+
+#include "accounts/state/pin_cubits.h"
+#include "accounts/ui/account_page_parts.h"
+#include "accounts/ui/account_texts.h"
+#include "core/navigation/route_extras.h"
+#include "uikit/buttons.h"
+#include "uikit/phone_field.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+SignInPage::SignInPage(SignInCubit* cubit, AccountNavigation navigation, QWidget* parent)
+    : QWidget(parent), cubit_(cubit), navigation_(std::move(navigation)), shown_(cubit->state()) {
+    cubit_->setParent(this);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(24, 56, 24, 56);
+    layout->addWidget(parts::logo(column), 0, Qt::AlignHCenter);
+    layout->addWidget(parts::textLabel(texts::signIn, 20, 500, column));
+    layout->addWidget(parts::textLabel(texts::signInSubtitle, 14, 400, column));
+    phone_ = parts::makePhoneField(texts::mobileNumber, column);
+    connect(phone_, &uikit::PhoneNumberField::submitted, this, [this] { submit(); });
+    layout->addWidget(phone_);
+    actions_ = new QWidget(column);
+    auto* actions = new QVBoxLayout(actions_);
+    auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { submit(); }, actions_);
+    nextButton->setObjectName("signInNext");
+    nextButton->setFixedHeight(60);
+    actions->addWidget(nextButton);
+    actions->addWidget(parts::linkLine(texts::noAccount, texts::signUp, [this] {
+        if (navigation_.go) navigation_.go(QStringLiteral("sign_up"), {});
+    }, actions_), 0, Qt::AlignHCenter);
+    layout->addWidget(actions_);
+    progress_ = parts::loadingView(column);
+    progress_->hide();
+    layout->addWidget(progress_);
+    layout->addStretch();
+    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_in_desktop.svg"), column, this));
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
+        const SignInState previous = shown_;
+        shown_ = cubit_->state();
+        render(previous, shown_);
+    });
+}
+
+void SignInPage::submit() {
+    if (cubit_->state().status == SignInStatus::loading) return;
+    if (!phone_->validate()) return;
+    cubit_->checkRegisteredPhone(phone_->phoneText());
+}
+
+void SignInPage::render(const SignInState& previous, const SignInState& now) {
+    const bool loading = now.status == SignInStatus::loading;
+    phone_->setEnabled(!loading);
+    actions_->setVisible(!loading);
+    progress_->setVisible(loading);
+    parts::showAlertWhenNew(previous.alert, now.alert, this);
+    if (previous.status != SignInStatus::userNotFound && now.status == SignInStatus::userNotFound) {
+        uikit::showStatusToast(this, QString::fromUtf8(texts::userNotFound.bn));
+        if (navigation_.go) navigation_.go(QStringLiteral("sign_up"), parts::extrasOf({{"userPhone", now.userPhone}}));
+    }
+    if (previous.status != SignInStatus::success && now.status == SignInStatus::success && navigation_.go)
+        navigation_.go(QStringLiteral("otp_verification"),
+                       parts::extrasOf({{"from", from_values::kSignIn}, {"userPhone", now.userPhone}}));
+}
+
+}  // namespace accounts

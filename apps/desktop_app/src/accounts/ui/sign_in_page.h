@@ -1,0 +1,35 @@
+#pragma once
+// Sign-in by mobile number.
+#include "accounts/state/sign_in_cubits.h"
+#include "accounts/ui/account_navigation.h"
+#include "uikit/phone_field.h"
+
+#include <QWidget>
+
+namespace uikit {
+class LabeledTextField;
+}
+
+namespace accounts {
+
+class SignInPage : public QWidget {
+    Q_OBJECT
+public:
+    SignInPage(SignInCubit* cubit, AccountNavigation navigation, QWidget* parent = nullptr);
+    SignInCubit& cubit() const { return *cubit_; }
+    // The national number's text field, and the whole field with its country choice.
+    uikit::LabeledTextField* phoneField() const { return phone_->numberField(); }
+    uikit::PhoneNumberField* phoneNumberField() const { return phone_; }
+    void submit();
+
+private:
+    void render(const SignInState& previous, const SignInState& now);
+    SignInCubit* cubit_;
+    AccountNavigation navigation_;
+    uikit::PhoneNumberField* phone_;
+    QWidget* actions_;
+    QWidget* progress_;
+    SignInState shown_;
+};
+
+}  // namespace accounts
