@@ -1,0 +1,121 @@
+// The frame's app bar: back or home, the title, the business, the quick entries and the user.
+#include "core/frame/main_frame.h"
+
+#include "core/foundation/guarded.h"
+#include "core/frame/app_bar_logic.h"
+#include "core/frame/followed_avatar.h"
+#include "core/frame/frame_texts.h"
+#include "core/frame/shortcuts_button.h"
+#include "core/navigation/navigator.h"
+#include "uikit/dialogs.h"
+#include "uikit/l10n.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+namespace core {
+
+QWidget* MainFrame::buildAppBar() {
+    auto* bar = new QFrame(working_);
+    bar->setObjectName("appBar");
+    bar->setFixedHeight(appBarHeight_);
+    auto* row = new QHBoxLayout(bar);
+    leading_ = new QToolButton(bar);
+    leading_->setObjectName("appBarLeading");
+    leading_->setAutoRaise(true);
+    connect(leading_, &QToolButton::clicked, this, [this] {
+        if (context_.navigator && context_.navigator->canPop()) context_.navigator->pop();
+    });
+    row->addWidget(leading_);
+    title_ = new QLabel(bar);
+    title_->setObjectName("appBarTitle");
+    QFont titleFont = title_->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    title_->setFont(titleFont);
+    row->addWidget(title_, 1);
+    businessAvatar_ = new FollowedAvatar(context_.attachmentsDirectory, 0, bar);
+    businessAvatar_->setObjectName("appBarBusinessAvatar");
+    row->addWidget(businessAvatar_);
+    businessName_ = new QLabel(bar);
+    businessName_->setObjectName("appBarBusinessName");
+    businessName_->setMaximumWidth(220);
+    businessName_->setWordWrap(true);
+    row->addWidget(businessName_);
+
+    const uikit::Tx quickTexts[] = {frame_texts::pointOfSale, frame_texts::purchase, frame_texts::productEntry,
+                                    frame_texts::eCommerce};
+    for (int i = 0; i < 4; ++i) {
+        auto* entry = new QToolButton(bar);
+        entry->setObjectName(QStringLiteral("quickEntry%1").arg(i));
+        entry->setAutoRaise(true);
+        uikit::bindText(entry, quickTexts[i]);
+        uikit::bindToolTip(entry, quickTexts[i]);
+        connect(entry, &QToolButton::clicked, this, guarded([this, i] { openQuickEntry(i); }, "MainFrame"));
+        row->addWidget(entry);
+    }
+    if (context_.syncButton) row->addWidget(context_.syncButton(bar, [this] { cubit_->refreshSync(); }));
+    row->addWidget(new ShortcutsButton(bar));
+    auto* profile = new QToolButton(bar);
+    profile->setObjectName("profileButton");
+    profile->setAutoRaise(true);
+    profile->setArrowType(Qt::DownArrow);
+    profile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(profile, &QToolButton::clicked, this, [this] { toggleProfileMenu(); });
+    userAvatar_ = new FollowedAvatar(context_.attachmentsDirectory, 0, bar);
+    userAvatar_->setObjectName("appBarUserAvatar");
+    row->addWidget(userAvatar_);
+    row->addWidget(profile);
+    userName_ = new QLabel(bar);
+    userName_->setObjectName("appBarUserName");
+    row->addWidget(userName_);
+    return bar;
+}
+
+void MainFrame::updateAppBar() {
+    const bool canPop = context_.navigator && context_.navigator->canPop();
+    leading_->setIcon(style()->standardIcon(canPop ? QStyle::SP_ArrowBack : QStyle::SP_DirHomeIcon));
+    leading_->setEnabled(canPop);
+    title_->setText(context_.navigator ? appBarTitle(context_.navigator->location()) : QString());
+    const QString name = lastState_.userBusiness.businessName;
+    businessName_->setText(name.isEmpty() ? uikit::tr2(frame_texts::notAvailableText) : name);
+    userName_->setText(lastState_.user.userName);
+    businessAvatar_->setImageName(lastState_.userBusiness.businessImage);
+    userAvatar_->setImageName(lastState_.user.image);
+}
+
+void MainFrame::openQuickEntry(int index) {
+    if (!context_.navigator) return;
+    // The permission is looked up at the moment of the tap.
+    switch (index) {
+        case 0:
+        case 1: {
+            const QString menuKey = index == 0 ? QStringLiteral("sales") : QStringLiteral("purchase");
+            const QString route = index == 0 ? QStringLiteral("sale_entry") : QStringLiteral("purchase_entry");
+            if (const auto permission = core::findMenuItemByKey(groups_, menuKey))
+                openQuickEntryRoute(*context_.navigator, route,
+                                    RouteExtras::map({{QStringLiteral("permission"), *permission}}));
+            break;
+        }
+        case 2:
+            if (core::findMenuItemByKey(groups_, QStringLiteral("product_name")))
+                openQuickEntryRoute(*context_.navigator, QStringLiteral("product_entry"));
+            break;
+        case 3: {
+            uikit::StatusAlert alert;
+            alert.type = uikit::StatusAlertType::info;
+            alert.closeType = uikit::AlertCloseType::disabled;
+            alert.title = uikit::tr2(frame_texts::eCommerceTitle);
+            alert.message = uikit::tr2(frame_texts::comingSoon);
+            alert.actionLabel = uikit::l10n().okay();
+            uikit::showStatusAlertDialog(alert, this);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace core
