@@ -35,7 +35,7 @@ constexpr Tx kInvalidValue{"Invalid Value", "সংখ্যাটি সঠি�
 const QColor kInputColor(0x15, 0x14, 0x1F);
 const QColor kRestingLabel(0x77, 0x77, 0x7D);
 
-QString message(const Tx& tx) { return ValidatorsConfig::l10n().text(tx); }
+QString fieldMessage(const Tx& tx) { return ValidatorsConfig::l10n().text(tx); }
 
 class SelectAllOnFocusFilter : public QObject {
 public:
@@ -372,34 +372,34 @@ BorderedTextField::BorderedTextField(TextFieldBorderType type, Tx label, QColor 
 
 ValidationResult businessNameValidator(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
-    if (text->trimmed().isEmpty()) return message(kBusinessNameRequired);
+    if (text->trimmed().isEmpty()) return fieldMessage(kBusinessNameRequired);
     return std::nullopt;
 }
 
 ValidationResult businessAddressValidator(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
-    if (text->trimmed().isEmpty()) return message(kBusinessAddressRequired);
+    if (text->trimmed().isEmpty()) return fieldMessage(kBusinessAddressRequired);
     return std::nullopt;
 }
 
 ValidationResult titleValidator(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty()) return message(kTitleRequired);
+    if (!text || text->trimmed().isEmpty()) return fieldMessage(kTitleRequired);
     const QString trimmed = text->trimmed();
     bool isInt = false;
     trimmed.toLongLong(&isInt);
     bool isDouble = false;
     trimmed.toDouble(&isDouble);
-    if (isInt || isDouble) return message(kTitleNumber);
+    if (isInt || isDouble) return fieldMessage(kTitleNumber);
     return std::nullopt;
 }
 
 ValidationResult discountAmountValidator(const QString& text, const QString& baseAmountText) {
     if (text.isEmpty()) return std::nullopt;
     const auto value = parseAmountText(text);
-    if (!value) return message(kInvalidValue);
-    if (*value < 0) return message(kDiscountAmountBelow0);
+    if (!value) return fieldMessage(kInvalidValue);
+    if (*value < 0) return fieldMessage(kDiscountAmountBelow0);
     const double base = parseAmountText(baseAmountText).value_or(0);
-    if (base < *value) return message(kDiscountAboveSubTotal);
+    if (base < *value) return fieldMessage(kDiscountAboveSubTotal);
     return std::nullopt;
 }
 
@@ -440,7 +440,7 @@ LabeledTextField* partyNameField(QWidget* parent) {
     static constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হবে"};
     return namedField(kPartyName, true, KeyboardType::name, QString(),
                       [](const QString& t) -> ValidationResult {
-                          if (t.trimmed().isEmpty()) return message(kNameRequired);
+                          if (t.trimmed().isEmpty()) return fieldMessage(kNameRequired);
                           return std::nullopt;
                       },
                       parent);

@@ -1,0 +1,114 @@
+#include "uikit/choice_fields.h"
+
+#include "uikit/icons.h"
+#include "uikit/theme.h"
+
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace uikit {
+
+// ---- LabeledDropdownField ----
+
+LabeledDropdownField::LabeledDropdownField(Tx label, const QStringList& itemLabels, int initialIndex, QWidget* parent)
+    : OutlinedField(new QComboBox, parent), selected_(initialIndex) {
+    combo_ = qobject_cast<QComboBox*>(editor());
+    combo_->setEditable(true);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->addItems(itemLabels);
+    combo_->setCurrentIndex(initialIndex);
+    if (initialIndex < 0) combo_->setEditText(QString());
+    combo_->completer()->setFilterMode(Qt::MatchContains);
+    combo_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo_->setMaxVisibleItems(8);
+    setLabel(label);
+    selectAllOnFocus(combo_->lineEdit());
+    combo_->lineEdit()->installEventFilter(this);
+    connect(combo_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        selected_ = index;
+        onEdited();
+        emit chosen(index);
+    });
+    connect(combo_, &QComboBox::editTextChanged, this, [this] { update(); });
+}
+
+QString LabeledDropdownField::text() const { return combo_->currentText(); }
+
+void LabeledDropdownField::setItemValidator(std::function<ValidationResult(int)> validator, bool validation) {
+    if (!validation || !validator) {
+        setValidator({});
+        return;
+    }
+    setValidator([this, validator](const QString&) { return validator(selected_); });
+}
+
+void LabeledDropdownField::setTrailingText(const QString& text) { setSuffixText(text); }
+
+// ---- LabeledChoiceField ----
+
+LabeledChoiceField::LabeledChoiceField(Tx label, const QStringList& itemLabels, int selectedIndex, QWidget* parent)
+    : OutlinedField(new QComboBox, parent) {
+    combo_ = qobject_cast<QComboBox*>(editor());
+    combo_->addItems(itemLabels);
+    combo_->setCurrentIndex(selectedIndex);
+    setLabel(label);
+    combo_->installEventFilter(this);
+    connect(combo_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        onEdited();
+        emit chosen(index);
+    });
+}
+
+void LabeledChoiceField::setItemValidator(std::function<ValidationResult(int)> validator) {
+    if (!validator) return setValidator({});
+    setValidator([this, validator](const QString&) { return validator(combo_->currentIndex()); });
+}
+
+LabeledTextField* dropdownLookField(Tx label, std::function<void()> onTap, QWidget* parent) {
+    LabeledTextField::Options options;
+    options.readOnly = true;
+    auto* field = new LabeledTextField(label, options, parent);
+    auto* arrow = new QLabel;
+    arrow->setPixmap(kitPixmap(KitIcon::arrowDown, colors::secondaryText, 18, field->devicePixelRatioF()));
+    field->setSuffixWidget(arrow);
+    field->setOnTap(std::move(onTap));
+    field->lineEdit()->setCursor(Qt::PointingHandCursor);
+    return field;
+}
+
+// ---- LabeledDropdownRow ----
+
+QString dropdownRowLabel(const QString& label, double windowWidth) {
+    const QString text = label + QStringLiteral(" ");
+    const int limit = std::max(0, int(windowWidth * 0.05));
+    if (text.size() > limit) return text.left(limit) + QStringLiteral("...");
+    return text;
+}
+
+LabeledDropdownRow::LabeledDropdownRow(const QString& label, const QStringList& itemLabels, int selectedIndex, QWidget* parent)
+    : QWidget(parent), label_(label) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    labelView_ = new QLabel(this);
+    labelView_->setFont(appFont(16, 500));
+    row->addWidget(labelView_);
+    combo_ = new QComboBox(this);
+    combo_->addItems(itemLabels);
+    combo_->setCurrentIndex(selectedIndex);
+    combo_->setStyleSheet(QStringLiteral("QComboBox { border: none; border-bottom: 1px solid #ABB3BB; border-radius: 0px; }"
+                                         "QComboBox:focus { border-bottom: 1px solid #3859E1; }"));
+    row->addWidget(combo_, 1);
+    connect(combo_, qOverload<int>(&QComboBox::activated), this, &LabeledDropdownRow::chosen);
+    labelView_->setText(shownLabel());
+}
+
+QString LabeledDropdownRow::shownLabel() const { return dropdownRowLabel(label_, window()->width()); }
+
+void LabeledDropdownRow::resizeEvent(QResizeEvent* event) {
+    labelView_->setText(shownLabel());
+    QWidget::resizeEvent(event);
+}
+
+}  // namespace uikit

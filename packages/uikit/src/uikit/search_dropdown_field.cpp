@@ -1,0 +1,132 @@
+#include "uikit/search_dropdown_field.h"
+
+#include "uikit/icons.h"
+#include "uikit/theme.h"
+
+#include <QAbstractListModel>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace uikit {
+
+// ---- SearchDropdownField ----
+
+// Rows of the menu: the entry view's text to show, the item label to complete with.
+class SearchDropdownField::MenuModel : public QAbstractListModel {
+public:
+    explicit MenuModel(SearchDropdownField* field) : QAbstractListModel(field), field_(field) {}
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(field_->shown_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= int(field_->shown_.size())) return {};
+        const int entry = field_->shown_[size_t(index.row())];
+        switch (role) {
+            case Qt::DisplayRole: return field_->view_ ? field_->view_(entry) : field_->labels_.value(entry);
+            case Qt::EditRole: return field_->labels_.value(entry);
+            case Qt::FontRole: return appFont(12, 400);
+            case Qt::ForegroundRole: return QColor(0x15, 0x14, 0x1F);
+            default: return {};
+        }
+    }
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    SearchDropdownField* field_;
+};
+
+SearchDropdownField::SearchDropdownField(Tx label, const QStringList& itemLabels, int initialIndex, QWidget* parent)
+    : OutlinedField(new QLineEdit, parent), labels_(itemLabels), selected_(initialIndex) {
+    line_ = qobject_cast<QLineEdit*>(editor());
+    if (initialIndex >= 0 && initialIndex < labels_.size()) line_->setText(labels_[initialIndex]);
+    else selected_ = -1;
+    setLabel(label);
+    model_ = new MenuModel(this);
+    completer_ = new QCompleter(model_, this);
+    // The list is filtered here (by the caller's filter), not by the completer.
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setMaxVisibleItems(1000);
+    completer_->setWidget(line_);
+    completer_->popup()->setTextElideMode(Qt::ElideRight);
+    auto* arrow = new QLabel;
+    arrow->setPixmap(kitPixmap(KitIcon::arrowDown, colors::secondaryText, 18, devicePixelRatioF()));
+    setSuffixWidget(arrow);
+    selectAllOnFocus(line_, true);
+    refilter(QString());
+    connect(line_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        refilter(typed);
+        showMenu();
+    });
+    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) { choose(index.row()); });
+}
+
+SearchDropdownField::~SearchDropdownField() = default;
+
+void SearchDropdownField::setEntryFilter(EntryFilter filter) {
+    filter_ = std::move(filter);
+    refilter(line_->text() == labels_.value(selected_) ? QString() : line_->text());
+}
+
+void SearchDropdownField::setEntryView(EntryView view) {
+    view_ = std::move(view);
+    model_->reset();
+}
+
+void SearchDropdownField::setItemValidator(std::function<ValidationResult(int)> validator, bool validation) {
+    if (!validation || !validator) return setValidator({});
+    setValidator([this, validator](const QString&) { return validator(selected_); });
+}
+
+void SearchDropdownField::setFieldEnabled(bool enabled) {
+    line_->setEnabled(enabled);
+    if (!enabled) completer_->popup()->hide();
+}
+
+QAbstractItemView* SearchDropdownField::menu() const { return completer_->popup(); }
+
+bool SearchDropdownField::isMenuShown() const { return completer_->popup()->isVisible(); }
+
+QString SearchDropdownField::menuRowText(int row) const { return model_->index(row, 0).data(Qt::DisplayRole).toString(); }
+
+void SearchDropdownField::refilter(const QString& typed) {
+    std::vector<int> all(size_t(labels_.size()));
+    for (int i = 0; i < labels_.size(); ++i) all[size_t(i)] = i;
+    if (filter_) {
+        shown_.clear();
+        // Only indexes of real entries, whatever the filter returns.
+        for (int index : filter_(all, typed))
+            if (index >= 0 && index < labels_.size()) shown_.push_back(index);
+    } else {
+        const QString query = typed.trimmed();
+        shown_.clear();
+        for (int i : all)
+            if (labels_[i].contains(query, Qt::CaseInsensitive)) shown_.push_back(i);
+    }
+    model_->reset();
+}
+
+void SearchDropdownField::showMenu() {
+    if (!line_->isEnabled()) return;
+    QAbstractItemView* popup = completer_->popup();
+    if (QWidget* w = window()) popup->setMaximumHeight(std::max(48, w->height() / 2));
+    // As wide as the whole field, not only its editor.
+    const QPoint origin = line_->mapFrom(this, QPoint(0, 0));
+    completer_->complete(QRect(origin.x(), 0, width(), line_->height()));
+}
+
+void SearchDropdownField::choose(int row) {
+    if (row < 0 || row >= int(shown_.size())) return;
+    selected_ = shown_[size_t(row)];
+    line_->setText(labels_[selected_]);
+    completer_->popup()->hide();
+    onEdited();
+    emit chosen(selected_);
+}
+
+}  // namespace uikit

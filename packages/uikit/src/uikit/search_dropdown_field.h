@@ -1,0 +1,66 @@
+#pragma once
+// The menu field whose entries a caller-supplied filter chooses.
+#include "uikit/text_fields.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QAbstractItemView;
+class QCompleter;
+class QLineEdit;
+
+namespace uikit {
+
+// The menu field with a caller-supplied filter: the typed text goes with the entry indexes
+// to the filter, and the menu lists what it returns, each row in the entry view's text.
+// The chosen entry's label is put into the field. The whole text (even an empty one) is
+// selected whenever the field gains the focus.
+class SearchDropdownField : public OutlinedField {
+    Q_OBJECT
+public:
+    // Indexes of all entries (in item order) and the typed text to the indexes to list.
+    using EntryFilter = std::function<std::vector<int>(const std::vector<int>& entries, const QString& typed)>;
+    // The text of an entry's row in the menu (the item label when not given).
+    using EntryView = std::function<QString(int index)>;
+
+    SearchDropdownField(Tx label, const QStringList& itemLabels, int initialIndex = -1, QWidget* parent = nullptr);
+    ~SearchDropdownField() override;
+
+    void setEntryFilter(EntryFilter filter);
+    void setEntryView(EntryView view);
+    // Applies only while validation is on (the validation flag); runs when the form validates.
+    void setItemValidator(std::function<ValidationResult(int index)> validator, bool validation = true);
+    // The enabled flag: a disabled field takes no typing and opens no menu.
+    void setFieldEnabled(bool enabled);
+
+    QLineEdit* lineEdit() const { return line_; }
+    QAbstractItemView* menu() const;
+    bool isMenuShown() const;
+    int selectedIndex() const { return selected_; }
+    // The entry indexes the menu lists now.
+    const std::vector<int>& shownEntries() const { return shown_; }
+    // The text of the menu's row (the entry view's text).
+    QString menuRowText(int row) const;
+    void showMenu();
+
+signals:
+    void chosen(int index);
+
+private:
+    void refilter(const QString& typed);
+    void choose(int row);
+    class MenuModel;
+
+    QLineEdit* line_;
+    class QCompleter* completer_;
+    MenuModel* model_;
+    QStringList labels_;
+    EntryFilter filter_;
+    EntryView view_;
+    std::vector<int> shown_;
+    int selected_;
+};
+
+}  // namespace uikit

@@ -1,0 +1,125 @@
+#pragma once
+// The searchable drop-down with its ranked floating list, and the same with an "Add" tile.
+#include "uikit/text_fields.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QListView;
+class QVariantAnimation;
+
+namespace uikit {
+
+// One choice of a searchable drop-down: its display text (put into the field when chosen,
+// and the main search text), a second search text (a generic name, a phone) and whether
+// the item filter keeps it.
+struct DropdownEntry {
+    QString displayText;
+    QString searchText;
+    bool shown = true;
+};
+
+// The indexes of the matching entries for a query, ranked: display text starts with the
+// query, then contains it; failing both, the second text starts with / contains it;
+// failing that, shown entries whose second text equals that of a hidden entry whose
+// display text contains the query. Case-insensitive; the query is trimmed.
+std::vector<int> rankDropdownMatches(const std::vector<DropdownEntry>& entries, const QString& query);
+
+// Builds entries from typed items.
+template <typename T, typename Display, typename Search, typename Keep>
+std::vector<DropdownEntry> dropdownEntries(const std::vector<T>& items, Display display, Search search, Keep keep) {
+    std::vector<DropdownEntry> entries;
+    entries.reserve(items.size());
+    for (const T& item : items) entries.push_back(DropdownEntry{display(item), search(item), keep(item)});
+    return entries;
+}
+
+// The scroll offset that keeps a highlighted row two rows below the top: index × 48 − 96,
+// kept between 0 and the largest offset.
+int dropdownScrollTarget(int index, int maximumOffset);
+
+// A labelled text field with a floating list of ranked matches, driven by the keyboard.
+class SearchableDropdown : public QWidget, public FormFieldBase {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 48;
+
+    SearchableDropdown(Tx label, QWidget* parent = nullptr);
+    SearchableDropdown(const QString& label, QWidget* parent = nullptr);
+    ~SearchableDropdown() override;
+
+    void setEntries(std::vector<DropdownEntry> entries);
+    const std::vector<DropdownEntry>& entries() const { return entries_; }
+    // The text of a row of the list (the display text unless a builder is given).
+    void setRowText(std::function<QString(int entryIndex)> rowText);
+    void setEmptyText(const QString& text);
+    void setEmptyText(Tx text);
+    void setValidator(TextValidator validator) { field_->setValidator(std::move(validator)); }
+    bool validate() override { return field_->validate(); }
+    std::optional<QString> errorText() const override { return field_->errorText(); }
+
+    LabeledTextField* field() const { return field_; }
+    QLineEdit* lineEdit() const { return field_->lineEdit(); }
+    QListView* listView() const { return list_; }
+    bool isListShown() const;
+    const std::vector<int>& matches() const { return matches_; }
+    int highlightedIndex() const { return highlighted_; }
+    QString emptyText() const { return emptyText_; }
+    bool showsEmptyText() const;
+
+    void showList();
+    void hideList();
+
+signals:
+    void chosen(int entryIndex);             // onChanged with the chosen item
+    void typedTextChanged(const QString&);   // onTextChanged
+    void submitted(const QString&);          // Enter in the text field
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void init();
+    void recomputeMatches();
+    void applyEmptyText(const QString& text);
+    void setHighlight(int index);
+    void moveHighlight(int step);
+    void chooseHighlighted();
+    void placeList();
+    void onFocusChanged();
+    class MatchModel;
+
+    LabeledTextField* field_;
+    QPointer<QFrame> panel_;  // lives in the window, which may delete it first
+    QListView* list_;
+    QWidget* emptyBand_;
+    MatchModel* model_;
+    QVariantAnimation* scroll_;
+    std::vector<DropdownEntry> entries_;
+    std::vector<int> matches_;
+    std::function<QString(int)> rowText_;
+    QString emptyText_;
+    std::optional<Tx> emptyTx_;
+    bool emptyBound_ = false;
+    int highlighted_ = 0;
+};
+
+// A searchable drop-down followed by an "Add" tile that runs the add action.
+class DropdownWithAddButton : public QWidget {
+    Q_OBJECT
+public:
+    DropdownWithAddButton(SearchableDropdown* dropdown, std::function<void()> onAdd, QWidget* parent = nullptr);
+    SearchableDropdown* dropdown() const { return dropdown_; }
+    QWidget* addButton() const { return add_; }
+
+private:
+    SearchableDropdown* dropdown_;
+    QWidget* add_;
+};
+
+}  // namespace uikit
