@@ -1,10 +1,10 @@
 #include "core/foundation/cubit.h"
 #include "core/foundation/guarded.h"
 #include "core/navigation/route_table.h"
-#include "core/shell/app_boot_services.h"
-#include "core/shell/application_view.h"
-#include "core/shell/guarded_application.h"
-#include "core/shell/root_view.h"
+#include "app/app_boot_services.h"
+#include "app/application_view.h"
+#include "app/guarded_application.h"
+#include "app/root_view.h"
 #include "core/startup/startup_settings.h"
 #include "uikit/theme.h"
 
@@ -13,12 +13,12 @@ int main(int argc, char** argv) {
     core::setRouteTableBuilder(&core::routeTable);
 
     // Everything from here runs guarded: what nothing else catches is logged SEVERE.
-    core::installLogging();
-    core::installToolkitMessageHandler();
+    app::installLogging();
+    app::installToolkitMessageHandler();
     int exitCode = 1;
     core::runGuarded(
         [&] {
-            core::GuardedApplication app(argc, argv);
+            app::GuardedApplication app(argc, argv);
             QCoreApplication::setOrganizationName(QStringLiteral("Brivano"));
             QCoreApplication::setApplicationName(QStringLiteral("brivano"));
             QCoreApplication::setApplicationVersion(core::appPackageInfo().version);
@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
             static core::AppBlocObserver observer;
             core::setCubitObserver(&observer);
 
-            core::AppBootServices services;
-            core::RootView root(services, [](core::DependencyBundlePtr bundle) {
-                const core::InitialLocationInputs start = core::initialLocationInputs(*bundle);
-                return new core::ApplicationView(std::move(bundle), start);
+            app::AppBootServices services;
+            app::RootView root(services, [](core::DependencyBundlePtr bundle) {
+                const core::InitialLocationInputs start = app::initialLocationInputs(*bundle);
+                return new app::ApplicationView(std::move(bundle), start);
             });
             // The panel, the quick entries and the sale layout need room.
             root.setMinimumSize(800, 600);

@@ -6,6 +6,7 @@
 #include "accounts/ui/account_pages.h"
 #include "accounts/ui/account_routes.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_table.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
@@ -74,7 +75,7 @@ protected:
     void startApp() {
         navigator.reset();
         core::Navigator::Options options;
-        options.routes = accountRoutes(services(), [this] {
+        core::AreaRegistry registry(core::routeTable(), [this] {
             core::RouteSession s;
             s.userId = dbSession->currentUserId();
             s.userSignedIn = !s.userId.isEmpty();
@@ -82,13 +83,16 @@ protected:
             if (row) s.userPhone = row->at(0).toString();
             s.businessId = dbSession->currentBusinessId();
             return s;
-        });
-        options.routes << core::RouteEntry{QStringLiteral("dashboard"), core::WindowKind::frame,
-                                           [this](core::RouteContext&, const core::RouteExtras&) -> QWidget* {
-                                               auto* label = new QLabel("business:" + dbSession->currentBusinessId());
-                                               label->setObjectName("dashboardBusiness");
-                                               return label;
-                                           }};
+        }, repositories);
+        attachAccountRoutes(registry, services());
+        options.routes = registry.routes();
+        for (core::RouteEntry& entry : options.routes)
+            if (entry.name == QLatin1String("dashboard"))
+                entry.build = [this](core::RouteContext&, const core::RouteExtras&) -> QWidget* {
+                    auto* label = new QLabel("business:" + dbSession->currentBusinessId());
+                    label->setObjectName("dashboardBusiness");
+                    return label;
+                };
         options.currentBusinessId = [this] { return dbSession->currentBusinessId(); };
         navigator = std::make_unique<core::Navigator>(options);
         navigator->resize(1100, 760);
@@ -121,6 +125,7 @@ protected:
     }
 
     std::unique_ptr<DbSession> dbSession;
+    core::Providers repositories;
     std::unique_ptr<core::Navigator> navigator;
 };
 

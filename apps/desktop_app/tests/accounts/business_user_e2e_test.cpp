@@ -11,6 +11,7 @@
 #include "accounts/ui/business_user_pages.h"
 #include "accounts/ui/financial_year_page.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_table.h"
 #include "core/navigation/permission_guard.h"
 #include "reports/data/menu_repository.h"
 #include "uikit/buttons.h"
@@ -100,12 +101,15 @@ protected:
             return s;
         };
         core::Navigator::Options options;
-        options.routes = accountRoutes(a, session);
-        options.routes << managementRoutes(m);
-        options.routes << core::RouteEntry{QStringLiteral("dashboard"), core::WindowKind::frame,
-                                           [](core::RouteContext&, const core::RouteExtras&) -> QWidget* {
-                                               return new QLabel("dashboard");
-                                           }};
+        core::AreaRegistry registry(core::routeTable(), session, repositories);
+        attachAccountRoutes(registry, a);
+        attachManagementRoutes(registry, m);
+        options.routes = registry.routes();
+        for (core::RouteEntry& entry : options.routes)
+            if (entry.name == QLatin1String("dashboard"))
+                entry.build = [](core::RouteContext&, const core::RouteExtras&) -> QWidget* {
+                    return new QLabel("dashboard");
+                };
         options.currentBusinessId = [this] { return dbSession->currentBusinessId(); };
         options.guard = core::routePermissionGuard(routePermissionSource(
             [this]() -> PermissionRepository& { return *permissions; },
@@ -135,6 +139,7 @@ protected:
     int rowsOf(BusinessUserListPage* page) { return page->table()->model()->rowCount(); }
 
     std::unique_ptr<DbSession> dbSession;
+    core::Providers repositories;
     std::unique_ptr<core::Navigator> navigator;
     QString staffId, ownerId, businessId;
 };
@@ -187,7 +192,7 @@ TEST_F(ManagementScreens, AnOwnerAddsAStaffMemberWhoThenSeesOnlyThePermittedMenu
     reports::MenuRepository menus(*db);
     QStringList seen;
     bool delivered = false;
-    auto watch = menus.watchMenuGroups({staffId, businessId}, std::nullopt, [&](const QList<reports::ReportMenuGroup>& groups) {
+    auto watch = menus.watchMenuGroups({staffId, businessId}, std::nullopt, [&](const QList<core::ReportMenuGroup>& groups) {
         seen.clear();
         for (const auto& g : groups)
             for (const auto& item : g.items) seen << item.key;

@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <thread>
 
@@ -117,11 +118,18 @@ TEST_F(Referrals, TheScreenStateFollowsTheConnectionAndAWithdrawalRefusalIsShown
     EXPECT_EQ(cubit.state().allReferrals[0].userName, "Karim");
     EXPECT_EQ(referralSummary(cubit.state()), (ReferralSummary{0.0, 1, 0, 1}));
 
+    // Every state published from the press on: list answers may follow the refusal at once, so
+    // the published states are read rather than the latest one.
+    std::vector<ReferralState> published;
+    QObject::connect(&cubit, &ReferralCubit::stateChanged, &cubit, [&] { published.push_back(cubit.state()); });
     cubit.withdrawEarnings();
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status != ReferralStateStatus::loading; }, 20000));
-    EXPECT_EQ(cubit.state().status, ReferralStateStatus::failure);
-    EXPECT_EQ(cubit.state().alert.title, "Withdrawal Failed");
-    EXPECT_EQ(cubit.state().alert.message, "No earnings to withdraw");
+    auto isFailure = [](const ReferralState& s) { return s.status == ReferralStateStatus::failure; };
+    ASSERT_TRUE(waitUntil([&] { return std::any_of(published.begin(), published.end(), isFailure); }, 20000));
+    const auto refusal = std::find_if(published.begin(), published.end(), isFailure);
+    EXPECT_EQ(refusal->alert.title, "Withdrawal Failed");
+    EXPECT_EQ(refusal->alert.message, "No earnings to withdraw");
+    // Until the refusal came, the press stayed in progress whatever the lists answered.
+    for (auto it = published.begin(); it != refusal; ++it) EXPECT_EQ(it->status, ReferralStateStatus::loading);
 
     setOnline(false);
     connectivity->pollNow();

@@ -4,6 +4,7 @@
 #include "additional_charge_fixture.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_table.h"
 #include "testing/event_loop.h"
 #include "uikit/dialogs.h"
 #include "uikit/buttons.h"
@@ -234,10 +235,13 @@ TEST_F(AdditionalChargePagesTest, SearchNarrowsTheTableAndTheCount) {
 }
 
 TEST_F(AdditionalChargePagesTest, RouteNeedsThePermissionArgument) {
-    AdditionalChargeRouteDeps deps{[this] { return db.repository.get(); }, [] { return QString("b-1"); },
-                                   [] { return QString("u-7"); }};
+    AdditionalChargeRouteDeps deps{[this]() -> AdditionalChargeRepository& { return *db.repository; },
+                                   [] { return QString("b-1"); }, [] { return QString("u-7"); }};
+    core::Providers repositories;
+    core::AreaRegistry registry(core::routeTable(), {}, repositories);
+    attachAdditionalChargeRoutes(registry, deps);
     core::Navigator::Options options;
-    options.routes = {additionalChargeListRoute(deps)};
+    options.routes = registry.routes();
     core::Navigator navigator(std::move(options));
     navigator.go("additional_charge_list");
     auto* error = qobject_cast<core::ErrorPage*>(navigator.topPage());

@@ -43,7 +43,7 @@ protected:
         s.watchCurrentUser = users.source();
         s.watchCurrentBusinessId = businesses.source();
         s.watchOnlineStatus = online.source();
-        s.watchMenuGroups = [this](const MenuViewerIds& viewer, std::function<void(const QList<reports::ReportMenuGroup>&)> l) {
+        s.watchMenuGroups = [this](const MenuViewerIds& viewer, std::function<void(const QList<core::ReportMenuGroup>&)> l) {
             menuViewers.push_back(viewer);
             menuListener = std::move(l);
             return core::Subscription();
@@ -75,7 +75,7 @@ protected:
     FakeStream<core::SyncState> sync;
     FakeStream<core::TokenRecord> tokens;
     std::vector<MenuViewerIds> menuViewers;
-    std::function<void(const QList<reports::ReportMenuGroup>&)> menuListener;
+    std::function<void(const QList<core::ReportMenuGroup>&)> menuListener;
     int reconnects = 0;
     int published = 0;
     std::vector<std::pair<QString, QJsonValue>> writes;
@@ -178,7 +178,7 @@ TEST_F(AppStateObjectTest, MenuFollowsTheUserAndTheBusiness) {
     auto app = make(signedIn());
     ASSERT_EQ(menuViewers.size(), 1u);
     EXPECT_EQ(menuViewers[0], (MenuViewerIds{"u-1", "b-1"}));
-    reports::ReportMenuGroup group;
+    core::ReportMenuGroup group;
     group.key = "sales_group";
     menuListener({group});
     EXPECT_EQ(app->state().menuGroups.size(), 1);
@@ -258,7 +258,7 @@ TEST_F(AppStateObjectTest, FirstLaunchPrinterMenuAndRoute) {
     app->selectPrinterAddress(std::nullopt);
     EXPECT_EQ(app->state().selectedPrinterAddress, "11:22");
 
-    reports::ReportMenuItem item;
+    core::ReportMenuItem item;
     item.key = "sale_list";
     app->selectMenuItem(item);
     EXPECT_EQ(app->state().selectedMenuItem.key, "sale_list");

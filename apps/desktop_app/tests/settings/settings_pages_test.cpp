@@ -3,6 +3,7 @@
 
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
+#include "core/navigation/route_table.h"
 #include "settings_fixture.h"
 #include "testing/event_loop.h"
 #include "uikit/cards.h"
@@ -163,10 +164,13 @@ TEST(OpenSettingTargetTest, SheetOnlyForThePrinterRowWithARoute) {
 
 TEST_F(SettingsPagesTest, DetailsRouteWithoutItsSectionShowsTheErrorPage) {
     SettingsRouteDeps deps;
-    deps.repository = [this] { return &repository; };
-    deps.appState = [this] { return app.get(); };
+    deps.repository = [this]() -> SettingDetailsRepository& { return repository; };
+    deps.appState = [this]() -> AppStateObject& { return *app; };
+    core::Providers repositories;
+    core::AreaRegistry registry(core::routeTable(), {}, repositories);
+    attachSettingsRoutes(registry, deps);
     core::Navigator::Options options;
-    options.routes = {settingsRoute(deps), settingDetailsRoute(deps)};
+    options.routes = registry.routes();
     core::Navigator navigator(std::move(options));
     navigator.go("setting_details");
     auto* error = qobject_cast<core::ErrorPage*>(navigator.topPage());

@@ -1,6 +1,10 @@
 #pragma once
 // What the account screens ask of the application state object.
+#include "core/foundation/subscription.h"
+
 #include <QString>
+
+#include <functional>
 
 namespace accounts {
 
@@ -15,6 +19,13 @@ public:
     virtual QString currentBusinessId() const = 0;
     // The signed-in user's id; empty when nobody is signed in.
     virtual QString currentUserId() const = 0;
+    // The sync engine's download progress (0 to 1) as the application state follows it, and a
+    // watch of it that delivers the value now and after each change.
+    virtual double downloadProgress() const { return 0; }
+    virtual core::Subscription watchDownloadProgress(std::function<void(double)> onProgress) {
+        onProgress(downloadProgress());
+        return {};
+    }
 };
 
 }  // namespace accounts

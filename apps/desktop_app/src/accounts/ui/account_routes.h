@@ -6,8 +6,7 @@
 #include "accounts/data/user_repository.h"
 #include "accounts/state/account_session.h"
 #include "accounts/ui/account_pages.h"
-#include "core/navigation/route_entry.h"
-#include "core/navigation/routes/route_parse.h"
+#include "accounts/ui/account_route_args.h"
 
 #include <functional>
 
@@ -29,16 +28,8 @@ struct AccountServices {
 // True when the stored session token has run out or cannot be read.
 bool storedSessionExpired(const core::StorageClient& storage);
 
-core::RouteEntry onboardingRoute(AccountServices services);
-core::RouteEntry signInRoute(AccountServices services);
-core::RouteEntry signUpRoute(AccountServices services);
-core::RouteEntry otpVerificationRoute(AccountServices services);
-// Without extras the entry screen serves the start-up of the signed-in user from `session`.
-core::RouteEntry pinEntryRoute(AccountServices services, core::RouteSessionSource session);
-core::RouteEntry pinSetRoute(AccountServices services);
-core::RouteEntry selectBusinessRoute(AccountServices services);
-
-// All seven, for the route table.
-core::RouteTable accountRoutes(AccountServices services, core::RouteSessionSource session);
+// Attaches the seven account-flow screens ("onboarding", "sign_in", "sign_up", "otp_verification",
+// "pin_entry", "pin_set", "select_business") to the routes core declares.
+void attachAccountRoutes(core::AreaRegistry& registry, AccountServices services);
 
 }  // namespace accounts

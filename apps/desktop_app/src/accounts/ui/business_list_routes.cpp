@@ -7,7 +7,6 @@
 #include "accounts/ui/financial_year_page.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
-#include "core/navigation/routes/account_routes.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -31,19 +30,11 @@ ManagementNavigation navigationOf(core::Navigator& navigator) {
     return out;
 }
 
-QWidget* errorPage(const core::ErrorSpec& error) { return new core::ErrorPage(error.type, error.scope, error.data); }
-
-const core::WindowKind kFrame = core::WindowKind::frame;
-
 }  // namespace
 
-core::RouteTable managementRoutes(ManagementServices s) {
-    core::RouteTable table;
-    table << core::RouteEntry{
-        QStringLiteral("business_management"), kFrame, [s](core::RouteContext& c, const core::RouteExtras& extras) -> QWidget* {
-            const auto parsed = core::parsePermissionElseError(extras);
-            if (const auto* error = core::parseError(parsed)) return errorPage(*error);
-            const core::MenuPermission permission = std::get<core::PermissionArgs>(parsed).permission;
+void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) {
+    registry.attach<core::PermissionArgs>(
+        routes::businessManagement, [s](core::RouteContext& c, const core::PermissionArgs& args) -> QWidget* {
             AccountSync* sync = &s.sync();
             UserRepository* users = &s.users();
             BusinessManagementPage::Deps deps;
@@ -62,41 +53,27 @@ core::RouteTable managementRoutes(ManagementServices s) {
             deps.downloadProgress = s.downloadProgress;
             auto* cubit = new UserBusinessListCubit(s.businesses(), s.session().currentBusinessId(),
                                                     s.session().currentUserId(), s.connectivity(), *sync);
-            return new BusinessManagementPage(cubit, permission, deps);
-        }};
-    table << core::RouteEntry{
-        QStringLiteral("business_details"), kFrame, [](core::RouteContext&, const core::RouteExtras& extras) -> QWidget* {
-            if (const auto* business = extras.whole<core::Ref<UserBusinessItem>>(); business && *business)
-                return new BusinessDetailsPage(**business);
-            const bool wrongKind = extras.kind() != core::RouteExtras::Kind::none;
-            return errorPage(core::argumentError(wrongKind ? core::ErrorType::invalid : core::ErrorType::missing,
-                                                 QStringLiteral("business")));
-        }};
-    table << core::RouteEntry{
-        QStringLiteral("user_management"), kFrame, [s](core::RouteContext& c, const core::RouteExtras& extras) -> QWidget* {
-            const auto parsed = core::parsePermissionElseError(extras);
-            if (const auto* error = core::parseError(parsed)) return errorPage(*error);
+            return new BusinessManagementPage(cubit, args.permission, deps);
+        });
+    registry.attach<BusinessDetailsArgs>(routes::businessDetails,
+                                         [](core::RouteContext&, const BusinessDetailsArgs& args) -> QWidget* {
+                                             return new BusinessDetailsPage(*args.business);
+                                         });
+    registry.attach<core::PermissionArgs>(
+        routes::userManagement, [s](core::RouteContext& c, const core::PermissionArgs& args) -> QWidget* {
             auto* cubit = new BusinessUserListCubit(s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
                                                     s.session().currentUserId());
-            return new BusinessUserListPage(cubit, std::get<core::PermissionArgs>(parsed).permission,
-                                            navigationOf(c.navigator));
-        }};
-    table << core::RouteEntry{
-        QStringLiteral("user_entry"), kFrame, [s](core::RouteContext& c, const core::RouteExtras& extras) -> QWidget* {
-            const auto parsed = core::parseUserEntry(extras);
-            if (const auto* error = core::parseError(parsed)) return errorPage(*error);
-            const auto& entry = std::get<core::UserEntryArgs>(parsed).entry;
-            auto* cubit = new BusinessUserEntryCubit(s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
-                                                     entry ? std::optional<BusinessUserModel>(*entry) : std::nullopt);
-            return new BusinessUserEntryPage(cubit, navigationOf(c.navigator));
-        }};
-    table << core::RouteEntry{
-        QStringLiteral("close_financial_year"), kFrame, [](core::RouteContext&, const core::RouteExtras& extras) -> QWidget* {
-            const auto parsed = core::parsePermissionRequired(extras);
-            if (const auto* error = core::parseError(parsed)) return errorPage(*error);
-            return new CloseFinancialYearPage(new CloseFinancialYearCubit, std::get<core::PermissionArgs>(parsed).permission);
-        }};
-    return table;
+            return new BusinessUserListPage(cubit, args.permission, navigationOf(c.navigator));
+        });
+    registry.attach<UserEntryArgs>(routes::userEntry, [s](core::RouteContext& c, const UserEntryArgs& args) -> QWidget* {
+        auto* cubit = new BusinessUserEntryCubit(s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
+                                                 args.entry ? std::optional<BusinessUserModel>(*args.entry) : std::nullopt);
+        return new BusinessUserEntryPage(cubit, navigationOf(c.navigator));
+    });
+    registry.attach<core::PermissionArgs>(
+        routes::closeFinancialYear, [](core::RouteContext&, const core::PermissionArgs& args) -> QWidget* {
+            return new CloseFinancialYearPage(new CloseFinancialYearCubit, args.permission);
+        });
 }
 
 core::RoutePermissionSource routePermissionSource(std::function<PermissionRepository&()> repository,

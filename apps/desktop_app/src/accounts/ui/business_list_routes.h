@@ -8,7 +8,7 @@
 #include "accounts/data/user_repository.h"
 #include "accounts/state/account_session.h"
 #include "core/navigation/permission_guard.h"
-#include "core/navigation/route_entry.h"
+#include "accounts/ui/account_route_args.h"
 #include "core/network/connectivity_service.h"
 
 #include <functional>
@@ -26,8 +26,9 @@ struct ManagementServices {
     std::function<double()> downloadProgress;  // may be empty
 };
 
-// "business_management", "business_details", "user_management", "user_entry", "close_financial_year".
-core::RouteTable managementRoutes(ManagementServices services);
+// Attaches "business_management", "business_details", "user_management", "user_entry" and
+// "close_financial_year" to the routes core declares.
+void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices services);
 
 // The navigator's permission source over the local menu tables, for the signed-in user in the
 // current business as `viewer` tells them at each navigation.

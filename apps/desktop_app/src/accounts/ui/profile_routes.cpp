@@ -9,8 +9,6 @@
 namespace accounts {
 namespace {
 
-const core::WindowKind kFrame = core::WindowKind::frame;
-
 AccountNavigation navigationOf(core::Navigator& navigator) {
     QPointer<core::Navigator> nav(&navigator);
     AccountNavigation out;
@@ -22,34 +20,20 @@ AccountNavigation navigationOf(core::Navigator& navigator) {
 
 }  // namespace
 
-core::RouteEntry userProfileRoute(AccountProfileServices s) {
-    return {QStringLiteral("user_profile"), kFrame, [s](core::RouteContext&, const core::RouteExtras&) -> QWidget* {
-                return new UserProfilePage(new UserProfileCubit(s.users(), s.files()), s.picturePath);
-            }};
-}
-
-core::RouteEntry changePinCodeRoute(AccountProfileServices s) {
-    return {QStringLiteral("change_pin_code"), kFrame, [s](core::RouteContext& c, const core::RouteExtras&) -> QWidget* {
-                return new PinChangePage(new PinChangeCubit(s.users()), navigationOf(c.navigator));
-            }};
-}
-
-core::RouteEntry businessProfileRoute(AccountProfileServices s) {
-    return {QStringLiteral("business_profile"), kFrame, [s](core::RouteContext&, const core::RouteExtras&) -> QWidget* {
-                return new BusinessProfilePage(
-                    new BusinessProfileCubit(s.businesses(), s.session().currentBusinessId(), s.files()), s.picturePath);
-            }};
-}
-
-core::RouteEntry referralInfoRoute(AccountProfileServices s) {
-    return {QStringLiteral("referral_info"), kFrame, [s](core::RouteContext&, const core::RouteExtras&) -> QWidget* {
-                return new ReferralPage(
-                    new ReferralCubit(s.connectivity(), s.referrals(), s.users(), s.session().currentBusinessId()));
-            }};
-}
-
-core::RouteTable accountProfileRoutes(AccountProfileServices s) {
-    return {userProfileRoute(s), changePinCodeRoute(s), businessProfileRoute(s), referralInfoRoute(s)};
+void attachAccountProfileRoutes(core::AreaRegistry& registry, AccountProfileServices s) {
+    registry.attach<core::NoArgs>(routes::userProfile, [s](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+        return new UserProfilePage(new UserProfileCubit(s.users(), s.files()), s.picturePath);
+    });
+    registry.attach<core::NoArgs>(routes::changePinCode, [s](core::RouteContext& c, const core::NoArgs&) -> QWidget* {
+        return new PinChangePage(new PinChangeCubit(s.users()), navigationOf(c.navigator));
+    });
+    registry.attach<core::NoArgs>(routes::businessProfile, [s](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+        return new BusinessProfilePage(new BusinessProfileCubit(s.businesses(), s.session().currentBusinessId(), s.files()),
+                                       s.picturePath);
+    });
+    registry.attach<core::NoArgs>(routes::referralInfo, [s](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+        return new ReferralPage(new ReferralCubit(s.connectivity(), s.referrals(), s.users(), s.session().currentBusinessId()));
+    });
 }
 
 }  // namespace accounts

@@ -5,7 +5,7 @@
 #include "accounts/data/user_repository.h"
 #include "accounts/state/account_session.h"
 #include "accounts/state/profile_files.h"
-#include "core/navigation/route_entry.h"
+#include "accounts/ui/account_route_args.h"
 
 #include <functional>
 
@@ -23,12 +23,7 @@ struct AccountProfileServices {
     std::function<QString(const QString& name)> picturePath;
 };
 
-core::RouteEntry userProfileRoute(AccountProfileServices services);
-core::RouteEntry changePinCodeRoute(AccountProfileServices services);
-core::RouteEntry businessProfileRoute(AccountProfileServices services);
-core::RouteEntry referralInfoRoute(AccountProfileServices services);
-
-// All four, for the route table.
-core::RouteTable accountProfileRoutes(AccountProfileServices services);
+// Attaches "user_profile", "change_pin_code", "business_profile" and "referral_info".
+void attachAccountProfileRoutes(core::AreaRegistry& registry, AccountProfileServices services);
 
 }  // namespace accounts

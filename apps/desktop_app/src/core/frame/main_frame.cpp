@@ -40,7 +40,7 @@ QString variantText(const MenuPermission& p) {
         .arg(p.roleId, p.menuId);
 }
 
-QString menuLabel(const reports::ReportMenuItem& item) { return uikit::contentKeyLabel(item.key, item.name); }
+QString menuLabel(const core::ReportMenuItem& item) { return uikit::contentKeyLabel(item.key, item.name); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ QString redirectFromOfMenu(const QString& menuKey) {
     return table.value(menuKey);
 }
 
-RouteExtras panelExtrasOf(const reports::ReportMenuItem& item) {
+RouteExtras panelExtrasOf(const core::ReportMenuItem& item) {
     QMap<QString, std::any> extras;
     if (item.key != QStringLiteral("dashboard")) extras.insert(QStringLiteral("permission"), item.permission);
     if (item.key == QStringLiteral("reports")) extras.insert(QStringLiteral("id"), item.id);
@@ -70,7 +70,7 @@ RouteExtras panelExtrasOf(const reports::ReportMenuItem& item) {
 }
 
 MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, QWidget* parent)
-    : QWidget(parent), key_(key), context_(std::move(context)), selected_(reports::dashboardMenuItem()) {
+    : QWidget(parent), key_(key), context_(std::move(context)), selected_(core::dashboardMenuItem()) {
     setObjectName("mainFrame");
     cubit_ = new NavigationCubit(context_.sources, this);
 
@@ -138,7 +138,7 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
 
     cubit_->subscribe([this](const NavigationState& s) { render(s); });
     if (context_.watchMenuGroups)
-        menuWatch_ = context_.watchMenuGroups([this](const QList<reports::ReportMenuGroup>& groups) {
+        menuWatch_ = context_.watchMenuGroups([this](const QList<core::ReportMenuGroup>& groups) {
             groups_ = groups;
             rebuildPanel();
         });
@@ -279,7 +279,7 @@ void MainFrame::rebuildPanel() {
     collapsed->setObjectName("panelCollapsed");
     auto* collapsedColumn = new QVBoxLayout(collapsed);
 
-    auto addTile = [this](QVBoxLayout* column, const reports::ReportMenuItem& item, bool nested, QWidget* parent) {
+    auto addTile = [this](QVBoxLayout* column, const core::ReportMenuItem& item, bool nested, QWidget* parent) {
         auto* tile = new QPushButton(parent);
         tile->setObjectName(QStringLiteral("menuTile_") + item.key);
         tile->setFlat(true);
@@ -298,10 +298,10 @@ void MainFrame::rebuildPanel() {
         column->addWidget(icon);
     };
 
-    const reports::ReportMenuItem dashboard = reports::dashboardMenuItem();
+    const core::ReportMenuItem dashboard = core::dashboardMenuItem();
     addTile(expandedColumn, dashboard, false, expanded);
     addIcon(collapsedColumn, dashboard.key, collapsed);
-    for (const reports::ReportMenuGroup& group : groups_) {
+    for (const core::ReportMenuGroup& group : groups_) {
         if (group.key == QStringLiteral("others")) {
             for (const auto& item : group.items) {
                 if (item.key == QStringLiteral("logout")) continue;
@@ -338,7 +338,7 @@ void MainFrame::rebuildPanel() {
     panelLists_->setCurrentIndex(cubit_->state().panelExpanded ? 0 : 1);
 }
 
-void MainFrame::openMenuItem(const reports::ReportMenuItem& item) {
+void MainFrame::openMenuItem(const core::ReportMenuItem& item) {
     selected_ = item;
     rebuildPanel();
     if (context_.onMenuItemSelected) context_.onMenuItemSelected(item);
@@ -360,13 +360,13 @@ void MainFrame::openQuickEntry(int index) {
         case 1: {
             const QString menuKey = index == 0 ? QStringLiteral("sales") : QStringLiteral("purchase");
             const QString route = index == 0 ? QStringLiteral("sale_entry") : QStringLiteral("purchase_entry");
-            if (const auto permission = reports::findMenuItemByKey(groups_, menuKey))
+            if (const auto permission = core::findMenuItemByKey(groups_, menuKey))
                 openQuickEntryRoute(*context_.navigator, route,
                                     RouteExtras::map({{QStringLiteral("permission"), *permission}}));
             break;
         }
         case 2:
-            if (reports::findMenuItemByKey(groups_, QStringLiteral("product_name")))
+            if (core::findMenuItemByKey(groups_, QStringLiteral("product_name")))
                 openQuickEntryRoute(*context_.navigator, QStringLiteral("product_entry"));
             break;
         case 3: {

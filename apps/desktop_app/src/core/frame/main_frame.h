@@ -4,7 +4,7 @@
 #include "core/foundation/subscription.h"
 #include "core/frame/navigation_cubit.h"
 #include "core/navigation/route_extras.h"
-#include "reports/data/menu_models.h"
+#include "core/navigation/menu_models.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +25,7 @@ class Navigator;
 QString redirectFromOfMenu(const QString& menuKey);
 
 // The extras a panel tap passes for an item.
-RouteExtras panelExtrasOf(const reports::ReportMenuItem& item);
+RouteExtras panelExtrasOf(const core::ReportMenuItem& item);
 
 class FollowedAvatar;
 
@@ -40,11 +40,11 @@ public:
     struct Context {
         Navigator* navigator = nullptr;
         NavigationCubit::Sources sources;
-        std::function<Subscription(std::function<void(const QList<reports::ReportMenuGroup>&)>)> watchMenuGroups;
+        std::function<Subscription(std::function<void(const QList<core::ReportMenuGroup>&)>)> watchMenuGroups;
         // Where the business and user pictures are downloaded (may be empty).
         QString attachmentsDirectory;
         // Told of every entry chosen in the panel, before its route opens.
-        std::function<void(const reports::ReportMenuItem&)> onMenuItemSelected;
+        std::function<void(const core::ReportMenuItem&)> onMenuItemSelected;
         QString appVersion;
         // The app bar's sync button, given the frame's refresh action.
         std::function<QWidget*(QWidget* parent, std::function<void()> refresh)> syncButton;
@@ -55,12 +55,12 @@ public:
 
     NavigationCubit& cubit() { return *cubit_; }
     const QString& key() const { return key_; }
-    const reports::ReportMenuItem& selectedItem() const { return selected_; }
-    const QList<reports::ReportMenuGroup>& menuGroups() const { return groups_; }
+    const core::ReportMenuItem& selectedItem() const { return selected_; }
+    const QList<core::ReportMenuGroup>& menuGroups() const { return groups_; }
     int panelWidth() const { return panelWidth_; }
     void setPanelWidth(int width);
     // What a tap on an expanded tile does.
-    void openMenuItem(const reports::ReportMenuItem& item);
+    void openMenuItem(const core::ReportMenuItem& item);
     void openQuickEntry(int index);  // 0 POS, 1 Purchase, 2 Product entry, 3 E-commerce
     void toggleProfileMenu();
 
@@ -80,8 +80,8 @@ private:
     Context context_;
     NavigationCubit* cubit_ = nullptr;
     Subscription menuWatch_;
-    QList<reports::ReportMenuGroup> groups_;
-    reports::ReportMenuItem selected_;
+    QList<core::ReportMenuGroup> groups_;
+    core::ReportMenuItem selected_;
     NavigationState lastState_;
 
     QStackedWidget* body_ = nullptr;

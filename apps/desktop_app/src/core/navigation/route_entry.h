@@ -35,6 +35,8 @@ struct RouteEntry {
     WindowKind window = WindowKind::frame;
     PageFactory build;
     PageKeyRule keyRule = PageKeyRule::none;
+    // The area that attaches the page ("" for the routes navigation serves itself).
+    QString area;
     QString path() const { return QStringLiteral("/") + name; }
 };
 

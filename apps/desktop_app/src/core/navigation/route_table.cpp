@@ -7,18 +7,66 @@
 #include "core/navigation/routes/report_routes.h"
 #include "core/navigation/routes/sale_routes.h"
 
+#include <initializer_list>
+
 namespace core {
 
 RouteTable routeTable() { return routeTableFor(RouteSessionSource{}); }
 
+namespace {
+
+// The owning area of each named route.
+void setAreaOf(RouteTable& table, std::initializer_list<const char*> names, const QString& area) {
+    for (RouteEntry& entry : table)
+        for (const char* name : names)
+            if (entry.name == QLatin1String(name)) entry.area = area;
+}
+
+}  // namespace
+
 RouteTable routeTableFor(const RouteSessionSource& session) {
     RouteTable table;
     addAccountRoutes(table, session);
+    qsizetype from = table.size();
     addProductRoutes(table, session);
+    setArea(table, from, QStringLiteral("products"));
+    setAreaOf(table,
+              {"product_category_list", "product_category_details", "product_brand_list", "product_brand_details",
+               "generic_name", "units", "unit_details", "add_unit", "services", "service_entry", "service_details"},
+              QStringLiteral("catalogue"));
+    setAreaOf(table,
+              {"stock_list", "stock_details", "stock_summary", "expiring_product_list", "damaged_product_list",
+               "damaged_product_entry", "stock_adjustment", "stock_adjustment_history", "bulk_stock_adjustment",
+               "reuse_product_history", "reuse_product_record_entry"},
+              QStringLiteral("stock"));
+    from = table.size();
     addMessageRoutes(table, session);
+    setArea(table, from, QStringLiteral("messages"));
+    from = table.size();
     addSaleRoutes(table, session);
+    setArea(table, from, QStringLiteral("sales"));
+    setAreaOf(table, {"sale_return_list", "sale_return_entry", "sale_return_details", "total_sale_return"},
+              QStringLiteral("returns"));
+    setAreaOf(table,
+              {"party_list", "party_entry", "party_details", "party_payment", "add_new_party_payment", "payment_details",
+               "total_payment", "total_receivable", "total_payable"},
+              QStringLiteral("parties"));
+    from = table.size();
     addPurchaseRoutes(table, session);
+    setArea(table, from, QStringLiteral("purchases"));
+    setAreaOf(table, {"purchase_order_entry", "total_purchase_order_list"}, QStringLiteral("purchase_orders"));
+    setAreaOf(table,
+              {"cash_in", "cash_out", "cash_in_hand", "cash_counter_list", "fund_transfer", "fund_transfer_entry",
+               "fund_transfer_details", "owner_cash_in_out_list", "owner_cash_in_out_entry", "owner_cash_in_out_details",
+               "total_owner_cash_in_out_list"},
+              QStringLiteral("cash"));
+    setAreaOf(table,
+              {"expense", "other_expense_entry", "expense_details", "expense_type", "other_income", "other_income_entry",
+               "income_details", "other_income_type", "total_other_expense"},
+              QStringLiteral("expenses"));
+    from = table.size();
     addReportRoutes(table, session);
+    setArea(table, from, QStringLiteral("reports"));
     return table;
 }
 

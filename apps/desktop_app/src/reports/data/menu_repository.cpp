@@ -36,23 +36,6 @@ bool flag(const QVariant& v) { return v.toLongLong() != 0; }
 
 }  // namespace
 
-ReportMenuItem dashboardMenuItem() {
-    ReportMenuItem item;
-    item.name = QStringLiteral("dashboard");
-    item.key = QStringLiteral("dashboard");
-    item.route = QStringLiteral("dashboard");
-    item.isMenu = true;
-    item.isParent = true;
-    return item;
-}
-
-std::optional<MenuPermission> findMenuItemByKey(const QList<ReportMenuGroup>& groups, const QString& key) {
-    for (const ReportMenuGroup& group : groups)
-        for (const ReportMenuItem& item : group.items)
-            if (item.key == key) return item.permission;
-    return std::nullopt;
-}
-
 MenuRepository::MenuRepository(database::engine::DatabaseClient& database) : database_(database) {}
 
 QList<ReportMenuGroup> MenuRepository::groupRows(const database::engine::QueryResult& result, bool dropReportGroups) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/data/menu_models.h"
+#include "core/navigation/menu_models.h"
 
 #include "database/engine/database_client.h"
 
@@ -7,6 +7,10 @@
 #include <optional>
 
 namespace reports {
+
+using core::MenuPermission;
+using core::ReportMenuGroup;
+using core::ReportMenuItem;
 
 // Whose permissions count: the role the user holds in the current business.
 struct MenuViewer {

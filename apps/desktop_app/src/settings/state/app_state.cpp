@@ -131,7 +131,7 @@ void AppStateObject::reopenMenuWatch() {
     menuViewer_ = viewer;
     menuWatch_.cancel();
     menuWatch_ = sources_.watchMenuGroups(
-        viewer, [this](const QList<reports::ReportMenuGroup>& groups) { publish({.menuGroups = groups}); });
+        viewer, [this](const QList<core::ReportMenuGroup>& groups) { publish({.menuGroups = groups}); });
 }
 
 void AppStateObject::storeSettingDetailsResult(SettingDetailsReload reload) {
@@ -169,7 +169,7 @@ void AppStateObject::selectPrinterAddress(const std::optional<QString>& address)
     publish({.selectedPrinterAddress = *address});
 }
 
-void AppStateObject::selectMenuItem(const reports::ReportMenuItem& item) { publish({.selectedMenuItem = item}); }
+void AppStateObject::selectMenuItem(const core::ReportMenuItem& item) { publish({.selectedMenuItem = item}); }
 
 void AppStateObject::onRouteChanged(const RouteMatches& pair) { publish({.routeMatches = pair}); }
 

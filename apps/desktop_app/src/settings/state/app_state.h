@@ -9,7 +9,7 @@
 #include "core/foundation/subscription.h"
 #include "core/sync/sync_state.h"
 #include "core/tokens/token_record.h"
-#include "reports/data/menu_models.h"
+#include "core/navigation/menu_models.h"
 #include "settings/data/business_setting_flags.h"
 #include "settings/data/local_settings.h"
 #include "settings/data/setting_details_repository.h"
@@ -49,12 +49,12 @@ struct AppState {
     bool firstLaunch = true;
     bool unlocked = false;
     bool isOnline = false;
-    QList<reports::ReportMenuGroup> menuGroups;
+    QList<core::ReportMenuGroup> menuGroups;
     LocalSettings localSettings;
     BusinessSettingFlags businessSettingFlags;
     SettingDetailsReload settingDetailsReload;
     core::TokenRecord tokenRecord;
-    reports::ReportMenuItem selectedMenuItem = reports::dashboardMenuItem();
+    core::ReportMenuItem selectedMenuItem = core::dashboardMenuItem();
     QString selectedPrinterAddress;
     core::SyncState syncState;
     RouteMatches routeMatches;
@@ -70,12 +70,12 @@ struct AppStateChanges {
     std::optional<bool> firstLaunch{};
     std::optional<bool> unlocked{};
     std::optional<bool> isOnline{};
-    std::optional<QList<reports::ReportMenuGroup>> menuGroups{};
+    std::optional<QList<core::ReportMenuGroup>> menuGroups{};
     std::optional<LocalSettings> localSettings{};
     std::optional<BusinessSettingFlags> businessSettingFlags{};
     SettingDetailsReload settingDetailsReload{};  // null: keep
     std::optional<core::TokenRecord> tokenRecord{};
-    std::optional<reports::ReportMenuItem> selectedMenuItem{};
+    std::optional<core::ReportMenuItem> selectedMenuItem{};
     std::optional<QString> selectedPrinterAddress{};
     std::optional<core::SyncState> syncState{};
     std::optional<RouteMatches> routeMatches{};
@@ -113,7 +113,7 @@ struct AppStateSources {
     Watch<QString> watchCurrentBusinessId;
     Watch<bool> watchOnlineStatus;
     // Re-opened whenever the signed-in user or the current business changes.
-    std::function<core::Subscription(const MenuViewerIds&, std::function<void(const QList<reports::ReportMenuGroup>&)>)>
+    std::function<core::Subscription(const MenuViewerIds&, std::function<void(const QList<core::ReportMenuGroup>&)>)>
         watchMenuGroups;
     Watch<QList<SettingDetailItem>> watchBusinessSettingRows;
     Watch<core::SyncState> watchSyncState;
@@ -149,7 +149,7 @@ public:
     void completeFirstLaunch();
     // Stores the address, then publishes it; none keeps the old one and writes nothing.
     void selectPrinterAddress(const std::optional<QString>& address);
-    void selectMenuItem(const reports::ReportMenuItem& item);
+    void selectMenuItem(const core::ReportMenuItem& item);
     void onRouteChanged(const RouteMatches& pair);
     void reconnectSyncForBusiness(std::optional<QString> businessId = std::nullopt, bool requireOnline = false);
 

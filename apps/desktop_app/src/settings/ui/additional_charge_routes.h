@@ -1,6 +1,6 @@
 #pragma once
-// The route entry of the additional charge list, for the route table to register.
-#include "core/navigation/route_entry.h"
+// The route of the additional charge list.
+#include "settings/ui/settings_route_args.h"
 #include "settings/data/additional_charge_repository.h"
 
 #include <QString>
@@ -11,15 +11,12 @@ namespace settings {
 
 struct AdditionalChargeRouteDeps {
     // Read when the page is built and when the entry dialog opens.
-    std::function<AdditionalChargeRepository*()> repository;
+    std::function<AdditionalChargeRepository&()> repository;
     std::function<QString()> currentBusinessId;
     std::function<QString()> userId;
 };
 
-// "additional_charge_list": needs the menu permission under "permission", else the error page.
-core::RouteEntry additionalChargeListRoute(AdditionalChargeRouteDeps deps);
-
-// Every route entry of the additional charge screens.
-core::RouteTable additionalChargeRoutes(const AdditionalChargeRouteDeps& deps);
+// Attaches "additional_charge_list" (the menu permission under "permission", else the error page).
+void attachAdditionalChargeRoutes(core::AreaRegistry& registry, AdditionalChargeRouteDeps deps);
 
 }  // namespace settings

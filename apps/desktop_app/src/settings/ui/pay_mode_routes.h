@@ -1,9 +1,9 @@
 #pragma once
-// The route entries of the pay-mode screens, for the route table to register.
+// The routes of the pay-mode screens.
 #include "cash/data/transaction_repository.h"
-#include "core/navigation/route_entry.h"
 #include "settings/data/pay_mode_repository.h"
 #include "settings/state/app_state.h"
+#include "settings/ui/settings_route_args.h"
 
 #include <functional>
 
@@ -11,16 +11,13 @@ namespace settings {
 
 struct PayModeRouteDeps {
     // Services that live from start-up to exit, read when a page is built.
-    std::function<PayModeRepository*()> repository;
-    std::function<cash::TransactionRepository*()> transactions;
-    std::function<AppStateObject*()> appState;
+    std::function<PayModeRepository&()> repository;
+    std::function<cash::TransactionRepository&()> transactions;
+    std::function<AppStateObject&()> appState;
 };
 
-// "pay_mode_list" (extra {"permission"}), "pay_mode_entry" (extra {"payMode"?, "names"}) and
-// "pay_mode_details" (extra {"entry"}).
-core::RouteEntry payModeListRoute(PayModeRouteDeps deps);
-core::RouteEntry payModeEntryRoute(PayModeRouteDeps deps);
-core::RouteEntry payModeDetailsRoute(PayModeRouteDeps deps);
-QList<core::RouteEntry> payModeRoutes(const PayModeRouteDeps& deps);
+// Attaches "pay_mode_list" (extra {"permission"}), "pay_mode_entry" (extra {"payMode"?, "names"})
+// and "pay_mode_details" (extra {"entry"}).
+void attachPayModeRoutes(core::AreaRegistry& registry, PayModeRouteDeps deps);
 
 }  // namespace settings

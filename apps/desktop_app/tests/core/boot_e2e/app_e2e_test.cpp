@@ -5,9 +5,9 @@
 #include "accounts/ui/account_pages.h"
 #include "core/frame/main_frame.h"
 #include "core/navigation/route_table.h"
-#include "core/shell/app_boot_services.h"
-#include "core/shell/application_view.h"
-#include "core/shell/root_view.h"
+#include "app/app_boot_services.h"
+#include "app/application_view.h"
+#include "app/root_view.h"
 #include "core/startup/startup_settings.h"
 #include "http_server.h"
 #include "uikit/buttons.h"
@@ -27,6 +27,7 @@
 #include <mutex>
 
 using namespace core;
+using namespace app;
 using testing_support::waitUntil;
 
 namespace {

@@ -3,9 +3,9 @@
 #include "core/backup/emergency_backup.h"
 #include "core/foundation/logger.h"
 #include "core/navigation/route_table.h"
-#include "core/shell/app_boot_services.h"
-#include "core/shell/application_view.h"
-#include "core/shell/root_view.h"
+#include "app/app_boot_services.h"
+#include "app/application_view.h"
+#include "app/root_view.h"
 #include "core/startup/startup_settings.h"
 #include "core/startup/ui/boot_error_dialog.h"
 #include "core/storage/storage_client.h"
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 using namespace core;
+using namespace app;
 
 TEST(BootEndToEnd, CorruptDatabaseFailsWithAnEmergencyCopyThenRetrySucceeds) {
     QTemporaryDir home;

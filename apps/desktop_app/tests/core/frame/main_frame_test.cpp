@@ -15,8 +15,8 @@
 #include <QToolButton>
 
 using namespace core;
-using reports::ReportMenuGroup;
-using reports::ReportMenuItem;
+using core::ReportMenuGroup;
+using core::ReportMenuItem;
 
 namespace {
 

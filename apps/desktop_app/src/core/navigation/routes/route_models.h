@@ -1,7 +1,8 @@
 #pragma once
 // Records and enums that route extras carry. Records of areas that are not built yet are only
-// declared here and travel as std::shared_ptr<const T>; each area replaces its declaration by an
-// include of its own model. Enums live here until their area defines them.
+// declared here and travel as std::shared_ptr<const T>; when an area is built, its routes' argument
+// types and parsers move into it (as the accounts and settings areas did). Enums live here until
+// their area defines them.
 #include "core/navigation/menu_permission.h"
 #include "uikit/dates.h"
 
@@ -10,14 +11,6 @@
 #include <memory>
 #include <vector>
 
-namespace accounts {
-struct UserBusinessInfo;
-struct BusinessUserModel;
-}  // namespace accounts
-namespace settings {
-struct SettingItem;
-struct PayMode;
-}  // namespace settings
 namespace printing {
 class InvoicePdfBuilder;
 struct BarcodeLabelEntry;  // the label job; its route key is "barcodeLabelEntryRecord"

@@ -19,6 +19,14 @@ void ExtrasReader::fail(ErrorType type, const QString& what, ErrorScope scope) {
     if (!error_) error_ = ErrorSpec{type, scope, QVariant(what)};
 }
 
+RouteEntry declaredRoute(const QString& name, WindowKind window) {
+    return RouteEntry{name, window, [name](RouteContext&, const RouteExtras&) -> QWidget* { return new NotAvailablePage(name); }};
+}
+
+void setArea(RouteTable& table, qsizetype from, const QString& area) {
+    for (qsizetype i = from; i < table.size(); ++i) table[i].area = area;
+}
+
 Parsed<NoArgs> parseNoExtras(const RouteExtras&) { return NoArgs{}; }
 
 Parsed<PermissionArgs> parsePermissionRequired(const RouteExtras& extras) {

@@ -185,8 +185,8 @@ auto callParse(const Parse& parse, const RouteExtras& extras, const RouteSession
         return parse(extras);
 }
 
-// The page of a route: the error page when the extras are unusable, else the area's page
-// (the "not available yet" page until the area is built).
+// The page of a declared route until its area attaches one: the error page when the extras are
+// unusable, else the "not available yet" page.
 template <typename Parse>
 RouteEntry parsedRoute(const QString& name, WindowKind window, Parse parse, const RouteSessionSource& session,
                        PageKeyRule keyRule = PageKeyRule::none) {
@@ -199,5 +199,12 @@ RouteEntry parsedRoute(const QString& name, WindowKind window, Parse parse, cons
     };
     return RouteEntry{name, window, std::move(build), keyRule};
 }
+
+// A declared route whose area reads its extras itself: the "not available yet" page until the
+// area attaches its page.
+RouteEntry declaredRoute(const QString& name, WindowKind window);
+
+// Names the owning area of the routes from `from` to the end of the table.
+void setArea(RouteTable& table, qsizetype from, const QString& area);
 
 }  // namespace core

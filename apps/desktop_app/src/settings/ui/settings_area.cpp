@@ -1,0 +1,74 @@
+#include "settings/ui/settings_area.h"
+
+#include "accounts/data/business_repository.h"
+#include "cash/data/transaction_repository.h"
+#include "core/foundation/subscription.h"
+#include "core/storage/storage_client.h"
+#include "database/engine/database_client.h"
+#include "settings/data/additional_charge_repository.h"
+#include "settings/data/pay_mode_repository.h"
+#include "settings/data/setting_details_repository.h"
+#include "settings/ui/additional_charge_routes.h"
+#include "settings/ui/pay_mode_routes.h"
+#include "settings/ui/settings_routes.h"
+
+namespace settings {
+namespace {
+
+void provideRepositories(const core::AppServices& s) {
+    core::Providers& r = s.repositories;
+    database::engine::DatabaseClient* db = &s.databaseClient;
+    core::StorageClient* storage = &s.storageClient;
+    if (!r.has<SettingDetailsRepository>())
+        r.provide<SettingDetailsRepository>(
+            [db, storage](core::Providers&) { return std::make_unique<SettingDetailsRepository>(*db, *storage); });
+    r.provide<PayModeRepository>([db](core::Providers&) { return std::make_unique<PayModeRepository>(*db); });
+    r.provide<AdditionalChargeRepository>(
+        [db](core::Providers&) { return std::make_unique<AdditionalChargeRepository>(*db); });
+    // The pay-mode ledger reads the cash area's transactions.
+    if (!r.has<cash::TransactionRepository>())
+        r.provide<cash::TransactionRepository>(
+            [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
+}
+
+}  // namespace
+
+void registerSettingsArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(QStringLiteral("settings"));
+    provideRepositories(services);
+    core::Providers* p = &services.repositories;
+    auto appState = [p]() -> AppStateObject& { return p->get<AppStateObject>(); };
+
+    SettingsRouteDeps deps;
+    deps.repository = [p]() -> SettingDetailsRepository& { return p->get<SettingDetailsRepository>(); };
+    deps.appState = appState;
+    attachSettingsRoutes(registry, deps);
+
+    attachInvoiceTemplateRoute(registry, appState, [p] {
+        InvoiceTemplateCubit::Sources sources;
+        sources.watchCurrentBusiness = [p](const QString& businessId, std::function<void(const accounts::Business&)> on) {
+            return core::holdAsSubscription(
+                p->get<accounts::BusinessRepository>().watchCurrentBusiness(businessId, std::move(on)));
+        };
+        sources.updateBusinessProfile = [p](const accounts::Business& business,
+                                            std::function<void(std::optional<QString>)> done) {
+            done(p->get<accounts::BusinessRepository>().updateBusinessProfile(business));
+        };
+        return sources;
+    });
+
+    PayModeRouteDeps payModes;
+    payModes.repository = [p]() -> PayModeRepository& { return p->get<PayModeRepository>(); };
+    payModes.transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); };
+    payModes.appState = appState;
+    attachPayModeRoutes(registry, payModes);
+
+    const core::RouteSessionSource session = registry.session();
+    attachAdditionalChargeRoutes(
+        registry, AdditionalChargeRouteDeps{
+                      [p]() -> AdditionalChargeRepository& { return p->get<AdditionalChargeRepository>(); },
+                      [session] { return session ? session().businessId : QString(); },
+                      [session] { return session ? session().userId : QString(); }});
+}
+
+}  // namespace settings

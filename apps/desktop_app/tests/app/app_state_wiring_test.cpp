@@ -1,0 +1,233 @@
+// The application view over a real local database and protected storage: its one application
+// state follows the synced rows, the router and the account screens' session, and the frame
+// reads the menu and the device settings from it.
+#include "core/api/api_client.h"
+#include "core/frame/main_frame.h"
+#include "core/navigation/error_page.h"
+#include "core/navigation/not_available_page.h"
+#include "core/navigation/permission_guard.h"
+#include "core/navigation/route_table.h"
+#include "core/network/connectivity_service.h"
+#include "core/sync/powersync_client.h"
+#include "core/sync/sync_connector.h"
+#include "core/tokens/session_token_repository.h"
+#include "app/account_wiring.h"
+#include "app/application_view.h"
+#include "settings/data/local_settings.h"
+#include "settings_fixture.h"
+
+#include "testing/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+using namespace core;
+using namespace app;
+using testing_support::waitUntil;
+
+namespace {
+
+const ApiEndpoints kNowhere{QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9")};
+
+class AppStateWiring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = std::make_shared<settings_test::MemoryStore>();
+        api = std::make_unique<ApiClient>(kNowhere);
+        connectivity = std::make_unique<ConnectivityService>(kNowhere);
+        ASSERT_TRUE(attachments.isValid());
+        powersync = std::make_unique<PowersyncClient>(database.db, QStringLiteral("Brivano/attachments"),
+                                                      attachments.path());
+        SyncConnector::Dependencies deps;
+        deps.apiClient = api.get();
+        deps.databaseClient = database.client.get();
+        deps.powersyncClient = powersync.get();
+        deps.checkInternet = [] { return QtFuture::makeReadyFuture(false); };
+        sync = std::make_unique<SyncConnector>(std::move(deps));
+    }
+    void TearDown() override {
+        view.reset();
+        tokens.reset();
+        sync.reset();
+        storage.reset();
+    }
+
+    void start() {
+        storage = settings_test::makeStorage(store);
+        auto bundle = std::make_shared<DependencyBundle>();
+        bundle->packageInfo.version = QStringLiteral("1.2.3");
+        bundle->apiClient = api.get();
+        bundle->storageClient = storage.get();
+        bundle->databaseClient = database.client.get();
+        bundle->connectivityService = connectivity.get();
+        tokens = std::make_unique<SessionTokenRepository>(*api, *storage, *connectivity);
+        bundle->sessionTokenRepository = tokens.get();
+        bundle->syncConnector = sync.get();
+        bundle->powersyncClient = powersync.get();
+        // As start-up reads them.
+        bundle->user = readStoredSignedInUser(*database.client);
+        bundle->currentBusiness = readStoredCurrentBusiness(*database.client);
+        const InitialLocationInputs in = initialLocationInputs(*bundle);
+        view = std::make_unique<ApplicationView>(bundle, in);
+        view->resize(1100, 700);
+        view->show();
+    }
+    void signInRows() {
+        database.sql("INSERT INTO users (id, user_name, user_phone, user_pin, own_referral_code) "
+                     "VALUES ('u-1', 'Rahim', '8801711000001', 'x', 'R1')");
+        database.sql("INSERT INTO user_packages (id, business_id) VALUES ('up-1', 'b-1')");
+        database.sql("INSERT INTO user_business (id, business_id, user_id, role_id) VALUES ('ub-1', 'b-1', 'u-1', "
+                     "'owner')");
+    }
+    const settings::AppState& app() const { return view->appState()->state(); }
+
+    settings_test::SettingsDatabase database;
+    std::shared_ptr<settings_test::MemoryStore> store;
+    std::unique_ptr<StorageClient> storage;
+    std::unique_ptr<ApiClient> api;
+    std::unique_ptr<ConnectivityService> connectivity;
+    QTemporaryDir attachments;
+    std::unique_ptr<PowersyncClient> powersync;
+    std::unique_ptr<SyncConnector> sync;
+    std::unique_ptr<SessionTokenRepository> tokens;
+    std::unique_ptr<ApplicationView> view;
+};
+
+TEST_F(AppStateWiring, EveryAreaRegistersAPageForEachOfItsRoutes) {
+    start();
+    EXPECT_EQ(view->areas().areas(), (QStringList{"core", "accounts", "settings"}));
+    EXPECT_TRUE(view->areas().problems().isEmpty()) << view->areas().problems().join('\n').toStdString();
+    EXPECT_EQ(view->areas().routes().size(), routeTable().size()) << "no route added or lost";
+    // An attached page is the area's, not the stand-in of a route that is not built yet.
+    view->navigator().go("help_and_support");
+    EXPECT_FALSE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
+    view->navigator().go("pay_mode_list");
+    EXPECT_TRUE(qobject_cast<ErrorPage*>(view->navigator().topPage())) << "the area's handle reads the extras";
+    view->navigator().go("dashboard");
+    EXPECT_TRUE(qobject_cast<NotAvailablePage*>(view->navigator().topPage()));
+}
+
+TEST_F(AppStateWiring, StateFollowsTheRowsTheRouterAndTheAccountScreens) {
+    start();
+    ASSERT_TRUE(view->appState());
+    EXPECT_EQ(app().appInfo.version, "1.2.3");
+    EXPECT_TRUE(app().firstLaunch);
+    ASSERT_TRUE(app().routeMatches.current);
+    EXPECT_EQ(app().routeMatches.current->toString(), "/onboarding");
+    EXPECT_FALSE(app().routeMatches.previous);
+
+    // The sync delivers the user and the chosen business.
+    signInRows();
+    ASSERT_TRUE(waitUntil([&] { return app().user.id == "u-1" && app().currentBusinessId == "b-1"; }));
+    EXPECT_EQ(app().user.ownReferralCode, "R1");
+
+    // A business flag follows its synced row without a restart.
+    EXPECT_FALSE(app().businessSettingFlags.sendSms);
+    database.sql("INSERT INTO settings_details (id, business_id, serial_no, name, value, content_key, has_route, "
+                 "is_local, settings_group_id) VALUES ('d-sms', 'b-1', 1, 'SMS', 1, 'send_sms', 0, 0, 'g')");
+    ASSERT_TRUE(waitUntil([&] { return app().businessSettingFlags.sendSms; }));
+
+    // The onboarding's end and the PIN screens' unlock go through the state.
+    view->accountSession()->completeOnboarding();
+    EXPECT_FALSE(app().firstLaunch);
+    EXPECT_EQ(store->values.value("firstLaunch"), "false");
+    EXPECT_FALSE(app().unlocked);
+    view->accountSession()->unlockApp();
+    EXPECT_TRUE(app().unlocked);
+    EXPECT_EQ(app().status, settings::AppStatus::authenticated);
+
+    // The route pair is published on every change.
+    view->navigator().go("dashboard");
+    ASSERT_TRUE(app().routeMatches.previous);
+    EXPECT_EQ(app().routeMatches.current->toString(), "/dashboard");
+    EXPECT_EQ(app().routeMatches.previous->toString(), "/onboarding");
+
+    // Signed out on another device: the rows go, the state locks again.
+    database.sql("DELETE FROM users");
+    ASSERT_TRUE(waitUntil([&] { return app().user.id.isEmpty(); }));
+    EXPECT_FALSE(app().unlocked);
+}
+
+TEST_F(AppStateWiring, TheFrameShowsTheStatesMenuAndReportsTheChosenEntry) {
+    signInRows();
+    database.sql("INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g-1', 'Sales', 'sales_group', 1)");
+    database.sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+                 "VALUES ('m-1', 'Sale List', 'sale_list', 1, 'sale_list', 0, NULL, 'g-1', 1)");
+    database.sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
+                 "VALUES ('p-1', 'perm', 1, 0, 0, 0, 'owner', 'm-1')");
+    start();
+    view->navigator().go("dashboard");
+    MainFrame* frame = view->findChild<MainFrame*>();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(waitUntil([&] { return !frame->menuGroups().isEmpty(); }));
+    EXPECT_EQ(frame->menuGroups(), app().menuGroups);
+    ASSERT_EQ(frame->menuGroups().front().items.size(), 1);
+    const core::ReportMenuItem item = frame->menuGroups().front().items.front();
+    EXPECT_EQ(item.key, "sale_list");
+    frame->openMenuItem(item);
+    EXPECT_EQ(app().selectedMenuItem, item);
+}
+
+TEST_F(AppStateWiring, TheSettingsAreaPagesAreInTheRouteTableBehindTheRolesPermissions) {
+    signInRows();
+    database.sql("INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g-1', 'Settings', 'settings', 1)");
+    database.sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+                 "VALUES ('m-pay', 'Pay Modes', 'pay_mode', 1, 'pay_mode_list', 0, NULL, 'g-1', 1)");
+    database.sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+                 "VALUES ('m-charge', 'Charges', 'additional_charge', 1, 'additional_charge_list', 0, NULL, 'g-1', 2)");
+    database.sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
+                 "VALUES ('p-pay', 'perm', 1, 1, 1, 1, 'owner', 'm-pay')");
+    // The owner's role has no row for the charges: a forged extra does not open them.
+    database.sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
+                 "VALUES ('p-charge', 'perm', 1, 1, 1, 1, 'staff', 'm-charge')");
+    start();
+    const MenuPermission forged{"p", "perm", true, true, true, true, "owner", "m-charge"};
+    struct Case {
+        const char* route;
+        bool withPermission;
+        bool opens;
+    } cases[] = {{"settings", false, true},
+                 {"invoice_template", false, true},
+                 {"pay_mode_list", true, true},
+                 {"additional_charge_list", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        view->navigator().go(c.route, c.withPermission ? RouteExtras::map({{QStringLiteral("permission"), forged}})
+                                                       : RouteExtras());
+        QWidget* page = view->navigator().topPage();
+        EXPECT_FALSE(qobject_cast<NotAvailablePage*>(page));
+        EXPECT_FALSE(qobject_cast<ErrorPage*>(page));
+        EXPECT_EQ(qobject_cast<PermissionRequiredPage*>(page) == nullptr, c.opens);
+    }
+}
+
+// The first screen reads "usePin" as the settings area reads the device settings.
+TEST_F(AppStateWiring, FirstLocationReadsThePinSettingLikeTheSettingsArea) {
+    signInRows();
+    const QByteArray noPin =
+        QJsonDocument(settings::localSettingsToJson(settings::localSettingsCopyWith(
+                          settings::kDefaultLocalSettings, [](settings::LocalSettings& s) { s.usePin = false; })))
+            .toJson(QJsonDocument::Compact);
+    struct Case {
+        const char* name;
+        std::optional<QString> stored;
+        QString location;
+    } cases[] = {
+        {"nothing stored", std::nullopt, "/pin_entry"},
+        {"a full map without the PIN", QString::fromUtf8(noPin), "/sign_in"},
+        {"an unreadable map", QStringLiteral("{\"usePin\": false}"), "/pin_entry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->values.clear();
+        store->values.insert("firstLaunch", "false");
+        if (c.stored) store->values.insert("localSettings", *c.stored);
+        start();
+        EXPECT_EQ(view->routePair().current.toString(), c.location);
+        view.reset();
+    }
+}
+
+}  // namespace
