@@ -38,6 +38,7 @@ double median(std::vector<double> v) {
 double download(SyncDatabase& db, const QString& bucket, const QString& table, int count,
                 const std::function<QJsonObject(int)>& row, qint64& nextOpId) {
     auto writer = db.openWriter();
+    writer->executeOutsideTransaction("PRAGMA temp_store = MEMORY");  // as the sync worker's writer
     auto control = [&](const QString& op, const QVariant& payload) {
         writer->writeTransaction([&](WriteContext& ctx) { ctx.query("SELECT powersync_control(?, ?)", {op, payload}); });
     };
@@ -66,10 +67,20 @@ double download(SyncDatabase& db, const QString& bucket, const QString& table, i
     control("start", QString("{\"schema\":") + db.rawSchema() + "}");
     QElapsedTimer timer;
     timer.start();
-    control("line_text", QString::fromUtf8(checkpoint));
-    for (const QByteArray& line : lines) control("line_text", QString::fromUtf8(line));
+    // As the engine feeds a stream that is faster than the apply: write transactions of about 100 ms.
+    lines.insert(lines.begin(), checkpoint);
+    for (std::size_t next = 0; next < lines.size();) {
+        writer->writeTransaction([&](WriteContext& ctx) {
+            QElapsedTimer slice;
+            slice.start();
+            while (next < lines.size() && slice.elapsed() < 100)
+                ctx.query("SELECT powersync_control('line_text', ?)", {QString::fromUtf8(lines[next++])});
+        });
+    }
+    const double linesMs = double(timer.nsecsElapsed()) / 1e6;
     control("line_text", QString("{\"checkpoint_complete\":{\"last_op_id\":\"%1\"}}").arg(last));
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("  %d rows: lines stored in %.0f ms, checkpoint applied in %.0f ms\n", count, linesMs, ms - linesMs);
     control("stop", QVariant());
     writer->executeOutsideTransaction("PRAGMA wal_checkpoint(PASSIVE)");
     return ms;

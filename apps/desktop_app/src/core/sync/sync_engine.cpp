@@ -4,6 +4,7 @@
 #include "core/foundation/future_steps.h"
 #include "core/foundation/logger.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +44,7 @@ QString baseOf(const QString& endpoint) {
 }
 
 constexpr std::chrono::milliseconds kStreamIdleLimit{60000};
+constexpr std::chrono::milliseconds kFeedSlice{100};
 constexpr qint64 kMaxOpId = 9223372036854775807LL;
 constexpr int kCompletePriority = 2147483647;
 
@@ -89,6 +91,8 @@ public:
     void setUp() {
         network_ = std::make_unique<QNetworkAccessManager>();
         writer_ = database_->openWriter();
+        // Statement journals of the applied rows stay in memory instead of an encrypted temp file.
+        writer_->executeOutsideTransaction(QStringLiteral("PRAGMA temp_store = MEMORY"));
     }
 
     void start(quint64 generation, SyncCredentials credentials, std::chrono::milliseconds retryDelay) {
@@ -283,19 +287,42 @@ private:
         });
     }
 
+    // The lines that arrived are fed in one write transaction (a commit per line would write the
+    // same encrypted pages again and again), for at most about 100 ms so that local writes are
+    // not held up; the instructions are acted upon after the commit, in order.
     void onData() {
         if (!stream_ || stream_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
         buffer_.append(stream_->readAll());
-        qsizetype start = 0;
-        for (qsizetype pos = buffer_.indexOf('\n'); pos >= 0; pos = buffer_.indexOf('\n', start)) {
-            const QByteArray line = QByteArray::fromRawData(buffer_.constData() + start, pos - start).trimmed();
-            start = pos + 1;
-            if (line.isEmpty()) continue;
-            QNetworkReply* reading = stream_;
-            control(QStringLiteral("line_text"), QString::fromUtf8(line));
+        std::vector<QString> answers;
+        qsizetype consumed = 0;
+        try {
+            writer_->writeTransaction([&](WriteContext& ctx) {
+                QElapsedTimer feeding;
+                feeding.start();
+                for (qsizetype pos = buffer_.indexOf('\n', consumed); pos >= 0 && feeding.elapsed() < kFeedSlice.count();
+                     pos = buffer_.indexOf('\n', consumed)) {
+                    const QByteArray line = buffer_.mid(consumed, pos - consumed).trimmed();
+                    consumed = pos + 1;
+                    if (line.isEmpty()) continue;
+                    const auto r = ctx.query(QStringLiteral("SELECT powersync_control('line_text', ?)"), {QString::fromUtf8(line)});
+                    answers.push_back(r.isEmpty() ? QString() : r.rows.front().at(0).toString());
+                    // Lines after the one that ends the iteration belong to no iteration.
+                    if (answers.back().contains(QLatin1String("\"CloseSyncStream\""))) break;
+                }
+            });
+        } catch (...) {
+            failed(errorText(std::current_exception()));
+            return;
+        }
+        buffer_.remove(0, consumed);
+        QNetworkReply* reading = stream_;
+        for (const QString& answer : answers) {
+            handleInstructions(answer);
             if (stream_ != reading) return;  // the line ended the stream
         }
-        buffer_.remove(0, start);
+        if (buffer_.contains('\n')) QTimer::singleShot(0, this, [this, reading] {
+            if (stream_ == reading) onData();
+        });
     }
 
     // The stream or a command failed: the iteration ends and starts again after the retry delay.
