@@ -227,11 +227,7 @@ private:
             } else if (kind == QLatin1String("FetchCredentials")) {
                 const bool expired = body.toObject().value(QStringLiteral("did_expire")).toBool();
                 awaitingCredentials_ = expired;
-                const quint64 generation = generation_;
-                SyncEngine* engine = engine_;
-                QMetaObject::invokeMethod(engineContext_, [engine, generation, expired] {
-                    engine->fetchCredentials(generation, expired);
-                }, Qt::QueuedConnection);
+                requestCredentials(expired);
             } else if (kind == QLatin1String("CloseSyncStream")) {
                 closeStream();
                 iterating_ = false;
@@ -344,9 +340,19 @@ private:
             s.downloadProgress.reset();
             s.downloadError = error;
         });
+        // The next attempt runs with fresh credentials: the token may be what failed (401).
         QTimer::singleShot(retryDelay_, this, [this, g = generation_] {
-            if (active_ && g == generation_ && !iterating_ && !awaitingCredentials_) beginIteration();
+            if (!active_ || g != generation_ || iterating_ || awaitingCredentials_) return;
+            awaitingCredentials_ = true;
+            requestCredentials(true);
         });
+    }
+
+    void requestCredentials(bool expired) {
+        const quint64 generation = generation_;
+        SyncEngine* engine = engine_;
+        QMetaObject::invokeMethod(engineContext_, [engine, generation, expired] { engine->fetchCredentials(generation, expired); },
+                                  Qt::QueuedConnection);
     }
 
     void closeStream() {
