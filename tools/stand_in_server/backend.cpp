@@ -270,7 +270,7 @@ Reply Backend::login(const std::string& bearer, const std::string& body)
         const bool proven = (claims->kind == "otp" && claims->phone == phone) || (claims->kind != "otp" && claims->userId == userId);
         if (!proven) throw BadRequest{403, "The token does not belong to this phone"};
         const std::string stored = (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
-        if (stored.empty() || !constantTimeEquals(stored, pin)) return refusal("Invalid PIN");
+        if (stored.empty() || !constantTimeEquals(stored, pin)) return refusal("PIN code is not verified.");
         if ((*user)["cipher_key"] != json(cipherKey))
             store_->patchRow(tableOf(*store_, "users"), userId, {{"cipher_key", cipherKey}, {"updated_at", nowMillis()}});
         Claims session;

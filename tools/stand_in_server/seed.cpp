@@ -57,61 +57,67 @@ const RoleSeed kRoles[] = {
     {"viewer_role", 1, false, false, false, false},
 };
 
-struct MenuSeed {
-    const char* group;
-    const char* key;
-    const char* name;
-    const char* route;  // nullptr: a menu without its own page
-    int readLevel = 1;  // the lowest role authority that may see the menu
-};
 const std::pair<const char*, const char*> kMenuGroups[] = {
-    {"dashboard", "Dashboard"}, {"sales", "Sales"}, {"purchase", "Purchase"}, {"stock", "Stock"},
-    {"party", "Party"}, {"cash_box", "Cash Box"}, {"reports", "Reports"}, {"settings", "Settings"},
+    {"sales", "Sales"},       {"purchase", "Purchase"}, {"stock", "Stock"},
+    {"party", "Party"},         {"cash_box", "Cash Box"}, {"reports", "Reports"},   {"settings", "Settings"},
+    {"others", "Others"},
 };
-const MenuSeed kMenus[] = {
-    {"dashboard", "dashboard", "Dashboard", "dashboard"},
-    {"sales", "sales", "Sales", nullptr},
-    {"sales", "sales_return", "Sales Return", nullptr},
-    {"purchase", "purchase", "Purchase", nullptr},
-    {"purchase", "purchase_return", "Purchase Return", nullptr},
-    {"stock", "product_name", "Products", nullptr},
-    {"stock", "product_brand", "Product Brand", nullptr},
-    {"stock", "stock", "Stock", nullptr},
-    {"party", "payment_receive", "Payment Receive", nullptr},
-    {"party", "party_payment", "Party Payment", nullptr},
-    {"cash_box", "owner_cash_in", "Owner Cash In", nullptr},
-    {"cash_box", "owner_cash_out", "Owner Cash Out", nullptr},
-    {"cash_box", "other_expense", "Other Expense", nullptr},
-    {"reports", "reports", "Reports", nullptr},
+// Every menu carries the route the application opens for it; the application shows its
+// "not built yet" page for the areas it has not built. The panel puts the dashboard first by
+// itself, so no menu repeats it.
+const SeededMenu kMenus[] = {
+    {"sales", "sales", "Sales", "sale_list"},
+    {"sales", "sales_return", "Sales Return", "sale_return_list"},
+    {"purchase", "purchase", "Purchase", "purchase_list"},
+    {"purchase", "purchase_return", "Purchase Return", "purchase_return_list"},
+    {"stock", "product_name", "Products", "product_list"},
+    {"stock", "product_brand", "Product Brand", "product_brand_list"},
+    {"stock", "stock", "Stock", "stock_list"},
+    {"stock", "import_product", "Import Product", "import_product"},
+    {"party", "payment_receive", "Payment Receive", "party_payment"},
+    {"party", "party_payment", "Party Payment", "party_payment"},
+    {"cash_box", "owner_cash_in", "Owner Cash In", "owner_cash_in_out_list"},
+    {"cash_box", "owner_cash_out", "Owner Cash Out", "owner_cash_in_out_list"},
+    {"cash_box", "other_expense", "Other Expense", "expense"},
+    {"reports", "reports", "Reports", "reports"},
     {"settings", "settings", "Settings", "settings"},
+    {"settings", "pay_mode", "Pay Mode", "pay_mode_list"},
+    {"settings", "additional_charges", "Additional Charges", "additional_charge_list"},
     {"settings", "user_management", "User Management", "user_management", 3},
     {"settings", "business_management", "Business Management", "business_management", 3},
     {"settings", "close_financial_year", "Close Financial Year", "close_financial_year", 4},
+    {"others", "referral_info", "Referrals", "referral_info"},
+    {"others", "video_tutorial", "Video Tutorial", "video_tutorial"},
+    {"others", "help_and_support", "Help And Support", "help_and_support"},
+    {"others", "data_backup", "Data Backup", "data_backup"},
+    {"others", "logout", "Logout", nullptr},
 };
 
-struct SettingSeed {
-    const char* group;
-    const char* key;
-    const char* name;
-    int value;
-};
 const std::pair<const char*, const char*> kSettingsGroups[] = {
-    {"general_settings", "General Settings"}, {"invoice_settings", "Invoice Settings"},
-    {"party_settings", "Party Settings"},     {"product_settings", "Product Settings"},
-    {"stock_settings", "Stock Settings"},     {"transaction_settings", "Transaction Settings"},
-    {"security_settings", "Security Settings"},
+    {"general_settings", "General Settings"},         {"application_settings", "Application Settings"},
+    {"invoice_settings", "Invoice Settings"},         {"party_settings", "Party Settings"},
+    {"product_settings", "Product Settings"},         {"stock_settings", "Stock Settings"},
+    {"transaction_settings", "Transaction Settings"}, {"security_settings", "Security Settings"},
 };
-const SettingSeed kSettingDetails[] = {
+const SeededSetting kSettingDetails[] = {
     {"general_settings", "send_sms", "Send SMS", 0},
+    {"application_settings", "app_language", "App Language", 0, true},
+    {"application_settings", "date_format", "Date Format", 0, true},
+    {"application_settings", "decimal_point", "Decimal Point", 0, true},
     {"invoice_settings", "allow_invoice_preview", "Allow Invoice Preview", 1},
     {"invoice_settings", "show_footer", "Show Footer", 1},
+    {"invoice_settings", "invoice_template", "Invoice Template", 0, false, true},
+    {"invoice_settings", "regular_printer", "Regular Printer", 1, true},
+    {"invoice_settings", "thermal_printer", "Thermal Printer", 0, true},
     {"party_settings", "credit_limit", "Credit Limit", 0},
     {"party_settings", "general_customer_by_default", "General Customer By Default", 1},
     {"product_settings", "product_image", "Product Image", 1},
     {"stock_settings", "manage_stock", "Manage Stock", 1},
     {"stock_settings", "batch_wise_stock", "Batch Wise Stock", 0},
     {"transaction_settings", "show_profit", "Show Profit", 0},
-    {"security_settings", "use_pin_code", "Use PIN Code", 1},
+    {"transaction_settings", "opening_balance", "Opening Balance", 1},
+    {"security_settings", "use_pin_code", "Use PIN Code", 1, true},
+    {"security_settings", "change_pin_code", "Change PIN Code", 0, false, true},
 };
 
 void put(Store& store, const char* table, const std::string& id, const json& data)
@@ -126,9 +132,17 @@ std::string roleIdByName(Store& store, const std::string& name)
     return rows.empty() ? std::string() : rows.front()["id"].get<std::string>();
 }
 
+void seedFixedMasterRows(Store& store, std::int64_t nowMs);
+void seedMenusAndSettings(Store& store);
+
 void seedMasterData(Store& store, std::int64_t nowMs)
 {
-    if (store.meta("seed_version") == "1") return;
+    if (store.meta("seed_version") != "1") seedFixedMasterRows(store, nowMs);
+    seedMenusAndSettings(store);
+}
+
+void seedFixedMasterRows(Store& store, std::int64_t nowMs)
+{
 
     for (const auto& t : kTransactionTypes)
         put(store, "transaction_type", t.fixedId ? t.fixedId : newUuid(),
@@ -144,41 +158,74 @@ void seedMasterData(Store& store, std::int64_t nowMs)
     for (const auto& [key, name] : kBusinessTypes)
         put(store, "business_types", newUuid(), {{"name", name}, {"content_key", key}, {"source_business_id", nullptr}});
 
-    std::vector<std::pair<const RoleSeed*, std::string>> roles;
-    for (const auto& r : kRoles) {
-        const std::string id = newUuid();
-        roles.emplace_back(&r, id);
-        put(store, "roles", id, {{"name", r.name}, {"is_default", r.isDefault ? 1 : 0}, {"auth_level", r.authLevel}});
-    }
-    std::vector<std::pair<std::string, std::string>> groupIds;
+    for (const auto& r : kRoles)
+        put(store, "roles", newUuid(), {{"name", r.name}, {"is_default", r.isDefault ? 1 : 0}, {"auth_level", r.authLevel}});
+    store.setMeta("seed_version", "1");
+}
+
+void seedMenusAndSettings(Store& store) {
+    auto idOf = [&store](const char* table, const char* key) {
+        auto rows = store.query(std::string("SELECT id FROM ") + table + " WHERE content_key = ?", {key});
+        return rows.empty() ? std::string() : rows.front()["id"].get<std::string>();
+    };
     int serial = 1;
     for (const auto& [key, name] : kMenuGroups) {
-        const std::string id = newUuid();
-        groupIds.emplace_back(key, id);
-        put(store, "menu_groups", id, {{"name", name}, {"content_key", key}, {"serial_no", serial++}});
+        if (idOf("menu_groups", key).empty())
+            put(store, "menu_groups", newUuid(), {{"name", name}, {"content_key", key}, {"serial_no", serial}});
+        ++serial;
     }
+    const auto roles = store.query("SELECT id, auth_level FROM roles");
     serial = 1;
     for (const auto& m : kMenus) {
-        std::string groupId;
-        for (const auto& [key, id] : groupIds)
-            if (key == std::string(m.group)) groupId = id;
+        const std::string groupId = idOf("menu_groups", m.group);
+        const json route = m.route ? json(m.route) : json(nullptr);
+        const std::string existing = idOf("menus", m.key);
+        if (!existing.empty()) {
+            // A data file from before a menu had its route gets it now.
+            const auto row = store.row(*store.table("menus"), existing);
+            if (row && ((*row)["route"].dump() != route.dump() || (*row)["group_id"].dump() != json(groupId).dump()))
+                store.patchRow(*store.table("menus"), existing, {{"route", route}, {"group_id", groupId}});
+            ++serial;
+            continue;
+        }
         const std::string menuId = newUuid();
         put(store, "menus", menuId,
-            {{"name", m.name}, {"content_key", m.key}, {"is_menu", 1}, {"route", m.route ? json(m.route) : json(nullptr)},
+            {{"name", m.name}, {"content_key", m.key}, {"is_menu", 1}, {"route", route},
              {"is_parent", 0}, {"parent_id", nullptr}, {"group_id", groupId}, {"serial_no", serial++}});
-        for (const auto& [role, roleId] : roles)
+        for (const auto& role : roles) {
+            const int level = int(role["auth_level"].get<std::int64_t>());
+            const RoleSeed* seed = nullptr;
+            for (const auto& r : kRoles)
+                if (r.authLevel == level) seed = &r;
+            if (!seed) continue;
             put(store, "menu_permissions", newUuid(),
-                {{"name", m.name}, {"is_read", role->authLevel >= m.readLevel ? 1 : 0}, {"is_write", role->write ? 1 : 0}, {"is_delete", role->remove ? 1 : 0},
-                 {"is_print", role->print ? 1 : 0}, {"role_id", roleId}, {"menu_id", menuId}});
+                {{"name", m.name}, {"is_read", level >= m.readLevel ? 1 : 0}, {"is_write", seed->write ? 1 : 0},
+                 {"is_delete", seed->remove ? 1 : 0}, {"is_print", seed->print ? 1 : 0},
+                 {"role_id", role["id"].get<std::string>()}, {"menu_id", menuId}});
+        }
     }
-
-    const std::string settingsId = newUuid();
-    put(store, "settings", settingsId, {{"serial_no", 1}, {"name", "Settings"}, {"content_key", "settings"}});
+    std::string settingsId = idOf("settings", "settings");
+    if (settingsId.empty()) {
+        settingsId = newUuid();
+        put(store, "settings", settingsId, {{"serial_no", 1}, {"name", "Settings"}, {"content_key", "settings"}});
+    }
     serial = 1;
-    for (const auto& [key, name] : kSettingsGroups)
-        put(store, "settings_group", newUuid(),
-            {{"name", name}, {"serial_no", serial++}, {"content_key", key}, {"settings_id", settingsId}});
-    store.setMeta("seed_version", "1");
+    for (const auto& [key, name] : kSettingsGroups) {
+        if (idOf("settings_group", key).empty())
+            put(store, "settings_group", newUuid(),
+                {{"name", name}, {"serial_no", serial}, {"content_key", key}, {"settings_id", settingsId}});
+        ++serial;
+    }
+}
+
+const std::vector<SeededMenu>& seededMenus() {
+    static const std::vector<SeededMenu> menus(std::begin(kMenus), std::end(kMenus));
+    return menus;
+}
+
+const std::vector<SeededSetting>& seededSettings() {
+    static const std::vector<SeededSetting> settings(std::begin(kSettingDetails), std::end(kSettingDetails));
+    return settings;
 }
 
 void seedBusinessDefaults(Store& store, const std::string& businessId, const std::string&, std::int64_t)
@@ -188,8 +235,9 @@ void seedBusinessDefaults(Store& store, const std::string& businessId, const std
         auto group = store.query("SELECT id FROM settings_group WHERE content_key = ?", {s.group});
         if (group.empty()) continue;
         put(store, "settings_details", newUuid(),
-            {{"serial_no", serial++}, {"name", s.name}, {"value", s.value}, {"content_key", s.key}, {"has_route", 0},
-             {"is_local", 0}, {"business_id", businessId}, {"settings_group_id", group.front()["id"]}});
+            {{"serial_no", serial++}, {"name", s.name}, {"value", s.value}, {"content_key", s.key},
+             {"has_route", s.hasRoute ? 1 : 0}, {"is_local", s.isLocal ? 1 : 0}, {"business_id", businessId},
+             {"settings_group_id", group.front()["id"]}});
     }
 }
 

@@ -4,6 +4,7 @@
 // new business.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -13,7 +14,28 @@ class Store;
 inline constexpr const char* kPurchaseTypeId = "0cd6a2eb-85f6-4b8b-b158-0aeccee70a6c";
 inline constexpr const char* kOpeningEntryTypeId = "9571fe76-18d0-4178-ab3b-47f9938eae9c";
 
-// Writes the master rows once per data file (inside the caller's transaction).
+// A menu of the navigation panel; `route` is what the application opens (none: no page).
+struct SeededMenu {
+    const char* group;
+    const char* key;
+    const char* name;
+    const char* route;
+    int readLevel = 1;  // the lowest role authority that may see the menu
+};
+// A settings row every new business gets; local rows are device settings, route rows open a screen.
+struct SeededSetting {
+    const char* group;
+    const char* key;
+    const char* name;
+    int value;
+    bool isLocal = false;
+    bool hasRoute = false;
+};
+const std::vector<SeededMenu>& seededMenus();
+const std::vector<SeededSetting>& seededSettings();
+
+// Writes the master rows once per data file; menus and settings levels that a data file lacks
+// are added each time (inside the caller's transaction).
 void seedMasterData(Store& store, std::int64_t nowMs);
 // The per-business rows of a new business: its settings details.
 void seedBusinessDefaults(Store& store, const std::string& businessId, const std::string& userId, std::int64_t nowMs);

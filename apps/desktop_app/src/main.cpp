@@ -5,8 +5,14 @@
 #include "app/application_view.h"
 #include "app/guarded_application.h"
 #include "app/root_view.h"
+#include "app/single_instance.h"
 #include "core/startup/startup_settings.h"
 #include "uikit/theme.h"
+
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <algorithm>
 
 int main(int argc, char** argv) {
     core::setServerMode(core::ServerMode::remote);
@@ -22,6 +28,12 @@ int main(int argc, char** argv) {
             QCoreApplication::setOrganizationName(QStringLiteral("Brivano"));
             QCoreApplication::setApplicationName(QStringLiteral("brivano"));
             QCoreApplication::setApplicationVersion(core::appPackageInfo().version);
+            // A second start of the same profile shows the running window and opens nothing.
+            app::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+            if (!instance.claim()) {
+                exitCode = 0;
+                return;
+            }
             uikit::applyAppTheme(app);
             static core::AppBlocObserver observer;
             core::setCubitObserver(&observer);
@@ -33,8 +45,12 @@ int main(int argc, char** argv) {
             });
             // The panel, the quick entries and the sale layout need room.
             root.setMinimumSize(800, 600);
-            root.resize(1280, 800);
+            // 1280 x 800, or less on a smaller screen (a 1366 x 768 laptop shows the whole window).
+            const QRect room = root.screen() ? root.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+            root.resize(std::min(1280, room.width()), std::min(800, room.height()));
             root.show();
+            QObject::connect(&instance, &app::SingleInstance::activationRequested, &root,
+                             [&root] { app::bringToFront(&root); });
             exitCode = app.exec();
         },
         QStringLiteral("main"));

@@ -152,3 +152,29 @@ TEST_F(ViewTest, LoadingReplacesThePad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screens hand the pad their state on every edit: a pad that is not loading keeps what was
+// typed; only the end of a load empties the set fields.
+TEST_F(ViewTest, DigitsTypedOneByOneStayWhileTheScreenRendersAfterEachKey) {
+    PinPad* pad = nullptr;
+    PinPad::Callbacks callbacks;
+    callbacks.onNewPinChanged = [&](const QString&) { pad->setLoading(false); };
+    callbacks.onConfirmPinChanged = [&](const QString&) { pad->setLoading(false); };
+    pad = add(new PinPad(PinFormType::set, callbacks));
+    showWindow();
+    pad->newPinField()->editor()->setFocus();
+    for (const QChar digit : QStringLiteral("4826")) QTest::keyClicks(pad->newPinField()->editor(), QString(digit));
+    EXPECT_EQ(pad->newPinField()->text(), "4826");
+    pad->confirmPinField()->editor()->setFocus();
+    for (const QChar digit : QStringLiteral("4826")) QTest::keyClicks(pad->confirmPinField()->editor(), QString(digit));
+    EXPECT_EQ(pad->confirmPinField()->text(), "4826");
+
+    pad->setLoading(true);
+    pad->setLoading(false);
+    EXPECT_EQ(pad->newPinField()->text(), "") << "a finished load brings the set fields back empty";
+    EXPECT_EQ(pad->confirmPinField()->text(), "");
+}
+
+}  // namespace

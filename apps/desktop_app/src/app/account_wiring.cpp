@@ -5,6 +5,7 @@
 #include "core/foundation/guarded.h"
 #include "core/storage/storage_client.h"
 #include "core/sync/sync_connector.h"
+#include "core/sync/sync_engine.h"
 #include "core/tokens/session_token_repository.h"
 #include "database/engine/database_client.h"
 
@@ -22,6 +23,11 @@ QFuture<void> ConnectorAccountSync::connectSync() {
 
 QFuture<void> ConnectorAccountSync::reconnectSyncForBusiness(const QString& businessId, bool requireOnline) {
     return connector_.reconnectSyncForBusiness(businessId, requireOnline);
+}
+
+QFuture<void> ConnectorAccountSync::nextConnectionDownloaded() {
+    SyncEngine& engine = connector_.engine();
+    return engine.waitForSyncAfter(engine.connectionGeneration());
 }
 
 QFuture<bool> ConnectorAccountSync::isUploadQueueEmpty() { return connector_.isUploadQueueEmpty(); }

@@ -28,6 +28,7 @@ public:
     ConnectorAccountSync(SyncConnector& connector, StorageClient& storage);
     QFuture<void> connectSync() override;
     QFuture<void> reconnectSyncForBusiness(const QString& businessId, bool requireOnline) override;
+    QFuture<void> nextConnectionDownloaded() override;
     QFuture<bool> isUploadQueueEmpty() override;
     QFuture<void> resetSyncData() override;
 

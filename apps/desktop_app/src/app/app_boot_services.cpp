@@ -6,7 +6,6 @@
 #include "core/foundation/errors.h"
 #include "core/foundation/guarded.h"
 #include "core/foundation/logger.h"
-#include "core/help/data/media_player.h"
 #include "core/network/connectivity_service.h"
 #include "app/account_wiring.h"
 #include "core/storage/app_directories.h"
@@ -45,12 +44,6 @@ AppBootServices::~AppBootServices() = default;
 SessionTokenRepository* AppBootServices::sessionTokens() const { return services_->sessionTokens.get(); }
 
 PackageInfo AppBootServices::readPackageInfo() { return appPackageInfo(); }
-
-void AppBootServices::initializeMediaLibrary() {
-    QString error;
-    if (!MpvLibrary::load(&error))
-        throw AppException(QStringLiteral("The media playback library (libmpv) could not be loaded: ") + error);
-}
 
 void AppBootServices::obtainApiClient(ServerMode mode) {
     // A retried start reuses the client of the failed run; any other second creation is refused.

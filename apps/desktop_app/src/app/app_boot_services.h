@@ -18,7 +18,6 @@ public:
     ~AppBootServices() override;
 
     PackageInfo readPackageInfo() override;
-    void initializeMediaLibrary() override;
     void obtainApiClient(ServerMode mode) override;
     AppDirectories computeAppDirectories() override;
     void obtainStorageClient(Done done) override;

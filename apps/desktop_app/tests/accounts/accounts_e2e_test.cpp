@@ -149,7 +149,7 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     signIn->submit();
     auto* signUp = waitForPage<SignUpPage>("sign_up");
     ASSERT_TRUE(signUp);
-    EXPECT_EQ(signUp->phoneField()->text(), kNational);
+    EXPECT_EQ(signUp->phoneField()->text(), "0" + kNational) << "the number as people write it";
     signUp->nameField()->setText("Nusrat");
     EXPECT_FALSE(signUp->continueButton()->isEnabled()) << "terms not accepted";
     signUp->termsBox()->setChecked(true);

@@ -118,6 +118,24 @@ TEST_F(AdditionalChargePagesTest, NameFieldMessagesInBothLanguages) {
     }
 }
 
+// A new charge's dialog opens quiet: the name's message shows once something was typed (or a
+// save was tried), and Escape closes the dialog like its close icon.
+TEST_F(AdditionalChargePagesTest, TheNewChargeDialogShowsNoMessageBeforeTypingAndClosesOnEscape) {
+    auto* dialog = openEntry(std::nullopt);
+    EXPECT_EQ(dialog->nameField()->errorText(), std::nullopt);
+    auto* message = dialog->nameField()->findChild<QLabel*>("fieldErrorText");
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->isVisibleTo(dialog));
+    ASSERT_TRUE(dialog->nameField()->lineEdit());
+    dialog->nameField()->lineEdit()->setFocus();
+    QTest::keyClicks(dialog->nameField()->lineEdit(), "x");
+    QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(dialog->nameField()->errorText(), QString("Name is required!")) << "typed, then emptied";
+    QTest::keyClick(dialog->nameField()->lineEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return overlay.isNull() || overlay->isClosed(); }));
+    EXPECT_EQ(db.chargeCount(), 3) << "nothing saved";
+}
+
 TEST_F(AdditionalChargePagesTest, NameTakenExceptForSurroundingSpacesIsRefusedOnSaveAndTheDialogStaysOpen) {
     auto* dialog = openEntry(std::nullopt);
     dialog->nameField()->setText("Delivery ");

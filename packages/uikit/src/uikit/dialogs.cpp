@@ -26,6 +26,7 @@ ModalOverlay::ModalOverlay(QWidget* context, QWidget* card, bool dismissible)
     setObjectName(QStringLiteral("modalOverlay"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
+    previousFocus_ = QApplication::focusWidget();
     card_->setParent(this);
     if (parentWidget()) {
         parentWidget()->installEventFilter(this);
@@ -62,6 +63,9 @@ void ModalOverlay::closeOverlay() {
     if (closed_) return;
     closed_ = true;
     hide();
+    // The field the user typed in takes the keys again (a refused code is typed anew at once).
+    if (previousFocus_ && previousFocus_->isVisible() && previousFocus_->window() == window())
+        previousFocus_->setFocus(Qt::OtherFocusReason);
     emit finished();
     deleteLater();
 }

@@ -45,6 +45,8 @@ private:
     QWidget* card_;
     bool dismissible_;
     bool closed_ = false;
+    // Where the keyboard was before the overlay opened; it goes back there on close.
+    QPointer<QWidget> previousFocus_;
 };
 
 // Closes the top route of the context: the kit dialog the context sits in (or the newest one

@@ -1,5 +1,7 @@
 #include "uikit/list_views.h"
 
+#include "uikit/amount_input.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -245,14 +247,16 @@ LineEditorFields::LineEditorFields(QWidget* parent) : QWidget(parent) {
     amount_ = new LabeledTextField(kDiscountPrice, options, this);
     percent_->setObjectName(QStringLiteral("discountPercent"));
     amount_->setObjectName(QStringLiteral("discountAmount"));
-    // Digits with at most one point; another character is refused as it is typed.
-    for (LabeledTextField* field : {percent_, amount_})
-        field->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), field->lineEdit()));
-    percent_->setValidator([](const QString& t) { return discountPercentValidator(t); });
-    amount_->setValidator([this](const QString& t) { return discountAmountValidator(t, QString::number(base_, 'f', 6)); });
-    connect(percent_, &LabeledTextField::textChanged, this, &LineEditorFields::percentChanged);
-    connect(amount_, &LabeledTextField::textChanged, this, &LineEditorFields::amountChanged);
+    // The kit's amount rule: digits with at most one point, no minus; a refused key says why.
+    for (LabeledTextField* field : {percent_, amount_}) applyAmountInputRule(field, {.decimals = 6});
+    percent_->setValidator([](const QString& t) { return discountPercentValidator(normalizedAmountText(t)); });
+    amount_->setValidator([this](const QString& t) {
+        return discountAmountValidator(normalizedAmountText(t), QString::number(base_, 'f', 6));
+    });
+    connect(percent_, &LabeledTextField::textChanged, this,
+            [this](const QString& t) { emit percentChanged(normalizedAmountText(t)); });
+    connect(amount_, &LabeledTextField::textChanged, this,
+            [this](const QString& t) { emit amountChanged(normalizedAmountText(t)); });
     row->addWidget(percent_);
     row->addWidget(amount_);
 }
@@ -261,7 +265,7 @@ void LineEditorFields::setState(double percent, double amount, double baseAmount
     base_ = baseAmount;
     amount_->setEnabled(baseAmount > 0);
     for (auto [field, value] : {std::pair{percent_, percent}, std::pair{amount_, amount}}) {
-        const auto typed = parseNumberOrNull(field->text());
+        const auto typed = parseNumberOrNull(normalizedAmountText(field->text()));
         const QString shown = typed ? discountDisplayText(*typed) : QString();
         const QString wanted = discountDisplayText(value);
         if (shown != wanted) setTextAfterFrame(field->lineEdit(), wanted);

@@ -66,7 +66,10 @@ PhoneNumberField::PhoneNumberField(Tx label, QWidget* parent) : QWidget(parent) 
     country_->completer()->setFilterMode(Qt::MatchContains);
     country_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     country_->lineEdit()->setPlaceholderText(QStringLiteral("Search Country"));
-    country_->setMinimumWidth(150);
+    // The country takes what "Bangladesh +880" needs; the number gets the rest of the row.
+    country_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    country_->setMinimumContentsLength(14);
+    country_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     LabeledTextField::Options options;
     options.keyboard = KeyboardType::phone;
     number_ = new LabeledTextField(label, options, this);
@@ -76,6 +79,26 @@ PhoneNumberField::PhoneNumberField(Tx label, QWidget* parent) : QWidget(parent) 
     row->addWidget(country_, 0, Qt::AlignTop);
     row->addWidget(number_, 1);
     setRegion(QStringLiteral("BD"));
+}
+
+bool PhoneNumberField::setInternationalNumber(const QString& text) {
+    QString international = text.trimmed();
+    if (international.isEmpty()) return false;
+    if (!international.startsWith(QLatin1Char('+'))) international.prepend(QLatin1Char('+'));
+    PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    if (util->Parse(international.toStdString(), "ZZ", &number) != PhoneNumberUtil::NO_PARSING_ERROR) return false;
+    std::string region;
+    util->GetRegionCodeForNumber(number, &region);
+    if (region.empty() || region == "ZZ") return false;
+    std::string national;
+    util->Format(number, PhoneNumberUtil::NATIONAL, &national);
+    QString digits;
+    for (const QChar c : QString::fromStdString(national))
+        if (c.isDigit()) digits += c;
+    setRegion(QString::fromStdString(region));
+    number_->setText(digits);
+    return true;
 }
 
 QString PhoneNumberField::region() const { return country_->currentData().toString(); }

@@ -37,6 +37,10 @@ public:
     // What the callers send: dial code and national number.
     QString phoneText() const { return phoneTextFor(region(), number_->text()); }
     void setValidator(TextValidator validator) { number_->setValidator(std::move(validator)); }
+    // Shows an international number (dial code and national number, "+" optional): its country
+    // and the national number as people write it (Bangladesh: with the leading 0). False, and
+    // nothing changed, when the text does not read as a number.
+    bool setInternationalNumber(const QString& text);
     bool validate() override { return number_->validate(); }
     std::optional<QString> errorText() const override { return number_->errorText(); }
 

@@ -167,12 +167,19 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
     } else {
         const bool change = mode == PinFormType::change;
         if (change) oldPin_ = addField(column, QStringLiteral("Enter previous pin code"), callbacks_.onOldPinChanged);
+        if (oldPin_) oldPin_->setObjectName(QStringLiteral("oldPinField"));
         newPin_ = addField(column, change ? QStringLiteral("Set new pin code") : QStringLiteral("Set pin code"),
                            callbacks_.onNewPinChanged);
         confirmPin_ = addField(column, change ? QStringLiteral("Confirm new pin code") : QStringLiteral("Confirm pin code"),
                                callbacks_.onConfirmPinChanged);
+        newPin_->setObjectName(QStringLiteral("newPinField"));
+        confirmPin_->setObjectName(QStringLiteral("confirmPinField"));
         confirm_ = new PrimaryButton(kConfirm, {}, content_);
         confirm_->setObjectName(QStringLiteral("pinConfirmButton"));
+        // Enter in the last field is the Confirm button.
+        connect(confirmPin_, &PinCodeField::submitted, this, [this] {
+            if (canConfirm_ && callbacks_.onConfirm) callbacks_.onConfirm();
+        });
         confirm_->setFixedHeight(60);
         column->addWidget(confirm_);
         setCanConfirm(std::nullopt);
@@ -184,6 +191,22 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
     progress_ = progress;
     stack_->addWidget(progress_);
     stack_->setCurrentIndex(0);
+    // The keys go to the first cells at once; a full field hands them to the next one.
+    const QList<PinCodeField*> fields = {pin_, oldPin_, newPin_, confirmPin_};
+    PinCodeField* previous = nullptr;
+    for (PinCodeField* field : fields) {
+        if (!field) continue;
+        if (previous)
+            connect(previous, &PinCodeField::changed, field, [previous, field](const QString& text) {
+                if (text.size() == previous->length() && previous->editor()->hasFocus()) field->setFocus(Qt::TabFocusReason);
+            });
+        previous = field;
+    }
+    for (PinCodeField* field : fields)
+        if (field) {
+            QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+            break;
+        }
 }
 
 PinCodeField* PinPad::addField(QVBoxLayout* column, const QString& label, std::function<void(const QString&)> onChanged) {
@@ -197,9 +220,12 @@ PinCodeField* PinPad::addField(QVBoxLayout* column, const QString& label, std::f
 }
 
 void PinPad::setLoading(bool loading) {
+    // Screens call this on every state: only the end of a load clears the fields, never a
+    // re-render that was not loading, or typed digits would vanish one by one.
+    const bool wasLoading = loading_;
     loading_ = loading;
     stack_->setCurrentIndex(loading ? 1 : 0);
-    if (!loading) {
+    if (wasLoading && !loading) {
         // The fields come back empty, except the one the screen keeps (the PIN field).
         for (PinCodeField* field : {newPin_, confirmPin_})
             if (field) field->setText(QString());
@@ -208,6 +234,7 @@ void PinPad::setLoading(bool loading) {
 
 void PinPad::setCanConfirm(std::optional<bool> canConfirm) {
     if (!confirm_) return;
+    canConfirm_ = canConfirm.value_or(false);
     if (canConfirm.value_or(false)) confirm_->setOnPressed([this] { if (callbacks_.onConfirm) callbacks_.onConfirm(); });
     else confirm_->setOnPressed({});
 }
@@ -226,7 +253,9 @@ QString countdownText(std::chrono::seconds remaining) {
     return QStringLiteral("%1:%2").arg(total / 60, 2, 10, QLatin1Char('0')).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
-OtpCountdown::OtpCountdown(QWidget* parent) : QLabel(parent) {
+OtpCountdown::OtpCountdown(QWidget* parent) : OtpCountdown(kCodeExpires, parent) {}
+
+OtpCountdown::OtpCountdown(Tx lead, QWidget* parent) : QLabel(parent), lead_(lead) {
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::RichText);
     setFont(appFont(12));
@@ -243,7 +272,7 @@ void OtpCountdown::render() {
     const QString digits = currentLanguage() == Language::bengali ? toBengaliDigits(countdownText(remaining_))
                                                                   : countdownText(remaining_);
     setText(QStringLiteral("%1<span style=\"font-weight:500;color:#F2613C\">%2</span>")
-                .arg(tr2(kCodeExpires).toHtmlEscaped(), digits));
+                .arg(tr2(lead_).toHtmlEscaped(), digits));
 }
 
 ResendCountdownText::ResendCountdownText(QWidget* parent) : QLabel(parent) {

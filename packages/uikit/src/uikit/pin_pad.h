@@ -97,6 +97,7 @@ private:
     PinFormType mode_;
     Callbacks callbacks_;
     bool loading_ = false;
+    bool canConfirm_ = false;
     QStackedLayout* stack_;
     QWidget* content_;
     QWidget* progress_;
@@ -117,12 +118,15 @@ class OtpCountdown : public QLabel {
     Q_OBJECT
 public:
     explicit OtpCountdown(QWidget* parent = nullptr);
+    // The lead text before the time (the one-time code screen counts the resend wait with it).
+    OtpCountdown(Tx lead, QWidget* parent);
     void setRemaining(std::chrono::seconds remaining);
     std::chrono::seconds remaining() const { return remaining_; }
     QString durationText() const { return countdownText(remaining_); }
 
 private:
     void render();
+    Tx lead_;
     std::chrono::seconds remaining_{0};
 };
 

@@ -87,11 +87,21 @@ void BusinessSelectionCubit::connectSelectedBusiness() {
     BusinessSelectionState loading = state();
     loading.status = BusinessSelectionStatus::loading;
     loading.alert = uikit::StatusAlert::empty();
+    loading.downloaded = false;
     emitState(loading);
+    QFuture<void> downloaded = sync_.nextConnectionDownloaded();
+    const quint64 attempt = ++connectAttempt_;
     whenDone(
         sync_.reconnectSyncForBusiness(state().selected.businessId, true), this,
-        [this] {
-            if (state().status == BusinessSelectionStatus::loading) arrival_.start(arrivalWait_);
+        [this, downloaded, attempt] {
+            if (state().status != BusinessSelectionStatus::loading || attempt != connectAttempt_) return;
+            arrival_.start(arrivalWait_);
+            whenDone(downloaded, this, [this, attempt] {
+                if (state().status != BusinessSelectionStatus::loading || attempt != connectAttempt_) return;
+                BusinessSelectionState next = state();
+                next.downloaded = true;
+                emitState(next);
+            }, [](std::exception_ptr) {});
         },
         [this](std::exception_ptr e) { fail(e); });
 }

@@ -28,9 +28,13 @@ struct BusinessSelectionState {
     // A local sign-out was stopped because changes still wait for upload; the page asks the
     // user to confirm losing them.
     bool unsentChangesWarning = false;
+    // The sync engine, connected for `selected`, has applied that business's download: the page
+    // moves on even when the current business id was that business already.
+    bool downloaded = false;
     bool operator==(const BusinessSelectionState& o) const {
         return status == o.status && alert.sameAs(o.alert) && selected == o.selected && businesses == o.businesses &&
-               wantsOwnBusiness == o.wantsOwnBusiness && unsentChangesWarning == o.unsentChangesWarning;
+               wantsOwnBusiness == o.wantsOwnBusiness && unsentChangesWarning == o.unsentChangesWarning &&
+               downloaded == o.downloaded;
     }
 };
 
@@ -64,6 +68,7 @@ private:
     AccountSync& sync_;
     QString userId_;
     QTimer arrival_;
+    quint64 connectAttempt_ = 0;
     std::chrono::milliseconds arrivalWait_ = kDefaultArrivalWait;
 };
 

@@ -1,6 +1,7 @@
 #include "accounts/ui/account_pages.h"
 
 #include "accounts/ui/account_texts.h"
+#include "core/foundation/logger.h"
 #include "core/help/ui/help_and_support_page.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
@@ -83,25 +84,13 @@ QLabel* linkLine(uikit::Tx lead, uikit::Tx link, std::function<void()> onTap, QW
 
 }  // namespace
 
-bool isValidBangladeshMobile(const QString& nationalNumber) {
-    static const QRegularExpression pattern(QStringLiteral("^0?1[3-9][0-9]{8}$"));
-    return pattern.match(nationalNumber.trimmed()).hasMatch();
-}
-
-QString phoneTextOf(const QString& nationalNumber) {
-    QString number = nationalNumber.trimmed();
-    if (number.startsWith(QLatin1Char('0'))) number.remove(0, 1);
-    return QStringLiteral("880") + number;
-}
-
 namespace {
-uikit::LabeledTextField* makePhoneField(uikit::Tx label, const QString& initial, QWidget* parent) {
-    uikit::LabeledTextField::Options options;
-    options.keyboard = uikit::KeyboardType::phone;
-    options.initialValue = initial;
-    auto* field = new uikit::LabeledTextField(label, options, parent);
-    field->setValidator([](const QString& text) -> uikit::ValidationResult {
-        if (isValidBangladeshMobile(text)) return std::nullopt;
+// The country choice (Bangladesh first) and the national number as people write it.
+uikit::PhoneNumberField* makePhoneField(uikit::Tx label, QWidget* parent) {
+    auto* field = new uikit::PhoneNumberField(label, parent);
+    field->numberField()->setAutovalidate(false);
+    field->setValidator([field](const QString& text) -> uikit::ValidationResult {
+        if (uikit::isValidPhoneNumber(field->region(), text)) return std::nullopt;
         return uikit::tr2(texts::phoneNotValid);
     });
     return field;
@@ -141,6 +130,7 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
     }
     layout->addWidget(pages_, 1);
     auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { next(); }, this);
+    nextButton->setObjectName("onboardingNext");
     nextButton->setFixedHeight(60);
     layout->addWidget(nextButton);
     auto* dots = new QHBoxLayout;
@@ -208,12 +198,13 @@ SignInPage::SignInPage(SignInCubit* cubit, AccountNavigation navigation, QWidget
     layout->addWidget(logo(column), 0, Qt::AlignHCenter);
     layout->addWidget(textLabel(texts::signIn, 20, 500, column));
     layout->addWidget(textLabel(texts::signInSubtitle, 14, 400, column));
-    phone_ = makePhoneField(texts::mobileNumber, {}, column);
-    connect(phone_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
+    phone_ = makePhoneField(texts::mobileNumber, column);
+    connect(phone_, &uikit::PhoneNumberField::submitted, this, [this] { submit(); });
     layout->addWidget(phone_);
     actions_ = new QWidget(column);
     auto* actions = new QVBoxLayout(actions_);
     auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { submit(); }, actions_);
+    nextButton->setObjectName("signInNext");
     nextButton->setFixedHeight(60);
     actions->addWidget(nextButton);
     actions->addWidget(linkLine(texts::noAccount, texts::signUp, [this] {
@@ -235,7 +226,7 @@ SignInPage::SignInPage(SignInCubit* cubit, AccountNavigation navigation, QWidget
 void SignInPage::submit() {
     if (cubit_->state().status == SignInStatus::loading) return;
     if (!phone_->validate()) return;
-    cubit_->checkRegisteredPhone(phoneTextOf(phone_->text()));
+    cubit_->checkRegisteredPhone(phone_->phoneText());
 }
 
 void SignInPage::render(const SignInState& previous, const SignInState& now) {
@@ -265,11 +256,12 @@ SignUpPage::SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget
     auto* layout = new QVBoxLayout(form_);
     layout->addWidget(textLabel(texts::registration, 20, 500, form_));
     layout->addWidget(textLabel(texts::registrationSubtitle, 14, 400, form_));
-    QString national = cubit_->state().userPhone;
-    if (national.startsWith(QLatin1String("880"))) national = national.mid(3);
-    phone_ = makePhoneField(texts::yourMobileNumber, national, form_);
+    phone_ = makePhoneField(texts::yourMobileNumber, form_);
+    if (!cubit_->state().userPhone.isEmpty() && !phone_->setInternationalNumber(cubit_->state().userPhone))
+        core::Logger::get(QStringLiteral("SignUpPage")).fine(QStringLiteral("Phone parsing error: ") + cubit_->state().userPhone);
     layout->addWidget(phone_);
     name_ = new uikit::LabeledTextField(texts::yourFullName, form_);
+    name_->setObjectName("signUpName");
     name_->setValidator([](const QString& text) -> uikit::ValidationResult {
         if (text.trimmed().isEmpty()) return uikit::tr2(texts::nameRequired);
         return std::nullopt;
@@ -284,6 +276,7 @@ SignUpPage::SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget
     layout->addWidget(referral_);
     auto* termsRow = new QHBoxLayout;
     terms_ = new QCheckBox(form_);
+    terms_->setObjectName("signUpTerms");
     connect(terms_, &QCheckBox::toggled, this, [this](bool on) { cubit_->setTermsAccepted(on); });
     termsRow->addWidget(terms_);
     termsRow->addWidget(linkLine(texts::accept, texts::termsLink, [this] { core::TermsAndConditionsDialog::open(this); },
@@ -291,6 +284,7 @@ SignUpPage::SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget
     termsRow->addStretch();
     layout->addLayout(termsRow);
     continue_ = new uikit::PrimaryButton(texts::continueText, [this] { submit(); }, form_);
+    continue_->setObjectName("signUpContinue");
     continue_->setFixedHeight(60);
     continue_->setEnabled(false);
     layout->addWidget(continue_);
@@ -302,7 +296,7 @@ SignUpPage::SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget
     progress_->hide();
     outer->addWidget(progress_);
     outer->addStretch();
-    for (uikit::LabeledTextField* field : {phone_, name_})
+    for (uikit::LabeledTextField* field : {phone_->numberField(), name_})
         connect(field, &uikit::LabeledTextField::textChanged, this, [this, field] {
             if (cubit_->state().validateAlways) field->validate();
         });
@@ -326,7 +320,7 @@ void SignUpPage::submit() {
         cubit_->enableAlwaysValidate();
         return;
     }
-    cubit_->continueSignUp(name_->text(), phoneTextOf(phone_->text()), referral_->text());
+    cubit_->continueSignUp(name_->text(), phone_->phoneText(), referral_->text());
 }
 
 void SignUpPage::render(const SignUpState& previous, const SignUpState& now) {
@@ -380,6 +374,7 @@ OtpVerificationPage::OtpVerificationPage(OtpVerificationCubit* cubit, OtpRoute r
     });
     formLayout->addWidget(sentText);
     code_ = new uikit::PinCodeField(kOtpLength, true, form_);
+    code_->setObjectName("otpCode");
     // Only digits reach the code.
     code_->editor()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), code_->editor()));
@@ -391,13 +386,14 @@ OtpVerificationPage::OtpVerificationPage(OtpVerificationCubit* cubit, OtpRoute r
     verify_ = new uikit::PrimaryButton(texts::verify, [this] {
         if (parseOtpCode(cubit_->state().code)) cubit_->verifyOtpCode();
     }, form_);
+    verify_->setObjectName("otpVerify");
     verify_->setFixedHeight(60);
     verify_->setEnabled(false);
     formLayout->addWidget(verify_);
     verifying_ = loadingView(form_);
     verifying_->hide();
     formLayout->addWidget(verifying_);
-    countdown_ = new uikit::OtpCountdown(form_);
+    countdown_ = new uikit::OtpCountdown(texts::resendIn, form_);
     countdown_->setRemaining(cubit_->state().resendCountdown);
     formLayout->addWidget(countdown_, 0, Qt::AlignHCenter);
     resend_ = new QLabel(form_);
@@ -431,11 +427,17 @@ void OtpVerificationPage::render(const OtpVerificationState& previous, const Otp
     }
     sending_->setVisible(sending);
     form_->setVisible(!sending);
+    // The code cells take the keys as soon as they show, and a refused code is cleared.
+    const bool refused = previous.status == OtpVerificationStatus::verifying && now.status == OtpVerificationStatus::failure;
+    if (refused) code_->setText(QString());
+    if (!sending && (previous.status == OtpVerificationStatus::sending || refused))
+        code_->setFocus(Qt::OtherFocusReason);
     const bool verifying = now.status == OtpVerificationStatus::verifying;
     verify_->setVisible(!verifying);
     verifying_->setVisible(verifying);
     verify_->setEnabled(parseOtpCode(now.code).has_value());
     countdown_->setRemaining(now.resendCountdown);
+    countdown_->setVisible(!now.canResend && !now.resendLocked);
     const QString colour = now.canResend ? QStringLiteral("#3859E1") : QStringLiteral("grey");
     resend_->setText(uikit::tr2(texts::noCode).toHtmlEscaped() +
                      QStringLiteral("<a href='resend' style='color:%1'>%2</a>").arg(colour, uikit::tr2(texts::resendCode)));
@@ -470,7 +472,7 @@ QWidget* pinColumn(uikit::PinPad* pad) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 56, 24, 56);
-    layout->addWidget(logo(column), 0, Qt::AlignHCenter);
+    // The pad shows the logo itself.
     pad->setMaximumWidth(450);
     layout->addWidget(pad, 0, Qt::AlignHCenter);
     layout->addStretch();
@@ -551,6 +553,11 @@ void PinEntryPage::actOnPin(const QString& pin) {
 void PinEntryPage::render(const PinEntryState& previous, const PinEntryState& now) {
     pad_->setLoading(now.status == PinEntryStatus::loading);
     pad_->setPinVisible(now.pinVisible);
+    // A refused PIN leaves the cells empty and ready for the next try, on every road.
+    if (previous.status != PinEntryStatus::failure && now.status == PinEntryStatus::failure && pad_->pinField()) {
+        pad_->pinField()->setText(QString());
+        pad_->pinField()->setFocus(Qt::OtherFocusReason);
+    }
     showAlertWhenNew(previous.alert, now.alert, this);
     if (previous.status != PinEntryStatus::success && now.status == PinEntryStatus::success)
         leaveAfterPin(route_.from, true, session_, navigation_);
@@ -579,7 +586,12 @@ PinSetPage::PinSetPage(PinSetCubit* cubit, PinRoute route, AccountSession& sessi
 
 void PinSetPage::render(const PinSetState& previous, const PinSetState& now) {
     pad_->setLoading(now.status == PinSetStatus::loading);
-    pad_->setCanConfirm(now.pin.size() == 4 && now.confirmPin.size() == 4);
+    // A mismatch or a refusal empties both cells rows so that the PIN is typed again.
+    if (previous.status != PinSetStatus::failure && now.status == PinSetStatus::failure) {
+        for (uikit::PinCodeField* field : {pad_->newPinField(), pad_->confirmPinField()}) field->setText(QString());
+        pad_->newPinField()->setFocus(Qt::OtherFocusReason);
+    }
+    pad_->setCanConfirm(cubit_->state().pin.size() == 4 && cubit_->state().confirmPin.size() == 4);
     showAlertWhenNew(previous.alert, now.alert, this);
     if (!previous.validated && now.validated) {
         if (route_.from == from_values::kSignUp) cubit_->signUpWithPin(now.pin);
@@ -683,15 +695,28 @@ SelectBusinessPage::SelectBusinessPage(
         QPointer<SelectBusinessPage> self(this);
         stopWatch_ = watchCurrentBusinessId([self](const QString& id) {
             if (!self) return;
-            if (self->lastBusinessId_ && *self->lastBusinessId_ != id && !id.isEmpty()) {
-                self->lastBusinessId_ = id;
-                self->cubit_->businessArrived();
-                if (self->navigation_.replace) self->navigation_.replace(QStringLiteral("dashboard"), {});
-                return;
-            }
+            const bool changed = self->lastBusinessId_ && *self->lastBusinessId_ != id && !id.isEmpty();
             self->lastBusinessId_ = id;
+            if (changed) self->moveOn();
+            else self->moveOnWhenDownloaded();
         });
     }
+}
+
+void SelectBusinessPage::moveOn() {
+    if (movedOn_) return;
+    movedOn_ = true;
+    cubit_->businessArrived();
+    if (navigation_.replace) navigation_.replace(QStringLiteral("dashboard"), {});
+}
+
+void SelectBusinessPage::moveOnWhenDownloaded() {
+    // The chosen business was already the current one (a sign-in again to the same business):
+    // its completed download is the signal, not a change of the id.
+    const BusinessSelectionState& now = cubit_->state();
+    if (now.downloaded && lastBusinessId_ && !now.selected.businessId.isEmpty() &&
+        *lastBusinessId_ == now.selected.businessId)
+        moveOn();
 }
 
 SelectBusinessPage::~SelectBusinessPage() {
@@ -753,6 +778,7 @@ void SelectBusinessPage::render(const BusinessSelectionState& previous, const Bu
                            "]");
     uikit::bindText(noneButton_, now.wantsOwnBusiness ? texts::createNewBusiness : texts::signOut);
     showAlertWhenNew(previous.alert, now.alert, this);
+    if (!previous.downloaded && now.downloaded) moveOnWhenDownloaded();
     if (!previous.unsentChangesWarning && now.unsentChangesWarning) {
         uikit::showConfirmationDialog({uikit::tr2(texts::unsentChanges), [this] { signOutToSignIn(true); }}, this,
                                       [this](std::optional<bool> answer) {
@@ -807,6 +833,7 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     auto* form = new QVBoxLayout(form_);
     form->addWidget(textLabel(texts::selectBusinessType, 12, 400, form_, false));
     types_ = new QComboBox(form_);
+    types_->setObjectName("businessTypeBox");
     connect(types_, &QComboBox::activated, this, [this](int index) {
         const auto& list = cubit_->state().businessTypes;
         if (index >= 0 && index < list.size()) cubit_->setBusinessType(list[index]);
@@ -817,7 +844,9 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     typeError_->hide();
     form->addWidget(typeError_);
     name_ = uikit::businessNameField(QString(), form_);
+    name_->setObjectName("businessNameField");
     address_ = uikit::businessAddressField(QString(), form_);
+    address_->setObjectName("businessAddressField");
     connect(name_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         cubit_->updateBusinessDraft(text.trimmed(), std::nullopt);
         if (cubit_->state().showErrors) name_->validate();
@@ -828,9 +857,13 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     });
     form->addWidget(name_);
     form->addWidget(address_);
+    // Enter in the last field saves, as the button does.
+    connect(address_, &uikit::LabeledTextField::submitted, this, [this] { save(); });
     auto* saveButton = new uikit::PrimaryButton(texts::save, [this] { save(); }, form_);
+    saveButton->setObjectName("createBusinessSave");
     saveButton->setFixedHeight(48);
     form->addWidget(saveButton);
+    form->addStretch(1);  // the fields keep their own height; the room left stays below them
     layout->addWidget(form_);
     form_->hide();
     setGeometry(0, over->height() / 3, over->width(), over->height() - over->height() / 3);

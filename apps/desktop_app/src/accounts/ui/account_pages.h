@@ -7,6 +7,8 @@
 #include "accounts/state/pin_cubits.h"
 #include "accounts/state/sign_in_cubits.h"
 
+#include "uikit/phone_field.h"
+
 #include <QWidget>
 
 class QKeyEvent;
@@ -44,11 +46,6 @@ struct AccountNavigation {
     std::function<void(const std::any& result)> pop;
 };
 
-// A Bangladesh mobile number: 10 digits starting with 1 (a leading 0 is dropped).
-bool isValidBangladeshMobile(const QString& nationalNumber);
-// "880" and the national number without its leading 0.
-QString phoneTextOf(const QString& nationalNumber);
-
 class OnboardingPage : public QWidget {
     Q_OBJECT
 public:
@@ -80,14 +77,16 @@ class SignInPage : public QWidget {
 public:
     SignInPage(SignInCubit* cubit, AccountNavigation navigation, QWidget* parent = nullptr);
     SignInCubit& cubit() const { return *cubit_; }
-    uikit::LabeledTextField* phoneField() const { return phone_; }
+    // The national number's text field, and the whole field with its country choice.
+    uikit::LabeledTextField* phoneField() const { return phone_->numberField(); }
+    uikit::PhoneNumberField* phoneNumberField() const { return phone_; }
     void submit();
 
 private:
     void render(const SignInState& previous, const SignInState& now);
     SignInCubit* cubit_;
     AccountNavigation navigation_;
-    uikit::LabeledTextField* phone_;
+    uikit::PhoneNumberField* phone_;
     QWidget* actions_;
     QWidget* progress_;
     SignInState shown_;
@@ -99,7 +98,8 @@ public:
     SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget* parent = nullptr);
     SignUpCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* nameField() const { return name_; }
-    uikit::LabeledTextField* phoneField() const { return phone_; }
+    uikit::LabeledTextField* phoneField() const { return phone_->numberField(); }
+    uikit::PhoneNumberField* phoneNumberField() const { return phone_; }
     uikit::LabeledTextField* referralField() const { return referral_; }
     QCheckBox* termsBox() const { return terms_; }
     QCheckBox* referralBox() const { return referralBox_; }
@@ -112,7 +112,7 @@ private:
     SignUpCubit* cubit_;
     AccountNavigation navigation_;
     uikit::LabeledTextField* name_;
-    uikit::LabeledTextField* phone_;
+    uikit::PhoneNumberField* phone_;
     uikit::LabeledTextField* referral_;
     QCheckBox* referralBox_;
     QCheckBox* terms_;
@@ -226,6 +226,9 @@ public:
     double downloadProgress() const { return progress_; }
 
 private:
+    void moveOn();
+    void moveOnWhenDownloaded();
+    bool movedOn_ = false;
     void render(const BusinessSelectionState& previous, const BusinessSelectionState& now);
     void rebuildList(const BusinessSelectionState& state);
     void confirmSignOut();

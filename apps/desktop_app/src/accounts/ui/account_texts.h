@@ -38,6 +38,8 @@ inline constexpr Tx sentCode{"We have sent code on: +", "আমরা এই ন
 inline constexpr Tx verify{"Verify", "ভেরিফাই"};
 inline constexpr Tx noCode{"I didn’t receive any code. ", "কোনো কোড পাইনি. "};
 inline constexpr Tx resendCode{"Resend Code", "পুনরায় কোড পাঠান "};
+// The 20-second wait before a new code may be asked for (the code itself stays valid longer).
+inline constexpr Tx resendIn{"Resend code in: ", "আবার কোড পাঠানো যাবে: "};
 inline constexpr Tx resendNote = txSame("Resend Code will be disabled for 60 Minutes after 3 failed attempt");
 inline constexpr Tx toAddBusinessUser{"to add Business User", "ব্যবসায়িক ব্যবহারকারী যোগ করতে"};
 inline constexpr Tx selectYourBusiness{"Select Your Business", "আপনার ব্যবসা নির্বাচন করুন"};

@@ -62,9 +62,12 @@ QString TransactionRepository::selectTransactionsJoined() {
         .arg(TransactionTable().selectColumns(), TransactionDetailsTable().selectColumns());
 }
 
+QString TransactionRepository::transactionsByReferenceSql() {
+    return selectTransactionsJoined() + QStringLiteral(" WHERE \"transaction\".\"reference_no\" = ?");
+}
+
 std::vector<VoucherTransaction> TransactionRepository::readTransactionsByReference(const QString& voucherId) const {
-    const QString sql = selectTransactionsJoined() + QStringLiteral(" WHERE \"transaction\".\"reference_no\" = ?");
-    return groupTransactionRows(toResultRows(client_->select(sql, {voucherId})));
+    return groupTransactionRows(toResultRows(client_->select(transactionsByReferenceSql(), {voucherId})));
 }
 
 std::vector<VoucherTransaction> TransactionRepository::groupTransactionRows(const std::vector<ResultRow>& rows) {
@@ -96,9 +99,8 @@ std::vector<VoucherTransaction> TransactionRepository::groupTransactionRows(cons
     return grouped;
 }
 
-database::engine::WatchSubscription TransactionRepository::watchCashMovements(
-    bool moneyIn, std::optional<qint64> from, std::optional<qint64> to, CashMovementsCallback onData,
-    database::engine::DatabaseClient::ErrorCallback onError) const {
+TransactionRepository::Query TransactionRepository::cashMovementsQuery(bool moneyIn, std::optional<qint64> from,
+                                                                     std::optional<qint64> to) {
     const QStringList& kinds = moneyIn ? moneyInKinds() : moneyOutKinds();
     QString sql = QStringLiteral("SELECT %1, %2 FROM \"transaction\" INNER JOIN \"transaction_type\" "
                                  "ON \"transaction_type\".\"id\" = \"transaction\".\"transaction_type_id\" "
@@ -115,7 +117,16 @@ database::engine::WatchSubscription TransactionRepository::watchCashMovements(
         sql += QStringLiteral(" AND \"transaction\".\"transaction_date\" <= ?");
         params << *to;
     }
-    sql += QStringLiteral(" ORDER BY \"transaction\".\"transaction_date\" DESC");
+    // "+" keeps the date index out of the sort: walking every transaction in date order to find
+    // the few of these kinds costs more than reading them by their type and sorting them.
+    sql += QStringLiteral(" ORDER BY +\"transaction\".\"transaction_date\" DESC");
+    return {sql, params};
+}
+
+database::engine::WatchSubscription TransactionRepository::watchCashMovements(
+    bool moneyIn, std::optional<qint64> from, std::optional<qint64> to, CashMovementsCallback onData,
+    database::engine::DatabaseClient::ErrorCallback onError) const {
+    const Query query = cashMovementsQuery(moneyIn, from, to);
 
     auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
         std::vector<VoucherTransaction> movements;
@@ -133,7 +144,7 @@ database::engine::WatchSubscription TransactionRepository::watchCashMovements(
         }
         if (onData) onData(movements);
     };
-    return client_->watchTables(sql, params, {QStringLiteral("transaction"), QStringLiteral("transaction_type")},
+    return client_->watchTables(query.sql, query.params, {QStringLiteral("transaction"), QStringLiteral("transaction_type")},
                                 std::move(deliver), std::move(onError));
 }
 

@@ -56,6 +56,8 @@ public:
     // SELECT of "transaction" LEFT OUTER JOIN "transaction_detail", labelled "transaction.<column>"
     // and "transaction_detail.<column>"; callers append their WHERE clause (values bound).
     static QString selectTransactionsJoined();
+    // The query of readTransactionsByReference; one parameter, the voucher id.
+    static QString transactionsByReferenceSql();
     // Folds joined rows into transactions with their lines (and their type, when the rows hold
     // "transaction_type.<column>" labels), in order of first appearance.
     static std::vector<VoucherTransaction> groupTransactionRows(const std::vector<database::ResultRow>& rows);
@@ -67,6 +69,13 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchCashMovements(
         bool moneyIn, std::optional<qint64> from, std::optional<qint64> to, CashMovementsCallback onData,
         database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+
+    // The statement and values of watchCashMovements.
+    struct Query {
+        QString sql;
+        QVariantList params;
+    };
+    static Query cashMovementsQuery(bool moneyIn, std::optional<qint64> from, std::optional<qint64> to);
 
     // The ids of all lines of the transactions, in order.
     static QStringList transactionDetailIds(const std::vector<VoucherTransaction>& transactions) {

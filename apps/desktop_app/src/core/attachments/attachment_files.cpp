@@ -63,12 +63,17 @@ QString newAttachmentId(const QString& path, bool keepExtension) {
     return id;
 }
 
-QString watchAttachmentIds() {
+QString watchAttachmentIds() { return attachmentIdsIn(attachmentTables()); }
+
+QString attachmentIdsIn(const QStringList& tables) {
     QStringList parts;
-    for (const auto& [table, column] : attachmentColumns())
-        parts << QStringLiteral("SELECT ") + column + QStringLiteral(" AS attachment_id FROM ") + table;
-    return QStringLiteral("SELECT attachment_id FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral(") WHERE attachment_id IS NOT NULL AND TRIM(attachment_id) <> ''");
+    for (const auto& [table, column] : attachmentColumns()) {
+        if (!tables.contains(table)) continue;
+        // "> ''" reads the column's index from its first text on: no NULLs, no table rows.
+        parts << QStringLiteral("SELECT %1 AS attachment_id FROM %2 WHERE %1 > '' AND TRIM(%1) <> ''").arg(column, table);
+    }
+    if (parts.isEmpty()) return {};
+    return parts.join(QStringLiteral(" UNION ALL "));
 }
 
 std::optional<QString> detectFileMimeType(const QString& path) {

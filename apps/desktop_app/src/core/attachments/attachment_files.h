@@ -32,8 +32,11 @@ QString attachmentLocalPath(const QString& attachmentsDirectory, const QString& 
 // neither empty nor ".jpg" nor ".jpeg".
 QString newAttachmentId(const QString& path, bool keepExtension);
 
-// The SQL of the id watch over attachmentColumns().
+// The SQL of the id watch over attachmentColumns(): every non-empty id, one column.
 QString watchAttachmentIds();
+// The same over the given tables only (those of attachmentColumns() among them, in that
+// order); empty when none of them holds an attachment id.
+QString attachmentIdsIn(const QStringList& tables);
 
 // By the first 12 bytes (JPEG, PNG, GIF, WebP, BMP, PDF), then by the extension; nothing when unknown.
 std::optional<QString> detectFileMimeType(const QString& path);

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <utility>
+
 namespace core {
 
 using database::engine::SyncDatabase;
@@ -65,7 +67,10 @@ AttachmentQueue::AttachmentQueue(std::shared_ptr<SyncDatabase> database, QString
     runTimer_.setSingleShot(true);
     runTimer_.setInterval(30);
     periodic_.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(kPeriod));
-    connect(&idTimer_, &QTimer::timeout, this, &AttachmentQueue::refreshIds);
+    connect(&idTimer_, &QTimer::timeout, this, [this] {
+        const QSet<QString> tables = std::exchange(changedTables_, {});
+        refreshIds(QStringList(tables.begin(), tables.end()));
+    });
     connect(&runTimer_, &QTimer::timeout, this, &AttachmentQueue::runQueue);
     connect(&periodic_, &QTimer::timeout, this, &AttachmentQueue::periodicRun);
 }
@@ -95,7 +100,7 @@ void AttachmentQueue::start() {
             Qt::QueuedConnection);
     });
     periodic_.start();
-    refreshIds();
+    refreshIds(attachmentTables());
     runQueue();
 }
 
@@ -104,13 +109,20 @@ void AttachmentQueue::onTablesChanged(const QSet<QString>& tables) {
         const QStringList tables = attachmentTables();
         return QSet<QString>(tables.begin(), tables.end());
     }();
-    if (tables.intersects(watched) && !idTimer_.isActive()) idTimer_.start();
+    // Only the tables this commit changed are read again, each over its attachment index.
+    const QSet<QString> changed = tables & watched;
+    if (!changed.isEmpty()) {
+        changedTables_ |= changed;
+        if (!idTimer_.isActive()) idTimer_.start();
+    }
     if (tables.contains(QStringLiteral("attachments_queue")) && !runTimer_.isActive()) runTimer_.start();
 }
 
-void AttachmentQueue::refreshIds() {
+void AttachmentQueue::refreshIds(const QStringList& tables) {
+    const QString sql = attachmentIdsIn(tables);
+    if (sql.isEmpty()) return;
     try {
-        const auto r = database_->getAll(watchAttachmentIds());
+        const auto r = database_->getAll(sql);
         QStringList ids;
         for (const auto& row : r.rows) ids << row.at(0).toString();
         queueMissingDownloads(ids);
@@ -132,8 +144,13 @@ void AttachmentQueue::queueMissingDownloads(const QStringList& ids) {
             log().warning(QStringLiteral("Skipping an attachment id that is not a valid name"));
             continue;
         }
+        if (present_.contains(id)) continue;
         const QString name = withDefaultFileExtension(id);
-        if (QFile::exists(QDir(directory_).filePath(name))) continue;
+        if (QFile::exists(QDir(directory_).filePath(name))) {
+            // A file that is here is not looked for again while the queue lives.
+            present_.insert(id);
+            continue;
+        }
         Attachment a;
         a.id = id;
         a.filename = name;
@@ -268,6 +285,7 @@ void AttachmentQueue::processNext(std::shared_ptr<std::vector<Attachment>> rows,
             }
             if (gone) {
                 QFile::remove(localFile(row));
+                present_.remove(row.id);
                 finishRow(row);
                 log().info(QStringLiteral("Deleted attachment \"") + row.id + u'"');
             }

@@ -7,6 +7,7 @@
 #include "database/engine/sync_database.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -56,7 +57,7 @@ public:
 
 private:
     void onTablesChanged(const QSet<QString>& tables);
-    void refreshIds();
+    void refreshIds(const QStringList& tables);
     void processNext(std::shared_ptr<std::vector<Attachment>> rows, size_t index);
     void finishRow(const Attachment& row);  // removes the row, if nobody replaced it meanwhile
     void archiveRow(const Attachment& row);
@@ -67,6 +68,8 @@ private:
     AttachmentRemoteStorage remote_;
     database::engine::ListenerHandle tableListener_;
     database::engine::ListenerHandle statusListener_;
+    QSet<QString> changedTables_;  // changed since the last id read
+    QSet<QString> present_;        // ids whose file was found here
     QTimer idTimer_;
     QTimer runTimer_;
     QTimer periodic_;

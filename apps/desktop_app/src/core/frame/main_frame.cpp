@@ -12,7 +12,10 @@
 #include "uikit/labels.h"
 #include "uikit/l10n.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +30,37 @@
 #include <QVBoxLayout>
 
 namespace core {
+
+namespace {
+// Closes a pop-up menu as menus do: Escape, or a press anywhere outside it (a press on its own
+// toggle button is left to that button).
+class ProfileMenuDismisser : public QObject {
+public:
+    ProfileMenuDismisser(QWidget* menu, QWidget* toggle) : QObject(menu), menu_(menu), toggle_(toggle) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!menu_->isVisible()) return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            menu_->hide();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            const bool inside = widget && (widget == menu_ || menu_->isAncestorOf(widget));
+            const bool onToggle = widget && toggle_ && (widget == toggle_ || toggle_->isAncestorOf(widget));
+            if (!inside && !onToggle) menu_->hide();
+        }
+        return false;
+    }
+
+private:
+    QWidget* menu_;
+    QPointer<QWidget> toggle_;
+};
+}  // namespace
 namespace {
 
 QString variantText(const MenuPermission& p) {
@@ -420,6 +454,7 @@ void MainFrame::toggleProfileMenu() {
             column->addWidget(item);
         }
         menu->resize(240, 180);
+        new ProfileMenuDismisser(menu, findChild<QWidget*>("profileButton"));
         profileMenu_ = menu;
     }
     profileMenu_->findChild<QLabel*>("profileMenuUser")->setText(lastState_.user.userName);

@@ -60,6 +60,11 @@ void ShortcutsButton::buildOverlay() {
     card_ = card;
     card_->setObjectName("shortcutsPanel");
     card_->setAutoFillBackground(true);
+    // Painted by the style sheet: under the fade's effect a palette-only card and its scroll
+    // area came out see-through, leaving the title alone on screen.
+    card_->setStyleSheet(QStringLiteral("#shortcutsPanel { background: white; border: 1px solid #DADCE0; border-radius: 8px; }"
+                                        "#shortcutRows { background: white; }"
+                                        "#shortcutRow { background: #F5F7FF; border: 1px solid #E3E7F5; border-radius: 6px; }"));
     auto* column = new QVBoxLayout(card_);
     auto* title = new QLabel(card_);
     title->setObjectName("shortcutsTitle");
@@ -72,6 +77,9 @@ void ShortcutsButton::buildOverlay() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* rows = new QWidget;
+    rows->setObjectName("shortcutRows");
+    rows->setAttribute(Qt::WA_StyledBackground);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* rowsLayout = new QVBoxLayout(rows);
     for (const auto& row : frame_texts::saleShortcutTable) {
         auto* rowCard = new QFrame(rows);
@@ -92,9 +100,8 @@ void ShortcutsButton::buildOverlay() {
     card_->resize(380, 500);
     card_->move(overlay_->width() - card_->width() - 16, 64);
 
-    opacity_ = new QGraphicsOpacityEffect(card_);
-    card_->setGraphicsEffect(opacity_);
-    fade_ = new QPropertyAnimation(opacity_, "opacity", card_);
+    fade_ = new QPropertyAnimation(card_);
+    fade_->setPropertyName("opacity");
     fade_->setDuration(kFadeMs);
     fade_->setStartValue(0.0);
     fade_->setEndValue(1.0);
@@ -103,12 +110,24 @@ void ShortcutsButton::buildOverlay() {
     fade_->setEasingCurve(curve);
     connect(fade_, &QPropertyAnimation::finished, this, [this] {
         if (!shown_ && overlay_) overlay_->hide();
+        // The effect lives only while the fade runs: under it the scroll area's rows are not
+        // painted, which left the panel's title alone on screen.
+        fade_->setTargetObject(nullptr);
+        card_->setGraphicsEffect(nullptr);
+        opacity_ = nullptr;
     });
 }
 
 void ShortcutsButton::togglePanel() {
     if (!overlay_) buildOverlay();
     shown_ = !shown_;
+    fade_->stop();
+    if (!opacity_) {
+        opacity_ = new QGraphicsOpacityEffect(card_);
+        opacity_->setOpacity(shown_ ? 0.0 : 1.0);
+        card_->setGraphicsEffect(opacity_);
+    }
+    fade_->setTargetObject(opacity_);
     if (shown_) {
         overlay_->setGeometry(window()->rect());
         card_->move(overlay_->width() - card_->width() - 16, 64);

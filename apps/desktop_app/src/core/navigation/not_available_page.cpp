@@ -1,6 +1,8 @@
 #include "core/navigation/not_available_page.h"
 
 #include "uikit/l10n.h"
+#include "uikit/labels.h"
+#include "uikit/theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -8,7 +10,18 @@
 namespace core {
 namespace {
 constexpr uikit::Tx kNotAvailable{"This screen is not available yet.", "এই স্ক্রিনটি এখনো তৈরি হয়নি।"};
+constexpr uikit::Tx kComesLater{"It comes with a later version of Brivano. Everything else keeps working as usual.",
+                                "এটি ব্রিভানোর পরবর্তী সংস্করণে আসবে। বাকি সবকিছু আগের মতোই কাজ করবে।"};
+
+// The screen's own name in the user's language; a name the labels do not know reads as words.
+QString screenTitle(const QString& routeName) {
+    if (uikit::contentKeyTx(routeName)) return uikit::contentKeyLabel(routeName);
+    QString words = routeName;
+    words.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!words.isEmpty()) words[0] = words[0].toUpper();
+    return words;
 }
+}  // namespace
 
 NotAvailablePage::NotAvailablePage(const QString& routeName, QWidget* parent)
     : QWidget(parent), routeName_(routeName) {
@@ -16,12 +29,23 @@ NotAvailablePage::NotAvailablePage(const QString& routeName, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
     auto* title = new QLabel(this);
-    title->setObjectName("notAvailableText");
-    uikit::bindText(title, kNotAvailable);
+    title->setObjectName("notAvailableTitle");
+    title->setFont(uikit::appFont(20, 600));
+    title->setAlignment(Qt::AlignCenter);
+    uikit::onLanguageChanged(title, [title, routeName] { title->setText(screenTitle(routeName)); });
     column->addWidget(title, 0, Qt::AlignHCenter);
-    auto* name = new QLabel(QStringLiteral("/") + routeName, this);
-    name->setObjectName("notAvailableRoute");
-    column->addWidget(name, 0, Qt::AlignHCenter);
+    auto* text = new QLabel(this);
+    text->setObjectName("notAvailableText");
+    text->setFont(uikit::appFont(16, 500));
+    uikit::bindText(text, kNotAvailable);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    auto* hint = new QLabel(this);
+    hint->setObjectName("notAvailableHint");
+    hint->setFont(uikit::appFont(14));
+    hint->setStyleSheet(QStringLiteral("color: #77777D"));
+    hint->setAlignment(Qt::AlignCenter);
+    uikit::bindText(hint, kComesLater);
+    column->addWidget(hint, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
 

@@ -5,7 +5,8 @@
 
 namespace core {
 
-// Shown by a route whose screen has not been built yet: names the route, never a blank window.
+// Shown by a route whose screen has not been built yet: the screen's name and a friendly word in
+// the user's language (never a raw route path, never an error).
 class NotAvailablePage : public QWidget {
     Q_OBJECT
 public:

@@ -19,7 +19,6 @@ public:
 
     // "package-info"
     virtual PackageInfo readPackageInfo() = 0;
-    virtual void initializeMediaLibrary() = 0;  // throws when the library cannot be loaded
     virtual void obtainApiClient(ServerMode mode) = 0;
     // "app-dirs"
     virtual AppDirectories computeAppDirectories() = 0;

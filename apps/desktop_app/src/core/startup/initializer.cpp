@@ -84,7 +84,6 @@ void Initializer::runStage(const std::shared_ptr<Run>& run, int index) {
             log.info(QStringLiteral("[BOOT] App started"));
         } else if (stage == "package-info") {
             run->packageInfo = services_.readPackageInfo();
-            services_.initializeMediaLibrary();
             services_.obtainApiClient(requireServerMode());
         } else if (stage == "app-dirs") {
             run->directories = services_.computeAppDirectories();

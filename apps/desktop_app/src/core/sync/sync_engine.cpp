@@ -241,6 +241,8 @@ private:
         }
         if (completed) {
             database_->updateStatus([](SyncStatus& s) { s.downloadError.reset(); });
+            QMetaObject::invokeMethod(engineContext_, [engine = engine_, g = generation_] { engine->syncCompleted(g); },
+                                      Qt::QueuedConnection);
             // The write-ahead log is folded back after the apply, never inside its commit.
             try {
                 writer_->executeOutsideTransaction(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
@@ -525,6 +527,23 @@ QFuture<void> SyncEngine::waitForFirstSync(std::chrono::milliseconds limit) {
     });
     schedule(limit, [finish] { finish(std::make_exception_ptr(FirstSyncTimeoutException())); });
     return future;
+}
+
+QFuture<void> SyncEngine::waitForSyncAfter(quint64 generation) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    syncWaiters_.push_back({generation, promise});
+    return promise->future();
+}
+
+void SyncEngine::syncCompleted(quint64 generation) {
+    // Waiters of an earlier connection than this one are answered.
+    std::vector<SyncWaiter> waiting;
+    waiting.swap(syncWaiters_);
+    for (SyncWaiter& waiter : waiting) {
+        if (generation > waiter.afterGeneration) waiter.promise->finish();
+        else syncWaiters_.push_back(std::move(waiter));
+    }
 }
 
 // ---- upload ----

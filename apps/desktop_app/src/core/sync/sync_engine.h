@@ -90,6 +90,12 @@ public:
     // FirstSyncTimeoutException when `limit` passes first.
     QFuture<void> waitForFirstSync(std::chrono::milliseconds limit = kDefaultFirstSyncLimit);
 
+    // Counts every connect and disconnect; a later connection has a greater number.
+    quint64 connectionGeneration() const { return generation_; }
+    // Completes when a checkpoint of a connection made after `generation` has been applied (so a
+    // download that changed nothing counts too); never completes on its own otherwise.
+    QFuture<void> waitForSyncAfter(quint64 generation);
+
     // Checks the connection rules of an endpoint (http or https and a host).
     static void checkEndpoint(const QString& endpoint);
 
@@ -100,6 +106,8 @@ private:
 
     // Credentials for the worker (on this thread, through the connector).
     void fetchCredentials(quint64 generation, bool expired);
+    // The worker applied a checkpoint of that connection.
+    void syncCompleted(quint64 generation);
 
     // Upload
     void triggerUpload();
@@ -119,6 +127,12 @@ private:
 
     bool uploadRunning_ = false;
     bool uploadWaiting_ = false;  // a retry delay is running
+
+    struct SyncWaiter {
+        quint64 afterGeneration;
+        std::shared_ptr<QPromise<void>> promise;
+    };
+    std::vector<SyncWaiter> syncWaiters_;
 };
 
 }  // namespace core

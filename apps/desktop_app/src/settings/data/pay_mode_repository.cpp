@@ -23,11 +23,9 @@ QString sumOf(const QString& column, const QString& from) {
     return QStringLiteral("COALESCE((SELECT SUM(%1) FROM %2), 0)").arg(column, from);
 }
 
-// A voucher table joined with its pay mode, limited to pay mode ?1.
+// A voucher table limited to the pay mode of the outer row "pm".
 QString voucherOf(const QString& table) {
-    return QStringLiteral("%1 v INNER JOIN mst_tbl_payment_mode pm ON pm.id = v.payment_mode_id "
-                          "WHERE v.payment_mode_id = ?1")
-        .arg(table);
+    return QStringLiteral("%1 v WHERE v.payment_mode_id = pm.id").arg(table);
 }
 
 QString partyPaymentsOf(int isCredit) {
@@ -35,9 +33,33 @@ QString partyPaymentsOf(int isCredit) {
                "party_receive_payments v INNER JOIN \"transaction\" t ON t.reference_no = v.id "
                "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id "
                "INNER JOIN parties pa ON pa.id = v.party_id "
-               "WHERE v.payment_mode_id = ?1 AND tt.is_credit = %1")
+               "WHERE v.payment_mode_id = pm.id AND tt.is_credit = %1")
         .arg(isCredit);
 }
+
+// The balance of the pay mode row "pm": each voucher kind summed over its pay-mode index.
+QString balanceOfPayModeRow() {
+    const QString plus = QStringList{
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sales"))),
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchase_returns"))),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("others_income"))),
+        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(1)),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_in"))),
+        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.to_payment_mode_id = pm.id")),
+        QStringLiteral("COALESCE(pm.opening_balance, 0)"),
+    }.join(QStringLiteral(" + "));
+    const QString minus = QStringList{
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sale_returns"))),
+        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchases"))),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("expenses"))),
+        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(0)),
+        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_out"))),
+        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.from_payment_mode_id = pm.id")),
+    }.join(QStringLiteral(" + "));
+    return QStringLiteral("(%1) - (%2)").arg(plus, minus);
+}
+
+double balanceOf(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
 
 std::vector<PayMode> payModesOf(const QueryResult& result) {
     std::vector<PayMode> list;
@@ -48,6 +70,7 @@ std::vector<PayMode> payModesOf(const QueryResult& result) {
 }
 
 const QString kSelectPayModes = QStringLiteral("SELECT * FROM mst_tbl_payment_mode ORDER BY name ASC");
+const QString kPayModeTable = QStringLiteral("mst_tbl_payment_mode");
 
 QString failureLine(const char* operation, std::exception_ptr error) {
     try {
@@ -62,24 +85,12 @@ QString failureLine(const char* operation, std::exception_ptr error) {
 }  // namespace
 
 QString payModeBalanceSql() {
-    const QString plus = QStringList{
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sales"))),
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchase_returns"))),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("others_income"))),
-        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(1)),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_in"))),
-        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.to_payment_mode_id = ?1")),
-        QStringLiteral("COALESCE((SELECT opening_balance FROM mst_tbl_payment_mode WHERE id = ?1), 0)"),
-    }.join(QStringLiteral(" + "));
-    const QString minus = QStringList{
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sale_returns"))),
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchases"))),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("expenses"))),
-        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(0)),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_out"))),
-        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.from_payment_mode_id = ?1")),
-    }.join(QStringLiteral(" + "));
-    return QStringLiteral("SELECT (%1) - (%2) AS balance").arg(plus, minus);
+    return QStringLiteral("SELECT %1 AS balance FROM mst_tbl_payment_mode pm WHERE pm.id = ?1").arg(balanceOfPayModeRow());
+}
+
+QString payModeListSql() {
+    return QStringLiteral("SELECT pm.*, %1 AS %2 FROM mst_tbl_payment_mode pm ORDER BY pm.name ASC")
+        .arg(balanceOfPayModeRow(), kBalanceColumn);
 }
 
 QString payModeLedgerSql() {
@@ -90,33 +101,37 @@ QString payModeLedgerSql() {
     const QString typed = QStringLiteral(
         "INNER JOIN \"transaction\" t ON t.reference_no = v.id "
         "INNER JOIN transaction_type tt ON tt.id = t.transaction_type_id ");
+    QStringList period, earlier;
     auto kind = [&](const QString& table, const QString& date, const QString& joins, const QString& label,
                     const QString& party, const QString& amount, const QString& paid) {
-        return QStringLiteral("SELECT v.id, v.%2, %5, %4, %6, %7 FROM %1 v %8%3 WHERE v.payment_mode_id = ?1")
-            .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed);
+        // The period's rows by the date index ("+" keeps the pay-mode index out: a month of all pay
+        // modes is fewer rows than the pay mode's whole history) ...
+        period << QStringLiteral("SELECT v.id, v.%2, %5, %4, %6, %7 FROM %1 v %8%3 "
+                                 "WHERE +v.payment_mode_id = ?1 AND v.%2 >= ?2 AND v.%2 <= ?3")
+                      .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed);
+        // ... and only the amounts of everything before it, by the pay-mode index.
+        earlier << QStringLiteral("SELECT %4 FROM %1 v %5%3 WHERE v.payment_mode_id = ?1 AND v.%2 < ?2")
+                       .arg(table, date, joins, inOut.arg(paid), typed);
     };
     auto partyJoin = [](const QString& column) {
         return QStringLiteral("INNER JOIN parties pa ON pa.id = v.%1 AND pa.business_id = v.business_id").arg(column);
     };
-    const QStringList kinds{
-        kind("sales", "invoice_date", partyJoin("customer_id"), "'Sales'", "pa.name", "v.total_invoice_amount",
-             "v.total_paid"),
-        kind("sale_returns", "return_date", partyJoin("customer_id"), "'Sales Return'", "pa.name", "v.total_amount",
-             "v.total_paid"),
-        kind("purchases", "bill_date", partyJoin("supplier_id"), "'Purchase'", "pa.name", "v.total_bill",
-             "v.total_paid"),
-        kind("purchase_returns", "return_date", partyJoin("supplier_id"), "'Purchase Return'", "pa.name",
-             "v.total_amount", "v.total_paid"),
-        kind("expenses", "date", "INNER JOIN expense_types et ON et.id = v.expense_type_id",
-             "'Expense (' || et.name || ')'", "''", "v.amount", "v.amount"),
-        kind("others_income", "date", "INNER JOIN others_income_types ot ON ot.id = v.others_income_type_id",
-             "'Other Income (' || ot.name || ')'", "''", "v.amount", "v.amount"),
-        kind("party_receive_payments", "invoice_date", partyJoin("party_id"),
-             "CASE WHEN v.payment_type = 1 THEN 'Party Due Receive' ELSE 'Party Payment' END", "pa.name", "v.amount",
-             "v.amount"),
-        kind("transaction_cash_in", "date", "", "'Cash In'", "''", "v.amount", "v.amount"),
-        kind("transaction_cash_out", "date", "", "'Cash Out'", "''", "v.amount", "v.amount"),
-    };
+    kind("sales", "invoice_date", partyJoin("customer_id"), "'Sales'", "pa.name", "v.total_invoice_amount",
+         "v.total_paid");
+    kind("sale_returns", "return_date", partyJoin("customer_id"), "'Sales Return'", "pa.name", "v.total_amount",
+         "v.total_paid");
+    kind("purchases", "bill_date", partyJoin("supplier_id"), "'Purchase'", "pa.name", "v.total_bill", "v.total_paid");
+    kind("purchase_returns", "return_date", partyJoin("supplier_id"), "'Purchase Return'", "pa.name", "v.total_amount",
+         "v.total_paid");
+    kind("expenses", "date", "INNER JOIN expense_types et ON et.id = v.expense_type_id", "'Expense (' || et.name || ')'",
+         "''", "v.amount", "v.amount");
+    kind("others_income", "date", "INNER JOIN others_income_types ot ON ot.id = v.others_income_type_id",
+         "'Other Income (' || ot.name || ')'", "''", "v.amount", "v.amount");
+    kind("party_receive_payments", "invoice_date", partyJoin("party_id"),
+         "CASE WHEN v.payment_type = 1 THEN 'Party Due Receive' ELSE 'Party Payment' END", "pa.name", "v.amount",
+         "v.amount");
+    kind("transaction_cash_in", "date", "", "'Cash In'", "''", "v.amount", "v.amount");
+    kind("transaction_cash_out", "date", "", "'Cash Out'", "''", "v.amount", "v.amount");
     return QStringLiteral(
                "WITH movements(id, date, party_name, \"transaction\", amount, \"in\", \"out\") AS (%1), "
                "transfers(id, date, party_name, \"transaction\", amount, \"in\", \"out\") AS ("
@@ -127,8 +142,7 @@ QString payModeLedgerSql() {
                "SELECT c.id, c.date, '', ' From ' || f.name || ' To ' || tp.name, c.amount, c.amount, 0 "
                "FROM contra c INNER JOIN mst_tbl_payment_mode f ON f.id = c.from_payment_mode_id "
                "INNER JOIN mst_tbl_payment_mode tp ON tp.id = c.to_payment_mode_id WHERE c.to_payment_mode_id = ?1), "
-               "before(i, o) AS ("
-               "SELECT \"in\", \"out\" FROM movements WHERE date < ?2 "
+               "before(i, o) AS (%3 "
                "UNION ALL SELECT 0, c.amount FROM contra c WHERE c.from_payment_mode_id = ?1 AND c.date < ?2 "
                "UNION ALL SELECT c.amount, 0 FROM contra c WHERE c.to_payment_mode_id = ?1 AND c.date < ?2 "
                "UNION ALL SELECT CASE WHEN tt.is_credit = 1 THEN COALESCE(pm.opening_balance, 0) ELSE 0 END, "
@@ -140,36 +154,41 @@ QString payModeLedgerSql() {
                "COALESCE(SUM(i), 0) - COALESCE(SUM(o), 0) AS amount, COALESCE(SUM(i), 0) AS \"in\", "
                "COALESCE(SUM(o), 0) AS \"out\", 0 AS sort_order FROM before "
                "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1 FROM movements "
-               "WHERE date >= ?2 AND date <= ?3 "
                "UNION ALL SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", 1 FROM transfers "
                "WHERE date >= ?2 AND date <= ?3) "
                "SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", sort_order, "
                "SUM(\"in\" - \"out\") OVER (ORDER BY sort_order, date, id) AS balance "
                "FROM ledger ORDER BY sort_order ASC, date ASC, id ASC")
-        .arg(kinds.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId);
+        .arg(period.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId, earlier.join(QStringLiteral(" UNION ALL ")));
+}
+
+QString payModeInUseSql() {
+    return QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM \"transaction\" t INNER JOIN contra c "
+                          "ON c.id = t.reference_no WHERE c.from_payment_mode_id = ? OR c.to_payment_mode_id = ?) "
+                          "OR EXISTS (SELECT 1 FROM \"transaction\" t WHERE t.payment_mode_id = ?) "
+                          "THEN 1 ELSE 0 END AS result");
 }
 
 PayModeRepository::PayModeRepository(database::engine::DatabaseClient& client)
     : client_(client), logger_(core::Logger::get(QStringLiteral("PayModeRepository"))) {}
 
 WatchSubscription PayModeRepository::watchPayModes(PayModesCallback onList, ErrorCallback onError) const {
-    auto* client = &client_;
     auto fail = [onError](const QString& error) {
         if (onError) onError(error);
     };
     // A database that cannot be opened fails at once; that goes to onError as well.
     try {
-        return client_.watch(
-            kSelectPayModes, {},
-            [client, onList, fail](const QueryResult& result) {
+        // Balances come with the list in one statement, re-run only when the pay modes change.
+        client_.ensureOpen();
+        return client_.watchTables(
+            payModeListSql(), {}, {kPayModeTable},
+            [onList, fail](const QueryResult& result) {
                 std::vector<PayMode> list;
                 try {
                     list = payModesOf(result);
-                    for (PayMode& payMode : list) {
-                        const auto row = client->getFirstOrNull(payModeBalanceSql(), {payMode.id});
-                        const double balance = row && !row->isEmpty() && !row->at(0).isNull() ? row->at(0).toDouble() : 0.0;
-                        payMode = payModeCopyWith(payMode, {.balance = balance});
-                    }
+                    const int balance = int(result.columns.indexOf(kBalanceColumn));
+                    for (size_t i = 0; i < list.size(); ++i)
+                        list[i] = payModeCopyWith(list[i], {.balance = balanceOf(result.rows[i].value(balance))});
                 } catch (...) {
                     fail(core::describeException(std::current_exception()).text);
                     return;
@@ -187,8 +206,7 @@ std::vector<PayMode> PayModeRepository::readPayModes() const { return payModesOf
 
 double PayModeRepository::payModeBalance(const QString& payModeId) const {
     const auto row = client_.getFirstOrNull(payModeBalanceSql(), {payModeId});
-    if (!row || row->isEmpty() || row->at(0).isNull()) return 0.0;
-    return row->at(0).toDouble();
+    return row && !row->isEmpty() ? balanceOf(row->at(0)) : 0.0;
 }
 
 WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId, qint64 start, qint64 end,
@@ -280,12 +298,7 @@ std::optional<QString> PayModeRepository::deletePayMode(const QString& payModeId
 std::optional<bool> PayModeRepository::payModeInUse(const QString& payModeId) const {
     if (payModeId.isEmpty()) return false;
     try {
-        const auto row = client_.getFirstOrNull(
-            QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM \"transaction\" t INNER JOIN contra c "
-                           "ON c.id = t.reference_no WHERE c.from_payment_mode_id = ? OR c.to_payment_mode_id = ?) "
-                           "OR EXISTS (SELECT 1 FROM \"transaction\" t WHERE t.payment_mode_id = ?) "
-                           "THEN 1 ELSE 0 END AS result"),
-            {payModeId, payModeId, payModeId});
+        const auto row = client_.getFirstOrNull(payModeInUseSql(), {payModeId, payModeId, payModeId});
         return row && !row->isEmpty() && row->at(0).toLongLong() > 0;
     } catch (...) {
         logger_.severe(QStringLiteral("[Exception] payModeInUse: ") +

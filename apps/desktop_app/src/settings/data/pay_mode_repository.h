@@ -21,8 +21,14 @@ inline const QString kDeletePayModeFailed = QStringLiteral("Couldn't Delete Pay 
 inline const QString kUpdatePayModeFailed = QStringLiteral("Couldn't Update Pay Mode!");
 inline const QString kPayModeInUse = QStringLiteral("You have transaction with this account. Could not delete!");
 
-// One row, one column "balance"; the pay mode id is the one parameter (?1).
+// One row, one column "balance"; the pay mode id is the one parameter (?1); no row for an
+// unknown pay mode.
 QString payModeBalanceSql();
+// Every pay mode row by name with its balance in the last column, kBalanceColumn; no parameters.
+QString payModeListSql();
+inline const QString kBalanceColumn = QStringLiteral("balance");
+// One row, "result" 1 or 0; the pay mode id three times (fund transfers from, to; direct).
+QString payModeInUseSql();
 // Parameters: ?1 the pay mode id, ?2 the start and ?3 the end in milliseconds (both inclusive).
 QString payModeLedgerSql();
 

@@ -44,7 +44,7 @@ PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<
     const bool wallet = kind == OptionKey::mobileBanking;
     auto keep = [](bool shown, const QString& text) { return shown ? text : QString(); };
     double opening = 0;
-    if (hasOpeningBalance) opening = uikit::parseAmountText(input.openingBalanceText, 2).value_or(0.0);
+    if (hasOpeningBalance) opening = uikit::parseAmountText(input.openingBalanceText, input.amountDecimals).value_or(0.0);
     return payModeCopyWith(base, {.updatedBy = author.userId,
                                   .updatedAt = now,
                                   .name = input.name,

@@ -44,6 +44,8 @@ struct PayModeFormInput {
     QString bankAddress;
     QString openingBalanceText;
     std::optional<qint64> openingBalanceDate;
+    // The decimal places of the device setting, to which the opening balance is rounded.
+    int amountDecimals = 2;
 };
 
 // The kind a stored pay mode is edited as: its content key when that is one of the three

@@ -127,14 +127,31 @@ AdditionalChargeEntryDialog::AdditionalChargeEntryDialog(AdditionalChargeEntryCu
     column->addWidget(save_);
 
     connect(close, &QToolButton::clicked, this, &AdditionalChargeEntryDialog::closeRequested);
-    connect(name_, &uikit::LabeledTextField::textChanged, this, [this] { name_->validate(); });
+    connect(name_, &uikit::LabeledTextField::textChanged, this, [this] {
+        touched_ = true;
+        name_->validate();
+    });
     connect(name_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] { name_->validate(); });
+    uikit::onLanguageChanged(this, [this] { validateWhenTouched(); });
+}
+
+void AdditionalChargeEntryDialog::validateWhenTouched() {
+    if (touched_) name_->validate();
+}
+
+void AdditionalChargeEntryDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        emit closeRequested();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void AdditionalChargeEntryDialog::submit() {
     if (cubit_->state().status == AdditionalChargeEntryStatus::loading) return;
+    touched_ = true;
     if (!name_->validate()) return;
     const QString name = name_->text().trimmed();
     if (cubit_->edited()) cubit_->renameCharge(*cubit_->edited(), name);
@@ -147,7 +164,7 @@ void AdditionalChargeEntryDialog::render() {
     amount_->setChecked(s.chargeType == AdditionalChargeType::amount);
     percentage_->setChecked(s.chargeType == AdditionalChargeType::percentage);
     // The watched names arrive after the dialog opened: check the typed name against them.
-    if (before.chargeNames != s.chargeNames) name_->validate();
+    if (before.chargeNames != s.chargeNames) validateWhenTouched();
     save_->setEnabled(s.status != AdditionalChargeEntryStatus::loading);
     toastNewMessage(parentWidget() ? window() : nullptr, before.message, s.message,
                     s.status == AdditionalChargeEntryStatus::failure);
@@ -166,7 +183,6 @@ uikit::ModalOverlay* showAdditionalChargeEntryDialog(AdditionalChargeRepository&
     overlay->setObjectName(QStringLiteral("additionalChargeEntryOverlay"));
     QObject::connect(dialog, &AdditionalChargeEntryDialog::saved, overlay, [overlay] { overlay->closeOverlay(); });
     QObject::connect(dialog, &AdditionalChargeEntryDialog::closeRequested, overlay, [overlay] { overlay->closeOverlay(); });
-    dialog->nameField()->validate();
     return overlay;
 }
 

@@ -47,8 +47,15 @@ signals:
     void saved();
     void closeRequested();
 
+protected:
+    // Escape closes the dialog as its close icon does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void render();
+    // The name's message shows once the user typed or tried to save, not on opening.
+    void validateWhenTouched();
+    bool touched_ = false;
     AdditionalChargeEntryCubit* cubit_;
     uikit::LabeledTextField* name_;
     uikit::RadioOptionRow* amount_;

@@ -1,6 +1,7 @@
 #include "settings/ui/pay_mode_pages.h"
 
 #include "core/navigation/permission_guard.h"
+#include "uikit/amount_input.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
@@ -283,7 +284,10 @@ PayModeEntryPage::PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMo
     accountName_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNameRequired); });
     accountNo_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNumberRequired); });
     phone_->setValidator([](const QString& t) { return payModeMobileValidator(t); });
-    amount_->setValidator([](const QString& t) { return uikit::amountRequiredPositiveValidator(t); });
+    uikit::applyAmountInputRule(amount_, {.decimals = amountDecimals_});
+    amount_->setValidator([](const QString& t) {
+        return uikit::amountRequiredPositiveValidator(uikit::normalizedAmountText(t));
+    });
     date_->setValidator([](const QString& t) { return payModeDateValidator(t); });
 
     // Enter in a filled field of the bank chain moves on to the next one.
@@ -376,9 +380,16 @@ void PayModeEntryPage::resizeEvent(QResizeEvent* event) {
     layoutFields();
 }
 
+void PayModeEntryPage::setAmountDecimals(int decimals) {
+    amountDecimals_ = decimals;
+    if (const QValidator* previous = amount_->lineEdit()->validator()) const_cast<QValidator*>(previous)->deleteLater();
+    uikit::applyAmountInputRule(amount_, {.decimals = decimals});
+}
+
 PayModeFormInput PayModeEntryPage::formInput() const {
-    PayModeFormInput input{trimmed(name_),    trimmed(shortName_), trimmed(accountName_), trimmed(accountNo_),
-                           trimmed(phone_),   trimmed(address_),   amount_->text(),       std::nullopt};
+    PayModeFormInput input{trimmed(name_),  trimmed(shortName_), trimmed(accountName_),
+                           trimmed(accountNo_), trimmed(phone_), trimmed(address_),
+                           uikit::normalizedAmountText(amount_->text()), std::nullopt, amountDecimals_};
     if (!date_->text().isEmpty()) {
         try {
             input.openingBalanceDate =

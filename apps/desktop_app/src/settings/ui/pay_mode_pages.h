@@ -70,6 +70,8 @@ public:
                      bool openingBalanceAllowed, std::function<void()> close, QWidget* parent = nullptr);
 
     PayModeEntryCubit* cubit() const { return cubit_; }
+    // The decimal places the opening balance is typed and kept with (the device setting).
+    void setAmountDecimals(int decimals);
     uikit::LabeledTextField* nameField() const { return name_; }
     uikit::LabeledTextField* shortNameField() const { return shortName_; }
     uikit::LabeledTextField* accountNameField() const { return accountName_; }
@@ -86,6 +88,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int amountDecimals_ = 2;
     void render();
     void layoutFields();
     PayModeFormInput formInput() const;

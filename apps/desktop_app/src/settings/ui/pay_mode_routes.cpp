@@ -1,5 +1,7 @@
 #include "settings/ui/pay_mode_routes.h"
 
+#include "uikit/number_format.h"
+
 #include "core/navigation/navigator.h"
 #include "settings/ui/pay_mode_pages.h"
 
@@ -32,8 +34,10 @@ void attachPayModeRoutes(core::AreaRegistry& registry, PayModeRouteDeps deps) {
             core::Navigator* navigator = &context.navigator;
             auto* cubit = new PayModeEntryCubit(deps.repository(), deps.transactions(),
                                                 PayModeAuthor{state.user.id, state.currentBusinessId}, edited);
-            return new PayModeEntryPage(cubit, edited, args.names, state.businessSettingFlags.openingBalance,
-                                        [navigator] { navigator->pop(); });
+            auto* page = new PayModeEntryPage(cubit, edited, args.names, state.businessSettingFlags.openingBalance,
+                                              [navigator] { navigator->pop(); });
+            page->setAmountDecimals(uikit::decimalDigitsOf(state.localSettings.decimalPoint));
+            return page;
         });
     registry.attach<PayModeDetailsArgs>(
         routes::payModeDetails, [deps](core::RouteContext&, const PayModeDetailsArgs& args) -> QWidget* {

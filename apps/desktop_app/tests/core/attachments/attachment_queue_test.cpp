@@ -104,11 +104,17 @@ TEST(AttachmentIds, OnlyUuidsWithAShortExtensionAreNames) {
 
 TEST(AttachmentIds, TheWatchReadsEveryColumnInOrder) {
     const QString sql = watchAttachmentIds();
-    EXPECT_TRUE(sql.startsWith("SELECT attachment_id FROM (SELECT image AS attachment_id FROM businesses UNION ALL "
-                               "SELECT attachment AS attachment_id FROM contra UNION ALL "));
-    EXPECT_TRUE(sql.endsWith("SELECT image AS attachment_id FROM users) WHERE attachment_id IS NOT NULL AND "
-                             "TRIM(attachment_id) <> ''"));
+    EXPECT_TRUE(sql.startsWith("SELECT image AS attachment_id FROM businesses WHERE image > '' AND TRIM(image) <> '' "
+                               "UNION ALL SELECT attachment AS attachment_id FROM contra WHERE attachment > '' AND "
+                               "TRIM(attachment) <> '' UNION ALL "))
+        << sql.toStdString();
+    EXPECT_TRUE(sql.endsWith("SELECT image AS attachment_id FROM users WHERE image > '' AND TRIM(image) <> ''"));
     EXPECT_EQ(sql.count(" UNION ALL "), 14);
+    // A change reads only the tables it touched, in the same order; none of them: nothing to read.
+    EXPECT_EQ(attachmentIdsIn({"users", "sales", "ps_crud"}),
+              "SELECT attachment AS attachment_id FROM sales WHERE attachment > '' AND TRIM(attachment) <> '' UNION ALL "
+              "SELECT image AS attachment_id FROM users WHERE image > '' AND TRIM(image) <> ''");
+    EXPECT_EQ(attachmentIdsIn({"ps_crud", "units"}), "");
 }
 
 TEST_F(Attachments, MimeTypesByHeaderThenExtension) {
@@ -234,6 +240,32 @@ TEST_F(Attachments, FiveTriggersDuringOneRunStartNoSecondRun) {
     ASSERT_TRUE(waitUntil([&] { return !queue->isRunning(); }));
     EXPECT_EQ(store.calls.size(), 1u);
     EXPECT_FALSE(row(kId).has_value());
+}
+
+TEST_F(Attachments, AChangedTableQueuesItsNewIdsOnlyAndSkipsFilesThatAreHere) {
+    const QString here = "aaaaaaaa-1111-4222-8333-444444444444";
+    const QString there = "bbbbbbbb-1111-4222-8333-444444444444";
+    QDir().mkpath(folder);
+    source("here", "x");
+    ASSERT_TRUE(QFile::copy(dir.path() + "/here", folder + "/" + here + ".jpg"));
+    db->execute("INSERT INTO sales (id, invoice_no, attachment) VALUES ('s-0', 'S-0', ?)", {here});
+    store.held = std::make_shared<QPromise<QByteArray>>();  // the download waits: the row stays as queued
+    store.held->start();
+    queue->start();
+    EXPECT_EQ(rows(), 0) << "the picture of the sale is here";
+
+    // Blank and whitespace ids are no ids; the new one is queued for download.
+    db->execute("INSERT INTO sales (id, invoice_no, attachment) VALUES ('s-1', 'S-1', ?), ('s-2', 'S-2', '   '), "
+                "('s-3', 'S-3', '')", {there});
+    ASSERT_TRUE(waitUntil([&] { return row(there).has_value(); }));
+    EXPECT_EQ(row(there)->state, AttachmentQueueState::queuedDownload);
+    EXPECT_EQ(row(there)->filename, there + ".jpg");
+    EXPECT_EQ(rows(), 1);
+    ASSERT_TRUE(waitUntil([&] { return queue->isRunning(); }));
+    store.held->addResult(QByteArray("remote"));
+    store.held->finish();
+    ASSERT_TRUE(waitUntil([&] { return !queue->isRunning() && rows() == 0; }));
+    EXPECT_EQ(store.calls, std::vector<QString>{"download " + there + ".jpg"});
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 #include "uikit/text_fields.h"
 
 #include "testing/event_loop.h"
+#include "testing/screen_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@
 
 using namespace core;
 using namespace app;
+using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 
 namespace {
@@ -74,6 +77,24 @@ protected:
         return -1;
     }
     ApplicationView* view() const { return qobject_cast<ApplicationView*>(root->applicationView()); }
+    void startApplication() {
+        services = std::make_unique<AppBootServices>();
+        root = std::make_unique<RootView>(*services, [](DependencyBundlePtr bundle) {
+            const InitialLocationInputs start = initialLocationInputs(*bundle);
+            return new ApplicationView(std::move(bundle), start);
+        });
+        root->bootState().setHandOverDelayMs(20);
+        root->resize(1280, 800);
+        root->show();
+        root->activateWindow();
+    }
+    // Closes the window and starts again on the same profile and server.
+    void restartApplication() {
+        root.reset();
+        services.reset();
+        QCoreApplication::processEvents();
+        startApplication();
+    }
     template <typename Page>
     Page* waitForPage(const QString& name) {
         Navigator& nav = view()->navigator();
@@ -91,83 +112,148 @@ protected:
     std::unique_ptr<RootView> root;
 };
 
-TEST_F(WholeApplication, FromAFreshInstallToTheMainFrameOfANewBusiness) {
-    services = std::make_unique<AppBootServices>();
-    root = std::make_unique<RootView>(*services, [](DependencyBundlePtr bundle) {
-        const InitialLocationInputs start = initialLocationInputs(*bundle);
-        return new ApplicationView(std::move(bundle), start);
-    });
-    root->bootState().setHandOverDelayMs(20);
-    root->resize(1280, 800);
-    root->show();
-    ASSERT_TRUE(waitUntil([&] { return view() != nullptr; }, 30000));
-    settings::AppStateObject* app = view()->appState();
-    ASSERT_TRUE(app);
-    EXPECT_TRUE(app->state().isOnline) << "the stand-in server answers";
+// The first road as a person walks it, typed key by key and clicked with the mouse in the real
+// window: onboarding, sign-up with the code, the PIN, a new business, the main frame; a
+// restart with the PIN; a sign-out and a sign-in to the same business; a pay mode with an
+// opening balance. Each step leaves a screenshot in the build tree.
+TEST_F(WholeApplication, TheFirstRoadTypedAndClickedAsAPersonDoes) {
+    startApplication();
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "first_road");
 
-    auto* onboarding = waitForPage<accounts::OnboardingPage>("onboarding");
-    ASSERT_TRUE(onboarding);
-    onboarding->next();
-    onboarding->next();
-    auto* signIn = waitForPage<accounts::SignInPage>("sign_in");
-    ASSERT_TRUE(signIn);
-    EXPECT_FALSE(app->state().firstLaunch) << "the onboarding's end reaches the application state";
-    signIn->phoneField()->setText(kNational);
-    signIn->submit();
+    screen.find("onboardingNext");
+    screen.shot("onboarding");
+    screen.click("onboardingNext");
+    screen.click("onboardingNext");
 
-    auto* signUp = waitForPage<accounts::SignUpPage>("sign_up");
-    ASSERT_TRUE(signUp);
-    signUp->nameField()->setText("Shapla");
-    signUp->termsBox()->setChecked(true);
-    ASSERT_TRUE(signUp->continueButton()->isEnabled());
-    signUp->continueButton()->click();
-    auto* otp = waitForPage<accounts::OtpVerificationPage>("otp_verification");
-    ASSERT_TRUE(otp);
-    ASSERT_TRUE(waitUntil([&] { return codeFor(kNational) > 0 && otp->cubit().state().sendCount == 1; }, 20000));
-    otp->codeField()->setText(QString::number(codeFor(kNational)));
-    ASSERT_TRUE(waitUntil([&] { return otp->verifyButton()->isEnabled(); }));
-    otp->verifyButton()->click();
+    // Sign-in: the country choice shows Bangladesh, the number is typed as people write it.
+    auto* phone = screen.find<uikit::LabeledTextField>("phoneNumber");
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(screen.find<QComboBox>("phoneCountry")->currentText().contains("+880"));
+    screen.typeInto(phone->lineEdit(), "0" + kNational);
+    screen.shot("sign_in");
+    screen.click("signInNext");
 
-    auto* pinSet = waitForPage<accounts::PinSetPage>("pin_set");
-    ASSERT_TRUE(pinSet);
-    pinSet->cubit().setPin("4826");
-    pinSet->cubit().setConfirmPin("4826");
-    pinSet->cubit().validatePinSet();
+    // An unknown number goes on to the registration with the number as typed, leading 0 included.
+    auto* name = screen.find<uikit::LabeledTextField>("signUpName");
+    ASSERT_TRUE(name);
+    auto* signUpPhone = screen.find<uikit::LabeledTextField>("phoneNumber");
+    ASSERT_TRUE(waitUntil([&] { return signUpPhone->text() == "0" + kNational; })) << signUpPhone->text().toStdString();
+    screen.typeInto(name->lineEdit(), "Shapla");
+    screen.click("signUpTerms");
+    screen.shot("sign_up");
+    screen.click("signUpContinue");
 
-    auto* select = waitForPage<accounts::SelectBusinessPage>("select_business");
-    ASSERT_TRUE(select);
-    // The sync brought the new user's row down: the application state follows it.
-    ASSERT_TRUE(waitUntil([&] { return !app->state().user.id.isEmpty(); }, 20000));
-    EXPECT_EQ(app->state().user.userName, "Shapla");
-    ASSERT_TRUE(waitUntil([&] {
-        return select->cubit().state().status == accounts::BusinessSelectionStatus::initial;
-    }, 20000));
-    select->findChild<uikit::PrimaryButton*>("noBusinessButton")->click();
-    accounts::CreateBusinessSheet* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        sheet = select->findChild<accounts::CreateBusinessSheet*>();
-        return sheet && sheet->cubit().state().status == accounts::BusinessEntryStatus::success;
-    }, 20000));
-    sheet->cubit().setBusinessType(sheet->cubit().state().businessTypes.at(0));
-    sheet->nameField()->setText("Shapla Store");
-    sheet->addressField()->setText("Khulna");
-    sheet->save();
-    ASSERT_TRUE(waitUntil([&] { return select->cubit().state().businesses.size() == 1; }, 20000));
-    select->pressNext();
+    // The code screen puts the caret into the first box: the code is typed straight away.
+    auto* code = screen.find<uikit::PinCodeField>("otpCode");
+    ASSERT_TRUE(code);
+    ASSERT_TRUE(waitUntil([&] { return codeFor(kNational) > 0; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == code->editor(); }))
+        << "the code's first box has the focus";
+    screen.type(QString::number(codeFor(kNational)));
+    screen.shot("otp_typed");
+    screen.click("otpVerify");
 
-    ASSERT_TRUE(waitUntil([&] { return view()->navigator().topName() == "dashboard"; }, 30000))
-        << view()->navigator().topName().toStdString();
-    MainFrame* frame = view()->findChild<MainFrame*>();
-    ASSERT_TRUE(frame);
-    auto* businessName = frame->findChild<QLabel*>("appBarBusinessName");
-    ASSERT_TRUE(businessName);
-    ASSERT_TRUE(waitUntil([&] { return businessName->text() == "Shapla Store"; }, 30000))
-        << businessName->text().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !app->state().currentBusinessId.isEmpty(); }, 20000));
-    EXPECT_TRUE(app->state().unlocked);
-    EXPECT_EQ(app->state().status, settings::AppStatus::authenticated);
-    ASSERT_TRUE(app->state().routeMatches.current);
-    EXPECT_EQ(app->state().routeMatches.current->toString(), "/dashboard");
+    // The PIN, digit by digit, twice; every digit stays in its cell.
+    auto* newPin = screen.find<uikit::PinCodeField>("newPinField");
+    ASSERT_TRUE(newPin);
+    screen.click(newPin);
+    for (const QChar digit : QStringLiteral("4826")) {
+        screen.type(digit);
+    }
+    EXPECT_EQ(newPin->text(), "4826") << "the typed digits stay";
+    auto* confirmPin = screen.find<uikit::PinCodeField>("confirmPinField");
+    screen.click(confirmPin);
+    screen.type("4826");
+    EXPECT_EQ(confirmPin->text(), "4826");
+    screen.shot("pin_set");
+    screen.click("pinConfirmButton");
+
+    // No business yet: create one, typed.
+    screen.click("noBusinessButton");
+    auto* types = screen.find<QComboBox>("businessTypeBox");
+    ASSERT_TRUE(types);
+    ASSERT_TRUE(waitUntil([&] { return types->count() > 0; }));
+    screen.click(types);
+    screen.press(Qt::Key_Down);
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return types->currentIndex() >= 0; }));
+    screen.typeInto(screen.find<uikit::LabeledTextField>("businessNameField")->lineEdit(), "Shapla Store");
+    screen.typeInto(screen.find<uikit::LabeledTextField>("businessAddressField")->lineEdit(), "Khulna");
+    screen.shot("create_business");
+    screen.click("createBusinessSave");
+    ASSERT_TRUE(screen.waitForText("Shapla Store"));
+    screen.shot("select_business");
+    screen.click("selectBusinessNext");
+
+    auto frameShowsBusiness = [&] {
+        auto* label = screen.visible<QLabel>("appBarBusinessName");
+        return label && label->text() == "Shapla Store";
+    };
+    ASSERT_TRUE(waitUntil(frameShowsBusiness, 30000)) << "the main frame names the new business";
+    ASSERT_TRUE(screen.find("notAvailablePage")) << "the dashboard is not built yet: the friendly page";
+    screen.shot("main_frame");
+
+    // A restart asks for the PIN and opens the dashboard of the same business.
+    restartApplication();
+    auto* pin = screen.find<uikit::PinCodeField>("pinField");
+    ASSERT_TRUE(pin);
+    screen.click(pin);
+    screen.type("1111");
+    ASSERT_TRUE(screen.waitForText("PIN code is not verified."));
+    EXPECT_TRUE(waitUntil([&] { return pin->text().isEmpty(); })) << "the wrong digits are cleared";
+    screen.shot("pin_entry_wrong");
+    screen.click("statusAlertAction");
+    screen.click(pin);
+    screen.type("4826");
+    ASSERT_TRUE(waitUntil(frameShowsBusiness, 30000));
+    screen.shot("restart_dashboard");
+
+    // Sign out from the profile menu, then sign in again on the same phone to the same business.
+    screen.click("profileButton");
+    screen.click("profileSignOut");
+    screen.click("confirmationYes");
+    phone = screen.find<uikit::LabeledTextField>("phoneNumber");
+    ASSERT_TRUE(phone);
+    screen.typeInto(phone->lineEdit(), "0" + kNational);
+    const int firstCode = codeFor(kNational);
+    screen.click("signInNext");
+    code = screen.find<uikit::PinCodeField>("otpCode");
+    ASSERT_TRUE(code);
+    ASSERT_TRUE(waitUntil([&] { return codeFor(kNational) != firstCode && QApplication::focusWidget() == code->editor(); },
+                          20000));
+    screen.type(QString::number(codeFor(kNational)));
+    screen.click("otpVerify");
+    pin = screen.find<uikit::PinCodeField>("pinField");
+    ASSERT_TRUE(pin);
+    screen.click(pin);
+    screen.type("4826");
+    ASSERT_TRUE(screen.waitForText("Shapla Store"));
+    screen.shot("select_business_again");
+    screen.click("selectBusinessNext");
+    ASSERT_TRUE(waitUntil(frameShowsBusiness, 30000)) << "the same business opens, no endless progress bar";
+    screen.shot("signed_in_again");
+
+    // A pay mode with an opening balance, from the navigation panel.
+    auto* panel = screen.find("navigationPanel");
+    ASSERT_TRUE(panel);
+    QTest::mouseMove(panel, panel->rect().center());
+    screen.click("menuGroup_settings");
+    screen.click("menuTile_pay_mode");
+    screen.click("headerAdd");
+    screen.typeInto(screen.find<uikit::LabeledTextField>("payModeName")->lineEdit(), "Petty Cash");
+    auto* opening = screen.find<uikit::LabeledSwitchRow>("payModeOpeningSwitch");
+    ASSERT_TRUE(opening);
+    screen.click(opening->toggle());
+    auto* amount = screen.find<uikit::LabeledTextField>("payModeAmount");
+    ASSERT_TRUE(amount);
+    screen.typeInto(amount->lineEdit(), "1500.75");
+    EXPECT_EQ(amount->text(), "1500.75") << "the decimal point is kept";
+    screen.click(screen.find<uikit::LabeledTextField>("payModeDate")->lineEdit());
+    screen.click("calendarOk");
+    screen.shot("pay_mode_entry");
+    screen.click("payModeSave");
+    ASSERT_TRUE(screen.waitForText("1,500.75"));
+    screen.shot("pay_mode_list");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // start with an emergency copy and the dialog, and "Retry" then reaches the application.
 #include "core/backup/emergency_backup.h"
 #include "core/foundation/logger.h"
+#include "core/help/data/media_player.h"
 #include "core/navigation/route_table.h"
 #include "app/app_boot_services.h"
 #include "app/application_view.h"
@@ -77,6 +78,7 @@ TEST(BootEndToEnd, CorruptDatabaseFailsWithAnEmergencyCopyThenRetrySucceeds) {
     EXPECT_EQ(view->routePair().current.toString(), "/onboarding") << "first launch, nobody signed in";
     EXPECT_FALSE(view->bundle().isOnline);
     EXPECT_TRUE(view->bundle().databaseClient && view->bundle().powersyncClient && view->bundle().storageClient);
+    EXPECT_FALSE(MpvLibrary::isLoaded()) << "the media library waits for the first tutorial";
 
     QFile db(support + "/powersync.db");
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));

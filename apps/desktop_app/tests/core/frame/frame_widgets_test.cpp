@@ -97,8 +97,18 @@ TEST(ShortcutsButton, ListsTheSaleKeysInOrderAndClosesOnAnOutsideTap) {
     for (int i = 0; i < 9; ++i) EXPECT_EQ(keys[i]->text(), expectedKeys[i]);
     EXPECT_EQ(descriptions[0]->text(), "Select Product");
     EXPECT_EQ(descriptions[8]->text(), "Sale Entry");
-    QTest::qWait(ShortcutsButton::kFadeMs + 50);
-    window.grab().save(testing_support::testOutputDir("screenshots") + "/shortcuts_panel.png");
+    // Once faded in, the rows are painted, not only the title: the first row's key text darkens
+    // some of its pixels.
+    QWidget* card = overlay->findChild<QWidget*>("shortcutsPanel");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return card->graphicsEffect() == nullptr; }, 2000));
+    const QImage shot = window.grab().toImage();
+    shot.save(testing_support::testOutputDir("screenshots") + "/shortcuts_panel.png");
+    const QRect keyArea(keys[0]->mapTo(&window, QPoint(0, 0)), keys[0]->size());
+    int dark = 0;
+    for (int x = keyArea.left(); x <= keyArea.right(); ++x)
+        for (int y = keyArea.top(); y <= keyArea.bottom(); ++y) dark += qGray(shot.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 10) << "the row's keys are drawn";
 
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(20, 700));  // outside the card
     EXPECT_FALSE(button->isPanelShown());

@@ -301,15 +301,16 @@ TEST(HelpAndSupport, ShowsTheSupportNumberAndTheTermsCloseWithTheirCallback) {
 
 namespace {
 
-TEST(MpvLibrary, LoadsAtRunTimeAndMakesAPlayerThatIsReleasedCleanly) {
-    QString error;
-    ASSERT_TRUE(MpvLibrary::load(&error)) << error.toStdString();
-    EXPECT_TRUE(MpvLibrary::isLoaded());
+TEST(MpvLibrary, TheFirstPlayerLoadsTheLibraryAndIsReleasedCleanly) {
     QWidget video;
     video.setAttribute(Qt::WA_NativeWindow);
     auto factory = mpvPlayerFactory();
+    EXPECT_FALSE(MpvLibrary::isLoaded()) << "making the factory loads nothing";
     auto player = factory->create(video.winId());
     ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(MpvLibrary::isLoaded());
+    QString error;
+    EXPECT_TRUE(MpvLibrary::load(&error)) << "a second load is the same library: " << error.toStdString();
     player->open(QUrl("file:///etc/hostname"));  // refused: not an http(s) address
     player.reset();
 }

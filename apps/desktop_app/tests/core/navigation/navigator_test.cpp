@@ -5,6 +5,8 @@
 
 #include "testing/event_loop.h"
 
+#include "uikit/l10n.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -169,13 +171,21 @@ TEST_F(NavigatorTest, UnknownOrFailingRoutesShowTheErrorPageInsideTheFrame) {
     EXPECT_EQ(top(), "sale_list");
 }
 
-TEST(NotAvailablePage, NamesTheRoute) {
+// A screen of an area not built yet names the screen in the user's language and never shows
+// its route path.
+TEST(NotAvailablePage, NamesTheScreenInTheUsersLanguageWithoutItsPath) {
     RouteEntry entry = notAvailableRoute("stock_summary", WindowKind::frame);
     EXPECT_EQ(entry.path(), "/stock_summary");
     std::unique_ptr<Navigator> nav = std::make_unique<Navigator>(Navigator::Options{{entry}, {}, {}, {}});
     nav->go("stock_summary");
     auto* page = qobject_cast<NotAvailablePage*>(nav->topPage());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->findChild<QLabel*>("notAvailableRoute")->text(), "/stock_summary");
+    const QString english = page->findChild<QLabel*>("notAvailableTitle")->text();
+    EXPECT_FALSE(english.isEmpty());
     EXPECT_EQ(page->findChild<QLabel*>("notAvailableText")->text(), "This screen is not available yet.");
+    for (QLabel* label : page->findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains('/')) << label->text().toStdString();
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    EXPECT_EQ(page->findChild<QLabel*>("notAvailableText")->text(), QString::fromUtf8("এই স্ক্রিনটি এখনো তৈরি হয়নি।"));
+    EXPECT_NE(page->findChild<QLabel*>("notAvailableTitle")->text(), english) << "the title follows the language";
+    uikit::setCurrentLanguage(uikit::Language::english);
 }

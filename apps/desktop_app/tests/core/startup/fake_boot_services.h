@@ -21,7 +21,6 @@ public:
     CurrentBusinessRecord business;
 
     PackageInfo readPackageInfo() override { return step("readPackageInfo", PackageInfo{"Brivano", "brivano", "1.4.2", "17"}); }
-    void initializeMediaLibrary() override { step("initializeMediaLibrary", 0); }
     void obtainApiClient(ServerMode) override { step("obtainApiClient", 0); }
     AppDirectories computeAppDirectories() override {
         return step("computeAppDirectories", resolveAppDirectories("/home/u/Documents", "/home/u/.local/share/brivano", PlatformOS::linux));

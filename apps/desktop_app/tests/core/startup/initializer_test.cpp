@@ -64,7 +64,7 @@ TEST_F(BootSequenceTest, RunsEveryStageInOrderAndPublishesTheBundle) {
     ASSERT_TRUE(runOnce());
 
     EXPECT_EQ(services.calls,
-              (QStringList{"readPackageInfo", "initializeMediaLibrary", "obtainApiClient", "computeAppDirectories",
+              (QStringList{"readPackageInfo", "obtainApiClient", "computeAppDirectories",
                            "obtainStorageClient", "openSyncDatabase", "createPowersyncClient", "createDatabaseClient",
                            "createSessionServices", "readSignedInUser", "readCurrentBusiness", "checkInternet",
                            "fillBundle"}));
@@ -144,7 +144,6 @@ TEST_F(BootSequenceTest, EachFailingStageGivesOneReportAndOneFailureState) {
         bool backup;
     } cases[] = {
         {"readPackageInfo", "package-info", "unknown", "unknown", false},
-        {"initializeMediaLibrary", "package-info", "unknown", "1.4.2+17", false},
         {"serverMode", "package-info", "unknown", "1.4.2+17", false},
         {"computeAppDirectories", "app-dirs", "unknown", "1.4.2+17", false},
         {"obtainStorageClient", "preferences", "unknown", "1.4.2+17", false},

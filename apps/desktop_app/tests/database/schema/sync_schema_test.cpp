@@ -95,15 +95,18 @@ TEST(SyncSchema, IndexesAreSingleAscendingColumnsOfTheirTable)
 {
     int count = 0;
     for (const auto& t : syncSchemaTables()) {
+        std::set<std::string> names;
         for (const auto& ix : t.indexes) {
             EXPECT_NE(t.column(ix.column), nullptr) << t.name << " index " << ix.name;
             EXPECT_TRUE(ix.ascending);
+            // A second index of the same name would silently not be made.
+            EXPECT_TRUE(names.insert(ix.name).second) << t.name << " index " << ix.name << " is named twice";
             ++count;
         }
     }
-    EXPECT_EQ(count, 172);
+    EXPECT_EQ(count, 193);
     const SyncTable* ledger = findSyncTable("transaction");
-    ASSERT_EQ(ledger->indexes.size(), 5u);
+    ASSERT_EQ(ledger->indexes.size(), 7u);
     EXPECT_STREQ(ledger->indexes[2].name, "parties_customer_id");
     EXPECT_STREQ(ledger->indexes[2].column, "customer_id");
     EXPECT_STREQ(ledger->indexes[4].name, "transaction");

@@ -1,5 +1,7 @@
 #include "core/help/data/media_player.h"
 
+#include "core/foundation/logger.h"
+
 #include <QLibrary>
 #include <QPromise>
 
@@ -81,7 +83,13 @@ private:
 class MpvFactory : public MediaPlayerFactory {
 public:
     std::unique_ptr<MediaPlayer> create(quintptr windowId) override {
-        if (!MpvLibrary::isLoaded()) return nullptr;
+        // Loaded on the first tutorial, not at start-up: it costs time and memory nobody else needs.
+        QString error;
+        if (!MpvLibrary::load(&error)) {
+            Logger::get(QStringLiteral("MediaPlayer"))
+                .severe(QStringLiteral("The media playback library (libmpv) could not be loaded: ") + error);
+            return nullptr;
+        }
         const MpvApi api = mpvApi();
         // libmpv refuses to start under a locale whose decimal separator is not ".".
         std::setlocale(LC_NUMERIC, "C");

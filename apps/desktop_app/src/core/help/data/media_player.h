@@ -57,7 +57,8 @@ public:
     static bool isLoaded();
 };
 
-// Players over libmpv with its on-screen controls; needs MpvLibrary::load() first.
+// Players over libmpv with its on-screen controls; the first player loads the library (none is
+// made, and the reason is logged, when it cannot be loaded).
 std::unique_ptr<MediaPlayerFactory> mpvPlayerFactory();
 
 }  // namespace core

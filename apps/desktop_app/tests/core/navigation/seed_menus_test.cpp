@@ -1,0 +1,85 @@
+// The stand-in server's seed against the application's routes: every menu of the navigation
+// panel opens a route the application knows (no route error), and every built screen that
+// the panel or the settings open has its menu and setting rows in the seed. A new screen adds
+// its row to the tables below, and the test fails until the seed carries it.
+#include "core/navigation/route_table.h"
+#include "seed.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace {
+
+struct BuiltMenu {
+    const char* key;
+    const char* route;
+};
+// The built screens that open from the navigation panel, with the menu key that opens them.
+const BuiltMenu kBuiltMenus[] = {
+    {"settings", "settings"},
+    {"pay_mode", "pay_mode_list"},
+    {"additional_charges", "additional_charge_list"},
+    {"user_management", "user_management"},
+    {"business_management", "business_management"},
+    {"close_financial_year", "close_financial_year"},
+    {"referral_info", "referral_info"},
+    {"video_tutorial", "video_tutorial"},
+    {"help_and_support", "help_and_support"},
+    {"data_backup", "data_backup"},
+    {"import_product", "import_product"},
+};
+
+struct BuiltSetting {
+    const char* key;
+    bool isLocal;
+    bool hasRoute;
+};
+// The setting rows the built settings screens act on.
+const BuiltSetting kBuiltSettings[] = {
+    {"app_language", true, false},    {"decimal_point", true, false}, {"date_format", true, false},
+    {"use_pin_code", true, false},    {"thermal_printer", true, false}, {"regular_printer", true, false},
+    {"change_pin_code", false, true}, {"invoice_template", false, true}, {"opening_balance", false, false},
+};
+
+const standin::SeededMenu* seededMenu(const char* key) {
+    for (const standin::SeededMenu& m : standin::seededMenus())
+        if (QString::fromLatin1(m.key) == QLatin1String(key)) return &m;
+    return nullptr;
+}
+
+TEST(SeedMenus, EveryMenuOpensARouteTheApplicationKnows) {
+    const core::RouteTable table = core::routeTable();
+    for (const standin::SeededMenu& menu : standin::seededMenus()) {
+        if (!menu.route) {
+            EXPECT_STREQ(menu.key, "logout") << "only the sign-out menu has no page";
+            continue;
+        }
+        EXPECT_TRUE(core::findRoute(table, QString::fromLatin1(menu.route)))
+            << menu.key << " opens the unknown route " << menu.route;
+    }
+}
+
+TEST(SeedMenus, EveryBuiltScreenOfThePanelHasItsMenuInTheSeed) {
+    const core::RouteTable table = core::routeTable();
+    for (const BuiltMenu& built : kBuiltMenus) {
+        ASSERT_TRUE(core::findRoute(table, QString::fromLatin1(built.route))) << built.route;
+        const standin::SeededMenu* menu = seededMenu(built.key);
+        ASSERT_TRUE(menu) << "the seed lacks the menu " << built.key;
+        ASSERT_TRUE(menu->route) << built.key;
+        EXPECT_STREQ(menu->route, built.route) << built.key;
+    }
+}
+
+TEST(SeedMenus, EverySettingRowOfTheBuiltSettingsScreensIsSeeded) {
+    for (const BuiltSetting& built : kBuiltSettings) {
+        const standin::SeededSetting* found = nullptr;
+        for (const standin::SeededSetting& s : standin::seededSettings())
+            if (QString::fromLatin1(s.key) == QLatin1String(built.key)) found = &s;
+        ASSERT_TRUE(found) << "the seed lacks the setting " << built.key;
+        EXPECT_EQ(found->isLocal, built.isLocal) << built.key;
+        EXPECT_EQ(found->hasRoute, built.hasRoute) << built.key;
+    }
+}
+
+}  // namespace

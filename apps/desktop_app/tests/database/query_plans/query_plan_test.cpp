@@ -1,0 +1,246 @@
+// Every read the repositories issue on the large tables, with the index each table access must
+// use: the query plan (EXPLAIN QUERY PLAN) shows that index and no full scan of a large table, and
+// the same check fails once the index is dropped. New repository queries add their rows here.
+#include "cash/data/transaction_repository.h"
+#include "core/attachments/attachment_files.h"
+#include "database/engine/app_database.h"
+#include "database/schema/sync_schema.h"
+#include "settings/data/pay_mode_repository.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using database::engine::SyncDatabase;
+
+// One table access the plan must show: `table` read through the index whose first column is
+// `column` ("id": the primary key), as a search, or with `ordered` as a walk in index order (a
+// sorted page read with LIMIT).
+struct Access {
+    QString table;
+    QString column;
+    bool ordered = false;
+};
+
+struct PlannedQuery {
+    QString name;
+    QString sql;
+    QVariantList params;
+    std::vector<Access> accesses;
+    // Small tables, which may be scanned or read by any index.
+    QStringList smallTables;
+};
+
+// Each voucher kind read by its pay mode.
+std::vector<Access> byPayMode(std::vector<Access> more) {
+    std::vector<Access> accesses{{"sales", "payment_mode_id"},           {"purchases", "payment_mode_id"},
+                                 {"sale_returns", "payment_mode_id"},    {"purchase_returns", "payment_mode_id"},
+                                 {"expenses", "payment_mode_id"},        {"others_income", "payment_mode_id"},
+                                 {"party_receive_payments", "payment_mode_id"},
+                                 {"transaction_cash_in", "payment_mode_id"},
+                                 {"transaction_cash_out", "payment_mode_id"},
+                                 {"contra", "from_payment_mode_id"},     {"contra", "to_payment_mode_id"},
+                                 {"transaction", "reference_no"},        {"parties", "id"}};
+    accesses.insert(accesses.end(), more.begin(), more.end());
+    return accesses;
+}
+
+const std::vector<PlannedQuery>& plannedQueries() {
+    const QStringList masters{"mst_tbl_payment_mode", "transaction_type", "expense_types", "others_income_types"};
+    using cash::TransactionRepository;
+    static const std::vector<PlannedQuery> queries{
+        // Pay modes (settings).
+        {"pay-mode list with balances", settings::payModeListSql(), {}, byPayMode({}), masters},
+        {"one pay-mode balance", settings::payModeBalanceSql(), {"pm-1"}, byPayMode({}), masters},
+        {"pay-mode ledger", settings::payModeLedgerSql(), {"pm-1", 0, 1},
+         byPayMode({{"sales", "invoice_date"}, {"purchases", "bill_date"}, {"sale_returns", "return_date"},
+                    {"purchase_returns", "return_date"}, {"expenses", "date"}, {"others_income", "date"},
+                    {"party_receive_payments", "invoice_date"}, {"transaction_cash_in", "date"},
+                    {"transaction_cash_out", "date"}}),
+         masters},
+        {"pay mode in use", settings::payModeInUseSql(), {"pm-1", "pm-1", "pm-1"},
+         {{"contra", "from_payment_mode_id"}, {"contra", "to_payment_mode_id"}, {"transaction", "reference_no"},
+          {"transaction", "payment_mode_id"}},
+         {}},
+        // The voucher ledger (cash).
+        {"transactions of a voucher", TransactionRepository::transactionsByReferenceSql(), {"v-1"},
+         {{"transaction", "reference_no"}, {"transaction_detail", "transaction_id"}},
+         {}},
+        {"cash movements in, all dates", TransactionRepository::cashMovementsQuery(true, {}, {}).sql,
+         TransactionRepository::cashMovementsQuery(true, {}, {}).params, {{"transaction", "transaction_type_id"}},
+         masters},
+        {"cash movements out, from..to", TransactionRepository::cashMovementsQuery(false, 1, 2).sql,
+         TransactionRepository::cashMovementsQuery(false, 1, 2).params, {{"transaction", "transaction_type_id"}},
+         masters},
+        {"update of a transaction", "UPDATE \"transaction\" SET \"note\" = ? WHERE \"id\" = ?", {"n", "t-1"},
+         {{"transaction", "id"}},
+         {}},
+        {"delete of a transaction", "DELETE FROM \"transaction\" WHERE \"id\" = ?", {"t-1"}, {{"transaction", "id"}},
+         {}},
+        {"delete of a ledger line", "DELETE FROM \"transaction_detail\" WHERE \"id\" = ?", {"d-1"},
+         {{"transaction_detail", "id"}},
+         {}},
+        // Record pictures (attachment queue): every table of ids; the business and the user are one row each.
+        {"attachment ids", core::watchAttachmentIds(), {},
+         {{"contra", "attachment"}, {"expenses", "attachment"}, {"note_entry", "attachment"},
+          {"others_income", "attachment"}, {"parties", "attachment"}, {"party_receive_payments", "attachment"},
+          {"products", "image"}, {"purchase_returns", "attachment"}, {"purchases", "attachment"},
+          {"sale_returns", "attachment"}, {"sales", "attachment"}, {"transaction_cash_in", "attachment"},
+          {"transaction_cash_out", "attachment"}},
+         {"businesses", "users"}},
+        // Product look-ups at the counter (measured in bench/): a name prefix in name order, a
+        // barcode, the newest products first.
+        {"products by name prefix",
+         "SELECT id, name, barcode FROM products WHERE name >= ?1 AND name < ?2 ORDER BY name LIMIT 20", {"Ri", "Rj"},
+         {{"products", "name"}},
+         {}},
+        {"product by barcode", "SELECT id, name, barcode FROM products WHERE barcode = ?", {"8900000000001"},
+         {{"products", "barcode"}},
+         {}},
+        {"newest products page", "SELECT id FROM products ORDER BY created_at DESC LIMIT ? OFFSET ?", {20, 0},
+         {{"products", "created_at", true}},
+         {}},
+    };
+    return queries;
+}
+
+using Read = std::function<database::engine::QueryResult(const QString&, const QVariantList&)>;
+
+// The schema table a plan line names: the table itself or the engine's storage of it
+// ("<prefix>__<table>"); nothing for a view's or subquery's own result.
+std::optional<QString> schemaTableOf(const QString& planned) {
+    std::optional<QString> found;
+    for (const auto& t : database::syncSchemaTables()) {
+        const QString name = QString::fromUtf8(t.name);
+        if ((planned == name || planned.endsWith(QStringLiteral("__") + name)) && (!found || name.size() > found->size()))
+            found = name;
+    }
+    return found;
+}
+
+// A view's name in a plan is the scan of its rows gathered for a write through its triggers.
+bool isView(const QString& name, const Read& read) {
+    const auto type = read(QStringLiteral("SELECT type FROM sqlite_schema WHERE name = ?"), {name});
+    return !type.rows.empty() && type.rows.front().at(0).toString() == QStringLiteral("view");
+}
+
+// Where the plan falls short of the query's accesses; empty when it does not.
+QStringList planFaults(const PlannedQuery& q, const Read& read) {
+    static const QRegularExpression access(QStringLiteral("^(SEARCH|SCAN) (\\S+)(.*)$"));
+    static const QRegularExpression viaIndex(QStringLiteral(" USING (?:COVERING )?INDEX (\\S+)"));
+    static const QRegularExpression viaKey(QStringLiteral(" USING (?:INTEGER )?PRIMARY KEY \\((\\w+)"));
+    const auto plan = read(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
+    const int detail = int(plan.columns.indexOf(QStringLiteral("detail")));
+    QStringList faults;
+    std::vector<bool> seen(q.accesses.size(), false);
+    for (const QVariantList& row : plan.rows) {
+        const QString line = row.at(detail).toString();
+        const auto m = access.match(line);
+        if (!m.hasMatch()) continue;
+        const std::optional<QString> table = schemaTableOf(m.captured(2));
+        if (!table || q.smallTables.contains(*table) || isView(m.captured(2), read)) continue;
+        const bool search = m.captured(1) == QStringLiteral("SEARCH");
+        const QString rest = m.captured(3);
+        if (rest.contains(QStringLiteral("AUTOMATIC"))) {
+            faults << QStringLiteral("builds a throw-away index: ") + line;
+            continue;
+        }
+        std::optional<QString> column;
+        if (const auto i = viaIndex.match(rest); i.hasMatch()) {
+            const auto first = read(QStringLiteral("SELECT name FROM pragma_index_info(?) WHERE seqno = 0"), {i.captured(1)});
+            if (!first.rows.empty()) column = first.rows.front().at(0).toString();
+        } else if (const auto k = viaKey.match(rest); k.hasMatch()) {
+            column = k.captured(1);
+        }
+        bool matched = false;
+        for (size_t a = 0; a < q.accesses.size(); ++a) {
+            const Access& want = q.accesses[a];
+            if (want.table == *table && column == want.column && (search || want.ordered)) {
+                seen[a] = true;
+                matched = true;
+            }
+        }
+        if (!matched) faults << QStringLiteral("unexpected access: ") + line;
+    }
+    for (size_t a = 0; a < q.accesses.size(); ++a)
+        if (!seen[a]) faults << QStringLiteral("no access of %1 by %2").arg(q.accesses[a].table, q.accesses[a].column);
+    return faults;
+}
+
+// The indexes the plan reads the query's large tables by, primary keys left out (they cannot go).
+QStringList indexesUsed(SyncDatabase& db, const PlannedQuery& q) {
+    static const QRegularExpression viaIndex(QStringLiteral("^(?:SEARCH|SCAN) (\\S+) USING (?:COVERING )?INDEX (\\S+)"));
+    QStringList names;
+    const auto plan = db.getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
+    const int detail = int(plan.columns.indexOf(QStringLiteral("detail")));
+    for (const QVariantList& row : plan.rows) {
+        const auto m = viaIndex.match(row.at(detail).toString());
+        if (!m.hasMatch() || m.captured(2).startsWith(QStringLiteral("sqlite_autoindex_"))) continue;
+        const std::optional<QString> table = schemaTableOf(m.captured(1));
+        if (!table || q.smallTables.contains(*table) || names.contains(m.captured(2))) continue;
+        names << m.captured(2);
+    }
+    return names;
+}
+
+class QueryPlans : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        db = SyncDatabase::open(QDir(dir.path()).filePath("powersync.db"), "query-plan-key-0123456789abcdefghijklm=",
+                                database::engine::appEngineSchema(), database::engine::SyncDatabaseOptions{1});
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<SyncDatabase> db;
+};
+
+struct RolledBack {};
+
+TEST_F(QueryPlans, EveryRepositoryQueryUsesItsIndexesAndScansNoLargeTable) {
+    for (const PlannedQuery& q : plannedQueries()) {
+        SCOPED_TRACE(q.name.toStdString());
+        const QStringList faults =
+            planFaults(q, [&](const QString& sql, const QVariantList& params) { return db->getAll(sql, params); });
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
+
+TEST_F(QueryPlans, DroppingAnyOfThoseIndexesFailsTheCheck) {
+    for (const PlannedQuery& q : plannedQueries()) {
+        const QStringList indexes = indexesUsed(*db, q);
+        const bool byKeyOnly = std::all_of(q.accesses.begin(), q.accesses.end(),
+                                           [](const Access& a) { return a.column == QStringLiteral("id"); });
+        EXPECT_EQ(indexes.isEmpty(), byKeyOnly) << q.name.toStdString();
+        for (const QString& index : indexes) {
+            SCOPED_TRACE((q.name + " without " + index).toStdString());
+            QStringList faults;
+            try {
+                db->writeTransaction([&](database::engine::WriteContext& ctx) {
+                    ctx.execute(QStringLiteral("DROP INDEX ") + database::engine::quoteIdentifier(index));
+                            faults = planFaults(q, [&](const QString& sql, const QVariantList& params) {
+                        return ctx.query(sql, params);
+                    });
+                    throw RolledBack{};
+                });
+            } catch (const RolledBack&) {
+            }
+            EXPECT_FALSE(faults.isEmpty());
+        }
+    }
+    // Nothing of it stayed: the plans are whole again.
+    for (const PlannedQuery& q : plannedQueries())
+        EXPECT_TRUE(planFaults(q, [&](const QString& sql, const QVariantList& params) { return db->getAll(sql, params); })
+                        .isEmpty())
+            << q.name.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "uikit/amount_input.h"
+
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/text_fields.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace uikit {
+
+namespace {
+constexpr Tx kOnlyDigits{"Only digits and one decimal point are allowed", "শুধু অঙ্ক এবং একটি দশমিক বিন্দু দেওয়া যাবে"};
+constexpr Tx kNotNegative{"Amount can not be negative", "পরিমাণ ঋণাত্মক হতে পারে না"};
+constexpr Tx kTooManyDecimals{"At most %1 decimal places", "সর্বোচ্চ %1 দশমিক ঘর"};
+}  // namespace
+
+QString normalizedAmountText(const QString& text) {
+    QString latin = toLatinDigits(text);
+    latin.remove(QLatin1Char(','));
+    return latin;
+}
+
+AmountInputProblem amountInputProblem(const QString& text, const AmountInputRule& rule) {
+    // Whole part starts with a digit and may hold group commas; then one point and digits.
+    static const QRegularExpression shape(QStringLiteral("^(-?)((?:[0-9][0-9,]*)?)(?:\\.([0-9]*))?$"));
+    const QString latin = toLatinDigits(text);
+    const QRegularExpressionMatch m = shape.match(latin);
+    if (!m.hasMatch()) {
+        // A minus anywhere but first is as wrong as a letter; a first one may just be not allowed.
+        if (!rule.allowNegative && latin.startsWith(QLatin1Char('-')) &&
+            amountInputProblem(text.mid(1), rule) == AmountInputProblem::none)
+            return AmountInputProblem::negative;
+        return AmountInputProblem::notANumber;
+    }
+    if (!m.captured(1).isEmpty() && !rule.allowNegative) return AmountInputProblem::negative;
+    if (m.captured(3).size() > rule.decimals) return AmountInputProblem::tooManyDecimals;
+    return AmountInputProblem::none;
+}
+
+QString amountInputMessage(AmountInputProblem problem, const AmountInputRule& rule) {
+    switch (problem) {
+        case AmountInputProblem::none: return {};
+        case AmountInputProblem::notANumber: return tr2(kOnlyDigits);
+        case AmountInputProblem::negative: return tr2(kNotNegative);
+        case AmountInputProblem::tooManyDecimals: {
+            const QString count = QString::number(rule.decimals);
+            return tr2(kTooManyDecimals).arg(currentLanguage() == Language::bengali ? toBengaliDigits(count) : count);
+        }
+    }
+    return {};
+}
+
+std::optional<double> readAmountInput(const QString& text, const AmountInputRule& rule) {
+    if (amountInputProblem(text, rule) != AmountInputProblem::none) return std::nullopt;
+    return parseAmountText(normalizedAmountText(text), rule.decimals);
+}
+
+AmountInputValidator::AmountInputValidator(AmountInputRule rule, QObject* parent) : QValidator(parent), rule_(rule) {}
+
+QValidator::State AmountInputValidator::validate(QString& input, int&) const {
+    const AmountInputProblem problem = amountInputProblem(input, rule_);
+    if (problem == AmountInputProblem::none) return Acceptable;
+    emit refused(problem);
+    return Invalid;
+}
+
+void applyAmountInputRule(LabeledTextField* field, AmountInputRule rule) {
+    QLineEdit* line = field ? field->lineEdit() : nullptr;
+    if (!line) return;
+    auto* validator = new AmountInputValidator(rule, line);
+    line->setValidator(validator);
+    line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto refusedShown = std::make_shared<bool>(false);
+    QObject::connect(validator, &AmountInputValidator::refused, field, [field, rule, refusedShown](AmountInputProblem p) {
+        *refusedShown = true;
+        field->setErrorText(amountInputMessage(p, rule));
+    });
+    QObject::connect(field, &LabeledTextField::textChanged, field, [field, refusedShown] {
+        if (!*refusedShown) return;
+        *refusedShown = false;
+        field->clearError();
+    });
+}
+
+}  // namespace uikit

@@ -1,0 +1,50 @@
+#pragma once
+// The one rule every amount field of the kit types by: digits (Latin or Bangla), "," between
+// the digits of the whole part, one "." with at most the decimal places of the setting, and a
+// leading "-" only where the field allows it. A key or a paste that breaks the rule is refused
+// as a whole (the text stays as it was) and the field says why; nothing is dropped silently.
+#include <QString>
+#include <QValidator>
+
+#include <optional>
+
+namespace uikit {
+
+class LabeledTextField;
+
+struct AmountInputRule {
+    int decimals = 2;           // 2 to 6, the device's decimal setting
+    bool allowNegative = false;
+};
+
+enum class AmountInputProblem { none, notANumber, negative, tooManyDecimals };
+
+// What is wrong with the text as typed; a text still being typed ("", "-", ".", "12.") is fine.
+AmountInputProblem amountInputProblem(const QString& text, const AmountInputRule& rule);
+// The field's message for a refused key, in the current language; empty for none.
+QString amountInputMessage(AmountInputProblem problem, const AmountInputRule& rule);
+// The text with Latin digits and without group separators, as the number readers take it.
+QString normalizedAmountText(const QString& text);
+// The number the text stands for, rounded to the rule's places; none when it does not read.
+std::optional<double> readAmountInput(const QString& text, const AmountInputRule& rule);
+
+// The key filter of an amount field; `refused` tells which rule a refused edit broke.
+class AmountInputValidator : public QValidator {
+    Q_OBJECT
+public:
+    AmountInputValidator(AmountInputRule rule, QObject* parent = nullptr);
+    State validate(QString& input, int& pos) const override;
+    const AmountInputRule& rule() const { return rule_; }
+
+signals:
+    void refused(AmountInputProblem problem) const;
+
+private:
+    AmountInputRule rule_;
+};
+
+// Puts the rule on a one-line field: refused edits show their message under the field until
+// the next accepted edit.
+void applyAmountInputRule(LabeledTextField* field, AmountInputRule rule);
+
+}  // namespace uikit

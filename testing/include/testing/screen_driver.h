@@ -1,0 +1,146 @@
+#pragma once
+// Drives a real window as a person does: finds what the screen shows (a widget by its object
+// name, or a text), clicks it with the mouse and types into the widget that has the keyboard
+// focus, key by key through the event loop. Every wait is for what the screen shows, never for
+// a state object, and a step can leave a screenshot for a person to look at.
+#include "testing/event_loop.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+class ScreenDriver {
+public:
+    // `shots`: the folder under the build tree's test output where the screenshots go.
+    ScreenDriver(std::function<QWidget*()> window, const QString& shots, int timeoutMs = 20000)
+        : window_(std::move(window)), shotDir_(testOutputDir(shots)), timeoutMs_(timeoutMs) {}
+
+    QWidget* window() const { return window_(); }
+
+    // A widget with this object name that a person can see (every parent shown); waits for it.
+    template <typename W = QWidget>
+    W* find(const QString& objectName) const {
+        W* found = nullptr;
+        waitUntil([&] { return (found = visible<W>(objectName)) != nullptr; }, timeoutMs_);
+        EXPECT_TRUE(found) << "not on screen: " << objectName.toStdString() << where();
+        if (!found) const_cast<ScreenDriver*>(this)->shot(QStringLiteral("missing_") + objectName);
+        return found;
+    }
+
+    // True when such a widget shows now (no waiting).
+    template <typename W = QWidget>
+    W* visible(const QString& objectName) const {
+        QWidget* top = window();
+        if (!top) return nullptr;
+        for (W* w : top->findChildren<W*>(objectName))
+            if (w->isVisibleTo(top) && top->isVisible()) return w;
+        return nullptr;
+    }
+
+    // Waits until a label or button on screen shows a text containing `text`.
+    bool waitForText(const QString& text) const {
+        const bool ok = waitUntil([&] { return shownText(text) != nullptr; }, timeoutMs_);
+        EXPECT_TRUE(ok) << "text not on screen: " << text.toStdString() << where();
+        if (!ok) const_cast<ScreenDriver*>(this)->shot(QStringLiteral("missing_text"));
+        return ok;
+    }
+    QWidget* shownText(const QString& text) const {
+        QWidget* top = window();
+        if (!top) return nullptr;
+        for (QLabel* label : top->findChildren<QLabel*>())
+            if (label->isVisibleTo(top) && label->text().contains(text)) return label;
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>())
+            if (button->isVisibleTo(top) && button->text().contains(text)) return button;
+        // Cells of the lists and tables on screen.
+        for (QAbstractItemView* view : top->findChildren<QAbstractItemView*>()) {
+            const QAbstractItemModel* model = view->model();
+            if (!view->isVisibleTo(top) || !model) continue;
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    if (model->data(model->index(r, c)).toString().contains(text)) return view;
+        }
+        return nullptr;
+    }
+
+    // Left click in the middle of the widget, once it shows and takes input.
+    void click(QWidget* widget) const {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(waitUntil([&] { return widget->isVisible() && widget->isEnabled(); }, timeoutMs_))
+            << "cannot be clicked: " << widget->objectName().toStdString();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QCoreApplication::processEvents();
+    }
+    void click(const QString& objectName) const { click(find(objectName)); }
+
+    // Clicks the widget (a person puts the caret there), then types into whatever took the focus.
+    void typeInto(QWidget* widget, const QString& text) const {
+        click(widget);
+        type(text);
+    }
+    void typeInto(const QString& objectName, const QString& text) const { typeInto(find(objectName), text); }
+
+    // Types into the focused widget one key at a time, letting the screen react between keys.
+    void type(const QString& text) const {
+        for (const QChar c : text) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_TRUE(target) << "nothing has the keyboard focus" << where();
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(target, QString(c));
+            } else {
+                // A key of another script (Bangla digits): the key event carries its text.
+                QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = window();
+        ASSERT_TRUE(target);
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    // Pastes text into the focused line editor as the clipboard would (one edit for the whole text).
+    void paste(const QString& text) const {
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(line) << "no line editor has the focus" << where();
+        line->insert(text);
+        QCoreApplication::processEvents();
+    }
+
+    // Saves what the window shows now; answers the file's path.
+    QString shot(const QString& name) {
+        QCoreApplication::processEvents();
+        const QString path = QStringLiteral("%1/%2_%3.png").arg(shotDir_).arg(++shotCount_, 2, 10, QLatin1Char('0')).arg(name);
+        QWidget* top = window();
+        EXPECT_TRUE(top && top->grab().save(path)) << path.toStdString();
+        return path;
+    }
+
+private:
+    std::string where() const {
+        QWidget* focus = QApplication::focusWidget();
+        return std::string(" (focus: ") + (focus ? focus->metaObject()->className() + std::string(" ") +
+                                                          focus->objectName().toStdString()
+                                                    : std::string("none")) + ")";
+    }
+    std::function<QWidget*()> window_;
+    QString shotDir_;
+    int timeoutMs_;
+    int shotCount_ = 0;
+};
+
+}  // namespace testing_support
