@@ -1,17 +1,21 @@
-// Timed driver (not a test): builds a database of 100,000 products and 1,000,000 ledger lines,
-// then measures a 10-line voucher save through DatabaseClient against the same rows written by
-// plain prepared INSERTs in one transaction, a watch's re-emission delay after a commit, and the
-// rate of a 100,000-row download apply.
+// Timed driver (not a test): downloads 100,000 products and 1,000,000 ledger lines through the
+// sync engine's extension, then measures a 10-line voucher save through DatabaseClient (with the
+// extension's upload-queue triggers) against the same rows written by plain prepared INSERTs into
+// trigger-less tables in one transaction, a watch's re-emission delay after a commit, and the rate
+// of the 100,000-row download apply.
 #include "database/engine/app_database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 using namespace database::engine;
@@ -28,21 +32,58 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-double fill(SyncDatabase& db, const QString& table, int count, int chunk,
-            const std::function<QJsonObject(int)>& row) {
-    QElapsedTimer timer;
-    double applyMs = 0;
-    for (int start = 0; start < count; start += chunk) {
-        std::vector<ServerOp> ops;
-        ops.reserve(size_t(chunk));
-        for (int i = start; i < std::min(count, start + chunk); ++i) {
-            ops.push_back({ServerOp::Kind::Put, table, uuid(), row(i)});
+// Rows arrive as the sync service sends them: one checkpoint of one bucket, data lines of 1,000
+// ops, the extension's sync client applying them on a write connection of its own. Answers the
+// milliseconds from the first line to the applied checkpoint.
+double download(SyncDatabase& db, const QString& bucket, const QString& table, int count,
+                const std::function<QJsonObject(int)>& row, qint64& nextOpId) {
+    auto writer = db.openWriter();
+    writer->executeOutsideTransaction("PRAGMA temp_store = MEMORY");  // as the sync worker's writer
+    auto control = [&](const QString& op, const QVariant& payload) {
+        writer->writeTransaction([&](WriteContext& ctx) { ctx.query("SELECT powersync_control(?, ?)", {op, payload}); });
+    };
+    // The checkpoint counts everything of the bucket, earlier calls' ops too.
+    static std::map<QString, std::pair<qint64, quint32>> buckets;  // count, checksum
+    auto& [held, checksum] = buckets[bucket];
+    std::vector<QByteArray> lines;
+    const qint64 first = nextOpId;
+    for (int start = 0; start < count; start += 1000) {
+        QJsonArray ops;
+        for (int i = start; i < std::min(count, start + 1000); ++i) {
+            const quint32 opChecksum = quint32(qHash(i) ^ 0x5bd1e995u);
+            checksum += opChecksum;
+            ops.append(QJsonObject{{"op_id", QString::number(nextOpId++)}, {"op", "PUT"}, {"object_type", table},
+                                   {"object_id", uuid()}, {"checksum", qint64(opChecksum)},
+                                   {"data", QString::fromUtf8(QJsonDocument(row(i)).toJson(QJsonDocument::Compact))}});
         }
-        timer.start();
-        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-        applyMs += double(timer.nsecsElapsed()) / 1e6;
+        lines.push_back(QJsonDocument(QJsonObject{{"data", QJsonObject{{"bucket", bucket}, {"data", ops}}}}).toJson(QJsonDocument::Compact));
     }
-    return applyMs;
+    const QString last = QString::number(nextOpId - 1);
+    held += nextOpId - first;
+    const qint64 total = held;
+    const QByteArray checkpoint = QJsonDocument(QJsonObject{{"checkpoint", QJsonObject{{"last_op_id", last}, {"write_checkpoint", QJsonValue()},
+        {"buckets", QJsonArray{QJsonObject{{"bucket", bucket}, {"checksum", qint64(checksum)}, {"count", total}, {"priority", 3}}}}}}})
+                                      .toJson(QJsonDocument::Compact);
+    control("start", QString("{\"schema\":") + db.rawSchema() + "}");
+    QElapsedTimer timer;
+    timer.start();
+    // As the engine feeds a stream that is faster than the apply: write transactions of about 100 ms.
+    lines.insert(lines.begin(), checkpoint);
+    for (std::size_t next = 0; next < lines.size();) {
+        writer->writeTransaction([&](WriteContext& ctx) {
+            QElapsedTimer slice;
+            slice.start();
+            while (next < lines.size() && slice.elapsed() < 100)
+                ctx.query("SELECT powersync_control('line_text', ?)", {QString::fromUtf8(lines[next++])});
+        });
+    }
+    const double linesMs = double(timer.nsecsElapsed()) / 1e6;
+    control("line_text", QString("{\"checkpoint_complete\":{\"last_op_id\":\"%1\"}}").arg(last));
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("  %d rows: lines stored in %.0f ms, checkpoint applied in %.0f ms\n", count, linesMs, ms - linesMs);
+    control("stop", QVariant());
+    writer->executeOutsideTransaction("PRAGMA wal_checkpoint(PASSIVE)");
+    return ms;
 }
 
 struct Voucher {
@@ -73,14 +114,13 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
     return v;
 }
 
-QString plainInsertSql(const SyncDatabase& db, const QString& table, const RowValues& values) {
+QString plainInsertSql(const QString& table, const RowValues& values) {
     QStringList names, marks;
     for (const auto& [name, value] : values) {
         names << quoteIdentifier(name);
         marks << "?";
     }
-    return QString("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quoteIdentifier(db.table(table)->internalName()), names.join(", "), marks.join(", "));
+    return QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(", "), marks.join(", "));
 }
 
 }  // namespace
@@ -92,11 +132,12 @@ int main(int argc, char** argv) {
     DatabaseClient client(db, appOrmMigration());
     client.select("SELECT 1");
 
-    std::printf("filling 100,000 products...\n");
-    const double productMs = fill(*db, "products", 100000, 100000, [](int i) {
+    qint64 nextOpId = 1;
+    std::printf("downloading 100,000 products...\n");
+    const double productMs = download(*db, "products[]", "products", 100000, [](int i) {
         return QJsonObject{{"name", QString("Product %1").arg(i)}, {"barcode", QString::number(8900000000000LL + i)},
                            {"sale_price", 10.0 + i % 500}, {"is_manage_stock", true}, {"business_id", kBusiness}};
-    });
+    }, nextOpId);
     if (app.arguments().contains("--download-only")) {
         std::printf("%-58s %8.0f rows/s\n", "download apply of 100,000 products", 100000.0 / (productMs / 1000.0));
         return 0;
@@ -104,11 +145,16 @@ int main(int argc, char** argv) {
     QStringList productIds;
     for (const auto& row : db->getAll("SELECT id FROM products LIMIT 1000").rows) productIds << row.at(0).toString();
 
-    std::printf("filling 1,000,000 ledger lines...\n");
-    fill(*db, "transaction_detail", 1000000, 50000, [&](int i) {
-        return QJsonObject{{"transaction_id", QString("t%1").arg(i / 10)}, {"product_id", productIds.at(i % 1000)},
-                           {"quantity", 1.0}, {"unit_price", 50.0}, {"total_amount", 50.0}, {"business_id", kBusiness}};
-    });
+    std::printf("downloading 1,000,000 ledger lines...\n");
+    for (int part = 0; part < 10; ++part)
+        download(*db, "ledger[]", "transaction_detail", 100000, [&](int i) {
+            return QJsonObject{{"transaction_id", QString("t%1").arg(i / 10)}, {"product_id", productIds.at(i % 1000)},
+                               {"quantity", 1.0}, {"unit_price", 50.0}, {"total_amount", 50.0}, {"business_id", kBusiness}};
+        }, nextOpId);
+
+    // The plain side: the same typed tables in a file of their own, without triggers or queue.
+    auto plainDb = Connection::open(dir.filePath("plain.db"), kKey, ConnectionRole::Writer);
+    for (const QString& statement : schemaStatements(appEngineSchema())) plainDb->exec(statement);
 
     constexpr int kRuns = 200;
     std::vector<double> batchMs, plainMs;
@@ -123,13 +169,13 @@ int main(int argc, char** argv) {
 
         const Voucher p = makeVoucher(productIds, n + kRuns);
         timer.start();
-        db->writeTransaction([&](WriteContext& ctx) {
-            for (const auto& [table, values] : p.rows) {
-                QVariantList args;
-                for (const auto& [name, value] : values) args << value;
-                ctx.execute(plainInsertSql(*db, table, values), args);
-            }
-        });
+        plainDb->exec("BEGIN IMMEDIATE");
+        for (const auto& [table, values] : p.rows) {
+            QVariantList args;
+            for (const auto& [name, value] : values) args << value;
+            plainDb->query(plainInsertSql(table, values), args);
+        }
+        plainDb->exec("COMMIT");
         plainMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         // Keep the queue from growing without bound, as the upload would.
         if (auto tx = db->nextCrudTransaction()) tx->complete();

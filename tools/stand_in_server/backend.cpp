@@ -847,82 +847,113 @@ std::optional<Claims> Backend::streamClaims(const std::string& token)
 
 std::int64_t Backend::latestOpId() { return latestOp_.load(); }
 
-StreamBatch Backend::checkpoint(const Claims& claims, std::int64_t fromOpId, bool full)
+std::vector<std::string> Backend::streamLines(const Claims& claims, StreamCursor& cursor)
 {
     std::lock_guard lock(mutex_);
-    StreamBatch batch;
+    std::vector<std::string> buckets = {globalBucket(), bucketName("user", claims.userId)};
+    if (!claims.businessId.empty()) buckets.push_back(bucketName("business", claims.businessId));
+    if (!claims.roleId.empty()) buckets.push_back(bucketName("role", claims.roleId));
+
     const std::int64_t last = store_->latestOpId();
-    batch.lastOpId = last;
-    if (fromOpId > last) full = true;  // the client is ahead of this data file: start over
-    const json business = claims.businessId.empty() ? json(nullptr) : json(claims.businessId);
-    const json role = claims.roleId.empty() ? json(nullptr) : json(claims.roleId);
-    const json user = claims.userId;
+    std::int64_t writeCheckpoint = 0;
+    for (auto& r : store_->query("SELECT checkpoint FROM srv_write_checkpoints WHERE user_id = ? AND client_id = ? AND op_id <= ?",
+                                 {claims.userId, cursor.clientId, last}))
+        writeCheckpoint = r["checkpoint"].get<std::int64_t>();
+    if (cursor.started && last == cursor.lastOpId && writeCheckpoint == cursor.writeCheckpoint) return {};
 
-    std::vector<ojson> ops;
-    auto dataOf = [](ojson row) {
-        row.erase("id");
-        return row;
-    };
-    if (full) {
-        for (const auto* t : store_->tables()) {
-            std::string where;
-            std::vector<json> params;
-            switch (tableScope(*t)) {
-            case TableScope::Global: break;
-            case TableScope::Business:
-                where = t->column("is_global") ? "business_id = ? OR business_id IS NULL" : "business_id = ?";
-                params = {business};
-                break;
-            case TableScope::BusinessRow: where = "id = ?"; params = {business}; break;
-            case TableScope::UserRow: where = "id = ?"; params = {user}; break;
-            case TableScope::UserOrBusiness: where = "business_id = ? OR user_id = ?"; params = {business, user}; break;
-            case TableScope::Role: where = "role_id = ?"; params = {role}; break;
+    ojson described = ojson::array();
+    std::vector<std::string> changed;
+    for (const auto& bucket : buckets) {
+        auto r = store_->query("SELECT COALESCE(SUM(checksum), 0) % 4294967296 AS checksum, COUNT(*) AS n FROM srv_bucket_ops "
+                               "WHERE bucket = ? AND op_id <= ?",
+                               {bucket, last})
+                     .front();
+        const std::pair<std::int64_t, std::int64_t> sum{r["checksum"].get<std::int64_t>(), r["n"].get<std::int64_t>()};
+        if (cursor.started && cursor.announced.count(bucket) && cursor.announced[bucket] == sum) continue;
+        cursor.announced[bucket] = sum;
+        changed.push_back(bucket);
+        described.push_back({{"bucket", bucket}, {"checksum", sum.first}, {"count", sum.second}, {"priority", 3}});
+    }
+    const json wc = writeCheckpoint > 0 ? json(std::to_string(writeCheckpoint)) : json(nullptr);
+    std::vector<std::string> lines;
+    if (!cursor.started)
+        lines.push_back(ojson{{"checkpoint", {{"last_op_id", std::to_string(last)}, {"write_checkpoint", wc}, {"buckets", described}}}}.dump());
+    else
+        lines.push_back(ojson{{"checkpoint_diff",
+                               {{"last_op_id", std::to_string(last)}, {"write_checkpoint", wc}, {"updated_buckets", described},
+                                {"removed_buckets", ojson::array()}}}}
+                            .dump());
+    constexpr std::size_t kOpsPerLine = 1000;
+    for (const auto& bucket : changed) {
+        const std::int64_t from = cursor.after.count(bucket) ? cursor.after[bucket] : 0;
+        auto ops = store_->query("SELECT op_id, tbl, row_id, op, data, checksum FROM srv_bucket_ops WHERE bucket = ? AND op_id > ? "
+                                 "AND op_id <= ? ORDER BY op_id",
+                                 {bucket, from, last});
+        for (std::size_t i = 0; i < ops.size(); i += kOpsPerLine) {
+            ojson data = ojson::array();
+            for (std::size_t j = i; j < std::min(ops.size(), i + kOpsPerLine); ++j) {
+                auto& o = ops[j];
+                std::int64_t checksum = o["checksum"].get<std::int64_t>();
+                if (streamFaults_.corruptNextData) {
+                    streamFaults_.corruptNextData = false;
+                    checksum = (checksum + 1) % 4294967296LL;
+                }
+                ojson op = {{"op_id", std::to_string(o["op_id"].get<std::int64_t>())}, {"op", o["op"]}, {"object_type", o["tbl"]},
+                            {"object_id", o["row_id"]}, {"checksum", checksum}};
+                if (o["data"].is_string()) op["data"] = o["data"];
+                data.push_back(std::move(op));
             }
-            const std::string sql = "SELECT * FROM " + quoted(t->name) + (where.empty() ? "" : " WHERE " + where) + " ORDER BY id";
-            for (auto& r : store_->query(sql, params))
-                ops.push_back({{"op_id", std::to_string(last)}, {"op", "PUT"}, {"type", t->name}, {"id", r["id"]}, {"data", dataOf(r)}});
+            lines.push_back(ojson{{"data", {{"bucket", bucket}, {"data", std::move(data)}}}}.dump());
         }
-    } else {
-        // The newest op of each row decides; its current content is what the client gets.
-        auto rows = store_->query(
-            "SELECT tbl, row_id, MAX(op_id) AS op_id FROM srv_ops WHERE op_id > ? AND op_id <= ? AND (is_global = 1 "
-            "OR business_id = ? OR user_id = ? OR role_id = ?) GROUP BY tbl, row_id ORDER BY op_id",
-            {fromOpId, last, business, user, role});
-        for (auto& r : rows) {
-            const auto* t = store_->table(r["tbl"].get<std::string>());
-            if (!t) continue;
-            const std::string id = r["row_id"].get<std::string>();
-            const std::string opId = std::to_string(r["op_id"].get<std::int64_t>());
-            if (auto current = store_->row(*t, id))
-                ops.push_back({{"op_id", opId}, {"op", "PUT"}, {"type", t->name}, {"id", id}, {"data", dataOf(*current)}});
-            else
-                ops.push_back({{"op_id", opId}, {"op", "REMOVE"}, {"type", t->name}, {"id", id}});
-        }
+        cursor.after[bucket] = last;
     }
-
-    const std::string lastText = std::to_string(last);
-    batch.lines.push_back(ojson{{"checkpoint", {{"last_op_id", lastText}, {"total_ops", ops.size()}, {"scope", claims.scopeName()}, {"full", full}}}}.dump());
-    constexpr std::size_t kOpsPerLine = 200;
-    for (std::size_t i = 0; i < ops.size(); i += kOpsPerLine) {
-        ojson line = {{"data", ojson::array()}};
-        for (std::size_t j = i; j < std::min(ops.size(), i + kOpsPerLine); ++j) line["data"].push_back(std::move(ops[j]));
-        batch.lines.push_back(line.dump());
-    }
-    batch.lines.push_back(ojson{{"checkpoint_complete", {{"last_op_id", lastText}}}}.dump());
-    return batch;
+    lines.push_back(ojson{{"checkpoint_complete", {{"last_op_id", std::to_string(last)}}}}.dump());
+    cursor.started = true;
+    cursor.lastOpId = last;
+    cursor.writeCheckpoint = writeCheckpoint;
+    return lines;
 }
 
-void Backend::waitForOps(std::int64_t afterOpId, std::chrono::milliseconds timeout)
+void Backend::waitForChange(std::int64_t afterRevision, std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(waitMutex_);
-    opsChanged_.wait_for(lock, timeout, [&] { return stopping_.load() || latestOp_.load() > afterOpId; });
+    opsChanged_.wait_for(lock, timeout, [&] { return stopping_.load() || revision() > afterRevision; });
 }
 
-Reply Backend::writeCheckpoint(const std::string& token)
+Reply Backend::writeCheckpoint(const std::string& token, const std::string& clientId)
 {
     auto c = streamClaims(token);
     if (!c) return {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}};
-    return {200, ojson{{"write_checkpoint", std::to_string(latestOpId())}}};
+    if (clientId.empty()) return {400, ojson{{"success", false}, {"message", "Missing or invalid key: client_id"}}};
+    std::int64_t checkpoint = 0;
+    {
+        std::lock_guard lock(mutex_);
+        store_->run("INSERT INTO srv_write_checkpoints (user_id, client_id, checkpoint, op_id) VALUES (?, ?, 1, ?) "
+                    "ON CONFLICT (user_id, client_id) DO UPDATE SET checkpoint = checkpoint + 1, op_id = excluded.op_id",
+                    {c->userId, clientId, store_->latestOpId()});
+        checkpoint = store_->query("SELECT checkpoint FROM srv_write_checkpoints WHERE user_id = ? AND client_id = ?",
+                                   {c->userId, clientId})
+                         .front()["checkpoint"]
+                         .get<std::int64_t>();
+    }
+    {
+        std::lock_guard lock(waitMutex_);
+        ++writeCheckpoints_;
+    }
+    opsChanged_.notify_all();
+    return {200, ojson{{"data", {{"write_checkpoint", std::to_string(checkpoint)}}}}};
+}
+
+void Backend::setStreamFaults(const StreamFaults& faults)
+{
+    std::lock_guard lock(mutex_);
+    streamFaults_ = faults;
+}
+
+StreamFaults Backend::streamFaults()
+{
+    std::lock_guard lock(mutex_);
+    return streamFaults_;
 }
 
 void Backend::setUploadFaults(const UploadFaults& faults)

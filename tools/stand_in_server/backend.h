@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,10 +49,20 @@ struct Claims {
     std::string scopeName() const { return businessId.empty() ? "user:" + userId : businessId + "/" + roleId; }
 };
 
-// One round of the sync stream: the NDJSON lines of a checkpoint and the op id it reaches.
-struct StreamBatch {
-    std::vector<std::string> lines;
+// Where one sync stream stands: what the client said it holds (bucket -> last op id), what the
+// stream has announced since (bucket -> checksum and count), and the write checkpoint sent.
+struct StreamCursor {
+    std::string clientId;
+    std::map<std::string, std::int64_t> after;
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> announced;
+    bool started = false;
     std::int64_t lastOpId = 0;
+    std::int64_t writeCheckpoint = 0;
+};
+
+// Faults a test can switch on for the sync stream (in-process only).
+struct StreamFaults {
+    bool corruptNextData = false;  // the next data line carries one wrong op checksum
 };
 
 // Faults a test can switch on for the sync upload (in-process only; no HTTP switch exists).
@@ -59,6 +70,7 @@ struct UploadFaults {
     int forcedStatus = 0;        // non-zero: answer this status and apply nothing
     bool answerFailure = false;  // answer {"success": false} and apply nothing
     int delayMs = 0;             // wait this long before answering
+    bool loseAnswer = false;     // apply, then answer 500 as if the answer were lost on the way
 };
 
 class Backend {
@@ -131,12 +143,20 @@ public:
 
     // Sync stream. A token that is not a session or business token gives nothing.
     std::optional<Claims> streamClaims(const std::string& token);
-    // The checkpoint after fromOpId (a full snapshot when full is set).
-    StreamBatch checkpoint(const Claims& claims, std::int64_t fromOpId, bool full);
+    // The next lines of a stream: the first checkpoint with every op the client lacks, then a
+    // checkpoint_diff whenever a bucket of the token or its write checkpoint moves; nothing
+    // when neither moved.
+    std::vector<std::string> streamLines(const Claims& claims, StreamCursor& cursor);
     std::int64_t latestOpId();
-    // Waits until the op log passes afterOpId, the timeout ends or stop() is called.
-    void waitForOps(std::int64_t afterOpId, std::chrono::milliseconds timeout);
-    Reply writeCheckpoint(const std::string& token);
+    // Grows with every change a stream may have to send (ops and write checkpoints).
+    std::int64_t revision() const { return latestOp_.load() + writeCheckpoints_.load(); }
+    // Waits until revision() passes afterRevision, the timeout ends or stop() is called.
+    void waitForChange(std::int64_t afterRevision, std::chrono::milliseconds timeout);
+    // A new write checkpoint of the token's user and this client: reached by the stream once it
+    // has sent every op logged before now.
+    Reply writeCheckpoint(const std::string& token, const std::string& clientId);
+    void setStreamFaults(const StreamFaults& faults);
+    StreamFaults streamFaults();
 
     void setUploadFaults(const UploadFaults& faults);
     UploadFaults uploadFaults();
@@ -174,6 +194,8 @@ private:
     std::mutex waitMutex_;
     std::condition_variable opsChanged_;
     std::atomic<std::int64_t> latestOp_{0};
+    std::atomic<std::int64_t> writeCheckpoints_{0};
+    StreamFaults streamFaults_;
     std::atomic<bool> stopping_{false};
     std::mutex faultMutex_;
     UploadFaults faults_;

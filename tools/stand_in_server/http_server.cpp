@@ -222,7 +222,12 @@ void StandInServer::addApiRoutes()
             send(res, {200, ojson{{"success", false}}});
             return;
         }
-        send(res, b.syncUpload(bearer(req), req.body));
+        const Reply applied = b.syncUpload(bearer(req), req.body);
+        if (faults.loseAnswer) {
+            send(res, {500, ojson{{"success", false}, {"message", "Fault switched on by a test"}}});
+            return;
+        }
+        send(res, applied);
     });
 
     s.Post("/api/Attachment/Upload", [&b](const httplib::Request& req, httplib::Response& res) {
@@ -259,8 +264,8 @@ void StandInServer::addSyncRoutes()
         std::string t = tokenOf(req, "Token");
         return t.empty() ? tokenOf(req, "Bearer") : t;
     };
-    s.Get("/write-checkpoint", [&b, streamToken](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.writeCheckpoint(streamToken(req)));
+    s.Get("/write-checkpoint2.json", [&b, streamToken](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.writeCheckpoint(streamToken(req), req.get_param_value("client_id")));
     });
     s.Post("/sync/stream", [&b, streamToken](const httplib::Request& req, httplib::Response& res) {
         auto claims = b.streamClaims(streamToken(req));
@@ -268,36 +273,26 @@ void StandInServer::addSyncRoutes()
             send(res, {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}});
             return;
         }
+        // The client's request: its id and, per bucket it holds, the last op id it has.
         const auto body = parseRequestJson(req.body.empty() ? std::string("{}") : req.body);
-        if (!body.is_object()) {
+        if (!body.is_object() || (body.contains("buckets") && !body["buckets"].is_array())) {
             send(res, {400, ojson{{"success", false}, {"message", "Malformed JSON body"}}});
             return;
         }
-        std::int64_t from = 0;
-        if (body.contains("last_op_id")) {
-            const auto& v = body["last_op_id"];
+        auto state = std::make_shared<StreamCursor>();
+        if (body.contains("client_id") && body["client_id"].is_string()) state->clientId = body["client_id"].get<std::string>();
+        for (const auto& bucket : body.value("buckets", nlohmann::json::array())) {
             try {
-                if (v.is_string()) from = std::stoll(v.get<std::string>());
-                else if (v.is_number_integer()) from = v.get<std::int64_t>();
-                else throw std::invalid_argument("last_op_id");
+                state->after[bucket.at("name").get<std::string>()] = std::stoll(bucket.at("after").get<std::string>());
             } catch (const std::exception&) {
-                send(res, {400, ojson{{"success", false}, {"message", "Missing or invalid key: last_op_id"}}});
+                send(res, {400, ojson{{"success", false}, {"message", "Missing or invalid key: buckets"}}});
                 return;
             }
         }
-        bool full = from <= 0;
-        if (body.contains("scope") && body["scope"].is_string() && body["scope"].get<std::string>() != claims->scopeName()) full = true;
-
-        struct State {
-            Claims claims;
-            std::int64_t sent;
-            bool full;
-            bool started = false;
-            std::chrono::steady_clock::time_point nextBeat;
-        };
-        auto state = std::make_shared<State>(State{*claims, from, full, false, {}});
+        const Claims streamed = *claims;
         const auto beat = std::chrono::seconds(b.options().heartbeatSeconds);
-        res.set_chunked_content_provider("application/x-ndjson", [&b, state, beat](size_t, httplib::DataSink& sink) {
+        auto nextBeat = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now() + beat);
+        res.set_chunked_content_provider("application/x-ndjson", [&b, state, streamed, beat, nextBeat](size_t, httplib::DataSink& sink) {
             auto write = [&](const std::string& line) {
                 const std::string text = line + "\n";
                 return sink.write(text.data(), text.size());
@@ -306,34 +301,28 @@ void StandInServer::addSyncRoutes()
                 sink.done();
                 return true;
             }
-            if (!state->started || b.latestOpId() > state->sent) {
-                StreamBatch batch;
-                try {
-                    batch = b.checkpoint(state->claims, state->full ? 0 : state->sent, state->full);
-                } catch (const std::exception& e) {
-                    std::cerr << "[stand_in_server] stream failed: " << e.what() << std::endl;
-                    return false;  // the client sees the stream end and reconnects
-                }
-                for (const auto& line : batch.lines)
-                    if (!write(line)) return false;
-                state->sent = batch.lastOpId;
-                state->full = false;
-                state->started = true;
-                state->nextBeat = std::chrono::steady_clock::now() + beat;
-                return true;
+            const std::int64_t revision = b.revision();
+            std::vector<std::string> lines;
+            try {
+                lines = b.streamLines(streamed, *state);
+            } catch (const std::exception& e) {
+                std::cerr << "[stand_in_server] stream failed: " << e.what() << std::endl;
+                return false;  // the client sees the stream end and reconnects
             }
+            for (const auto& line : lines)
+                if (!write(line)) return false;
             const auto now = std::chrono::steady_clock::now();
-            if (now >= state->nextBeat) {
-                const std::int64_t left = state->claims.expiresAt - b.nowSeconds();
+            if (now >= *nextBeat) {
+                const std::int64_t left = streamed.expiresAt - b.nowSeconds();
                 if (!write(ojson{{"token_expires_in", std::max<std::int64_t>(left, 0)}}.dump())) return false;
-                state->nextBeat = now + beat;
+                *nextBeat = now + beat;
                 if (left <= 0) {
                     sink.done();  // the client fetches a new token and reconnects
                     return true;
                 }
             }
-            b.waitForOps(state->sent, std::chrono::duration_cast<std::chrono::milliseconds>(std::min<std::chrono::steady_clock::duration>(
-                                          state->nextBeat - std::chrono::steady_clock::now(), beat)) +
+            b.waitForChange(revision, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::min<std::chrono::steady_clock::duration>(*nextBeat - std::chrono::steady_clock::now(), beat)) +
                                           std::chrono::milliseconds(1));
             return true;
         });

@@ -1,5 +1,10 @@
 #include "store.h"
 
+#include <cstring>
+#include <set>
+
+#include "crypto.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -179,9 +184,15 @@ void Store::createSchema()
                 exec("CREATE INDEX IF NOT EXISTS " + quotedName(std::string(t->name) + "__" + ix.name) + " ON " +
                      quotedName(t->name) + " (" + quotedName(ix.column) + ")");
         }
-        // The op log: one line per change, with the keys that decide who sees it.
-        exec("CREATE TABLE IF NOT EXISTS srv_ops (op_id INTEGER PRIMARY KEY AUTOINCREMENT, tbl TEXT NOT NULL, "
-             "row_id TEXT NOT NULL, op TEXT NOT NULL, business_id TEXT, user_id TEXT, role_id TEXT, is_global INTEGER NOT NULL)");
+        // The op log of each bucket (what the sync stream serves, with per-op checksums) and the
+        // buckets each row is in now.
+        exec("CREATE TABLE IF NOT EXISTS srv_bucket_ops (op_id INTEGER PRIMARY KEY AUTOINCREMENT, bucket TEXT NOT NULL, "
+             "tbl TEXT NOT NULL, row_id TEXT NOT NULL, op TEXT NOT NULL, data TEXT, checksum INTEGER NOT NULL)");
+        exec("CREATE INDEX IF NOT EXISTS srv_bucket_ops_bucket ON srv_bucket_ops (bucket, op_id)");
+        exec("CREATE TABLE IF NOT EXISTS srv_row_buckets (tbl TEXT NOT NULL, row_id TEXT NOT NULL, bucket TEXT NOT NULL, "
+             "PRIMARY KEY (tbl, row_id, bucket))");
+        exec("CREATE TABLE IF NOT EXISTS srv_write_checkpoints (user_id TEXT NOT NULL, client_id TEXT NOT NULL, "
+             "checkpoint INTEGER NOT NULL, op_id INTEGER NOT NULL, PRIMARY KEY (user_id, client_id))");
         exec("CREATE TABLE IF NOT EXISTS srv_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS srv_applied_txn (key TEXT PRIMARY KEY, applied_at INTEGER NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS srv_otp (phone TEXT NOT NULL, otp_type INTEGER NOT NULL, code INTEGER NOT NULL, "
@@ -260,35 +271,76 @@ bool Store::removeRow(const database::SyncTable& t, const std::string& id)
     return true;
 }
 
-void Store::logOp(const database::SyncTable& t, const std::string& id, const char* op, const ojson& r)
+std::vector<std::string> bucketsOfRow(const database::SyncTable& t, const std::string& id, const ojson& r)
 {
-    json business = nullptr, user = nullptr, role = nullptr;
-    bool global = false;
-    auto text = [&](const char* col) -> json {
-        if (r.contains(col) && r[col].is_string()) return r[col];
-        return nullptr;
+    auto text = [&](const char* col) -> std::string {
+        if (r.contains(col) && r[col].is_string()) return r[col].get<std::string>();
+        return {};
+    };
+    std::vector<std::string> out;
+    auto add = [&](const std::string& kind, const std::string& key) {
+        if (!key.empty()) out.push_back(bucketName(kind, key));
     };
     switch (tableScope(t)) {
-    case TableScope::Global: global = true; break;
+    case TableScope::Global: out.push_back(globalBucket()); break;
     case TableScope::Business:
-        business = text("business_id");
-        global = business.is_null() && hasColumn(t, "is_global");
+        if (text("business_id").empty()) {
+            if (hasColumn(t, "is_global")) out.push_back(globalBucket());
+        } else {
+            add("business", text("business_id"));
+        }
         break;
-    case TableScope::BusinessRow: business = id; break;
-    case TableScope::UserRow: user = id; break;
+    case TableScope::BusinessRow: add("business", id); break;
+    case TableScope::UserRow: add("user", id); break;
     case TableScope::UserOrBusiness:
-        business = text("business_id");
-        user = text("user_id");
+        add("business", text("business_id"));
+        if (text("user_id") != "") add("user", text("user_id"));
         break;
-    case TableScope::Role: role = text("role_id"); break;
+    case TableScope::Role: add("role", text("role_id")); break;
     }
-    run("INSERT INTO srv_ops (tbl, row_id, op, business_id, user_id, role_id, is_global) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {t.name, id, op, business, user, role, global ? 1 : 0});
+    return out;
 }
+
+std::string globalBucket() { return "global[]"; }
+std::string bucketName(const std::string& kind, const std::string& key) { return kind + "[" + json(key).dump() + "]"; }
+
+void Store::logOp(const database::SyncTable& t, const std::string& id, const char* op, const ojson& r)
+{
+    std::set<std::string> before;
+    for (auto& b : query("SELECT bucket FROM srv_row_buckets WHERE tbl = ? AND row_id = ?", {t.name, id}))
+        before.insert(b["bucket"].get<std::string>());
+    std::set<std::string> after;
+    if (std::strcmp(op, "PUT") == 0)
+        for (auto& b : bucketsOfRow(t, id, r)) after.insert(b);
+    ojson data = r;
+    data.erase("id");
+    const std::string text = data.dump();
+    auto append = [&](const std::string& bucket, bool put) {
+        const std::int64_t opId = run("INSERT INTO srv_bucket_ops (bucket, tbl, row_id, op, data, checksum) VALUES (?, ?, ?, ?, ?, 0)",
+                                      {bucket, t.name, id, put ? "PUT" : "REMOVE", put ? json(text) : json(nullptr)}) > 0
+                                      ? lastInsertId()
+                                      : 0;
+        // A checksum of the op's content, as the service gives each op one.
+        const std::string digest = sha256Hex(std::to_string(opId) + "|" + bucket + "|" + t.name + "|" + id + "|" +
+                                             (put ? text : std::string("REMOVE")));
+        run("UPDATE srv_bucket_ops SET checksum = ? WHERE op_id = ?", {std::stoll(digest.substr(0, 8), nullptr, 16), opId});
+    };
+    for (const auto& b : before)
+        if (!after.count(b)) {
+            append(b, false);
+            run("DELETE FROM srv_row_buckets WHERE tbl = ? AND row_id = ? AND bucket = ?", {t.name, id, b});
+        }
+    for (const auto& b : after) {
+        append(b, true);
+        run("INSERT OR IGNORE INTO srv_row_buckets (tbl, row_id, bucket) VALUES (?, ?, ?)", {t.name, id, b});
+    }
+}
+
+std::int64_t Store::lastInsertId() { return sqlite3_last_insert_rowid(db_); }
 
 std::int64_t Store::latestOpId()
 {
-    auto rows = query("SELECT COALESCE(MAX(op_id), 0) AS n FROM srv_ops");
+    auto rows = query("SELECT COALESCE(MAX(op_id), 0) AS n FROM srv_bucket_ops");
     return rows.front()["n"].get<std::int64_t>();
 }
 

@@ -32,6 +32,12 @@ enum class TableScope {
 
 TableScope tableScope(const database::SyncTable& table);
 
+// Buckets of the sync stream: "global[]" (master rows), and business["<id>"], user["<id>"],
+// role["<id>"]. A row is in the buckets its scope gives it (user_business rows in two).
+std::string globalBucket();
+std::string bucketName(const std::string& kind, const std::string& key);
+std::vector<std::string> bucketsOfRow(const database::SyncTable& table, const std::string& id, const ojson& row);
+
 class SqlError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -67,6 +73,7 @@ public:
     bool removeRow(const database::SyncTable& table, const std::string& id);
 
     std::int64_t latestOpId();
+    std::int64_t lastInsertId();
     std::string meta(const std::string& key);
     void setMeta(const std::string& key, const std::string& value);
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -180,23 +181,63 @@ protected:
         return lines;
     }
 
-    // Rows of a table in the streamed ops, keyed by id (the last op wins).
-    static std::map<std::string, json> rowsOf(const std::vector<json>& lines, const std::string& table)
+    // The ops of the "data" lines, in stream order.
+    static std::vector<json> opsOf(const std::vector<json>& lines)
     {
-        std::map<std::string, json> rows;
+        std::vector<json> ops;
         for (const auto& line : lines) {
             if (!line.contains("data")) continue;
-            for (const auto& op : line["data"]) {
-                if (op["type"] != table) continue;
-                if (op["op"] == "PUT") rows[op["id"].get<std::string>()] = op["data"];
-                else rows.erase(op["id"].get<std::string>());
+            for (const auto& op : line["data"]["data"]) {
+                json o = op;
+                o["bucket"] = line["data"]["bucket"];
+                if (o.contains("data") && o["data"].is_string()) o["data"] = json::parse(o["data"].get<std::string>());
+                ops.push_back(std::move(o));
             }
         }
+        return ops;
+    }
+    // Rows of a table in the streamed ops, keyed by id: a row is held while any bucket holds it
+    // (the last op of each bucket wins).
+    static std::map<std::string, json> rowsOf(const std::vector<json>& lines, const std::string& table)
+    {
+        std::map<std::pair<std::string, std::string>, json> held;
+        for (const auto& op : opsOf(lines)) {
+            if (op["object_type"] != table) continue;
+            const auto key = std::make_pair(op["object_id"].get<std::string>(), op["bucket"].get<std::string>());
+            if (op["op"] == "PUT") held[key] = op["data"];
+            else held.erase(key);
+        }
+        std::map<std::string, json> rows;
+        for (auto& [key, row] : held) rows[key.first] = row;
         return rows;
+    }
+    // The bucket names of the first checkpoint line.
+    static std::set<std::string> bucketsOf(const std::vector<json>& lines)
+    {
+        std::set<std::string> names;
+        for (const auto& line : lines)
+            if (line.contains("checkpoint")) {
+                for (const auto& b : line["checkpoint"]["buckets"]) names.insert(b["bucket"].get<std::string>());
+                break;
+            }
+        return names;
+    }
+    // The request of a client that holds, per bucket, every op up to the last it was sent.
+    static json resumeFrom(const std::vector<json>& lines, const std::string& clientId)
+    {
+        std::map<std::string, std::string> after;
+        for (const auto& op : opsOf(lines)) after[op["bucket"].get<std::string>()] = op["op_id"].get<std::string>();
+        json buckets = json::array();
+        for (auto& [name, opId] : after) buckets.push_back({{"name", name}, {"after", opId}});
+        return {{"client_id", clientId}, {"buckets", buckets}, {"include_checksum", true}, {"raw_data", true}};
+    }
+    static json freshRequest(const std::string& clientId)
+    {
+        return {{"client_id", clientId}, {"buckets", json::array()}, {"include_checksum", true}, {"raw_data", true}};
     }
     std::map<std::string, json> snapshot(const std::string& token, const std::string& table)
     {
-        return rowsOf(readStream(token, {{"client_id", "c1"}, {"last_op_id", "0"}}, 1), table);
+        return rowsOf(readStream(token, freshRequest("c1"), 1), table);
     }
     std::string typeId(const std::string& token, const std::string& key)
     {
@@ -236,10 +277,10 @@ TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream)
     EXPECT_TRUE(claims["exp"].is_number_integer());
     EXPECT_TRUE(claims["role_id"].is_string());
 
-    const auto lines = readStream(s.token, {{"client_id", "c1"}, {"last_op_id", "0"}}, 1);
+    const auto lines = readStream(s.token, freshRequest("c1"), 1);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front()["checkpoint"]["scope"], s.businessId + "/" + claims["role_id"].get<std::string>());
-    EXPECT_EQ(lines.front()["checkpoint"]["full"], true);
+    EXPECT_EQ(bucketsOf(lines), (std::set<std::string>{"global[]", "business[\"" + s.businessId + "\"]", "user[\"" + s.userId + "\"]",
+                                                       "role[\"" + claims["role_id"].get<std::string>() + "\"]"}));
     const auto businesses = rowsOf(lines, "businesses");
     ASSERT_EQ(businesses.size(), 1u);
     EXPECT_EQ(businesses.begin()->first, s.businessId);
@@ -283,8 +324,8 @@ TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt)
     EXPECT_EQ(payloadOf(ok.body["token"]).count("business_id"), 0u);
 
     // Before a business is chosen the stream serves the user's own rows and the masters only.
-    const auto userLines = readStream(ok.body["token"], {{"last_op_id", "0"}}, 1);
-    EXPECT_EQ(userLines.front()["checkpoint"]["scope"], "user:" + s.userId);
+    const auto userLines = readStream(ok.body["token"], freshRequest("c2"), 1);
+    EXPECT_EQ(bucketsOf(userLines), (std::set<std::string>{"global[]", "user[\"" + s.userId + "\"]"}));
     EXPECT_EQ(rowsOf(userLines, "users").count(s.userId), 1u);
     EXPECT_EQ(rowsOf(userLines, "user_business").size(), 1u);
     EXPECT_TRUE(rowsOf(userLines, "businesses").empty());
@@ -628,32 +669,29 @@ TEST_F(StandInServerTest, ATokenOfOneBusinessNeverSeesAnothersRows)
     ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("party-b", b.businessId, "B")}}), b.token).body["success"], true);
 
     auto checkOnlyA = [&](const std::vector<json>& lines) {
-        for (const auto& line : lines) {
-            if (!line.contains("data")) continue;
-            for (const auto& op : line["data"]) {
-                EXPECT_NE(op["id"], b.businessId);
-                EXPECT_NE(op["id"], b.userId);
-                EXPECT_NE(op["id"], "party-b");
-                if (op.contains("data") && op["data"].contains("business_id") && op["data"]["business_id"].is_string()) {
-                    EXPECT_EQ(op["data"]["business_id"], a.businessId) << op.dump();
-                }
+        for (const auto& op : opsOf(lines)) {
+            EXPECT_NE(op["object_id"], b.businessId);
+            EXPECT_NE(op["object_id"], b.userId);
+            EXPECT_NE(op["object_id"], "party-b");
+            if (op.contains("data") && op["data"].contains("business_id") && op["data"]["business_id"].is_string()) {
+                EXPECT_EQ(op["data"]["business_id"], a.businessId) << op.dump();
             }
         }
     };
-    const auto full = readStream(a.token, {{"client_id", "c"}, {"last_op_id", "0"}}, 1);
+    const auto full = readStream(a.token, freshRequest("c"), 1);
     EXPECT_EQ(rowsOf(full, "parties").count("party-a"), 1u);
     checkOnlyA(full);
 
     // Live: while A's stream is open, B and A both write; A's next checkpoints carry only A's row.
     bool sawA = false;
-    const auto live = readStream(a.token, {{"client_id", "c"}, {"last_op_id", "0"}}, 3, [&](int n) {
+    const auto live = readStream(a.token, freshRequest("c"), 3, [&](int n) {
         if (n == 1) post("/api/sync", upload("2", {{"PUT", "parties", party("party-b2", b.businessId, "B2")}}), b.token);
         if (n == 2) post("/api/sync", upload("2", {{"PUT", "parties", party("party-a2", a.businessId, "A2")}}), a.token);
     });
     checkOnlyA(live);
-    for (std::size_t i = 1; i < live.size(); ++i)
-        if (live[i].contains("data"))
-            for (const auto& op : live[i]["data"]) sawA = sawA || op["id"] == "party-a2";
+    std::vector<json> afterFirst;
+    for (std::size_t i = 1; i < live.size(); ++i) afterFirst.push_back(live[i]);
+    for (const auto& op : opsOf(afterFirst)) sawA = sawA || op["object_id"] == "party-a2";
     EXPECT_TRUE(sawA);
 
     // Nor can A's token read B's users or act on B's business.
@@ -664,28 +702,42 @@ TEST_F(StandInServerTest, ATokenOfOneBusinessNeverSeesAnothersRows)
 TEST_F(StandInServerTest, StreamResumesFromTheLastOpAndServesWriteCheckpoints)
 {
     const Session s = signUpWithBusiness("8801711000013", "Shop");
-    const auto first = readStream(s.token, {{"client_id", "c"}, {"last_op_id", "0"}}, 1);
+    const auto first = readStream(s.token, freshRequest("c"), 1);
     const std::string last = first.back()["checkpoint_complete"]["last_op_id"];
     ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("later", s.businessId, "Later")}}), s.token).body["success"], true);
 
+    // A write checkpoint of this client, reached once the stream has sent every op logged before it.
     httplib::Client cli("127.0.0.1", server_->syncPort());
-    const auto wc = cli.Get("/write-checkpoint", {{"Authorization", "Token " + s.token}});
+    EXPECT_EQ(cli.Get("/write-checkpoint2.json", {{"Authorization", "Token " + s.token}})->status, 400);
+    const auto wc = cli.Get("/write-checkpoint2.json?client_id=c", {{"Authorization", "Token " + s.token}});
     ASSERT_TRUE(wc);
-    const std::string writeCheckpoint = json::parse(wc->body)["write_checkpoint"];
-    EXPECT_GT(std::stoll(writeCheckpoint), std::stoll(last));
+    const std::string writeCheckpoint = json::parse(wc->body)["data"]["write_checkpoint"];
+    EXPECT_GT(std::stoll(writeCheckpoint), 0);
 
-    const std::string scope = first.front()["checkpoint"]["scope"];
-    const auto next = readStream(s.token, {{"client_id", "c"}, {"last_op_id", last}, {"scope", scope}}, 1);
-    EXPECT_EQ(next.front()["checkpoint"]["full"], false);
-    EXPECT_GE(std::stoll(next.back()["checkpoint_complete"]["last_op_id"].get<std::string>()), std::stoll(writeCheckpoint));
+    // Resuming from what it holds, the client gets the new row only; the checkpoint's buckets
+    // carry the checksums and counts of everything, and the write checkpoint is there.
+    const auto next = readStream(s.token, resumeFrom(first, "c"), 1);
+    ASSERT_TRUE(next.front().contains("checkpoint"));
+    EXPECT_EQ(next.front()["checkpoint"]["write_checkpoint"], writeCheckpoint);
+    EXPECT_GT(std::stoll(next.back()["checkpoint_complete"]["last_op_id"].get<std::string>()), std::stoll(last));
     const auto parties = rowsOf(next, "parties");
     EXPECT_EQ(parties.size(), 1u);
     EXPECT_EQ(parties.count("later"), 1u);
     EXPECT_EQ(rowsOf(next, "transaction_type").size(), 0u);  // nothing old again
+    std::int64_t counted = 0;
+    for (const auto& bucket : next.front()["checkpoint"]["buckets"]) counted += bucket["count"].get<std::int64_t>();
+    EXPECT_EQ(counted, std::int64_t(opsOf(first).size() + opsOf(next).size()));
 
-    // Another scope than the client's starts over with a full snapshot.
-    const auto other = readStream(s.token, {{"client_id", "c"}, {"last_op_id", last}, {"scope", "user:" + s.userId}}, 1);
-    EXPECT_EQ(other.front()["checkpoint"]["full"], true);
+    // Each bucket's checksum is the sum of its ops' checksums (32 bits, wrapping).
+    std::map<std::string, std::uint32_t> sums;
+    for (const auto& op : opsOf(first)) sums[op["bucket"]] += op["checksum"].get<std::uint32_t>();
+    for (const auto& op : opsOf(next)) sums[op["bucket"]] += op["checksum"].get<std::uint32_t>();
+    for (const auto& bucket : next.front()["checkpoint"]["buckets"])
+        EXPECT_EQ(bucket["checksum"].get<std::uint32_t>(), sums[bucket["bucket"]]) << bucket.dump();
+
+    // A client that holds nothing gets everything again.
+    const auto other = readStream(s.token, freshRequest("d"), 1);
+    EXPECT_EQ(opsOf(other).size(), opsOf(first).size() + opsOf(next).size());
 
     // A heartbeat tells the time left on the token.
     std::vector<json> lines;
@@ -751,12 +803,12 @@ TEST_F(StandInServerTest, BusinessUsersAndRoles)
                    owner.token)
                   .body["success"],
               true);
-    // The refreshed token carries the new role, and with it another stream scope.
+    // The refreshed token carries the new role, and with it another set of stream buckets.
     const auto refreshed = post("/api/Auth/refresh-token2", {{"refresh_token", joined.body["refresh_token"]}});
     ASSERT_EQ(refreshed.body["success"], true);
     EXPECT_EQ(payloadOf(refreshed.body["token"])["role_id"], roles.at("viewer_role"));
     const auto viewerLines = readStream(refreshed.body["token"], {{"last_op_id", "0"}}, 1);
-    EXPECT_NE(viewerLines.front()["checkpoint"]["scope"], staffLines.front()["checkpoint"]["scope"]);
+    EXPECT_NE(bucketsOf(viewerLines), bucketsOf(staffLines));
     for (const auto& [id, row] : rowsOf(viewerLines, "menu_permissions")) {
         EXPECT_EQ(row["role_id"], roles.at("viewer_role"));
         EXPECT_EQ(row["is_write"], 0);
@@ -772,15 +824,12 @@ TEST_F(StandInServerTest, DeletingABusinessRemovesItsRowsFromTheStream)
 {
     const Session s = signUpWithBusiness("8801711000016", "Closing");
     ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("p", s.businessId, "P")}}), s.token).body["success"], true);
-    const auto before = readStream(s.token, {{"last_op_id", "0"}}, 1);
-    const std::string last = before.back()["checkpoint_complete"]["last_op_id"];
+    const auto before = readStream(s.token, freshRequest("c"), 1);
     ASSERT_EQ(call("DELETE", "/api/Auth/business/" + s.businessId, "", s.token).body["success"], true);
-    const auto after = readStream(s.token, {{"last_op_id", last}}, 1);
+    const auto after = readStream(s.token, resumeFrom(before, "c"), 1);
     std::set<std::string> removed;
-    for (const auto& line : after)
-        if (line.contains("data"))
-            for (const auto& op : line["data"])
-                if (op["op"] == "REMOVE") removed.insert(op["id"]);
+    for (const auto& op : opsOf(after))
+        if (op["op"] == "REMOVE") removed.insert(op["object_id"]);
     EXPECT_EQ(removed.count("p"), 1u);
     EXPECT_EQ(removed.count(s.businessId), 1u);
     EXPECT_EQ(post("/api/Auth/refresh-token2", {{"refresh_token", s.refresh}}).body["success"], false);

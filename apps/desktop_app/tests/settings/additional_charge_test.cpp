@@ -191,7 +191,7 @@ TEST_F(AdditionalChargeRepositoryTest, DeleteIsRefusedWhileAnyVoucherChargeLineN
 
 TEST_F(AdditionalChargeRepositoryTest, DeleteIsRefusedWhenTheUsageCheckCannotRun) {
     db.charge("c1", "Delivery");
-    db.sql("DROP VIEW purchase_return_additional_charges");
+    db.sql("DROP TABLE purchase_return_additional_charges");
     EXPECT_EQ(db.repository->deleteAdditionalCharge("c1"), kDeleteAdditionalChargeFailed);
     EXPECT_TRUE(db.row("c1", "id"));
 }

@@ -334,7 +334,7 @@ TEST(PayModeRepository, DeleteIsRefusedWhileVouchersOrTransfersNameIt) {
 TEST(PayModeRepository, FailedUsageCheckRefusesTheDelete) {
     Ledger db;
     db.payMode("pm-1", "Bank", "bank", false);
-    db.sql("DROP VIEW contra");
+    db.sql("DROP TABLE contra");
     EXPECT_EQ(db.repository.payModeInUse("pm-1"), std::nullopt);
     EXPECT_EQ(db.repository.deletePayMode("pm-1", {}), kDeletePayModeFailed);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode"), 1);

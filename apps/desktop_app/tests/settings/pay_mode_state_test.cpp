@@ -200,7 +200,7 @@ TEST(PayModeListCubit, SearchesByNameAndRefusesDeletingAUsedPayMode) {
 TEST(PayModeListCubit, FailedReadIsAFailureNotAnEmptyList) {
     Ledger db;
     db.payMode("pm-1", "City Bank", "bank", false);
-    db.sql("DROP VIEW contra");  // the balance query cannot run
+    db.sql("DROP TABLE contra");  // the balance query cannot run
     PayModeListCubit cubit(db.repository, db.transactions);
     ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().status != PayModeListStatus::initial; }));
     EXPECT_EQ(cubit.state().status, PayModeListStatus::failure);
@@ -279,7 +279,7 @@ TEST(PayModeDetailsCubit, FailedLedgerReadEndsInFailureNotAnEndlessSpinner) {
     Ledger db;
     db.payMode("pm-1", "Cash", "cash", true);
     const PayMode payMode = db.repository.readPayModes().front();
-    db.sql("DROP VIEW contra");
+    db.sql("DROP TABLE contra");
     PayModeDetailsCubit cubit(db.repository, payMode);
     ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().status != PayModeDetailsStatus::loading; }));
     EXPECT_EQ(cubit.state().status, PayModeDetailsStatus::failure);

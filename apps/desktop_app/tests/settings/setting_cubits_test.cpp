@@ -135,7 +135,7 @@ TEST_F(SettingCubitsTest, FailedBusinessWriteKeepsTheStoredValueShown) {
     auto app = makeAppState();
     SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), SettingItem{"s1", 1, "General", "general_settings"});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
-    database.sql("CREATE TRIGGER refuse BEFORE UPDATE ON ps_data__settings_details BEGIN SELECT RAISE(ABORT, 'no'); END");
+    database.sql("CREATE TRIGGER refuse BEFORE UPDATE ON settings_details BEGIN SELECT RAISE(ABORT, 'no'); END");
     onSettingToggled(cubit, *app, *find(cubit.state(), "manage_stock"), true);
     QTest::qWait(80);
     EXPECT_EQ(shown(cubit, "manage_stock"), 0);

@@ -104,7 +104,7 @@ TEST_F(SettingRepositoryTest, UpdateWritesTheValueColumnAlone) {
 
 TEST_F(SettingRepositoryTest, FailedUpdateAnswersItsTextAndLogsOnce) {
     database.detail("d1", 1, "manage_stock", 0, false, "g1");
-    database.sql("CREATE TRIGGER refuse BEFORE UPDATE ON ps_data__settings_details BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    database.sql("CREATE TRIGGER refuse BEFORE UPDATE ON settings_details BEGIN SELECT RAISE(ABORT, 'refused'); END");
     std::vector<core::LogRecord> records;
     const int id = core::Logger::addListener([&](const core::LogRecord& r) {
         if (r.loggerName == "SettingDetailsRepository") records.push_back(r);

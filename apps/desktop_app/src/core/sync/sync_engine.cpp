@@ -1,9 +1,10 @@
 #include "core/sync/sync_engine.h"
 
 #include "core/foundation/errors.h"
-#include "core/foundation/logger.h"
 #include "core/foundation/future_steps.h"
+#include "core/foundation/logger.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,24 +12,25 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <atomic>
 
 namespace core {
 
-using database::engine::ServerOp;
 using database::engine::SyncDatabase;
 using database::engine::SyncStatus;
+using database::engine::WriteContext;
 
 namespace {
 
-const Logger& log() { return Logger::get(SyncEngine::kLoggerName); }
+const Logger& engineLog() { return Logger::get(SyncEngine::kLoggerName); }
 
 QString errorText(std::exception_ptr error) { return describeException(error).text; }
 
-// Calls a connector operation; an exception thrown before it hands back a future fails the future.
 template <typename T>
 QFuture<T> callConnector(const std::function<QFuture<T>()>& fn) {
     if (!fn) return failedFuture<T>(std::make_exception_ptr(StateError(QStringLiteral("No connector operation."))));
@@ -41,35 +43,364 @@ QString baseOf(const QString& endpoint) {
     return base;
 }
 
-qint64 opIdOf(const QJsonValue& value) {
-    if (value.isString()) return value.toString().toLongLong();
-    return qint64(value.toDouble());
+constexpr std::chrono::milliseconds kStreamIdleLimit{60000};
+constexpr std::chrono::milliseconds kFeedSlice{100};
+constexpr qint64 kMaxOpId = 9223372036854775807LL;
+constexpr int kCompletePriority = 2147483647;
+
+// The status the extension reports, in the engine's terms.
+void applyReportedStatus(const QJsonObject& reported, SyncStatus& s) {
+    s.connected = reported.value(QStringLiteral("connected")).toBool();
+    s.connecting = reported.value(QStringLiteral("connecting")).toBool();
+    const QJsonValue downloading = reported.value(QStringLiteral("downloading"));
+    s.downloading = downloading.isObject();
+    if (downloading.isObject()) {
+        qint64 done = 0;
+        qint64 total = 0;
+        const QJsonObject buckets = downloading.toObject().value(QStringLiteral("buckets")).toObject();
+        for (const QJsonValue& b : buckets) {
+            const QJsonObject p = b.toObject();
+            done += p.value(QStringLiteral("since_last")).toInteger();
+            total += p.value(QStringLiteral("target_count")).toInteger() - p.value(QStringLiteral("at_last")).toInteger();
+        }
+        s.downloadProgress = database::engine::DownloadProgress{done, std::max(total, done)};
+    } else {
+        s.downloadProgress.reset();
+    }
+    for (const QJsonValue& v : reported.value(QStringLiteral("priority_status")).toArray()) {
+        const QJsonObject p = v.toObject();
+        if (p.value(QStringLiteral("priority")).toInteger() != kCompletePriority) continue;
+        if (p.value(QStringLiteral("has_synced")).toBool()) {
+            s.hasSynced = true;
+            const qint64 micros = p.value(QStringLiteral("last_synced_at")).toInteger();
+            if (micros > 0) s.lastSyncedAt = QDateTime::fromMSecsSinceEpoch(micros / 1000);
+        }
+    }
 }
 
-constexpr std::chrono::milliseconds kStreamIdleLimit{60000};
-
 }  // namespace
+
+// The download side: owns its write connection, its network access and the stream. Every member
+// runs on the worker thread.
+class SyncStreamWorker : public QObject {
+public:
+    SyncStreamWorker(SyncEngine* engine, std::shared_ptr<SyncDatabase> database)
+        : engine_(engine), engineContext_(engine->context_.get()), database_(std::move(database)) {}
+
+    // Runs on the worker thread once it starts.
+    void setUp() {
+        network_ = std::make_unique<QNetworkAccessManager>();
+        writer_ = database_->openWriter();
+        // Statement journals of the applied rows stay in memory instead of an encrypted temp file.
+        writer_->executeOutsideTransaction(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    }
+
+    void start(quint64 generation, SyncCredentials credentials, std::chrono::milliseconds retryDelay) {
+        generation_ = generation;
+        credentials_ = std::move(credentials);
+        retryDelay_ = retryDelay;
+        active_ = true;
+        awaitingCredentials_ = false;
+        beginIteration();
+        // A queue that emptied before the last exit still owes its write checkpoint.
+        uploadsFinished(generation);
+    }
+
+    void stop() {
+        active_ = false;
+        ++generation_;
+        closeStream();
+        if (iterating_) control(QStringLiteral("stop"), QVariant());
+        iterating_ = false;
+    }
+
+    void credentialsArrived(quint64 generation, SyncCredentials credentials, bool expired) {
+        if (!active_ || generation != generation_) return;
+        credentials_ = std::move(credentials);
+        if (expired || !iterating_) {
+            awaitingCredentials_ = false;
+            if (!stream_) beginIteration();
+            return;
+        }
+        control(QStringLiteral("refreshed_token"), QVariant());
+    }
+
+    void credentialsFailed(quint64 generation, const QString& error) {
+        if (!active_ || generation != generation_) return;
+        awaitingCredentials_ = false;
+        failed(error);
+    }
+
+    // The upload queue emptied: fetch a write checkpoint, make it the apply gate and tell the client.
+    void uploadsFinished(quint64 generation) {
+        if (!active_ || generation != generation_ || !credentials_ || !downloadsWaitForUpload()) return;
+        QUrl url(baseOf(credentials_->endpoint) + QStringLiteral("/write-checkpoint2.json"));
+        url.setQuery(QUrlQuery{{QStringLiteral("client_id"), database_->clientId()}});
+        QNetworkRequest request(url);
+        request.setRawHeader("Authorization", "Token " + credentials_->token.toUtf8());
+        request.setTransferTimeout(30000);
+        QNetworkReply* reply = network_->get(request);
+        QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
+            reply->deleteLater();
+            if (!active_ || generation != generation_) return;
+            const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+            const QJsonValue value = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("write_checkpoint"));
+            const qint64 checkpoint = value.isString() ? value.toString().toLongLong() : value.toInteger();
+            if (reply->error() != QNetworkReply::NoError || checkpoint <= 0) {
+                engineLog().warning(QStringLiteral("Write checkpoint could not be read"), reply->errorString());
+                QTimer::singleShot(retryDelay_, this, [this, generation] { uploadsFinished(generation); });
+                return;
+            }
+            try {
+                writer_->writeTransaction([&](WriteContext& ctx) {
+                    // Only while no local write came in meanwhile (it set the gate to the maximum).
+                    if (!ctx.query(QStringLiteral("SELECT 1 FROM ps_crud LIMIT 1")).isEmpty()) return;
+                    const auto target = ctx.query(QStringLiteral("SELECT powersync_control('target_checkpoint_request_id', NULL)"));
+                    if (target.isEmpty() || target.rows.front().at(0).toLongLong() != kMaxOpId) return;
+                    ctx.query(QStringLiteral("SELECT powersync_control('target_checkpoint_request_id', ?)"), {checkpoint});
+                });
+            } catch (...) {
+                engineLog().warning(QStringLiteral("Write checkpoint could not be stored"), errorText(std::current_exception()));
+                return;
+            }
+            if (iterating_) control(QStringLiteral("completed_upload"), QVariant());
+        });
+    }
+
+    void shutDown() {
+        stop();
+        writer_.reset();
+        network_.reset();
+    }
+
+private:
+    // Local writes hold downloads (the gate at its maximum) until a write checkpoint replaces it.
+    bool downloadsWaitForUpload() {
+        const auto gate = database_->getOptional(QStringLiteral(
+            "SELECT CAST(value AS INTEGER) FROM ps_kv WHERE key = 'target_checkpoint_request_id'"));
+        const bool queued = database_->getOptional(QStringLiteral("SELECT 1 FROM ps_crud LIMIT 1")).has_value();
+        return !queued && gate && gate->at(0).toLongLong() == kMaxOpId;
+    }
+
+    void beginIteration() {
+        if (!active_) return;
+        closeStream();
+        const QString payload = QStringLiteral("{\"schema\":") + database_->rawSchema() + QLatin1Char('}');
+        iterating_ = true;
+        control(QStringLiteral("start"), payload);
+    }
+
+    // One command in one write transaction; the instructions it returns are acted upon.
+    void control(const QString& op, const QVariant& payload) {
+        QString answer;
+        try {
+            writer_->writeTransaction([&](WriteContext& ctx) {
+                const auto r = ctx.query(QStringLiteral("SELECT powersync_control(?, ?)"), {op, payload});
+                if (!r.isEmpty()) answer = r.rows.front().at(0).toString();
+            });
+        } catch (...) {
+            if (op == QLatin1String("stop")) return;
+            failed(errorText(std::current_exception()));
+            return;
+        }
+        handleInstructions(answer);
+    }
+
+    void handleInstructions(const QString& text) {
+        if (text.isEmpty()) return;
+        const QJsonArray instructions = QJsonDocument::fromJson(text.toUtf8()).array();
+        bool completed = false;
+        for (const QJsonValue& value : instructions) {
+            const QJsonObject instruction = value.toObject();
+            const QString kind = instruction.keys().value(0);
+            const QJsonValue body = instruction.value(kind);
+            if (kind == QLatin1String("LogLine")) {
+                const QJsonObject line = body.toObject();
+                const QString message = line.value(QStringLiteral("line")).toString();
+                if (line.value(QStringLiteral("severity")).toString() == QLatin1String("WARNING")) engineLog().warning(message);
+                else engineLog().fine(message);
+            } else if (kind == QLatin1String("UpdateSyncStatus")) {
+                const QJsonObject reported = body.toObject().value(QStringLiteral("status")).toObject();
+                database_->updateStatus([&](SyncStatus& s) { applyReportedStatus(reported, s); });
+            } else if (kind == QLatin1String("EstablishSyncStream")) {
+                openStream(body.toObject().value(QStringLiteral("request")).toObject());
+            } else if (kind == QLatin1String("FetchCredentials")) {
+                const bool expired = body.toObject().value(QStringLiteral("did_expire")).toBool();
+                awaitingCredentials_ = expired;
+                requestCredentials(expired);
+            } else if (kind == QLatin1String("CloseSyncStream")) {
+                closeStream();
+                iterating_ = false;
+                // A new iteration starts at once, or once fresh credentials are here.
+                if (!awaitingCredentials_) QTimer::singleShot(0, this, [this, g = generation_] {
+                    if (active_ && g == generation_ && !iterating_) beginIteration();
+                });
+            } else if (kind == QLatin1String("DidCompleteSync")) {
+                completed = true;
+            }
+        }
+        if (completed) {
+            database_->updateStatus([](SyncStatus& s) { s.downloadError.reset(); });
+            QMetaObject::invokeMethod(engineContext_, [engine = engine_, g = generation_] { engine->syncCompleted(g); },
+                                      Qt::QueuedConnection);
+            // The write-ahead log is folded back after the apply, never inside its commit.
+            try {
+                writer_->executeOutsideTransaction(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            } catch (...) {
+            }
+        }
+    }
+
+    void openStream(const QJsonObject& body) {
+        closeStream();
+        if (!credentials_) return;
+        QNetworkRequest request(QUrl(baseOf(credentials_->endpoint) + QStringLiteral("/sync/stream")));
+        request.setRawHeader("Authorization", "Token " + credentials_->token.toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader("Accept", "application/x-ndjson");
+        request.setTransferTimeout(int(kStreamIdleLimit.count()));
+        QNetworkReply* reply = network_->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        stream_ = reply;
+        buffer_.clear();
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            if (stream_ != reply) return;
+            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+                control(QStringLiteral("connection"), QStringLiteral("established"));
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+            if (stream_ == reply) onData();
+        });
+        QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            reply->deleteLater();
+            if (stream_ != reply) return;
+            stream_ = nullptr;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            QString error;
+            if (reply->error() != QNetworkReply::NoError || status != 200)
+                error = status > 0 ? QStringLiteral("Sync stream answered status %1").arg(status)
+                                   : QStringLiteral("Sync stream failed: ") + reply->errorString();
+            else
+                error = QStringLiteral("The sync service closed the stream.");
+            failed(error);
+        });
+    }
+
+    // The lines that arrived are fed in one write transaction (a commit per line would write the
+    // same encrypted pages again and again), for at most about 100 ms so that local writes are
+    // not held up; the instructions are acted upon after the commit, in order.
+    void onData() {
+        if (!stream_ || stream_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
+        buffer_.append(stream_->readAll());
+        std::vector<QString> answers;
+        qsizetype consumed = 0;
+        try {
+            writer_->writeTransaction([&](WriteContext& ctx) {
+                QElapsedTimer feeding;
+                feeding.start();
+                for (qsizetype pos = buffer_.indexOf('\n', consumed); pos >= 0 && feeding.elapsed() < kFeedSlice.count();
+                     pos = buffer_.indexOf('\n', consumed)) {
+                    const QByteArray line = buffer_.mid(consumed, pos - consumed).trimmed();
+                    consumed = pos + 1;
+                    if (line.isEmpty()) continue;
+                    const auto r = ctx.query(QStringLiteral("SELECT powersync_control('line_text', ?)"), {QString::fromUtf8(line)});
+                    answers.push_back(r.isEmpty() ? QString() : r.rows.front().at(0).toString());
+                    // Lines after the one that ends the iteration belong to no iteration.
+                    if (answers.back().contains(QLatin1String("\"CloseSyncStream\""))) break;
+                }
+            });
+        } catch (...) {
+            failed(errorText(std::current_exception()));
+            return;
+        }
+        buffer_.remove(0, consumed);
+        QNetworkReply* reading = stream_;
+        for (const QString& answer : answers) {
+            handleInstructions(answer);
+            if (stream_ != reading) return;  // the line ended the stream
+        }
+        if (buffer_.contains('\n')) QTimer::singleShot(0, this, [this, reading] {
+            if (stream_ == reading) onData();
+        });
+    }
+
+    // The stream or a command failed: the iteration ends and starts again after the retry delay.
+    void failed(const QString& error) {
+        closeStream();
+        if (iterating_) {
+            iterating_ = false;
+            try {
+                writer_->writeTransaction([&](WriteContext& ctx) { ctx.query(QStringLiteral("SELECT powersync_control('stop', NULL)")); });
+            } catch (...) {
+            }
+        }
+        if (!active_) return;
+        engineLog().warning(QStringLiteral("Sync stream error"), error);
+        database_->updateStatus([&](SyncStatus& s) {
+            s.connected = false;
+            s.connecting = false;
+            s.downloading = false;
+            s.downloadProgress.reset();
+            s.downloadError = error;
+        });
+        // The next attempt runs with fresh credentials: the token may be what failed (401).
+        QTimer::singleShot(retryDelay_, this, [this, g = generation_] {
+            if (!active_ || g != generation_ || iterating_ || awaitingCredentials_) return;
+            awaitingCredentials_ = true;
+            requestCredentials(true);
+        });
+    }
+
+    void requestCredentials(bool expired) {
+        const quint64 generation = generation_;
+        SyncEngine* engine = engine_;
+        QMetaObject::invokeMethod(engineContext_, [engine, generation, expired] { engine->fetchCredentials(generation, expired); },
+                                  Qt::QueuedConnection);
+    }
+
+    void closeStream() {
+        if (QNetworkReply* reply = stream_) {
+            stream_ = nullptr;
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+        buffer_.clear();
+    }
+
+    SyncEngine* engine_;
+    QObject* engineContext_;
+    std::shared_ptr<SyncDatabase> database_;
+    std::unique_ptr<QNetworkAccessManager> network_;
+    std::unique_ptr<database::engine::SyncWriter> writer_;
+    std::optional<SyncCredentials> credentials_;
+    std::chrono::milliseconds retryDelay_{5000};
+    quint64 generation_ = 0;
+    bool active_ = false;
+    bool iterating_ = false;
+    bool awaitingCredentials_ = false;
+    QPointer<QNetworkReply> stream_;
+    QByteArray buffer_;
+};
 
 FirstSyncTimeoutException::FirstSyncTimeoutException()
     : AppException(QStringLiteral("The first sync did not finish in time. Check the connection and try again.")) {}
 
 SyncEngine::SyncEngine(std::shared_ptr<SyncDatabase> database)
-    : database_(std::move(database)), context_(std::make_unique<QObject>()),
-      network_(std::make_unique<QNetworkAccessManager>()) {
+    : database_(std::move(database)), context_(std::make_unique<QObject>()), thread_(std::make_unique<QThread>()) {
     scheduler_ = [](std::chrono::milliseconds delay, QObject* context, std::function<void()> fn) {
         QTimer::singleShot(delay, context, std::move(fn));
     };
+    thread_->setObjectName(QStringLiteral("SyncStream"));
+    worker_ = new SyncStreamWorker(this, database_);
+    worker_->moveToThread(thread_.get());
+    QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
+    thread_->start();
+    QMetaObject::invokeMethod(worker_, [w = worker_] { w->setUp(); }, Qt::BlockingQueuedConnection);
     QPointer<QObject> context(context_.get());
     tableListener_ = database_->addTableListener([context, this](const QSet<QString>& tables) {
         if (!tables.contains(QStringLiteral("ps_crud"))) return;
-        // Listeners run on the committing thread; the engine's work stays on its own.
-        QMetaObject::invokeMethod(
-            context.data(),
-            [this] {
-                triggerUpload();
-                tryApplyHeld();
-            },
-            Qt::QueuedConnection);
+        // Listeners run on the committing thread; the upload loop stays on the engine's own.
+        QMetaObject::invokeMethod(context.data(), [this] { triggerUpload(); }, Qt::QueuedConnection);
     });
 }
 
@@ -77,7 +408,9 @@ SyncEngine::~SyncEngine() {
     tableListener_.cancel();
     active_ = false;
     ++generation_;
-    closeStream();
+    QMetaObject::invokeMethod(worker_, [w = worker_] { w->shutDown(); }, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
 }
 
 void SyncEngine::setScheduler(SyncScheduler scheduler) { scheduler_ = std::move(scheduler); }
@@ -100,20 +433,57 @@ void SyncEngine::connect(SyncBackendConnector connector, SyncEngineOptions optio
     options_ = options;
     active_ = true;
     const quint64 generation = ++generation_;
-    openStream(generation);
+    database_->updateStatus([](SyncStatus& s) { s.connecting = true; });
+    thenOn(callConnector<SyncCredentials>(connector_.fetchCredentials), context_.get(),
+           [this, generation](QFuture<SyncCredentials> done) {
+            if (!current(generation)) return;
+            try {
+                SyncCredentials credentials = done.result();
+                checkEndpoint(credentials.endpoint);
+                QMetaObject::invokeMethod(worker_, [w = worker_, generation, credentials, delay = options_.retryDelay] {
+                    w->start(generation, credentials, delay);
+                }, Qt::QueuedConnection);
+            } catch (...) {
+                const QString error = errorText(std::current_exception());
+                engineLog().warning(QStringLiteral("Sync credentials could not be fetched"), error);
+                database_->updateStatus([error](SyncStatus& s) {
+                    s.connecting = false;
+                    s.downloadError = error;
+                });
+                schedule(options_.retryDelay, [this, generation] {
+                    if (current(generation)) connect(connector_, options_);
+                });
+            }
+        });
     triggerUpload();
+}
+
+void SyncEngine::fetchCredentials(quint64 generation, bool expired) {
+    if (!current(generation)) return;
+    thenOn(callConnector<SyncCredentials>(connector_.fetchCredentials), context_.get(),
+           [this, generation, expired](QFuture<SyncCredentials> done) {
+            if (!current(generation)) return;
+            try {
+                SyncCredentials credentials = done.result();
+                checkEndpoint(credentials.endpoint);
+                QMetaObject::invokeMethod(worker_, [w = worker_, generation, credentials, expired] {
+                    w->credentialsArrived(generation, credentials, expired);
+                }, Qt::QueuedConnection);
+            } catch (...) {
+                const QString error = errorText(std::current_exception());
+                QMetaObject::invokeMethod(worker_, [w = worker_, generation, error] { w->credentialsFailed(generation, error); },
+                                          Qt::QueuedConnection);
+            }
+        });
 }
 
 void SyncEngine::disconnect() {
     const bool wasActive = active_;
     active_ = false;
     ++generation_;
-    closeStream();
-    staging_.reset();
-    held_.reset();
-    credentials_.reset();
     uploadWaiting_ = false;
-    fetchingWriteCheckpoint_ = false;
+    // Synchronous, so that nothing of the old connection is applied afterwards.
+    QMetaObject::invokeMethod(worker_, [w = worker_] { w->stop(); }, Qt::BlockingQueuedConnection);
     if (wasActive || database_->currentStatus().connected || database_->currentStatus().connecting) {
         database_->updateStatus([](SyncStatus& s) {
             s.connected = false;
@@ -127,8 +497,6 @@ void SyncEngine::disconnect() {
 
 void SyncEngine::disconnectAndClear() {
     disconnect();
-    writeTarget_ = 0;
-    needWriteCheckpoint_ = false;
     database_->clearAllData();
     database_->updateStatus([](SyncStatus& s) {
         s.uploadError.reset();
@@ -168,241 +536,14 @@ QFuture<void> SyncEngine::waitForSyncAfter(quint64 generation) {
     return promise->future();
 }
 
-// ---- download ----
-
-void SyncEngine::openStream(quint64 generation) {
-    if (!current(generation)) return;
-    closeStream();
-    staging_.reset();
-    held_.reset();  // the server sends again everything after the stored op id
-    database_->updateStatus([](SyncStatus& s) { s.connecting = true; });
-    thenOn(callConnector<SyncCredentials>(connector_.fetchCredentials), context_.get(),
-           [this, generation](QFuture<SyncCredentials> done) {
-            if (!current(generation)) return;
-            SyncCredentials credentials;
-            try {
-                credentials = done.result();
-                checkEndpoint(credentials.endpoint);
-            } catch (...) {
-                streamFailed(generation, errorText(std::current_exception()));
-                return;
-            }
-            credentials_ = credentials;
-            QNetworkRequest request(QUrl(baseOf(credentials.endpoint) + QStringLiteral("/sync/stream")));
-            request.setRawHeader("Authorization", "Token " + credentials.token.toUtf8());
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-            request.setRawHeader("Accept", "application/x-ndjson");
-            request.setTransferTimeout(int(kStreamIdleLimit.count()));
-            QJsonObject body{{QStringLiteral("client_id"), database_->clientId()},
-                             {QStringLiteral("last_op_id"),
-                              database_->storedValue(QStringLiteral("last_op_id")).value_or(QStringLiteral("0"))}};
-            if (auto scope = database_->storedValue(QStringLiteral("scope"))) body.insert(QStringLiteral("scope"), *scope);
-            buffer_.clear();
-            QNetworkReply* reply = network_->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-            stream_ = reply;
-            QObject::connect(reply, &QNetworkReply::metaDataChanged, context_.get(), [this, reply, generation] {
-                if (!current(generation) || stream_ != reply) return;
-                if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200) {
-                    database_->updateStatus([](SyncStatus& s) {
-                        s.connected = true;
-                        s.connecting = false;
-                        s.downloadError.reset();
-                    });
-                }
-            });
-            QObject::connect(reply, &QNetworkReply::readyRead, context_.get(), [this, reply, generation] {
-                if (stream_ == reply) onStreamData(generation);
-            });
-            QObject::connect(reply, &QNetworkReply::finished, context_.get(), [this, reply, generation] {
-                reply->deleteLater();
-                if (stream_ == reply) onStreamFinished(generation);
-            });
-        });
-}
-
-void SyncEngine::onStreamData(quint64 generation) {
-    if (!current(generation) || !stream_) return;
-    if (stream_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
-    buffer_.append(stream_->readAll());
-    for (qsizetype pos = buffer_.indexOf('\n'); pos >= 0; pos = buffer_.indexOf('\n')) {
-        const QByteArray line = buffer_.left(pos).trimmed();
-        buffer_.remove(0, pos + 1);
-        if (line.isEmpty()) continue;
-        try {
-            handleLine(line);
-        } catch (...) {
-            streamFailed(generation, errorText(std::current_exception()));
-            return;
-        }
-        if (!current(generation) || !stream_) return;  // the line ended the stream
-    }
-}
-
-void SyncEngine::handleLine(const QByteArray& line) {
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        throw AppException(QStringLiteral("The sync stream sent a line that is not a JSON object."));
-    const QJsonObject object = doc.object();
-
-    if (object.contains(QStringLiteral("checkpoint"))) {
-        const QJsonObject c = object.value(QStringLiteral("checkpoint")).toObject();
-        Checkpoint next;
-        next.lastOpId = opIdOf(c.value(QStringLiteral("last_op_id")));
-        next.totalOps = qint64(c.value(QStringLiteral("total_ops")).toDouble());
-        next.scope = c.value(QStringLiteral("scope")).toString();
-        next.full = c.value(QStringLiteral("full")).toBool();
-        staging_ = std::move(next);
-        const qint64 total = staging_->totalOps;
-        database_->updateStatus([total](SyncStatus& s) {
-            s.downloading = true;
-            s.downloadProgress = database::engine::DownloadProgress{0, total};
-        });
-    } else if (object.contains(QStringLiteral("data"))) {
-        if (!staging_) throw AppException(QStringLiteral("The sync stream sent data outside a checkpoint."));
-        const QJsonArray ops = object.value(QStringLiteral("data")).toArray();
-        for (const QJsonValue& value : ops) {
-            const QJsonObject o = value.toObject();
-            ServerOp op;
-            const QString kind = o.value(QStringLiteral("op")).toString();
-            if (kind == QStringLiteral("PUT")) op.kind = ServerOp::Kind::Put;
-            else if (kind == QStringLiteral("REMOVE")) op.kind = ServerOp::Kind::Remove;
-            else continue;
-            op.table = o.value(QStringLiteral("type")).toString();
-            op.id = o.value(QStringLiteral("id")).toString();
-            if (op.id.isEmpty()) continue;
-            op.data = o.value(QStringLiteral("data")).toObject();
-            staging_->ops.push_back(std::move(op));
-        }
-        const qint64 downloaded = qint64(staging_->ops.size());
-        const qint64 total = std::max(staging_->totalOps, downloaded);
-        database_->updateStatus([downloaded, total](SyncStatus& s) {
-            s.downloadProgress = database::engine::DownloadProgress{downloaded, total};
-        });
-    } else if (object.contains(QStringLiteral("checkpoint_complete"))) {
-        if (!staging_) return;
-        Checkpoint done = std::move(*staging_);
-        staging_.reset();
-        const qint64 last = opIdOf(object.value(QStringLiteral("checkpoint_complete")).toObject().value(QStringLiteral("last_op_id")));
-        if (last > 0) done.lastOpId = last;
-        if (!held_ || done.full) {
-            held_ = std::move(done);
-        } else {
-            // Held checkpoints accumulate in order; the later op of a row wins.
-            held_->lastOpId = done.lastOpId;
-            held_->scope = done.scope;
-            for (ServerOp& op : done.ops) held_->ops.push_back(std::move(op));
-        }
-        tryApplyHeld();
-    } else if (object.contains(QStringLiteral("token_expires_in"))) {
-        if (object.value(QStringLiteral("token_expires_in")).toDouble() <= 0) {
-            const quint64 generation = generation_;
-            closeStream();
-            openStream(generation);  // fresh credentials
-        }
-    }
-}
-
-void SyncEngine::onStreamFinished(quint64 generation) {
-    QNetworkReply* reply = stream_;
-    stream_ = nullptr;
-    if (!current(generation) || !reply) return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        QString text = status > 0 ? QStringLiteral("Sync stream answered status %1").arg(status)
-                                  : QStringLiteral("Sync stream failed: ") + reply->errorString();
-        streamFailed(generation, text);
-        return;
-    }
-    // The server ended the stream (token expiry): connect again with fresh credentials.
-    database_->updateStatus([](SyncStatus& s) {
-        s.connected = false;
-        s.downloading = false;
-        s.downloadProgress.reset();
-    });
-    schedule(std::chrono::milliseconds(0), [this, generation] { openStream(generation); });
-}
-
-void SyncEngine::streamFailed(quint64 generation, const QString& error) {
-    closeStream();
-    staging_.reset();
-    held_.reset();
-    if (!current(generation)) return;
-    log().warning(QStringLiteral("Sync stream error"), error);
-    database_->updateStatus([error](SyncStatus& s) {
-        s.connected = false;
-        s.connecting = false;
-        s.downloading = false;
-        s.downloadProgress.reset();
-        s.downloadError = error;
-    });
-    schedule(options_.retryDelay, [this, generation] { openStream(generation); });
-}
-
-void SyncEngine::closeStream() {
-    if (QNetworkReply* reply = stream_) {
-        stream_ = nullptr;
-        reply->disconnect(context_.get());
-        reply->abort();
-        reply->deleteLater();
-    }
-    buffer_.clear();
-}
-
-void SyncEngine::tryApplyHeld() {
-    if (!active_ || !held_) return;
-    if (database_->pendingTransactionCount() > 0) return;  // local changes first
-    if (needWriteCheckpoint_) {
-        fetchWriteCheckpoint();
-        return;
-    }
-    if (held_->lastOpId < writeTarget_) return;  // a newer checkpoint holds our uploads
-    const auto mode = held_->full ? SyncDatabase::ApplyMode::ReplaceSyncedData : SyncDatabase::ApplyMode::Merge;
-    if (!database_->applyServerChanges(held_->ops, mode)) return;  // a local write came in between
-    database_->setStoredValue(QStringLiteral("last_op_id"), QString::number(held_->lastOpId));
-    if (!held_->scope.isEmpty()) database_->setStoredValue(QStringLiteral("scope"), held_->scope);
-    held_.reset();
-    database_->markSynced();
+void SyncEngine::syncCompleted(quint64 generation) {
     // Waiters of an earlier connection than this one are answered.
     std::vector<SyncWaiter> waiting;
     waiting.swap(syncWaiters_);
     for (SyncWaiter& waiter : waiting) {
-        if (generation_ > waiter.afterGeneration) waiter.promise->finish();
+        if (generation > waiter.afterGeneration) waiter.promise->finish();
         else syncWaiters_.push_back(std::move(waiter));
     }
-    database_->updateStatus([](SyncStatus& s) {
-        s.downloading = false;
-        s.downloadProgress.reset();
-        s.downloadError.reset();
-    });
-}
-
-void SyncEngine::fetchWriteCheckpoint() {
-    if (fetchingWriteCheckpoint_ || !credentials_) return;
-    fetchingWriteCheckpoint_ = true;
-    const quint64 generation = generation_;
-    const quint64 uploadsAtStart = uploadCount_;
-    QNetworkRequest request(QUrl(baseOf(credentials_->endpoint) + QStringLiteral("/write-checkpoint")));
-    request.setRawHeader("Authorization", "Token " + credentials_->token.toUtf8());
-    request.setTransferTimeout(30000);
-    QNetworkReply* reply = network_->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, context_.get(), [this, reply, generation, uploadsAtStart] {
-        reply->deleteLater();
-        if (!current(generation)) return;
-        fetchingWriteCheckpoint_ = false;
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200 || !answer.contains(QStringLiteral("write_checkpoint"))) {
-            log().warning(QStringLiteral("Write checkpoint could not be read"), reply->errorString());
-            schedule(options_.retryDelay, [this, generation] {
-                if (current(generation)) tryApplyHeld();
-            });
-            return;
-        }
-        writeTarget_ = std::max(writeTarget_, opIdOf(answer.value(QStringLiteral("write_checkpoint"))));
-        if (uploadCount_ == uploadsAtStart) needWriteCheckpoint_ = false;
-        tryApplyHeld();
-    });
 }
 
 // ---- upload ----
@@ -418,7 +559,7 @@ void SyncEngine::runUpload(quint64 generation) {
     try {
         before = database_->nextCrudTransaction();
     } catch (...) {
-        log().warning(QStringLiteral("Upload queue could not be read"), errorText(std::current_exception()));
+        engineLog().warning(QStringLiteral("Upload queue could not be read"), errorText(std::current_exception()));
         return;
     }
     if (!before || before->entries.empty()) return;
@@ -449,7 +590,7 @@ void SyncEngine::runUpload(quint64 generation) {
                 return;
             }
             if (failure) {
-                log().warning(QStringLiteral("Upload failed, retrying"), *failure);
+                engineLog().warning(QStringLiteral("Upload failed, retrying"), *failure);
                 database_->updateStatus([failure](SyncStatus& s) {
                     s.uploading = false;
                     s.uploadError = failure;
@@ -459,21 +600,23 @@ void SyncEngine::runUpload(quint64 generation) {
             }
             std::optional<database::engine::CrudTransaction> after = database_->nextCrudTransaction();
             if (after && !after->entries.empty() && after->entries.front().clientId == firstId) {
-                log().warning(QStringLiteral(
+                engineLog().warning(QStringLiteral(
                     "Potentially previously uploaded CRUD entries are still present in the upload queue. "
                     "Make sure to handle uploads and complete CRUD transactions. Delaying the next upload."));
                 database_->updateStatus([](SyncStatus& s) { s.uploading = false; });
                 retryLater();
                 return;
             }
-            ++uploadCount_;
-            needWriteCheckpoint_ = true;
             database_->updateStatus([](SyncStatus& s) {
                 s.uploading = false;
                 s.uploadError.reset();
             });
-            if (after && !after->entries.empty()) runUpload(generation);
-            else tryApplyHeld();
+            if (after && !after->entries.empty()) {
+                runUpload(generation);
+            } else {
+                QMetaObject::invokeMethod(worker_, [w = worker_, generation] { w->uploadsFinished(generation); },
+                                          Qt::QueuedConnection);
+            }
         });
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// The connection side of the sync engine: while connected it streams the server's checkpoints
-// into the local tables and hands the upload queue, one transaction at a time and strictly in
-// order, to the backend connector. Everything runs on the thread that owns the engine (the UI
-// thread); network reads are asynchronous.
-//
-// Download rules: a completed checkpoint is applied only while the upload queue is empty and
-// only once it reaches the server's write checkpoint taken after our last upload, so a local
-// edit is never overwritten by an older server copy. Held checkpoints accumulate and are
-// applied together. A full checkpoint (first sync, business switch) replaces the synced data.
+// The connection side of the sync engine. The download runs on a worker thread of its own with
+// its own write connection: it drives the extension's sync client ("powersync_control"), posts
+// the request the client asks for to the sync service, feeds it every line of the stream and acts
+// on the instructions it returns (open or close the stream, fetch credentials, status, log). The
+// client applies a checkpoint only once its checksums match, while the upload queue is empty and
+// once the stream has reached the write checkpoint taken after the last upload, so a local edit is
+// never overwritten by an older server copy. The upload loop runs on the thread that owns the
+// engine (the UI thread) and hands the queue, one transaction at a time and strictly in order, to
+// the backend connector; when the queue is empty the worker fetches a write checkpoint and tells
+// the client that the upload completed.
 #include "database/engine/sync_database.h"
 
 #include <QDateTime>
@@ -22,8 +23,7 @@
 #include <optional>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QThread;
 
 namespace core {
 
@@ -63,6 +63,8 @@ public:
     QString typeName() const override { return QStringLiteral("InvalidSyncEndpointException"); }
 };
 
+class SyncStreamWorker;
+
 class SyncEngine {
 public:
     static inline const QString kLoggerName = QStringLiteral("PowerSync");
@@ -98,26 +100,14 @@ public:
     static void checkEndpoint(const QString& endpoint);
 
 private:
-    struct Checkpoint {
-        qint64 lastOpId = 0;
-        qint64 totalOps = 0;
-        QString scope;
-        bool full = false;
-        std::vector<database::engine::ServerOp> ops;
-    };
-
+    friend class SyncStreamWorker;
     void schedule(std::chrono::milliseconds delay, std::function<void()> fn);
     bool current(quint64 generation) const { return active_ && generation == generation_; }
 
-    // Download
-    void openStream(quint64 generation);
-    void onStreamData(quint64 generation);
-    void onStreamFinished(quint64 generation);
-    void handleLine(const QByteArray& line);
-    void streamFailed(quint64 generation, const QString& error);
-    void closeStream();
-    void tryApplyHeld();
-    void fetchWriteCheckpoint();
+    // Credentials for the worker (on this thread, through the connector).
+    void fetchCredentials(quint64 generation, bool expired);
+    // The worker applied a checkpoint of that connection.
+    void syncCompleted(quint64 generation);
 
     // Upload
     void triggerUpload();
@@ -125,24 +115,15 @@ private:
 
     std::shared_ptr<database::engine::SyncDatabase> database_;
     std::unique_ptr<QObject> context_;
-    std::unique_ptr<QNetworkAccessManager> network_;
     SyncScheduler scheduler_;
     database::engine::ListenerHandle tableListener_;
+    std::unique_ptr<QThread> thread_;
+    SyncStreamWorker* worker_ = nullptr;  // lives on thread_
 
     SyncBackendConnector connector_;
     SyncEngineOptions options_;
     bool active_ = false;
     quint64 generation_ = 0;
-
-    std::optional<SyncCredentials> credentials_;
-    QPointer<QNetworkReply> stream_;
-    QByteArray buffer_;
-    std::optional<Checkpoint> staging_;
-    std::optional<Checkpoint> held_;
-    qint64 writeTarget_ = 0;
-    bool needWriteCheckpoint_ = false;
-    bool fetchingWriteCheckpoint_ = false;
-    quint64 uploadCount_ = 0;
 
     bool uploadRunning_ = false;
     bool uploadWaiting_ = false;  // a retry delay is running

@@ -38,6 +38,8 @@ EngineSchema appEngineSchema() {
         EngineTable table;
         table.name = QString::fromUtf8(t.name);
         table.localOnly = t.localOnly;
+        // Current stock counts a pending stock-row edit by its difference from the previous values.
+        table.includeOld = table.name == QLatin1String("transaction_detail");
         for (const SyncColumn& c : t.columns) table.columns.push_back({QString::fromUtf8(c.name), engineType(c.type)});
         for (const SyncIndex& i : t.indexes) table.indexes.push_back({QString::fromUtf8(i.name), QString::fromUtf8(i.column)});
         schema.push_back(std::move(table));

@@ -49,8 +49,15 @@ void Batch::insertWith(const char* verb, const QString& table, const RowValues& 
 }
 
 void Batch::insert(const QString& table, const RowValues& values) { insertWith("INSERT", table, values); }
+// An upsert that replaces the whole row: with recursive triggers on, SQLite's own REPLACE would
+// fire the delete trigger too and queue a DELETE before the PUT.
 void Batch::insertOrReplace(const QString& table, const RowValues& values) {
-    insertWith("INSERT OR REPLACE", table, values);
+    insertWith("INSERT", table, values);
+    QStringList sets;
+    for (const QString& column : client_.tableColumns(table))
+        if (column != QLatin1String("id")) sets << quoteIdentifier(column) + QStringLiteral(" = excluded.") + quoteIdentifier(column);
+    statements_.back().sql += sets.isEmpty() ? QStringLiteral(" ON CONFLICT (\"id\") DO NOTHING")
+                                             : QStringLiteral(" ON CONFLICT (\"id\") DO UPDATE SET ") + sets.join(QStringLiteral(", "));
 }
 void Batch::insertOrIgnore(const QString& table, const RowValues& values) { insertWith("INSERT OR IGNORE", table, values); }
 

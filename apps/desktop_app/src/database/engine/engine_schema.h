@@ -1,9 +1,9 @@
 #pragma once
 // What the sync engine is told about the tables: each table's columns (never "id", which every
 // table gets as its text key) with their sync types, its single-column indexes and whether it is
-// local-only. The engine keeps each table in an internal table "ps_data__<name>" (local-only:
-// "ps_data_local__<name>") and shows it as a view under its own name whose INSTEAD OF triggers
-// write the internal table and, for synced tables, the upload queue "ps_crud".
+// local-only. Every table is a typed SQLite table under its own name; for each synced table the
+// extension knows it as a raw table (its put and delete statements below) and records local
+// writes through triggers made by the extension itself. Local-only tables get no trigger.
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +28,9 @@ struct EngineTable {
     std::vector<EngineColumn> columns;
     std::vector<EngineIndex> indexes;
     bool localOnly = false;
+    // Queue entries of updates and deletes keep the previous values ("old").
+    bool includeOld = false;
 
-    QString internalName() const;
     const EngineColumn* column(const QString& columnName) const;
 };
 
@@ -37,11 +38,17 @@ using EngineSchema = std::vector<EngineTable>;
 
 QString columnTypeSql(ColumnType type);  // "TEXT", "INTEGER", "REAL"
 
-// Every statement that makes the schema's tables, indexes, views and triggers on a database,
-// in order; safe to run again (internal tables and indexes are kept, views and triggers remade).
+// The statements that make the schema's tables and indexes; safe to run again.
 QStringList schemaStatements(const EngineSchema& schema);
-// The table a name reported by SQLite stands for: "ps_data__t" and "ps_data_local__t" -> "t";
-// other names unchanged.
-QString publicTableName(const QString& sqliteName);
+
+// The raw-table description of one synced table for the extension: its name (the object type
+// of downloaded rows), its local table, the statements that apply a downloaded row or removal,
+// the statement that clears it, and the old-values option.
+QString rawTableJson(const EngineTable& table);
+// {"tables": [], "raw_tables": [...]} over the synced tables.
+QString rawSchemaJson(const EngineSchema& schema);
+
+// The names of the extension's three triggers on a synced table.
+QString crudTriggerName(const EngineTable& table, const QString& writeType);  // "INSERT", "UPDATE", "DELETE"
 
 }  // namespace database::engine

@@ -9,11 +9,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUuid>
 
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
+#include <set>
 #include <thread>
 
 namespace database::engine {
@@ -23,25 +24,17 @@ namespace {
 const QString kCipherCheckFailure =
     QStringLiteral("SQLCipher was not initialized correctly. 'PRAGMA cipher_version' returned no rows.");
 
-const QSet<QString>& bookkeepingTables() {
-    static const QSet<QString> names{QStringLiteral("ps_tx"), QStringLiteral("ps_kv")};
-    return names;
-}
-
-// Values the download bookkeeping keeps; cleared with the data.
-const QStringList& downloadKeys() {
-    static const QStringList keys{QStringLiteral("has_synced"), QStringLiteral("last_synced_at"),
-                                  QStringLiteral("last_op_id"), QStringLiteral("scope"),
-                                  QStringLiteral("write_checkpoint")};
-    return keys;
+// The extension's bookkeeping tables are not the program's business; its queue is.
+bool isInternalTable(const char* name) {
+    return (std::strncmp(name, "ps_", 3) == 0 && std::strcmp(name, "ps_crud") != 0) ||
+           std::strcmp(name, "sqlite_sequence") == 0;
 }
 
 void updateHook(void* data, int, const char*, const char* table, sqlite3_int64) {
-    const QString name = QString::fromUtf8(table);
-    if (bookkeepingTables().contains(name)) return;
+    if (isInternalTable(table)) return;
     auto* tracking = static_cast<ChangeTracking*>(data);
-    tracking->tables.insert(publicTableName(name));
-    if (name != QLatin1String("ps_crud")) ++tracking->rows;
+    tracking->tables.insert(QString::fromUtf8(table));
+    if (std::strcmp(table, "ps_crud") != 0) ++tracking->rows;
 }
 
 thread_local SyncDatabase* t_writingDatabase = nullptr;
@@ -66,12 +59,65 @@ QVariant jsonToColumnValue(const QJsonValue& value, ColumnType type) {
     return {};
 }
 
+bool tableExists(Connection& c, const QString& name, const char* type = "table") {
+    return !c.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ?"),
+                    {QString::fromLatin1(type), name})
+                .isEmpty();
+}
+
+// A file of the earlier layout: every table T kept as "ps_data__T" (local-only:
+// "ps_data_local__T") behind a view T, the queue in "ps_crud" and the transaction counter in a
+// "ps_tx" with a "current_tx" column. Its tables become the typed tables (the layout of their
+// columns is the same), the queue and client id are set aside for after the extension's set-up,
+// and the synced rows without unsent changes are removed: the extension holds no bucket for them
+// yet, so only a fresh download (after the queue is uploaded) can bring back the server's rows.
+bool moveEarlierLayout(Connection& w, const EngineSchema& schema) {
+    // The extension keeps a "ps_tx" too, but always beside its "ps_migration".
+    if (!tableExists(w, QStringLiteral("ps_tx")) || tableExists(w, QStringLiteral("ps_migration"))) return false;
+    w.exec(QStringLiteral("ALTER TABLE ps_crud RENAME TO ps_carried_crud; ALTER TABLE ps_kv RENAME TO ps_carried_kv; "
+                          "DROP TABLE ps_tx;"));
+    for (const EngineTable& table : schema) {
+        const QString old = (table.localOnly ? QStringLiteral("ps_data_local__") : QStringLiteral("ps_data__")) + table.name;
+        w.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdentifier(table.name)));
+        if (!tableExists(w, old)) continue;
+        for (const EngineIndex& index : table.indexes)
+            w.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteIdentifier(old + QStringLiteral("__") + index.name)));
+        w.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(old), quoteIdentifier(table.name)));
+        // Rows with unsent changes stay, so the user keeps seeing them until the upload and the
+        // download bring them back as the server's.
+        if (!table.localOnly)
+            w.query(QStringLiteral("DELETE FROM %1 WHERE \"id\" NOT IN (SELECT json_extract(data, '$.id') FROM ps_carried_crud "
+                                   "WHERE json_extract(data, '$.type') = ?)")
+                        .arg(quoteIdentifier(table.name)),
+                    {table.name});
+    }
+    return true;
+}
+
+void carryQueueOver(Connection& w) {
+    w.exec(QStringLiteral(
+        "INSERT INTO ps_crud (id, tx_id, data) SELECT id, tx_id, data FROM ps_carried_crud ORDER BY id;"
+        "UPDATE ps_tx SET next_tx = MAX(next_tx, (SELECT COALESCE(MAX(tx_id), 0) + 1 FROM ps_carried_crud)) WHERE id = 1;"
+        "UPDATE ps_kv SET value = (SELECT value FROM ps_carried_kv WHERE key = 'client_id') "
+        "  WHERE key = 'client_id' AND EXISTS (SELECT 1 FROM ps_carried_kv WHERE key = 'client_id');"
+        // Downloads wait for the queue, as after any local write.
+        "INSERT OR REPLACE INTO ps_kv (key, value) SELECT 'target_checkpoint_request_id', 9223372036854775807 "
+        "  WHERE EXISTS (SELECT 1 FROM ps_carried_crud);"
+        "DROP TABLE ps_carried_crud; DROP TABLE ps_carried_kv;"));
+}
+
+QString selectText(Connection& c, const QString& sql, const QVariantList& params) {
+    const QueryResult r = c.query(sql, params);
+    return r.isEmpty() ? QString() : r.rows.front().at(0).toString();
+}
+
 }  // namespace
 
-SyncDatabase::SyncDatabase(QString path, EngineSchema schema) : path_(std::move(path)), schema_(std::move(schema)) {}
+SyncDatabase::SyncDatabase(QString path, EngineSchema schema)
+    : path_(std::move(path)), schema_(std::move(schema)), rawSchema_(rawSchemaJson(schema_)) {}
 
 SyncDatabase::~SyncDatabase() {
-    if (writer_) sqlite3_update_hook(writer_->handle(), nullptr, nullptr);
+    if (writer_.connection) sqlite3_update_hook(writer_.connection->handle(), nullptr, nullptr);
 }
 
 std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QString& key, EngineSchema schema,
@@ -80,11 +126,12 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
     // Every connection opened from here on has the sync engine's extension.
     ensurePowersyncExtension();
     std::shared_ptr<SyncDatabase> db(new SyncDatabase(path, std::move(schema)));
-    db->writer_ = Connection::open(path, key, ConnectionRole::Writer);
-    if (db->writer_->query(QStringLiteral("PRAGMA cipher_version")).isEmpty()) {
+    db->key_ = key;
+    db->writer_.connection = Connection::open(path, key, ConnectionRole::Writer);
+    if (db->writer_.connection->query(QStringLiteral("PRAGMA cipher_version")).isEmpty()) {
         throw core::StateError(kCipherCheckFailure);
     }
-    sqlite3_update_hook(db->writer_->handle(), updateHook, &db->tracking_);
+    sqlite3_update_hook(db->writer_.connection->handle(), updateHook, &db->writer_.tracking);
     db->installSchema();
     for (int i = 0; i < std::max(1, options.readerCount); ++i) {
         db->readers_.push_back(Connection::open(path, key, ConnectionRole::Reader));
@@ -94,56 +141,76 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
     return db;
 }
 
+void SyncDatabase::dropTriggers(WriteContext& ctx, const EngineTable& table) {
+    for (const char* type : {"INSERT", "UPDATE", "DELETE"})
+        ctx.connection().exec(
+            QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdentifier(crudTriggerName(table, QString::fromLatin1(type)))));
+}
+
+void SyncDatabase::installTriggers(WriteContext& ctx, const EngineTable& table) {
+    const QString json = rawTableJson(table);
+    for (const char* type : {"INSERT", "UPDATE", "DELETE"}) {
+        const QString kind = QString::fromLatin1(type);
+        ctx.query(QStringLiteral("SELECT powersync_create_raw_table_crud_trigger(?, ?, ?)"),
+                  {json, crudTriggerName(table, kind), kind});
+    }
+}
+
 void SyncDatabase::installSchema() {
-    Connection& w = *writer_;
+    Connection& w = *writer_.connection;
     w.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        w.exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS ps_crud (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL, data TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS ps_tx (id INTEGER PRIMARY KEY CHECK (id = 1), current_tx INTEGER NOT NULL, next_tx INTEGER NOT NULL);"
-            "INSERT OR IGNORE INTO ps_tx (id, current_tx, next_tx) VALUES (1, 0, 1);"
-            "CREATE TABLE IF NOT EXISTS ps_kv (key TEXT PRIMARY KEY NOT NULL, value TEXT);"));
-        const QStringList statements = schemaStatements(schema_);
-        const QByteArray hash =
-            QCryptographicHash::hash(statements.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex();
-        const QueryResult stored =
-            w.query(QStringLiteral("SELECT value FROM ps_kv WHERE key = 'schema_hash'"));
-        if (stored.isEmpty() || stored.rows[0].at(0).toString() != QString::fromLatin1(hash)) {
-            for (const QString& s : statements)
-                if (s.startsWith(QStringLiteral("CREATE TABLE"))) w.exec(s);
-            // Columns added to the schema since the file was made.
-            for (const EngineTable& table : schema_) {
-                QSet<QString> existing;
-                const QueryResult info = w.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"),
-                                                 {table.internalName()});
-                for (const QVariantList& row : info.rows) existing.insert(row.at(0).toString());
-                for (const EngineColumn& c : table.columns) {
-                    if (existing.contains(c.name)) continue;
-                    w.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                               .arg(quoteIdentifier(table.internalName()), quoteIdentifier(c.name), columnTypeSql(c.type)));
-                }
+        const bool carried = moveEarlierLayout(w, schema_);
+        w.query(QStringLiteral("SELECT powersync_init()"));
+        if (carried) carryQueueOver(w);
+        for (const QString& s : schemaStatements(schema_)) w.exec(s);
+        // Columns added to the schema since the file was made.
+        for (const EngineTable& table : schema_) {
+            QSet<QString> existing;
+            for (const QVariantList& row : w.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table.name}).rows)
+                existing.insert(row.at(0).toString());
+            for (const EngineColumn& c : table.columns) {
+                if (existing.contains(c.name)) continue;
+                w.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                           .arg(quoteIdentifier(table.name), quoteIdentifier(c.name), columnTypeSql(c.type)));
             }
-            for (const QString& s : statements)
-                if (!s.startsWith(QStringLiteral("CREATE TABLE"))) w.exec(s);
-            w.execute(QStringLiteral("INSERT OR REPLACE INTO ps_kv (key, value) VALUES ('schema_hash', ?)"),
-                      {QString::fromLatin1(hash)});
         }
-        w.execute(QStringLiteral("INSERT OR IGNORE INTO ps_kv (key, value) VALUES ('client_id', ?)"),
-                  {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+        // The triggers follow the columns: made again when the schema changed since the last open.
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash(rawSchema_.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+        const QString marker = QStringLiteral("ps_crud_schema_") + digest;
+        WriteContext ctx(w);
+        if (!tableExists(w, marker, "trigger")) {
+            for (const QVariantList& row :
+                 w.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'ps_crud_*'")).rows)
+                w.exec(QStringLiteral("DROP TRIGGER %1").arg(quoteIdentifier(row.at(0).toString())));
+            for (const EngineTable& table : schema_)
+                if (!table.localOnly) installTriggers(ctx, table);
+            // A trigger that never fires, named after the schema it was made for.
+            w.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON ps_kv WHEN 0 BEGIN SELECT 1; END").arg(quoteIdentifier(marker)));
+        }
+        // The raw tables' clear statements, for "powersync_clear" on this connection.
+        w.query(QStringLiteral("SELECT powersync_replace_schema(?)"), {rawSchema_});
         w.exec(QStringLiteral("COMMIT"));
     } catch (...) {
         if (!sqlite3_get_autocommit(w.handle())) sqlite3_exec(w.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        tracking_.tables.clear();
+        writer_.tracking.tables.clear();
         throw;
     }
-    tracking_.tables.clear();
+    writer_.tracking = {};
 }
 
 void SyncDatabase::loadStatus() {
     SyncStatus status;
-    status.hasSynced = storedValue(QStringLiteral("has_synced")) == QStringLiteral("1");
-    if (auto at = storedValue(QStringLiteral("last_synced_at"))) {
-        status.lastSyncedAt = QDateTime::fromMSecsSinceEpoch(at->toLongLong());
+    // The extension's record of the last complete sync (microseconds since the epoch).
+    const QueryResult r = getAll(QStringLiteral("SELECT last_synced_at FROM ps_sync_state WHERE priority = 2147483647"));
+    if (!r.isEmpty() && !r.rows.front().at(0).isNull()) {
+        status.hasSynced = true;
+        const QVariant at = r.rows.front().at(0);
+        bool numeric = false;
+        const qint64 micros = at.toLongLong(&numeric);
+        status.lastSyncedAt = numeric ? QDateTime::fromMSecsSinceEpoch(micros / 1000)
+                                      : QDateTime::fromString(at.toString(), Qt::ISODate).toLocalTime();
     }
     std::lock_guard lock(statusMutex_);
     status_ = status;
@@ -200,9 +267,11 @@ std::optional<QVariantList> SyncDatabase::getOptional(const QString& sql, const 
 }
 
 QSet<QString> SyncDatabase::tablesRead(const QString& sql) {
-    const QSet<QString> raw = withReader([&](Connection& c) { return c.tablesRead(sql); });
-    QSet<QString> names;
-    for (const QString& n : raw) names.insert(publicTableName(n));
+    QSet<QString> names = withReader([&](Connection& c) { return c.tablesRead(sql); });
+    for (auto it = names.begin(); it != names.end();) {
+        if (isInternalTable(it->toUtf8().constData())) it = names.erase(it);
+        else ++it;
+    }
     return names;
 }
 
@@ -219,32 +288,34 @@ void SyncDatabase::writeTransaction(const std::function<void(WriteContext&)>& fn
         fn(*t_writeContext);
         return;
     }
+    runWrite(writer_, fn);
+}
+
+void SyncDatabase::runWrite(WriterSlot& slot, const std::function<void(WriteContext&)>& fn) {
     std::unique_lock lock(writeLock_, std::defer_lock);
     if (!lock.try_lock_for(std::chrono::seconds(30))) {
         throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
     }
-    Connection& w = *writer_;
-    WriteContext context(w, &tracking_);
-    tracking_.tables.clear();
+    Connection& w = *slot.connection;
+    WriteContext context(w, &slot.tracking);
+    slot.tracking = {};
     t_writingDatabase = this;
     t_writeContext = &context;
     try {
         w.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        // Every entry queued by this transaction gets the same, new transaction id.
-        w.exec(QStringLiteral("UPDATE ps_tx SET current_tx = next_tx, next_tx = next_tx + 1 WHERE id = 1"));
         fn(context);
         w.exec(QStringLiteral("COMMIT"));
     } catch (...) {
         t_writingDatabase = nullptr;
         t_writeContext = nullptr;
         if (!sqlite3_get_autocommit(w.handle())) sqlite3_exec(w.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        tracking_.tables.clear();
+        slot.tracking = {};
         throw;
     }
     t_writingDatabase = nullptr;
     t_writeContext = nullptr;
-    QSet<QString> changed = std::move(tracking_.tables);
-    tracking_.tables.clear();
+    QSet<QString> changed = std::move(slot.tracking.tables);
+    slot.tracking = {};
     lock.unlock();
     if (!changed.isEmpty()) publish(changed);
 }
@@ -255,8 +326,34 @@ void SyncDatabase::executeOutsideTransaction(const QString& sql) {
     if (!lock.try_lock_for(std::chrono::seconds(30))) {
         throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
     }
-    writer_->exec(sql);
-    tracking_.tables.clear();
+    writer_.connection->exec(sql);
+    writer_.tracking = {};
+}
+
+std::unique_ptr<SyncWriter> SyncDatabase::openWriter() {
+    auto connection = Connection::open(path_, key_, ConnectionRole::Writer);
+    return std::unique_ptr<SyncWriter>(new SyncWriter(shared_from_this(), std::move(connection)));
+}
+
+SyncWriter::SyncWriter(std::shared_ptr<SyncDatabase> database, std::unique_ptr<Connection> connection)
+    : database_(std::move(database)) {
+    slot_.connection = std::move(connection);
+    sqlite3_update_hook(slot_.connection->handle(), updateHook, &slot_.tracking);
+}
+
+SyncWriter::~SyncWriter() {
+    if (slot_.connection) sqlite3_update_hook(slot_.connection->handle(), nullptr, nullptr);
+}
+
+void SyncWriter::writeTransaction(const std::function<void(WriteContext&)>& fn) { database_->runWrite(slot_, fn); }
+
+void SyncWriter::executeOutsideTransaction(const QString& sql) {
+    std::unique_lock lock(database_->writeLock_, std::defer_lock);
+    if (!lock.try_lock_for(std::chrono::seconds(30))) {
+        throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
+    }
+    slot_.connection->exec(sql);
+    slot_.tracking = {};
 }
 
 ListenerHandle SyncDatabase::addTableListener(TableListener listener) {
@@ -305,6 +402,7 @@ std::optional<CrudTransaction> SyncDatabase::nextCrudTransaction() {
         entry.table = data.value(QStringLiteral("type")).toString();
         entry.id = data.value(QStringLiteral("id")).toString();
         if (data.contains(QStringLiteral("data"))) entry.opData = data.value(QStringLiteral("data")).toObject();
+        if (data.contains(QStringLiteral("old"))) entry.oldData = data.value(QStringLiteral("old")).toObject();
         tx.entries.push_back(std::move(entry));
     }
     const qint64 lastId = tx.entries.back().clientId;
@@ -327,20 +425,27 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMod
     bool applied = false;
     writeTransaction([&](WriteContext& ctx) {
         if (!ctx.query(QStringLiteral("SELECT 1 FROM ps_crud LIMIT 1")).isEmpty()) return;
+        std::set<QString> touched;
+        for (const ServerOp& op : ops)
+            if (const EngineTable* t = table(op.table); t && !t->localOnly) touched.insert(t->name);
+        if (mode == ApplyMode::ReplaceSyncedData)
+            for (const EngineTable& t : schema_)
+                if (!t.localOnly) touched.insert(t.name);
+        for (const QString& name : touched) dropTriggers(ctx, *table(name));
         if (mode == ApplyMode::ReplaceSyncedData) {
             for (const EngineTable& t : schema_) {
                 if (t.localOnly) continue;
-                ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.internalName())));
-                tracking_.tables.insert(t.name);  // a whole-table delete does not reach the update hook
+                ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)));
+                writer_.tracking.tables.insert(t.name);  // a whole-table delete does not reach the update hook
             }
         }
         std::map<QString, QString> putSql;
         for (const ServerOp& op : ops) {
             const EngineTable* t = table(op.table);
             if (!t || t->localOnly) continue;
-            const QString internal = quoteIdentifier(t->internalName());
+            const QString quoted = quoteIdentifier(t->name);
             if (op.kind == ServerOp::Kind::Remove) {
-                ctx.execute(QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?").arg(internal), {op.id});
+                ctx.execute(QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?").arg(quoted), {op.id});
                 continue;
             }
             QString& sql = putSql[t->name];
@@ -352,7 +457,7 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMod
                     marks << QStringLiteral("?");
                 }
                 sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                          .arg(internal, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                          .arg(quoted, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
             }
             QVariantList values;
             values.reserve(qsizetype(t->columns.size()) + 1);
@@ -360,6 +465,7 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMod
             for (const EngineColumn& c : t->columns) values << jsonToColumnValue(op.data.value(c.name), c.type);
             ctx.execute(sql, values);
         }
+        for (const QString& name : touched) installTriggers(ctx, *table(name));
         applied = true;
     });
     return applied;
@@ -367,15 +473,12 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMod
 
 void SyncDatabase::clearAllData() {
     writeTransaction([&](WriteContext& ctx) {
+        ctx.query(QStringLiteral("SELECT powersync_clear(1)"));
         for (const EngineTable& t : schema_) {
-            ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.internalName())));
-            tracking_.tables.insert(t.name);  // a whole-table delete does not reach the update hook
+            if (t.localOnly) ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)));
+            writer_.tracking.tables.insert(t.name);  // a whole-table delete does not reach the update hook
         }
-        ctx.execute(QStringLiteral("DELETE FROM ps_crud"));
-        tracking_.tables.insert(QStringLiteral("ps_crud"));
-        for (const QString& key : downloadKeys()) {
-            ctx.execute(QStringLiteral("DELETE FROM ps_kv WHERE key = ?"), {key});
-        }
+        writer_.tracking.tables.insert(QStringLiteral("ps_crud"));
     });
     updateStatus([](SyncStatus& s) {
         s.hasSynced = false;
@@ -384,20 +487,10 @@ void SyncDatabase::clearAllData() {
     });
 }
 
-// ---- bookkeeping values ----
-
-std::optional<QString> SyncDatabase::storedValue(const QString& key) {
-    auto row = getOptional(QStringLiteral("SELECT value FROM ps_kv WHERE key = ?"), {key});
-    if (!row || row->at(0).isNull()) return std::nullopt;
-    return row->at(0).toString();
+QString SyncDatabase::clientId() {
+    const auto row = getOptional(QStringLiteral("SELECT value FROM ps_kv WHERE key = 'client_id'"));
+    return row ? row->at(0).toString() : QString();
 }
-
-void SyncDatabase::setStoredValue(const QString& key, const std::optional<QString>& value) {
-    if (value) execute(QStringLiteral("INSERT OR REPLACE INTO ps_kv (key, value) VALUES (?, ?)"), {key, *value});
-    else execute(QStringLiteral("DELETE FROM ps_kv WHERE key = ?"), {key});
-}
-
-QString SyncDatabase::clientId() { return storedValue(QStringLiteral("client_id")).value_or(QString()); }
 
 // ---- status ----
 
@@ -418,16 +511,10 @@ void SyncDatabase::updateStatus(const std::function<void(SyncStatus&)>& change) 
     publishStatus(next);
 }
 
-void SyncDatabase::markSynced() {
-    const QDateTime now = QDateTime::currentDateTime();
-    writeTransaction([&](WriteContext& ctx) {
-        ctx.execute(QStringLiteral("INSERT OR REPLACE INTO ps_kv (key, value) VALUES ('has_synced', '1')"));
-        ctx.execute(QStringLiteral("INSERT OR REPLACE INTO ps_kv (key, value) VALUES ('last_synced_at', ?)"),
-                    {QString::number(now.toMSecsSinceEpoch())});
-    });
+void SyncDatabase::markSynced(const QDateTime& at) {
     updateStatus([&](SyncStatus& s) {
         s.hasSynced = true;
-        s.lastSyncedAt = now;
+        s.lastSyncedAt = at;
     });
 }
 

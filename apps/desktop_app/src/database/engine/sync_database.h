@@ -1,18 +1,20 @@
 #pragma once
-// The local side of the sync engine over the encrypted file "powersync.db": one write
-// connection under one write lock, a few read connections, the schema's views with their
-// upload-queue triggers, table-update notifications after each commit, the upload queue
-// ("ps_crud") with its transactions, downloads that never queue, clearing, and the status.
+// The local side of the sync engine over the encrypted file "powersync.db": the PowerSync
+// extension's tables ("ps_crud" and its bookkeeping), the schema's typed tables with the
+// extension's upload-queue triggers, one write connection under one write lock (plus writers of
+// their own for the sync worker, under the same lock), a few read connections, table-update
+// notifications after each commit, the upload queue with its transactions, clearing, and the status.
 //
 // Threads: every member may be called from any thread. Writes are serialised by the write lock
 // (30 s lock time-out); reads use a free reader connection. Table-update and status listeners run
 // on the thread that committed the write or changed the status; DatabaseClient moves them to the
 // UI thread. Every write to the schema's tables must go through execute / writeTransaction /
-// applyServerChanges, since those keep one upload transaction id per write transaction.
+// a SyncWriter, so that their changes are notified.
 #include "database/engine/engine_schema.h"
 #include "database/engine/sqlite_connection.h"
 #include "database/engine/sync_status.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -43,6 +45,7 @@ struct CrudEntry {
     QString table;              // "type"
     QString id;                 // the row id
     std::optional<QJsonObject> opData;  // absent for DELETE
+    std::optional<QJsonObject> oldData; // previous values, on tables that keep them ("old")
 };
 
 class SyncDatabase;
@@ -54,7 +57,8 @@ struct CrudTransaction {
     std::function<void()> complete;
 };
 
-// One change of a downloaded checkpoint.
+// A row written as the server's, outside the upload queue (seeding and tests; real downloads go
+// through the extension's sync client).
 struct ServerOp {
     enum class Kind { Put, Remove };
     Kind kind = Kind::Put;
@@ -98,6 +102,12 @@ struct ChangeTracking {
     qint64 rows = 0;       // rows written to the schema's tables (the queue and bookkeeping not counted)
 };
 
+// The write connection state that one write transaction uses.
+struct WriterSlot {
+    std::unique_ptr<Connection> connection;
+    ChangeTracking tracking;
+};
+
 // Writes inside one write transaction.
 class WriteContext {
 public:
@@ -117,13 +127,33 @@ private:
     const ChangeTracking* tracking_;
 };
 
+class SyncDatabase;
+
+// A write connection of its own (the sync worker's): its transactions take the database's write
+// lock and are notified like every other write. Used from one thread at a time.
+class SyncWriter {
+public:
+    ~SyncWriter();
+    void writeTransaction(const std::function<void(WriteContext&)>& fn);
+    // A connection setting or checkpoint outside any transaction.
+    void executeOutsideTransaction(const QString& sql);
+
+private:
+    friend class SyncDatabase;
+    SyncWriter(std::shared_ptr<SyncDatabase> database, std::unique_ptr<Connection> connection);
+    std::shared_ptr<SyncDatabase> database_;
+    WriterSlot slot_;
+};
+
 class SyncDatabase : public std::enable_shared_from_this<SyncDatabase> {
 public:
     using TableListener = std::function<void(const QSet<QString>& tables)>;
     using StatusListener = std::function<void(const SyncStatus& status)>;
 
-    // Opens or creates the file; the sync engine's extension is loaded and registered first
-    // (ensurePowersyncExtension), and a library that cannot be loaded fails the open. Fails with ArgumentError "The 'sqlCipherKey' mustn't be
+    // Opens or creates the file (loading the extension first, see ensurePowersyncExtension). A file
+    // of the earlier layout (views over "ps_data__" tables) is carried over: its tables become the
+    // typed tables, its upload queue and client id are kept, and its synced rows are left for the
+    // next download to bring back. Fails with ArgumentError "The 'sqlCipherKey' mustn't be
     // empty!" for an empty key, with SqlError when the key does not open the file (which stays as it
     // was), and with a StateError when "PRAGMA cipher_version" answers no row.
     static std::shared_ptr<SyncDatabase> open(const QString& path, const QString& key, EngineSchema schema,
@@ -137,7 +167,7 @@ public:
     // Reads on a reader connection.
     QueryResult getAll(const QString& sql, const QVariantList& params = {});
     std::optional<QVariantList> getOptional(const QString& sql, const QVariantList& params = {});
-    QSet<QString> tablesRead(const QString& sql);  // public names, internal tables mapped back
+    QSet<QString> tablesRead(const QString& sql);
 
     // One statement in its own write transaction; answers the changed row count.
     qint64 execute(const QString& sql, const QVariantList& params = {});
@@ -149,7 +179,13 @@ public:
     // do nothing inside one, such as foreign_keys). Not for data: nothing is queued or notified.
     void executeOutsideTransaction(const QString& sql);
 
-    // Called after each commit with the public names of the tables it changed ("ps_crud" included).
+    // A write connection of its own for a worker thread.
+    std::unique_ptr<SyncWriter> openWriter();
+    // The extension's raw-table schema, as "powersync_control('start')" wants it.
+    const QString& rawSchema() const { return rawSchema_; }
+
+    // Called after each commit with the names of the tables it changed ("ps_crud" included; the
+    // extension's other bookkeeping tables not).
     [[nodiscard]] ListenerHandle addTableListener(TableListener listener);
 
     // The oldest upload transaction, or nothing when the queue is empty.
@@ -157,34 +193,36 @@ public:
     // Number of upload transactions waiting.
     qint64 pendingTransactionCount();
 
-    // Applies downloaded changes in one write transaction straight to the internal tables (nothing
-    // is queued). Held back while the upload queue is not empty: answers false and writes nothing.
-    // Ops of unknown or local-only tables are skipped. ReplaceSyncedData first removes every row of
-    // the synced tables (the first checkpoint of a new scope: rows outside it disappear).
+    // Writes rows as the server's in one write transaction, outside the upload queue (the
+    // extension's triggers of the tables written are set aside meanwhile). Held back while the
+    // upload queue is not empty: answers false and writes nothing. Ops of unknown or local-only
+    // tables are skipped. ReplaceSyncedData first removes every row of the synced tables.
     enum class ApplyMode { Merge, ReplaceSyncedData };
     bool applyServerChanges(const std::vector<ServerOp>& ops, ApplyMode mode = ApplyMode::Merge);
 
-    // The local part of disconnect-and-clear: deletes every row of every table of the schema
-    // (local-only ones too), the upload queue and the download bookkeeping, resets hasSynced and
-    // lastSyncedAt, and notifies every table.
+    // The local part of disconnect-and-clear ("powersync_clear"): deletes every row of every table
+    // of the schema (local-only ones too), the upload queue and the download bookkeeping (the
+    // client id stays), resets hasSynced and lastSyncedAt, and notifies every table.
     void clearAllData();
 
-    // Bookkeeping values of the engine (client id, checkpoint, scope); kept in the file.
-    std::optional<QString> storedValue(const QString& key);
-    void setStoredValue(const QString& key, const std::optional<QString>& value);
+    // The extension's client id of this file.
     QString clientId();
 
     SyncStatus currentStatus() const;
     // Applies the change; listeners hear the new status only when it differs.
     void updateStatus(const std::function<void(SyncStatus&)>& change);
-    // Marks a completed full sync (persisted) with the current local time.
-    void markSynced();
+    // A completed full sync at this time (the extension keeps it in the file).
+    void markSynced(const QDateTime& at);
     // Listeners receive the current status at once, then each distinct status.
     [[nodiscard]] ListenerHandle addStatusListener(StatusListener listener);
 
 private:
+    friend class SyncWriter;
     SyncDatabase(QString path, EngineSchema schema);
     void installSchema();
+    void installTriggers(WriteContext& ctx, const EngineTable& table);
+    void dropTriggers(WriteContext& ctx, const EngineTable& table);
+    void runWrite(WriterSlot& slot, const std::function<void(WriteContext&)>& fn);
     void loadStatus();
     Connection& acquireReader(std::unique_lock<std::mutex>& lock);
     void releaseReader(Connection* reader);
@@ -195,14 +233,14 @@ private:
 
     QString path_;
     EngineSchema schema_;
-    std::unique_ptr<Connection> writer_;
+    QString key_;
+    QString rawSchema_;
+    WriterSlot writer_;
     std::timed_mutex writeLock_;
     std::vector<std::unique_ptr<Connection>> readers_;
     std::vector<Connection*> freeReaders_;
     std::mutex readerMutex_;
     std::condition_variable readerFree_;
-
-    ChangeTracking tracking_;  // written while the write lock is held
 
     std::mutex listenerMutex_;
     quint64 nextListenerId_ = 1;

@@ -1,8 +1,10 @@
 // The sync connector and engine end to end against the stand-in server on free loopback ports:
 // two clients (two database files) of one business, uploads, the stream, held checkpoints,
-// refused uploads that are retried, and a business switch.
+// refused and repeated uploads, a business switch, token expiry, a corrupted data line and a
+// restart with a waiting queue.
 #include "sync_test_support.h"
 
+#include "core/foundation/logger.h"
 #include "core/network/network_failure.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +134,9 @@ TEST_F(SyncEndToEnd, ABusinessSwitchReplacesTheData) {
         return a->count("businesses", "id = ?", {second}) == 1 && a->count("businesses", "id = ?", {s.businessId}) == 0;
     }));
     EXPECT_EQ(a->count("parties", "id = ?", {"old"}), 0);
-    EXPECT_EQ(a->sync->storedValue("scope").value_or("").startsWith(second), true);
+    EXPECT_EQ(a->sync->getAll("SELECT count(*) FROM ps_buckets WHERE name LIKE ?", {"%" + s.businessId + "%"}).rows.at(0).at(0).toInt(), 0)
+        << "the old business's bucket is gone";
+    EXPECT_EQ(a->sync->getAll("SELECT count(*) FROM ps_buckets WHERE name LIKE ?", {"%" + second + "%"}).rows.at(0).at(0).toInt(), 1);
 }
 
 TEST_F(SyncEndToEnd, CredentialsThatCannotBeBuiltShowAsTheConnectionError) {
@@ -196,6 +200,172 @@ TEST_F(SyncEndToEnd, ResetSyncDataClearsTheDataAndTheQueue) {
     EXPECT_EQ(a->count("businesses", "1 = 1", {}), 0);
     EXPECT_FALSE(a->sync->currentStatus().hasSynced);
     EXPECT_TRUE(QDir(a->attachments).exists());
+}
+
+TEST_F(SyncEndToEnd, ALocalEditWhileACheckpointStreamsIsKeptAndUploaded) {
+    const Session s = signUpWithBusiness("8801711100007", "Shop");
+    auto a = makeClient("a", /*fakeScheduler=*/true);
+    auto b = makeClient("b");
+    a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("shared", s.businessId, "First")); });
+    a->connectWith(s.token);
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0 && a->sync->currentStatus().hasSynced; }, 15000));
+    b->connectWith(s.token);
+    ASSERT_TRUE(waitUntil([&] { return b->value("parties", "name", "shared") == "First"; }, 15000));
+
+    // The first client edits the row while its upload is refused; the second client's older edit
+    // of the same row streams in meanwhile.
+    server().backend().setUploadFaults({0, true, 0});
+    a->database->customStatement("UPDATE parties SET name = ? WHERE id = ?", {"Local", "shared"});
+    ASSERT_TRUE(waitUntil([&] { return a->scheduler.count(5000ms) == 1; }));
+    server().backend().setUploadFaults({});
+    b->database->customStatement("UPDATE parties SET name = ? WHERE id = ?", {"Remote", "shared"});
+    ASSERT_TRUE(waitUntil([&] { return b->sync->pendingTransactionCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto st = a->sync->currentStatus();
+        return st.downloadProgress && st.downloadProgress->downloadedOperations > 0;
+    }));
+    EXPECT_EQ(a->value("parties", "name", "shared"), "Local") << "the server's copy never overwrites a pending edit";
+
+    // Once the edit is uploaded, both clients and the server hold it.
+    a->scheduler.fire(5000ms);
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return b->value("parties", "name", "shared") == "Local"; }));
+    EXPECT_EQ(a->value("parties", "name", "shared"), "Local");
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 0) << "what came down is not queued";
+}
+
+TEST_F(SyncEndToEnd, AnUploadWhoseAnswerWasLostIsSentAgainAndAppliedOnce) {
+    const Session s = signUpWithBusiness("8801711100008", "Shop");
+    auto a = makeClient("a", /*fakeScheduler=*/true);
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+
+    standin::UploadFaults lost;
+    lost.loseAnswer = true;
+    server().backend().setUploadFaults(lost);
+    const std::int64_t before = server().backend().latestOpId();
+    a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("once", s.businessId, "Once")); });
+    ASSERT_TRUE(waitUntil([&] { return a->scheduler.count(5000ms) == 1; }));
+    const std::int64_t afterFirst = server().backend().latestOpId();
+    EXPECT_GT(afterFirst, before) << "the server applied it";
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 1) << "but the client never heard so";
+
+    server().backend().setUploadFaults({});
+    a->scheduler.fire(5000ms);
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
+    EXPECT_EQ(server().backend().latestOpId(), afterFirst) << "the second delivery changed nothing";
+    ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id = ?", {"once"}) == 1; }));
+}
+
+TEST_F(SyncEndToEnd, TheQueueSurvivesARestartAndIsUploadedFirst) {
+    const Session s = signUpWithBusiness("8801711100009", "Shop");
+    auto a = makeClient("a");
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+    a->engine().disconnect();
+    a->database->batch([&](Batch& batch) {
+        batch.insert("parties", partyRow("kept-1", s.businessId, "Kept 1"));
+        batch.insert("parties", partyRow("kept-2", s.businessId, "Kept 2"));
+    });
+    a->database->customStatement("UPDATE parties SET name = ? WHERE id = ?", {"Kept 2 (edited)", "kept-2"});
+    ASSERT_EQ(a->sync->pendingTransactionCount(), 2);
+
+    a = restartClient(a);
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 2) << "nothing lost";
+    EXPECT_EQ(a->value("parties", "name", "kept-2"), "Kept 2 (edited)");
+    a->connectWith(s.token);
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }, 15000));
+    EXPECT_EQ(a->uploadTokenRequests.load(), 2) << "one request per transaction, none repeated";
+
+    auto b = makeClient("b");
+    b->connectWith(s.token);
+    ASSERT_TRUE(waitUntil([&] { return b->value("parties", "name", "kept-2") == "Kept 2 (edited)"; }, 15000));
+    EXPECT_EQ(b->value("parties", "name", "kept-1"), "Kept 1");
+}
+
+TEST_F(SyncEndToEnd, ACorruptedDataLineIsNeverAppliedAndTheBucketIsFetchedAgain) {
+    const Session s = signUpWithBusiness("8801711100010", "Shop");
+    auto a = makeClient("a");
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+
+    // The extension reports the failed checksum check (from the sync worker's thread).
+    auto refused = std::make_shared<std::atomic<int>>(0);
+    const int logListener = core::Logger::addListener([refused](const core::LogRecord& r) {
+        if (r.loggerName == core::SyncEngine::kLoggerName && r.message.startsWith("Could not apply checkpoint, ")) ++*refused;
+    });
+    standin::StreamFaults corrupt;
+    corrupt.corruptNextData = true;
+    server().backend().setStreamFaults(corrupt);
+    json entries = json::array();
+    for (const char* id : {"c-1", "c-2"})
+        entries.push_back({{"txn", "1"}, {"method", "PUT"}, {"location", "parties"},
+                           {"data", {{"id", id}, {"name", id}, {"company_name", ""}, {"phone", "01700000000"}, {"address", "Dhaka"},
+                                     {"party_type_id", "t"}, {"business_id", s.businessId.toStdString()}, {"created_by", "u"},
+                                     {"created_at", 1}}}});
+    ASSERT_EQ(post("/api/sync", entries, s.token)["success"], true);
+    ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id IN ('c-1', 'c-2')", {}) == 2; }, 15000));
+    core::Logger::removeListener(logListener);
+    EXPECT_FALSE(server().backend().streamFaults().corruptNextData) << "the bad line was sent";
+    EXPECT_GE(refused->load(), 1) << "the corrupted checkpoint was refused, then the bucket fetched again";
+
+    // What the client holds equals what the server serves to a fresh client.
+    auto b = makeClient("b");
+    b->connectWith(s.token);
+    ASSERT_TRUE(b->waitSynced());
+    for (const char* table : {"parties", "businesses", "transaction_type", "user_business"}) {
+        const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table);
+        EXPECT_EQ(a->database->select(sql, {}).rows, b->database->select(sql, {}).rows) << table;
+    }
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 0);
+}
+
+class ShortTokens : public SyncEndToEnd {
+protected:
+    void adjust(standin::ServerOptions& o) override {
+        o.tokenSeconds = 3;
+        o.heartbeatSeconds = 1;
+    }
+};
+
+TEST_F(ShortTokens, AnExpiringTokenIsRefreshedAndTheStreamGoesOn) {
+    const Session s = signUpWithBusiness("8801711100011", "Shop");
+    // The session's refresh token, kept to mint each new access token.
+    const json selected = post("/api/Auth/business/select2",
+                               {{"userId", s.userId}, {"businessId", s.businessId.toStdString()}, {"deviceId", s.deviceId}},
+                               s.token);
+    ASSERT_EQ(selected["success"], true) << selected.dump();
+    auto refresh = std::make_shared<std::string>(selected["refresh_token"].get<std::string>());
+    const std::string first = selected["token"].get<std::string>();
+    const std::int64_t firstExpiry = payloadOf(first)["exp"].get<std::int64_t>();
+    auto issued = std::make_shared<std::atomic<int>>(0);
+
+    auto a = makeClient("a");
+    core::TokenProvider tokens = [this, refresh, issued, first] {
+        if ((*issued)++ == 0) return QtFuture::makeReadyFuture(core::TokenRecord{QString::fromStdString(first), std::nullopt});
+        const json next = post("/api/Auth/refresh-token2", {{"refresh_token", *refresh}});
+        *refresh = next.value("refresh_token", "");
+        return QtFuture::makeReadyFuture(core::TokenRecord{QString::fromStdString(next.value("token", "")), std::nullopt});
+    };
+    core::SyncBackendConnector c;
+    c.fetchCredentials = [a, tokens] { return a->connector->buildSyncCredentials(tokens); };
+    c.uploadData = [a, tokens] { return a->connector->uploadCrudTransaction(tokens, *a->sync); };
+    a->engine().connect(std::move(c));
+    ASSERT_TRUE(a->waitSynced());
+
+    // Past the first token's expiry, a change made elsewhere still streams in.
+    ASSERT_TRUE(waitUntil([&] { return QDateTime::currentSecsSinceEpoch() > firstExpiry + 1; }, 10000));
+    EXPECT_GE(issued->load(), 2) << "new credentials were fetched";
+    const json fresh = post("/api/Auth/refresh-token2", {{"refresh_token", *refresh}});
+    *refresh = fresh.value("refresh_token", *refresh);
+    ASSERT_EQ(post("/api/sync",
+                   json::array({{{"txn", "1"}, {"method", "PUT"}, {"location", "parties"},
+                                 {"data", {{"id", "late"}, {"name", "Late"}, {"company_name", ""}, {"phone", "01700000000"},
+                                           {"address", "Dhaka"}, {"party_type_id", "t"}, {"business_id", s.businessId.toStdString()},
+                                           {"created_by", "u"}, {"created_at", 1}}}}}),
+                   fresh.value("token", ""))["success"],
+              true);
+    ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id = ?", {"late"}) == 1; }, 10000));
 }
 
 }  // namespace

@@ -149,9 +149,11 @@ protected:
         o.signingKey = "sync-test-signing-key";
         o.signingKeyIsDefault = false;
         o.fixedOtp = "12345";
+        adjust(o);
         server_ = std::make_unique<standin::StandInServer>(o);
         server_->start();
     }
+    virtual void adjust(standin::ServerOptions&) {}
     void TearDown() override {
         clients_.clear();
         server_->stop();
@@ -227,6 +229,18 @@ protected:
                                    sessionToken_);
         EXPECT_EQ(selected["success"], true) << selected.dump();
         return selected.value("token", "");
+    }
+
+    // Ends a client as a quit application would (engine and files closed) and starts it again on
+    // the same files.
+    Client* restartClient(Client* client, bool fakeScheduler = false) {
+        const QString name = QDir(client->dir).dirName();
+        for (auto it = clients_.begin(); it != clients_.end(); ++it)
+            if (it->get() == client) {
+                clients_.erase(it);
+                break;
+            }
+        return makeClient(name, fakeScheduler);
     }
 
     Client* makeClient(const QString& name, bool fakeScheduler = false) {

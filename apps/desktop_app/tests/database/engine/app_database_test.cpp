@@ -21,12 +21,17 @@ protected:
     std::unique_ptr<DatabaseClient> client;
 };
 
-TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsAViewUnderItsOwnNameAfterTheOrmOpens) {
+TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsATypedTableUnderItsOwnNameAfterTheOrmOpens) {
     client->select("SELECT 1");
     EXPECT_EQ(db->getAll("PRAGMA user_version").rows.at(0).at(0).toInt(), 1);
     for (const database::SyncTable& t : database::syncSchemaTables()) {
         const auto row = db->getAll("SELECT type FROM sqlite_master WHERE name = ?", {QString::fromUtf8(t.name)});
-        EXPECT_EQ(row.value(0, "type").toString(), "view") << t.name;
+        EXPECT_EQ(row.value(0, "type").toString(), "table") << t.name;
+        // Synced tables queue local writes through the extension's three triggers; local-only ones do not.
+        const int triggers = db->getAll("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?",
+                                        {QString::fromUtf8(t.name)})
+                                 .rows.at(0).at(0).toInt();
+        EXPECT_EQ(triggers, t.localOnly ? 0 : 3) << t.name;
         // "id" plus the schema's columns, in its order.
         const QStringList columns = client->tableColumns(QString::fromUtf8(t.name));
         ASSERT_EQ(columns.size(), int(t.columns.size()) + 1) << t.name;

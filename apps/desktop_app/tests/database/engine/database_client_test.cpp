@@ -39,8 +39,9 @@ TEST_F(DatabaseClientTest, OpeningANewFileCreatesTheOrmTablesAndStoresVersionOne
     EXPECT_EQ(userVersion(), 0) << "nothing runs before the first statement";
     client->select("SELECT 1");
     EXPECT_EQ(userVersion(), 1);
-    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "view")
-        << "the engine's table is left alone";
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "table");
+    EXPECT_EQ(db->getAll("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'products'").rows.at(0).at(0).toInt(), 3)
+        << "the engine's table is left alone, its upload-queue triggers too";
     EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'orm_only'").value(0, "type").toString(), "table");
     QVariant foreignKeys;
     client->transaction([&](WriteContext& ctx) { foreignKeys = ctx.query("PRAGMA foreign_keys").rows.at(0).at(0); });

@@ -3,6 +3,7 @@
 #include "core/foundation/log_console.h"
 #include "database/engine/powersync_extension.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace engine_test;
@@ -24,6 +25,18 @@ std::vector<QueueRow> queue(SyncDatabase& db) {
 
 QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
+// One complete (empty) sync through the extension's own sync client, as a download records it.
+void completeEmptySync(SyncDatabase& db) {
+    auto writer = db.openWriter();
+    writer->writeTransaction([&](WriteContext& ctx) {
+        ctx.query("SELECT powersync_control('start', ?)", {QString("{\"schema\":") + db.rawSchema() + "}"});
+        ctx.query("SELECT powersync_control('line_text', ?)", {R"({"checkpoint":{"last_op_id":"0","buckets":[]}})"});
+        ctx.query("SELECT powersync_control('line_text', ?)", {R"({"checkpoint_complete":{"last_op_id":"0"}})"});
+        ctx.query("SELECT powersync_control('stop', NULL)");
+    });
+    db.markSynced(QDateTime::currentDateTime());
+}
+
 class SyncEngineTest : public EngineTest {
 protected:
     void SetUp() override { db = openDb(); }
@@ -35,30 +48,31 @@ TEST_F(SyncEngineTest, EachLocalWriteQueuesTheEngineEntry) {
         const char* name;
         const char* setup;   // run first, queue entries dropped
         const char* write;
-        const char* expected;  // the one queue entry, or "" for none
+        const char* expected;  // the queue entries as a JSON array, or "" for none
     };
     const Case cases[] = {
         {"insert", "", "INSERT INTO products (id, name, sale_price) VALUES ('p1', 'Soap', 25.5)",
-         R"({"op":"PUT","type":"products","id":"p1","data":{"name":"Soap","sale_price":25.5,"is_active":null,"business_id":null}})"},
+         R"([{"op":"PUT","type":"products","id":"p1","data":{"name":"Soap","sale_price":25.5}}])"},
         {"update one column", "INSERT INTO products (id, name, sale_price) VALUES ('p1', 'Soap', 25.5)",
          "UPDATE products SET sale_price = 30 WHERE id = 'p1'",
-         R"({"op":"PATCH","type":"products","id":"p1","data":{"sale_price":30}})"},
+         R"([{"op":"PATCH","type":"products","id":"p1","data":{"sale_price":30}}])"},
         {"update to null", "INSERT INTO products (id, name) VALUES ('p1', 'Soap')",
          "UPDATE products SET name = NULL WHERE id = 'p1'",
-         R"({"op":"PATCH","type":"products","id":"p1","data":{"name":null}})"},
+         R"([{"op":"PATCH","type":"products","id":"p1","data":{"name":null}}])"},
         {"update without change", "INSERT INTO products (id, name) VALUES ('p1', 'Soap')",
-         "UPDATE products SET name = 'Soap' WHERE id = 'p1'", R"({"op":"PATCH","type":"products","id":"p1","data":{}})"},
+         "UPDATE products SET name = 'Soap' WHERE id = 'p1'", R"([{"op":"PATCH","type":"products","id":"p1","data":{}}])"},
         {"delete", "INSERT INTO products (id, name) VALUES ('p1', 'Soap')", "DELETE FROM products WHERE id = 'p1'",
-         R"({"op":"DELETE","type":"products","id":"p1"})"},
+         R"([{"op":"DELETE","type":"products","id":"p1"}])"},
         {"insert or replace", "INSERT INTO products (id, name, sale_price) VALUES ('p1', 'Soap', 1)",
          "INSERT OR REPLACE INTO products (id, name) VALUES ('p1', 'Soap 2')",
-         R"({"op":"PUT","type":"products","id":"p1","data":{"name":"Soap 2","sale_price":null,"is_active":null,"business_id":null}})"},
+         // With recursive triggers, SQLite's REPLACE removes the old row first (Batch uses an upsert).
+         R"([{"op":"DELETE","type":"products","id":"p1"},{"op":"PUT","type":"products","id":"p1","data":{"name":"Soap 2"}}])"},
         {"insert or ignore of an existing id", "INSERT INTO products (id, name) VALUES ('p1', 'Soap')",
          "INSERT OR IGNORE INTO products (id, name) VALUES ('p1', 'Other')", ""},
         {"insert or ignore of a new id", "", "INSERT OR IGNORE INTO products (id, name) VALUES ('p1', 'Soap')",
-         R"({"op":"PUT","type":"products","id":"p1","data":{"name":"Soap","sale_price":null,"is_active":null,"business_id":null}})"},
+         R"([{"op":"PUT","type":"products","id":"p1","data":{"name":"Soap"}}])"},
         {"quoted table name", "", "INSERT INTO \"transaction\" (id, note) VALUES ('t1', 'n')",
-         R"({"op":"PUT","type":"transaction","id":"t1","data":{"note":"n"}})"},
+         R"([{"op":"PUT","type":"transaction","id":"t1","data":{"note":"n"}}])"},
         {"local-only table", "", "INSERT INTO attachments_queue (id, filename, state) VALUES ('a1', 'a1.jpg', 0)", ""},
         {"local-only update", "INSERT INTO attachments_queue (id, filename, state) VALUES ('a1', 'a1.jpg', 0)",
          "UPDATE attachments_queue SET state = 3 WHERE id = 'a1'", ""},
@@ -74,8 +88,9 @@ TEST_F(SyncEngineTest, EachLocalWriteQueuesTheEngineEntry) {
             EXPECT_TRUE(rows.empty());
             continue;
         }
-        ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].data, json(c.expected)) << QJsonDocument(rows[0].data).toJson().toStdString();
+        QJsonArray entries;
+        for (const QueueRow& row : rows) entries.append(row.data);
+        EXPECT_EQ(entries, QJsonDocument::fromJson(c.expected).array()) << QJsonDocument(entries).toJson().toStdString();
     }
     // Feature SQL reads the entry with the JSON functions.
     db->execute("INSERT INTO sales (id, total) VALUES ('s1', 5)");
@@ -83,6 +98,51 @@ TEST_F(SyncEngineTest, EachLocalWriteQueuesTheEngineEntry) {
                          "ORDER BY id DESC LIMIT 1")
                   .rows.at(0),
               (QVariantList{"sales", "s1"}));
+}
+
+TEST_F(SyncEngineTest, AFileOfTheEarlierLayoutKeepsItsQueueClientIdAndUnsentRows) {
+    db.reset();
+    QFile::remove(dbPath());
+    {
+        // The earlier engine's layout: internal tables behind views, its own queue and counters.
+        auto old = Connection::open(dbPath(), kKey, ConnectionRole::Writer);
+        old->exec(
+            "CREATE TABLE ps_crud (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL, data TEXT NOT NULL);"
+            "CREATE TABLE ps_tx (id INTEGER PRIMARY KEY CHECK (id = 1), current_tx INTEGER NOT NULL, next_tx INTEGER NOT NULL);"
+            "INSERT INTO ps_tx VALUES (1, 7, 8);"
+            "CREATE TABLE ps_kv (key TEXT PRIMARY KEY NOT NULL, value TEXT);"
+            "INSERT INTO ps_kv VALUES ('client_id', 'earlier-client'), ('has_synced', '1');"
+            "CREATE TABLE ps_data__products (id TEXT PRIMARY KEY NOT NULL, name TEXT, sale_price REAL, is_active INTEGER, business_id TEXT);"
+            "CREATE INDEX ps_data__products__businesses ON ps_data__products (business_id);"
+            "CREATE VIEW products AS SELECT * FROM ps_data__products;"
+            "CREATE TABLE ps_data_local__attachments_queue (id TEXT PRIMARY KEY NOT NULL, filename TEXT, state INTEGER);"
+            "CREATE VIEW attachments_queue AS SELECT * FROM ps_data_local__attachments_queue;"
+            "INSERT INTO ps_data__products VALUES ('synced', 'Rice', 60, 1, 'b1'), ('unsent', 'Oil', 90, 1, 'b1');"
+            "INSERT INTO ps_data_local__attachments_queue VALUES ('a1', 'a1.jpg', 0);"
+            "INSERT INTO ps_crud (tx_id, data) VALUES (7, '{\"op\":\"PUT\",\"type\":\"products\",\"id\":\"unsent\",\"data\":{\"name\":\"Oil\"}}');");
+    }
+    db = openDb();
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "table");
+    EXPECT_EQ(db->clientId(), "earlier-client");
+    const auto carried = queue(*db);
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried[0].txId, 7);
+    EXPECT_EQ(carried[0].data, json(R"({"op":"PUT","type":"products","id":"unsent","data":{"name":"Oil"}})"));
+    EXPECT_EQ(db->getAll("SELECT id FROM products").rows, (std::vector<QVariantList>{{"unsent"}}))
+        << "rows without unsent changes come back with the next download";
+    EXPECT_EQ(db->getAll("SELECT filename FROM attachments_queue").rows, (std::vector<QVariantList>{{"a1.jpg"}}));
+    EXPECT_FALSE(db->currentStatus().hasSynced);
+    EXPECT_TRUE(db->getAll("SELECT name FROM sqlite_master WHERE name LIKE 'ps_data%' OR name LIKE 'ps_carried%'").isEmpty());
+
+    // New writes queue after the carried ones, through the extension's triggers.
+    db->execute("INSERT INTO products (id, name) VALUES ('new', 'Salt')");
+    const auto after = queue(*db);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_GT(after[1].txId, 7);
+    EXPECT_EQ(db->nextCrudTransaction()->entries.front().id, "unsent") << "the carried transaction goes first";
+    // Downloads wait until the carried queue is sent.
+    EXPECT_EQ(db->getAll("SELECT value FROM ps_kv WHERE key = 'target_checkpoint_request_id'").rows.at(0).at(0).toLongLong(),
+              9223372036854775807LL);
 }
 
 TEST_F(SyncEngineTest, WritesOfOneTransactionShareATransactionIdThatGrowsAcrossRestarts) {
@@ -228,8 +288,7 @@ TEST_F(SyncEngineTest, ClearingEmptiesEveryTableAndTheQueueAndResetsTheSyncFlags
     db->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')");
     db->execute("INSERT INTO attachments_queue (id, filename) VALUES ('a1', 'x')");
     db->execute("INSERT INTO \"transaction\" (id) VALUES ('t1')");
-    db->setStoredValue("last_op_id", "42");
-    db->markSynced();
+    completeEmptySync(*db);
     EXPECT_TRUE(db->currentStatus().hasSynced);
     const QString clientId = db->clientId();
 
@@ -243,7 +302,7 @@ TEST_F(SyncEngineTest, ClearingEmptiesEveryTableAndTheQueueAndResetsTheSyncFlags
     EXPECT_EQ(notified[0], (QSet<QString>{"products", "sales", "attachments_queue", "transaction", "ps_crud"}));
     EXPECT_FALSE(db->currentStatus().hasSynced);
     EXPECT_FALSE(db->currentStatus().lastSyncedAt.has_value());
-    EXPECT_EQ(db->storedValue("last_op_id"), std::nullopt);
+    EXPECT_EQ(db->getAll("SELECT count(*) FROM ps_sync_state").rows.at(0).at(0).toInt(), 0);
     EXPECT_EQ(db->clientId(), clientId) << "the client keeps its id";
 
     db.reset();
@@ -252,20 +311,24 @@ TEST_F(SyncEngineTest, ClearingEmptiesEveryTableAndTheQueueAndResetsTheSyncFlags
 }
 
 TEST_F(SyncEngineTest, SyncedFlagSurvivesARestartAndUserVersionIsNeverTouched) {
-    db->markSynced();
-    const auto at = db->currentStatus().lastSyncedAt;
-    ASSERT_TRUE(at);
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    completeEmptySync(*db);
+    const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
     db->execute("INSERT INTO products (id) VALUES ('p1')");
     db.reset();
     db = openDb();
     EXPECT_TRUE(db->currentStatus().hasSynced);
-    EXPECT_EQ(db->currentStatus().lastSyncedAt->toMSecsSinceEpoch(), at->toMSecsSinceEpoch());
+    ASSERT_TRUE(db->currentStatus().lastSyncedAt);
+    EXPECT_GE(*db->currentStatus().lastSyncedAt, before);
+    EXPECT_LE(*db->currentStatus().lastSyncedAt, after);
     EXPECT_EQ(db->getAll("PRAGMA user_version").rows.at(0).at(0).toInt(), 0);
 }
 
 TEST_F(SyncEngineTest, TheOrmsCreateStatementFindsTheNameTaken) {
     db->execute("CREATE TABLE IF NOT EXISTS \"products\" (\"id\" TEXT NOT NULL, \"name\" TEXT NULL, PRIMARY KEY (\"id\"));");
-    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "view");
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "table");
+    EXPECT_FALSE(db->getAll("SELECT 1 FROM pragma_table_info('products') WHERE name = 'sale_price'").isEmpty())
+        << "the engine's typed table is kept as it is";
 }
 
 TEST_F(SyncEngineTest, ReportsTheTablesAQueryReadsUnderTheirOwnNames) {

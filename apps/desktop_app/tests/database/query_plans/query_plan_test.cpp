@@ -8,6 +8,7 @@
 #include "settings/data/pay_mode_repository.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -127,6 +128,29 @@ std::optional<QString> schemaTableOf(const QString& planned) {
     return found;
 }
 
+// Plans name a table by its alias when the query gives it one ("FROM sales s"): the aliases of a
+// query's tables, read from its text.
+QMap<QString, QString> aliasesOf(const QString& sql) {
+    static const QRegularExpression source(
+        QStringLiteral("\\b(?:FROM|JOIN)\\s+\"?(\\w+)\"?\\s+(?:AS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList keywords{"WHERE", "ON", "JOIN", "LEFT", "INNER", "CROSS", "GROUP", "ORDER", "LIMIT",
+                                      "UNION", "USING", "AS", "SET", "VALUES", "WINDOW", "HAVING"};
+    QMap<QString, QString> aliases;
+    for (auto it = source.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        if (!keywords.contains(m.captured(2).toUpper())) aliases.insert(m.captured(2), m.captured(1));
+    }
+    return aliases;
+}
+
+// The schema table a plan line's name stands for: itself, or the table its alias names.
+std::optional<QString> plannedTable(const QString& planned, const QMap<QString, QString>& aliases) {
+    if (const auto direct = schemaTableOf(planned)) return direct;
+    if (aliases.contains(planned)) return schemaTableOf(aliases.value(planned));
+    return std::nullopt;
+}
+
 // A view's name in a plan is the scan of its rows gathered for a write through its triggers.
 bool isView(const QString& name, const Read& read) {
     const auto type = read(QStringLiteral("SELECT type FROM sqlite_schema WHERE name = ?"), {name});
@@ -146,7 +170,13 @@ QStringList planFaults(const PlannedQuery& q, const Read& read) {
         const QString line = row.at(detail).toString();
         const auto m = access.match(line);
         if (!m.hasMatch()) continue;
-        const std::optional<QString> table = schemaTableOf(m.captured(2));
+        std::optional<QString> table = plannedTable(m.captured(2), aliasesOf(q.sql));
+        // An index names its table, whatever alias the query reused.
+        if (const auto i = viaIndex.match(m.captured(3)); i.hasMatch()) {
+            const auto owner = read(QStringLiteral("SELECT tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?"),
+                                    {i.captured(1)});
+            if (!owner.rows.empty()) table = schemaTableOf(owner.rows.front().at(0).toString());
+        }
         if (!table || q.smallTables.contains(*table) || isView(m.captured(2), read)) continue;
         const bool search = m.captured(1) == QStringLiteral("SEARCH");
         const QString rest = m.captured(3);
@@ -185,7 +215,10 @@ QStringList indexesUsed(SyncDatabase& db, const PlannedQuery& q) {
     for (const QVariantList& row : plan.rows) {
         const auto m = viaIndex.match(row.at(detail).toString());
         if (!m.hasMatch() || m.captured(2).startsWith(QStringLiteral("sqlite_autoindex_"))) continue;
-        const std::optional<QString> table = schemaTableOf(m.captured(1));
+        std::optional<QString> table = plannedTable(m.captured(1), aliasesOf(q.sql));
+        const auto owner = db.getAll(QStringLiteral("SELECT tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?"),
+                                     {m.captured(2)});
+        if (!owner.rows.empty()) table = schemaTableOf(owner.rows.front().at(0).toString());
         if (!table || q.smallTables.contains(*table) || names.contains(m.captured(2))) continue;
         names << m.captured(2);
     }
