@@ -1,7 +1,7 @@
 #include "settings/ui/pay_mode_pages.h"
 
 #include "core/navigation/permission_guard.h"
-#include "uikit/amount_input.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
