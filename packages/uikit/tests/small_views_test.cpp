@@ -68,6 +68,30 @@ TEST_F(ViewTest, AuthIllustrationShowsOnlyTheFormWhenNarrow) {
     EXPECT_FALSE(page->showsIllustration());
 }
 
+TEST_F(ViewTest, AuthIllustrationDrawsItsPictureInTheGreyHalf) {
+    // Both spellings of the asset reach the same picture.
+    for (const QString& asset : {QStringLiteral("packages/uikit/assets/images/sign_in_desktop.svg"),
+                                 QStringLiteral(":/packages/uikit/assets/images/sign_in_desktop.svg")}) {
+        SCOPED_TRACE(asset.toStdString());
+        auto* page = new AuthIllustration(asset, new QWidget);
+        add(page);
+        window->resize(1280, 720);
+        showWindow();
+        QCoreApplication::processEvents();
+        const QImage shot = page->grab().toImage();
+        int grey = 0, primary = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width() / 2; x += 4) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c == QColor(0xEE, 0xEE, 0xEE)) ++grey;
+                if (c == QColor(0x38, 0x59, 0xE1)) ++primary;
+            }
+        EXPECT_GT(grey, 0) << "the panel's background";
+        EXPECT_GT(primary, 100) << "the illustration itself";
+        delete page;
+    }
+}
+
 TEST_F(ViewTest, PageDotsMoveTheActiveDot) {
     PageDots dots(3);
     dots.setActive(2);
