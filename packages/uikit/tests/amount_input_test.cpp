@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "testing/screen_driver.h"
-#include "uikit/amount_input.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/text_fields.h"
 
 using namespace uikit;

@@ -67,7 +67,7 @@ TEST(LanguageSwitch, RelabelsAFormAndKeepsItsText) {
 }
 
 #include "testing/event_loop.h"
-#include "uikit/shared_routines.h"
+#include "uikit/text_fields.h"
 
 TEST(FieldRoutines, SelectAllAndSetAfterTheCurrentEvent) {
     QLineEdit field;

@@ -160,7 +160,7 @@ TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
     EXPECT_EQ(page.nameField()->errorText(), QString("Pay Mode Name already existed!"));
     EXPECT_FALSE(page.accountNoField()->errorText()) << "hidden bank fields are not checked";
 
-    page.cubit()->setPayModeKind(uikit::OptionKey::bank);
+    page.cubit()->setPayModeKind(settings::PayModeKind::bank);
     page.cubit()->setHasOpeningBalance(true);
     page.nameField()->setText("City Bank");
     page.phoneField()->setText("12345");

@@ -23,20 +23,20 @@ TEST(PayModeEntryValidation, FieldMessages) {
     const QStringList names{"Cash", "City Bank"};
     struct NameCase {
         const char* text;
-        OptionKey kind;
+        PayModeKind kind;
         std::optional<QString> edited;
         std::optional<QString> message;
     };
     for (const NameCase& c : std::vector<NameCase>{
-             {"  ", OptionKey::cash, std::nullopt, "Name is required!"},
-             {"cASH", OptionKey::cash, std::nullopt, "Pay Mode Name already existed!"},
-             {"city bank", OptionKey::bank, std::nullopt, std::nullopt},  // only cash names must be new
-             {"cash", OptionKey::cash, QString("Cash"), std::nullopt},    // its own former name
-             {"Drawer", OptionKey::cash, std::nullopt, std::nullopt}}) {
+             {"  ", PayModeKind::cash, std::nullopt, "Name is required!"},
+             {"cASH", PayModeKind::cash, std::nullopt, "Pay Mode Name already existed!"},
+             {"city bank", PayModeKind::bank, std::nullopt, std::nullopt},  // only cash names must be new
+             {"cash", PayModeKind::cash, QString("Cash"), std::nullopt},    // its own former name
+             {"Drawer", PayModeKind::cash, std::nullopt, std::nullopt}}) {
         EXPECT_EQ(payModeNameValidator(c.text, c.kind, names, c.edited), c.message) << c.text;
     }
     uikit::setCurrentLanguage(uikit::Language::bengali);
-    EXPECT_EQ(payModeNameValidator("", OptionKey::cash, {}, std::nullopt), QString("নাম দিতে হবে"));
+    EXPECT_EQ(payModeNameValidator("", PayModeKind::cash, {}, std::nullopt), QString("নাম দিতে হবে"));
     uikit::setCurrentLanguage(uikit::Language::english);
 
     struct TextCase {
@@ -64,24 +64,24 @@ TEST(PayModeEntryValidation, FieldMessages) {
 TEST(PayModeEntryForm, KindOfAStoredPayModeAndFieldsKeptPerKind) {
     struct Case {
         std::optional<QString> key, accountNo, phone;
-        OptionKey kind;
+        PayModeKind kind;
     };
-    for (const Case& c : std::vector<Case>{{std::nullopt, "1", "017", OptionKey::bank},
-                                           {std::nullopt, "", "017", OptionKey::mobileBanking},
-                                           {std::nullopt, std::nullopt, std::nullopt, OptionKey::cash},
-                                           {QString("cash"), "1", std::nullopt, OptionKey::cash},
-                                           {QString("mobile_banking"), "1", "017", OptionKey::mobileBanking}}) {
+    for (const Case& c : std::vector<Case>{{std::nullopt, "1", "017", PayModeKind::bank},
+                                           {std::nullopt, "", "017", PayModeKind::mobileBanking},
+                                           {std::nullopt, std::nullopt, std::nullopt, PayModeKind::cash},
+                                           {QString("cash"), "1", std::nullopt, PayModeKind::cash},
+                                           {QString("mobile_banking"), "1", "017", PayModeKind::mobileBanking}}) {
         const PayMode p{.contentKey = c.key, .bankAccountNo = c.accountNo, .bankPhone = c.phone};
         EXPECT_EQ(payModeKindOf(p), c.kind);
     }
     // Switched from bank to cash after typing: the hidden bank fields are not saved.
-    const PayMode cash = buildPayModeFromForm(bankInput("Drawer"), std::nullopt, OptionKey::cash, false, kAuthor, 77);
+    const PayMode cash = buildPayModeFromForm(bankInput("Drawer"), std::nullopt, PayModeKind::cash, false, kAuthor, 77);
     EXPECT_EQ(cash.contentKey, kPayModeCash);
     EXPECT_EQ(cash.bankAccountNo, QString());
     EXPECT_EQ(cash.bankPhone, QString());
-    EXPECT_EQ(payModeKindOf(cash), OptionKey::cash);
+    EXPECT_EQ(payModeKindOf(cash), PayModeKind::cash);
     const PayMode wallet =
-        buildPayModeFromForm(bankInput("Bkash"), std::nullopt, OptionKey::mobileBanking, false, kAuthor, 77);
+        buildPayModeFromForm(bankInput("Bkash"), std::nullopt, PayModeKind::mobileBanking, false, kAuthor, 77);
     EXPECT_EQ(wallet.contentKey, kPayModeMobileBanking);
     EXPECT_EQ(wallet.bankPhone, QString("01712345678"));
     EXPECT_EQ(wallet.bankAccountNo, QString());
@@ -91,11 +91,11 @@ TEST(PayModeEntryForm, KindOfAStoredPayModeAndFieldsKeptPerKind) {
 
     PayModeFormInput amount = bankInput("City");
     amount.openingBalanceText = "1,250.50";
-    EXPECT_EQ(buildPayModeFromForm(amount, std::nullopt, OptionKey::bank, true, kAuthor, 1).openingBalance, 1250.5);
-    EXPECT_EQ(buildPayModeFromForm(amount, std::nullopt, OptionKey::bank, false, kAuthor, 1).openingBalance, 0.0)
+    EXPECT_EQ(buildPayModeFromForm(amount, std::nullopt, PayModeKind::bank, true, kAuthor, 1).openingBalance, 1250.5);
+    EXPECT_EQ(buildPayModeFromForm(amount, std::nullopt, PayModeKind::bank, false, kAuthor, 1).openingBalance, 0.0)
         << "the switch off saves 0 whatever the field holds";
     const PayMode stored{.id = "x", .createdBy = "u-0", .createdAt = 5, .name = "Old", .openingBalanceDate = 99};
-    const PayMode edited = buildPayModeFromForm(amount, stored, OptionKey::bank, true, kAuthor, 10);
+    const PayMode edited = buildPayModeFromForm(amount, stored, PayModeKind::bank, true, kAuthor, 10);
     EXPECT_EQ(edited.openingBalanceDate, 99) << "no date given keeps the stored one";
     EXPECT_EQ(edited.createdBy, QString("u-0"));
     EXPECT_EQ(edited.updatedBy, QString("u-1"));
@@ -106,13 +106,13 @@ TEST(PayModeEntryCubit, AddChecksCashNamesAndWritesTheOpeningTransaction) {
     db.type("tt-open", "bank_opening", true);
     db.payMode("pm-cash", "Cash", "cash", true);
     PayModeEntryCubit cubit(db.repository, db.transactions, kAuthor, std::nullopt);
-    EXPECT_EQ(cubit.state().kind, OptionKey::cash);
+    EXPECT_EQ(cubit.state().kind, PayModeKind::cash);
 
     cubit.addPayMode(PayModeFormInput{"CASH", "", "", "", "", "", "", std::nullopt});
     EXPECT_EQ(cubit.state().status, PayModeEntryStatus::failure);
     EXPECT_EQ(cubit.state().message, QString("CASH already exists!"));
 
-    cubit.setPayModeKind(OptionKey::bank);
+    cubit.setPayModeKind(PayModeKind::bank);
     cubit.setHasOpeningBalance(true);
     PayModeFormInput input = bankInput("Cash");  // a bank may repeat a name
     input.openingBalanceText = "1250.5";
@@ -142,7 +142,7 @@ TEST(PayModeEntryCubit, EditInsertsUpdatesOrDeletesTheOpeningTransaction) {
 
     {  // 300 -> switch off: deleted
         PayModeEntryCubit cubit(db.repository, db.transactions, kAuthor, stored("pm-1"));
-        EXPECT_EQ(cubit.state().kind, OptionKey::bank);
+        EXPECT_EQ(cubit.state().kind, PayModeKind::bank);
         EXPECT_TRUE(cubit.state().hasOpeningBalance);
         cubit.setHasOpeningBalance(false);
         cubit.editPayMode(stored("pm-1"), bankInput("City"));
@@ -151,7 +151,7 @@ TEST(PayModeEntryCubit, EditInsertsUpdatesOrDeletesTheOpeningTransaction) {
     }
     {  // none -> 100: inserted
         PayModeEntryCubit cubit(db.repository, db.transactions, kAuthor, stored("pm-2"));
-        EXPECT_EQ(cubit.state().kind, OptionKey::mobileBanking);
+        EXPECT_EQ(cubit.state().kind, PayModeKind::mobileBanking);
         cubit.setHasOpeningBalance(true);
         PayModeFormInput input = bankInput("Bkash");
         input.openingBalanceText = "100";

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "uikit/icons.h"
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 #include "uikit/labels.h"
 
 class QLabel;

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "uikit/dates.h"
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 
 class QHBoxLayout;
 class QVBoxLayout;

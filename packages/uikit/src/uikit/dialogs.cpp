@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 #include "uikit/texts/kit_texts.h"
 #include "uikit/theme.h"
 

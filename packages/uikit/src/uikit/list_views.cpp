@@ -1,6 +1,6 @@
 #include "uikit/list_views.h"
 
-#include "uikit/amount_input.h"
+#include "uikit/amount_input_field.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

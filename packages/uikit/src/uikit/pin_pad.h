@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 
 class QStackedLayout;
 class QVBoxLayout;

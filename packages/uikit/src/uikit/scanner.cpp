@@ -7,7 +7,7 @@
 
 #include "uikit/assets.h"
 #include "uikit/icons.h"
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
 

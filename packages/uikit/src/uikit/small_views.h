@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "uikit/cards.h"
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 
 class QVariantAnimation;

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 
 namespace uikit {
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
 namespace uikit {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -24,13 +25,6 @@ constexpr Tx kBusinessName{"Business Name", "ব্যবসার নাম"};
 constexpr Tx kCompanyName{"Company Name", "কোম্পানির নাম"};
 constexpr Tx kPartyName{"Party Name", "পার্টি নাম"};
 constexpr Tx kTitle{"Title", "শিরোনাম"};
-constexpr Tx kBusinessAddressRequired{"Business address is required!", "ব্যবসার ঠিকানা দিতে হবে"};
-constexpr Tx kBusinessNameRequired{"Business name is required!", "ব্যবসার নাম দিতে হবে"};
-constexpr Tx kTitleRequired{"Title is required!", "শিরোনাম প্রয়োজন!"};
-constexpr Tx kTitleNumber{"Title should't represent as number!", "শিরোনাম সংখ্যারূপে উপস্থাপন করা উচিত নয়!"};
-constexpr Tx kDiscountAmountBelow0{"Discount can not be less than 0", "ডিসকাউন্ট মূল্য 0% এর কম হতে পারে না"};
-constexpr Tx kDiscountAboveSubTotal = txSame("Discount price can not greater than sub total price");
-constexpr Tx kInvalidValue{"Invalid Value", "সংখ্যাটি সঠিক নয়।"};
 
 const QColor kInputColor(0x15, 0x14, 0x1F);
 const QColor kRestingLabel(0x77, 0x77, 0x7D);
@@ -368,45 +362,7 @@ BorderedTextField::BorderedTextField(TextFieldBorderType type, Tx label, QColor 
     }
 }
 
-// ---- validators and named fields ----
-
-ValidationResult businessNameValidator(const std::optional<QString>& text) {
-    if (!text) return std::nullopt;
-    if (text->trimmed().isEmpty()) return fieldMessage(kBusinessNameRequired);
-    return std::nullopt;
-}
-
-ValidationResult businessAddressValidator(const std::optional<QString>& text) {
-    if (!text) return std::nullopt;
-    if (text->trimmed().isEmpty()) return fieldMessage(kBusinessAddressRequired);
-    return std::nullopt;
-}
-
-ValidationResult titleValidator(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty()) return fieldMessage(kTitleRequired);
-    const QString trimmed = text->trimmed();
-    bool isInt = false;
-    trimmed.toLongLong(&isInt);
-    bool isDouble = false;
-    trimmed.toDouble(&isDouble);
-    if (isInt || isDouble) return fieldMessage(kTitleNumber);
-    return std::nullopt;
-}
-
-ValidationResult discountAmountValidator(const QString& text, const QString& baseAmountText) {
-    if (text.isEmpty()) return std::nullopt;
-    const auto value = parseAmountText(text);
-    if (!value) return fieldMessage(kInvalidValue);
-    if (*value < 0) return fieldMessage(kDiscountAmountBelow0);
-    const double base = parseAmountText(baseAmountText).value_or(0);
-    if (base < *value) return fieldMessage(kDiscountAboveSubTotal);
-    return std::nullopt;
-}
-
-bool isDiscountInputAllowed(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^\\d*\\.?\\d*$"));
-    return pattern.match(text).hasMatch();
-}
+// ---- named fields ----
 
 namespace {
 LabeledTextField* namedField(Tx label, bool required, KeyboardType keyboard, const QString& initial,
@@ -444,6 +400,18 @@ LabeledTextField* partyNameField(QWidget* parent) {
                           return std::nullopt;
                       },
                       parent);
+}
+
+void selectAllText(QLineEdit* field) {
+    if (!field || field->text().isEmpty()) return;
+    field->setSelection(0, field->text().length());
+}
+
+void setTextAfterFrame(QLineEdit* field, const QString& text) {
+    QPointer<QLineEdit> guard(field);
+    QTimer::singleShot(0, field, [guard, text] {
+        if (guard) guard->setText(text);
+    });
 }
 
 LabeledTextField::~LabeledTextField() {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 #include "uikit/validators.h"
 
 class QLabel;
@@ -181,13 +181,6 @@ public:
                       bool readOnly = false, QWidget* parent = nullptr);
 };
 
-// Validators of the named fields.
-ValidationResult businessNameValidator(const std::optional<QString>& text);
-ValidationResult businessAddressValidator(const std::optional<QString>& text);
-ValidationResult titleValidator(const std::optional<QString>& text);
-// The amount half of the discount pair: the base amount is the sub total text.
-ValidationResult discountAmountValidator(const QString& text, const QString& baseAmountText);
-
 // The named fields: each owns its text and validator.
 LabeledTextField* businessNameField(const QString& initial, QWidget* parent = nullptr);
 LabeledTextField* businessAddressField(const QString& initial, QWidget* parent = nullptr);
@@ -195,11 +188,13 @@ LabeledTextField* companyNameField(QWidget* parent = nullptr);
 LabeledTextField* titleField(const QString& initial, QWidget* parent = nullptr);
 LabeledTextField* partyNameField(QWidget* parent = nullptr);
 
-// The discount input filter: digits with at most one decimal point.
-bool isDiscountInputAllowed(const QString& text);
-
 // Selects the whole text each time the editor gains the keyboard focus (also on a click),
 // so that typing replaces it. With alsoEmpty the selection is set on an empty text too.
 void selectAllOnFocus(QLineEdit* edit, bool alsoEmpty = false);
+// Selects the whole text of a non-empty field so that the next key replaces it.
+void selectAllText(QLineEdit* field);
+// Sets the field's text once the current event has been handled (never while the
+// field is being built or edited from its own signal).
+void setTextAfterFrame(QLineEdit* field, const QString& text);
 
 }  // namespace uikit

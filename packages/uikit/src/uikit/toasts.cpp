@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "uikit/kit_log.h"
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 #include "uikit/texts/kit_texts.h"
 #include "uikit/theme.h"
 

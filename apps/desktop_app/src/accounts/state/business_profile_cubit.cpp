@@ -1,7 +1,7 @@
 #include "accounts/state/business_profile_cubit.h"
 
 #include "uikit/file_picking.h"
-#include "uikit/text_fields.h"
+#include "uikit/validators.h"
 
 namespace accounts {
 

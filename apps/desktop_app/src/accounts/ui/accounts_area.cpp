@@ -11,7 +11,7 @@
 #include "accounts/ui/profile_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/network/connectivity_service.h"
-#include "uikit/file_picking.h"
+#include "uikit/file_dialogs.h"
 
 namespace accounts {
 namespace {

@@ -1,6 +1,7 @@
 #include "core/frame/shortcuts_button.h"
 
 #include "core/frame/frame_texts.h"
+#include "uikit/text_binding.h"
 
 #include <QEasingCurve>
 #include <QEvent>

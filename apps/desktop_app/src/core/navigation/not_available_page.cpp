@@ -1,6 +1,6 @@
 #include "core/navigation/not_available_page.h"
 
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 #include "uikit/labels.h"
 #include "uikit/theme.h"
 

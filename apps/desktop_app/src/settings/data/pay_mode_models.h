@@ -19,6 +19,9 @@ inline const QString kPayModeBank = QStringLiteral("bank");
 inline const QString kPayModeMobileBanking = QStringLiteral("mobile_banking");
 inline const QString kPayModeDue = QStringLiteral("due");
 
+// The kind of a pay mode, as its entry form chooses it.
+enum class PayModeKind { cash, bank, mobileBanking };
+
 struct PayMode {
     QString id{};
     // Built in: cannot be edited or deleted from the screens.

@@ -23,16 +23,16 @@ QString lower(const QString& text) { return text.toLower(); }
 
 // ---- Entry -------------------------------------------------------------------------------
 
-OptionKey payModeKindOf(const PayMode& payMode) {
-    if (payMode.contentKey == kPayModeBank) return OptionKey::bank;
-    if (payMode.contentKey == kPayModeMobileBanking) return OptionKey::mobileBanking;
-    if (payMode.contentKey == kPayModeCash) return OptionKey::cash;
-    if (!payMode.bankAccountNo.value_or(QString()).isEmpty()) return OptionKey::bank;
-    if (!payMode.bankPhone.value_or(QString()).isEmpty()) return OptionKey::mobileBanking;
-    return OptionKey::cash;
+PayModeKind payModeKindOf(const PayMode& payMode) {
+    if (payMode.contentKey == kPayModeBank) return PayModeKind::bank;
+    if (payMode.contentKey == kPayModeMobileBanking) return PayModeKind::mobileBanking;
+    if (payMode.contentKey == kPayModeCash) return PayModeKind::cash;
+    if (!payMode.bankAccountNo.value_or(QString()).isEmpty()) return PayModeKind::bank;
+    if (!payMode.bankPhone.value_or(QString()).isEmpty()) return PayModeKind::mobileBanking;
+    return PayModeKind::cash;
 }
 
-PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<PayMode>& edited, OptionKey kind,
+PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<PayMode>& edited, PayModeKind kind,
                              bool hasOpeningBalance, const PayModeAuthor& author, qint64 now) {
     const PayMode base = edited ? *edited
                                 : PayMode{.id = uikit::generateUuid(),
@@ -40,15 +40,15 @@ PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<
                                           .createdBy = author.userId,
                                           .createdAt = now,
                                           .businessId = author.businessId};
-    const bool bank = kind == OptionKey::bank;
-    const bool wallet = kind == OptionKey::mobileBanking;
+    const bool bank = kind == PayModeKind::bank;
+    const bool wallet = kind == PayModeKind::mobileBanking;
     auto keep = [](bool shown, const QString& text) { return shown ? text : QString(); };
     double opening = 0;
     if (hasOpeningBalance) opening = uikit::parseAmountText(input.openingBalanceText, input.amountDecimals).value_or(0.0);
     return payModeCopyWith(base, {.updatedBy = author.userId,
                                   .updatedAt = now,
                                   .name = input.name,
-                                  .contentKey = bank ? kPayModeBank : (kind == OptionKey::cash ? kPayModeCash
+                                  .contentKey = bank ? kPayModeBank : (kind == PayModeKind::cash ? kPayModeCash
                                                                                                  : kPayModeMobileBanking),
                                   .bankShortName = keep(bank, input.bankShortName),
                                   .bankAccountName = keep(bank, input.bankAccountName),
@@ -84,11 +84,11 @@ std::optional<cash::VoucherTransaction> buildOpeningTransaction(const cash::Tran
                                                       .updatedAt = payMode.updatedAt.value_or(0)});
 }
 
-uikit::ValidationResult payModeNameValidator(const QString& text, OptionKey kind, const QStringList& names,
+uikit::ValidationResult payModeNameValidator(const QString& text, PayModeKind kind, const QStringList& names,
                                              const std::optional<QString>& editedName) {
     const QString name = text.trimmed();
     if (name.isEmpty()) return uikit::tr2("Name is required!", "নাম দিতে হবে");
-    if (kind != OptionKey::cash) return std::nullopt;
+    if (kind != PayModeKind::cash) return std::nullopt;
     QStringList others;
     for (const QString& n : names) others << lower(n);
     if (editedName) others.removeOne(lower(*editedName));
@@ -140,7 +140,7 @@ PayModeEntryCubit::PayModeEntryCubit(PayModeRepository& repository, const cash::
     }
 }
 
-void PayModeEntryCubit::setPayModeKind(OptionKey kind) {
+void PayModeEntryCubit::setPayModeKind(PayModeKind kind) {
     PayModeEntryState s = state();
     s.kind = kind;
     emitState(s);
@@ -154,7 +154,7 @@ void PayModeEntryCubit::setHasOpeningBalance(bool on) {
 
 std::optional<QString> PayModeEntryCubit::duplicateName(const QString& name, const std::optional<QString>& except,
                                                         const QString& readFailure) {
-    if (state().kind != OptionKey::cash) return std::nullopt;
+    if (state().kind != PayModeKind::cash) return std::nullopt;
     try {
         for (const PayMode& p : repository_.readPayModes()) {
             if (except && p.id == *except) continue;

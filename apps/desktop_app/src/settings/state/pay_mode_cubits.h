@@ -29,8 +29,7 @@ struct PayModeEntryState {
     PayModeEntryStatus status = PayModeEntryStatus::initial;
     bool hasOpeningBalance = false;
     QString message;
-    // OptionKey::cash, OptionKey::bank or OptionKey::mobileBanking.
-    uikit::OptionKey kind = uikit::OptionKey::cash;
+    PayModeKind kind = PayModeKind::cash;
     bool operator==(const PayModeEntryState&) const = default;
 };
 
@@ -50,7 +49,7 @@ struct PayModeFormInput {
 
 // The kind a stored pay mode is edited as: its content key when that is one of the three
 // kinds, else bank with an account number, mobile banking with a phone, otherwise cash.
-uikit::OptionKey payModeKindOf(const PayMode& payMode);
+PayModeKind payModeKindOf(const PayMode& payMode);
 
 // Who saves, and when.
 struct PayModeAuthor {
@@ -61,7 +60,7 @@ struct PayModeAuthor {
 // The pay mode to save. Only the fields of the chosen kind are kept: hidden fields are saved
 // empty, so a pay mode never reopens as another kind than the one it was saved as.
 PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<PayMode>& edited,
-                             uikit::OptionKey kind, bool hasOpeningBalance, const PayModeAuthor& author, qint64 now);
+                             PayModeKind kind, bool hasOpeningBalance, const PayModeAuthor& author, qint64 now);
 // The "bank_opening" transaction of the pay mode, built new or from the existing one; nothing
 // when no such transaction type exists. Throws on a database error.
 std::optional<cash::VoucherTransaction> buildOpeningTransaction(const cash::TransactionRepository& transactions,
@@ -70,7 +69,7 @@ std::optional<cash::VoucherTransaction> buildOpeningTransaction(const cash::Tran
                                                                 const PayModeAuthor& author);
 
 // Field rules of the entry form.
-uikit::ValidationResult payModeNameValidator(const QString& text, uikit::OptionKey kind, const QStringList& names,
+uikit::ValidationResult payModeNameValidator(const QString& text, PayModeKind kind, const QStringList& names,
                                              const std::optional<QString>& editedName);
 uikit::ValidationResult payModeRequiredValidator(const QString& text, const QString& message);
 // A Bangladeshi mobile number, read with the phone-number library.
@@ -88,7 +87,7 @@ public:
     PayModeEntryCubit(PayModeRepository& repository, const cash::TransactionRepository& transactions,
                       PayModeAuthor author, std::optional<PayMode> edited, QObject* parent = nullptr);
 
-    void setPayModeKind(uikit::OptionKey kind);
+    void setPayModeKind(PayModeKind kind);
     void setHasOpeningBalance(bool on);
     void addPayMode(const PayModeFormInput& input);
     void editPayMode(const PayMode& edited, const PayModeFormInput& input);

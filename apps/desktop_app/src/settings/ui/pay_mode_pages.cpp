@@ -1,7 +1,7 @@
 #include "settings/ui/pay_mode_pages.h"
 
 #include "core/navigation/permission_guard.h"
-#include "uikit/amount_input.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
@@ -35,6 +35,21 @@ using uikit::Tx;
 using uikit::txSame;
 
 namespace {
+// The kind menu shows the pay-mode kinds by their option labels.
+OptionKey payModeKindOption(PayModeKind kind) {
+    switch (kind) {
+        case PayModeKind::bank: return OptionKey::bank;
+        case PayModeKind::mobileBanking: return OptionKey::mobileBanking;
+        case PayModeKind::cash: break;
+    }
+    return OptionKey::cash;
+}
+PayModeKind payModeKindOfOption(OptionKey key) {
+    if (key == OptionKey::bank) return PayModeKind::bank;
+    if (key == OptionKey::mobileBanking) return PayModeKind::mobileBanking;
+    return PayModeKind::cash;
+}
+
 
 constexpr Tx kPayModesTitle{"Pay Modes", "মোট পে মোড"};
 constexpr Tx kSearchPayMode{"Search Pay Mode", "পে মোড সার্চ করুন"};
@@ -252,8 +267,9 @@ PayModeEntryPage::PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMo
     uikit::bindText(caption, kSelectKind);
     kindRow->addWidget(caption);
     kindMenu_ = new uikit::ChoiceFilterMenu({OptionKey::cash, OptionKey::bank, OptionKey::mobileBanking},
-                                            cubit_->state().kind,
-                                            [this](OptionKey kind) { cubit_->setPayModeKind(kind); }, card);
+                                            payModeKindOption(cubit_->state().kind),
+                                            [this](OptionKey kind) { cubit_->setPayModeKind(payModeKindOfOption(kind)); },
+                                            card);
     kindMenu_->setObjectName(QStringLiteral("payModeKindMenu"));
     kindRow->addWidget(kindMenu_);
     kindRow->addStretch(1);
@@ -420,9 +436,9 @@ bool PayModeEntryPage::save() {
 
 void PayModeEntryPage::render() {
     const PayModeEntryState& s = cubit_->state();
-    const bool bank = s.kind == OptionKey::bank;
-    const bool wallet = s.kind == OptionKey::mobileBanking;
-    kindMenu_->setCurrent(s.kind);
+    const bool bank = s.kind == PayModeKind::bank;
+    const bool wallet = s.kind == PayModeKind::mobileBanking;
+    kindMenu_->setCurrent(payModeKindOption(s.kind));
     name_->setLabel(bank ? kBankName : kPayModeName);
     name_->setRequired(!bank);
     shortName_->setVisible(bank);

@@ -1,8 +1,10 @@
 # Reads the sources and fails on an include that crosses the layers:
 #   core -> any area (or the application root);
 #   an area's data/ -> its state/ or ui/, or QtWidgets;  state/ -> its ui/, or QtWidgets;
+#   data/ or state/ -> the widget part of the kit (packages/uikit/src; only uikit core may be used);
 #   one area's state/ or ui/ -> another area's state/ or ui/;
-#   packages/uikit -> the application (apps/ or any of its source folders).
+#   packages/uikit -> the application (apps/ or any of its source folders);
+#   the kit core (packages/uikit/core) -> the kit's widget part, or QtWidgets.
 # Usage: cmake -DAPP_SRC=<apps/desktop_app/src> -DUIKIT_SRC=<packages/uikit> -DWIDGET_HEADERS=<file>
 #              [-DEXPECT_FIXTURE=ON] -P check_layers.cmake
 # With EXPECT_FIXTURE the trees are a fixture: every file named bad_* must be refused, no other.
@@ -49,6 +51,15 @@ function(is_widget_header name out)
   endif()
 endfunction()
 
+# Whether a quoted "uikit/..." include names a header of the kit's widget part (src/).
+function(is_kit_widget_header name out)
+  if(name MATCHES "^uikit/" AND EXISTS "${UIKIT_SRC}/src/${name}")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The layer of a path below the source root: "<prefix>;<layer>" for .../data/, .../state/, .../ui/.
 function(layer_of rel out_prefix out_layer)
   if(rel MATCHES "^(.*)/(data|state|ui)/")
@@ -78,6 +89,12 @@ foreach(rel IN LISTS app_files)
            AND NOT inc_top STREQUAL top AND inc_layer MATCHES "^(state|ui)$")
       refuse("${rel}" "\"${inc}\"" "another area's ${inc_layer}/: use its data/")
     endif()
+    if(layer MATCHES "^(data|state)$")
+      is_kit_widget_header("${inc}" kit_widget)
+      if(kit_widget)
+        refuse("${rel}" "\"${inc}\"" "${layer}/ uses only the kit core, not its widgets")
+      endif()
+    endif()
   endforeach()
   if(layer MATCHES "^(data|state)$")
     foreach(inc IN LISTS angled)
@@ -101,7 +118,21 @@ foreach(rel IN LISTS kit_files)
     if(inc_top STREQUAL "apps" OR inc_top IN_LIST app_roots)
       refuse("uikit/${rel}" "\"${inc}\"" "the kit depends on nothing of the application")
     endif()
+    if(rel MATCHES "^core/")
+      is_kit_widget_header("${inc}" kit_widget)
+      if(kit_widget)
+        refuse("uikit/${rel}" "\"${inc}\"" "the kit core uses none of the kit's widgets")
+      endif()
+    endif()
   endforeach()
+  if(rel MATCHES "^core/")
+    foreach(inc IN LISTS angled)
+      is_widget_header("${inc}" widget)
+      if(widget)
+        refuse("uikit/${rel}" "<${inc}>" "the kit core uses no widgets")
+      endif()
+    endforeach()
+  endif()
 endforeach()
 
 if(NOT kit_files)

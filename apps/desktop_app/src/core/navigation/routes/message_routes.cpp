@@ -1,7 +1,7 @@
 #include "core/navigation/routes/message_routes.h"
 
 #include "core/navigation/navigator.h"
-#include "uikit/l10n.h"
+#include "uikit/text_binding.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

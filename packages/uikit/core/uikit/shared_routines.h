@@ -8,8 +8,6 @@
 #include <type_traits>
 #include <vector>
 
-class QLineEdit;
-
 namespace uikit {
 
 // The value's text, or "N/A" when it is absent or its text is empty (no trimming).
@@ -24,12 +22,6 @@ template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Numb
 QString textOrNA(const std::optional<Number>& value) {
     return value ? QString::number(*value) : textOrNA(std::optional<QString>());
 }
-
-// Selects the whole text of a non-empty field so that the next key replaces it.
-void selectAllText(QLineEdit* field);
-// Sets the field's text once the current event has been handled (never while the
-// field is being built or edited from its own signal).
-void setTextAfterFrame(QLineEdit* field, const QString& text);
 
 // Sum of the selector's value over the sequence: 0 for whole-number results, 0.0 otherwise.
 template <typename Sequence, typename Selector>

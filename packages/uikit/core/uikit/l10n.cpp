@@ -1,8 +1,5 @@
 #include "uikit/l10n.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
 #include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
@@ -99,19 +96,6 @@ void onLanguageChanged(QObject* owner, std::function<void()> apply) {
     apply();
     QObject::connect(&LanguageController::instance(), &LanguageController::languageChanged, owner,
                      [apply = std::move(apply)](Language) { apply(); });
-}
-
-void bindText(QLabel* label, Tx tx) {
-    onLanguageChanged(label, [label, tx] { label->setText(tr2(tx)); });
-}
-void bindText(QAbstractButton* button, Tx tx) {
-    onLanguageChanged(button, [button, tx] { button->setText(tr2(tx)); });
-}
-void bindPlaceholder(QLineEdit* edit, Tx tx) {
-    onLanguageChanged(edit, [edit, tx] { edit->setPlaceholderText(tr2(tx)); });
-}
-void bindToolTip(QWidget* widget, Tx tx) {
-    onLanguageChanged(widget, [widget, tx] { widget->setToolTip(tr2(tx)); });
 }
 
 }  // namespace uikit

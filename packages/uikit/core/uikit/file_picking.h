@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <vector>
 
-class QWidget;
-
 namespace uikit {
 
 // A pick failure whose message is meant for the user; state objects catch it and show it.
@@ -49,10 +47,6 @@ public:
     virtual std::optional<QString> pickImage(PickSource source) = 0;
     virtual std::optional<QString> pickFile(const std::vector<FileTypeGroup>& groups) = 0;
 };
-
-// The desktop backend: the system's open-file dialog for both (there is no camera here;
-// a camera pick fails).
-std::unique_ptr<FilePickerBackend> desktopFilePicker(QWidget* dialogParent = nullptr);
 
 // The extension of a path: from the last dot of the file name, with the dot, letters as
 // written; empty without a dot.

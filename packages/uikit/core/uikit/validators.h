@@ -24,4 +24,14 @@ ValidationResult amountRequiredPositiveValidator(const std::optional<QString>& t
 ValidationResult amountPositiveValidator(const QString& text);
 ValidationResult percentageValidator(const std::optional<QString>& text);
 
+// Validators of the named text fields.
+ValidationResult businessNameValidator(const std::optional<QString>& text);
+ValidationResult businessAddressValidator(const std::optional<QString>& text);
+ValidationResult titleValidator(const std::optional<QString>& text);
+// The amount half of the discount pair: the base amount is the sub total text.
+ValidationResult discountAmountValidator(const QString& text, const QString& baseAmountText);
+
+// The discount input filter: digits with at most one decimal point.
+bool isDiscountInputAllowed(const QString& text);
+
 }  // namespace uikit

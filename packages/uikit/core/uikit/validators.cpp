@@ -4,6 +4,8 @@
 #include "uikit/number_format.h"
 #include "uikit/texts/validator_texts.h"
 
+#include <QRegularExpression>
+
 namespace uikit {
 
 namespace vt = validator_texts;
@@ -15,6 +17,14 @@ QString message(const Tx& tx) { return ValidatorsConfig::l10n().text(tx); }
 bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
 bool isBlank(const std::optional<QString>& text) { return !text || isBlank(*text); }
 std::optional<double> readNumber(const QString& text) { return parseAmountText(text, 2); }
+
+constexpr Tx kBusinessAddressRequired{"Business address is required!", "ব্যবসার ঠিকানা দিতে হবে"};
+constexpr Tx kBusinessNameRequired{"Business name is required!", "ব্যবসার নাম দিতে হবে"};
+constexpr Tx kTitleRequired{"Title is required!", "শিরোনাম প্রয়োজন!"};
+constexpr Tx kTitleNumber{"Title should't represent as number!", "শিরোনাম সংখ্যারূপে উপস্থাপন করা উচিত নয়!"};
+constexpr Tx kDiscountAmountBelow0{"Discount can not be less than 0", "ডিসকাউন্ট মূল্য 0% এর কম হতে পারে না"};
+constexpr Tx kDiscountAboveSubTotal = txSame("Discount price can not greater than sub total price");
+constexpr Tx kInvalidValue{"Invalid Value", "সংখ্যাটি সঠিক নয়।"};
 }  // namespace
 
 ValidationResult discountPercentValidator(const QString& text) {
@@ -113,6 +123,46 @@ ValidationResult percentageValidator(const std::optional<QString>& text) {
     if (*number < 0) return message(vt::percentageAbove0);
     if (*number > 100) return message(vt::percentageAtMost100);
     return std::nullopt;
+}
+
+// ---- the named text fields' rules ----
+
+ValidationResult businessNameValidator(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    if (text->trimmed().isEmpty()) return message(kBusinessNameRequired);
+    return std::nullopt;
+}
+
+ValidationResult businessAddressValidator(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    if (text->trimmed().isEmpty()) return message(kBusinessAddressRequired);
+    return std::nullopt;
+}
+
+ValidationResult titleValidator(const std::optional<QString>& text) {
+    if (!text || text->trimmed().isEmpty()) return message(kTitleRequired);
+    const QString trimmed = text->trimmed();
+    bool isInt = false;
+    trimmed.toLongLong(&isInt);
+    bool isDouble = false;
+    trimmed.toDouble(&isDouble);
+    if (isInt || isDouble) return message(kTitleNumber);
+    return std::nullopt;
+}
+
+ValidationResult discountAmountValidator(const QString& text, const QString& baseAmountText) {
+    if (text.isEmpty()) return std::nullopt;
+    const auto value = parseAmountText(text);
+    if (!value) return message(kInvalidValue);
+    if (*value < 0) return message(kDiscountAmountBelow0);
+    const double base = parseAmountText(baseAmountText).value_or(0);
+    if (base < *value) return message(kDiscountAboveSubTotal);
+    return std::nullopt;
+}
+
+bool isDiscountInputAllowed(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^\\d*\\.?\\d*$"));
+    return pattern.match(text).hasMatch();
 }
 
 }  // namespace uikit

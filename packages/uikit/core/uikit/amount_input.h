@@ -4,13 +4,10 @@
 // leading "-" only where the field allows it. A key or a paste that breaks the rule is refused
 // as a whole (the text stays as it was) and the field says why; nothing is dropped silently.
 #include <QString>
-#include <QValidator>
 
 #include <optional>
 
 namespace uikit {
-
-class LabeledTextField;
 
 struct AmountInputRule {
     int decimals = 2;           // 2 to 6, the device's decimal setting
@@ -27,24 +24,5 @@ QString amountInputMessage(AmountInputProblem problem, const AmountInputRule& ru
 QString normalizedAmountText(const QString& text);
 // The number the text stands for, rounded to the rule's places; none when it does not read.
 std::optional<double> readAmountInput(const QString& text, const AmountInputRule& rule);
-
-// The key filter of an amount field; `refused` tells which rule a refused edit broke.
-class AmountInputValidator : public QValidator {
-    Q_OBJECT
-public:
-    AmountInputValidator(AmountInputRule rule, QObject* parent = nullptr);
-    State validate(QString& input, int& pos) const override;
-    const AmountInputRule& rule() const { return rule_; }
-
-signals:
-    void refused(AmountInputProblem problem) const;
-
-private:
-    AmountInputRule rule_;
-};
-
-// Puts the rule on a one-line field: refused edits show their message under the field until
-// the next accepted edit.
-void applyAmountInputRule(LabeledTextField* field, AmountInputRule rule);
 
 }  // namespace uikit

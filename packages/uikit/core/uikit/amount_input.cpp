@@ -2,9 +2,7 @@
 
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
-#include "uikit/text_fields.h"
 
-#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace uikit {
@@ -54,33 +52,6 @@ QString amountInputMessage(AmountInputProblem problem, const AmountInputRule& ru
 std::optional<double> readAmountInput(const QString& text, const AmountInputRule& rule) {
     if (amountInputProblem(text, rule) != AmountInputProblem::none) return std::nullopt;
     return parseAmountText(normalizedAmountText(text), rule.decimals);
-}
-
-AmountInputValidator::AmountInputValidator(AmountInputRule rule, QObject* parent) : QValidator(parent), rule_(rule) {}
-
-QValidator::State AmountInputValidator::validate(QString& input, int&) const {
-    const AmountInputProblem problem = amountInputProblem(input, rule_);
-    if (problem == AmountInputProblem::none) return Acceptable;
-    emit refused(problem);
-    return Invalid;
-}
-
-void applyAmountInputRule(LabeledTextField* field, AmountInputRule rule) {
-    QLineEdit* line = field ? field->lineEdit() : nullptr;
-    if (!line) return;
-    auto* validator = new AmountInputValidator(rule, line);
-    line->setValidator(validator);
-    line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto refusedShown = std::make_shared<bool>(false);
-    QObject::connect(validator, &AmountInputValidator::refused, field, [field, rule, refusedShown](AmountInputProblem p) {
-        *refusedShown = true;
-        field->setErrorText(amountInputMessage(p, rule));
-    });
-    QObject::connect(field, &LabeledTextField::textChanged, field, [field, refusedShown] {
-        if (!*refusedShown) return;
-        *refusedShown = false;
-        field->clearError();
-    });
 }
 
 }  // namespace uikit

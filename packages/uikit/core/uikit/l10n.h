@@ -6,11 +6,6 @@
 #include <functional>
 #include <memory>
 
-class QAbstractButton;
-class QLabel;
-class QLineEdit;
-class QWidget;
-
 namespace uikit {
 
 // Values of the device setting "language" (stored by name).
@@ -101,10 +96,5 @@ struct ValidatorsConfig {
 
 // Runs `apply` now and again after every language change, for as long as `owner` lives.
 void onLanguageChanged(QObject* owner, std::function<void()> apply);
-// Keeps a widget's text in the current language.
-void bindText(QLabel* label, Tx tx);
-void bindText(QAbstractButton* button, Tx tx);
-void bindPlaceholder(QLineEdit* edit, Tx tx);
-void bindToolTip(QWidget* widget, Tx tx);
 
 }  // namespace uikit

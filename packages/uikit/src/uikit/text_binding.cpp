@@ -1,0 +1,22 @@
+#include "uikit/text_binding.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace uikit {
+
+void bindText(QLabel* label, Tx tx) {
+    onLanguageChanged(label, [label, tx] { label->setText(tr2(tx)); });
+}
+void bindText(QAbstractButton* button, Tx tx) {
+    onLanguageChanged(button, [button, tx] { button->setText(tr2(tx)); });
+}
+void bindPlaceholder(QLineEdit* edit, Tx tx) {
+    onLanguageChanged(edit, [edit, tx] { edit->setPlaceholderText(tr2(tx)); });
+}
+void bindToolTip(QWidget* widget, Tx tx) {
+    onLanguageChanged(widget, [widget, tx] { widget->setToolTip(tr2(tx)); });
+}
+
+}  // namespace uikit
