@@ -8,6 +8,7 @@
 #include "core/help/ui/help_and_support_page.h"
 #include "uikit/buttons.h"
 #include "uikit/pin_pad.h"
+#include "uikit/small_views.h"
 #include "uikit/text_fields.h"
 
 #include <QApplication>
@@ -71,6 +72,27 @@ TEST(OnboardingBack, ASecondRequestWithinOneAndAHalfSecondsCloses) {
     page.next();
     EXPECT_FALSE(page.handleBackRequest(1));
     EXPECT_EQ(page.currentPage(), 0) << "a later page goes back one page";
+}
+
+TEST(OnboardingSlides, EachSlideDrawsItsIllustrationAboveTheTitle) {
+    FakeSession session;
+    OnboardingPage page(session, {});
+    page.resize(1280, 720);
+    page.show();
+    for (int slide = 1; slide <= 2; ++slide) {
+        SCOPED_TRACE(slide);
+        auto* picture = page.findChild<uikit::FittedPicture*>(QStringLiteral("onboardingPicture%1").arg(slide));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->isLoaded());
+        ASSERT_TRUE(waitUntil([&] { return picture->isVisible() && picture->height() > 100; }));
+        const QImage shot = picture->grab().toImage();
+        int primary = 0;
+        for (int y = 0; y < shot.height(); y += 3)
+            for (int x = 0; x < shot.width(); x += 3)
+                if (shot.pixelColor(x, y) == QColor(0x38, 0x59, 0xE1)) ++primary;
+        EXPECT_GT(primary, 50) << "the picture itself, not an empty gap";
+        page.next();
+    }
 }
 
 TEST_F(ProfileScreens, TheSignUpTermsLinkOpensTheTerms) {

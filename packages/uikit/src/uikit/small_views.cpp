@@ -365,41 +365,32 @@ int pdfDashCount(double width, double dash) {
 
 // ---- AuthIllustration ----
 
-namespace {
-// The picture of a sign-in or sign-up screen, centred in its half of the window with its
-// proportions kept.
-class IllustrationPanel : public QLabel {
-public:
-    IllustrationPanel(const QString& asset, QWidget* parent)
-        : QLabel(parent), renderer_(asset.startsWith(QLatin1Char(':')) ? asset : assetPath(asset)) {}
+FittedPicture::FittedPicture(const QString& asset, int margin, QWidget* parent)
+    : QLabel(parent), renderer_(asset.startsWith(QLatin1Char(':')) ? asset : assetPath(asset)), margin_(margin) {}
 
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);  // the panel's background
-        if (!renderer_.isValid()) return;
-        const QSizeF natural = renderer_.defaultSize().isEmpty() ? QSizeF(1, 1) : QSizeF(renderer_.defaultSize());
-        const QRectF room = QRectF(rect()).adjusted(40, 40, -40, -40);
-        if (room.width() <= 0 || room.height() <= 0) return;
-        // Scaled down to fit, never up.
-        const QSizeF drawn = natural.width() <= room.width() && natural.height() <= room.height()
-                                 ? natural
-                                 : natural.scaled(room.size(), Qt::KeepAspectRatio);
-        const QRectF target(room.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer_.render(&painter, target);
-    }
+bool FittedPicture::isLoaded() const { return renderer_.isValid(); }
 
-private:
-    QSvgRenderer renderer_;
-};
-}  // namespace
+void FittedPicture::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);  // the background, when a style sheet gives one
+    if (!renderer_.isValid()) return;
+    const QSizeF natural = renderer_.defaultSize().isEmpty() ? QSizeF(1, 1) : QSizeF(renderer_.defaultSize());
+    const QRectF room = QRectF(rect()).adjusted(margin_, margin_, -margin_, -margin_);
+    if (room.width() <= 0 || room.height() <= 0) return;
+    // Scaled down to fit, never up.
+    const QSizeF drawn = natural.width() <= room.width() && natural.height() <= room.height()
+                             ? natural
+                             : natural.scaled(room.size(), Qt::KeepAspectRatio);
+    const QRectF target(room.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer_.render(&painter, target);
+}
 
 AuthIllustration::AuthIllustration(const QString& illustrationAsset, QWidget* form, QWidget* parent)
     : QWidget(parent), asset_(illustrationAsset), form_(form) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    art_ = new IllustrationPanel(illustrationAsset, this);
+    art_ = new FittedPicture(illustrationAsset, 40, this);
     art_->setObjectName(QStringLiteral("authIllustration"));
     art_->setStyleSheet(QStringLiteral("#authIllustration { background: #EEEEEE; border-top-right-radius: 16px;"
                                        " border-bottom-right-radius: 16px; }"));

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QSvgRenderer>
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
@@ -192,6 +193,21 @@ private:
 int pdfDashCount(double width, double dash = 1.5);
 
 // Illustration beside the form; on mobile (or without an illustration) the form alone.
+// An SVG picture centred in the widget with its proportions kept, scaled down to fit (never up)
+// inside `margin` pixels of clear space; the path may be given with or without ":/".
+class FittedPicture : public QLabel {
+public:
+    FittedPicture(const QString& asset, int margin = 0, QWidget* parent = nullptr);
+    bool isLoaded() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSvgRenderer renderer_;
+    int margin_;
+};
+
 class AuthIllustration : public QWidget {
     Q_OBJECT
 public:

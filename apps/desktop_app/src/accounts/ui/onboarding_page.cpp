@@ -5,6 +5,7 @@
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
+#include "uikit/small_views.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,11 +35,16 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
     pages_ = new QStackedWidget(this);
     const std::pair<uikit::Tx, uikit::Tx> slides[] = {{texts::page1Title, texts::page1Text},
                                                       {texts::page2Title, texts::page2Text}};
+    const QString pictures[] = {QStringLiteral("packages/uikit/assets/images/onboarding_1.svg"),
+                                QStringLiteral("packages/uikit/assets/images/onboarding_2.svg")};
     for (int i = 0; i < 2; ++i) {
         auto* slide = new QWidget;
         auto* column = new QVBoxLayout(slide);
         if (i == 1) column->addWidget(parts::logo(slide), 0, Qt::AlignHCenter);
-        column->addStretch(10);
+        auto* picture = new uikit::FittedPicture(pictures[i], 0, slide);
+        picture->setObjectName(QStringLiteral("onboardingPicture%1").arg(i + 1));
+        picture->setMinimumHeight(1);
+        column->addWidget(picture, 10);
         column->addWidget(parts::textLabel(slides[i].first, 20, 500, slide));
         column->addStretch(1);
         auto* body = parts::textLabel(slides[i].second, 14, 500, slide);
