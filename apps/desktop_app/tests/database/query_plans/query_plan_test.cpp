@@ -151,6 +151,18 @@ std::optional<QString> plannedTable(const QString& planned, const QMap<QString, 
     return std::nullopt;
 }
 
+// The schema table a plan line reads: the table its index belongs to (whatever alias the query
+// reused), else the table its name or alias stands for.
+std::optional<QString> accessedTable(const QString& planned, const QString& index, const QMap<QString, QString>& aliases,
+                                     const Read& read) {
+    if (!index.isEmpty()) {
+        const auto owner =
+            read(QStringLiteral("SELECT tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?"), {index});
+        if (!owner.rows.empty()) return schemaTableOf(owner.rows.front().at(0).toString());
+    }
+    return plannedTable(planned, aliases);
+}
+
 // A view's name in a plan is the scan of its rows gathered for a write through its triggers.
 bool isView(const QString& name, const Read& read) {
     const auto type = read(QStringLiteral("SELECT type FROM sqlite_schema WHERE name = ?"), {name});
@@ -164,19 +176,16 @@ QStringList planFaults(const PlannedQuery& q, const Read& read) {
     static const QRegularExpression viaKey(QStringLiteral(" USING (?:INTEGER )?PRIMARY KEY \\((\\w+)"));
     const auto plan = read(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
     const int detail = int(plan.columns.indexOf(QStringLiteral("detail")));
+    const QMap<QString, QString> aliases = aliasesOf(q.sql);
     QStringList faults;
     std::vector<bool> seen(q.accesses.size(), false);
     for (const QVariantList& row : plan.rows) {
         const QString line = row.at(detail).toString();
         const auto m = access.match(line);
         if (!m.hasMatch()) continue;
-        std::optional<QString> table = plannedTable(m.captured(2), aliasesOf(q.sql));
-        // An index names its table, whatever alias the query reused.
-        if (const auto i = viaIndex.match(m.captured(3)); i.hasMatch()) {
-            const auto owner = read(QStringLiteral("SELECT tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?"),
-                                    {i.captured(1)});
-            if (!owner.rows.empty()) table = schemaTableOf(owner.rows.front().at(0).toString());
-        }
+        const auto i = viaIndex.match(m.captured(3));
+        const std::optional<QString> table =
+            accessedTable(m.captured(2), i.hasMatch() ? i.captured(1) : QString(), aliases, read);
         if (!table || q.smallTables.contains(*table) || isView(m.captured(2), read)) continue;
         const bool search = m.captured(1) == QStringLiteral("SEARCH");
         const QString rest = m.captured(3);
@@ -209,16 +218,16 @@ QStringList planFaults(const PlannedQuery& q, const Read& read) {
 // The indexes the plan reads the query's large tables by, primary keys left out (they cannot go).
 QStringList indexesUsed(SyncDatabase& db, const PlannedQuery& q) {
     static const QRegularExpression viaIndex(QStringLiteral("^(?:SEARCH|SCAN) (\\S+) USING (?:COVERING )?INDEX (\\S+)"));
+    const QMap<QString, QString> aliases = aliasesOf(q.sql);
     QStringList names;
     const auto plan = db.getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
     const int detail = int(plan.columns.indexOf(QStringLiteral("detail")));
     for (const QVariantList& row : plan.rows) {
         const auto m = viaIndex.match(row.at(detail).toString());
         if (!m.hasMatch() || m.captured(2).startsWith(QStringLiteral("sqlite_autoindex_"))) continue;
-        std::optional<QString> table = plannedTable(m.captured(1), aliasesOf(q.sql));
-        const auto owner = db.getAll(QStringLiteral("SELECT tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?"),
-                                     {m.captured(2)});
-        if (!owner.rows.empty()) table = schemaTableOf(owner.rows.front().at(0).toString());
+        const std::optional<QString> table = accessedTable(
+            m.captured(1), m.captured(2), aliases,
+            [&](const QString& sql, const QVariantList& params) { return db.getAll(sql, params); });
         if (!table || q.smallTables.contains(*table) || names.contains(m.captured(2))) continue;
         names << m.captured(2);
     }
