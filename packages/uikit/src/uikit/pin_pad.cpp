@@ -16,12 +16,14 @@
 #include "uikit/dates.h"
 #include "uikit/icons.h"
 #include "uikit/number_format.h"
+#include "uikit/small_views.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
 
 namespace uikit {
 
 namespace {
+constexpr int kEnterPinPictureHeight = 150;
 constexpr Tx kEnterPin{"Enter pin code", "পিন কোড দিন"};
 constexpr Tx kVerifyPin{"Verify pin", "পিন যাচাই করুন"};
 constexpr Tx kForgotPin{"Forgot your PIN?", "আপনার পিন ভুলে গিয়েছেন?"};
@@ -138,6 +140,10 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
 
     const bool entryLike = mode == PinFormType::entry || mode == PinFormType::verify;
     if (entryLike) {
+        auto* illustration = new FittedPicture(QStringLiteral("packages/uikit/assets/images/enter_pin.svg"), 0, content_);
+        illustration->setObjectName(QStringLiteral("enterPinPicture"));
+        illustration->setFixedHeight(kEnterPinPictureHeight);
+        column->addWidget(illustration);
         const QString title = tr2(mode == PinFormType::verify ? kVerifyPin : kEnterPin);
         std::optional<QString> subtitle;
         if (mode == PinFormType::verify) subtitle = verifySubtitle.value_or(QString());
