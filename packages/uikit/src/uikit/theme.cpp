@@ -74,6 +74,10 @@ QPushButton[role="drawerTile"]:checked, QToolButton[role="drawerIcon"][selected=
 QPushButton[role="drawerTile"][group="true"]:checked { background: rgba(255, 255, 255, 40); color: white; }
 QToolButton[role="drawerIcon"] { background: transparent; border: none; border-radius: 8px; }
 QLabel[role="drawerFooter"] { color: white; font-size: 12px; }
+QWidget[role="drawer"] QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
+QWidget[role="drawer"] QScrollBar::handle:vertical { background: rgba(255, 255, 255, 110); border-radius: 3px; min-height: 24px; }
+QWidget[role="drawer"] QScrollBar::add-line:vertical, QWidget[role="drawer"] QScrollBar::sub-line:vertical { height: 0; }
+QWidget[role="drawer"] QScrollBar::add-page:vertical, QWidget[role="drawer"] QScrollBar::sub-page:vertical { background: none; }
 QLabel[role="drawerLogo"] { background: white; border-radius: 8px; padding: 2px; }
 QToolButton[role="quickSale"] { background: %7; color: %1; border: none; font-size: 12px; font-weight: 600; }
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }

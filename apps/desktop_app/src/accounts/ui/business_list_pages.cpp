@@ -8,7 +8,9 @@
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/labels.h"
 #include "uikit/layout.h"
+#include "uikit/phone_field.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
@@ -31,7 +33,7 @@ constexpr Tx kNeedsInternet{"This operation required internet connection", "এ�
 constexpr Tx kYourBusiness{"Your business", "আপনার ব্যবসা"};
 constexpr Tx kSearch{"Search", "সার্চ করুন"};
 constexpr Tx kBusiness{"Business", "বিজনেস"};
-constexpr Tx kSn{"SN", "SN"};
+constexpr Tx kSn{"SN", "ক্রমিক"};
 constexpr Tx kName{"Name", "নাম"};
 constexpr Tx kAddress{"Address", "ঠিকানা"};
 constexpr Tx kPhoneNumber{"Phone number", "ফোন নম্বর"};
@@ -50,7 +52,8 @@ constexpr Tx kLoading = uikit::txSame("Loading ");
 QString roleKindLabelOf(const QString& roleName) {
     QString kind = roleName.section(QLatin1Char('_'), 0, 0);
     if (!kind.isEmpty()) kind[0] = kind[0].toUpper();
-    return kind;
+    // The owner's badge is in the catalogue; other roles carry the names their business gave them.
+    return kind == QLatin1String("Owner") ? uikit::enumLabel(uikit::OptionKey::owner) : kind;
 }
 
 uikit::RowPermissions rowPermissions(const core::MenuPermission& p) {
@@ -164,7 +167,7 @@ void BusinessManagementPage::rebuildTable(const UserBusinessListState& state) {
             uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700},
             uikit::TableCell{b.businessName},
             uikit::TableCell{b.businessAddress},
-            uikit::TableCell{b.businessPhone},
+            uikit::TableCell{uikit::localPhoneText(b.businessPhone)},
             uikit::TableCell{roleKindLabelOf(b.roleName), kind == QLatin1String("owner")
                                                                ? uikit::ConditionTextType::negative
                                                                : uikit::ConditionTextType::positive},

@@ -37,7 +37,7 @@ namespace {
 using uikit::Tx;
 
 constexpr Tx kTotalUsers{"Total users", "মোট ব্যবহারকারী"};
-constexpr Tx kSn{"SN", "SN"};
+constexpr Tx kSn{"SN", "ক্রমিক"};
 constexpr Tx kName{"Name", "নাম"};
 constexpr Tx kAddress{"Address", "ঠিকানা"};
 constexpr Tx kPhoneNumber{"Phone number", "ফোন নম্বর"};
@@ -143,7 +143,7 @@ void BusinessUserListPage::rebuildTable(const BusinessUserListState& state) {
             uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700},
             uikit::TableCell{u.userName},
             uikit::TableCell{u.billingAddress},
-            uikit::TableCell{u.userPhone},
+            uikit::TableCell{uikit::localPhoneText(u.userPhone)},
             uikit::TableCell{roleLabel(u.roleName),
                              ownOwnerRow ? uikit::ConditionTextType::negative : uikit::ConditionTextType::positive},
             uikit::TableCell{}};
@@ -346,7 +346,7 @@ void BusinessUserEntryPage::render(const BusinessUserEntryState& previous, const
     if (now.user) {
         cardName_->setText(now.user->userName);
         cardAddress_->setText(uikit::tr2(kAddress) + QStringLiteral(": ") + now.user->billingAddress);
-        cardPhone_->setText(uikit::tr2(kPhoneNumber) + QStringLiteral(": ") + now.user->userPhone);
+        cardPhone_->setText(uikit::tr2(kPhoneNumber) + QStringLiteral(": ") + uikit::localPhoneText(now.user->userPhone));
     }
     const QList<BusinessRole> roles = now.roles.value_or(QList<BusinessRole>{});
     {

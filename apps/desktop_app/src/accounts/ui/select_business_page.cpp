@@ -6,6 +6,8 @@
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
+#include "uikit/labels.h"
+#include "uikit/phone_field.h"
 #include "uikit/scanner.h"
 #include "uikit/small_views.h"
 #include "uikit/status_views.h"
@@ -52,6 +54,12 @@ QIcon roundShopIcon() {
         return result;
     }();
     return icon;
+}
+
+// The owner's badge is in the catalogue; other roles carry the names their business gave them.
+QString shownRoleKind(const QString& roleName) {
+    const QString kind = roleKindLabel(roleName);
+    return kind == QLatin1String("Owner") ? uikit::enumLabel(uikit::OptionKey::owner) : kind;
 }
 
 QWidget* picture(const QString& asset, int height, QWidget* parent) {
@@ -224,7 +232,8 @@ void SelectBusinessPage::rebuildList(const BusinessSelectionState& state) {
     }
     for (const UserBusinessItem& business : state.businesses) {
         auto* tile = new QRadioButton(QStringLiteral("%1\n%2 | %3")
-                                          .arg(business.businessName, business.businessPhone, business.businessAddress));
+                                          .arg(business.businessName, uikit::localPhoneText(business.businessPhone),
+                                               business.businessAddress));
         tile->setObjectName(QStringLiteral("businessTile_") + business.businessId);
         tile->setIcon(roundShopIcon());
         tile->setIconSize(QSize(kShopPictureSize, kShopPictureSize));
@@ -244,7 +253,7 @@ void SelectBusinessPage::render(const BusinessSelectionState& previous, const Bu
         if (auto* tile = qobject_cast<QRadioButton*>(tiles_->itemAt(i)->widget()))
             tile->setChecked(now.businesses.value(i) == now.selected);
     selectedLine_->setText(uikit::tr2(texts::type) + "/" + uikit::tr2(texts::role) + ": <b>" +
-                           now.selected.businessType.toHtmlEscaped() + "</b>  [" + roleKindLabel(now.selected.roleName) +
+                           now.selected.businessType.toHtmlEscaped() + "</b>  [" + shownRoleKind(now.selected.roleName) +
                            "]");
     uikit::bindText(noneButton_, now.wantsOwnBusiness ? texts::createNewBusiness : texts::signOut);
     parts::showAlertWhenNew(previous.alert, now.alert, this);

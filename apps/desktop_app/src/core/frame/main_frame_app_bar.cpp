@@ -89,7 +89,7 @@ void MainFrame::updateAppBar() {
     const bool canPop = context_.navigator && context_.navigator->canPop();
     leading_->setIcon(style()->standardIcon(canPop ? QStyle::SP_ArrowBack : QStyle::SP_DirHomeIcon));
     leading_->setEnabled(canPop);
-    title_->setText(context_.navigator ? appBarTitle(context_.navigator->location()) : QString());
+    title_->setText(context_.navigator ? shownAppBarTitle(context_.navigator->location()) : QString());
     const QString name = lastState_.userBusiness.businessName;
     businessName_->setText(name.isEmpty() ? uikit::tr2(frame_texts::notAvailableText) : name);
     userName_->setText(lastState_.user.userName);
