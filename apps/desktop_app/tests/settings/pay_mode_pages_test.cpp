@@ -2,6 +2,7 @@
 
 #include "settings/ui/pay_mode_pages.h"
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -51,6 +52,12 @@ protected:
     void SetUp() override { uikit::setCurrentLanguage(GetParam()); }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
     QString suffix() const { return GetParam() == uikit::Language::english ? "en" : "bn"; }
+    // In Bangla every text of the page is Bangla but the names of the ledger's pay modes.
+    void expectNoEnglishLeftInBangla(const QWidget& page) const {
+        if (GetParam() != uikit::Language::bengali) return;
+        const QStringList left = testing_support::englishLeftovers(&page, {"Cash", "City", "Bank", "Bkash"});
+        EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+    }
 };
 
 TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
@@ -82,6 +89,7 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     EXPECT_EQ(actionsOf(cash), QStringList({"View"})) << "a global pay mode is only viewed";
     EXPECT_TRUE(actionsOf(wallet).contains("Delete"));
     EXPECT_TRUE(save(page, "pay_mode_list_" + suffix()));
+    expectNoEnglishLeftInBangla(page);
 
     // Without the delete right: the permission alert and no confirmation.
     page.deleteRow(wallet);
@@ -142,6 +150,7 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     EXPECT_EQ(inCells, QStringList({"", "600.00", "Due (250.00)", "", "300.00"}));
     EXPECT_EQ(outCells, QStringList({"", "", "", "120.00", ""}));
     EXPECT_TRUE(save(page, "pay_mode_details_" + suffix()));
+    expectNoEnglishLeftInBangla(page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PayModePages,

@@ -24,6 +24,11 @@ namespace uikit {
 
 namespace {
 constexpr int kEnterPinPictureHeight = 150;
+constexpr Tx kEnterPreviousPin{"Enter previous pin code", "আগের পিন কোড দিন"};
+constexpr Tx kSetNewPin{"Set new pin code", "নতুন পিন কোড দিন"};
+constexpr Tx kConfirmNewPin{"Confirm new pin code", "নতুন পিন কোড নিশ্চিত করুন"};
+constexpr Tx kSetPin{"Set pin code", "পিন কোড দিন"};
+constexpr Tx kConfirmPin{"Confirm pin code", "পিন কোড নিশ্চিত করুন"};
 constexpr Tx kEnterPin{"Enter pin code", "পিন কোড দিন"};
 constexpr Tx kVerifyPin{"Verify pin", "পিন যাচাই করুন"};
 constexpr Tx kForgotPin{"Forgot your PIN?", "আপনার পিন ভুলে গিয়েছেন?"};
@@ -172,11 +177,11 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
         setPinVisible(std::nullopt);
     } else {
         const bool change = mode == PinFormType::change;
-        if (change) oldPin_ = addField(column, QStringLiteral("Enter previous pin code"), callbacks_.onOldPinChanged);
+        if (change) oldPin_ = addField(column, tr2(kEnterPreviousPin), callbacks_.onOldPinChanged);
         if (oldPin_) oldPin_->setObjectName(QStringLiteral("oldPinField"));
-        newPin_ = addField(column, change ? QStringLiteral("Set new pin code") : QStringLiteral("Set pin code"),
+        newPin_ = addField(column, tr2(change ? kSetNewPin : kSetPin),
                            callbacks_.onNewPinChanged);
-        confirmPin_ = addField(column, change ? QStringLiteral("Confirm new pin code") : QStringLiteral("Confirm pin code"),
+        confirmPin_ = addField(column, tr2(change ? kConfirmNewPin : kConfirmPin),
                                callbacks_.onConfirmPinChanged);
         newPin_->setObjectName(QStringLiteral("newPinField"));
         confirmPin_->setObjectName(QStringLiteral("confirmPinField"));

@@ -82,8 +82,8 @@ constexpr Tx kSearchParties{"Search Parties", "সার্চ পার্ট�
 constexpr Tx kDateColumn{"Date", "তারিখ"};
 constexpr Tx kCustomerName{"Customer Name", "গ্রাহকের নাম"};
 constexpr Tx kTransactionType{"Transaction Type", "লেনদেনের ধরণ"};
-constexpr Tx kInAmount = txSame("In Amount");
-constexpr Tx kOutAmount = txSame("Out Amount");
+constexpr Tx kInAmount{"In Amount", "জমার পরিমাণ"};
+constexpr Tx kOutAmount{"Out Amount", "খরচের পরিমাণ"};
 
 const QColor kNegativeRed(0xFF, 0x5A, 0x60);
 

@@ -4,6 +4,7 @@
 #include "core/network/network_failure.h"
 
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
 #include "uikit/theme.h"
@@ -245,6 +246,11 @@ TEST(MainFrameScreenshots, ExpandedAndCollapsedInBothLanguages) {
         QTest::qWait(MainFrame::kPanelAnimationMs + 100);
         EXPECT_EQ(f.frame->panelWidth(), f.frame->expandedPanelWidth());
         f.navigator->grab().save(dir + "/main_frame_expanded_" + lang + ".png");
+        if (language == uikit::Language::bengali) {
+            // The fixture's menus without a label show their stored names, its page its route name.
+            const QStringList left = testing_support::englishLeftovers(f.frame, {"Sales", "broken", "menu", "dashboard"});
+            EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+        }
     }
     uikit::setCurrentLanguage(uikit::Language::english);
 }
