@@ -96,7 +96,7 @@ protected:
                 };
         options.currentBusinessId = [this] { return dbSession->currentBusinessId(); };
         navigator = std::make_unique<core::Navigator>(options);
-        navigator->resize(1100, 760);
+        navigator->resize(1366, 768);  // the laptop screen the screenshots are looked at on
         navigator->show();
     }
 
