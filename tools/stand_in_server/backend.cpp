@@ -848,7 +848,9 @@ std::optional<Claims> Backend::streamClaims(const std::string& token)
 bool Backend::stillMember(const Claims& claims)
 {
     std::lock_guard lock(mutex_);
-    return ownsFiles(claims);
+    if (ownsFiles(claims)) return true;
+    // A deleted business has nothing left to protect: its stream only tells the client what to remove.
+    return store_->query("SELECT id FROM businesses WHERE id = ?", {claims.businessId}).empty();
 }
 
 std::int64_t Backend::latestOpId() { return latestOp_.load(); }

@@ -144,7 +144,8 @@ public:
 
     // Sync stream. A token that is not a session or business token gives nothing.
     std::optional<Claims> streamClaims(const std::string& token);
-    // The token's user still belongs to the token's business, now (tokens without one pass).
+    // The token's user still belongs to the token's business, now (tokens without one pass, and
+    // so do those of a deleted business, whose stream only removes rows).
     bool stillMember(const Claims& claims);
     // The next lines of a stream: the first checkpoint with every op the client lacks, then a
     // checkpoint_diff whenever a bucket of the token or its write checkpoint moves; nothing

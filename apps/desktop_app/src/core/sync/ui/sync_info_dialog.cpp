@@ -233,6 +233,7 @@ void SyncInfoDialog::showRefusedChanges(const RefusedChanges& changes) {
         QObject::connect(retry, &QPushButton::clicked, row, [act, id, this] { act(readers_.refused.retry, id); });
         QObject::connect(discard, &QPushButton::clicked, row, [act, id, this] { act(readers_.refused.discard, id); });
         refusedRows_->addWidget(row);
+        row->show();  // at once, not on the layout's later pass
     }
     refusedSection_->setVisible(!refused_.empty());
     adjustSize();
