@@ -38,6 +38,9 @@ namespace {
 // Texts with broken UTF-8 go out as JSON too (the raw-byte bodies carry the broken bytes).
 std::string text(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// The sync side's own body limit (the stream's request is small).
+constexpr std::size_t kSyncBodyLimit = 64 * 1024;
+
 struct Settings {
     std::uint64_t seed = 26;
     long count = 400;
@@ -82,8 +85,8 @@ struct Tokens {
 
 class Fuzzer {
 public:
-    Fuzzer(std::uint64_t seed, int apiPort, int syncPort, Tokens tokens)
-        : rng_(seed), apiPort_(apiPort), syncPort_(syncPort), tokens_(std::move(tokens)) {}
+    Fuzzer(std::uint64_t seed, int apiPort, int syncPort, std::size_t maxBody, Tokens tokens)
+        : rng_(seed), apiPort_(apiPort), syncPort_(syncPort), maxBody_(maxBody), tokens_(std::move(tokens)) {}
 
     // One random request; an empty answer when it was answered well, else what went wrong.
     std::string next(std::string& described)
@@ -341,8 +344,19 @@ private:
         httplib::Response res;
         httplib::Error error = httplib::Error::Success;
         const bool sent = cli.send(req, res, error);
-        if (!sent && !(error == httplib::Error::Canceled && received))
+        if (!sent && !(error == httplib::Error::Canceled && received)) {
+            // A body over the limit is refused (413) before it is read, so the sending end may
+            // see the connection go first; the server must then still answer the next request.
+            const std::size_t limit = t.sync ? kSyncBodyLimit : maxBody_;
+            if (req.body.size() > limit && (error == httplib::Error::Write || error == httplib::Error::Read)) {
+                httplib::Client probe("127.0.0.1", apiPort_);
+                probe.set_read_timeout(15, 0);
+                auto alive = probe.Get("/api/BusinessType");
+                if (alive && alive->status == 200) return {};
+                return "no answer after an oversized body";
+            }
             return "no answer (" + httplib::to_string(error) + ")";
+        }
         if (res.status < 100 || res.status > 599) return "status " + std::to_string(res.status);
         if (res.status >= 500) return "internal error " + std::to_string(res.status) + ": " + clip(res.body);
         if (!received && res.get_header_value("Content-Type").rfind("application/json", 0) == 0 &&
@@ -430,6 +444,7 @@ private:
     std::mt19937_64 rng_;
     int apiPort_;
     int syncPort_;
+    std::size_t maxBody_;
     Tokens tokens_;
 };
 
@@ -516,7 +531,7 @@ int main(int argc, char** argv)
         }
         std::cout << "stand_in_fuzz: seed " << settings.seed << ", up to " << settings.count << " requests in "
                   << settings.seconds << " s" << std::endl;
-        Fuzzer fuzzer(settings.seed, server.apiPort(), server.syncPort(), tokens);
+        Fuzzer fuzzer(settings.seed, server.apiPort(), server.syncPort(), o.maxBodyBytes, tokens);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(settings.seconds);
         for (; sent < settings.count && std::chrono::steady_clock::now() < end; ++sent) {
             std::string described;
