@@ -88,8 +88,17 @@ StandInServer::~StandInServer() { stop(); }
 void StandInServer::start()
 {
     auto bind = [](httplib::Server& server, int port) {
-        if (port == 0) return server.bind_to_any_port(kHost);
-        return server.bind_to_port(kHost, port) ? port : -1;
+        socket_t listening = INVALID_SOCKET;
+        server.set_socket_options([&listening](socket_t sock) {
+            httplib::default_socket_options(sock);
+            listening = sock;
+        });
+        const int bound = port == 0 ? server.bind_to_any_port(kHost) : (server.bind_to_port(kHost, port) ? port : -1);
+        server.set_socket_options(httplib::default_socket_options);
+        // The library listens with a backlog of 5: a burst of clients would wait for the kernel's
+        // connection retries (1 s, 3 s, 7 s, ...). Listening again only widens the queue.
+        if (bound >= 0 && listening != INVALID_SOCKET) ::listen(listening, SOMAXCONN);
+        return bound;
     };
     apiPort_ = bind(*api_, options_.apiPort);
     if (apiPort_ < 0) throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(options_.apiPort));
