@@ -12,6 +12,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -89,6 +90,20 @@ TEST(SyncUploadBatch, KeysInOrderIdFirstDeleteWithIdAlone) {
               R"([{"txn":"7","method":"PUT","location":"sales","data":{"id":"s-1","attachment":null,"total":10.5,"voucher_no":"V-1"}},)"
               R"({"txn":"7","method":"PATCH","location":"sales","data":{"id":"s-1","total":11}},)"
               R"({"txn":"7","method":"DELETE","location":"sale_details","data":{"id":"d-1"}}])");
+}
+
+TEST(SyncUploadBatch, TextsAreEscapedAsTheJsonWriterDoesAndADataIdIsNotSentTwice) {
+    const QString tricky = QString::fromUtf8("a\"b\\c/d\n\t\r\b\f\x01\x1f \xe0\xa6\x95 \xf0\x9f\x98\x80");
+    CrudEntry put{4, 9, "PUT", "parties", tricky, QJsonObject{{"id", "ignored"}, {"name", tricky}, {"n", 3}}};
+    const QString body = SyncConnector::syncUploadBatch({put});
+    const QString escaped =
+        QString::fromUtf8(QJsonDocument(QJsonArray{tricky}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    EXPECT_EQ(body.toStdString(), (R"([{"txn":"9","method":"PUT","location":"parties","data":{"id":)" + escaped +
+                                   R"(,"n":3,"name":)" + escaped + "}}]")
+                                      .toStdString());
+    const QJsonObject data = QJsonDocument::fromJson(body.toUtf8()).array().at(0).toObject().value("data").toObject();
+    EXPECT_EQ(data.value("id").toString(), tricky);
+    EXPECT_EQ(data.value("name").toString(), tricky);
 }
 
 TEST_F(Connector, AnEmptyQueueSendsNothingAndIsEmpty) {
