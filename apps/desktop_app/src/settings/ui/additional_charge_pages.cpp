@@ -47,10 +47,10 @@ constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হব�
 constexpr Tx kAlreadyExisted{"already existed!", "পার্টি ইতিমধ্যে বিদ্যমান"};
 constexpr Tx kClose{"Close", "বন্ধ করুন"};
 
-// Shows a state's message when it turns from empty to non-empty: red for a failure.
+// Shows a state's message when it turns from empty to non-empty, in the colour of its kind.
 void toastNewMessage(QWidget* context, const QString& before, const QString& now, bool failure) {
     if (!before.isEmpty() || now.isEmpty() || !context) return;
-    uikit::showStatusToast(context, now, failure ? std::optional<QColor>(uikit::colors::errorRed) : std::nullopt,
+    uikit::showStatusToast(context, now, std::nullopt,
                            failure ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::success);
 }
 

@@ -200,7 +200,7 @@ void PayModeListPage::render() {
     const PayModeListState& s = cubit_->state();
     stack_->setCurrentIndex(s.status == PayModeListStatus::loading ? 1 : 0);
     if (s.status == PayModeListStatus::failure && shown_.status != PayModeListStatus::failure && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message, kNegativeRed, uikit::ScaffoldStatus::error);
+        uikit::showStatusToast(this, s.message, std::nullopt, uikit::ScaffoldStatus::error);
     const bool rowsChanged = firstRender_ || s.shown() != shown_.shown() || s.isSearching != shown_.isSearching;
     firstRender_ = false;
     shown_ = s;
@@ -456,9 +456,10 @@ void PayModeEntryPage::render() {
     const bool succeeded = s.status == PayModeEntryStatus::success && shown_.status != PayModeEntryStatus::success;
     shown_ = s;
     if (newMessage)
-        uikit::showStatusToast(this, s.message,
-                               s.status == PayModeEntryStatus::failure ? std::optional<QColor>(kNegativeRed)
-                                                                       : std::nullopt);
+        // The kind picks the colour, the same on every screen.
+        uikit::showStatusToast(this, s.message, std::nullopt,
+                               s.status == PayModeEntryStatus::failure ? uikit::ScaffoldStatus::error
+                                                                       : uikit::ScaffoldStatus::success);
     if (succeeded && close_) close_();
 }
 
