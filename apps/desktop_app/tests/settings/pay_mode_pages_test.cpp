@@ -75,10 +75,8 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     EXPECT_EQ(model->data(model->index(wallet, 1), Qt::DisplayRole).toString(), "Bkash   Mobile No : 01712345678");
     EXPECT_EQ(model->data(model->index(wallet, 2), Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x5A, 0x60))
         << "a negative balance is red";
-    auto actionsOf = [&](int row) {
-        auto* menu = qobject_cast<uikit::RowActionMenu*>(page.table()->view()->indexWidget(model->index(row, 3)));
-        return menu ? menu->shownActions() : QStringList{"none"};
-    };
+    auto actionsOf = [&](int row) { return page.table()->rowActionNames(row); };
+    EXPECT_TRUE(page.table()->view()->indexWidget(model->index(cash, 3)) == nullptr) << "no widget per row";
     EXPECT_EQ(actionsOf(cash), QStringList({"View"})) << "a global pay mode is only viewed";
     EXPECT_TRUE(actionsOf(wallet).contains("Delete"));
     EXPECT_TRUE(save(page, "pay_mode_list_" + suffix()));

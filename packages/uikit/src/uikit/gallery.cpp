@@ -235,13 +235,13 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
                                     }});
     table->enableKeyboardNavigation();
     table->setFixedHeight(280);
-    column->addWidget(table);
     RowActionMenu::Actions actions;
     actions.onView = [] {};
     actions.onEdit = [] {};
     actions.onPrint = [] {};
     actions.onDelete = [] {};
     actions.onReminderEntry = [] {};
+    column->addWidget(table);
     column->addWidget(rowOf({new RowActionMenu(RowPermissions{true, true, false, true}, false, actions, [] {}, body_),
                              paymentStatusLine(QStringLiteral("Karim"), QStringLiteral("01711000000"), true, false, body_)},
                             body_));
