@@ -559,6 +559,11 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     relayout();
 }
 
+FlexTable::~FlexTable() {
+    // Another model may be one of the children about to go: it must not call back.
+    if (shown_ != model_) disconnect(shown_, nullptr, this, nullptr);
+}
+
 void FlexTable::setSource(TableRowSource source) {
     if (shown_ != model_) setModel(model_);
     model_->setSource(std::move(source));

@@ -226,6 +226,7 @@ class FlexTable : public AccentCard {
 public:
     enum class WidthRule { flex, dataTable };
     explicit FlexTable(QStringList columnTitles, QWidget* parent = nullptr);
+    ~FlexTable() override;
 
     // The rows from memory (the table's own model).
     void setSource(TableRowSource source);
