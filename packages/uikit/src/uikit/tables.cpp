@@ -294,6 +294,16 @@ std::vector<bool> longestIncreasing(const std::vector<int>& values) {
 
 void RowSourceModel::applyByKey(TableRowSource next) {
     const int before = source_.rowCount, after = next.rowCount;
+    // The usual change: the same rows in the same order, some of them changed.
+    bool sameKeys = before == after;
+    for (int r = 0; sameKeys && r < after; ++r) sameKeys = source_.key(r) == next.key(r);
+    if (sameKeys) {
+        TableRowSource older = std::exchange(source_, std::move(next));
+        std::vector<int> olderRowOf(static_cast<size_t>(after));
+        for (int r = 0; r < after; ++r) olderRowOf[size_t(r)] = r;
+        reportChanged(older, olderRowOf, after);
+        return;
+    }
     const std::vector<QString> olderKeys = uniqueKeys(source_), nextKeys = uniqueKeys(next);
     if (olderKeys == nextKeys) {
         TableRowSource older = std::exchange(source_, std::move(next));
@@ -544,6 +554,8 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
         "QHeaderView::section { background: #ADD3FF; font-weight: 700; border: none; padding: 0 4px; }"
         "QHeaderView { background: #ADD3FF; border-top-left-radius: 12px; border-top-right-radius: 12px; }"));
     view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this);
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellShownRows(); });
     innerLayout->addWidget(view_);
     scroll_ = new DragScrollArea(inner_, this);
     contentLayout()->addWidget(scroll_);
@@ -592,6 +604,7 @@ void FlexTable::setModel(KitTableModel* model) {
     }
     navigation_.setRowCount(shown_->rowCount());
     relayout();
+    tellShownRows();
 }
 
 void FlexTable::setFlexes(std::vector<int> flexes) {
@@ -702,6 +715,14 @@ void FlexTable::syncHighlight() {
     }
 }
 
+void FlexTable::tellShownRows() {
+    const int rows = shown_->rowCount();
+    if (rows == 0) return;
+    const int first = std::max(0, view_->rowAt(0));
+    const int last = view_->rowAt(view_->viewport()->height() - 1);
+    shown_->setShownRows(first, last < 0 ? rows - 1 : last);
+}
+
 int FlexTable::rowsPerPage() const {
     const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
     return std::max(1, view_->viewport()->height() / rowHeight);
@@ -723,6 +744,7 @@ bool FlexTable::navigateByKey(QKeyEvent* key) {
 }
 
 bool FlexTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) tellShownRows();
     if (watched == view_) {
         if (event->type() == QEvent::FocusIn && navigationOn_) {
             navigation_.setRowCount(shown_->rowCount());

@@ -110,6 +110,12 @@ public:
 
     // The cell of (row, column); rows the model does not hold give an empty cell.
     virtual TableCell cellAt(int row, int column) const = 0;
+    // The rows the table shows now (it tells on every scroll and resize); a model that reads
+    // its rows on demand keeps these ready.
+    virtual void setShownRows(int first, int last) {
+        Q_UNUSED(first);
+        Q_UNUSED(last);
+    }
 
 protected:
     // A changed row, or a new source: the remembered cell is stale.
@@ -270,6 +276,7 @@ protected:
 private:
     void relayout();
     void syncHighlight();
+    void tellShownRows();
     int rowsPerPage() const;
     bool navigateByKey(QKeyEvent* key);
     RowSourceModel* model_;

@@ -107,6 +107,11 @@ std::optional<WindowedListModel::Row> WindowedListModel::rowAt(int index) const 
     return p->rows[size_t(at)];
 }
 
+void WindowedListModel::setShownRows(int first, int last) {
+    if (first < 0 || last < first) shownRows_.reset();
+    else shownRows_ = std::pair{first, last};
+}
+
 int WindowedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
 
 TableCell WindowedListModel::cellAt(int row, int column) const {
@@ -120,8 +125,13 @@ TableCell WindowedListModel::cellAt(int row, int column) const {
 void WindowedListModel::applyRefresh(int count) {
     forgetCell();
     lastFailure_.clear();
-    // The kept pages as they were, row by row, and as they are now.
+    // The kept pages as they were, row by row, and as they are now: the pages of the shown
+    // rows when the table told them, else the most recently drawn.
     std::sort(pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.lastUse > b.lastUse; });
+    if (shownRows_) {
+        const int first = shownRows_->first / pageSize_, last = shownRows_->second / pageSize_;
+        std::erase_if(pages_, [&](const Page& p) { return p.number < first || p.number > last; });
+    }
     if (int(pages_.size()) > kPagesReadAgain) pages_.resize(size_t(kPagesReadAgain));
     std::sort(pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.number < b.number; });
     std::vector<Page> before = std::move(pages_);

@@ -50,6 +50,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     TableCell cellAt(int row, int column) const override;
+    // After a change only the pages of these rows are read again (the others when drawn).
+    void setShownRows(int first, int last) override;
     // The list's row at `index` (read when its page is not kept); nothing outside the list.
     std::optional<Row> rowAt(int index) const;
     // Page reads since the feed was set (what scrolling cost).
@@ -84,6 +86,7 @@ private:
     mutable quint64 uses_ = 0;
     mutable int pagesRead_ = 0;
     mutable QString lastFailure_;
+    std::optional<std::pair<int, int>> shownRows_;
 };
 
 }  // namespace uikit
