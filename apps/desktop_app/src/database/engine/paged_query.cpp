@@ -1,10 +1,14 @@
 #include "database/engine/paged_query.h"
 
+#include <exception>
+
 namespace database::engine {
 
-PagedQuery::PagedQuery(DatabaseClient& client, PagedQuerySpec spec) : client_(client), spec_(std::move(spec)) {
+PagedQuery::PagedQuery(DatabaseClient& client, PagedQuerySpec spec) : client_(client), spec_(std::move(spec)) {}
+
+QSet<QString> PagedQuery::tables() const {
     client_.ensureOpen();
-    tables_ = client_.syncDatabase().tablesRead(spec_.rowsSql) | client_.syncDatabase().tablesRead(spec_.countSql);
+    return client_.syncDatabase().tablesRead(spec_.rowsSql) | client_.syncDatabase().tablesRead(spec_.countSql);
 }
 
 int PagedQuery::count() const {
@@ -19,8 +23,18 @@ QueryResult PagedQuery::rows(int offset, int limit) const {
 }
 
 WatchSubscription PagedQuery::watchCount(std::function<void(int)> onCount, DatabaseClient::ErrorCallback onError) const {
+    QSet<QString> read;
+    try {
+        read = tables();
+    } catch (const std::exception& e) {
+        if (onError) onError(QString::fromUtf8(e.what()));
+        return {};
+    } catch (...) {
+        if (onError) onError(QStringLiteral("unknown error"));
+        return {};
+    }
     return client_.watchTables(
-        spec_.countSql, spec_.params, tables_,
+        spec_.countSql, spec_.params, read,
         [onCount = std::move(onCount)](const QueryResult& result) {
             if (onCount) onCount(result.rows.empty() || result.rows.front().isEmpty() ? 0 : result.rows.front().first().toInt());
         },

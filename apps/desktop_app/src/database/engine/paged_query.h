@@ -28,19 +28,19 @@ public:
     PagedQuery(DatabaseClient& client, PagedQuerySpec spec);
 
     const PagedQuerySpec& spec() const { return spec_; }
-    // The tables the list reads: a commit to any of them re-runs the watch.
-    const QSet<QString>& tables() const { return tables_; }
-    // Both throw as the database client does.
+    // The tables the list reads: a commit to any of them re-runs the watch. These three throw as
+    // the database client does (a database that does not open, a statement that does not prepare).
+    QSet<QString> tables() const;
     int count() const;
     QueryResult rows(int offset, int limit) const;
     // Answers the count now (asynchronously) and after each commit that touched one of `tables()`.
+    // A failure goes to `onError` (the watch then never answers), never out of here.
     [[nodiscard]] WatchSubscription watchCount(std::function<void(int count)> onCount,
                                                DatabaseClient::ErrorCallback onError = {}) const;
 
 private:
     DatabaseClient& client_;
     PagedQuerySpec spec_;
-    QSet<QString> tables_;
 };
 
 }  // namespace database::engine

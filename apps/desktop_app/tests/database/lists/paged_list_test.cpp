@@ -63,6 +63,25 @@ TEST_F(PagedListTest, CountAndPagesFollowTheBoundSearch) {
     EXPECT_TRUE(quote.rows(0, 10).isEmpty());
 }
 
+TEST_F(PagedListTest, AQueryThatCannotRunFailsThroughItsCallbacks) {
+    const PagedQuery broken(*client, PagedQuerySpec{"SELECT COUNT(*) FROM no_such_table", "SELECT id FROM no_such_table", {}});
+    QString failure;
+    const WatchSubscription watch = broken.watchCount([](int) { ADD_FAILURE() << "no count from a broken query"; },
+                                                      [&](const QString& text) { failure = text; });
+    EXPECT_FALSE(watch.isActive());
+    EXPECT_TRUE(failure.contains("no_such_table")) << failure.toStdString();
+    // Shown through the model: a failure it reports, an empty list, nothing thrown.
+    uikit::WindowedListModel model({"Id"}, [](const uikit::WindowedListModel::Row& row, int, int) {
+        return uikit::TableCell{row.key};
+    });
+    QSignalSpy failed(&model, &uikit::WindowedListModel::readFailed);
+    model.setFeed({[&] { return broken.count(); },
+                   [&](int offset, int limit) { return uikit::WindowedListModel::keyedByFirstValue(broken.rows(offset, limit).rows); }});
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_TRUE(model.lastFailure().contains("no_such_table"));
+}
+
 TEST_F(PagedListTest, ACommitIsReShownRowByRowWithoutAReset) {
     const PagedQuery query = productsContaining("");
     auto* model = new uikit::WindowedListModel(
