@@ -41,15 +41,11 @@ Subscription watchAppStateValue(settings::AppStateObject* app, std::function<T(c
     if (!app) return {};
     auto last = std::make_shared<T>(select(app->state()));
     onValue(*last);
-    QPointer<settings::AppStateObject> guard(app);
-    const int id = app->subscribe([select, onValue, last](const settings::AppState& state) {
+    return app->subscribe([select, onValue, last](const settings::AppState& state) {
         T next = select(state);
         if (next == *last) return;
         *last = next;
         onValue(*last);
-    });
-    return Subscription([guard, id] {
-        if (guard) guard->unsubscribe(id);
     });
 }
 

@@ -58,7 +58,7 @@ protected:
     }
     std::unique_ptr<AppStateObject> make(AppStateStart start = {}) {
         auto object = std::make_unique<AppStateObject>(start, sources());
-        object->subscribe([this](const AppState&) { ++published; });
+        watches.push_back(object->subscribe([this](const AppState&) { ++published; }));
         return object;
     }
     static AppStateStart signedIn() {
@@ -78,6 +78,7 @@ protected:
     std::function<void(const QList<core::ReportMenuGroup>&)> menuListener;
     int reconnects = 0;
     int published = 0;
+    std::vector<core::Subscription> watches;
     std::vector<std::pair<QString, QJsonValue>> writes;
     std::vector<LocalSettings> saved;
 };
@@ -208,7 +209,7 @@ TEST_F(AppStateObjectTest, BusinessFlagsFollowTheRows) {
 TEST_F(AppStateObjectTest, LocalSettingChangeReloadsThenPublishesThenSaves) {
     auto app = make(signedIn());
     std::vector<QString> order;
-    app->subscribe([&](const AppState&) { order.push_back("published"); });
+    const core::Subscription watch = app->subscribe([&](const AppState&) { order.push_back("published"); });
     auto reload = std::make_shared<const std::function<void()>>([&] { order.push_back("reload"); });
     app->storeSettingDetailsResult(reload);
     order.clear();

@@ -96,8 +96,8 @@ TEST_F(InvoiceTemplateTest, AFailedWriteKeepsTheFormAndTheTypedTexts) {
 }
 
 TEST_F(InvoiceTemplateTest, PageShowsNotApplicableThenTheFormAndTheSavedTexts) {
-    auto* cubit = new InvoiceTemplateCubit("b-1", sources());
-    InvoiceTemplatePage page(cubit);
+    auto cubit = std::make_unique<InvoiceTemplateCubit>("b-1", sources());
+    InvoiceTemplatePage page(std::move(cubit));
     page.resize(800, 600);
     page.show();
     listener(business(std::nullopt, std::nullopt, std::nullopt));
@@ -112,9 +112,9 @@ TEST_F(InvoiceTemplateTest, PageShowsNotApplicableThenTheFormAndTheSavedTexts) {
     auto* top = page.findChild<uikit::MultilineTextField*>("invoiceTopNoteField");
     ASSERT_TRUE(top);
     top->textEdit()->setPlainText(QString(600, QChar('a')));
-    EXPECT_LE(cubit->state().invoiceTopNote.size(), 500);
+    EXPECT_LE(page.cubit().state().invoiceTopNote.size(), 500);
     top->textEdit()->setPlainText("Thank you");
-    EXPECT_EQ(cubit->state().invoiceTopNote, "Thank you");
+    EXPECT_EQ(page.cubit().state().invoiceTopNote, "Thank you");
     // Typing keeps the same field on screen.
     EXPECT_EQ(page.findChild<uikit::MultilineTextField*>("invoiceTopNoteField"), top);
     QTest::qWait(30);

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(SettingsPagesTest, ListTilesFollowTheLanguageAndOpenTheirSection) {
     std::vector<SettingItem> opened;
-    SettingListPage page(new SettingListCubit(repository), [&](const SettingItem& i) { opened.push_back(i); });
+    SettingListPage page(std::make_unique<SettingListCubit>(repository), [&](const SettingItem& i) { opened.push_back(i); });
     page.resize(1100, 500);
     page.show();
     ASSERT_TRUE(waitUntil([&] { return !page.findChildren<QLabel*>("settingTileTitle").isEmpty(); }));
@@ -92,7 +92,7 @@ TEST_F(SettingsPagesTest, ListTilesFollowTheLanguageAndOpenTheirSection) {
 
 TEST_F(SettingsPagesTest, EmptyListShowsNoData) {
     database.sql("DELETE FROM settings");
-    SettingListPage page(new SettingListCubit(repository), {});
+    SettingListPage page(std::make_unique<SettingListCubit>(repository), {});
     page.show();
     ASSERT_TRUE(waitUntil([&] { return !page.findChildren<QLabel*>("statusMessageText").isEmpty(); }));
     EXPECT_EQ(page.findChildren<QLabel*>("statusMessageText").first()->text(), "No Data Found!");
@@ -105,7 +105,7 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
     actions.openRoute = [&](const QString& name) { routes.push_back(name); };
     actions.showPrinterDevicesSheet = [&] { ++sheets; };
     const SettingItem section{"s1", 1, "General", "general_settings"};
-    SettingDetailsPage page(new SettingDetailsCubit(repository, localSettingsSourceOf(*app), section), *app, section,
+    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section), *app, section,
                             actions);
     page.resize(1100, 600);
     page.show();

@@ -13,6 +13,7 @@
 
 #include "uikit/cards.h"
 #include "uikit/layout.h"
+#include "uikit/theme.h"
 
 class QKeyEvent;
 
@@ -85,7 +86,7 @@ public:
     void highlight(int row);
     // +1 / -1 from the highlight (a missing highlight counts as row 0).
     void move(int step);
-    static QColor highlightColor() { return QColor(0xFF, 0xEB, 0x3B, int(0.35 * 255)); }
+    static QColor highlightColor() { return colors::searchHighlight; }
 
 private:
     std::optional<int> highlighted_;

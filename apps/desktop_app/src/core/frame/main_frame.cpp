@@ -22,9 +22,12 @@
 namespace core {
 
 MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, QWidget* parent)
-    : QWidget(parent), key_(key), context_(std::move(context)), selected_(core::dashboardMenuItem()) {
+    : QWidget(parent),
+      key_(key),
+      context_(std::move(context)),
+      cubit_(this, std::make_unique<NavigationCubit>(context_.sources)),
+      selected_(core::dashboardMenuItem()) {
     setObjectName("mainFrame");
-    cubit_ = new NavigationCubit(context_.sources, this);
 
     body_ = new QStackedWidget(this);
     auto* outer = new QVBoxLayout(this);
@@ -88,7 +91,7 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
     panelAnimation_ = new QPropertyAnimation(this, "panelWidth", this);
     panelAnimation_->setDuration(kPanelAnimationMs);
 
-    cubit_->subscribe([this](const NavigationState& s) { render(s); });
+    stateWatch_ = cubit_->subscribe([this](const NavigationState& s) { render(s); });
     if (context_.watchMenuGroups)
         menuWatch_ = context_.watchMenuGroups([this](const QList<core::ReportMenuGroup>& groups) {
             groups_ = groups;

@@ -2,6 +2,7 @@
 // The window layout around every screen that is not full-window: the navigation panel, the
 // Quick Sale box, the app bar and the frame's page stack.
 #include "core/foundation/subscription.h"
+#include "core/foundation/page_state.h"
 #include "core/frame/navigation_cubit.h"
 #include "core/navigation/route_extras.h"
 #include "core/navigation/menu_models.h"
@@ -78,7 +79,8 @@ private:
 
     QString key_;
     Context context_;
-    NavigationCubit* cubit_ = nullptr;
+    PageState<NavigationCubit> cubit_;
+    Subscription stateWatch_;
     Subscription menuWatch_;
     QList<core::ReportMenuGroup> groups_;
     core::ReportMenuItem selected_;

@@ -1,6 +1,7 @@
 #include "core/help/ui/help_and_support_page.h"
 
 #include "core/help/ui/help_texts.h"
+#include "uikit/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,15 +16,21 @@ namespace core {
 namespace {
 
 // A help desk: a person with a headset at a desk.
-const char kHelpDeskSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 160">
-<rect x="20" y="110" width="160" height="12" rx="4" fill="#3859e1"/>
-<rect x="40" y="122" width="10" height="30" fill="#2a44b0"/><rect x="150" y="122" width="10" height="30" fill="#2a44b0"/>
-<circle cx="100" cy="52" r="22" fill="#f2c29b"/>
-<path d="M64 110 q0-34 36-34 q36 0 36 34z" fill="#5b7cfa"/>
-<path d="M76 52 a24 24 0 0 1 48 0" fill="none" stroke="#333" stroke-width="5"/>
-<rect x="70" y="48" width="10" height="16" rx="4" fill="#333"/><rect x="120" y="48" width="10" height="16" rx="4" fill="#333"/>
-<path d="M125 62 q0 14-16 16" fill="none" stroke="#333" stroke-width="3"/>
-<rect x="132" y="88" width="40" height="22" rx="3" fill="#9aa7b8"/></svg>)";
+QByteArray helpDeskSvg() {
+    using namespace uikit::colors;
+    return QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 160">
+<rect x="20" y="110" width="160" height="12" rx="4" fill="%1"/>
+<rect x="40" y="122" width="10" height="30" fill="%2"/><rect x="150" y="122" width="10" height="30" fill="%2"/>
+<circle cx="100" cy="52" r="22" fill="%3"/>
+<path d="M64 110 q0-34 36-34 q36 0 36 34z" fill="%4"/>
+<path d="M76 52 a24 24 0 0 1 48 0" fill="none" stroke="%5" stroke-width="5"/>
+<rect x="70" y="48" width="10" height="16" rx="4" fill="%5"/><rect x="120" y="48" width="10" height="16" rx="4" fill="%5"/>
+<path d="M125 62 q0 14-16 16" fill="none" stroke="%5" stroke-width="3"/>
+<rect x="132" y="88" width="40" height="22" rx="3" fill="%6"/></svg>)")
+        .arg(uikit::css(primary), uikit::css(helpDeskLegs), uikit::css(helpSkin), uikit::css(helpShirt),
+             uikit::css(helpHair), uikit::css(helpLaptop))
+        .toUtf8();
+}
 
 QString elidedLine(QLabel* label, const QString& text, int width) {
     return label->fontMetrics().elidedText(text, Qt::ElideRight, width);
@@ -42,7 +49,7 @@ HelpAndSupportContent::HelpAndSupportContent(QWidget* parent) : QWidget(parent) 
     column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* picture = new QSvgWidget(this);
     picture->setObjectName(QStringLiteral("helpDeskPicture"));
-    picture->load(QByteArray(kHelpDeskSvg));
+    picture->load(helpDeskSvg());
     picture->setFixedSize(250, 200);
     column->addWidget(picture, 0, Qt::AlignHCenter);
 
