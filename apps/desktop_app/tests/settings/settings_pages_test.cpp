@@ -4,6 +4,7 @@
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "repository_app_state_services.h"
 #include "settings_fixture.h"
 #include "testing/event_loop.h"
 #include "uikit/cards.h"
@@ -41,9 +42,7 @@ protected:
         database.detail("d6", 6, "invoice_paper_size", 1, true, "g2");
         database.detail("d7", 7, "thermal_paper_size", 1, true, "g2");
         database.detail("d8", 8, "printer_devices", 0, false, "g2", false);
-        AppStateSources sources;
-        sources.saveLocalSettings = [this](const LocalSettings& s) { repository.saveLocalSettings(s); };
-        app = std::make_unique<AppStateObject>(AppStateStart{}, sources);
+        app = std::make_unique<AppStateObject>(AppStateStart{}, services);
         language = followAppLanguage(*app);
     }
     ~SettingsPagesTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
@@ -61,6 +60,7 @@ protected:
     settings_test::SettingsDatabase database;
     std::unique_ptr<core::StorageClient> storage;
     SettingDetailsRepository repository;
+    settings_test::RepositoryAppStateServices services{repository, settings_test::RepositoryAppStateServices::Rows::leftOut};
     std::unique_ptr<AppStateObject> app;
     core::Subscription language;
 };

@@ -3,6 +3,7 @@
 // and main_frame_profile_menu.cpp.
 #include "core/frame/main_frame.h"
 
+#include "core/foundation/errors.h"
 #include "core/frame/frame_texts.h"
 #include "core/navigation/navigator.h"
 #include "uikit/dialogs.h"
@@ -20,12 +21,20 @@
 #include <QVBoxLayout>
 
 namespace core {
+namespace {
+
+NavigationServices& servicesOf(const MainFrame::Context& context) {
+    if (!context.services) throw StateError(QStringLiteral("The frame was given no navigation services."));
+    return *context.services;
+}
+
+}  // namespace
 
 MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, QWidget* parent)
     : QWidget(parent),
       key_(key),
       context_(std::move(context)),
-      cubit_(this, std::make_unique<NavigationCubit>(context_.sources)),
+      cubit_(this, std::make_unique<NavigationCubit>(servicesOf(context_), key, context_.onSignedOut)),
       selected_(core::dashboardMenuItem()) {
     setObjectName("mainFrame");
 

@@ -40,7 +40,10 @@ public:
 
     struct Context {
         Navigator* navigator = nullptr;
-        NavigationCubit::Sources sources;
+        // What the frame's state follows and runs (must be given; outlives the frame).
+        NavigationServices* services = nullptr;
+        // After a sign-out went through.
+        std::function<void()> onSignedOut;
         std::function<Subscription(std::function<void(const QList<core::ReportMenuGroup>&)>)> watchMenuGroups;
         // Where the business and user pictures are downloaded (may be empty).
         QString attachmentsDirectory;

@@ -37,11 +37,11 @@ void attachSettingsRoutes(core::AreaRegistry& registry, SettingsRouteDeps deps) 
 }
 
 void attachInvoiceTemplateRoute(core::AreaRegistry& registry, std::function<AppStateObject&()> appState,
-                                std::function<InvoiceTemplateCubit::Sources()> sources) {
+                                std::function<accounts::BusinessProfileStore&()> businesses) {
     registry.attach<core::NoArgs>(routes::invoiceTemplate,
-                                  [appState, sources](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-                                      return new InvoiceTemplatePage(
-                                          std::make_unique<InvoiceTemplateCubit>(appState().state().currentBusinessId, sources()));
+                                  [appState, businesses](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+                                      return new InvoiceTemplatePage(std::make_unique<InvoiceTemplateCubit>(
+                                          appState().state().currentBusinessId, businesses()));
                                   });
 }
 
