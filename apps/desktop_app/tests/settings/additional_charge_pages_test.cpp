@@ -55,7 +55,7 @@ protected:
 
     AdditionalChargeListPage* listPage(core::MenuPermission permission) {
         auto* page = new AdditionalChargeListPage(
-            new AdditionalChargeListCubit(*db.repository), permission,
+            std::make_unique<AdditionalChargeListCubit>(*db.repository), permission,
             [this](std::optional<AdditionalCharge> charge, QWidget* over) {
                 ++entryOpenings;
                 showAdditionalChargeEntryDialog(*db.repository, "b-1", "u-7", std::move(charge), over);

@@ -67,7 +67,7 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     std::optional<PayMode> opened;
     PayModeListPage::Actions actions;
     actions.openEntry = [&](const std::optional<PayMode>& p, const QStringList&) { opened = p; };
-    PayModeListPage page(new PayModeListCubit(db.repository, db.transactions), readWrite(), actions);
+    PayModeListPage page(std::make_unique<PayModeListCubit>(db.repository, db.transactions), readWrite(), actions);
     page.resize(1200, 600);
     page.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
@@ -108,7 +108,7 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
 TEST(PayModeListPage, ArrowKeysMoveOneRowPerPressAndAHeldKeyDoesNotRepeat) {
     Ledger db;
     fillLedger(db);
-    PayModeListPage page(new PayModeListCubit(db.repository, db.transactions), readWrite(), {});
+    PayModeListPage page(std::make_unique<PayModeListCubit>(db.repository, db.transactions), readWrite(), {});
     page.resize(1200, 600);
     page.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
@@ -167,7 +167,7 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     PayMode cash;
     for (const PayMode& p : db.repository.readPayModes())
         if (p.id == "pm-cash") cash = p;
-    PayModeDetailsPage page(new PayModeDetailsCubit(db.repository, cash), uikit::DateType::simpleDate);
+    PayModeDetailsPage page(std::make_unique<PayModeDetailsCubit>(db.repository, cash), uikit::DateType::simpleDate);
     page.resize(1300, 700);
     page.show();
     ASSERT_TRUE(testing_support::waitUntil(
@@ -195,7 +195,7 @@ TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
     Ledger db;
     db.payMode("pm-cash", "Cash", "cash", true);
     bool closed = false;
-    PayModeEntryPage page(new PayModeEntryCubit(db.repository, db.transactions, {"u-1", "b-1"}, std::nullopt),
+    PayModeEntryPage page(std::make_unique<PayModeEntryCubit>(db.repository, db.transactions, PayModeAuthor{"u-1", "b-1"}, std::nullopt),
                           std::nullopt, {"Cash"}, true, [&] { closed = true; });
     page.resize(900, 700);
     page.show();
@@ -230,7 +230,7 @@ TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
 
 TEST(PayModeEntryPage, AmountTapsAlternateSelectAllAndCaretWhileTheFieldKeepsTheFocus) {
     Ledger db;
-    PayModeEntryPage page(new PayModeEntryCubit(db.repository, db.transactions, {"u-1", "b-1"}, std::nullopt),
+    PayModeEntryPage page(std::make_unique<PayModeEntryCubit>(db.repository, db.transactions, PayModeAuthor{"u-1", "b-1"}, std::nullopt),
                           std::nullopt, {}, true, [] {});
     page.cubit()->setHasOpeningBalance(true);
     page.resize(900, 700);

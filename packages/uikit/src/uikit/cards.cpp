@@ -18,10 +18,10 @@ namespace uikit {
 
 QColor conditionColor(ConditionTextType tone) {
     switch (tone) {
-        case ConditionTextType::positive: return QColor(0x2E, 0xD3, 0x8C);
-        case ConditionTextType::negative: return QColor(0xFF, 0x5A, 0x60);
-        case ConditionTextType::neutral: return QColor(0x38, 0x59, 0xE1);
-        case ConditionTextType::caution: return QColor(0xE5, 0x83, 0x00);
+        case ConditionTextType::positive: return colors::positive;
+        case ConditionTextType::negative: return colors::alertRed;
+        case ConditionTextType::neutral: return colors::primary;
+        case ConditionTextType::caution: return colors::caution;
     }
     return Qt::black;
 }
@@ -66,7 +66,7 @@ void AccentCard::paintEvent(QPaintEvent*) {
     const QPointF offset = shadowOffset() * 0.5;
     for (int i = 1; i <= 2; ++i) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 6));
+        p.setBrush(colors::cardShadow);
         p.drawRoundedRect(box.translated(offset * i), radius, radius);
     }
     auto [from, to] = gradientLine();
@@ -158,13 +158,13 @@ void DashedLine::paintEvent(QPaintEvent*) {
     const DashCount count = dashedLineCount(width());
     const int used = count.dashes * 2 + count.gaps * 2;
     int x = (width() - used) / 2;
-    for (int i = 0; i < count.dashes; ++i, x += 4) p.fillRect(QRect(x, 0, 2, 1), QColor(0xAD, 0xBA, 0xF3));
+    for (int i = 0; i < count.dashes; ++i, x += 4) p.fillRect(QRect(x, 0, 2, 1), colors::dashedRule);
 }
 
 QFrame* kitDivider(QWidget* parent) {
     auto* rule = new QFrame(parent);
     rule->setFixedHeight(2);
-    rule->setStyleSheet(QStringLiteral("background: #E1E1E1; border: none;"));
+    rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(css(colors::pickerDivider)));
     return rule;
 }
 
@@ -301,10 +301,10 @@ QLabel* labelValueText(const QString& label, const QString& value, QColor valueC
     auto* text = new QLabel(parent);
     text->setTextFormat(Qt::RichText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setText(QStringLiteral("<span style=\"font-weight:%1;color:#15141F\">%2: </span>"
-                                 "<span style=\"font-weight:400;color:%3\">%4</span>")
+    text->setText(QStringLiteral("<span style=\"font-weight:%1;color:%2\">%3: </span>"
+                                 "<span style=\"font-weight:400;color:%4\">%5</span>")
                       .arg(labelWeight)
-                      .arg(label.toHtmlEscaped(), valueColor.name(), value.toHtmlEscaped()));
+                      .arg(css(colors::onSurface), label.toHtmlEscaped(), valueColor.name(), value.toHtmlEscaped()));
     text->setFont(appFont(14));
     return text;
 }

@@ -242,9 +242,9 @@ ChoiceFilterMenu::ChoiceFilterMenu(std::vector<OptionKey> choices, OptionKey cur
     : QToolButton(parent), choices_(std::move(choices)), current_(current), onSelected_(std::move(onSelected)) {
     setObjectName(QStringLiteral("choiceFilterMenu"));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setIcon(kitIcon(KitIcon::filter, QColor(0xB1, 0xB1, 0xB1), 14));
+    setIcon(kitIcon(KitIcon::filter, colors::filterIcon, 14));
     setFont(appFont(16, 500));
-    setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid #E1E1E1; border-radius: 2px; padding: 6px 10px; }"));
+    setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid %1; border-radius: 2px; padding: 6px 10px; }").arg(css(colors::pickerDivider)));
     menu_ = new QMenu(this);
     menu_->setStyleSheet(QStringLiteral("QMenu { background: white; border-radius: 6px; } QMenu::item { min-height: 40px; padding: 4px 16px; }"));
     setPopupMode(QToolButton::InstantPopup);

@@ -168,7 +168,7 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
             auto* forgot = new QPushButton(content_);
             forgot->setObjectName(QStringLiteral("forgotPinButton"));
             forgot->setFlat(true);
-            forgot->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #77777D; font-size: 14px; font-weight: 500; }"));
+            forgot->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; font-size: 14px; font-weight: 500; }").arg(css(colors::secondaryText)));
             bindText(forgot, kForgotPin);
             connect(forgot, &QPushButton::clicked, this, [this] { if (callbacks_.onForgotPin) callbacks_.onForgotPin(); });
             column->addWidget(forgot, 0, Qt::AlignHCenter);
@@ -282,8 +282,8 @@ void OtpCountdown::setRemaining(std::chrono::seconds remaining) {
 void OtpCountdown::render() {
     const QString digits = currentLanguage() == Language::bengali ? toBengaliDigits(countdownText(remaining_))
                                                                   : countdownText(remaining_);
-    setText(QStringLiteral("%1<span style=\"font-weight:500;color:#F2613C\">%2</span>")
-                .arg(tr2(lead_).toHtmlEscaped(), digits));
+    setText(QStringLiteral("%1<span style=\"font-weight:500;color:%2\">%3</span>")
+                .arg(tr2(lead_).toHtmlEscaped(), css(colors::countdown), digits));
 }
 
 ResendCountdownText::ResendCountdownText(QWidget* parent) : QLabel(parent) {
@@ -295,8 +295,8 @@ ResendCountdownText::ResendCountdownText(QWidget* parent) : QLabel(parent) {
 
 void ResendCountdownText::setRemaining(std::chrono::seconds remaining) {
     remaining_ = remaining;
-    setText(QStringLiteral("Resend Code is disabled try again in: <span style=\"font-weight:500;color:#F2613C\">%1</span>")
-                .arg(countdownText(remaining)));
+    setText(QStringLiteral("Resend Code is disabled try again in: <span style=\"font-weight:500;color:%1\">%2</span>")
+                .arg(css(colors::countdown), countdownText(remaining)));
 }
 
 CountdownTimer::CountdownTimer(QObject* parent) : QObject(parent) {

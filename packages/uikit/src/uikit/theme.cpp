@@ -34,8 +34,13 @@ bool loadKitFonts() {
     return loaded;
 }
 
+QString css(const QColor& colour) {
+    if (colour.alpha() == 255) return colour.name(QColor::HexRgb).toUpper();
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+}
+
 namespace {
-QString hex(const QColor& c) { return c.name(QColor::HexRgb).toUpper(); }
+QString hex(const QColor& c) { return css(c); }
 
 QString buildStyleSheet() {
     const QString primary = hex(colors::primary);

@@ -62,11 +62,10 @@ uikit::RowPermissions rowPermissions(const core::MenuPermission& p) {
 
 }  // namespace
 
-BusinessManagementPage::BusinessManagementPage(UserBusinessListCubit* cubit, core::MenuPermission permission, Deps deps,
+BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListCubit> cubit, core::MenuPermission permission, Deps deps,
                                                QWidget* parent)
-    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)), deps_(std::move(deps)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), deps_(std::move(deps)) {
     setObjectName(QStringLiteral("businessManagementPage"));
-    cubit_->setParent(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     body_ = new QStackedWidget(this);
@@ -116,7 +115,7 @@ BusinessManagementPage::BusinessManagementPage(UserBusinessListCubit* cubit, cor
     }
     shown_ = cubit_->state();
     render(UserBusinessListState{}, shown_);
-    cubit_->subscribe([this](const UserBusinessListState& next) {
+    stateWatch_ = cubit_->subscribe([this](const UserBusinessListState& next) {
         const UserBusinessListState previous = shown_;
         shown_ = next;
         render(previous, next);
@@ -128,7 +127,7 @@ void BusinessManagementPage::render(const UserBusinessListState& previous, const
     // After this state has reached every listener: a load started inside the delivery would
     // hand the later listeners its state in place of this one.
     if (!previous.online && now.online)
-        QTimer::singleShot(0, cubit_, [cubit = cubit_] { cubit->loadBusinesses(true); });
+        QTimer::singleShot(0, cubit_, [cubit = cubit_.get()] { cubit->loadBusinesses(true); });
     if (!now.online) {
         body_->setCurrentWidget(offline_);
         return;
@@ -242,8 +241,9 @@ public:
         setObjectName(QStringLiteral("businessDetailTile"));
         setFixedHeight(100);
         setStyleSheet(QStringLiteral(
-            "#businessDetailTile { background: white; border-radius: 12px; "
-            "border: 1px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3859E1, stop:1 rgba(56,89,225,0)); }"));
+                          "#businessDetailTile { background: white; border-radius: 12px; "
+                          "border: 1px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+                          .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::withAlpha(uikit::colors::primary, 0))));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 12);
         auto* labelView = new QLabel(label, this);
@@ -273,8 +273,8 @@ BusinessDetailsPage::BusinessDetailsPage(UserBusinessItem business, QWidget* par
     picture->setObjectName(QStringLiteral("shopPicture"));
     picture->setFixedSize(100, 100);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 8px;"));
-    picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::image, QColor(0x38, 0x59, 0xE1), 48, devicePixelRatioF()));
+    picture->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(uikit::css(uikit::colors::pictureBackground)));
+    picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::image, uikit::colors::primary, 48, devicePixelRatioF()));
     card->contentLayout()->addWidget(picture);
     grid_ = new QGridLayout;
     grid_->setSpacing(8);

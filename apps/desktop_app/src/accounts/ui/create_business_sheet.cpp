@@ -8,6 +8,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -45,9 +46,8 @@ private:
 
 }  // namespace
 
-CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::function<void()> onCreated, QWidget* over)
-    : QWidget(over), cubit_(cubit), onCreated_(std::move(onCreated)), shown_(cubit->state()) {
-    cubit_->setParent(this);
+CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cubit, std::function<void()> onCreated, QWidget* over)
+    : QWidget(over), cubit_(this, std::move(cubit)), onCreated_(std::move(onCreated)), shown_(cubit_->state()) {
     setAutoFillBackground(true);
     setStyleSheet("CreateBusinessSheet { background: white; }");
     auto* layout = new QVBoxLayout(this);
@@ -56,7 +56,7 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     header->addWidget(title, 1);
     auto* close = new QToolButton(this);
     close->setText(QStringLiteral("✕"));
-    close->setStyleSheet("color: #E53935");
+    close->setStyleSheet(QStringLiteral("color: ") + uikit::css(uikit::colors::danger));
     connect(close, &QToolButton::clicked, this, &QWidget::deleteLater);
     header->addWidget(close);
     layout->addLayout(header);
@@ -73,7 +73,7 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     });
     form->addWidget(types_);
     typeError_ = new QLabel(form_);
-    typeError_->setStyleSheet("color: #E53935");
+    typeError_->setStyleSheet(QStringLiteral("color: ") + uikit::css(uikit::colors::danger));
     typeError_->hide();
     form->addWidget(typeError_);
     name_ = uikit::businessNameField(QString(), form_);

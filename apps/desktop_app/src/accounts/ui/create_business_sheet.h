@@ -1,6 +1,8 @@
 #pragma once
+#include "core/foundation/page_state.h"
 #include "accounts/state/business_cubits.h"
 
+#include <memory>
 #include <QWidget>
 #include <functional>
 
@@ -17,7 +19,7 @@ namespace accounts {
 class CreateBusinessSheet : public QWidget {
     Q_OBJECT
 public:
-    CreateBusinessSheet(BusinessEntryCubit* cubit, std::function<void()> onCreated, QWidget* over);
+    CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cubit, std::function<void()> onCreated, QWidget* over);
     ~CreateBusinessSheet() override;
     // Before a save the stored session is checked; a timed-out one signs out and runs
     // onSignedOut instead (the opener goes to "sign_in").
@@ -34,7 +36,7 @@ private:
     // Full width at the bottom of `over`, as tall as its content (at most two thirds of `over`).
     void fitToContent();
     void render(const BusinessEntryState& previous, const BusinessEntryState& now);
-    BusinessEntryCubit* cubit_;
+    core::PageState<BusinessEntryCubit> cubit_;
     std::function<void()> onCreated_;
     std::function<bool()> sessionExpired_;
     AuthService* auth_ = nullptr;

@@ -7,6 +7,7 @@
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
 #include "uikit/small_views.h"
+#include "uikit/theme.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -71,7 +72,8 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
     layout->addLayout(dots);
     auto paintDots = [this] {
         for (int i = 0; i < dots_.size(); ++i)
-            dots_[i]->setStyleSheet(i == pages_->currentIndex() ? "color: #3859E1" : "color: lightgrey");
+            dots_[i]->setStyleSheet(i == pages_->currentIndex() ? QStringLiteral("color: ") + uikit::css(uikit::colors::primary)
+                                                                  : QStringLiteral("color: lightgrey"));
     };
     connect(pages_, &QStackedWidget::currentChanged, this, paintDots);
     paintDots();

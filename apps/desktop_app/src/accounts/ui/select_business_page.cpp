@@ -11,6 +11,7 @@
 #include "uikit/scanner.h"
 #include "uikit/small_views.h"
 #include "uikit/status_views.h"
+#include "uikit/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,12 +72,11 @@ QWidget* picture(const QString& asset, int height, QWidget* parent) {
 }  // namespace
 
 SelectBusinessPage::SelectBusinessPage(
-    BusinessSelectionCubit* cubit, AccountNavigation navigation,
+    std::unique_ptr<BusinessSelectionCubit> cubit, AccountNavigation navigation,
     std::function<std::function<void()>(std::function<void(const QString&)>)> watchCurrentBusinessId,
     std::function<bool()> sessionExpired, CreateBusinessOpener openCreate, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), navigation_(std::move(navigation)), sessionExpired_(std::move(sessionExpired)),
-      openCreate_(std::move(openCreate)), shown_(cubit->state()) {
-    cubit_->setParent(this);
+    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)), sessionExpired_(std::move(sessionExpired)),
+      openCreate_(std::move(openCreate)), shown_(cubit_->state()) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 40, 24, 40);
@@ -107,7 +107,7 @@ SelectBusinessPage::SelectBusinessPage(
     auto* signOutIcon = new QToolButton(list_);
     signOutIcon->setObjectName("selectBusinessSignOut");
     signOutIcon->setText(QStringLiteral("⏻"));
-    signOutIcon->setStyleSheet("color: #E53935; font-size: 18px");
+    signOutIcon->setStyleSheet(QStringLiteral("color: %1; font-size: 18px").arg(uikit::css(uikit::colors::danger)));
     connect(signOutIcon, &QToolButton::clicked, this, [this] { confirmSignOut(); });
     titleRow->addWidget(signOutIcon);
     listLayout->addLayout(titleRow);

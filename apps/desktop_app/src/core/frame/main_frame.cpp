@@ -3,6 +3,7 @@
 // and main_frame_profile_menu.cpp.
 #include "core/frame/main_frame.h"
 
+#include "core/foundation/errors.h"
 #include "core/frame/frame_texts.h"
 #include "core/navigation/navigator.h"
 #include "uikit/dialogs.h"
@@ -24,11 +25,22 @@
 #include <algorithm>
 
 namespace core {
+namespace {
+
+NavigationServices& servicesOf(const MainFrame::Context& context) {
+    if (!context.services) throw StateError(QStringLiteral("The frame was given no navigation services."));
+    return *context.services;
+}
+
+}  // namespace
 
 MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, QWidget* parent)
-    : QWidget(parent), key_(key), context_(std::move(context)), selected_(core::dashboardMenuItem()) {
+    : QWidget(parent),
+      key_(key),
+      context_(std::move(context)),
+      cubit_(this, std::make_unique<NavigationCubit>(servicesOf(context_), key, context_.onSignedOut)),
+      selected_(core::dashboardMenuItem()) {
     setObjectName("mainFrame");
-    cubit_ = new NavigationCubit(context_.sources, this);
 
     body_ = new QStackedWidget(this);
     auto* outer = new QVBoxLayout(this);
@@ -103,7 +115,7 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
     panelAnimation_ = new QPropertyAnimation(this, "panelWidth", this);
     panelAnimation_->setDuration(kPanelAnimationMs);
 
-    cubit_->subscribe([this](const NavigationState& s) { render(s); });
+    stateWatch_ = cubit_->subscribe([this](const NavigationState& s) { render(s); });
     if (context_.watchMenuGroups)
         menuWatch_ = context_.watchMenuGroups([this](const QList<core::ReportMenuGroup>& groups) {
             groups_ = groups;

@@ -2,6 +2,7 @@
 // The window layout around every screen that is not full-window: the navigation panel, the
 // Quick Sale box, the app bar and the frame's page stack.
 #include "core/foundation/subscription.h"
+#include "core/foundation/page_state.h"
 #include "core/frame/navigation_cubit.h"
 #include "core/navigation/route_extras.h"
 #include "core/navigation/menu_models.h"
@@ -49,7 +50,10 @@ public:
 
     struct Context {
         Navigator* navigator = nullptr;
-        NavigationCubit::Sources sources;
+        // What the frame's state follows and runs (must be given; outlives the frame).
+        NavigationServices* services = nullptr;
+        // After a sign-out went through.
+        std::function<void()> onSignedOut;
         std::function<Subscription(std::function<void(const QList<core::ReportMenuGroup>&)>)> watchMenuGroups;
         // Where the business and user pictures are downloaded (may be empty).
         QString attachmentsDirectory;
@@ -95,7 +99,8 @@ private:
 
     QString key_;
     Context context_;
-    NavigationCubit* cubit_ = nullptr;
+    PageState<NavigationCubit> cubit_;
+    Subscription stateWatch_;
     Subscription menuWatch_;
     QList<core::ReportMenuGroup> groups_;
     core::ReportMenuItem selected_;

@@ -85,7 +85,7 @@ constexpr Tx kTransactionType{"Transaction Type", "লেনদেনের ধ�
 constexpr Tx kInAmount{"In Amount", "জমার পরিমাণ"};
 constexpr Tx kOutAmount{"Out Amount", "খরচের পরিমাণ"};
 
-const QColor kNegativeRed(0xFF, 0x5A, 0x60);
+const QColor kNegativeRed = uikit::colors::alertRed;
 
 QString two(double value) { return QString::number(value, 'f', 2); }
 
@@ -143,11 +143,10 @@ LedgerAmountCell ledgerOutCell(const PayModeLedgerEntry& e) {
 
 // ---- List --------------------------------------------------------------------------------
 
-PayModeListPage::PayModeListPage(PayModeListCubit* cubit, core::MenuPermission permission, Actions actions,
+PayModeListPage::PayModeListPage(std::unique_ptr<PayModeListCubit> cubit, core::MenuPermission permission, Actions actions,
                                  QWidget* parent)
-    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)), actions_(std::move(actions)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("payModeListPage"));
-    cubit_->setParent(this);
     stack_ = new QStackedLayout(this);
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
@@ -258,11 +257,10 @@ void PayModeListPage::render() {
 
 // ---- Entry -------------------------------------------------------------------------------
 
-PayModeEntryPage::PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMode> edited, QStringList names,
+PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std::optional<PayMode> edited, QStringList names,
                                    bool openingBalanceAllowed, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), edited_(std::move(edited)), names_(std::move(names)), close_(std::move(close)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), edited_(std::move(edited)), names_(std::move(names)), close_(std::move(close)) {
     setObjectName(QStringLiteral("payModeEntryPage"));
-    cubit_->setParent(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* title = new QLabel(this);
@@ -477,10 +475,9 @@ void PayModeEntryPage::render() {
 
 // ---- Details -----------------------------------------------------------------------------
 
-PayModeDetailsPage::PayModeDetailsPage(PayModeDetailsCubit* cubit, uikit::DateType dateType, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), dateType_(dateType) {
+PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubit, uikit::DateType dateType, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), dateType_(dateType) {
     setObjectName(QStringLiteral("payModeDetailsPage"));
-    cubit_->setParent(this);
     const PayMode& p = cubit_->payMode();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);

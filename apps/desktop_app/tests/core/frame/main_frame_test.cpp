@@ -1,4 +1,5 @@
 #include "core/frame/main_frame.h"
+#include "core/foundation/errors.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 #include "core/network/network_failure.h"
@@ -22,6 +23,25 @@ using core::ReportMenuGroup;
 using core::ReportMenuItem;
 
 namespace {
+
+// The frame's services as a test gives them: an action left unset fails as the real one does
+// without its service; the streams deliver nothing.
+struct FakeNavigationServices : NavigationServices {
+    Subscription watchCurrentUser(std::function<void(const UserAccount&)>) override { return {}; }
+    Subscription watchUserBusiness(const QString&, std::function<void(const UserBusinessSummary&)>) override {
+        return {};
+    }
+    void reconnectSyncForBusiness(Completion done) override {
+        if (!reconnect) throw StateError(QStringLiteral("No sync to refresh."));
+        reconnect(std::move(done));
+    }
+    void signOut(SignOutDone done) override {
+        if (!signOutAction) throw StateError(QStringLiteral("No sign-out available."));
+        signOutAction(std::move(done));
+    }
+    std::function<void(Completion)> reconnect;
+    std::function<void(SignOutDone)> signOutAction;
+};
 
 ReportMenuItem item(const QString& id, const QString& key, const QString& route, const QString& group, bool write = false) {
     ReportMenuItem i;
@@ -63,7 +83,7 @@ public:
             MainFrame::Context context;
             context.navigator = navigator.get();
             context.appVersion = "1.4.2";
-            context.sources = sources;
+            context.services = &services;
             context.watchMenuGroups = [this](std::function<void(const QList<ReportMenuGroup>&)> on) {
                 on(groups);
                 return Subscription([] {});
@@ -75,7 +95,7 @@ public:
         navigator->resize(1280, 800);
     }
     QList<ReportMenuGroup> groups = sampleGroups();
-    NavigationCubit::Sources sources;
+    FakeNavigationServices services;
     std::unique_ptr<Navigator> navigator;
     MainFrame* frame = nullptr;
     RouteExtras lastExtras;
@@ -210,10 +230,9 @@ TEST(NavigationCubit, RefreshAndSignOutAlwaysEndInAUsableState) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool signedOut = false;
-        NavigationCubit::Sources sources;
-        sources.signOut = c.signOut;
-        sources.onSignedOut = [&] { signedOut = true; };
-        NavigationCubit cubit(sources);
+        FakeNavigationServices services;
+        services.signOutAction = c.signOut;
+        NavigationCubit cubit(services, "b-1", [&] { signedOut = true; });
         cubit.requestSignOut();
         EXPECT_EQ(signedOut, c.signedOut);
         if (!c.signedOut) {
@@ -221,11 +240,11 @@ TEST(NavigationCubit, RefreshAndSignOutAlwaysEndInAUsableState) {
             EXPECT_EQ(cubit.state().alert.message, c.message);
         }
     }
-    NavigationCubit::Sources offline;
-    offline.reconnectSyncForBusiness = [](NavigationCubit::Completion done) {
+    FakeNavigationServices offline;
+    offline.reconnect = [](NavigationCubit::Completion done) {
         done(std::make_exception_ptr(NetworkFailure::clientOffline()));
     };
-    NavigationCubit cubit(offline);
+    NavigationCubit cubit(offline, "b-1", {});
     cubit.refreshSync();
     EXPECT_EQ(cubit.state().status, NavigationStatus::failure);
     EXPECT_EQ(cubit.state().alert.type, uikit::StatusAlertType::warning);

@@ -3,6 +3,7 @@
 #include "core/help/ui/help_texts.h"
 #include "uikit/small_views.h"
 #include "uikit/text_binding.h"
+#include "uikit/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
