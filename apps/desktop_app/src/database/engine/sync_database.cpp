@@ -582,15 +582,17 @@ std::shared_ptr<SyncDatabase> openSyncDatabase(const QString& supportDirectory, 
 }
 
 ListenerHandle logSyncStatus(SyncDatabase& database) {
-    auto last = std::make_shared<std::optional<SyncStatus>>();
+    // Compared by the printed text: a download progress step changes the status but not the line.
+    auto last = std::make_shared<std::optional<QString>>();
     auto mutex = std::make_shared<std::mutex>();
     return database.addStatusListener([last, mutex](const SyncStatus& status) {
+        const QString text = syncStatusLogText(status);
         {
             std::lock_guard lock(*mutex);
-            if (*last == status) return;
-            *last = status;
+            if (*last == text) return;
+            *last = text;
         }
-        core::appLog(syncStatusLogText(status), QStringLiteral("[P.SyncState] "));
+        core::appLog(text, QStringLiteral("[P.SyncState] "));
     });
 }
 

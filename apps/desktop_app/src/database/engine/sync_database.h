@@ -256,7 +256,8 @@ private:
 std::shared_ptr<SyncDatabase> openSyncDatabase(const QString& supportDirectory, const QString& key,
                                                const EngineSchema& schema);
 
-// Prints one "[P.SyncState] " line through appLog for each distinct status, for the life of the handle.
+// Prints one "[P.SyncState] " line through appLog for each change of the printed state (not for
+// download progress steps), for the life of the handle.
 [[nodiscard]] ListenerHandle logSyncStatus(SyncDatabase& database);
 
 }  // namespace database::engine

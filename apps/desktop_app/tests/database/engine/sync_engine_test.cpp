@@ -381,6 +381,25 @@ TEST_F(SyncEngineTest, TheStatusLogPrintsOneLinePerDistinctStatus) {
     EXPECT_TRUE(g_printed[1].contains("connecting"));
 }
 
+TEST_F(SyncEngineTest, TheStatusLogPrintsNoLineForADownloadProgressStep) {
+    g_printed.clear();
+    const core::PrintSink previous = core::setPrintSink(capturePrint);
+    {
+        auto log = logSyncStatus(*db);
+        db->updateStatus([](SyncStatus& s) { s.downloading = true; });
+        for (qint64 done = 0; done <= 500; ++done)
+            db->updateStatus([done](SyncStatus& s) { s.downloadProgress = DownloadProgress{done, 500}; });
+        db->updateStatus([](SyncStatus& s) {
+            s.downloading = false;
+            s.downloadProgress.reset();
+        });
+    }
+    core::setPrintSink(previous);
+    ASSERT_EQ(g_printed.size(), 3) << "the first state, downloading, and done; no line per step";
+    EXPECT_TRUE(g_printed[1].contains("downloading: \033[36mtrue\033[0m")) << g_printed[1].toStdString();
+    EXPECT_TRUE(g_printed[2].contains("downloading: \033[32mfalse\033[0m")) << g_printed[2].toStdString();
+}
+
 TEST(SyncStatusLine, ShowsEachFieldInItsColour) {
     SyncStatus offline;
     EXPECT_EQ(syncStatusLogText(offline),
