@@ -25,11 +25,12 @@ using database::engine::SyncDatabase;
 
 // One table access the plan must show: `table` read through the index whose first column is
 // `column` ("id": the primary key), as a search, or with `ordered` as a walk in index order (a
-// sorted page read with LIMIT).
+// sorted page read with LIMIT); with `covering` from the index alone, never its table's rows.
 struct Access {
     QString table;
     QString column;
     bool ordered = false;
+    bool covering = false;
 };
 
 struct PlannedQuery {
@@ -41,16 +42,17 @@ struct PlannedQuery {
     QStringList smallTables;
 };
 
-// Each voucher kind read by its pay mode.
+// Each voucher kind read by its pay mode, its amounts and the type of its transaction from the
+// indexes alone (a pay mode's whole history is summed); transfers are few.
 std::vector<Access> byPayMode(std::vector<Access> more) {
-    std::vector<Access> accesses{{"sales", "payment_mode_id"},           {"purchases", "payment_mode_id"},
-                                 {"sale_returns", "payment_mode_id"},    {"purchase_returns", "payment_mode_id"},
-                                 {"expenses", "payment_mode_id"},        {"others_income", "payment_mode_id"},
-                                 {"party_receive_payments", "payment_mode_id"},
-                                 {"transaction_cash_in", "payment_mode_id"},
-                                 {"transaction_cash_out", "payment_mode_id"},
-                                 {"contra", "from_payment_mode_id"},     {"contra", "to_payment_mode_id"},
-                                 {"transaction", "reference_no"},        {"parties", "id"}};
+    std::vector<Access> accesses;
+    for (const char* table : {"sales", "purchases", "sale_returns", "purchase_returns", "expenses", "others_income",
+                              "party_receive_payments", "transaction_cash_in", "transaction_cash_out"})
+        accesses.push_back({table, "payment_mode_id", false, true});
+    accesses.push_back({"contra", "from_payment_mode_id"});
+    accesses.push_back({"contra", "to_payment_mode_id"});
+    accesses.push_back({"transaction", "reference_no", false, true});
+    accesses.push_back({"parties", "id"});
     accesses.insert(accesses.end(), more.begin(), more.end());
     return accesses;
 }
@@ -203,7 +205,8 @@ QStringList planFaults(const PlannedQuery& q, const Read& read) {
         bool matched = false;
         for (size_t a = 0; a < q.accesses.size(); ++a) {
             const Access& want = q.accesses[a];
-            if (want.table == *table && column == want.column && (search || want.ordered)) {
+            const bool covered = !want.covering || rest.contains(QStringLiteral(" USING COVERING INDEX "));
+            if (want.table == *table && column == want.column && (search || want.ordered) && covered) {
                 seen[a] = true;
                 matched = true;
             }
