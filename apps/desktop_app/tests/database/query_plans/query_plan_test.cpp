@@ -23,8 +23,8 @@ namespace {
 
 using database::engine::SyncDatabase;
 
-// One table access the plan must show: `table` read through the index whose first column is
-// `column` ("id": the primary key), as a search, or with `ordered` as a walk in index order (a
+// One table access the plan must show: `table` read through the index whose leading columns are
+// `column` (several joined by ","; "id": the primary key), as a search, or with `ordered` as a walk in index order (a
 // sorted page read with LIMIT); with `covering` from the index alone, never its table's rows.
 struct Access {
     QString table;
@@ -52,7 +52,6 @@ std::vector<Access> byPayMode(std::vector<Access> more) {
     accesses.push_back({"contra", "from_payment_mode_id"});
     accesses.push_back({"contra", "to_payment_mode_id"});
     accesses.push_back({"transaction", "reference_no", false, true});
-    accesses.push_back({"parties", "id"});
     accesses.insert(accesses.end(), more.begin(), more.end());
     return accesses;
 }
@@ -62,10 +61,14 @@ const std::vector<PlannedQuery>& plannedQueries() {
     using cash::TransactionRepository;
     static const std::vector<PlannedQuery> queries{
         // Pay modes (settings).
-        {"pay-mode list with balances", settings::payModeListSql(), {}, byPayMode({}), masters},
-        {"one pay-mode balance", settings::payModeBalanceSql(), {"pm-1"}, byPayMode({}), masters},
+        {"pay-mode list with balances", settings::payModeListSql(), {}, byPayMode({{"parties", "id", false, true}}),
+         masters},
+        {"one pay-mode balance", settings::payModeBalanceSql(), {"pm-1"}, byPayMode({{"parties", "id", false, true}}),
+         masters},
+        // The party of the same business: from the index for the opening sum, with its row in the period.
         {"pay-mode ledger", settings::payModeLedgerSql(), {"pm-1", 0, 1},
-         byPayMode({{"sales", "invoice_date"}, {"purchases", "bill_date"}, {"sale_returns", "return_date"},
+         byPayMode({{"parties", "id,business_id", false, true}, {"parties", "id,business_id"},
+                    {"sales", "invoice_date"}, {"purchases", "bill_date"}, {"sale_returns", "return_date"},
                     {"purchase_returns", "return_date"}, {"expenses", "date"}, {"others_income", "date"},
                     {"party_receive_payments", "invoice_date"}, {"transaction_cash_in", "date"},
                     {"transaction_cash_out", "date"}}),
@@ -195,18 +198,21 @@ QStringList planFaults(const PlannedQuery& q, const Read& read) {
             faults << QStringLiteral("builds a throw-away index: ") + line;
             continue;
         }
-        std::optional<QString> column;
+        QStringList key;  // the columns of the index read, in order
         if (const auto i = viaIndex.match(rest); i.hasMatch()) {
-            const auto first = read(QStringLiteral("SELECT name FROM pragma_index_info(?) WHERE seqno = 0"), {i.captured(1)});
-            if (!first.rows.empty()) column = first.rows.front().at(0).toString();
+            for (const QVariantList& c :
+                 read(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {i.captured(1)}).rows)
+                key << c.at(0).toString();
         } else if (const auto k = viaKey.match(rest); k.hasMatch()) {
-            column = k.captured(1);
+            key << k.captured(1);
         }
         bool matched = false;
         for (size_t a = 0; a < q.accesses.size(); ++a) {
             const Access& want = q.accesses[a];
+            const QStringList leading = want.column.split(QLatin1Char(','));
+            const bool keyFits = key.mid(0, leading.size()) == leading;
             const bool covered = !want.covering || rest.contains(QStringLiteral(" USING COVERING INDEX "));
-            if (want.table == *table && column == want.column && (search || want.ordered) && covered) {
+            if (want.table == *table && keyFits && (search || want.ordered) && covered) {
                 seen[a] = true;
                 matched = true;
             }
