@@ -100,6 +100,8 @@ int fill(int argc, char** argv, const QString& home) {
     return 0;
 }
 
+QString g_firstScreen;  // the route the last start showed first
+
 // Starts this program on the profile `home`; answers the ms until it printed kShown, or -1.
 double timeStart(const QString& home) {
     QProcess process;
@@ -113,7 +115,11 @@ double timeStart(const QString& home) {
     while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
         if (process.waitForReadyRead(50) || process.bytesAvailable() > 0) {
             out += process.readAllStandardOutput();
-            if (shownAt < 0 && out.contains(kShown)) shownAt = double(timer.nsecsElapsed()) / 1e6;
+            if (shownAt < 0 && out.contains(kShown)) {
+                shownAt = double(timer.nsecsElapsed()) / 1e6;
+                const qsizetype at = out.indexOf(kShown) + qsizetype(std::strlen(kShown)) + 1;
+                g_firstScreen = QString::fromUtf8(out.mid(at, out.indexOf('\n', at) - at));
+            }
         }
         if (timer.elapsed() > 60000) {
             process.kill();
@@ -132,7 +138,8 @@ double median(std::vector<double> v) {
 // The size of the profile's database file with its journal.
 double fileMb(const QString& home) {
     qint64 bytes = 0;
-    for (QDirIterator it(home, {"powersync.db", "powersync.db-wal"}, QDir::Files, QDirIterator::Subdirectories);
+    for (QDirIterator it(home, {"powersync.db", "powersync.db-wal"}, QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
          it.hasNext();)
         bytes += QFileInfo(it.next()).size();
     return double(bytes) / 1e6;
@@ -147,19 +154,23 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
+    struct Figure {
+        double ms;
+        QString screen;
+    };
     auto measure = [&](const std::function<QString(int)>& homeOf) {
         std::vector<double> ms;
         for (int n = 0; n < kRuns; ++n) ms.push_back(timeStart(homeOf(n)));
-        return median(ms);
+        return Figure{median(ms), g_firstScreen};
     };
 
     std::printf("fresh profiles...\n");
-    const double fresh = measure([&](int n) { return root.filePath(QStringLiteral("fresh-%1").arg(n)); });
+    const Figure fresh = measure([&](int n) { return root.filePath(QStringLiteral("fresh-%1").arg(n)); });
 
     std::printf("a used profile with a small file...\n");
     const QString small = root.filePath("used-small");
     timeStart(small);  // its first start makes the profile
-    const double usedSmall = measure([&](int) { return small; });
+    const Figure usedSmall = measure([&](int) { return small; });
 
     std::printf("a used profile with the large file (filling, several minutes)...\n");
     const QString large = root.filePath("used-large");
@@ -169,14 +180,15 @@ int main(int argc, char** argv) {
     filler.waitForFinished(-1);
     if (filler.exitCode() != 0) std::fprintf(stderr, "filling the large file failed\n");
     timeStart(large);
-    const double usedLarge = measure([&](int) { return large; });
+    const Figure usedLarge = measure([&](int) { return large; });
 
-    std::printf("\n%-62s %10s %10s\n", "start-up to the first screen (median of 9)", "value", "budget");
-    std::printf("%-62s %7.0f ms %10s\n", "fresh profile", fresh, "<= 1500 ms");
-    std::printf("%-62s %7.0f ms %10s\n", qPrintable(QStringLiteral("used profile, small file (%1 MB)").arg(fileMb(small), 0, 'f', 1)),
-                usedSmall, "<= 1500 ms");
-    std::printf("%-62s %7.0f ms %10s\n", qPrintable(QStringLiteral("used profile, large file (%1 MB)").arg(fileMb(large), 0, 'f', 0)),
-                usedLarge, "<= 1500 ms");
+    std::printf("\n%-62s %10s %10s  %s\n", "start-up to the first screen (median of 9)", "value", "budget", "screen");
+    auto row = [](const QString& measure, const Figure& f) {
+        std::printf("%-62s %7.0f ms %10s  %s\n", qPrintable(measure), f.ms, "<= 1500 ms", qPrintable(f.screen));
+    };
+    row(QStringLiteral("fresh profile"), fresh);
+    row(QStringLiteral("used profile, small file (%1 MB)").arg(fileMb(small), 0, 'f', 1), usedSmall);
+    row(QStringLiteral("used profile, large file (%1 MB)").arg(fileMb(large), 0, 'f', 0), usedLarge);
     std::printf("(each includes the 500 ms hand-over after the last start-up stage)\n");
     return 0;
 }
