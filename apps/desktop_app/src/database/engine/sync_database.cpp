@@ -308,6 +308,11 @@ auto SyncDatabase::withReader(Fn fn) {
     return fn(*reader);
 }
 
+int SyncDatabase::readersOpen() {
+    std::lock_guard lock(readerMutex_);
+    return int(readers_.size());
+}
+
 QueryResult SyncDatabase::getAll(const QString& sql, const QVariantList& params) {
     return withReader([&](Connection& c) { return c.query(sql, params); });
 }

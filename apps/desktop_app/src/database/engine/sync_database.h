@@ -166,6 +166,9 @@ public:
     const EngineTable* table(const QString& name) const;
     const QString& path() const { return path_; }
 
+    // Reader connections open so far (they open on threads of their own after the writer).
+    int readersOpen();
+
     // Reads on a reader connection.
     QueryResult getAll(const QString& sql, const QVariantList& params = {});
     std::optional<QVariantList> getOptional(const QString& sql, const QVariantList& params = {});

@@ -43,12 +43,21 @@ struct PlannedQuery {
 };
 
 // Each voucher kind read by its pay mode, its amounts and the type of its transaction from the
-// indexes alone (a pay mode's whole history is summed); transfers are few.
-std::vector<Access> byPayMode(std::vector<Access> more) {
+// indexes alone (a pay mode's whole history is summed); transfers are few. Balances sum the paid
+// amount from the narrow index of pay mode and amount; the ledger reads the wider one of pay mode
+// and voucher id (its transactions are probed in key order).
+enum class Sums { Balances, Ledger };
+std::vector<Access> byPayMode(Sums sums, std::vector<Access> more) {
     std::vector<Access> accesses;
-    for (const char* table : {"sales", "purchases", "sale_returns", "purchase_returns", "expenses", "others_income",
-                              "party_receive_payments", "transaction_cash_in", "transaction_cash_out"})
-        accesses.push_back({table, "payment_mode_id", false, true});
+    const std::vector<std::pair<const char*, const char*>> vouchers{
+        {"sales", "total_paid"},     {"purchases", "total_paid"},  {"sale_returns", "total_paid"},
+        {"purchase_returns", "total_paid"}, {"expenses", "amount"}, {"others_income", "amount"},
+        {"transaction_cash_in", "amount"}, {"transaction_cash_out", "amount"}};
+    for (const auto& [table, paid] : vouchers)
+        accesses.push_back({table, sums == Sums::Balances ? QStringLiteral("payment_mode_id,") + paid
+                                                          : QStringLiteral("payment_mode_id,id"),
+                            false, true});
+    accesses.push_back({"party_receive_payments", "payment_mode_id,id", false, true});
     accesses.push_back({"contra", "from_payment_mode_id"});
     accesses.push_back({"contra", "to_payment_mode_id"});
     accesses.push_back({"transaction", "reference_no", false, true});
@@ -61,13 +70,14 @@ const std::vector<PlannedQuery>& plannedQueries() {
     using cash::TransactionRepository;
     static const std::vector<PlannedQuery> queries{
         // Pay modes (settings).
-        {"pay-mode list with balances", settings::payModeListSql(), {}, byPayMode({{"parties", "id", false, true}}),
+        {"pay-mode list with balances", settings::payModeListSql(), {}, byPayMode(Sums::Balances, {{"parties", "id", false, true}}),
          masters},
-        {"one pay-mode balance", settings::payModeBalanceSql(), {"pm-1"}, byPayMode({{"parties", "id", false, true}}),
+        {"one pay-mode balance", settings::payModeBalanceSql(), {"pm-1"},
+         byPayMode(Sums::Balances, {{"parties", "id", false, true}}),
          masters},
         // The party of the same business: from the index for the opening sum, with its row in the period.
         {"pay-mode ledger", settings::payModeLedgerSql(), {"pm-1", 0, 1},
-         byPayMode({{"parties", "id,business_id", false, true}, {"parties", "id,business_id"},
+         byPayMode(Sums::Ledger, {{"parties", "id,business_id", false, true}, {"parties", "id,business_id"},
                     {"sales", "invoice_date"}, {"purchases", "bill_date"}, {"sale_returns", "return_date"},
                     {"purchase_returns", "return_date"}, {"expenses", "date"}, {"others_income", "date"},
                     {"party_receive_payments", "invoice_date"}, {"transaction_cash_in", "date"},
