@@ -41,7 +41,7 @@ double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; 
 // ops, the extension's sync client applying them on a write connection of its own with the sync
 // worker's settings. The stream is faster than the apply, so, as the worker does with buffered
 // lines, every line up to "checkpoint_complete" is fed in one write transaction (ended early
-// when another writer waits), and the apply of that line runs with the upload-queue triggers set
+// when another writer waits, after at least 100 ms), and the apply of that line runs with the upload-queue triggers set
 // aside. Answers the milliseconds from the first line to the committed checkpoint; the passive
 // checkpoint of the write-ahead log that follows (outside the write lock) is printed apart.
 double download(SyncDatabase& db, const QString& bucket, const QString& table, int count,
@@ -84,7 +84,9 @@ double download(SyncDatabase& db, const QString& bucket, const QString& table, i
     for (std::size_t next = 0; !applied;) {
         writer->writeTransaction([&](WriteContext& ctx) {
             auto feed = [&](const QByteArray& line) { ctx.query("SELECT powersync_control('line_text', CAST(? AS TEXT))", {line}); };
-            while (next < lines.size() && !writer->othersWaiting()) feed(lines[next++]);
+            QElapsedTimer slice;
+            slice.start();
+            while (next < lines.size() && !(writer->othersWaiting() && slice.elapsed() >= 100)) feed(lines[next++]);
             if (next < lines.size()) return;
             storedMs = msSince(timer);
             db.withoutCrudTriggers(ctx, [&] { feed(complete); });
@@ -260,6 +262,7 @@ int main(int argc, char** argv) {
     std::vector<double> busyWatchMs, busySaveMs;
     sink = &busyWatchMs;
     std::atomic<bool> downloading{true};
+    int failedSaves = 0;
     std::thread worker([&] {
         download(*db, "more_products[]", "products", 100000, [](int i) {
             return QJsonObject{{"name", QString("Item %1").arg(i)}, {"barcode", QString::number(8800000000000LL + i)},
@@ -270,7 +273,13 @@ int main(int argc, char** argv) {
     for (int n = 0; downloading; ++n) {
         const Voucher v = makeVoucher(productIds, 2000 + n);
         timer.start();
-        client.batch([&](Batch& b) { b.insert(v.rows[0].first, v.rows[0].second); });
+        try {
+            client.batch([&](Batch& b) { b.insert(v.rows[0].first, v.rows[0].second); });
+        } catch (const std::exception& e) {
+            ++failedSaves;
+            std::printf("  a local save failed after %.0f ms: %s\n", msSince(timer), e.what());
+            continue;
+        }
         busySaveMs.push_back(msSince(timer));
         committedAt = clock.nsecsElapsed();
         pump(40);
@@ -289,6 +298,7 @@ int main(int argc, char** argv) {
     std::printf("%-64s %8.3f ms\n", "watch re-emission after a commit (median of 50)", median(watchMs));
     std::printf("%-64s %8.3f / %.3f ms\n", "local save during a 100,000-row download (median / max)", median(busySaveMs), maxOf(busySaveMs));
     std::printf("%-64s %8.3f / %.3f ms\n", "watch re-emission during that download (median / max)", median(busyWatchMs), maxOf(busyWatchMs));
+    std::printf("%-64s %8d\n", "local saves that failed during that download", failedSaves);
     std::printf("%-64s %8.0f rows/s\n", "download apply of 100,000 products", rate(productMs));
     std::printf("%-64s %8.0f rows/s\n", "same rows by plain prepared INSERTs, one transaction", rate(floorMs));
     return 0;

@@ -4,6 +4,7 @@
 #include "core/foundation/future_steps.h"
 #include "core/foundation/logger.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +44,9 @@ QString baseOf(const QString& endpoint) {
 }
 
 constexpr std::chrono::milliseconds kStreamIdleLimit{60000};
+// The least a feeding transaction runs before it gives way to a waiting writer (each commit
+// writes the touched pages of the op log's indexes again).
+constexpr std::chrono::milliseconds kFeedSlice{100};
 // Data lines since the last apply above which the apply runs with the upload-queue triggers set aside.
 constexpr qint64 kLargeApplyBytes = 1 << 20;
 constexpr qint64 kMaxOpId = 9223372036854775807LL;
@@ -285,8 +289,8 @@ private:
 
     // The lines that arrived are fed in one write transaction (each commit writes the touched
     // encrypted pages again), until they run out, a line ends the checkpoint (its apply is
-    // committed and acted upon at once) or another writer waits for the lock (a local write is
-    // held up by one line at most). Progress and log lines are acted upon as they come; every
+    // committed and acted upon at once) or, after at least 100 ms, another writer waits for the
+    // lock (a local write is held up by about 100 ms and one line). Progress and log lines are acted upon as they come; every
     // other instruction after the commit, in order. Lines go to the extension as UTF-8 bytes.
     void onData() {
         if (!stream_ || stream_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
@@ -295,6 +299,8 @@ private:
         qsizetype consumed = 0;
         try {
             writer_->writeTransaction([&](WriteContext& ctx) {
+                QElapsedTimer feeding;
+                feeding.start();
                 for (qsizetype pos = buffer_.indexOf('\n', consumed); pos >= 0; pos = buffer_.indexOf('\n', consumed)) {
                     const QByteArray line = buffer_.mid(consumed, pos - consumed).trimmed();
                     consumed = pos + 1;
@@ -313,7 +319,7 @@ private:
                         break;
                     }
                     handleInstructions(answer);
-                    if (writer_->othersWaiting()) break;
+                    if (writer_->othersWaiting() && feeding.elapsed() >= kFeedSlice.count()) break;
                 }
             });
         } catch (...) {
