@@ -41,8 +41,8 @@ double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; 
 // ops, the extension's sync client applying them on a write connection of its own with the sync
 // worker's settings. The stream is faster than the apply, so, as the worker does with buffered
 // lines, every line up to "checkpoint_complete" is fed in one write transaction (ended early
-// when another writer waits, after at least 100 ms), and the apply of that line runs with the upload-queue triggers set
-// aside. Answers the milliseconds from the first line to the committed checkpoint; the passive
+// when another writer waits, after at least 100 ms), and the apply of that line runs with the
+// upload-queue triggers set aside. Answers the milliseconds from the first line to the committed checkpoint; the passive
 // checkpoint of the write-ahead log that follows (outside the write lock) is printed apart.
 double download(SyncDatabase& db, const QString& bucket, const QString& table, int count,
                 const std::function<QJsonObject(int)>& row, qint64& nextOpId) {

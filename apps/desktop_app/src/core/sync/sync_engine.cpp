@@ -290,8 +290,9 @@ private:
     // The lines that arrived are fed in one write transaction (each commit writes the touched
     // encrypted pages again), until they run out, a line ends the checkpoint (its apply is
     // committed and acted upon at once) or, after at least 100 ms, another writer waits for the
-    // lock (a local write is held up by about 100 ms and one line). Progress and log lines are acted upon as they come; every
-    // other instruction after the commit, in order. Lines go to the extension as UTF-8 bytes.
+    // lock (a local write is held up by about 100 ms and one line). Progress and log
+    // instructions are acted upon as they come, every other one after the commit, in order.
+    // Lines go to the extension as UTF-8 bytes.
     void onData() {
         if (!stream_ || stream_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
         buffer_.append(stream_->readAll());
