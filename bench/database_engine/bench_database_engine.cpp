@@ -70,10 +70,12 @@ double download(SyncDatabase& db, const QString& bucket, const QString& table, i
     }
     const QString last = QString::number(nextOpId - 1);
     held += nextOpId - first;
-    const qint64 total = held;
+    // Every bucket the client holds is in the checkpoint: one left out would be dropped with its rows.
+    QJsonArray described;
+    for (const auto& [name, state] : buckets)
+        described.append(QJsonObject{{"bucket", name}, {"checksum", qint64(state.second)}, {"count", state.first}, {"priority", 3}});
     const QByteArray checkpoint = QJsonDocument(QJsonObject{{"checkpoint", QJsonObject{{"last_op_id", last}, {"write_checkpoint", QJsonValue()},
-        {"buckets", QJsonArray{QJsonObject{{"bucket", bucket}, {"checksum", qint64(checksum)}, {"count", total}, {"priority", 3}}}}}}})
-                                      .toJson(QJsonDocument::Compact);
+        {"buckets", described}}}}).toJson(QJsonDocument::Compact);
     lines.insert(lines.begin(), checkpoint);
     const QByteArray complete = QString("{\"checkpoint_complete\":{\"last_op_id\":\"%1\"}}").arg(last).toUtf8();
     control("start", QString("{\"schema\":") + db.rawSchema() + "}");
