@@ -137,8 +137,9 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
     }
     sqlite3_update_hook(db->writer_.connection->handle(), updateHook, &db->writer_.tracking);
     // Statement journals (every write that fires the upload-queue triggers keeps one) stay in
-    // memory instead of an encrypted temporary file.
-    db->writer_.connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // memory instead of an encrypted temporary file, and the page cache may grow to 128 MB: a
+    // save into large tables touches random index pages, each one read from the file decrypted.
+    db->writer_.connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -131072"));
     db->installSchema();
     for (int i = 0; i < std::max(1, options.readerCount); ++i) {
         db->readers_.push_back(Connection::open(path, key, ConnectionRole::Reader));
