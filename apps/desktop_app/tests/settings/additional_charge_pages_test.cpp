@@ -6,6 +6,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
@@ -173,14 +174,13 @@ TEST_F(AdditionalChargePagesTest, GlobalRowsHaveNoActionsAndMissingRightsShowThe
     auto* page = listPage(rights(false, false));
     // Rows by name: Delivery, Service, VAT on charges (global).
     ASSERT_EQ(page->table()->model()->rowCount(), 3);
-    EXPECT_NE(page->actionMenu(0), nullptr);
-    EXPECT_EQ(page->actionMenu(2), nullptr);
+    EXPECT_EQ(page->table()->rowActionNames(0), (QStringList{"Edit", "Delete"}));
+    EXPECT_TRUE(page->table()->rowActionNames(2).isEmpty());
 
-    uikit::RowActionMenu* menu = page->actionMenu(0);
-    ASSERT_NE(menu, nullptr);
     for (const char* action : {"Edit", "Delete"}) {
-        ASSERT_NE(menu->button(action), nullptr) << action;
-        menu->button(action)->click();
+        const QRect icon = page->table()->rowActionRect(0, action);
+        ASSERT_FALSE(icon.isEmpty()) << action;
+        QTest::mouseClick(page->table()->view()->viewport(), Qt::LeftButton, {}, icon.center());
         EXPECT_EQ(overlayTexts("statusAlertTitle"), QStringList{"Permission Required!"}) << action;
         uikit::ModalOverlay::closeTopOverlay(&window);
         QTest::qWait(1);
@@ -233,8 +233,8 @@ TEST_F(AdditionalChargePagesTest, DeletingUnderTheSelectedLastRowSelectsTheNewLa
     page->cubit().deleteCharge(page->cubit().state().charges.at(0));
     ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 3; }));
     EXPECT_EQ(page->table()->navigation().highlighted(), std::optional<int>(2));
-    EXPECT_NE(page->actionMenu(0), nullptr);  // Service keeps its actions after the refill
-    EXPECT_EQ(page->actionMenu(1), nullptr);  // the global charge has none
+    EXPECT_FALSE(page->table()->rowActionNames(0).isEmpty());  // Service keeps its actions after the refill
+    EXPECT_TRUE(page->table()->rowActionNames(1).isEmpty());   // the global charge has none
 }
 
 TEST_F(AdditionalChargePagesTest, SearchNarrowsTheTableAndTheCount) {
@@ -274,12 +274,23 @@ TEST_F(AdditionalChargePagesTest, Screenshots) {
     auto* page = listPage(rights(true, true));
     for (const auto& [language, suffix] : {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
         uikit::setCurrentLanguage(language);
+        // In Bangla every text is Bangla but the stored names of the charges.
+        auto expectBangla = [&, language = language](const char* where) {
+            if (language != uikit::Language::bengali) return;
+            QStringList names;
+            for (const auto& charge : page->cubit().state().charges) names << charge.name.split(' ');
+            const QStringList left = testing_support::englishLeftovers(&window, names);
+            EXPECT_TRUE(left.isEmpty()) << where << ": " << left.join(" | ").toStdString();
+        };
         shoot(QString("additional_charge_list_%1").arg(suffix));
+        expectBangla("list");
         page->editCharge(page->cubit().state().charges.at(1));
         shoot(QString("additional_charge_entry_edit_%1").arg(suffix));
+        expectBangla("edit");
         uikit::ModalOverlay::closeTopOverlay(&window);
         showAdditionalChargeEntryDialog(*db.repository, "b-1", "u-7", std::nullopt, &window);
         shoot(QString("additional_charge_entry_new_%1").arg(suffix));
+        expectBangla("new");
         uikit::ModalOverlay::closeTopOverlay(&window);
     }
     EXPECT_EQ(entryOpenings, 2);

@@ -139,7 +139,10 @@ TEST_F(AppStateObjectTest, SignOutLocksAndResetsTheDeviceSettingsInOneState) {
     users.send(accounts::emptyUserAccount);
     EXPECT_EQ(published, before + 1);
     EXPECT_FALSE(app->state().unlocked);
-    EXPECT_EQ(app->state().localSettings.language, Language::english);
+    EXPECT_EQ(app->state().localSettings.language, Language::bengali) << "the language survives the sign-out";
+    EXPECT_EQ(app->state().localSettings,
+              localSettingsCopyWith(kDefaultLocalSettings, [](LocalSettings& f) { f.language = Language::bengali; }))
+        << "every other device setting goes back to its default";
     EXPECT_TRUE(saved.empty());  // storage untouched
     // The status never goes back.
     EXPECT_EQ(app->state().status, AppStatus::authenticated);

@@ -2,6 +2,7 @@
 
 #include "settings/ui/pay_mode_pages.h"
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTableView>
 
@@ -51,6 +53,12 @@ protected:
     void SetUp() override { uikit::setCurrentLanguage(GetParam()); }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
     QString suffix() const { return GetParam() == uikit::Language::english ? "en" : "bn"; }
+    // In Bangla every text of the page is Bangla but the names of the ledger's pay modes.
+    void expectNoEnglishLeftInBangla(const QWidget& page) const {
+        if (GetParam() != uikit::Language::bengali) return;
+        const QStringList left = testing_support::englishLeftovers(&page, {"Cash", "City", "Bank", "Bkash"});
+        EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+    }
 };
 
 TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
@@ -75,13 +83,12 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     EXPECT_EQ(model->data(model->index(wallet, 1), Qt::DisplayRole).toString(), "Bkash   Mobile No : 01712345678");
     EXPECT_EQ(model->data(model->index(wallet, 2), Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x5A, 0x60))
         << "a negative balance is red";
-    auto actionsOf = [&](int row) {
-        auto* menu = qobject_cast<uikit::RowActionMenu*>(page.table()->view()->indexWidget(model->index(row, 3)));
-        return menu ? menu->shownActions() : QStringList{"none"};
-    };
+    auto actionsOf = [&](int row) { return page.table()->rowActionNames(row); };
+    EXPECT_TRUE(page.table()->view()->indexWidget(model->index(cash, 3)) == nullptr) << "no widget per row";
     EXPECT_EQ(actionsOf(cash), QStringList({"View"})) << "a global pay mode is only viewed";
     EXPECT_TRUE(actionsOf(wallet).contains("Delete"));
     EXPECT_TRUE(save(page, "pay_mode_list_" + suffix()));
+    expectNoEnglishLeftInBangla(page);
 
     // Without the delete right: the permission alert and no confirmation.
     page.deleteRow(wallet);
@@ -118,6 +125,42 @@ TEST(PayModeListPage, ArrowKeysMoveOneRowPerPressAndAHeldKeyDoesNotRepeat) {
     EXPECT_EQ(press(Qt::Key_Up, false), 1);
 }
 
+TEST(PayModeListPage, TheRowMenuOpensFromTheKeyboardAndAClickOnAnIconRunsItsAction) {
+    Ledger db;
+    fillLedger(db);
+    std::optional<PayMode> opened, detailed;
+    PayModeListPage::Actions actions;
+    actions.openEntry = [&](const std::optional<PayMode>& p, const QStringList&) { opened = p; };
+    actions.openDetails = [&](const PayMode& p) { detailed = p; };
+    PayModeListPage page(new PayModeListCubit(db.repository, db.transactions), readWrite(), actions);
+    page.resize(1200, 600);
+    page.show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
+    QTableView* view = page.table()->view();
+    int bank = -1;
+    for (int r = 0; r < 3; ++r)
+        if (page.table()->model()->data(page.table()->model()->index(r, 1), Qt::DisplayRole).toString().startsWith("City Bank"))
+            bank = r;
+    ASSERT_GE(bank, 0);
+    // A click on the row's eye icon opens the details.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, page.table()->rowActionRect(bank, "View").center());
+    ASSERT_TRUE(detailed);
+    EXPECT_EQ(detailed->id, "pm-bank");
+    // The keyboard walks to the row and opens its menu; Down and Enter choose "Edit".
+    view->setFocus();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return view->hasFocus(); }));
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int r = 0; r < bank; ++r) QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Menu);
+    QMenu* menu = page.table()->rowActionMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return menu->isVisible(); }));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return opened.has_value(); }));
+    EXPECT_EQ(opened->id, "pm-bank");
+}
+
 TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     Ledger db;
     fillLedger(db);
@@ -142,6 +185,7 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     EXPECT_EQ(inCells, QStringList({"", "600.00", "Due (250.00)", "", "300.00"}));
     EXPECT_EQ(outCells, QStringList({"", "", "", "120.00", ""}));
     EXPECT_TRUE(save(page, "pay_mode_details_" + suffix()));
+    expectNoEnglishLeftInBangla(page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PayModePages,

@@ -6,6 +6,7 @@
 #include "core/navigation/route_table.h"
 #include "settings_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/cards.h"
 #include "uikit/dropdowns.h"
 #include "uikit/l10n.h"
@@ -82,6 +83,8 @@ TEST_F(SettingsPagesTest, ListTilesFollowTheLanguageAndOpenTheirSection) {
     QCoreApplication::processEvents();
     EXPECT_EQ(labelTexts(&page, "settingTileTitle"), (QStringList{"সাধারণ সেটিংস", "চালান সেটিংস", "Shop extras"}));
     shoot(&page, "setting_list_bn");
+    const QStringList listLeft = testing_support::englishLeftovers(&page, {"Shop", "extras"});  // a stored name
+    EXPECT_TRUE(listLeft.isEmpty()) << listLeft.join(" | ").toStdString();
 
     auto tiles = page.findChildren<uikit::AccentCard*>("settingTile");
     ASSERT_EQ(tiles.size(), 3);
@@ -136,6 +139,9 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
     }));
     EXPECT_EQ(app->state().localSettings.language, uikit::Language::bengali);
     shoot(&page, "setting_details_bn");
+    // "Printing" is the stored name of a group without a label; "mm" the unit of the roll widths.
+    const QStringList detailsLeft = testing_support::englishLeftovers(&page, {"Printing", "mm"});
+    EXPECT_TRUE(detailsLeft.isEmpty()) << detailsLeft.join(" | ").toStdString();
 
     // Switching to the page printer swaps the printing rows at once.
     auto* thermal = page.findChild<QWidget*>("settingSwitch_thermal_printer");

@@ -109,20 +109,23 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent), track_(co
 void ToggleSwitch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(2, 6, width() - 4, height() - 12);
-    QColor trackColour = isChecked() ? track_ : QColor(0xE1, 0xE1, 0xE1);
+    const QRectF track(2, 4, width() - 4, height() - 8);
+    QColor trackColour = isChecked() ? track_ : colors::pickerDivider;
     if (!isEnabled()) trackColour.setAlpha(120);
     p.setPen(Qt::NoPen);
     p.setBrush(trackColour);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const double d = height() - 8;
+    // The thumb lies inside the track, 3 px from its edge at either end.
+    constexpr double inset = 3;
+    const double d = track.height() - 2 * inset;
     // Between animations the thumb sits where the value says (also for a value set before showing).
     const double at = thumb_->state() == QAbstractAnimation::Running ? position_ : (isChecked() ? 1.0 : 0.0);
-    const double x = 4 + at * (width() - 8 - d);
+    const double x = track.left() + inset + at * (track.width() - 2 * inset - d);
+    const double y = track.top() + inset;
     p.setBrush(QColor(0, 0, 0, 30));
-    p.drawEllipse(QRectF(x, 5, d, d));
+    p.drawEllipse(QRectF(x, y + 1, d, d));
     p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(x, 4, d, d));
+    p.drawEllipse(QRectF(x, y, d, d));
 }
 
 // ---- LabeledSwitchRow / SectionCard ----

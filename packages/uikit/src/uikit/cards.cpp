@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "uikit/assets.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
 #include "uikit/theme.h"
@@ -254,6 +255,23 @@ void DateRangeLabel::rebuild() {
 
 // ---- EmptyRecordsView ----
 
+namespace {
+
+// The "no record" picture, 40 px wide, painted in the primary colour (its shape kept by its alpha).
+QPixmap noRecordPicture(qreal ratio) {
+    const QPixmap source(assetPath(QStringLiteral("packages/uikit/assets/images/no_record.png")));
+    if (source.isNull()) return kitPixmap(KitIcon::noteOutline, colors::primary, 40, ratio);
+    QPixmap picture = source.scaledToWidth(int(40 * ratio), Qt::SmoothTransformation);
+    QPainter p(&picture);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(picture.rect(), colors::primary);
+    p.end();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+}  // namespace
+
 EmptyRecordsView::EmptyRecordsView(bool searching, const std::optional<QString>& message, QWidget* parent)
     : QWidget(parent), searching_(searching) {
     auto* outer = new QVBoxLayout(this);
@@ -263,7 +281,8 @@ EmptyRecordsView::EmptyRecordsView(bool searching, const std::optional<QString>&
     outer->addWidget(card, 0, Qt::AlignCenter);
     auto* icon = new QLabel(card);
     icon->setObjectName(QStringLiteral("emptyRecordsIcon"));
-    icon->setPixmap(kitPixmap(searching ? KitIcon::search : KitIcon::noteOutline, colors::primary, 40, devicePixelRatioF()));
+    icon->setPixmap(searching ? kitPixmap(KitIcon::search, colors::primary, 40, devicePixelRatioF())
+                              : noRecordPicture(devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     card->contentLayout()->addWidget(icon);
     card->contentLayout()->addSpacing(12);

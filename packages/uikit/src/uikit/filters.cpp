@@ -128,6 +128,13 @@ ModalOverlay* calendarDialog(QWidget* context, QCalendarWidget* calendar, QSize 
     auto* column = new QVBoxLayout(card);
     calendar->setParent(card);
     calendar->setLocale(currentLocale());
+    // The new locale may move the first day of the week, and the view then marks the cell of the
+    // old layout (the day before the chosen one): the week follows the locale and the day is
+    // chosen again.
+    calendar->setFirstDayOfWeek(calendar->locale().firstDayOfWeek());
+    const QDate chosen = calendar->selectedDate();
+    calendar->setSelectedDate(chosen.addDays(chosen > calendar->minimumDate() ? -1 : 1));
+    calendar->setSelectedDate(chosen);
     column->addWidget(calendar);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);

@@ -27,6 +27,8 @@ inline const QColor fieldBorder{0xAB, 0xB3, 0xBB};
 inline const QColor pressHighlight{0xEB, 0xE9, 0xE9};
 inline const QColor pickerDivider{0xE1, 0xE1, 0xE1};
 inline const QColor alertRed{0xFF, 0x5A, 0x60};
+// The dimmed layer behind dialogs and sheets.
+inline const QColor barrier{0x00, 0x00, 0x00, 0x8A};
 // Status alert types.
 inline const QColor successGreen{0x4C, 0xAF, 0x50};
 inline const QColor warningOrange{0xFF, 0xAB, 0x40};

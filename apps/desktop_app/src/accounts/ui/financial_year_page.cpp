@@ -1,4 +1,5 @@
 #include "accounts/ui/financial_year_page.h"
+#include "uikit/small_views.h"
 
 #include "uikit/buttons.h"
 #include "uikit/dates.h"
@@ -55,9 +56,9 @@ CloseFinancialYearPage::CloseFinancialYearPage(CloseFinancialYearCubit* cubit, c
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    auto* picture = new QLabel(card);
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::calendar, QColor(0x38, 0x59, 0xE1), 120, devicePixelRatioF()));
+    auto* picture = new uikit::FittedPicture(QStringLiteral("packages/uikit/assets/images/close_financial_year.svg"), 0, card);
+    picture->setObjectName(QStringLiteral("financialYearPicture"));
+    picture->setFixedHeight(220);
     column->addWidget(picture);
     auto* explanation = new QLabel(uikit::tr2(kExplanationFirst) + QStringLiteral("\n") + uikit::tr2(kExplanationSecond), card);
     explanation->setObjectName(QStringLiteral("financialYearExplanation"));

@@ -1,4 +1,5 @@
 #include "accounts/ui/onboarding_page.h"
+#include "uikit/layout.h"
 
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
@@ -57,7 +58,8 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
     auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { next(); }, this);
     nextButton->setObjectName("onboardingNext");
     nextButton->setFixedHeight(60);
-    layout->addWidget(nextButton);
+    nextButton_ = nextButton;
+    layout->addWidget(nextButton, 0, Qt::AlignHCenter);
     auto* dots = new QHBoxLayout;
     dots->addStretch();
     for (int i = 0; i < 2; ++i) {
@@ -73,6 +75,12 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
     };
     connect(pages_, &QStackedWidget::currentChanged, this, paintDots);
     paintDots();
+}
+
+void OnboardingPage::resizeEvent(QResizeEvent* event) {
+    // 400 wide on a wide window, else 40 % of its width.
+    nextButton_->setFixedWidth(int(uikit::isWideLayout(this) ? 400 : uikit::percentOfScreenWidth(this, 40)));
+    QWidget::resizeEvent(event);
 }
 
 int OnboardingPage::currentPage() const { return pages_->currentIndex(); }

@@ -58,7 +58,7 @@ QString textOf(const std::optional<QString>& value) { return value.value_or(QStr
 
 void toastWhenNew(const QString& before, const QString& now, bool failure, QWidget* context) {
     if (!before.isEmpty() || now.isEmpty()) return;
-    uikit::showStatusToast(context, now, failure ? uikit::colors::error : uikit::colors::primary,
+    uikit::showStatusToast(context, now, std::nullopt,
                            failure ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::success);
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QIcon;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -29,6 +30,9 @@ RouteExtras panelExtrasOf(const core::ReportMenuItem& item);
 
 class FollowedAvatar;
 
+// A kit SVG as a panel icon: white, or primary when selected; primary while its button is checked.
+QIcon twoStateIcon(const QString& asset, bool selected);
+
 class MainFrame : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int panelWidth READ panelWidth WRITE setPanelWidth)
@@ -36,6 +40,12 @@ public:
     static constexpr int kCollapsedWidth = 64;
     static constexpr int kExpandedWidth = 248;
     static constexpr int kPanelAnimationMs = 250;
+    static constexpr int kIconSize = 22;
+    static constexpr int kPanelMargin = 8;
+    static constexpr int kNestedIndent = 16;
+    static constexpr int kScrollBarRoom = 12;
+    static constexpr int kCollapsedTileHeight = 40;
+    static constexpr int kLogoHeight = 32;
 
     struct Context {
         Navigator* navigator = nullptr;
@@ -58,6 +68,10 @@ public:
     const core::ReportMenuItem& selectedItem() const { return selected_; }
     const QList<core::ReportMenuGroup>& menuGroups() const { return groups_; }
     int panelWidth() const { return panelWidth_; }
+    // The widths the panel takes: collapsed as wide as the Quick Sale box, expanded as wide as its
+    // longest label needs (never below the constants above).
+    int collapsedPanelWidth() const { return collapsedWidth_; }
+    int expandedPanelWidth() const { return expandedWidth_; }
     void setPanelWidth(int width);
     // What a tap on an expanded tile does.
     void openMenuItem(const core::ReportMenuItem& item);
@@ -75,6 +89,9 @@ private:
     void updateAppBar();
     QWidget* buildAppBar();
     void confirmSignOut();
+    void fitQuickSale();
+    QIcon menuIcon(const QString& key, bool selected) const;
+    QIcon nestedTileIcon() const;
 
     QString key_;
     Context context_;
@@ -91,6 +108,10 @@ private:
     QStackedWidget* panelLists_ = nullptr;
     QPropertyAnimation* panelAnimation_ = nullptr;
     int panelWidth_ = kCollapsedWidth;
+    int collapsedWidth_ = kCollapsedWidth;
+    int expandedWidth_ = kExpandedWidth;
+    QToolButton* quickSale_ = nullptr;
+    QLabel* panelLogo_ = nullptr;
     QToolButton* leading_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* businessName_ = nullptr;

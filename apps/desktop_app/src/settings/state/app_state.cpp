@@ -86,9 +86,12 @@ AppStateObject::AppStateObject(AppStateStart start, AppStateSources sources, QOb
             c.user = user;
             if (accounts::userAccountIsEmpty(user)) {
                 // Signed out: locked again, and the device settings go back to the defaults in the
-                // state only (storage is left alone).
+                // state only (storage is left alone) - all but the language: the sign-in screen
+                // that follows stays in the language the person reads.
                 c.unlocked = false;
-                c.localSettings = kDefaultLocalSettings;
+                LocalSettings reset = kDefaultLocalSettings;
+                reset.language = state().localSettings.language;
+                c.localSettings = reset;
             }
             publish(c);
             reopenMenuWatch();

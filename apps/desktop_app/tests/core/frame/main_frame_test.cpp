@@ -4,7 +4,10 @@
 #include "core/network/network_failure.h"
 
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/l10n.h"
+#include "uikit/labels.h"
+#include "uikit/theme.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +64,8 @@ public:
             context.navigator = navigator.get();
             context.appVersion = "1.4.2";
             context.sources = sources;
-            context.watchMenuGroups = [](std::function<void(const QList<ReportMenuGroup>&)> on) {
-                on(sampleGroups());
+            context.watchMenuGroups = [this](std::function<void(const QList<ReportMenuGroup>&)> on) {
+                on(groups);
                 return Subscription([] {});
             };
             frame = new MainFrame(key, stack, context);
@@ -71,6 +74,7 @@ public:
         navigator = std::make_unique<Navigator>(std::move(options));
         navigator->resize(1280, 800);
     }
+    QList<ReportMenuGroup> groups = sampleGroups();
     NavigationCubit::Sources sources;
     std::unique_ptr<Navigator> navigator;
     MainFrame* frame = nullptr;
@@ -85,12 +89,68 @@ TEST(MainFramePanel, TilesFollowTheGroupRules) {
     f.navigator->show();
     MainFrame* frame = f.frame;
     ASSERT_TRUE(frame);
-    EXPECT_TRUE(frame->findChild<QToolButton*>("menuGroup_sales_group")) << "two menus: a group tile";
-    EXPECT_FALSE(frame->findChild<QToolButton*>("menuGroup_stock_group")) << "one menu: no group tile";
+    EXPECT_TRUE(frame->findChild<QAbstractButton*>("menuGroup_sales_group")) << "two menus: a group tile";
+    EXPECT_FALSE(frame->findChild<QAbstractButton*>("menuGroup_stock_group")) << "one menu: no group tile";
     EXPECT_TRUE(frame->findChild<QPushButton*>("menuTile_low_stock_list"));
     EXPECT_TRUE(frame->findChild<QPushButton*>("menuTile_reports")) << "'others' menus stand alone";
     EXPECT_FALSE(frame->findChild<QPushButton*>("menuTile_logout")) << "logout is never shown";
     EXPECT_EQ(frame->findChild<QLabel*>("panelVersion")->text(), "v1.4.2");
+    EXPECT_FALSE(frame->findChild<QLabel*>("panelLogo")->pixmap().isNull()) << "the footer logo";
+}
+
+TEST(MainFramePanel, EveryEntryHasItsIconAndTheDashboardIsListedOnce) {
+    FrameFixture f;
+    auto groups = sampleGroups();
+    // A business whose stored menus carry a dashboard of their own.
+    groups.prepend(ReportMenuGroup{"g0", "Dashboard", "dashboard", 0, {item("m0", "dashboard", "dashboard", "g0")}});
+    f.groups = groups;
+    f.navigator->go("dashboard");
+    f.navigator->show();
+    MainFrame* frame = f.frame;
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->findChildren<QAbstractButton*>("menuTile_dashboard").size(), 1);
+    EXPECT_EQ(frame->findChildren<QAbstractButton*>("menuIcon_dashboard").size(), 1);
+    // Collapsed: one icon per top-level entry (the group's own for a group), the label as tooltip.
+    for (const char* key : {"dashboard", "sales_group", "low_stock_list", "reports", "broken_menu"}) {
+        SCOPED_TRACE(key);
+        auto* icon = frame->findChild<QToolButton*>(QStringLiteral("menuIcon_") + key);
+        ASSERT_TRUE(icon);
+        EXPECT_FALSE(icon->icon().isNull()) << "the drawn icon of the menu";
+        EXPECT_TRUE(icon->text().isEmpty());
+        EXPECT_FALSE(icon->toolTip().isEmpty());
+    }
+    EXPECT_EQ(frame->findChild<QToolButton*>("menuIcon_low_stock_list")->toolTip(),
+              uikit::contentKeyLabel("low_stock_list", "low_stock_list"));
+    EXPECT_FALSE(frame->findChild<QToolButton*>("menuIcon_logout"));
+    EXPECT_TRUE(frame->findChild<QToolButton*>("menuIcon_dashboard")->property("selected").toBool());
+    for (const char* key : {"dashboard", "low_stock_list", "reports"})
+        EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("menuTile_") + key)->icon().isNull()) << key;
+}
+
+TEST(MainFramePanel, NoLabelIsCutInEitherLanguage) {
+    for (uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        SCOPED_TRACE(language == uikit::Language::english ? "en" : "bn");
+        uikit::setCurrentLanguage(language);
+        FrameFixture f;
+        f.navigator->go("dashboard");
+        f.navigator->show();
+        MainFrame* frame = f.frame;
+        auto* quickSale = frame->findChild<QToolButton*>("quickSaleButton");
+        ASSERT_TRUE(quickSale);
+        EXPECT_GE(quickSale->width(), quickSale->fontMetrics().horizontalAdvance(quickSale->text()) + 8)
+            << "the Quick Sale label fits its box";
+        EXPECT_EQ(frame->panelWidth(), quickSale->width()) << "the collapsed panel is as wide as the box";
+        frame->findChild<QAbstractButton*>("menuGroup_sales_group")->click();
+        frame->cubit().expandPanel();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return frame->panelWidth() == frame->expandedPanelWidth(); }));
+        QApplication::processEvents();
+        for (QPushButton* tile : frame->findChildren<QPushButton*>()) {
+            if (!tile->objectName().startsWith("menuTile_") && !tile->objectName().startsWith("menuGroup_")) continue;
+            if (!tile->isVisibleTo(frame)) continue;
+            EXPECT_GE(tile->width(), tile->sizeHint().width()) << tile->objectName().toStdString();
+        }
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 TEST(MainFramePanel, TapsPassPermissionIdAndRedirect) {
@@ -172,6 +232,7 @@ TEST(NavigationCubit, RefreshAndSignOutAlwaysEndInAUsableState) {
 }
 
 TEST(MainFrameScreenshots, ExpandedAndCollapsedInBothLanguages) {
+    uikit::applyAppTheme(*qApp);  // as the application shows it (each test case runs in its own process)
     for (uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         FrameFixture f;
@@ -183,8 +244,13 @@ TEST(MainFrameScreenshots, ExpandedAndCollapsedInBothLanguages) {
         f.navigator->grab().save(dir + "/main_frame_collapsed_" + lang + ".png");
         f.frame->cubit().expandPanel();
         QTest::qWait(MainFrame::kPanelAnimationMs + 100);
-        EXPECT_EQ(f.frame->panelWidth(), MainFrame::kExpandedWidth);
+        EXPECT_EQ(f.frame->panelWidth(), f.frame->expandedPanelWidth());
         f.navigator->grab().save(dir + "/main_frame_expanded_" + lang + ".png");
+        if (language == uikit::Language::bengali) {
+            // The fixture's menus without a label show their stored names, its page its route name.
+            const QStringList left = testing_support::englishLeftovers(f.frame, {"Sales", "broken", "menu", "dashboard"});
+            EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+        }
     }
     uikit::setCurrentLanguage(uikit::Language::english);
 }
