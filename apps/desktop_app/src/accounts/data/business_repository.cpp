@@ -220,6 +220,11 @@ QList<BusinessType> BusinessRepository::readLocalBusinessTypes() {
     return types;
 }
 
+core::Subscription BusinessRepository::watchBusinessProfile(const QString& businessId,
+                                                          std::function<void(const Business&)> onValue) {
+    return core::holdAsSubscription(watchCurrentBusiness(businessId, std::move(onValue)));
+}
+
 std::optional<QString> BusinessRepository::updateBusinessProfile(const Business& business) {
     try {
         const database::ColumnMap row = businessToTableData(business);
