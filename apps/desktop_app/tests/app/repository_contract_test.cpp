@@ -198,6 +198,9 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     settings::PayModeRepository payModes(*broken);
     settings::SettingDetailsRepository settingRows(*broken, *storage);
     reports::MenuRepository menus(*broken);
+    cash::TransactionRepository transactions(*broken);
+    accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
+    accounts::UserRepository users(api, *broken, connectivity, *storage);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
@@ -212,6 +215,14 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
          [&](auto onError) { return settingRows.watchSettingGroupsWithDetails("s-1", [](const auto&) {}, onError); }},
         {"business setting rows", [&](auto onError) { return settingRows.watchBusinessSettingRows([](const auto&) {}, onError); }},
         {"menu groups", [&](auto onError) { return menus.watchMenuGroups({"u-1", "b-1"}, std::nullopt, [](const auto&) {}, onError); }},
+        {"cash movements",
+         [&](auto onError) { return transactions.watchCashMovements(true, std::nullopt, std::nullopt, {}, onError); }},
+        {"current business", [&](auto onError) { return businesses.watchCurrentBusiness("b-1", [](const auto&) {}, onError); }},
+        {"membership details",
+         [&](auto onError) { return businesses.watchUserBusinessDetails("b-1", "u-1", [](const auto&) {}, onError); }},
+        {"current user",
+         [&](auto onError) { return users.watchCurrentUser(accounts::CurrentUserMode::empty, [](const auto&) {}, onError); }},
+        {"current business id", [&](auto onError) { return users.watchCurrentBusinessId([](const auto&) {}, onError); }},
     };
     for (const Watch& w : watches) {
         QString error;
