@@ -845,6 +845,14 @@ std::optional<Claims> Backend::streamClaims(const std::string& token)
     return c;
 }
 
+bool Backend::stillMember(const Claims& claims)
+{
+    std::lock_guard lock(mutex_);
+    if (ownsFiles(claims)) return true;
+    // A deleted business has nothing left to protect: its stream only tells the client what to remove.
+    return store_->query("SELECT id FROM businesses WHERE id = ?", {claims.businessId}).empty();
+}
+
 std::int64_t Backend::latestOpId() { return latestOp_.load(); }
 
 std::vector<std::string> Backend::streamLines(const Claims& claims, StreamCursor& cursor)
@@ -924,6 +932,7 @@ Reply Backend::writeCheckpoint(const std::string& token, const std::string& clie
 {
     auto c = streamClaims(token);
     if (!c) return {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}};
+    if (!stillMember(*c)) return {403, ojson{{"success", false}, {"message", "The user is not a member of this business"}}};
     if (clientId.empty()) return {400, ojson{{"success", false}, {"message", "Missing or invalid key: client_id"}}};
     std::int64_t checkpoint = 0;
     {

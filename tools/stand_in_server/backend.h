@@ -71,6 +71,7 @@ struct UploadFaults {
     bool answerFailure = false;  // answer {"success": false} and apply nothing
     int delayMs = 0;             // wait this long before answering
     bool loseAnswer = false;     // apply, then answer 500 as if the answer were lost on the way
+    std::string refuseContaining;  // non-empty: bodies containing it are answered 403 and not applied
 };
 
 class Backend {
@@ -143,6 +144,9 @@ public:
 
     // Sync stream. A token that is not a session or business token gives nothing.
     std::optional<Claims> streamClaims(const std::string& token);
+    // The token's user still belongs to the token's business, now (tokens without one pass, and
+    // so do those of a deleted business, whose stream only removes rows).
+    bool stillMember(const Claims& claims);
     // The next lines of a stream: the first checkpoint with every op the client lacks, then a
     // checkpoint_diff whenever a bucket of the token or its write checkpoint moves; nothing
     // when neither moved.

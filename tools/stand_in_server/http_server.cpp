@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <stdexcept>
@@ -14,6 +15,8 @@ namespace standin {
 namespace {
 constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kApiWorkers = 128;
+// Sync-side workers kept for everything but streams.
+constexpr std::size_t kRequestWorkers = 32;
 
 void send(httplib::Response& res, const Reply& reply)
 {
@@ -69,8 +72,13 @@ StandInServer::StandInServer(ServerOptions options)
     api_->set_read_timeout(5, 0);
     api_->set_write_timeout(5, 0);
     installCommon(*sync_, 64 * 1024);
-    // Every stream holds a thread for its life; give the sync side room for many clients.
-    sync_->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // Every stream holds a worker for its life. Streams are capped below the pool's size, so the
+    // workers beyond the cap are always there for write checkpoints and refused streams.
+    const std::size_t syncWorkers = std::size_t(std::max(1, options_.maxStreams)) + kRequestWorkers;
+    sync_->new_task_queue = [syncWorkers] { return new httplib::ThreadPool(syncWorkers); };
+    sync_->set_keep_alive_timeout(2);
+    sync_->set_read_timeout(5, 0);
+    sync_->set_write_timeout(5, 0);
     addApiRoutes();
     addSyncRoutes();
 }
@@ -80,8 +88,17 @@ StandInServer::~StandInServer() { stop(); }
 void StandInServer::start()
 {
     auto bind = [](httplib::Server& server, int port) {
-        if (port == 0) return server.bind_to_any_port(kHost);
-        return server.bind_to_port(kHost, port) ? port : -1;
+        socket_t listening = INVALID_SOCKET;
+        server.set_socket_options([&listening](socket_t sock) {
+            httplib::default_socket_options(sock);
+            listening = sock;
+        });
+        const int bound = port == 0 ? server.bind_to_any_port(kHost) : (server.bind_to_port(kHost, port) ? port : -1);
+        server.set_socket_options(httplib::default_socket_options);
+        // The library listens with a backlog of 5: a burst of clients would wait for the kernel's
+        // connection retries (1 s, 3 s, 7 s, ...). Listening again only widens the queue.
+        if (bound >= 0 && listening != INVALID_SOCKET) ::listen(listening, SOMAXCONN);
+        return bound;
     };
     apiPort_ = bind(*api_, options_.apiPort);
     if (apiPort_ < 0) throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(options_.apiPort));
@@ -104,6 +121,33 @@ void StandInServer::stop()
     sync_->stop();
     if (apiThread_.joinable()) apiThread_.join();
     if (syncThread_.joinable()) syncThread_.join();
+}
+
+int StandInServer::openStreams()
+{
+    std::lock_guard lock(streamsMutex_);
+    return streams_;
+}
+
+bool StandInServer::admitStream(const std::string& userId)
+{
+    std::lock_guard lock(streamsMutex_);
+    int& mine = streamsByUser_[userId];
+    if (streams_ >= options_.maxStreams || mine >= options_.maxStreamsPerUser) {
+        if (mine == 0) streamsByUser_.erase(userId);
+        return false;
+    }
+    ++mine;
+    ++streams_;
+    return true;
+}
+
+void StandInServer::streamEnded(const std::string& userId)
+{
+    std::lock_guard lock(streamsMutex_);
+    --streams_;
+    auto it = streamsByUser_.find(userId);
+    if (it != streamsByUser_.end() && --it->second <= 0) streamsByUser_.erase(it);
 }
 
 void StandInServer::addApiRoutes()
@@ -218,6 +262,10 @@ void StandInServer::addApiRoutes()
             send(res, {faults.forcedStatus, ojson{{"success", false}, {"message", "Fault switched on by a test"}}});
             return;
         }
+        if (!faults.refuseContaining.empty() && req.body.find(faults.refuseContaining) != std::string::npos) {
+            send(res, {403, ojson{{"success", false}, {"message", "Refused by a test: " + faults.refuseContaining}}});
+            return;
+        }
         if (faults.answerFailure) {
             send(res, {200, ojson{{"success", false}}});
             return;
@@ -267,10 +315,14 @@ void StandInServer::addSyncRoutes()
     s.Get("/write-checkpoint2.json", [&b, streamToken](const httplib::Request& req, httplib::Response& res) {
         send(res, b.writeCheckpoint(streamToken(req), req.get_param_value("client_id")));
     });
-    s.Post("/sync/stream", [&b, streamToken](const httplib::Request& req, httplib::Response& res) {
+    s.Post("/sync/stream", [this, &b, streamToken](const httplib::Request& req, httplib::Response& res) {
         auto claims = b.streamClaims(streamToken(req));
         if (!claims) {
             send(res, {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}});
+            return;
+        }
+        if (!b.stillMember(*claims)) {
+            send(res, {403, ojson{{"success", false}, {"message", "The user is not a member of this business"}}});
             return;
         }
         // The client's request: its id and, per bucket it holds, the last op id it has.
@@ -290,6 +342,10 @@ void StandInServer::addSyncRoutes()
             }
         }
         const Claims streamed = *claims;
+        if (!admitStream(streamed.userId)) {
+            send(res, {429, ojson{{"success", false}, {"message", "Too many open sync streams"}}});
+            return;
+        }
         const auto beat = std::chrono::seconds(b.options().heartbeatSeconds);
         auto nextBeat = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now() + beat);
         res.set_chunked_content_provider("application/x-ndjson", [&b, state, streamed, beat, nextBeat](size_t, httplib::DataSink& sink) {
@@ -297,7 +353,8 @@ void StandInServer::addSyncRoutes()
                 const std::string text = line + "\n";
                 return sink.write(text.data(), text.size());
             };
-            if (b.stopping()) {
+            // A member removed from the business loses its open streams at once.
+            if (b.stopping() || !b.stillMember(streamed)) {
                 sink.done();
                 return true;
             }
@@ -325,7 +382,7 @@ void StandInServer::addSyncRoutes()
                                           std::min<std::chrono::steady_clock::duration>(*nextBeat - std::chrono::steady_clock::now(), beat)) +
                                           std::chrono::milliseconds(1));
             return true;
-        });
+        }, [this, user = streamed.userId](bool) { streamEnded(user); });
     });
 }
 

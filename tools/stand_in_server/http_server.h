@@ -1,6 +1,8 @@
 #pragma once
 // The two listeners on 127.0.0.1: the REST API and the sync stream, each on its own threads.
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,12 +27,17 @@ public:
     void stop();
 
     int apiPort() const { return apiPort_; }
+    // Sync streams open now (all users).
+    int openStreams();
     int syncPort() const { return syncPort_; }
     Backend& backend() { return *backend_; }
 
 private:
     void addApiRoutes();
     void addSyncRoutes();
+    // Counts a stream of this user in, or answers false when a limit is reached.
+    bool admitStream(const std::string& userId);
+    void streamEnded(const std::string& userId);
 
     ServerOptions options_;
     std::unique_ptr<Backend> backend_;
@@ -40,6 +47,9 @@ private:
     std::thread syncThread_;
     int apiPort_ = 0;
     int syncPort_ = 0;
+    std::mutex streamsMutex_;
+    std::map<std::string, int> streamsByUser_;
+    int streams_ = 0;
 };
 
 }  // namespace standin

@@ -20,6 +20,8 @@ struct ServerOptions {
     std::int64_t refreshSeconds = 30 * 24 * 3600;
     int heartbeatSeconds = 10;       // "token_expires_in" lines on the sync stream
     std::size_t maxBodyBytes = 8u * 1024u * 1024u;
+    int maxStreamsPerUser = 8;       // open sync streams of one user; more are answered 429
+    int maxStreams = 48;             // open sync streams in all; the sync side keeps workers beyond these
     int maxOtpSendsPerHour = 3;
     int maxOtpTries = 5;
     std::string fixedOtp;            // development only: every code is this one

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -1061,6 +1062,143 @@ TEST_F(ShortTokenTest, TheStreamEndsWhenItsTokenExpires)
     EXPECT_EQ(lines.back(), json({{"token_expires_in", 0}}));
     // The expired token opens no new stream.
     EXPECT_EQ(call("POST", "/sync/stream", "{}", s.token, server_->syncPort()).status, 401);
+}
+
+// A sync stream held open on its own thread until told to stop (each heartbeat line gives it a
+// chance to end) or until the server ends it.
+class HeldStream {
+public:
+    HeldStream(int port, std::string token)
+    {
+        thread_ = std::thread([this, port, token = std::move(token)] {
+            httplib::Client cli("127.0.0.1", port);
+            cli.set_read_timeout(30, 0);
+            httplib::Request req;
+            req.method = "POST";
+            req.path = "/sync/stream";
+            req.set_header("Authorization", "Token " + token);
+            req.body = "{}";
+            req.content_receiver = [this](const char* data, size_t len, uint64_t, uint64_t) {
+                lines_ += std::count(data, data + len, '\n');
+                return !stop_.load();
+            };
+            httplib::Response res;
+            httplib::Error error = httplib::Error::Success;
+            cli.send(req, res, error);
+            status_ = res.status;
+            endedByServer_ = error == httplib::Error::Success;
+            ended_ = true;
+        });
+    }
+    ~HeldStream()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    bool ended() const { return ended_.load(); }
+    bool endedByServer() const { return endedByServer_.load(); }
+    int status() const { return status_.load(); }
+    int lines() const { return lines_.load(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> ended_{false};
+    std::atomic<bool> endedByServer_{false};
+    std::atomic<int> status_{0};
+    std::atomic<int> lines_{0};
+    std::thread thread_;
+};
+
+bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(StandInServerTest, ARemovedMembersOpenStreamClosesAndNoNewOneOpens)
+{
+    const Session owner = signUpWithBusiness("8801711000041", "Shop");
+    const Session staff = signUpWithBusiness("8801711000042", "Staff's shop");
+    std::map<std::string, std::string> roles;
+    for (auto& [id, row] : snapshot(owner.token, "roles")) roles[row["name"]] = id;
+    ASSERT_EQ(post("/api/Auth/user/add",
+                   {{"userId", staff.userId}, {"userName", "M"}, {"roleId", roles.at("staff_role")}, {"businessId", owner.businessId}},
+                   owner.token)
+                  .body["success"],
+              true);
+    const auto joined = post("/api/Auth/business/select2",
+                             {{"userId", staff.userId}, {"businessId", owner.businessId}, {"deviceId", "d-staff"}}, staff.token);
+    ASSERT_EQ(joined.body["success"], true) << joined.raw;
+    const std::string staffToken = joined.body.value("token", "");
+
+    HeldStream open(server_->syncPort(), staffToken);
+    ASSERT_TRUE(eventually([&] { return open.lines() > 0; })) << "the member's stream runs";
+    ASSERT_EQ(call("DELETE", "/api/Auth/user/" + staff.userId, "", owner.token).body["success"], true);
+    ASSERT_TRUE(eventually([&] { return open.ended(); })) << "the open stream closes";
+    EXPECT_TRUE(open.endedByServer());
+    EXPECT_EQ(open.status(), 200);
+
+    EXPECT_EQ(call("POST", "/sync/stream", "{}", staffToken, server_->syncPort()).status, 403);
+    httplib::Client cli("127.0.0.1", server_->syncPort());
+    EXPECT_EQ(cli.Get("/write-checkpoint2.json?client_id=c", {{"Authorization", "Token " + staffToken}})->status, 403);
+    EXPECT_EQ(cli.Get("/write-checkpoint2.json?client_id=c", {{"Authorization", "Token " + owner.token}})->status, 200);
+}
+
+class StreamLimitTest : public StandInServerTest {
+protected:
+    void adjust(standin::ServerOptions& o) override
+    {
+        o.maxStreamsPerUser = 2;
+        o.maxStreams = 3;
+    }
+};
+
+TEST_F(StreamLimitTest, OneUserCannotHoldTheSyncSideAndWriteCheckpointsAreAlwaysAnswered)
+{
+    const Session greedy = signUpWithBusiness("8801711000043", "Greedy");
+    const Session other = signUpWithBusiness("8801711000044", "Other");
+    std::vector<std::unique_ptr<HeldStream>> held;
+    for (int i = 0; i < 2; ++i) held.push_back(std::make_unique<HeldStream>(server_->syncPort(), greedy.token));
+    ASSERT_TRUE(eventually([&] { return server_->openStreams() == 2; }));
+
+    // Many more streams of the same user: each refused at once, none held.
+    std::vector<std::unique_ptr<HeldStream>> refused;
+    for (int i = 0; i < 70; ++i) refused.push_back(std::make_unique<HeldStream>(server_->syncPort(), greedy.token));
+    for (auto& r : refused) {
+        ASSERT_TRUE(eventually([&] { return r->ended(); }));
+        EXPECT_EQ(r->status(), 429);
+    }
+    EXPECT_EQ(server_->openStreams(), 2);
+
+    // Another user still gets a stream, up to the limit of all streams.
+    held.push_back(std::make_unique<HeldStream>(server_->syncPort(), other.token));
+    ASSERT_TRUE(eventually([&] { return server_->openStreams() == 3; }));
+    EXPECT_EQ(call("POST", "/sync/stream", "{}", other.token, server_->syncPort()).status, 429);
+
+    // With every stream slot taken, write checkpoints of everybody are answered.
+    std::atomic<int> answered{0};
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 24; ++i)
+        askers.emplace_back([&, i] {
+            httplib::Client cli("127.0.0.1", server_->syncPort());
+            cli.set_read_timeout(30, 0);
+            const std::string& token = i % 2 ? greedy.token : other.token;
+            auto r = cli.Get(("/write-checkpoint2.json?client_id=c" + std::to_string(i)).c_str(),
+                             {{"Authorization", "Token " + token}});
+            if (r && r->status == 200) ++answered;
+        });
+    for (auto& t : askers) t.join();
+    EXPECT_EQ(answered.load(), 24);
+
+    // A stream that ends gives its slot back.
+    held.erase(held.begin());
+    ASSERT_TRUE(eventually([&] { return server_->openStreams() == 2; }));
+    held.push_back(std::make_unique<HeldStream>(server_->syncPort(), greedy.token));
+    ASSERT_TRUE(eventually([&] { return server_->openStreams() == 3; }));
 }
 
 TEST(StandInServerProcess, ListensOnLoopbackAndStopsOnSigterm)

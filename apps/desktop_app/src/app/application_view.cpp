@@ -90,9 +90,14 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
         StorageClient* storage = bundle.storageClient;
         context.syncButton = [sync, storage, app](QWidget* parent, std::function<void()> refresh) -> QWidget* {
             auto latest = std::make_shared<SyncState>();
+            RefusedChangeActions refused;
+            refused.watch = [sync](std::function<void(const RefusedChanges&)> on) { return sync->watchRefusedChanges(on); };
+            refused.retry = [sync](qint64 id) { return sync->retryRefusedChange(id); };
+            refused.discard = [sync](qint64 id) { return sync->discardRefusedChange(id); };
             auto* button = new SyncInfoButton(
                 SyncInfoReaders{[latest] { return *latest; },
-                                [storage] { return storage ? readTokenRecordOrEmpty(*storage) : emptyTokenRecord; }},
+                                [storage] { return storage ? readTokenRecordOrEmpty(*storage) : emptyTokenRecord; },
+                                std::move(refused)},
                 std::move(refresh), parent);
             auto onSync = [latest, button](const SyncState& s) {
                 *latest = s;

@@ -50,9 +50,40 @@ QFuture<void> both(QObject* context, QFuture<void> a, QFuture<void> b) {
     return promise->future();
 }
 
-QString jsonValueText(const QJsonValue& value) {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+// A JSON string, escaped as QJsonDocument escapes it.
+void appendJsonString(QByteArray& out, const QString& text) {
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (u < 0x20) {
+                    out += "\\u00";
+                    out += "0123456789abcdef"[u >> 4];
+                    out += "0123456789abcdef"[u & 0xf];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+// Refused for good: asking again cannot help. 401 (token to refresh), 408 and 429 are for later.
+bool isRefusedForGood(int status) { return status >= 400 && status < 500 && status != 401 && status != 408 && status != 429; }
+
+// The reply's "message" when it is a text with something in it.
+std::optional<QString> replyMessage(const QByteArray& body) {
+    const QJsonValue message = QJsonDocument::fromJson(body).object().value(QStringLiteral("message"));
+    if (message.isString() && !message.toString().trimmed().isEmpty()) return message.toString();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -81,20 +112,32 @@ SyncEngine& SyncConnector::engine() const { return deps_.powersyncClient->engine
 QUrl SyncConnector::syncUrl() const { return deps_.apiClient->apiUrl(QStringLiteral("/api") + QStringLiteral("/sync")); }
 
 QString SyncConnector::syncUploadBatch(const std::vector<CrudEntry>& entries) {
-    QStringList objects;
+    // Each entry's values are serialised once; the fixed keys are written around them in order.
+    QByteArray out = "[";
     for (const CrudEntry& e : entries) {
-        QStringList data{jsonValueText(QStringLiteral("id")) + u':' + jsonValueText(e.id)};
-        if (e.op != QStringLiteral("DELETE") && e.opData) {
-            for (auto it = e.opData->begin(); it != e.opData->end(); ++it) {
-                if (it.key() == QStringLiteral("id")) continue;
-                data << jsonValueText(it.key()) + u':' + jsonValueText(it.value());
+        if (out.size() > 1) out += ',';
+        out += "{\"txn\":\"" + QByteArray::number(e.transactionId) + "\",\"method\":";
+        appendJsonString(out, e.op);
+        out += ",\"location\":";
+        appendJsonString(out, e.table);
+        out += ",\"data\":{\"id\":";
+        appendJsonString(out, e.id);
+        if (e.op != QStringLiteral("DELETE") && e.opData && !e.opData->isEmpty()) {
+            QByteArray values;
+            if (e.opData->contains(QStringLiteral("id"))) {
+                QJsonObject withoutId = *e.opData;
+                withoutId.remove(QStringLiteral("id"));
+                values = QJsonDocument(withoutId).toJson(QJsonDocument::Compact);
+            } else {
+                values = QJsonDocument(*e.opData).toJson(QJsonDocument::Compact);
             }
+            // "{...}" of the other columns, in the object's order, after "id".
+            if (values.size() > 2) out += ',' + values.mid(1, values.size() - 2);
         }
-        objects << QStringLiteral("{\"txn\":%1,\"method\":%2,\"location\":%3,\"data\":{%4}}")
-                       .arg(jsonValueText(QString::number(e.transactionId)), jsonValueText(e.op), jsonValueText(e.table),
-                            data.join(u','));
+        out += "}}";
     }
-    return u'[' + objects.join(u',') + u']';
+    out += ']';
+    return QString::fromUtf8(out);
 }
 
 QFuture<SyncCredentials> SyncConnector::buildSyncCredentials(const TokenProvider& tokenProvider) const {
@@ -120,15 +163,37 @@ QFuture<void> SyncConnector::uploadCrudTransaction(const TokenProvider& tokenPro
     const ApiRequestOptions base = deps_.requestOptions;
     const QUrl url = syncUrl();
     auto complete = tx->complete;
+    auto refuse = tx->refuse;
+    const qint64 txId = tx->transactionId;
     QFuture<ApiResponse> sent = thenOn(callSafely<TokenRecord>(tokenProvider), context_.get(),
                                        [client, base, url, body](QFuture<TokenRecord> record) {
                                            return client->postJson(
                                                requestOptions(base, {.token = record.result().token, .body = body}), url);
                                        })
                                     .unwrap();
-    return thenOn(sent, context_.get(), [complete](QFuture<ApiResponse> response) {
-        // A "success" that is not true leaves the transaction first in the queue.
-        if (readSyncUploadResult(response.result())) complete();
+    return thenOn(sent, context_.get(), [complete, refuse, txId](QFuture<ApiResponse> response) {
+        auto refuseForGood = [&](int status, const QString& message) {
+            connectorLog().warning(QStringLiteral("Upload of transaction %1 refused (%2); kept among the refused changes")
+                                       .arg(txId)
+                                       .arg(status),
+                                   message);
+            refuse(status, message);
+        };
+        ApiResponse answer;
+        try {
+            answer = response.result();
+        } catch (const UnsuccessfulStatusException& e) {
+            if (!isRefusedForGood(e.statusCode())) throw;
+            refuseForGood(e.statusCode(), replyMessage(e.responseBody()).value_or(e.message()));
+            return;
+        }
+        if (readSyncUploadResult(answer)) {
+            complete();
+            return;
+        }
+        // "success": false with the server's reason is a refusal; without one the transaction
+        // stays first in the queue for a later try.
+        if (const std::optional<QString> message = replyMessage(answer.body)) refuseForGood(answer.statusCode, *message);
     });
 }
 
@@ -137,6 +202,8 @@ QFuture<bool> SyncConnector::isUploadQueueEmpty() const {
         SyncDatabase& db = deps_.powersyncClient->database();
         std::optional<database::engine::CrudTransaction> tx = db.nextCrudTransaction();
         if (tx && !tx->entries.empty()) return ready(false);
+        // Refused changes wait for the user's retry or discard; a clean-up must not drop them.
+        if (db.refusedChangeCount() > 0) return ready(false);
         // Pictures that have not reached the server would be lost by a clean-up as well.
         const auto waiting = db.getAll(QStringLiteral("SELECT COUNT(*) FROM attachments_queue WHERE state = 0"));
         return ready(waiting.rows.front().at(0).toLongLong() == 0);
@@ -341,6 +408,36 @@ Subscription SyncConnector::watchSyncState(std::function<void(const SyncState&)>
         watch->countWatch.cancel();
         watch.reset();
     });
+}
+
+Subscription SyncConnector::watchRefusedChanges(
+    std::function<void(const std::vector<database::engine::RefusedChange>&)> listener) {
+    return holdAsSubscription(deps_.databaseClient->watch(
+        QString::fromLatin1(database::engine::kRefusedChangesSelect), {},
+        [listener](const database::engine::QueryResult& rows) { listener(database::engine::readRefusedChanges(rows)); },
+        [](const QString& error) { connectorLog().severe(QStringLiteral("watchRefusedChanges failed"), error); }));
+}
+
+bool SyncConnector::retryRefusedChange(qint64 id) {
+    try {
+        return deps_.powersyncClient->database().retryRefusedChange(id);
+    } catch (...) {
+        const ErrorDescription d = describeException(std::current_exception());
+        connectorLog().severe(QStringLiteral("retryRefusedChange failed"), d.text, d.stackTrace);
+        return false;
+    }
+}
+
+bool SyncConnector::discardRefusedChange(qint64 id) {
+    try {
+        const bool dropped = deps_.powersyncClient->database().discardRefusedChange(id);
+        if (dropped) connectorLog().info(QStringLiteral("Refused change %1 discarded by the user").arg(id));
+        return dropped;
+    } catch (...) {
+        const ErrorDescription d = describeException(std::current_exception());
+        connectorLog().severe(QStringLiteral("discardRefusedChange failed"), d.text, d.stackTrace);
+        return false;
+    }
 }
 
 std::function<void(std::function<void(std::exception_ptr)>)> completionOperation(std::function<QFuture<void>()> operation,

@@ -28,6 +28,7 @@ namespace database::engine {
 class DatabaseClient;
 class SyncDatabase;
 struct CrudEntry;
+struct RefusedChange;
 }  // namespace database::engine
 
 namespace core {
@@ -102,6 +103,15 @@ public:
 
     // SyncState values for as long as the subscription lives (delivered on the UI thread).
     [[nodiscard]] Subscription watchSyncState(std::function<void(const SyncState&)> listener);
+
+    // The transactions the server refused for good (a 4xx other than 401, 408 and 429, or
+    // "success": false with a message): at once and after each change, on the UI thread.
+    [[nodiscard]] Subscription watchRefusedChanges(
+        std::function<void(const std::vector<database::engine::RefusedChange>&)> listener);
+    // Back to the end of the upload queue; false when it is no longer listed.
+    bool retryRefusedChange(qint64 id);
+    // Dropped on the user's word; false when it is no longer listed.
+    bool discardRefusedChange(qint64 id);
 
     SyncEngine& engine() const;
 

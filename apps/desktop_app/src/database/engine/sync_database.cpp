@@ -34,7 +34,7 @@ void updateHook(void* data, int, const char*, const char* table, sqlite3_int64) 
     if (isInternalTable(table)) return;
     auto* tracking = static_cast<ChangeTracking*>(data);
     tracking->tables.insert(QString::fromUtf8(table));
-    if (std::strcmp(table, "ps_crud") != 0) ++tracking->rows;
+    if (std::strcmp(table, "ps_crud") != 0 && std::strcmp(table, kRefusedChangesTable) != 0) ++tracking->rows;
 }
 
 thread_local SyncDatabase* t_writingDatabase = nullptr;
@@ -106,6 +106,28 @@ void carryQueueOver(Connection& w) {
         "DROP TABLE ps_carried_crud; DROP TABLE ps_carried_kv;"));
 }
 
+// The local table of refused uploads: whole transactions with the server's answer, kept until
+// the user retries or discards them. Not synced and without upload triggers.
+const char* const kRefusedChangesSql =
+    "CREATE TABLE IF NOT EXISTS refused_changes (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL, "
+    "refused_at INTEGER NOT NULL, status_code INTEGER NOT NULL, message TEXT NOT NULL, entries TEXT NOT NULL)";
+
+CrudEntry crudEntryFromJson(qint64 clientId, qint64 transactionId, const QJsonObject& data) {
+    CrudEntry entry;
+    entry.clientId = clientId;
+    entry.transactionId = transactionId;
+    entry.op = data.value(QStringLiteral("op")).toString();
+    entry.table = data.value(QStringLiteral("type")).toString();
+    entry.id = data.value(QStringLiteral("id")).toString();
+    if (data.contains(QStringLiteral("data"))) entry.opData = data.value(QStringLiteral("data")).toObject();
+    if (data.contains(QStringLiteral("old"))) entry.oldData = data.value(QStringLiteral("old")).toObject();
+    return entry;
+}
+
+CrudEntry crudEntryFromText(qint64 clientId, qint64 transactionId, const QString& text) {
+    return crudEntryFromJson(clientId, transactionId, QJsonDocument::fromJson(text.toUtf8()).object());
+}
+
 QString selectText(Connection& c, const QString& sql, const QVariantList& params) {
     const QueryResult r = c.query(sql, params);
     return r.isEmpty() ? QString() : r.rows.front().at(0).toString();
@@ -164,6 +186,7 @@ void SyncDatabase::installSchema() {
         w.query(QStringLiteral("SELECT powersync_init()"));
         if (carried) carryQueueOver(w);
         for (const QString& s : schemaStatements(schema_)) w.exec(s);
+        w.exec(QString::fromLatin1(kRefusedChangesSql));
         // Columns added to the schema since the file was made.
         for (const EngineTable& table : schema_) {
             QSet<QString> existing;
@@ -393,30 +416,89 @@ std::optional<CrudTransaction> SyncDatabase::nextCrudTransaction() {
     if (rows.isEmpty()) return std::nullopt;
     CrudTransaction tx;
     tx.transactionId = rows.rows.front().at(1).toLongLong();
-    for (const QVariantList& row : rows.rows) {
-        const QJsonObject data = QJsonDocument::fromJson(row.at(2).toString().toUtf8()).object();
-        CrudEntry entry;
-        entry.clientId = row.at(0).toLongLong();
-        entry.transactionId = row.at(1).toLongLong();
-        entry.op = data.value(QStringLiteral("op")).toString();
-        entry.table = data.value(QStringLiteral("type")).toString();
-        entry.id = data.value(QStringLiteral("id")).toString();
-        if (data.contains(QStringLiteral("data"))) entry.opData = data.value(QStringLiteral("data")).toObject();
-        if (data.contains(QStringLiteral("old"))) entry.oldData = data.value(QStringLiteral("old")).toObject();
-        tx.entries.push_back(std::move(entry));
-    }
+    for (const QVariantList& row : rows.rows)
+        tx.entries.push_back(crudEntryFromText(row.at(0).toLongLong(), row.at(1).toLongLong(), row.at(2).toString()));
+    const qint64 firstId = tx.entries.front().clientId;
     const qint64 lastId = tx.entries.back().clientId;
+    const qint64 txId = tx.transactionId;
     std::weak_ptr<SyncDatabase> weak = weak_from_this();
     tx.complete = [weak, lastId] {
         if (auto db = weak.lock()) {
             db->execute(QStringLiteral("DELETE FROM ps_crud WHERE id <= ?"), {lastId});
         }
     };
+    tx.refuse = [weak, firstId, lastId, txId](int statusCode, const QString& message) {
+        auto db = weak.lock();
+        if (!db) return;
+        // Copy and removal in one write: the entries are never in both places, nor in neither.
+        db->writeTransaction([&](WriteContext& ctx) {
+            const QVariantList range{txId, firstId, lastId};
+            const QString where = QStringLiteral("tx_id = ? AND id BETWEEN ? AND ?");
+            if (ctx.query(QStringLiteral("SELECT 1 FROM ps_crud WHERE ") + where + QStringLiteral(" LIMIT 1"), range).isEmpty())
+                return;  // gone meanwhile (cleared or completed)
+            ctx.execute(QStringLiteral("INSERT INTO refused_changes (tx_id, refused_at, status_code, message, entries) "
+                                       "SELECT ?, ?, ?, ?, json_group_array(json(data) ORDER BY id) FROM ps_crud WHERE ") +
+                            where,
+                        {txId, QDateTime::currentMSecsSinceEpoch(), statusCode, message, txId, firstId, lastId});
+            ctx.execute(QStringLiteral("DELETE FROM ps_crud WHERE ") + where, range);
+        });
+    };
     return tx;
 }
 
 qint64 SyncDatabase::pendingTransactionCount() {
     return getAll(QStringLiteral("SELECT COUNT(DISTINCT tx_id) FROM ps_crud")).rows.front().at(0).toLongLong();
+}
+
+// ---- refused changes ----
+
+std::vector<RefusedChange> readRefusedChanges(const QueryResult& rows) {
+    std::vector<RefusedChange> changes;
+    for (const QVariantList& row : rows.rows) {
+        RefusedChange change;
+        change.id = row.at(0).toLongLong();
+        change.transactionId = row.at(1).toLongLong();
+        change.refusedAt = QDateTime::fromMSecsSinceEpoch(row.at(2).toLongLong());
+        change.statusCode = row.at(3).toInt();
+        change.message = row.at(4).toString();
+        const QJsonArray entries = QJsonDocument::fromJson(row.at(5).toString().toUtf8()).array();
+        for (const QJsonValue& entry : entries)
+            change.entries.push_back(crudEntryFromJson(0, change.transactionId, entry.toObject()));
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
+std::vector<RefusedChange> SyncDatabase::refusedChanges() {
+    return readRefusedChanges(getAll(QString::fromLatin1(kRefusedChangesSelect)));
+}
+
+qint64 SyncDatabase::refusedChangeCount() {
+    return getAll(QStringLiteral("SELECT COUNT(*) FROM refused_changes")).rows.front().at(0).toLongLong();
+}
+
+bool SyncDatabase::retryRefusedChange(qint64 id) {
+    bool moved = false;
+    writeTransaction([&](WriteContext& ctx) {
+        const QueryResult found = ctx.query(QStringLiteral("SELECT entries FROM refused_changes WHERE id = ?"), {id});
+        if (found.isEmpty()) return;
+        // A new transaction id, taken as the extension takes one for a local write.
+        const QueryResult next = ctx.query(QStringLiteral("SELECT next_tx FROM ps_tx WHERE id = 1"));
+        const qint64 txId = next.isEmpty() || next.rows.front().at(0).isNull() ? 1 : next.rows.front().at(0).toLongLong();
+        ctx.execute(QStringLiteral("INSERT INTO ps_crud (tx_id, data) SELECT ?, value FROM json_each(?) ORDER BY key"),
+                    {txId, found.rows.front().at(0)});
+        ctx.execute(QStringLiteral("UPDATE ps_tx SET next_tx = ? WHERE id = 1"), {txId + 1});
+        // Downloads wait for the queue again, as after any local write.
+        ctx.execute(QStringLiteral("INSERT OR REPLACE INTO ps_kv (key, value) VALUES ('target_checkpoint_request_id', "
+                                   "9223372036854775807)"));
+        ctx.execute(QStringLiteral("DELETE FROM refused_changes WHERE id = ?"), {id});
+        moved = true;
+    });
+    return moved;
+}
+
+bool SyncDatabase::discardRefusedChange(qint64 id) {
+    return execute(QStringLiteral("DELETE FROM refused_changes WHERE id = ?"), {id}) > 0;
 }
 
 // ---- downloads and clearing ----
@@ -474,6 +556,7 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMod
 void SyncDatabase::clearAllData() {
     writeTransaction([&](WriteContext& ctx) {
         ctx.query(QStringLiteral("SELECT powersync_clear(1)"));
+        ctx.execute(QStringLiteral("DELETE FROM refused_changes"));
         for (const EngineTable& t : schema_) {
             if (t.localOnly) ctx.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(t.name)));
             writer_.tracking.tables.insert(t.name);  // a whole-table delete does not reach the update hook

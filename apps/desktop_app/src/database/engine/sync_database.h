@@ -50,12 +50,31 @@ struct CrudEntry {
 
 class SyncDatabase;
 
-// The oldest transaction of the queue; complete() removes exactly it.
+// The oldest transaction of the queue; complete() removes exactly it, refuse() moves it whole
+// into the local table of refused changes (so the queue goes on with the next transaction).
 struct CrudTransaction {
     qint64 transactionId = 0;
     std::vector<CrudEntry> entries;
     std::function<void()> complete;
+    std::function<void(int statusCode, const QString& message)> refuse;
 };
+
+// A transaction the server refused for good, kept locally until the user retries or discards it.
+struct RefusedChange {
+    qint64 id = 0;              // "refused_changes"."id"
+    qint64 transactionId = 0;   // its queue transaction id when it was refused
+    QDateTime refusedAt;
+    int statusCode = 0;         // the answer's HTTP status (200 for "success": false)
+    QString message;            // the server's message
+    std::vector<CrudEntry> entries;
+};
+
+// The local-only table of refused changes (not synced, no upload triggers).
+inline constexpr char kRefusedChangesTable[] = "refused_changes";
+// Its rows oldest first, in the columns readRefusedChanges reads (for watching it).
+inline constexpr char kRefusedChangesSelect[] =
+    "SELECT id, tx_id, refused_at, status_code, message, entries FROM refused_changes ORDER BY id";
+std::vector<RefusedChange> readRefusedChanges(const QueryResult& rows);
 
 // A row written as the server's, outside the upload queue (seeding and tests; real downloads go
 // through the extension's sync client).
@@ -193,6 +212,15 @@ public:
     // Number of upload transactions waiting.
     qint64 pendingTransactionCount();
 
+    // The refused transactions, oldest first.
+    std::vector<RefusedChange> refusedChanges();
+    qint64 refusedChangeCount();
+    // Puts a refused transaction back at the end of the upload queue as one new transaction
+    // (downloads wait for it again, as after any local write). False when it is not there.
+    bool retryRefusedChange(qint64 id);
+    // Drops a refused transaction on the user's word. False when it is not there.
+    bool discardRefusedChange(qint64 id);
+
     // Writes rows as the server's in one write transaction, outside the upload queue (the
     // extension's triggers of the tables written are set aside meanwhile). Held back while the
     // upload queue is not empty: answers false and writes nothing. Ops of unknown or local-only
@@ -201,8 +229,8 @@ public:
     bool applyServerChanges(const std::vector<ServerOp>& ops, ApplyMode mode = ApplyMode::Merge);
 
     // The local part of disconnect-and-clear ("powersync_clear"): deletes every row of every table
-    // of the schema (local-only ones too), the upload queue and the download bookkeeping (the
-    // client id stays), resets hasSynced and lastSyncedAt, and notifies every table.
+    // of the schema (local-only ones too), the upload queue with its refused changes and the
+    // download bookkeeping (the client id stays), resets hasSynced and lastSyncedAt, and notifies every table.
     void clearAllData();
 
     // The extension's client id of this file.

@@ -12,6 +12,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -20,6 +21,7 @@
 using namespace core;
 using database::engine::Batch;
 using database::engine::CrudEntry;
+using core::Subscription;
 using testing_support::waitUntil;
 
 namespace {
@@ -90,6 +92,20 @@ TEST(SyncUploadBatch, KeysInOrderIdFirstDeleteWithIdAlone) {
               R"({"txn":"7","method":"DELETE","location":"sale_details","data":{"id":"d-1"}}])");
 }
 
+TEST(SyncUploadBatch, TextsAreEscapedAsTheJsonWriterDoesAndADataIdIsNotSentTwice) {
+    const QString tricky = QString::fromUtf8("a\"b\\c/d\n\t\r\b\f\x01\x1f \xe0\xa6\x95 \xf0\x9f\x98\x80");
+    CrudEntry put{4, 9, "PUT", "parties", tricky, QJsonObject{{"id", "ignored"}, {"name", tricky}, {"n", 3}}};
+    const QString body = SyncConnector::syncUploadBatch({put});
+    const QString escaped =
+        QString::fromUtf8(QJsonDocument(QJsonArray{tricky}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    EXPECT_EQ(body.toStdString(), (R"([{"txn":"9","method":"PUT","location":"parties","data":{"id":)" + escaped +
+                                   R"(,"n":3,"name":)" + escaped + "}}]")
+                                      .toStdString());
+    const QJsonObject data = QJsonDocument::fromJson(body.toUtf8()).array().at(0).toObject().value("data").toObject();
+    EXPECT_EQ(data.value("id").toString(), tricky);
+    EXPECT_EQ(data.value("name").toString(), tricky);
+}
+
 TEST_F(Connector, AnEmptyQueueSendsNothingAndIsEmpty) {
     EXPECT_EQ(upload(), "");
     EXPECT_EQ(server.requestCount("/api/sync"), 0u);
@@ -119,24 +135,34 @@ TEST_F(Connector, OneTransactionIsOneBearerRequestWithItsEntries) {
     EXPECT_EQ(sync->pendingTransactionCount(), 0);
 }
 
-TEST_F(Connector, OnlyATrueSuccessCompletesTheTransaction) {
+TEST_F(Connector, OnlyATrueSuccessCompletesTheTransactionAndARefusalForGoodStepsAside) {
     const struct {
         int status;
         const char* answer;
         bool completed;
-        const char* error;  // prefix of the failure
+        const char* error;    // prefix of the failure
+        const char* refused;  // the kept message when refused for good, else nullptr
     } cases[] = {
-        {200, R"({"success":true})", true, ""},
-        {200, R"({"success":true,"other":1})", true, ""},
-        {200, R"({"success":false})", false, ""},
-        {200, R"({"success":"true"})", false, "InvalidJsonException: Invalid json: "},
-        {200, R"({})", false, "InvalidJsonException: Invalid json: "},
-        {200, R"([true])", false, "FormatException"},
-        {500, R"({"success":true})", false, "NetworkFailure"},
-        {400, R"({"success":false,"message":"bad"})", false, "Exception: Unsuccessful response status code: 400"},
+        {200, R"({"success":true})", true, "", nullptr},
+        {200, R"({"success":true,"other":1})", true, "", nullptr},
+        {200, R"({"success":false})", false, "", nullptr},
+        {200, R"({"success":false,"message":"Closed period"})", false, "", "Closed period"},
+        {200, R"({"success":false,"message":"  "})", false, "", nullptr},
+        {200, R"({"success":"true"})", false, "InvalidJsonException: Invalid json: ", nullptr},
+        {200, R"({})", false, "InvalidJsonException: Invalid json: ", nullptr},
+        {200, R"([true])", false, "FormatException", nullptr},
+        {500, R"({"success":true})", false, "NetworkFailure", nullptr},
+        {503, R"({"success":false,"message":"busy"})", false, "Exception: Unsuccessful response status code: 503", nullptr},
+        {401, R"({"success":false,"message":"expired"})", false, "Exception: Unsuccessful response status code: 401", nullptr},
+        {408, R"({"success":false,"message":"slow"})", false, "Exception: Unsuccessful response status code: 408", nullptr},
+        {429, R"({"success":false,"message":"later"})", false, "Exception: Unsuccessful response status code: 429", nullptr},
+        {400, R"({"success":false,"message":"bad"})", false, "", "bad"},
+        {403, R"({"success":false,"message":"The role may not delete rows of parties"})", false, "",
+         "The role may not delete rows of parties"},
+        {404, "not json", false, "", "Unsuccessful response status code: 404"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.answer);
         sync->clearAllData();
         writeParty("p");
         status = c.status;
@@ -144,8 +170,67 @@ TEST_F(Connector, OnlyATrueSuccessCompletesTheTransaction) {
         const QString error = upload();
         EXPECT_EQ(error.toStdString().rfind(c.error, 0), 0u) << error.toStdString();
         EXPECT_EQ(*c.error == 0, error.isEmpty()) << error.toStdString();
-        EXPECT_EQ(sync->pendingTransactionCount(), c.completed ? 0 : 1);
+        const auto refused = sync->refusedChanges();
+        EXPECT_EQ(sync->pendingTransactionCount(), c.completed || c.refused ? 0 : 1);
+        ASSERT_EQ(refused.size(), c.refused ? 1u : 0u);
+        if (!c.refused) continue;
+        EXPECT_EQ(refused[0].statusCode, c.status);
+        EXPECT_EQ(refused[0].message, c.refused);
+        ASSERT_EQ(refused[0].entries.size(), 1u);
+        EXPECT_EQ(refused[0].entries[0].table, "parties");
+        EXPECT_EQ(refused[0].entries[0].id, "p");
+        EXPECT_EQ(refused[0].entries[0].opData->value("name").toString(), "N");
     }
+}
+
+TEST_F(Connector, ARefusedTransactionIsRetriedAsTheLastOneOrDiscarded) {
+    writeParty("refused");
+    status = 403;
+    answer = R"({"success":false,"message":"no"})";
+    EXPECT_EQ(upload(), "");
+    writeParty("later");
+    EXPECT_FALSE(connector->isUploadQueueEmpty().result()) << "the later write waits";
+    ASSERT_EQ(sync->refusedChangeCount(), 1);
+    const qint64 id = sync->refusedChanges().front().id;
+
+    std::vector<std::vector<database::engine::RefusedChange>> seen;
+    Subscription watch = connector->watchRefusedChanges([&](const auto& changes) { seen.push_back(changes); });
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
+    ASSERT_EQ(seen.back().size(), 1u);
+
+    ASSERT_TRUE(connector->retryRefusedChange(id));
+    EXPECT_FALSE(connector->retryRefusedChange(id)) << "only once";
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 2 && seen.back().empty(); }));
+    // Back in the queue behind the later write, as one transaction of its own.
+    EXPECT_EQ(sync->pendingTransactionCount(), 2);
+    auto first = sync->nextCrudTransaction();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->entries.front().id, "later");
+    first->complete();
+    auto retried = sync->nextCrudTransaction();
+    ASSERT_TRUE(retried);
+    ASSERT_EQ(retried->entries.size(), 1u);
+    EXPECT_EQ(retried->entries.front().id, "refused");
+    EXPECT_EQ(retried->entries.front().op, "PUT");
+    EXPECT_GT(retried->transactionId, first->transactionId);
+    // The next local write takes a transaction id of its own.
+    writeParty("after");
+    EXPECT_EQ(sync->pendingTransactionCount(), 2);
+
+    // Refused again; this time the user drops it.
+    EXPECT_EQ(upload(), "");  // the retried transaction is next now
+    ASSERT_EQ(sync->refusedChangeCount(), 1);
+    EXPECT_TRUE(connector->discardRefusedChange(sync->refusedChanges().front().id));
+    EXPECT_EQ(sync->refusedChangeCount(), 0);
+    EXPECT_EQ(sync->pendingTransactionCount(), 1);
+    EXPECT_EQ(sync->nextCrudTransaction()->entries.front().id, "after");
+
+    // A clear of all local data takes the refused changes with the queue.
+    EXPECT_EQ(upload(), "");  // "after"
+    ASSERT_GT(sync->refusedChangeCount(), 0);
+    sync->clearAllData();
+    EXPECT_EQ(sync->refusedChangeCount(), 0);
+    EXPECT_TRUE(connector->isUploadQueueEmpty().result());
 }
 
 TEST_F(Connector, PicturesWaitingForUploadKeepTheQueueFromBeingEmpty) {

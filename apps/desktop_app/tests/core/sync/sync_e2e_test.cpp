@@ -88,6 +88,79 @@ TEST_P(RefusedUploads, KeepTheTransactionAndRetryAfterFiveSeconds) {
 INSTANTIATE_TEST_SUITE_P(StatusAndSuccessFalse, RefusedUploads,
                          ::testing::Values(standin::UploadFaults{500, false, 0}, standin::UploadFaults{0, true, 0}));
 
+TEST_F(SyncEndToEnd, ARefusedTransactionStepsAsideForTheNextAndCanBeRetried) {
+    const Session s = signUpWithBusiness("8801711100011", "Shop");
+    auto a = makeClient("a");
+    auto b = makeClient("b");
+    a->connectWith(s.token);
+    b->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+    ASSERT_TRUE(b->waitSynced());
+
+    // The server refuses the first transaction for good; the one behind it is valid.
+    server().backend().setUploadFaults(standin::UploadFaults{.refuseContaining = "refused-row"});
+    a->engine().disconnect();
+    a->database->batch([&](Batch& batch) {
+        batch.insert("parties", partyRow("refused-row", s.businessId, "Refused"));
+        batch.insert("parties", partyRow("refused-row-2", s.businessId, "Refused too"));
+    });
+    a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("valid-row", s.businessId, "Valid")); });
+    ASSERT_EQ(a->sync->pendingTransactionCount(), 2);
+    a->connectWith(s.token);
+
+    ASSERT_TRUE(waitUntil([&] { return b->count("parties", "id = ?", {"valid-row"}) == 1; }))
+        << "the valid transaction behind the refused one arrives";
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
+    const auto refused = a->sync->refusedChanges();
+    ASSERT_EQ(refused.size(), 1u) << "moved whole, as one transaction";
+    EXPECT_EQ(refused[0].statusCode, 403);
+    EXPECT_EQ(refused[0].message, "Refused by a test: refused-row");
+    ASSERT_EQ(refused[0].entries.size(), 2u);
+    EXPECT_EQ(refused[0].entries[0].id, "refused-row");
+    EXPECT_EQ(refused[0].entries[1].id, "refused-row-2");
+    EXPECT_EQ(b->count("parties", "id LIKE ?", {"refused-row%"}), 0);
+    EXPECT_FALSE(a->connector->isUploadQueueEmpty().result()) << "a clean-up must not drop refused changes";
+
+    // Once the server takes it, a retry sends it again as the last transaction.
+    server().backend().setUploadFaults({});
+    ASSERT_TRUE(a->connector->retryRefusedChange(refused[0].id));
+    EXPECT_TRUE(a->sync->refusedChanges().empty());
+    ASSERT_TRUE(waitUntil([&] { return b->count("parties", "id LIKE ?", {"refused-row%"}) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
+    EXPECT_TRUE(a->connector->isUploadQueueEmpty().result());
+    EXPECT_TRUE(waitUntil([&] { return a->value("parties", "name", "refused-row") == "Refused"; }));
+}
+
+TEST_F(SyncEndToEnd, ATransientFailureKeepsTheQueueInOrder) {
+    const Session s = signUpWithBusiness("8801711100012", "Shop");
+    auto a = makeClient("a", /*fakeScheduler=*/true);
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+
+    for (const int status : {500, 503, 401, 408, 429}) {
+        SCOPED_TRACE(status);
+        server().backend().setUploadFaults(standin::UploadFaults{.forcedStatus = status});
+        const QString id = QStringLiteral("p-%1").arg(status);
+        a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow(id, s.businessId, "First")); });
+        a->database->customStatement("UPDATE parties SET name = ? WHERE id = ?", {"Second", id});
+        ASSERT_TRUE(waitUntil([&] { return a->scheduler.count(5000ms) == 1; }));
+        EXPECT_EQ(a->sync->pendingTransactionCount(), 2);
+        EXPECT_TRUE(a->sync->refusedChanges().empty()) << "only a refusal for good leaves the queue";
+        const auto first = a->sync->nextCrudTransaction();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->entries.front().op, "PUT") << "the insert is still first";
+
+        server().backend().setUploadFaults({});
+        a->scheduler.fire(5000ms);
+        ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
+    }
+    auto b = makeClient("b");
+    b->connectWith(s.token);
+    ASSERT_TRUE(b->waitSynced());
+    for (const char* id : {"p-500", "p-503", "p-401", "p-408", "p-429"})
+        ASSERT_TRUE(waitUntil([&] { return b->value("parties", "name", id) == "Second"; })) << id;
+}
+
 TEST_F(SyncEndToEnd, ACheckpointArrivingWhileTheQueueHoldsEntriesWaits) {
     const Session s = signUpWithBusiness("8801711100003", "Shop");
     auto a = makeClient("a", /*fakeScheduler=*/true);

@@ -1,11 +1,19 @@
 // The sync button and the "Sync Info." dialog: pending count and tone, the token countdown,
-// and which way of closing runs the sync refresh. Writes a screenshot.
+// which way of closing runs the sync refresh, and the refused changes retried or discarded by
+// mouse over a real database. Writes screenshots.
+#include "core/api/api_client.h"
+#include "core/sync/powersync_client.h"
+#include "core/sync/sync_connector.h"
 #include "core/sync/ui/sync_info_dialog.h"
+#include "database/engine/app_database.h"
+#include "database/engine/database_client.h"
 #include "testing/event_loop.h"
+#include "testing/screen_driver.h"
 #include "uikit/cards.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +128,65 @@ TEST(SyncInfoButton, BadgeAndIconFollowTheState) {
     EXPECT_EQ(button.openDialog(), dialog) << "one dialog at a time";
     QMetaObject::invokeMethod(dialog->closeButton(), "click");
     EXPECT_EQ(refreshes, 1);
+}
+
+// A real database with two refused transactions, the dialog opened by a press on the button,
+// and each refused change handled by a click.
+TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto sync = database::engine::SyncDatabase::open(dir.path() + "/powersync.db", "key", database::engine::appEngineSchema());
+    database::engine::DatabaseClient database(sync, database::engine::appOrmMigration());
+    database.ensureOpen();
+    PowersyncClient powersync(sync, "Brivano/attachments", dir.path() + "/attachments");
+    ApiClient api(ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"});
+    SyncConnector::Dependencies deps;
+    deps.apiClient = &api;
+    deps.databaseClient = &database;
+    deps.powersyncClient = &powersync;
+    SyncConnector connector(std::move(deps));
+
+    database.batch([](database::engine::Batch& b) { b.insert("parties", {{"id", "p-1"}, {"name", "A"}}); });
+    sync->nextCrudTransaction()->refuse(403, "The role may not change rows of parties");
+    database.batch([](database::engine::Batch& b) {
+        b.insert("parties", {{"id", "p-2"}, {"name", "B"}});
+        b.insert("products", {{"id", "x-1"}, {"name", "C"}});
+    });
+    sync->nextCrudTransaction()->refuse(400, "Unknown column: products.colour");
+    const auto refused = sync->refusedChanges();
+    ASSERT_EQ(refused.size(), 2u);
+    const QString first = QString::number(refused[0].id);
+    const QString second = QString::number(refused[1].id);
+
+    Fixture f;
+    SyncInfoReaders readers = f.readers();
+    readers.refused.watch = [&](std::function<void(const RefusedChanges&)> on) { return connector.watchRefusedChanges(on); };
+    readers.refused.retry = [&](qint64 id) { return connector.retryRefusedChange(id); };
+    readers.refused.discard = [&](qint64 id) { return connector.discardRefusedChange(id); };
+    SyncInfoButton button(readers, [] {});
+    button.resize(48, 48);
+    button.show();
+    testing_support::ScreenDriver bar([&] { return &button; }, "sync");
+    bar.click(&button);
+    testing_support::ScreenDriver screen([&]() -> QWidget* { return button.findChild<SyncInfoDialog*>(); }, "sync");
+    ASSERT_TRUE(screen.waitForText("Server (403): The role may not change rows of parties"));
+    ASSERT_TRUE(screen.waitForText("Server (400): Unknown column: products.colour"));
+    EXPECT_TRUE(screen.shownText("2 change(s): parties, products"));
+    EXPECT_TRUE(screen.shownText("1 change(s): parties"));
+    screen.shot("sync_info_refused");
+
+    // Retry: the row leaves the list and the transaction is queued again.
+    screen.click("refusedRetry_" + first);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !screen.visible("refusedChange_" + first); }, 10000));
+    EXPECT_TRUE(screen.visible("refusedChange_" + second));
+    EXPECT_EQ(sync->pendingTransactionCount(), 1);
+    EXPECT_EQ(sync->nextCrudTransaction()->entries.front().id, "p-1");
+
+    // Discard: the last one goes and the section with it.
+    screen.click("refusedDiscard_" + second);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !screen.visible("syncInfoRefused"); }, 10000));
+    EXPECT_EQ(sync->refusedChangeCount(), 0);
+    EXPECT_EQ(sync->pendingTransactionCount(), 1) << "a discard leaves the queue alone";
 }
 
 }  // namespace

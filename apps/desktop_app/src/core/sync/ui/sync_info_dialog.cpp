@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QFrame>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -44,6 +46,14 @@ void drawArrowArc(QPainter& p, const QRectF& box, qreal startDeg, qreal spanDeg,
     head.lineTo(tip + side * h);
     head.closeSubpath();
     p.fillPath(head, p.pen().color());
+}
+
+// "sales, sale_details": the tables of a refused transaction, in queue order.
+QString tablesOf(const database::engine::RefusedChange& change) {
+    QStringList tables;
+    for (const auto& entry : change.entries)
+        if (!tables.contains(entry.table)) tables << entry.table;
+    return tables.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -133,6 +143,22 @@ SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> on
     table->addLayout(tokenCell, 2, 1);
     layout->addLayout(table);
 
+    refusedSection_ = new QWidget(this);
+    refusedSection_->setObjectName(QStringLiteral("syncInfoRefused"));
+    auto* refusedLayout = new QVBoxLayout(refusedSection_);
+    refusedLayout->setContentsMargins(0, 8, 0, 0);
+    auto* refusedTitle = new QLabel(refusedSection_);
+    uikit::bindText(refusedTitle, sync_texts::kRefusedTitle);
+    refusedTitle->setFont(headFont);
+    refusedLayout->addWidget(refusedTitle);
+    refusedRows_ = new QVBoxLayout();
+    refusedLayout->addLayout(refusedRows_);
+    refusedSection_->hide();
+    layout->addWidget(refusedSection_);
+    if (readers_.refused.watch)
+        refusedWatch_ = readers_.refused.watch([this](const RefusedChanges& changes) { showRefusedChanges(changes); });
+    uikit::onLanguageChanged(this, [this] { showRefusedChanges(RefusedChanges(refused_)); });
+
     QObject::connect(close_, &QToolButton::clicked, this, [this] {
         // Only this button runs the close operation; Escape or the window's own close do not.
         accept();
@@ -164,6 +190,53 @@ void SyncInfoDialog::tickToken() {
     token_->setTone(left.count() == 0 ? uikit::ConditionTextType::negative : uikit::ConditionTextType::positive);
     token_->show();
     indicator_->hide();
+}
+
+void SyncInfoDialog::showRefusedChanges(const RefusedChanges& changes) {
+    refused_ = changes;
+    while (QLayoutItem* item = refusedRows_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();  // a button of the row may be the one that was just pressed
+        }
+        delete item;
+    }
+    for (const auto& change : refused_) {
+        const QString suffix = QString::number(change.id);
+        auto* row = new QFrame(refusedSection_);
+        row->setObjectName(QStringLiteral("refusedChange_") + suffix);
+        row->setFrameShape(QFrame::StyledPanel);
+        auto* rowLayout = new QHBoxLayout(row);
+        auto* texts = new QVBoxLayout();
+        auto* what = new QLabel(uikit::tr2(sync_texts::kRefusedWhat).arg(change.entries.size()).arg(tablesOf(change)), row);
+        what->setObjectName(QStringLiteral("refusedWhat"));
+        auto* why = new QLabel(uikit::tr2(sync_texts::kRefusedWhy).arg(change.statusCode).arg(change.message), row);
+        why->setObjectName(QStringLiteral("refusedMessage"));
+        why->setWordWrap(true);
+        why->setTextFormat(Qt::PlainText);  // the server's words are shown, never interpreted
+        texts->addWidget(what);
+        texts->addWidget(why);
+        rowLayout->addLayout(texts, 1);
+        auto* retry = new QPushButton(uikit::tr2(sync_texts::kRetry), row);
+        retry->setObjectName(QStringLiteral("refusedRetry_") + suffix);
+        auto* discard = new QPushButton(uikit::tr2(sync_texts::kDiscard), row);
+        discard->setObjectName(QStringLiteral("refusedDiscard_") + suffix);
+        rowLayout->addWidget(retry);
+        rowLayout->addWidget(discard);
+        const qint64 id = change.id;
+        auto act = [row](const std::function<bool(qint64)>& action, qint64 which) {
+            if (!action) return;
+            // The list follows the table; meanwhile the row takes no second press.
+            row->setEnabled(false);
+            if (!action(which)) row->setEnabled(true);
+        };
+        QObject::connect(retry, &QPushButton::clicked, row, [act, id, this] { act(readers_.refused.retry, id); });
+        QObject::connect(discard, &QPushButton::clicked, row, [act, id, this] { act(readers_.refused.discard, id); });
+        refusedRows_->addWidget(row);
+        row->show();  // at once, not on the layout's later pass
+    }
+    refusedSection_->setVisible(!refused_.empty());
+    adjustSize();
 }
 
 QString SyncInfoDialog::pendingText() const { return pending_->text(); }

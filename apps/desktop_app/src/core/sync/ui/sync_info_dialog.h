@@ -1,8 +1,10 @@
 #pragma once
 // The app bar's sync button (icon with the pending count) and the "Sync Info." dialog with the
 // waiting transactions and the session token's time left.
+#include "core/foundation/subscription.h"
 #include "core/sync/sync_state.h"
 #include "core/tokens/token_record.h"
+#include "database/engine/sync_database.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -14,6 +16,7 @@
 
 class QLabel;
 class QProgressBar;
+class QVBoxLayout;
 class QTimer;
 class QVariantAnimation;
 
@@ -26,9 +29,19 @@ namespace core {
 // The sync icon in green, or crossed out in red while unsynced, turned by `turns` of a circle.
 QIcon syncIcon(bool crossedOut, qreal turns = 0.0, int size = 24);
 
+using RefusedChanges = std::vector<database::engine::RefusedChange>;
+
+// The refused uploads: a watch of the list and what the user may do with each.
+struct RefusedChangeActions {
+    std::function<Subscription(std::function<void(const RefusedChanges&)>)> watch;
+    std::function<bool(qint64 id)> retry;
+    std::function<bool(qint64 id)> discard;
+};
+
 struct SyncInfoReaders {
     std::function<SyncState()> syncState;
     std::function<TokenRecord()> tokenRecord;
+    RefusedChangeActions refused;  // no watch: the dialog lists none
 };
 
 class SyncInfoDialog : public QDialog {
@@ -46,6 +59,9 @@ public:
     bool tokenIndicatorShown() const;
     QWidget* closeButton() const;
     uikit::StatusBadge* tokenBadge() const { return token_; }
+    // Lists these refused changes, each with its retry and discard buttons.
+    void showRefusedChanges(const RefusedChanges& changes);
+    int refusedRowCount() const { return int(refused_.size()); }
     uikit::StatusBadge* pendingBadge() const { return pending_; }
     // Tests: the clock of the countdown.
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
@@ -59,6 +75,10 @@ private:
     QProgressBar* indicator_ = nullptr;
     QToolButton* close_ = nullptr;
     QTimer* ticker_ = nullptr;
+    QWidget* refusedSection_ = nullptr;
+    QVBoxLayout* refusedRows_ = nullptr;
+    RefusedChanges refused_;
+    Subscription refusedWatch_;
 };
 
 class SyncInfoButton : public QToolButton {

@@ -10,5 +10,10 @@ inline constexpr uikit::Tx kStatus{"Status", "অবস্থা"};
 inline constexpr uikit::Tx kPending{"Pending:", "অপেক্ষমাণ:"};
 inline constexpr uikit::Tx kToken{"Token  :", "টোকেন  :"};
 inline constexpr uikit::Tx kClose{"Close", "বন্ধ করুন"};
+inline constexpr uikit::Tx kRefusedTitle{"Refused by the server:", "সার্ভার গ্রহণ করেনি:"};
+inline constexpr uikit::Tx kRefusedWhat{"%1 change(s): %2", "%1টি পরিবর্তন: %2"};
+inline constexpr uikit::Tx kRefusedWhy{"Server (%1): %2", "সার্ভার (%1): %2"};
+inline constexpr uikit::Tx kRetry{"Retry", "আবার পাঠান"};
+inline constexpr uikit::Tx kDiscard{"Discard", "বাদ দিন"};
 
 }  // namespace core::sync_texts
