@@ -3,7 +3,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include "uikit/tables.h"
 
@@ -159,6 +161,213 @@ TEST_F(FlexTableTest, DraggingScrollsTheOtherWayWithinTheEnd) {
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
+// ---- rows applied one by one ----
+
+struct Item {
+    QString id;
+    QString name;
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+TableRowSource itemsSource(std::vector<Item> items) {
+    auto shared = std::make_shared<const std::vector<Item>>(std::move(items));
+    return tableRowSource(
+        shared, [](const Item& item, int row, int column) { return TableCell{column == 0 ? QString::number(row + 1) : item.name}; },
+        [](const Item& item) { return item.id; });
+}
+
+std::vector<Item> numbered(int count) {
+    std::vector<Item> items;
+    for (int i = 0; i < count; ++i) items.push_back({QStringLiteral("k%1").arg(i), QStringLiteral("Item %1").arg(i)});
+    return items;
+}
+
+// What a model announced: resets, inserted and removed row ranges, changed row ranges.
+struct Announced {
+    explicit Announced(QAbstractItemModel* model) {
+        QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++resets; });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                         [this](const QModelIndex&, int first, int last) { inserted.push_back({first, last}); });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved,
+                         [this](const QModelIndex&, int first, int last) { removed.push_back({first, last}); });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, [this](const QModelIndex& a, const QModelIndex& b) {
+            changed.push_back({a.row(), b.row()});
+        });
+    }
+    int resets = 0;
+    std::vector<std::pair<int, int>> inserted, removed, changed;
+};
+
+std::vector<std::pair<int, int>> runs(std::initializer_list<std::pair<int, int>> list) { return list; }
+
+QStringList shownNames(const QAbstractItemModel& model) {
+    QStringList names;
+    for (int r = 0; r < model.rowCount(); ++r) names << model.data(model.index(r, 1), Qt::DisplayRole).toString();
+    return names;
+}
+
+TEST(RowSourceModelUpdates, ANewListIsAppliedRowByRowWithoutAReset) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<Item>&)> edit;
+        std::vector<std::pair<int, int>> inserted, removed, changed;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [](auto&) {}, {}, {}, {}},
+        {"one row changed", [](auto& v) { v[40].name = "Renamed"; }, {}, {}, runs({{40, 40}})},
+        {"two rows apart changed", [](auto& v) { v[3].name = "A"; v[90].name = "B"; }, {}, {}, runs({{3, 3}, {90, 90}})},
+        // The rows after an insertion or removal are renumbered: reported as changed.
+        {"one row inserted", [](auto& v) { v.insert(v.begin() + 10, Item{"new", "New"}); }, runs({{10, 10}}), {},
+         runs({{11, 100}})},
+        {"one row appended", [](auto& v) { v.push_back(Item{"new", "New"}); }, runs({{100, 100}}), {}, {}},
+        {"one row removed", [](auto& v) { v.erase(v.begin() + 10); }, {}, runs({{10, 10}}), runs({{10, 98}})},
+        {"the last row removed", [](auto& v) { v.pop_back(); }, {}, runs({{99, 99}}), {}},
+        {"one row moved down", [](auto& v) { std::rotate(v.begin() + 5, v.begin() + 6, v.begin() + 9); }, runs({{8, 8}}),
+         runs({{5, 5}}), runs({{5, 7}})},
+        {"a row gone and another new", [](auto& v) { v[50] = Item{"other", "Other"}; }, runs({{50, 50}}), runs({{50, 50}}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RowSourceModel model({"No", "Name"});
+        model.setSource(itemsSource(numbered(100)));
+        std::vector<Item> next = numbered(100);
+        c.edit(next);
+        Announced announced(&model);
+        model.setSource(itemsSource(next));
+        EXPECT_EQ(announced.resets, 0);
+        EXPECT_EQ(announced.inserted, c.inserted);
+        EXPECT_EQ(announced.removed, c.removed);
+        EXPECT_EQ(announced.changed, c.changed);
+        QStringList expected;
+        for (const Item& item : next) expected << item.name;
+        EXPECT_EQ(shownNames(model), expected);
+        EXPECT_EQ(model.data(model.index(model.rowCount() - 1, 0), Qt::DisplayRole).toString(),
+                  QString::number(next.size()));
+    }
+}
+
+TEST(RowSourceModelUpdates, WithoutKeysRowsKeepTheirIndexAndTheTailGrowsOrShrinks) {
+    RowSourceModel model({"No", "Name"});
+    auto plain = [](int count, QString prefix) {
+        return TableRowSource{count, [prefix](int row, int) { return TableCell{prefix + QString::number(row)}; }};
+    };
+    model.setSource(plain(5, "a"));
+    Announced announced(&model);
+    model.setSource(plain(3, "b"));
+    model.setSource(plain(6, "c"));
+    EXPECT_EQ(announced.resets, 0);
+    EXPECT_EQ(announced.removed, runs({{3, 4}}));
+    EXPECT_EQ(announced.inserted, runs({{3, 5}}));
+    // Nothing tells whether a kept row changed: all of them are reported, in one range.
+    EXPECT_EQ(announced.changed, runs({{0, 2}, {0, 2}}));
+    EXPECT_EQ(model.data(model.index(5, 0), Qt::DisplayRole).toString(), "c5");
+}
+
+TEST(RowSourceModelUpdates, RenamedColumnsRedrawTheHeaderOnly) {
+    RowSourceModel model({"No", "Name"});
+    model.setSource(itemsSource(numbered(3)));
+    Announced announced(&model);
+    QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+    model.setColumnTitles({"নং", "নাম"});
+    EXPECT_EQ(announced.resets, 0);
+    EXPECT_EQ(header.count(), 1);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "নাম");
+}
+
+// However many roles a paint asks for, a drawn cell is produced once.
+TEST_F(FlexTableTest, EachDrawnCellIsProducedOnce) {
+    auto produced = std::make_shared<std::map<std::pair<int, int>, int>>();
+    table->setSource(TableRowSource{20000, [produced](int row, int column) {
+                                        ++(*produced)[{row, column}];
+                                        return TableCell{QString::number(row), column == 2 ? std::optional(ConditionTextType::positive) : std::nullopt};
+                                    }});
+    showWindow();
+    produced->clear();
+    table->view()->viewport()->repaint();
+    ASSERT_FALSE(produced->empty());
+    for (const auto& [cell, times] : *produced) EXPECT_EQ(times, 1) << cell.first << "," << cell.second;
+}
+
+class RowActionsTest : public FlexTableTest {
+protected:
+    void SetUp() override {
+        FlexTableTest::SetUp();
+        table->setSource(TableRowSource{300, [](int row, int) { return TableCell{QString::number(row)}; }});
+        table->enableKeyboardNavigation();
+        table->setOnRowTap([this](int row) { taps.push_back(row); });
+        table->setRowActions(2, [this](int row) {
+            RowActions actions;
+            actions.onView = [this, row] { pressed << QStringLiteral("View %1").arg(row); };
+            if (row % 2 == 0) actions.onDelete = [this, row] { pressed << QStringLiteral("Delete %1").arg(row); };
+            return rowActionItems(RowPermissions{.isRead = true, .isDelete = row != 4}, row == 6, actions,
+                                  [this] { pressed << QStringLiteral("refused"); });
+        });
+    }
+    std::vector<int> taps;
+    QStringList pressed;
+};
+
+TEST_F(RowActionsTest, TheColumnDrawsTheActionsWithoutAWidgetPerRowAndAClickRunsOne) {
+    showWindow();
+    QTableView* view = table->view();
+    EXPECT_EQ(view->indexWidget(table->model()->index(0, 2)), nullptr);
+    EXPECT_TRUE(view->viewport()->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(table->rowActionNames(2), (QStringList{"View", "Delete"}));
+    EXPECT_EQ(table->rowActionNames(3), (QStringList{"View"}));
+    EXPECT_EQ(table->rowActionNames(6), (QStringList{"active"}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, table->rowActionRect(2, "Delete").center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, table->rowActionRect(3, "View").center());
+    // A missing right keeps the action and answers with the refusal.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, table->rowActionRect(4, "Delete").center());
+    EXPECT_EQ(pressed, (QStringList{"Delete 2", "View 3", "refused"}));
+    EXPECT_TRUE(taps.empty()) << "pressing an action is not a tap on the row";
+    // Beside the icons the cell is a part of the row.
+    const QRect cell = view->visualRect(table->model()->index(5, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
+    EXPECT_EQ(taps, std::vector<int>{5});
+}
+
+TEST_F(RowActionsTest, TheMenuKeyOpensTheHighlightedRowsActions) {
+    showWindow();
+    table->view()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return table->view()->hasFocus(); }));
+    QTest::keyClick(table->view(), Qt::Key_Down);
+    QTest::keyClick(table->view(), Qt::Key_Down);
+    QTest::keyClick(table->view(), Qt::Key_Menu);
+    QMenu* menu = table->rowActionMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"View", "Delete"}));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !pressed.isEmpty(); }));
+    EXPECT_EQ(pressed, QStringList{"Delete 2"});
+    // The active row's check mark runs nothing: no menu.
+    table->navigation().highlight(6);
+    EXPECT_EQ(table->openRowActionMenu(6), nullptr);
+}
+
+TEST_F(FlexTableTest, PageKeysAndHomeEndWalkLongLists) {
+    table->setSource(TableRowSource{100000, [](int row, int) { return TableCell{QString::number(row)}; }});
+    table->enableKeyboardNavigation();
+    showWindow();
+    table->view()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return table->view()->hasFocus(); }));
+    QTest::keyClick(table->view(), Qt::Key_PageDown);
+    const int page = table->navigation().highlighted().value_or(0);
+    EXPECT_GT(page, 1);
+    QTest::keyClick(table->view(), Qt::Key_End);
+    EXPECT_EQ(table->navigation().highlighted(), 99999);
+    const QRect last = table->view()->visualRect(table->model()->index(99999, 0));
+    EXPECT_TRUE(table->view()->viewport()->rect().intersects(last));
+    QTest::keyClick(table->view(), Qt::Key_PageUp);
+    EXPECT_EQ(table->navigation().highlighted(), 99999 - page);
+    QTest::keyClick(table->view(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(table->navigation().highlighted(), 0);
+}
+
 TEST_F(ViewTest, PaymentStatusLineShowsTheBadge) {
     auto* line = add(paymentStatusLine("Karim", "01711000000", true, false));
     showWindow();
@@ -166,7 +375,7 @@ TEST_F(ViewTest, PaymentStatusLineShowsTheBadge) {
     EXPECT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Customer Name");
     EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString(), "Due");
-    EXPECT_EQ(model->data(model->index(0, 2), RowSourceModel::BadgeToneRole).toInt(), int(ConditionTextType::negative));
+    EXPECT_EQ(model->data(model->index(0, 2), KitTableModel::BadgeToneRole).toInt(), int(ConditionTextType::negative));
 }
 
 }  // namespace

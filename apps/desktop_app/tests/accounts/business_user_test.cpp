@@ -9,6 +9,7 @@
 #include "uikit/tables.h"
 
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include "core/network/network_failure.h"
 
@@ -190,25 +191,27 @@ TEST_F(BusinessUsers, TheOwnOwnerRowOffersNothingAndMissingRightsAnswerWithTheGu
         page.resize(1200, 700);
         page.show();
         ASSERT_TRUE(waitUntil([&] { return page.table()->model()->rowCount() == 2; }, 20000));
-        auto menuOf = [&](int row) {
-            return qobject_cast<uikit::RowActionMenu*>(page.table()->view()->indexWidget(page.table()->model()->index(row, 5)));
+        // The action column draws the row's actions; a press is a click on its icon.
+        auto press = [&](int row, const QString& action) {
+            const QRect icon = page.table()->rowActionRect(row, action);
+            ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
+            QTest::mouseClick(page.table()->view()->viewport(), Qt::LeftButton, {}, icon.center());
         };
-        ASSERT_TRUE(menuOf(0) && menuOf(1));
-        EXPECT_TRUE(menuOf(0)->shownActions().isEmpty()) << "the signed-in owner's own row";
+        EXPECT_TRUE(page.table()->rowActionNames(0).isEmpty()) << "the signed-in owner's own row";
         // Rights never hide an action; a missing right answers its press.
-        EXPECT_EQ(menuOf(1)->shownActions(), (QStringList{"Edit", "Delete"}));
-        menuOf(1)->button("Edit")->click();
+        EXPECT_EQ(page.table()->rowActionNames(1), (QStringList{"Edit", "Delete"}));
+        press(1, "Edit");
         const auto overlays = uikit::ModalOverlay::openOverlays(&page);
         if (c.refused) {
             ASSERT_EQ(overlays.size(), 1);
             EXPECT_FALSE(overlays.first()->isDismissible());
             EXPECT_TRUE(pushed.isEmpty());
-            menuOf(1)->button("Delete")->click();
+            press(1, "Delete");
             EXPECT_EQ(uikit::ModalOverlay::openOverlays(&page).size(), 2) << "no delete question, the refusal again";
         } else {
             EXPECT_TRUE(overlays.isEmpty());
             EXPECT_EQ(pushed, QStringList{"user_entry"});
-            menuOf(1)->button("Delete")->click();
+            press(1, "Delete");
             ASSERT_EQ(uikit::ModalOverlay::openOverlays(&page).size(), 1) << "the delete question";
         }
         while (uikit::ModalOverlay::closeTopOverlay(&page)) {

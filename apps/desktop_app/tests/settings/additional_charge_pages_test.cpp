@@ -173,14 +173,13 @@ TEST_F(AdditionalChargePagesTest, GlobalRowsHaveNoActionsAndMissingRightsShowThe
     auto* page = listPage(rights(false, false));
     // Rows by name: Delivery, Service, VAT on charges (global).
     ASSERT_EQ(page->table()->model()->rowCount(), 3);
-    EXPECT_NE(page->actionMenu(0), nullptr);
-    EXPECT_EQ(page->actionMenu(2), nullptr);
+    EXPECT_EQ(page->table()->rowActionNames(0), (QStringList{"Edit", "Delete"}));
+    EXPECT_TRUE(page->table()->rowActionNames(2).isEmpty());
 
-    uikit::RowActionMenu* menu = page->actionMenu(0);
-    ASSERT_NE(menu, nullptr);
     for (const char* action : {"Edit", "Delete"}) {
-        ASSERT_NE(menu->button(action), nullptr) << action;
-        menu->button(action)->click();
+        const QRect icon = page->table()->rowActionRect(0, action);
+        ASSERT_FALSE(icon.isEmpty()) << action;
+        QTest::mouseClick(page->table()->view()->viewport(), Qt::LeftButton, {}, icon.center());
         EXPECT_EQ(overlayTexts("statusAlertTitle"), QStringList{"Permission Required!"}) << action;
         uikit::ModalOverlay::closeTopOverlay(&window);
         QTest::qWait(1);
@@ -233,8 +232,8 @@ TEST_F(AdditionalChargePagesTest, DeletingUnderTheSelectedLastRowSelectsTheNewLa
     page->cubit().deleteCharge(page->cubit().state().charges.at(0));
     ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 3; }));
     EXPECT_EQ(page->table()->navigation().highlighted(), std::optional<int>(2));
-    EXPECT_NE(page->actionMenu(0), nullptr);  // Service keeps its actions after the refill
-    EXPECT_EQ(page->actionMenu(1), nullptr);  // the global charge has none
+    EXPECT_FALSE(page->table()->rowActionNames(0).isEmpty());  // Service keeps its actions after the refill
+    EXPECT_TRUE(page->table()->rowActionNames(1).isEmpty());   // the global charge has none
 }
 
 TEST_F(AdditionalChargePagesTest, SearchNarrowsTheTableAndTheCount) {

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTableView>
 
@@ -75,10 +76,8 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     EXPECT_EQ(model->data(model->index(wallet, 1), Qt::DisplayRole).toString(), "Bkash   Mobile No : 01712345678");
     EXPECT_EQ(model->data(model->index(wallet, 2), Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x5A, 0x60))
         << "a negative balance is red";
-    auto actionsOf = [&](int row) {
-        auto* menu = qobject_cast<uikit::RowActionMenu*>(page.table()->view()->indexWidget(model->index(row, 3)));
-        return menu ? menu->shownActions() : QStringList{"none"};
-    };
+    auto actionsOf = [&](int row) { return page.table()->rowActionNames(row); };
+    EXPECT_TRUE(page.table()->view()->indexWidget(model->index(cash, 3)) == nullptr) << "no widget per row";
     EXPECT_EQ(actionsOf(cash), QStringList({"View"})) << "a global pay mode is only viewed";
     EXPECT_TRUE(actionsOf(wallet).contains("Delete"));
     EXPECT_TRUE(save(page, "pay_mode_list_" + suffix()));
@@ -116,6 +115,42 @@ TEST(PayModeListPage, ArrowKeysMoveOneRowPerPressAndAHeldKeyDoesNotRepeat) {
     EXPECT_EQ(press(Qt::Key_Down, false), 2) << "stops at the last row";
     EXPECT_EQ(press(Qt::Key_Up, true), 2);
     EXPECT_EQ(press(Qt::Key_Up, false), 1);
+}
+
+TEST(PayModeListPage, TheRowMenuOpensFromTheKeyboardAndAClickOnAnIconRunsItsAction) {
+    Ledger db;
+    fillLedger(db);
+    std::optional<PayMode> opened, detailed;
+    PayModeListPage::Actions actions;
+    actions.openEntry = [&](const std::optional<PayMode>& p, const QStringList&) { opened = p; };
+    actions.openDetails = [&](const PayMode& p) { detailed = p; };
+    PayModeListPage page(new PayModeListCubit(db.repository, db.transactions), readWrite(), actions);
+    page.resize(1200, 600);
+    page.show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
+    QTableView* view = page.table()->view();
+    int bank = -1;
+    for (int r = 0; r < 3; ++r)
+        if (page.table()->model()->data(page.table()->model()->index(r, 1), Qt::DisplayRole).toString().startsWith("City Bank"))
+            bank = r;
+    ASSERT_GE(bank, 0);
+    // A click on the row's eye icon opens the details.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, page.table()->rowActionRect(bank, "View").center());
+    ASSERT_TRUE(detailed);
+    EXPECT_EQ(detailed->id, "pm-bank");
+    // The keyboard walks to the row and opens its menu; Down and Enter choose "Edit".
+    view->setFocus();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return view->hasFocus(); }));
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int r = 0; r < bank; ++r) QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Menu);
+    QMenu* menu = page.table()->rowActionMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return menu->isVisible(); }));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return opened.has_value(); }));
+    EXPECT_EQ(opened->id, "pm-bank");
 }
 
 TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {

@@ -22,6 +22,7 @@
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "uikit/windowed_list.h"
 
 namespace uikit {
 
@@ -235,13 +236,38 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
                                     }});
     table->enableKeyboardNavigation();
     table->setFixedHeight(280);
-    column->addWidget(table);
     RowActionMenu::Actions actions;
     actions.onView = [] {};
     actions.onEdit = [] {};
     actions.onPrint = [] {};
     actions.onDelete = [] {};
     actions.onReminderEntry = [] {};
+    column->addWidget(table);
+    // A list too large to hold: 100,000 rows counted, pages read as they are drawn (the list
+    // gallery tool shows the same over the benchmark database).
+    auto* largeList = new WindowedListModel(
+        {tr2(kSl), tr2(kProduct), tr2(kAmount)},
+        [locale](const WindowedListModel::Row& row, int index, int column) {
+            if (column == 0) return TableCell{QString::number(index + 1)};
+            if (column == 1) return TableCell{row.values.value(0).toString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+            return TableCell{formatTakaAmount(row.values.value(1).toDouble(), locale)};
+        },
+        body_);
+    largeList->setFeed({[] { return 100000; },
+                        [](int offset, int limit) {
+                            std::vector<WindowedListModel::Row> rows;
+                            for (int i = offset; i < offset + limit; ++i)
+                                rows.push_back({QString::number(i), {QStringLiteral("Product %1").arg(i + 1), 10.0 + i % 500}});
+                            return rows;
+                        }});
+    auto* largeTable = new FlexTable({tr2(kSl), tr2(kProduct), tr2(kAmount)}, body_);
+    largeTable->setObjectName(QStringLiteral("galleryLargeList"));
+    largeTable->setFlexes({1, 5, 2});
+    largeTable->setAvailableWidth(1000);
+    largeTable->setModel(largeList);
+    largeTable->enableKeyboardNavigation();
+    largeTable->setFixedHeight(280);
+    column->addWidget(largeTable);
     column->addWidget(rowOf({new RowActionMenu(RowPermissions{true, true, false, true}, false, actions, [] {}, body_),
                              paymentStatusLine(QStringLiteral("Karim"), QStringLiteral("01711000000"), true, false, body_)},
                             body_));

@@ -138,48 +138,56 @@ bool PageHeaderBar::event(QEvent* event) {
 
 // ---- RowActionMenu ----
 
+std::vector<RowActionItem> rowActionItems(RowPermissions permission, bool isActive, const RowActions& actions,
+                                          const std::function<void()>& onPermissionRequired) {
+    std::vector<RowActionItem> items;
+    auto add = [&](const QString& text, KitIcon icon, QColor colour, const std::function<void()>& action, bool allowed) {
+        if (!action) return;
+        items.push_back({text, icon, colour, allowed ? action : onPermissionRequired});
+    };
+    const QColor red(0xF4, 0x43, 0x36), orange(0xFF, 0xAB, 0x40), green(0x4C, 0xAF, 0x50);
+    if (isActive) {
+        items.push_back({QStringLiteral("active"), KitIcon::check, green, {}, true});
+    } else {
+        if (actions.onActivate) add(QStringLiteral("Activate Business"), KitIcon::swap, QColor(0x8B, 0x90, 0x9A), actions.onActivate, true);
+        add(QStringLiteral("send Due message"), KitIcon::message, red, actions.onSendDueMessage, permission.isRead);
+        add(QStringLiteral("View"), KitIcon::view, orange, actions.onView, permission.isRead);
+        add(QStringLiteral("Receive Payments"), KitIcon::payments, Qt::black, actions.onReceivePayments, permission.isRead);
+        add(QStringLiteral("Edit"), KitIcon::edit, colors::primary, actions.onEdit, permission.isWrite);
+        add(QStringLiteral("Print"), KitIcon::print, green, actions.onPrint, permission.isPrint);
+        add(QStringLiteral("Unpaid"), KitIcon::undo, orange, actions.onUnpaid, permission.isDelete);
+        add(QStringLiteral("Delete"), KitIcon::deleteOutline, red, actions.onDelete, permission.isDelete);
+    }
+    add(tr2(kReminderEntry), KitIcon::alarmAdd, QColor(0x25, 0xA8, 0x6F), actions.onReminderEntry, permission.isRead);
+    return items;
+}
+
 RowActionMenu::RowActionMenu(RowPermissions permission, bool isActive, Actions actions,
                              std::function<void()> onPermissionRequired, QWidget* parent)
     : QWidget(parent) {
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
-    const QColor red(0xF4, 0x43, 0x36), orange(0xFF, 0xAB, 0x40), green(0x4C, 0xAF, 0x50);
-    if (isActive) {
-        auto* mark = new QLabel(this);
-        mark->setObjectName(QStringLiteral("activeMark"));
-        mark->setPixmap(kitPixmap(KitIcon::check, green, 20, devicePixelRatioF()));
-        row_->addWidget(mark);
-        shown_ << QStringLiteral("active");
-    } else {
-        if (actions.onActivate)
-            add(QStringLiteral("Activate Business"), KitIcon::swap, QColor(0x8B, 0x90, 0x9A), actions.onActivate, true, {});
-        add(QStringLiteral("send Due message"), KitIcon::message, red, actions.onSendDueMessage, permission.isRead, onPermissionRequired);
-        add(QStringLiteral("View"), KitIcon::view, orange, actions.onView, permission.isRead, onPermissionRequired);
-        add(QStringLiteral("Receive Payments"), KitIcon::payments, Qt::black, actions.onReceivePayments, permission.isRead,
-            onPermissionRequired);
-        add(QStringLiteral("Edit"), KitIcon::edit, colors::primary, actions.onEdit, permission.isWrite, onPermissionRequired);
-        add(QStringLiteral("Print"), KitIcon::print, green, actions.onPrint, permission.isPrint, onPermissionRequired);
-        add(QStringLiteral("Unpaid"), KitIcon::undo, orange, actions.onUnpaid, permission.isDelete, onPermissionRequired);
-        add(QStringLiteral("Delete"), KitIcon::deleteOutline, red, actions.onDelete, permission.isDelete, onPermissionRequired);
+    for (RowActionItem& item : rowActionItems(permission, isActive, actions, onPermissionRequired)) {
+        shown_ << item.text;
+        if (item.isMark) {
+            auto* mark = new QLabel(this);
+            mark->setObjectName(QStringLiteral("activeMark"));
+            mark->setPixmap(kitPixmap(item.icon, item.colour, 20, devicePixelRatioF()));
+            row_->addWidget(mark);
+            continue;
+        }
+        auto* button = new QToolButton(this);
+        button->setToolTip(item.text);
+        button->setObjectName(item.text);
+        button->setIcon(kitIcon(item.icon, item.colour, 20));
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, [press = std::move(item.press)] {
+            if (press) press();
+        });
+        row_->addWidget(button);
     }
-    add(tr2(kReminderEntry), KitIcon::alarmAdd, QColor(0x25, 0xA8, 0x6F), actions.onReminderEntry, permission.isRead,
-        onPermissionRequired);
     row_->addStretch(1);
-}
-
-void RowActionMenu::add(const QString& tooltip, KitIcon icon, QColor colour, const std::function<void()>& action, bool allowed,
-                        const std::function<void()>& refuse) {
-    if (!action) return;
-    auto* button = new QToolButton(this);
-    button->setToolTip(tooltip);
-    button->setObjectName(tooltip);
-    button->setIcon(kitIcon(icon, colour, 20));
-    button->setAutoRaise(true);
-    std::function<void()> press = allowed ? action : refuse;
-    connect(button, &QToolButton::clicked, this, [press] { if (press) press(); });
-    row_->addWidget(button);
-    shown_ << tooltip;
 }
 
 QStringList RowActionMenu::shownActions() const { return shown_; }

@@ -96,15 +96,33 @@ struct RowPermissions {
     bool isPrint = false;
 };
 
+// The callbacks of a list row's actions; each shown only when given.
+struct RowActions {
+    std::function<void()> onActivate, onView, onReceivePayments, onEdit, onPrint, onDelete, onSendDueMessage,
+        onReminderEntry, onUnpaid;
+};
+
+// One shown row action: its text (the tooltip), icon and colour, and what a press runs (the
+// screen's callback, or the permission refusal when the right is missing). The active row's
+// check mark is an item named "active" that runs nothing.
+struct RowActionItem {
+    QString text;
+    KitIcon icon{};
+    QColor colour;
+    std::function<void()> press;
+    bool isMark = false;
+};
+// The shown actions of a row, in the order the row shows them.
+std::vector<RowActionItem> rowActionItems(RowPermissions permission, bool isActive, const RowActions& actions,
+                                          const std::function<void()>& onPermissionRequired);
+
 // The icon buttons at the end of a list row. A missing right keeps the button and turns
-// its press into the permission refusal the screen gives.
+// its press into the permission refusal the screen gives. Tables draw the same actions
+// through their action column instead (no widget per row).
 class RowActionMenu : public QWidget {
     Q_OBJECT
 public:
-    struct Actions {
-        std::function<void()> onActivate, onView, onReceivePayments, onEdit, onPrint, onDelete, onSendDueMessage,
-            onReminderEntry, onUnpaid;
-    };
+    using Actions = RowActions;
     RowActionMenu(RowPermissions permission, bool isActive, Actions actions, std::function<void()> onPermissionRequired,
                   QWidget* parent = nullptr);
     // The tooltips of the shown buttons, in order ("active" for the check mark).
@@ -112,8 +130,6 @@ public:
     QToolButton* button(const QString& tooltip) const;
 
 private:
-    void add(const QString& tooltip, KitIcon icon, QColor colour, const std::function<void()>& action, bool allowed,
-             const std::function<void()>& refuse);
     QHBoxLayout* row_;
     QStringList shown_;
 };

@@ -1,14 +1,20 @@
 #include "uikit/tables.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "uikit/icons.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
@@ -26,7 +32,7 @@ class KitCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QVariant tone = index.data(RowSourceModel::BadgeToneRole);
+        const QVariant tone = index.data(KitTableModel::BadgeToneRole);
         if (!tone.isValid()) {
             QStyledItemDelegate::paint(p, option, index);
             return;
@@ -90,56 +96,68 @@ ConditionTextType paymentStatusTone(bool isDue, bool isReturn) {
     return isDue ? ConditionTextType::negative : ConditionTextType::positive;
 }
 
-// ---- RowSourceModel ----
+// ---- KitTableModel ----
 
-RowSourceModel::RowSourceModel(QStringList titles, QObject* parent) : QAbstractTableModel(parent), titles_(std::move(titles)) {}
-
-void RowSourceModel::setSource(TableRowSource source) {
-    beginResetModel();
-    source_ = std::move(source);
-    if (highlighted_ && *highlighted_ >= source_.rowCount) highlighted_.reset();
-    endResetModel();
+KitTableModel::KitTableModel(QStringList titles, QObject* parent) : QAbstractTableModel(parent), titles_(std::move(titles)) {
+    // Cells read the language when they are produced: every drawn cell is produced again.
+    connect(&LanguageController::instance(), &LanguageController::languageChanged, this, [this](Language) {
+        forgetCell();
+        if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    });
 }
 
-void RowSourceModel::setRowColor(std::function<std::optional<QColor>(int)> rowColor) {
+void KitTableModel::setRowColor(std::function<std::optional<QColor>(int)> rowColor) {
     rowColor_ = std::move(rowColor);
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
-void RowSourceModel::setHighlightedRow(std::optional<int> row) {
+void KitTableModel::setHighlightedRow(std::optional<int> row) {
     const auto old = highlighted_;
     highlighted_ = row;
+    if (old == row) return;
     for (auto r : {old, row})
-        if (r && *r >= 0 && *r < rowCount()) emit dataChanged(index(*r, 0), index(*r, columnCount() - 1), {Qt::BackgroundRole});
+        if (r && *r >= 0 && *r < rowCount() && columnCount() > 0)
+            emit dataChanged(index(*r, 0), index(*r, columnCount() - 1), {Qt::BackgroundRole});
 }
 
-void RowSourceModel::setColumnTitles(QStringList titles) {
-    beginResetModel();
-    titles_ = std::move(titles);
-    endResetModel();
+void KitTableModel::clampHighlight() {
+    if (highlighted_ && *highlighted_ >= rowCount()) highlighted_.reset();
 }
 
-int RowSourceModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : source_.rowCount; }
-int RowSourceModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(titles_.size()); }
+void KitTableModel::setColumnTitles(QStringList titles) {
+    const int before = int(titles_.size()), after = int(titles.size());
+    forgetCell();
+    if (after > before) {
+        beginInsertColumns({}, before, after - 1);
+        titles_ = std::move(titles);
+        endInsertColumns();
+    } else if (after < before) {
+        beginRemoveColumns({}, after, before - 1);
+        titles_ = std::move(titles);
+        endRemoveColumns();
+    } else {
+        titles_ = std::move(titles);
+    }
+    if (after > 0) emit headerDataChanged(Qt::Horizontal, 0, after - 1);
+}
 
-QVariant RowSourceModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !source_.cell) return {};
+int KitTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(titles_.size()); }
+
+const TableCell& KitTableModel::cellOf(const QModelIndex& index) const {
+    if (!cached_ || cached_->row != index.row() || cached_->column != index.column())
+        cached_ = CachedCell{index.row(), index.column(), cellAt(index.row(), index.column())};
+    return cached_->cell;
+}
+
+QVariant KitTableModel::roleValue(const QModelIndex& index, const TableCell& cell, int role) const {
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole: return source_.cell(index.row(), index.column()).text;
-        case BadgeToneRole: {
-            const TableCell cell = source_.cell(index.row(), index.column());
-            return cell.badge ? QVariant(int(*cell.badge)) : QVariant();
-        }
-        case Qt::TextAlignmentRole: return int(source_.cell(index.row(), index.column()).alignment);
-        case Qt::ForegroundRole: {
-            const TableCell cell = source_.cell(index.row(), index.column());
-            return cell.color ? QVariant(*cell.color) : QVariant();
-        }
-        case Qt::FontRole: {
-            const TableCell cell = source_.cell(index.row(), index.column());
-            return cell.weight != 400 ? QVariant(appFont(14, cell.weight)) : QVariant();
-        }
+        case Qt::ToolTipRole: return cell.text;
+        case BadgeToneRole: return cell.badge ? QVariant(int(*cell.badge)) : QVariant();
+        case Qt::TextAlignmentRole: return int(cell.alignment);
+        case Qt::ForegroundRole: return cell.color ? QVariant(*cell.color) : QVariant();
+        case Qt::FontRole: return cell.weight != 400 ? QVariant(appFont(14, cell.weight)) : QVariant();
         case Qt::BackgroundRole:
             if (highlighted_ && *highlighted_ == index.row()) return ListKeyboardNavigation::highlightColor();
             if (rowColor_) {
@@ -150,11 +168,228 @@ QVariant RowSourceModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant RowSourceModel::headerData(int section, Qt::Orientation orientation, int role) const {
+// The roles that need no cell are answered without building one.
+static bool readsCell(int role) {
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+        case KitTableModel::BadgeToneRole:
+        case Qt::TextAlignmentRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole: return true;
+        default: return false;
+    }
+}
+
+QVariant KitTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    if (!readsCell(role)) return roleValue(index, TableCell{}, role);
+    return roleValue(index, cellOf(index), role);
+}
+
+void KitTableModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) {
+        for (QModelRoleData& d : roleDataSpan) d.clearData();
+        return;
+    }
+    bool needsCell = false;
+    for (QModelRoleData& d : roleDataSpan) needsCell = needsCell || readsCell(d.role());
+    static const TableCell kNone;
+    const TableCell& cell = needsCell ? cellOf(index) : kNone;
+    for (QModelRoleData& d : roleDataSpan) d.setData(roleValue(index, cell, d.role()));
+}
+
+QVariant KitTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= titles_.size()) return {};
     if (role == Qt::DisplayRole) return titles_[section];
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
+}
+
+// ---- RowSourceModel ----
+
+RowSourceModel::RowSourceModel(QStringList titles, QObject* parent) : KitTableModel(std::move(titles), parent) {}
+
+int RowSourceModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return transition_ ? int(transition_->size()) : source_.rowCount;
+}
+
+TableCell RowSourceModel::cellAt(int row, int column) const {
+    if (row < 0 || row >= rowCount()) return {};
+    if (transition_) {
+        const Entry& entry = (*transition_)[size_t(row)];
+        const TableRowSource& from = entry.fromNext ? *next_ : source_;
+        return from.cell ? from.cell(entry.row, column) : TableCell{};
+    }
+    return source_.cell ? source_.cell(row, column) : TableCell{};
+}
+
+void RowSourceModel::setSource(TableRowSource source) {
+    forgetCell();
+    if (source_.key && source.key) applyByKey(std::move(source));
+    else applyByIndex(std::move(source));
+    forgetCell();
+    clampHighlight();
+}
+
+void RowSourceModel::applyByIndex(TableRowSource next) {
+    const int before = source_.rowCount, after = next.rowCount;
+    const int kept = std::min(before, after);
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        transition_ = std::vector<Entry>();
+        for (int r = 0; r < after; ++r) transition_->push_back({false, r});
+        endRemoveRows();
+    } else if (after > before) {
+        next_ = &next;
+        beginInsertRows({}, before, after - 1);
+        transition_ = std::vector<Entry>();
+        for (int r = 0; r < after; ++r) transition_->push_back({r >= before, r});
+        endInsertRows();
+    }
+    TableRowSource older = std::exchange(source_, std::move(next));
+    transition_.reset();
+    next_ = nullptr;
+    std::vector<int> olderRowOf(size_t(source_.rowCount), -1);
+    for (int r = 0; r < kept; ++r) olderRowOf[size_t(r)] = r;
+    reportChanged(older, olderRowOf, source_.rowCount);
+}
+
+namespace {
+// The keys of a source, a repeated key made unique by its occurrence.
+std::vector<QString> uniqueKeys(const TableRowSource& source) {
+    std::vector<QString> keys;
+    keys.reserve(size_t(source.rowCount));
+    QHash<QString, int> seen;
+    for (int r = 0; r < source.rowCount; ++r) {
+        QString key = source.key(r);
+        const int n = seen[key]++;
+        if (n > 0) key += QChar(0x1F) + QString::number(n);
+        keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
+// Which entries of `values` form one longest increasing run (patience sorting).
+std::vector<bool> longestIncreasing(const std::vector<int>& values) {
+    std::vector<int> tails, tailIndex, previous(values.size(), -1);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), values[i]);
+        const size_t k = size_t(at - tails.begin());
+        if (at == tails.end()) {
+            tails.push_back(values[i]);
+            tailIndex.push_back(int(i));
+        } else {
+            *at = values[i];
+            tailIndex[k] = int(i);
+        }
+        previous[i] = k > 0 ? tailIndex[k - 1] : -1;
+    }
+    std::vector<bool> in(values.size(), false);
+    for (int i = tailIndex.empty() ? -1 : tailIndex.back(); i >= 0; i = previous[size_t(i)]) in[size_t(i)] = true;
+    return in;
+}
+}  // namespace
+
+void RowSourceModel::applyByKey(TableRowSource next) {
+    const int before = source_.rowCount, after = next.rowCount;
+    // The usual change: the same rows in the same order, some of them changed.
+    bool sameKeys = before == after;
+    for (int r = 0; sameKeys && r < after; ++r) sameKeys = source_.key(r) == next.key(r);
+    if (sameKeys) {
+        TableRowSource older = std::exchange(source_, std::move(next));
+        std::vector<int> olderRowOf(static_cast<size_t>(after));
+        for (int r = 0; r < after; ++r) olderRowOf[size_t(r)] = r;
+        reportChanged(older, olderRowOf, after);
+        return;
+    }
+    const std::vector<QString> olderKeys = uniqueKeys(source_), nextKeys = uniqueKeys(next);
+    if (olderKeys == nextKeys) {
+        TableRowSource older = std::exchange(source_, std::move(next));
+        std::vector<int> olderRowOf(static_cast<size_t>(after));
+        for (int r = 0; r < after; ++r) olderRowOf[size_t(r)] = r;
+        reportChanged(older, olderRowOf, after);
+        return;
+    }
+    QHash<QString, int> nextRowOfKey;
+    nextRowOfKey.reserve(after);
+    for (int r = 0; r < after; ++r) nextRowOfKey.insert(nextKeys[size_t(r)], r);
+    // Older rows still present, in their order, by their row in the next source.
+    std::vector<int> target(size_t(before), -1);
+    std::vector<int> present;
+    std::vector<int> presentRows;
+    for (int r = 0; r < before; ++r) {
+        const auto it = nextRowOfKey.constFind(olderKeys[size_t(r)]);
+        if (it == nextRowOfKey.constEnd()) continue;
+        target[size_t(r)] = it.value();
+        present.push_back(it.value());
+        presentRows.push_back(r);
+    }
+    // Rows out of order are moved: taken out here, put back in their new place below.
+    const std::vector<bool> stays = longestIncreasing(present);
+    std::vector<bool> keep(size_t(before), false);
+    for (size_t i = 0; i < presentRows.size(); ++i)
+        if (stays[i]) keep[size_t(presentRows[i])] = true;
+
+    next_ = &next;
+    transition_ = std::vector<Entry>();
+    transition_->reserve(size_t(before));
+    for (int r = 0; r < before; ++r) transition_->push_back({false, r});
+    for (int last = before - 1; last >= 0;) {
+        if (keep[size_t(last)]) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && !keep[size_t(first - 1)]) --first;
+        beginRemoveRows({}, first, last);
+        transition_->erase(transition_->begin() + first, transition_->begin() + last + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+    std::vector<int> olderRowOf(size_t(after), -1);
+    for (int r = 0; r < before; ++r)
+        if (keep[size_t(r)]) olderRowOf[size_t(target[size_t(r)])] = r;
+    for (int first = 0; first < after;) {
+        if (olderRowOf[size_t(first)] >= 0) {
+            ++first;
+            continue;
+        }
+        int last = first;
+        while (last + 1 < after && olderRowOf[size_t(last + 1)] < 0) ++last;
+        beginInsertRows({}, first, last);
+        std::vector<Entry> added;
+        for (int r = first; r <= last; ++r) added.push_back({true, r});
+        transition_->insert(transition_->begin() + first, added.begin(), added.end());
+        endInsertRows();
+        first = last + 1;
+    }
+    TableRowSource older = std::exchange(source_, std::move(next));
+    transition_.reset();
+    next_ = nullptr;
+    reportChanged(older, olderRowOf, after);
+}
+
+void RowSourceModel::reportChanged(const TableRowSource& older, const std::vector<int>& olderRowOf, int rows) {
+    const int columns = columnCount();
+    if (columns == 0) return;
+    auto changed = [&](int r) {
+        const int was = olderRowOf[size_t(r)];
+        if (was < 0) return false;  // inserted: already announced
+        if (was != r) return true;  // moved up or down: its number changed
+        return !source_.sameRow || !source_.sameRow(older, was, r);
+    };
+    for (int first = 0; first < rows;) {
+        if (!changed(first)) {
+            ++first;
+            continue;
+        }
+        int last = first;
+        while (last + 1 < rows && changed(last + 1)) ++last;
+        emit dataChanged(index(first, 0), index(last, columns - 1));
+        first = last + 1;
+    }
 }
 
 // ---- ListKeyboardNavigation ----
@@ -222,10 +457,77 @@ bool DragScrollArea::eventFilter(QObject* watched, QEvent* event) {
     return QScrollArea::eventFilter(watched, event);
 }
 
+// ---- RowActionDelegate ----
+
+RowActionDelegate::RowActionDelegate(ActionsOf actionsOf, Qt::Alignment alignment, QObject* parent)
+    : QStyledItemDelegate(parent), actionsOf_(std::move(actionsOf)), alignment_(alignment) {}
+
+std::vector<QRect> RowActionDelegate::actionRects(const QRect& cell, int count) const {
+    std::vector<QRect> rects;
+    const int width = count * kButtonSize;
+    int left = cell.left() + 4;
+    if (alignment_ & Qt::AlignHCenter) left = cell.left() + (cell.width() - width) / 2;
+    else if (alignment_ & Qt::AlignRight) left = cell.right() - 4 - width;
+    const int top = cell.top() + (cell.height() - kButtonSize) / 2;
+    for (int i = 0; i < count; ++i) rects.emplace_back(left + i * kButtonSize, top, kButtonSize, kButtonSize);
+    return rects;
+}
+
+void RowActionDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyledItemDelegate::paint(p, option, index);
+    const std::vector<RowActionItem> items = actionsOf(index.row());
+    const std::vector<QRect> rects = actionRects(option.rect, int(items.size()));
+    const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString key = QStringLiteral("%1/%2/%3").arg(int(items[i].icon)).arg(items[i].colour.rgba()).arg(ratio);
+        auto it = pixmaps_.find(key);
+        if (it == pixmaps_.end()) it = pixmaps_.insert(key, kitPixmap(items[i].icon, items[i].colour, kIconSize, ratio));
+        QRect icon(QPoint(0, 0), QSize(kIconSize, kIconSize));
+        icon.moveCenter(rects[i].center());
+        p->drawPixmap(icon, *it);
+    }
+}
+
+bool RowActionDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const std::vector<RowActionItem> items = actionsOf(index.row());
+    const std::vector<QRect> rects = actionRects(option.rect, int(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!rects[i].contains(mouse->position().toPoint())) continue;
+        if (items[i].isMark) return false;
+        if (event->type() == QEvent::MouseButtonPress) return false;
+        actionRun_ = true;
+        if (items[i].press) items[i].press();
+        return true;
+    }
+    return false;
+}
+
+bool RowActionDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip) {
+        const std::vector<RowActionItem> items = actionsOf(index.row());
+        const std::vector<QRect> rects = actionRects(option.rect, int(items.size()));
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!rects[i].contains(event->pos()) || items[i].isMark) continue;
+            QToolTip::showText(event->globalPos(), items[i].text, view, rects[i]);
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 // ---- FlexTable ----
 
 FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Options{}, parent) {
     model_ = new RowSourceModel(std::move(columnTitles), this);
+    shown_ = model_;
     inner_ = new QWidget;
     auto* innerLayout = new QVBoxLayout(inner_);
     innerLayout->setContentsMargins(0, 0, 0, 0);
@@ -252,10 +554,13 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
         "QHeaderView::section { background: #ADD3FF; font-weight: 700; border: none; padding: 0 4px; }"
         "QHeaderView { background: #ADD3FF; border-top-left-radius: 12px; border-top-right-radius: 12px; }"));
     view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this);
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellShownRows(); });
     innerLayout->addWidget(view_);
     scroll_ = new DragScrollArea(inner_, this);
     contentLayout()->addWidget(scroll_);
     connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (actionDelegate_ && actionDelegate_->takeActionRun()) return;  // the action's own press
         if (navigationOn_) {
             view_->setFocus(Qt::MouseFocusReason);
             navigation_.highlight(index.row());
@@ -266,10 +571,40 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     relayout();
 }
 
+FlexTable::~FlexTable() {
+    // Another model may be one of the children about to go: it must not call back.
+    if (shown_ != model_) disconnect(shown_, nullptr, this, nullptr);
+}
+
 void FlexTable::setSource(TableRowSource source) {
+    if (shown_ != model_) setModel(model_);
     model_->setSource(std::move(source));
     navigation_.setRowCount(model_->rowCount());
     if (navigationOn_) syncHighlight();
+}
+
+void FlexTable::setModel(KitTableModel* model) {
+    if (!model || model == shown_) return;
+    if (shown_ != model_) disconnect(shown_, nullptr, this, nullptr);
+    shown_ = model;
+    view_->setModel(model);
+    if (model != model_) {
+        // Rows of another model come and go by its own signals: the highlight follows the count.
+        auto recount = [this] {
+            navigation_.setRowCount(shown_->rowCount());
+            if (navigationOn_ && shown_->highlightedRow() != navigation_.highlighted()) syncHighlight();
+        };
+        connect(model, &QAbstractItemModel::rowsInserted, this, recount);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, recount);
+        connect(model, &QAbstractItemModel::modelReset, this, recount);
+        connect(model, &QObject::destroyed, this, [this] {
+            shown_ = model_;
+            view_->setModel(model_);
+        });
+    }
+    navigation_.setRowCount(shown_->rowCount());
+    relayout();
+    tellShownRows();
 }
 
 void FlexTable::setFlexes(std::vector<int> flexes) {
@@ -287,16 +622,80 @@ void FlexTable::setWidthRule(WidthRule rule) {
     relayout();
 }
 
-void FlexTable::setRowColor(std::function<std::optional<QColor>(int)> rowColor) { model_->setRowColor(std::move(rowColor)); }
+void FlexTable::setRowColor(std::function<std::optional<QColor>(int)> rowColor) { shown_->setRowColor(std::move(rowColor)); }
 
 void FlexTable::enableKeyboardNavigation() {
     navigationOn_ = true;
-    navigation_.setRowCount(model_->rowCount());
+    navigation_.setRowCount(shown_->rowCount());
+}
+
+void FlexTable::setRowActions(int column, RowActionDelegate::ActionsOf actionsOf, Qt::Alignment alignment) {
+    if (actionDelegate_ && actionColumn_ >= 0) view_->setItemDelegateForColumn(actionColumn_, nullptr);
+    delete actionDelegate_;
+    actionColumn_ = column;
+    actionDelegate_ = new RowActionDelegate(std::move(actionsOf), alignment, view_);
+    view_->setItemDelegateForColumn(column, actionDelegate_);
+    view_->setMouseTracking(true);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    disconnect(view_, &QWidget::customContextMenuRequested, this, nullptr);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = view_->indexAt(view_->viewport()->mapFrom(view_, pos));
+        if (!index.isValid()) return;
+        if (navigationOn_) {
+            navigation_.highlight(index.row());
+            syncHighlight();
+        }
+        openRowActionMenu(index.row());
+    });
+    view_->viewport()->update();
+}
+
+QStringList FlexTable::rowActionNames(int row) const {
+    QStringList names;
+    if (!actionDelegate_) return names;
+    for (const RowActionItem& item : actionDelegate_->actionsOf(row)) names << item.text;
+    return names;
+}
+
+QRect FlexTable::rowActionRect(int row, const QString& action) const {
+    if (!actionDelegate_) return {};
+    const int at = int(rowActionNames(row).indexOf(action));
+    if (at < 0) return {};
+    const QRect cell = view_->visualRect(shown_->index(row, actionColumn_));
+    return actionDelegate_->actionRects(cell, int(rowActionNames(row).size()))[size_t(at)];
+}
+
+QMenu* FlexTable::openRowActionMenu(int row) {
+    if (!actionDelegate_ || row < 0 || row >= shown_->rowCount()) return nullptr;
+    std::vector<RowActionItem> items = actionDelegate_->actionsOf(row);
+    const bool any = std::any_of(items.begin(), items.end(), [](const RowActionItem& i) { return !i.isMark; });
+    if (!any) return nullptr;
+    if (actionMenu_) actionMenu_->deleteLater();
+    actionMenu_ = new QMenu(view_);
+    actionMenu_->setObjectName(QStringLiteral("rowActionMenu"));
+    actionMenu_->setAttribute(Qt::WA_DeleteOnClose);
+    for (RowActionItem& item : items) {
+        if (item.isMark) continue;
+        QAction* action = actionMenu_->addAction(kitIcon(item.icon, item.colour, RowActionDelegate::kIconSize), item.text);
+        action->setObjectName(item.text);
+        // Queued: the press may open a dialog or replace the table while the menu closes.
+        connect(action, &QAction::triggered, this, [this, press = std::move(item.press)] {
+            QTimer::singleShot(0, this, [press] {
+                if (press) press();
+            });
+        });
+    }
+    const QModelIndex index = shown_->index(row, actionColumn_);
+    view_->scrollTo(index);
+    const QRect cell = view_->visualRect(index);
+    actionMenu_->popup(view_->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom())));
+    actionMenu_->setActiveAction(actionMenu_->actions().value(0));
+    return actionMenu_;
 }
 
 std::vector<int> FlexTable::columnWidths() const {
     std::vector<int> widths;
-    for (int i = 0; i < model_->columnCount(); ++i) widths.push_back(view_->columnWidth(i));
+    for (int i = 0; i < shown_->columnCount(); ++i) widths.push_back(view_->columnWidth(i));
     return widths;
 }
 
@@ -304,32 +703,63 @@ void FlexTable::relayout() {
     tableWidth_ = rule_ == WidthRule::flex ? flexTableWidth(availableWidth_)
                                            : appDataTableWidth(availableWidth_, layoutTypeOf(this));
     inner_->setFixedWidth(tableWidth_);
-    const std::vector<int> widths = flexColumnWidths(tableWidth_, model_->columnCount(), flexes_);
+    const std::vector<int> widths = flexColumnWidths(tableWidth_, shown_->columnCount(), flexes_);
     for (int i = 0; i < int(widths.size()); ++i) view_->setColumnWidth(i, widths[i]);
 }
 
 void FlexTable::syncHighlight() {
-    model_->setHighlightedRow(navigation_.highlighted());
+    shown_->setHighlightedRow(navigation_.highlighted());
     if (auto row = navigation_.highlighted()) {
-        view_->scrollTo(model_->index(*row, 0), QAbstractItemView::PositionAtCenter);
+        view_->scrollTo(shown_->index(*row, 0), QAbstractItemView::PositionAtCenter);
         emit rowHighlighted(*row);
     }
 }
 
+void FlexTable::tellShownRows() {
+    const int rows = shown_->rowCount();
+    if (rows == 0) return;
+    const int first = std::max(0, view_->rowAt(0));
+    const int last = view_->rowAt(view_->viewport()->height() - 1);
+    shown_->setShownRows(first, last < 0 ? rows - 1 : last);
+}
+
+int FlexTable::rowsPerPage() const {
+    const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
+    return std::max(1, view_->viewport()->height() / rowHeight);
+}
+
+bool FlexTable::navigateByKey(QKeyEvent* key) {
+    navigation_.setRowCount(shown_->rowCount());
+    switch (key->key()) {
+        case Qt::Key_Down: navigation_.move(1); break;
+        case Qt::Key_Up: navigation_.move(-1); break;
+        case Qt::Key_PageDown: navigation_.move(rowsPerPage()); break;
+        case Qt::Key_PageUp: navigation_.move(-rowsPerPage()); break;
+        case Qt::Key_Home: navigation_.highlight(0); break;
+        case Qt::Key_End: navigation_.highlight(navigation_.rowCount() - 1); break;
+        default: return false;
+    }
+    syncHighlight();
+    return true;
+}
+
 bool FlexTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) tellShownRows();
     if (watched == view_) {
         if (event->type() == QEvent::FocusIn && navigationOn_) {
-            navigation_.setRowCount(model_->rowCount());
+            navigation_.setRowCount(shown_->rowCount());
             navigation_.onFocusGained();
             syncHighlight();
         }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (keyHandler_ && keyHandler_(key)) return true;
-            if (navigationOn_ && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
-                navigation_.setRowCount(model_->rowCount());
-                navigation_.move(key->key() == Qt::Key_Down ? 1 : -1);
-                syncHighlight();
+            if (navigationOn_ && navigateByKey(key)) return true;
+            const bool menuKey = key->key() == Qt::Key_Menu ||
+                                 (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier)) ||
+                                 key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (actionDelegate_ && menuKey && navigation_.highlighted()) {
+                openRowActionMenu(*navigation_.highlighted());
                 return true;
             }
         }

@@ -97,6 +97,7 @@ BusinessManagementPage::BusinessManagementPage(UserBusinessListCubit* cubit, cor
                                   tableOrEmpty_);
     table_->setFlexes({1, 6, 6, 5, 2, 4});
     table_->enableKeyboardNavigation();
+    table_->setRowActions(5, [this](int row) { return rowActions(row); });
     empty_ = new uikit::EmptyRecordsView(false, std::nullopt, tableOrEmpty_);
     tableOrEmpty_->addWidget(table_);
     tableOrEmpty_->addWidget(empty_);
@@ -158,30 +159,37 @@ void BusinessManagementPage::rebuildTable(const UserBusinessListState& state) {
         return;
     }
     tableOrEmpty_->setCurrentWidget(table_);
-    table_->setSource(uikit::tableRowSource(items, [](const UserBusinessItem& b, int row) {
-        const QString kind = b.roleName.section(QLatin1Char('_'), 0, 0);
-        return std::vector<uikit::TableCell>{
-            uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700},
-            uikit::TableCell{b.businessName},
-            uikit::TableCell{b.businessAddress},
-            uikit::TableCell{b.businessPhone},
-            uikit::TableCell{roleKindLabelOf(b.roleName), kind == QLatin1String("owner")
-                                                               ? uikit::ConditionTextType::negative
-                                                               : uikit::ConditionTextType::positive},
-            uikit::TableCell{}};
-    }));
-    const QString current = cubit_->currentBusinessId();
-    for (int row = 0; row < int(items->size()); ++row) {
-        const UserBusinessItem business = (*items)[row];
-        uikit::RowActionMenu::Actions actions;
-        actions.onActivate = [this, business] { activate(business); };
-        actions.onView = [this, business] { view(business); };
-        actions.onDelete = [this, business] { remove(business); };
-        auto* menu = new uikit::RowActionMenu(rowPermissions(permission_), business.businessId == current, actions,
-                                              [this] { core::permissionGuardOf(this).showPermissionRequired(); });
-        menu->setObjectName(QStringLiteral("rowActions_%1").arg(row));
-        table_->view()->setIndexWidget(table_->model()->index(row, 5), menu);
-    }
+    rows_ = items;
+    table_->setSource(uikit::tableRowSource(
+        items,
+        [](const UserBusinessItem& b, int row, int column) {
+            switch (column) {
+                case 0: return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
+                case 1: return uikit::TableCell{b.businessName};
+                case 2: return uikit::TableCell{b.businessAddress};
+                case 3: return uikit::TableCell{b.businessPhone};
+                case 4: {
+                    const QString kind = b.roleName.section(QLatin1Char('_'), 0, 0);
+                    return uikit::TableCell{roleKindLabelOf(b.roleName), kind == QLatin1String("owner")
+                                                                             ? uikit::ConditionTextType::negative
+                                                                             : uikit::ConditionTextType::positive};
+                }
+                default: return uikit::TableCell{};
+            }
+        },
+        [](const UserBusinessItem& b) { return b.businessId; }));
+}
+
+std::vector<uikit::RowActionItem> BusinessManagementPage::rowActions(int row) {
+    const auto& shown = *rows_;
+    if (row < 0 || row >= int(shown.size())) return {};
+    const UserBusinessItem business = shown[row];
+    uikit::RowActionMenu::Actions actions;
+    actions.onActivate = [this, business] { activate(business); };
+    actions.onView = [this, business] { view(business); };
+    actions.onDelete = [this, business] { remove(business); };
+    return uikit::rowActionItems(rowPermissions(permission_), business.businessId == cubit_->currentBusinessId(), actions,
+                                 [this] { core::permissionGuardOf(this).showPermissionRequired(); });
 }
 
 void BusinessManagementPage::activate(const UserBusinessItem& business) {

@@ -11,12 +11,15 @@
 
 #include <any>
 #include <functional>
+#include <vector>
+#include <memory>
 
 class QLabel;
 class QGridLayout;
 class QStackedWidget;
 
 namespace uikit {
+struct RowActionItem;
 class FlexTable;
 class PageHeaderBar;
 }  // namespace uikit
@@ -60,6 +63,8 @@ public:
 private:
     void render(const UserBusinessListState& previous, const UserBusinessListState& now);
     void rebuildTable(const UserBusinessListState& state);
+    // The actions of a row of the table, read when the row is drawn or pressed.
+    std::vector<uikit::RowActionItem> rowActions(int row);
     UserBusinessListCubit* cubit_;
     core::MenuPermission permission_;
     Deps deps_;
@@ -73,6 +78,8 @@ private:
     uikit::FlexTable* table_;
     QWidget* empty_;
     UserBusinessListState shown_;
+    // The rows the table shows.
+    std::shared_ptr<const std::vector<UserBusinessItem>> rows_ = std::make_shared<const std::vector<UserBusinessItem>>();
 };
 
 class BusinessDetailsPage : public QWidget {

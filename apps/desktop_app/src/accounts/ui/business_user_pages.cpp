@@ -97,6 +97,7 @@ BusinessUserListPage::BusinessUserListPage(BusinessUserListCubit* cubit, core::M
                                   tableOrEmpty_);
     table_->setFlexes({1, 4, 5, 4, 3, 3});
     table_->enableKeyboardNavigation();
+    table_->setRowActions(5, [this](int row) { return rowActions(row); });
     empty_ = new uikit::EmptyRecordsView(false, QStringLiteral("Currently have no records!"), tableOrEmpty_);
     tableOrEmpty_->addWidget(table_);
     tableOrEmpty_->addWidget(empty_);
@@ -136,32 +137,39 @@ void BusinessUserListPage::rebuildTable(const BusinessUserListState& state) {
         return;
     }
     tableOrEmpty_->setCurrentWidget(table_);
+    rows_ = items;
     const QString me = cubit_->signedInUserId();
-    table_->setSource(uikit::tableRowSource(items, [me](const BusinessUserModel& u, int row) {
-        const bool ownOwnerRow = u.id == me && isOwnerRole(u.roleName);
-        return std::vector<uikit::TableCell>{
-            uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700},
-            uikit::TableCell{u.userName},
-            uikit::TableCell{u.billingAddress},
-            uikit::TableCell{u.userPhone},
-            uikit::TableCell{roleLabel(u.roleName),
-                             ownOwnerRow ? uikit::ConditionTextType::negative : uikit::ConditionTextType::positive},
-            uikit::TableCell{}};
-    }));
-    for (int row = 0; row < int(items->size()); ++row) {
-        const BusinessUserModel user = (*items)[row];
-        uikit::RowActionMenu::Actions actions;
-        if (rowHasActions(user)) {
-            // An owner's role is never changed here.
-            if (!isOwnerRole(user.roleName)) actions.onEdit = [this, user] { edit(user); };
-            actions.onDelete = [this, user] { remove(user); };
-        }
-        const uikit::RowPermissions rights{permission_.isRead, permission_.isWrite, permission_.isDelete, permission_.isPrint};
-        auto* menu = new uikit::RowActionMenu(rights, false, actions,
-                                              [this] { core::permissionGuardOf(this).showPermissionRequired(); });
-        menu->setObjectName(QStringLiteral("rowActions_%1").arg(row));
-        table_->view()->setIndexWidget(table_->model()->index(row, 5), menu);
+    table_->setSource(uikit::tableRowSource(
+        items,
+        [me](const BusinessUserModel& u, int row, int column) {
+            switch (column) {
+                case 0: return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
+                case 1: return uikit::TableCell{u.userName};
+                case 2: return uikit::TableCell{u.billingAddress};
+                case 3: return uikit::TableCell{u.userPhone};
+                case 4: {
+                    const bool ownOwnerRow = u.id == me && isOwnerRole(u.roleName);
+                    return uikit::TableCell{roleLabel(u.roleName), ownOwnerRow ? uikit::ConditionTextType::negative
+                                                                               : uikit::ConditionTextType::positive};
+                }
+                default: return uikit::TableCell{};
+            }
+        },
+        [](const BusinessUserModel& u) { return u.id; }));
+}
+
+std::vector<uikit::RowActionItem> BusinessUserListPage::rowActions(int row) {
+    const auto& shown = *rows_;
+    if (row < 0 || row >= int(shown.size())) return {};
+    const BusinessUserModel user = shown[row];
+    uikit::RowActionMenu::Actions actions;
+    if (rowHasActions(user)) {
+        // An owner's role is never changed here.
+        if (!isOwnerRole(user.roleName)) actions.onEdit = [this, user] { edit(user); };
+        actions.onDelete = [this, user] { remove(user); };
     }
+    const uikit::RowPermissions rights{permission_.isRead, permission_.isWrite, permission_.isDelete, permission_.isPrint};
+    return uikit::rowActionItems(rights, false, actions, [this] { core::permissionGuardOf(this).showPermissionRequired(); });
 }
 
 void BusinessUserListPage::edit(const BusinessUserModel& user) {

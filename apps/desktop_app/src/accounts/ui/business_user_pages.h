@@ -6,12 +6,15 @@
 #include "core/navigation/menu_permission.h"
 
 #include <QWidget>
+#include <vector>
+#include <memory>
 
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace uikit {
+struct RowActionItem;
 class FlexTable;
 class LabeledChoiceField;
 class PageHeaderBar;
@@ -40,6 +43,8 @@ public:
 private:
     void render(const BusinessUserListState& previous, const BusinessUserListState& now);
     void rebuildTable(const BusinessUserListState& state);
+    // The actions of a row of the table, read when the row is drawn or pressed.
+    std::vector<uikit::RowActionItem> rowActions(int row);
     BusinessUserListCubit* cubit_;
     core::MenuPermission permission_;
     ManagementNavigation navigation_;
@@ -51,6 +56,8 @@ private:
     uikit::FlexTable* table_;
     QWidget* empty_;
     BusinessUserListState shown_;
+    // The rows the table shows.
+    std::shared_ptr<const std::vector<BusinessUserModel>> rows_ = std::make_shared<const std::vector<BusinessUserModel>>();
 };
 
 class BusinessUserEntryPage : public QWidget {

@@ -222,6 +222,7 @@ AdditionalChargeListPage::AdditionalChargeListPage(AdditionalChargeListCubit* cu
         return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up);
     });
     table_->scrollArea()->viewport()->installEventFilter(this);
+    table_->setRowActions(1, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
     body_->addWidget(table_);
     emptyHolder_ = new QWidget(bodyHolder);
     new QVBoxLayout(emptyHolder_);
@@ -238,9 +239,18 @@ AdditionalChargeListPage::AdditionalChargeListPage(AdditionalChargeListCubit* cu
     });
 }
 
-uikit::RowActionMenu* AdditionalChargeListPage::actionMenu(int row) const {
-    QWidget* cell = table_->view()->indexWidget(table_->model()->index(row, 1));
-    return cell ? cell->findChild<uikit::RowActionMenu*>() : nullptr;
+std::vector<uikit::RowActionItem> AdditionalChargeListPage::rowActions(int row) const {
+    if (!filled_ || row < 0 || row >= filled_->size()) return {};
+    const AdditionalCharge charge = filled_->at(row);
+    if (charge.isGlobal) return {};
+    auto* self = const_cast<AdditionalChargeListPage*>(this);
+    uikit::RowActionMenu::Actions actions;
+    // The rights are checked by the items; these run only when allowed.
+    actions.onEdit = [self, charge] { self->editCharge(charge); };
+    actions.onDelete = [self, charge] { self->confirmDelete(charge); };
+    const uikit::RowPermissions rights{permission_.isRead, permission_.isWrite, permission_.isDelete,
+                                       permission_.isPrint};
+    return uikit::rowActionItems(rights, false, actions, [self] { showPermissionRequiredAlert(self); });
 }
 
 bool AdditionalChargeListPage::eventFilter(QObject* watched, QEvent* event) {
@@ -284,28 +294,9 @@ void AdditionalChargeListPage::fillTable() {
     const QList<AdditionalCharge> shown = cubit_->state().shownCharges();
     filled_ = shown;
     auto items = std::make_shared<const std::vector<AdditionalCharge>>(shown.begin(), shown.end());
-    table_->setSource(uikit::tableRowSource(items, [](const AdditionalCharge& c, int) {
-        return std::vector<uikit::TableCell>{uikit::TableCell{c.name}, uikit::TableCell{}};
-    }));
-    const uikit::RowPermissions rights{permission_.isRead, permission_.isWrite, permission_.isDelete,
-                                       permission_.isPrint};
-    for (int row = 0; row < int(items->size()); ++row) {
-        const AdditionalCharge charge = (*items)[size_t(row)];
-        if (charge.isGlobal) continue;
-        uikit::RowActionMenu::Actions actions;
-        // The menu checks the rights; these run only when allowed.
-        actions.onEdit = [this, charge] { editCharge(charge); };
-        actions.onDelete = [this, charge] { confirmDelete(charge); };
-        auto* cell = new QWidget;
-        auto* centred = new QHBoxLayout(cell);
-        centred->setContentsMargins(0, 0, 0, 0);
-        auto* menu = new uikit::RowActionMenu(rights, false, actions, [this] { showPermissionRequiredAlert(this); }, cell);
-        menu->setObjectName(QStringLiteral("additionalChargeActions"));
-        centred->addStretch(1);
-        centred->addWidget(menu);
-        centred->addStretch(1);
-        table_->view()->setIndexWidget(table_->model()->index(row, 1), cell);
-    }
+    table_->setSource(uikit::tableRowSource(
+        items, [](const AdditionalCharge& c, int, int column) { return column == 0 ? uikit::TableCell{c.name} : uikit::TableCell{}; },
+        [](const AdditionalCharge& c) { return c.id; }));
 }
 
 void AdditionalChargeListPage::editCharge(const AdditionalCharge& charge) {

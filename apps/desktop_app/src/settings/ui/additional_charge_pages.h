@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QStackedLayout;
@@ -22,7 +23,7 @@ class LabeledTextField;
 class PageHeaderBar;
 class PrimaryButton;
 class RadioOptionRow;
-class RowActionMenu;
+struct RowActionItem;
 }  // namespace uikit
 
 namespace settings {
@@ -81,8 +82,8 @@ public:
     AdditionalChargeListCubit& cubit() { return *cubit_; }
     uikit::PageHeaderBar* header() const { return header_; }
     uikit::FlexTable* table() const { return table_; }
-    // The row's action menu; null for a global charge's row.
-    uikit::RowActionMenu* actionMenu(int row) const;
+    // The row's actions as its action column draws them; none for a global charge's row.
+    std::vector<uikit::RowActionItem> rowActions(int row) const;
 
     void editCharge(const AdditionalCharge& charge);
     void confirmDelete(const AdditionalCharge& charge);

@@ -165,6 +165,8 @@ PayModeListPage::PayModeListPage(PayModeListCubit* cubit, core::MenuPermission p
     table_->setFlexes({1, 4, 3, 3});
     table_->enableKeyboardNavigation();
     table_->setKeyHandler(swallowHeldArrow);
+    // The row actions are drawn by the table: read from the shown rows when a row is drawn or pressed.
+    table_->setRowActions(3, [this](int row) { return rowActions(row); });
     column->addWidget(table_, 1);
     empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body);
     column->addWidget(empty_, 1);
@@ -177,6 +179,23 @@ PayModeListPage::PayModeListPage(PayModeListCubit* cubit, core::MenuPermission p
 }
 
 void PayModeListPage::refuse() { showPermissionRequired(this); }
+
+std::vector<uikit::RowActionItem> PayModeListPage::rowActions(int row) {
+    const auto& shown = cubit_->state().shown();
+    if (row < 0 || row >= int(shown.size())) return {};
+    const PayMode& p = shown[size_t(row)];
+    uikit::RowActionMenu::Actions a;
+    a.onView = [this, p] {
+        if (actions_.openDetails) actions_.openDetails(p);
+    };
+    if (!p.isGlobal) {
+        a.onEdit = [this, row] { editRow(row); };
+        a.onDelete = [this, row] { deleteRow(row); };
+    }
+    const uikit::RowPermissions rights{permission_.isRead, permission_.isWrite, permission_.isDelete,
+                                       permission_.isPrint};
+    return uikit::rowActionItems(rights, false, a, [this] { refuse(); });
+}
 
 void PayModeListPage::editRow(int row) {
     const auto& shown = cubit_->state().shown();
@@ -207,37 +226,30 @@ void PayModeListPage::render() {
     if (!rowsChanged) return;
     auto items = std::make_shared<const std::vector<PayMode>>(s.shown());
     header_->setBadgeValue(double(items->size()));
-    table_->setSource(uikit::tableRowSource(items, [](const PayMode& p, int row) {
-        QString name = p.name;
-        if (!p.bankAccountNo.value_or(QString()).isEmpty())
-            name += QStringLiteral("   A/C : ") + *p.bankAccountNo;
-        else if (!p.bankPhone.value_or(QString()).isEmpty())
-            name += QStringLiteral("   Mobile No : ") + *p.bankPhone;
-        const double balance = p.balance.value_or(0.0);
-        return std::vector<TableCell>{
-            TableCell{QString::number(row + 1)},
-            TableCell{name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500},
-            TableCell{QStringLiteral(" ") + uikit::formatTakaAmount(balance, uikit::currentLocale()), std::nullopt,
-                      Qt::AlignCenter, balance < 0 ? kNegativeRed : uikit::colors::primary, 500},
-            TableCell{}};
-    }));
+    table_->setSource(uikit::tableRowSource(
+        items,
+        [](const PayMode& p, int row, int column) {
+            switch (column) {
+                case 0: return TableCell{QString::number(row + 1)};
+                case 1: {
+                    QString name = p.name;
+                    if (!p.bankAccountNo.value_or(QString()).isEmpty())
+                        name += QStringLiteral("   A/C : ") + *p.bankAccountNo;
+                    else if (!p.bankPhone.value_or(QString()).isEmpty())
+                        name += QStringLiteral("   Mobile No : ") + *p.bankPhone;
+                    return TableCell{name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500};
+                }
+                case 2: {
+                    const double balance = p.balance.value_or(0.0);
+                    return TableCell{QStringLiteral(" ") + uikit::formatTakaAmount(balance, uikit::currentLocale()),
+                                     std::nullopt, Qt::AlignCenter, balance < 0 ? kNegativeRed : uikit::colors::primary,
+                                     500};
+                }
+                default: return TableCell{};
+            }
+        },
+        [](const PayMode& p) { return p.id; }));
     table_->navigation().setRowCount(int(items->size()));
-    const uikit::RowPermissions rights{permission_.isRead, permission_.isWrite, permission_.isDelete,
-                                       permission_.isPrint};
-    for (int row = 0; row < int(items->size()); ++row) {
-        const PayMode& p = (*items)[row];
-        uikit::RowActionMenu::Actions a;
-        a.onView = [this, p] {
-            if (actions_.openDetails) actions_.openDetails(p);
-        };
-        if (!p.isGlobal) {
-            a.onEdit = [this, row] { editRow(row); };
-            a.onDelete = [this, row] { deleteRow(row); };
-        }
-        auto* menu = new uikit::RowActionMenu(rights, false, a, [this] { refuse(); });
-        menu->setObjectName(QStringLiteral("payModeRowActions"));
-        table_->view()->setIndexWidget(table_->model()->index(row, 3), menu);
-    }
     const bool none = items->empty();
     table_->setVisible(!none);
     empty_->setVisible(none && !s.isSearching);
@@ -573,20 +585,23 @@ void PayModeDetailsPage::render() {
         return;
     }
     const uikit::DateType dateType = dateType_;
-    ledger_->setSource(uikit::tableRowSource(items, [dateType](const PayModeLedgerEntry& e, int row) {
-        const QString date = e.date && *e.date != 0
-                                 ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *e.date, dateType)
-                                 : QString();
+    ledger_->setSource(uikit::tableRowSource(items, [dateType](const PayModeLedgerEntry& e, int row, int column) {
         auto badge = [](const LedgerAmountCell& c) {
             return c.text.isEmpty() ? TableCell{} : TableCell{c.text, c.tone};
         };
-        return std::vector<TableCell>{TableCell{QString::number(row + 1)},
-                                      TableCell{date},
-                                      TableCell{e.partyName},
-                                      TableCell{e.transaction},
-                                      badge(ledgerInCell(e)),
-                                      badge(ledgerOutCell(e)),
-                                      TableCell{two(e.balance)}};
+        switch (column) {
+            case 0: return TableCell{QString::number(row + 1)};
+            case 1:
+                return TableCell{e.date && *e.date != 0
+                                     ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *e.date, dateType)
+                                     : QString()};
+            case 2: return TableCell{e.partyName};
+            case 3: return TableCell{e.transaction};
+            case 4: return badge(ledgerInCell(e));
+            case 5: return badge(ledgerOutCell(e));
+            case 6: return TableCell{two(e.balance)};
+            default: return TableCell{};
+        }
     }));
     ledger_->navigation().setRowCount(int(items->size()));
     stack_->setCurrentIndex(0);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QGridLayout;
 class QLabel;
@@ -17,6 +18,7 @@ class QStackedLayout;
 class QVBoxLayout;
 
 namespace uikit {
+struct RowActionItem;
 class FlexTable;
 class LabeledSwitchRow;
 class LabeledTextField;
@@ -49,6 +51,7 @@ public:
 private:
     void render();
     void refuse();
+    std::vector<uikit::RowActionItem> rowActions(int row);
     PayModeListCubit* cubit_;
     core::MenuPermission permission_;
     Actions actions_;

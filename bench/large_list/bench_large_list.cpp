@@ -1,0 +1,227 @@
+// Timed driver (not a test): opens a list of 100,000 products in the kit's table, the windowed
+// model over SQL (as product, stock, sale and party lists show them) and, for comparison, the
+// in-memory model with every row held: time to the first painted rows, to the last row by the
+// End key, one Page Down, and the re-showing of one changed row (from the commit, or the new
+// list, to the repainted table), each beside its budget. It also counts the model's resets.
+#include "large_list_fixture.h"
+#include "product_list_demo.h"
+
+#include "uikit/tables.h"
+#include "uikit/windowed_list.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace large_list;
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double timeMs(const std::function<void()>& fn) {
+    QElapsedTimer timer;
+    timer.start();
+    fn();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void press(QWidget* target, Qt::Key key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &up);
+}
+
+// Waits (serving events) until `done` holds, at most `ms`.
+bool waitFor(const std::function<bool()>& done, int ms = 2000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void printRow(const char* measure, double value, const char* budget) {
+    std::printf("%-66s %9.3f ms %10s\n", measure, value, budget);
+}
+
+struct Resets {
+    explicit Resets(QAbstractItemModel* model) {
+        QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++count; });
+    }
+    int count = 0;
+};
+
+struct Item {
+    QString id, name, barcode;
+    double price = 0;
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QString path = dir.filePath("large_list.db");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == "--db") path = QString::fromLocal8Bit(argv[i + 1]);
+    BenchmarkDatabase db = openBenchmarkDatabase(path);
+    auto& client = *db.client;
+    constexpr int kRuns = 21;
+
+    // ---- the windowed list over SQL ----
+    std::vector<double> firstPaint, toEnd, pageDown, changeShown, changeReported;
+    int resets = 0, changes = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::unique_ptr<ProductListDemo> demo;
+        firstPaint.push_back(timeMs([&] {
+            demo = std::make_unique<ProductListDemo>(client);
+            demo->resize(1280, 800);
+            demo->show();
+            QCoreApplication::processEvents();
+            demo->table()->view()->viewport()->repaint();
+        }));
+        if (demo->model()->rowCount() != 100000) std::fprintf(stderr, "the list holds %d rows\n", demo->model()->rowCount());
+        QWidget* view = demo->table()->view();
+        view->setFocus();
+        toEnd.push_back(timeMs([&] {
+            press(view, Qt::Key_End);
+            demo->table()->view()->viewport()->repaint();
+        }));
+        press(view, Qt::Key_Home);
+        for (int i = 0; i < 10; ++i)
+            pageDown.push_back(timeMs([&] {
+                press(view, Qt::Key_PageDown);
+                demo->table()->view()->viewport()->repaint();
+            }));
+        press(view, Qt::Key_Home);
+        demo->table()->view()->viewport()->repaint();
+        // The watch's first answer arrives after the start: let it, then change one drawn row.
+        pause(50);
+        Resets counted(demo->model());
+        int changed = 0;
+        QObject::connect(demo->model(), &QAbstractItemModel::dataChanged, [&] { ++changed; });
+        const auto row = demo->model()->rowAt(3);
+        const QString id = row->key, name = row->values.value(1).toString();
+        for (int k = 0; k < 3; ++k) {
+            const int before = changed;
+            const QString renamed = name + (k % 2 == 0 ? QStringLiteral(" (500 g)") : QString());
+            QElapsedTimer sinceCommit;
+            changeShown.push_back(timeMs([&] {
+                sinceCommit.start();
+                client.batch([&](database::engine::Batch& b) { b.update("products", {{"name", renamed}}, "id = ?", {id}); });
+                waitFor([&] { return changed > before; });
+                changeReported.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+                demo->table()->view()->viewport()->repaint();
+            }));
+            pause(40);  // past the watch's 30 ms throttle
+        }
+        client.batch([&](database::engine::Batch& b) { b.update("products", {{"name", name}}, "id = ?", {id}); });
+        pause(40);
+        resets += counted.count;
+        changes += changed;
+    }
+    std::printf("\nwindowed list over SQL, 100,000 products, %d runs (medians; first run %.3f ms)\n", kRuns, firstPaint.front());
+    printRow("first rows painted (count, first page, paint)", median(firstPaint), "<= 50 ms");
+    printRow("End key to the last row painted", median(toEnd), "");
+    printRow("one Page Down painted", median(pageDown), "");
+    printRow("one changed row re-shown (commit, watch, row re-read, repaint)", median(changeShown), "<= 20 ms");
+    printRow("  of which the commit until the row is reported changed", median(changeReported), "");
+    std::printf("model resets during the changes: %d; rows reported changed: %d for %zu changes\n", resets, changes,
+                changeShown.size() + size_t(kRuns));
+
+    // Where the re-showing's time goes.
+    {
+        database::engine::PagedQuery query(client, productListSpec(QString()));
+        std::vector<double> count, first, last, commit;
+        const auto row = query.rows(3, 1).rows.front();
+        for (int run = 0; run < kRuns; ++run) {
+            count.push_back(timeMs([&] { query.count(); }));
+            first.push_back(timeMs([&] { query.rows(0, 100); }));
+            last.push_back(timeMs([&] { query.rows(99900, 100); }));
+            commit.push_back(timeMs([&] {
+                client.batch([&](database::engine::Batch& b) {
+                    b.update("products", {{"name", row[1].toString() + (run % 2 ? "" : " (500 g)")}}, "id = ?", {row[0]});
+                });
+            }));
+        }
+        std::printf("\nparts of it (medians)\n");
+        printRow("the count", median(count), "");
+        printRow("the first page of 100 rows", median(first), "");
+        printRow("the last page of 100 rows (OFFSET 99,900)", median(last), "");
+        printRow("the commit of one changed row (upload queue included)", median(commit), "");
+    }
+
+    // ---- the same rows held in memory ----
+    std::vector<Item> items;
+    const double readAll = timeMs([&] {
+        const auto all = client.select("SELECT id, name, barcode, sale_price FROM products ORDER BY name, rowid");
+        items.reserve(all.rows.size());
+        for (const QVariantList& r : all.rows) items.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toDouble()});
+    });
+    auto sourceOf = [](std::vector<Item> list) {
+        return uikit::tableRowSource(
+            std::make_shared<const std::vector<Item>>(std::move(list)),
+            [](const Item& item, int row, int column) {
+                switch (column) {
+                    case 0: return uikit::TableCell{QString::number(row + 1)};
+                    case 1: return uikit::TableCell{item.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    case 2: return uikit::TableCell{item.barcode};
+                    default: return uikit::TableCell{QString::number(item.price, 'f', 2)};
+                }
+            },
+            [](const Item& item) { return item.id; });
+    };
+    std::vector<double> memFirst, memEnd, memChange;
+    int memResets = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::unique_ptr<uikit::FlexTable> table;
+        memFirst.push_back(timeMs([&] {
+            table = std::make_unique<uikit::FlexTable>(QStringList{"SL", "Name", "Barcode", "Sale Price"});
+            table->setSource(sourceOf(items));
+            table->enableKeyboardNavigation();
+            table->resize(1280, 800);
+            table->show();
+            QCoreApplication::processEvents();
+            table->view()->viewport()->repaint();
+        }));
+        table->view()->setFocus();
+        memEnd.push_back(timeMs([&] {
+            press(table->view(), Qt::Key_End);
+            table->view()->viewport()->repaint();
+        }));
+        Resets counted(table->model());
+        std::vector<Item> next = items;
+        next[size_t(items.size() - 3)].name += QStringLiteral(" (500 g)");
+        memChange.push_back(timeMs([&] {
+            table->setSource(sourceOf(std::move(next)));
+            table->view()->viewport()->repaint();
+        }));
+        memResets += counted.count;
+    }
+    std::printf("\nin-memory list, the same 100,000 rows held (reading them all took %.1f ms)\n", readAll);
+    printRow("first rows painted (source set, paint)", median(memFirst), "<= 50 ms");
+    printRow("End key to the last row painted", median(memEnd), "");
+    printRow("one changed row re-shown (new list compared by key, repaint)", median(memChange), "<= 20 ms");
+    std::printf("model resets during the changes: %d\n", memResets);
+    return 0;
+}

@@ -1,0 +1,110 @@
+#include "product_list_demo.h"
+
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/tables.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace large_list {
+
+namespace {
+constexpr uikit::Tx kTotalProduct{"Total Product", "মোট পণ্য"};
+constexpr uikit::Tx kSearchProducts{"Search Products", "পণ্য সার্চ করুন"};
+constexpr uikit::Tx kSl{"SL", "ক্রমিক"};
+constexpr uikit::Tx kName{"Name", "নাম"};
+constexpr uikit::Tx kBarcode{"Barcode", "বারকোড"};
+constexpr uikit::Tx kSalePrice{"Sale Price", "বিক্রয় মূল্য"};
+constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
+
+QStringList titles() {
+    return {uikit::tr2(kSl), uikit::tr2(kName), uikit::tr2(kBarcode), uikit::tr2(kSalePrice), uikit::tr2(kAction)};
+}
+}  // namespace
+
+database::engine::PagedQuerySpec productListSpec(const QString& search) {
+    // The name index holds (name, rowid): the order is total and read from the index.
+    const QString order = QStringLiteral(" ORDER BY name, rowid");
+    const QString columns = QStringLiteral("SELECT id, name, barcode, sale_price FROM products");
+    // The whole list is counted from the smallest index; a search has to read every name.
+    if (search.isEmpty()) return {QStringLiteral("SELECT COUNT(*) FROM products"), columns + order, {}};
+    const QString where = QStringLiteral(" WHERE name LIKE '%' || ?1 || '%' OR barcode LIKE '%' || ?1 || '%'");
+    return {QStringLiteral("SELECT COUNT(*) FROM products") + where, columns + where + order, {search}};
+}
+
+ProductListDemo::ProductListDemo(database::engine::DatabaseClient& client, QWidget* parent)
+    : QWidget(parent), client_(client) {
+    setObjectName(QStringLiteral("productListDemo"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(kTotalProduct);
+    options.searchHint = kSearchProducts;
+    options.onSearchChanged = [this](const QString& text) { search(text); };
+    header_ = new uikit::PageHeaderBar(options, this);
+    column->addWidget(header_);
+
+    // Cells are made from the row's values when a row is drawn: SL, name, barcode, price.
+    model_ = new uikit::WindowedListModel(
+        titles(),
+        [](const uikit::WindowedListModel::Row& row, int index, int column) {
+            switch (column) {
+                case 0: return uikit::TableCell{QString::number(index + 1)};
+                case 1: return uikit::TableCell{row.values.value(1).toString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2: return uikit::TableCell{row.values.value(2).toString()};
+                case 3: return uikit::TableCell{uikit::formatTakaAmount(row.values.value(3).toDouble(), uikit::currentLocale())};
+                default: return uikit::TableCell{};
+            }
+        },
+        this);
+    table_ = new uikit::FlexTable(titles(), this);
+    table_->setFlexes({1, 5, 3, 2, 2});
+    table_->setModel(model_);
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(4, [this](int row) { return rowActions(row); });
+    column->addWidget(table_, 1);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("productListDemoStatus"));
+    column->addWidget(status_);
+    connect(model_, &uikit::WindowedListModel::readFailed, status_, &QLabel::setText);
+    uikit::onLanguageChanged(this, [this] { model_->setColumnTitles(titles()); });
+    search(QString());
+}
+
+void ProductListDemo::search(const QString& text) {
+    watch_.cancel();
+    query_ = std::make_unique<database::engine::PagedQuery>(client_, productListSpec(text.trimmed()));
+    database::engine::PagedQuery* query = query_.get();
+    model_->setFeed({[query] { return query->count(); },
+                     [query](int offset, int limit) {
+                         return uikit::WindowedListModel::keyedByFirstValue(query->rows(offset, limit).rows);
+                     }});
+    header_->setBadgeValue(model_->rowCount());
+    // Each commit to the products answers the count again; the model re-reads what it shows.
+    watch_ = query->watchCount(
+        [this](int count) {
+            model_->refresh(count);
+            header_->setBadgeValue(count);
+        },
+        [this](const QString& failure) { status_->setText(failure); });
+}
+
+QString ProductListDemo::lastAction() const { return status_->text(); }
+
+std::vector<uikit::RowActionItem> ProductListDemo::rowActions(int row) const {
+    const auto product = model_->rowAt(row);
+    if (!product) return {};
+    const QString name = product->values.value(1).toString();
+    uikit::RowActions actions;
+    auto say = [this, name](const char* what) {
+        return [this, name, what] { status_->setText(QString::fromLatin1(what) + QLatin1Char(' ') + name); };
+    };
+    actions.onView = say("View");
+    actions.onEdit = say("Edit");
+    actions.onDelete = say("Delete");
+    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, actions, {});
+}
+
+}  // namespace large_list
