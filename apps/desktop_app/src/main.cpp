@@ -6,13 +6,12 @@
 #include "app/guarded_application.h"
 #include "app/root_view.h"
 #include "app/single_instance.h"
+#include "app/window_placement.h"
 #include "core/startup/startup_settings.h"
 #include "uikit/theme.h"
 
-#include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
-
-#include <algorithm>
 
 int main(int argc, char** argv) {
     core::setServerMode(core::ServerMode::remote);
@@ -43,15 +42,15 @@ int main(int argc, char** argv) {
                 const core::InitialLocationInputs start = app::initialLocationInputs(*bundle);
                 return new app::ApplicationView(std::move(bundle), start);
             });
-            // The panel, the quick entries and the sale layout need room.
-            root.setMinimumSize(800, 600);
-            // 1280 x 800, or less on a smaller screen (a 1366 x 768 laptop shows the whole window).
-            const QRect room = root.screen() ? root.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-            root.resize(std::min(1280, room.width()), std::min(800, room.height()));
+            // Maximised at the first start, then where the window last closed.
+            QSettings windowSettings;
+            app::restoreWindowPlacement(root, windowSettings);
+            app::WindowPlacementKeeper keeper(root, windowSettings);
             root.show();
             QObject::connect(&instance, &app::SingleInstance::activationRequested, &root,
                              [&root] { app::bringToFront(&root); });
             exitCode = app.exec();
+            app::saveWindowPlacement(root, windowSettings);
         },
         QStringLiteral("main"));
     return exitCode;

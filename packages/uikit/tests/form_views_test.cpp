@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimeEdit>
 
 #include "uikit/dialogs.h"
+#include "uikit/filters.h"
 #include "uikit/form_views.h"
 #include "uikit/toasts.h"
 
@@ -195,3 +197,26 @@ TEST_F(ViewTest, PeriodCardCheckBoxAsksAndTheScreenDecides) {
 }
 
 }  // namespace
+
+TEST_F(ViewTest, TheDatePickerMarksTheChosenDayInEitherLanguage) {
+    showWindow();
+    for (const Language language : {Language::english, Language::bengali}) {
+        setCurrentLanguage(language);
+        for (const QDate day : {QDate(2026, 12, 17), QDate(2026, 12, 13), QDate(2026, 11, 1), QDate(2024, 2, 29)}) {
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString() + (language == Language::bengali ? " bn" : " en"));
+            ModalOverlay* overlay = pickDate(window.get(), day, [](std::optional<QDate>) {}, QDate(1900, 1, 1),
+                                             QDate(2100, 1, 1));
+            auto* calendar = overlay->findChild<QCalendarWidget*>("dateCalendar");
+            ASSERT_TRUE(calendar);
+            EXPECT_EQ(calendar->selectedDate(), day);
+            auto* view = calendar->findChild<QTableView*>();
+            ASSERT_TRUE(view);
+            // The marked cell shows the chosen day's number (it showed the day before once the
+            // locale moved the first day of the week).
+            const QModelIndexList marked = view->selectionModel()->selectedIndexes();
+            ASSERT_EQ(marked.size(), 1);
+            EXPECT_EQ(view->model()->data(marked.front()).toInt(), day.day());
+            QTest::mouseClick(overlay->findChild<QPushButton*>("calendarCancel"), Qt::LeftButton);
+        }
+    }
+}

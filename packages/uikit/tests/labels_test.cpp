@@ -28,8 +28,10 @@ struct CapturedLog {
 
 TEST(ContentKeyLabels, EveryKeyHasBothLabels) {
     const QStringList keys = contentKeys();
-    EXPECT_EQ(keys.size(), 235);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 235);
+    // The keys of the catalogue and "decimal_point", whose setting row showed its bare key.
+    EXPECT_EQ(keys.size(), 236);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 236);
+    EXPECT_TRUE(keys.contains("decimal_point"));
     CapturedLog log;
     for (const QString& key : keys) {
         SCOPED_TRACE(key.toStdString());

@@ -41,3 +41,18 @@ TEST_F(ViewTest, FieldStartsOnBangladeshAndBuildsThePhoneText) {
 }
 
 }  // namespace
+
+TEST(LocalPhoneText, AStoredNumberIsShownInTheLocalFormOfItsCountry) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"8801711000003", "01711000003"},
+        {"+8801711000003", "01711000003"},
+        {" 8801999000000 ", "01999000000"},
+        {"01711000003", "01711000003"},  // already local: not an international number, shown as it is
+        {"N/A", "N/A"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(uikit::localPhoneText(c.stored), QString(c.shown)) << c.stored;
+}

@@ -60,74 +60,95 @@ void provideAppStateRepositories(Providers& providers, const DependencyBundle& b
             [db](Providers&) { return std::make_unique<reports::MenuRepository>(*db); });
 }
 
-settings::AppStateSources appStateSources(const DependencyBundle& bundle, Providers& providers, QObject* context) {
-    settings::AppStateSources sources;
-    Providers* p = &providers;
-    database::engine::DatabaseClient* db = bundle.databaseClient;
-    StorageClient* storage = bundle.storageClient;
-    if (db && providers.has<accounts::UserRepository>()) {
-        sources.watchCurrentUser = [p](std::function<void(const accounts::UserAccount&)> on) {
-            return holdAsSubscription(p->get<accounts::UserRepository>().watchCurrentUser(accounts::CurrentUserMode::empty, on,
-                                                                            logWatchError("The user watch")));
-        };
-        sources.watchCurrentBusinessId = [p](std::function<void(const QString&)> on) {
-            return holdAsSubscription(p->get<accounts::UserRepository>().watchCurrentBusinessId(
-                on, logWatchError("The current business watch")));
-        };
+namespace {
+
+// The state's streams and stores over the bundle's services and the provided repositories. What
+// the bundle or the providers lack when it is made stays the base's nothing.
+class BundleAppStateServices : public settings::AppStateServices {
+public:
+    BundleAppStateServices(const DependencyBundle& bundle, Providers& providers, QObject* context)
+        : providers_(providers),
+          context_(context),
+          hasUsers_(bundle.databaseClient && providers.has<accounts::UserRepository>()),
+          hasMenus_(providers.has<reports::MenuRepository>()),
+          hasSettings_(providers.has<settings::SettingDetailsRepository>()),
+          connectivity_(bundle.connectivityService),
+          sync_(bundle.syncConnector),
+          tokens_(bundle.sessionTokenRepository),
+          storage_(bundle.storageClient) {}
+
+    Subscription watchCurrentUser(Listener<accounts::UserAccount> on) override {
+        if (!hasUsers_) return {};
+        return holdAsSubscription(providers_.get<accounts::UserRepository>().watchCurrentUser(
+            accounts::CurrentUserMode::empty, on, logWatchError("The user watch")));
     }
-    if (ConnectivityService* connectivity = bundle.connectivityService) {
-        sources.watchOnlineStatus = [connectivity](std::function<void(bool)> on) {
-            std::shared_ptr<OnlineStatusWatch> watch = connectivity->watchOnlineStatus(std::move(on));
-            return Subscription([watch]() mutable { watch.reset(); });
-        };
+    Subscription watchCurrentBusinessId(Listener<QString> on) override {
+        if (!hasUsers_) return {};
+        return holdAsSubscription(providers_.get<accounts::UserRepository>().watchCurrentBusinessId(
+            on, logWatchError("The current business watch")));
     }
-    if (providers.has<reports::MenuRepository>()) {
-        sources.watchMenuGroups = [p](const settings::MenuViewerIds& viewer,
-                                      std::function<void(const QList<core::ReportMenuGroup>&)> on) {
-            return holdAsSubscription(p->get<reports::MenuRepository>().watchMenuGroups(
-                reports::MenuViewer{viewer.userId, viewer.businessId}, std::nullopt, std::move(on),
-                logWatchError("The menu watch")));
-        };
+    Subscription watchOnlineStatus(Listener<bool> on) override {
+        if (!connectivity_) return {};
+        std::shared_ptr<OnlineStatusWatch> watch = connectivity_->watchOnlineStatus(std::move(on));
+        return Subscription([watch]() mutable { watch.reset(); });
     }
-    if (providers.has<settings::SettingDetailsRepository>()) {
-        sources.watchBusinessSettingRows = [p](std::function<void(const QList<settings::SettingDetailItem>&)> on) {
-            return holdAsSubscription(p->get<settings::SettingDetailsRepository>().watchBusinessSettingRows(
-                std::move(on), logWatchError("The business settings watch")));
-        };
-        sources.saveLocalSettings = [p](const settings::LocalSettings& s) {
-            p->get<settings::SettingDetailsRepository>().saveLocalSettings(s);
-        };
+    Subscription watchMenuGroups(const settings::MenuViewerIds& viewer,
+                                 Listener<QList<core::ReportMenuGroup>> on) override {
+        if (!hasMenus_) return {};
+        return holdAsSubscription(providers_.get<reports::MenuRepository>().watchMenuGroups(
+            reports::MenuViewer{viewer.userId, viewer.businessId}, std::nullopt, std::move(on),
+            logWatchError("The menu watch")));
     }
-    if (SyncConnector* sync = bundle.syncConnector) {
-        sources.watchSyncState = [sync](std::function<void(const SyncState&)> on) {
-            return sync->watchSyncState(std::move(on));
-        };
-        sources.reconnectSyncForBusiness = [sync](std::optional<QString> businessId, bool requireOnline) {
-            (void)sync->reconnectSyncForBusiness(std::move(businessId), requireOnline);
-        };
+    Subscription watchBusinessSettingRows(Listener<QList<settings::SettingDetailItem>> on) override {
+        if (!hasSettings_) return {};
+        return holdAsSubscription(providers_.get<settings::SettingDetailsRepository>().watchBusinessSettingRows(
+            std::move(on), logWatchError("The business settings watch")));
     }
-    if (SessionTokenRepository* tokens = bundle.sessionTokenRepository) {
-        sources.watchTokenRecord = [tokens, context](std::function<void(const TokenRecord&)> on) {
-            return holdAsSubscription(tokens->watchTokenRecord(onThreadOf<TokenRecord>(context, std::move(on))));
-        };
+    Subscription watchSyncState(Listener<SyncState> on) override {
+        if (!sync_) return {};
+        return sync_->watchSyncState(std::move(on));
     }
-    if (storage) {
-        sources.storageWrite = [storage](const QString& key, const QJsonValue& value) {
-            storage->storageWrite(key, value);
-        };
+    Subscription watchTokenRecord(Listener<TokenRecord> on) override {
+        if (!tokens_) return {};
+        return holdAsSubscription(tokens_->watchTokenRecord(onThreadOf<TokenRecord>(context_, std::move(on))));
     }
-    return sources;
+    void reconnectSyncForBusiness(std::optional<QString> businessId, bool requireOnline) override {
+        if (sync_) (void)sync_->reconnectSyncForBusiness(std::move(businessId), requireOnline);
+    }
+    void storageWrite(const QString& key, const QJsonValue& value) override {
+        if (storage_) storage_->storageWrite(key, value);
+    }
+    void saveLocalSettings(const settings::LocalSettings& s) override {
+        if (hasSettings_) providers_.get<settings::SettingDetailsRepository>().saveLocalSettings(s);
+    }
+
+private:
+    Providers& providers_;
+    QObject* context_;
+    const bool hasUsers_;
+    const bool hasMenus_;
+    const bool hasSettings_;
+    ConnectivityService* connectivity_;
+    SyncConnector* sync_;
+    SessionTokenRepository* tokens_;
+    StorageClient* storage_;
+};
+
+}  // namespace
+
+std::unique_ptr<settings::AppStateServices> makeAppStateServices(const DependencyBundle& bundle, Providers& providers,
+                                                                QObject* context) {
+    return std::make_unique<BundleAppStateServices>(bundle, providers, context);
 }
 
 std::unique_ptr<settings::AppStateObject> makeAppState(const DependencyBundle& bundle, Providers& providers,
-                                                      QObject* context) {
+                                                      settings::AppStateServices& services) {
     database::engine::DatabaseClient* db = bundle.databaseClient;
     if (!db || !bundle.storageClient || !providers.has<settings::SettingDetailsRepository>()) return nullptr;
     settings::AppStateStart start = settings::appStateStartFromStorage(
         *bundle.storageClient, providers.get<settings::SettingDetailsRepository>(), bundle.packageInfo,
         storedCurrentBusinessId(*db), readStartUser(*db), bundle.isOnline);
-    auto app = std::make_unique<settings::AppStateObject>(std::move(start),
-                                                          appStateSources(bundle, providers, context));
+    auto app = std::make_unique<settings::AppStateObject>(std::move(start), services);
     if (SyncConnector* sync = bundle.syncConnector) {
         QPointer<settings::AppStateObject> guard(app.get());
         sync->setAppStateReader([guard, db] {

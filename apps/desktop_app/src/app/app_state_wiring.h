@@ -20,15 +20,16 @@ namespace app {
 // menu repository) when the bundle has a database and protected storage.
 void provideAppStateRepositories(Providers& providers, const DependencyBundle& bundle);
 
-// The streams and stores of the state. Streams that deliver off the UI thread are brought onto
-// `context`'s thread. A service the bundle lacks leaves its stream out.
-settings::AppStateSources appStateSources(const DependencyBundle& bundle, Providers& providers, QObject* context);
+// The streams and stores of the state (to be kept as long as the state). Streams that deliver off
+// the UI thread are brought onto `context`'s thread. A service the bundle lacks leaves its stream out.
+std::unique_ptr<settings::AppStateServices> makeAppStateServices(const DependencyBundle& bundle, Providers& providers,
+                                                                QObject* context);
 
 // The state as start-up leaves it: the first business and user from the local database, the
 // device settings, the first-launch flag, the printer and the token record from protected
 // storage. None without a database or storage.
 std::unique_ptr<settings::AppStateObject> makeAppState(const DependencyBundle& bundle, Providers& providers,
-                                                      QObject* context);
+                                                      settings::AppStateServices& services);
 
 // The sync connector's view of the state.
 SyncAppState syncAppStateOf(const settings::AppState& state);
@@ -41,15 +42,11 @@ Subscription watchAppStateValue(settings::AppStateObject* app, std::function<T(c
     if (!app) return {};
     auto last = std::make_shared<T>(select(app->state()));
     onValue(*last);
-    QPointer<settings::AppStateObject> guard(app);
-    const int id = app->subscribe([select, onValue, last](const settings::AppState& state) {
+    return app->subscribe([select, onValue, last](const settings::AppState& state) {
         T next = select(state);
         if (next == *last) return;
         *last = next;
         onValue(*last);
-    });
-    return Subscription([guard, id] {
-        if (guard) guard->unsubscribe(id);
     });
 }
 

@@ -57,23 +57,70 @@ namespace {
 using settings::AppState;
 using settings::AppStateObject;
 
-MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navigator, const QString& businessId,
-                                Providers* providers, AppStateObject* app) {
+// The frames' state over the local database, the sync connector and the sign-out of the
+// accounts area; answers are delivered on the navigator's thread while it lives.
+class AppNavigationServices : public NavigationServices {
+public:
+    AppNavigationServices(const DependencyBundle& bundle, Providers& providers, Navigator& navigator)
+        : bundle_(bundle), providers_(providers), navigator_(&navigator) {}
+
+    Subscription watchCurrentUser(std::function<void(const UserAccount&)> onUser) override {
+        database::engine::DatabaseClient* db = bundle_.databaseClient;
+        if (!db) return {};
+        return holdAsSubscription(db->watch(signedInUserSelect(), {}, [onUser](const database::engine::QueryResult& rows) {
+            onUser(rows.isEmpty() ? kEmptyUserAccount : signedInUserFromRow(rows.rows.front()));
+        }));
+    }
+
+    Subscription watchUserBusiness(const QString& businessId,
+                                   std::function<void(const UserBusinessSummary&)> on) override {
+        database::engine::DatabaseClient* db = bundle_.databaseClient;
+        if (!db) return {};
+        // Whoever is signed in now: on a fresh install the start-up values name nobody.
+        const QString userId = storedSignedInUserId(*db);
+        return holdAsSubscription(db->watch(
+            QStringLiteral("SELECT b.id, b.business_name, b.image FROM user_business ub "
+                           "JOIN businesses b ON b.id = ub.business_id WHERE ub.business_id = ? AND ub.user_id = ?"),
+            {businessId, userId}, [on](const database::engine::QueryResult& rows) {
+                if (rows.isEmpty()) return on(UserBusinessSummary{});
+                const QVariantList& r = rows.rows.front();
+                on(UserBusinessSummary{r[0].toString(), r[1].toString(), r[2].toString()});
+            }));
+    }
+
+    void reconnectSyncForBusiness(Completion done) override {
+        SyncConnector* sync = bundle_.syncConnector;
+        if (!sync) throw StateError(QStringLiteral("No sync to refresh."));
+        completionOperation([sync] { return sync->reconnectSyncForBusiness(std::nullopt, true); }, navigator_)(
+            std::move(done));
+    }
+
+    void signOut(SignOutDone done) override {
+        if (!providers_.has<accounts::AuthService>()) throw StateError(QStringLiteral("No sign-out available."));
+        QFuture<accounts::Refusal> request = providers_.get<accounts::AuthService>().signOut(false);
+        thenOn(request, navigator_, [done](QFuture<accounts::Refusal> finished) {
+            try {
+                done(finished.result(), nullptr);
+            } catch (...) {
+                done(std::nullopt, std::current_exception());
+            }
+        });
+    }
+
+private:
+    const DependencyBundle& bundle_;
+    Providers& providers_;
+    QPointer<Navigator> navigator_;
+};
+
+MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navigator, NavigationServices* services,
+                                Providers* providers, AppStateObject* app, const QString& businessId) {
     MainFrame::Context context;
     context.navigator = navigator;
+    context.services = services;
     if (app) context.onMenuItemSelected = [app](const core::ReportMenuItem& item) { app->selectMenuItem(item); };
     if (providers->has<accounts::AuthService>()) {
-        context.sources.signOut = [providers, navigator](NavigationCubit::SignOutDone done) {
-            QFuture<accounts::Refusal> request = providers->get<accounts::AuthService>().signOut(false);
-            thenOn(request, navigator, [done](QFuture<accounts::Refusal> finished) {
-                try {
-                    done(finished.result(), nullptr);
-                } catch (...) {
-                    done(std::nullopt, std::current_exception());
-                }
-            });
-        };
-        context.sources.onSignedOut = [navigator, providers] {
+        context.onSignedOut = [navigator, providers] {
             // The next user of this machine must not see the last one's referrals.
             if (providers->isCreated<accounts::ReferralRepository>())
                 providers->get<accounts::ReferralRepository>().clearCache();
@@ -85,8 +132,6 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
     context.appVersion = bundle.packageInfo.version;
     if (bundle.powersyncClient) context.attachmentsDirectory = bundle.powersyncClient->attachmentsDirectory();
     if (SyncConnector* sync = bundle.syncConnector) {
-        context.sources.reconnectSyncForBusiness = completionOperation(
-            [sync] { return sync->reconnectSyncForBusiness(std::nullopt, true); }, navigator);
         StorageClient* storage = bundle.storageClient;
         context.syncButton = [sync, storage, app](QWidget* parent, std::function<void()> refresh) -> QWidget* {
             auto latest = std::make_shared<SyncState>();
@@ -111,25 +156,7 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
             return button;
         };
     }
-    database::engine::DatabaseClient* db = bundle.databaseClient;
-    if (!db) return context;
-    // Whoever is signed in now: on a fresh install the start-up values name nobody.
-    const QString userId = storedSignedInUserId(*db);
-    context.sources.watchCurrentUser = [db](std::function<void(const UserAccount&)> onUser) {
-        return holdAsSubscription(db->watch(signedInUserSelect(), {}, [onUser](const database::engine::QueryResult& rows) {
-            onUser(rows.isEmpty() ? kEmptyUserAccount : signedInUserFromRow(rows.rows.front()));
-        }));
-    };
-    context.sources.watchUserBusiness = [db, userId, businessId](std::function<void(const UserBusinessSummary&)> on) {
-        return holdAsSubscription(db->watch(
-            QStringLiteral("SELECT b.id, b.business_name, b.image FROM user_business ub "
-                           "JOIN businesses b ON b.id = ub.business_id WHERE ub.business_id = ? AND ub.user_id = ?"),
-            {businessId, userId}, [on](const database::engine::QueryResult& rows) {
-                if (rows.isEmpty()) return on(UserBusinessSummary{});
-                const QVariantList& r = rows.rows.front();
-                on(UserBusinessSummary{r[0].toString(), r[1].toString(), r[2].toString()});
-            }));
-    };
+    if (!bundle.databaseClient) return context;
     if (app) {
         // The panel shows the state's menu once the state has reached this frame's business.
         context.watchMenuGroups = [app, businessId](std::function<void(const QList<core::ReportMenuGroup>&)> on) {
@@ -191,7 +218,8 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     for (const QString& problem : registry_->problems())
         Logger::get(QStringLiteral("AppRouter")).warning(problem);
     provideAppStateRepositories(providers_, *bundle_);
-    appState_ = makeAppState(*bundle_, providers_, this);
+    appStateServices_ = makeAppStateServices(*bundle_, providers_, this);
+    appState_ = makeAppState(*bundle_, providers_, *appStateServices_);
     AppStateObject* app = appState_.get();
     if (app) {
         languageFollow_ = settings::followAppLanguage(*app);
@@ -215,7 +243,8 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
                 pair.current, pair.previous.isEmpty() ? std::nullopt : std::optional<QUrl>(pair.previous)});
     };
     options.frameFactory = [this, app](const QString& key, QWidget* frameStack) -> QWidget* {
-        return new MainFrame(key, frameStack, frameContext(*bundle_, navigator_, key, &providers_, app));
+        return new MainFrame(key, frameStack,
+                             frameContext(*bundle_, navigator_, navigation_.get(), &providers_, app, key));
     };
     // Menu permissions are read for the role the user holds in the business shown now.
     Providers* p = &providers_;
@@ -223,6 +252,7 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
         [p]() -> accounts::PermissionRepository& { return p->get<accounts::PermissionRepository>(); },
         [db] { return accounts::PermissionViewer{storedSignedInUserId(*db), storedCurrentBusinessId(*db)}; }));
     navigator_ = new Navigator(std::move(options));
+    navigation_ = std::make_unique<AppNavigationServices>(*bundle_, providers_, *navigator_);
     // The update alert shows only while the local data is in sync with the server.
     auto synced = std::make_shared<bool>(false);
     syncedWatch_ = services_.syncConnector.watchSyncState(

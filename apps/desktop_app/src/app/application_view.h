@@ -4,6 +4,7 @@
 #include "core/navigation/navigator.h"
 #include "app/account_wiring.h"
 #include "core/foundation/providers.h"
+#include "core/frame/navigation_cubit.h"
 #include "core/navigation/area_registry.h"
 #include "core/startup/app_services.h"
 #include "core/startup/dependency_bundle.h"
@@ -44,12 +45,14 @@ private:
     Providers providers_;
     AppServices services_;
     std::unique_ptr<AreaRegistry> registry_;
+    std::unique_ptr<settings::AppStateServices> appStateServices_;
     std::unique_ptr<settings::AppStateObject> appState_;
     Subscription languageFollow_;
     std::unique_ptr<AppAccountSession> accountSession_;
     std::unique_ptr<ProcessLauncher> launcher_;
     Subscription syncedWatch_;
     Subscription stateClose_;
+    std::unique_ptr<NavigationServices> navigation_;
     // Declared last: destroyed first, with every page and frame inside it.
     std::unique_ptr<QWidget> content_;
     Navigator* navigator_ = nullptr;

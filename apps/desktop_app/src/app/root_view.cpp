@@ -21,7 +21,7 @@ RootView::RootView(BootServices& services, ApplicationBuilder buildApplication, 
     subscription_ = state_.subscribe([this](const BootState& s) { onState(s); });
 }
 
-RootView::~RootView() { state_.unsubscribe(subscription_); }
+RootView::~RootView() = default;
 
 void RootView::onState(const BootState& s) {
     if (!s.result || application_) return;

@@ -42,7 +42,7 @@ private:
     QStackedLayout* stack_ = nullptr;
     QPointer<SplashPage> splash_;
     QPointer<QWidget> application_;
-    int subscription_ = 0;
+    core::Subscription subscription_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // fresh install to the main frame of the user's own business, a restart with the PIN, and a
 // sign-out followed by a sign-in on the same phone. Also the screenshots of the screens.
 #include "accounts_fixture.h"
+#include "testing/visible_texts.h"
 
 #include "accounts/ui/account_pages.h"
 #include "accounts/ui/account_routes.h"
@@ -95,7 +96,7 @@ protected:
                 };
         options.currentBusinessId = [this] { return dbSession->currentBusinessId(); };
         navigator = std::make_unique<core::Navigator>(options);
-        navigator->resize(1100, 760);
+        navigator->resize(1366, 768);  // the laptop screen the screenshots are looked at on
         navigator->show();
     }
 
@@ -243,10 +244,19 @@ TEST_F(AccountScreens, ScreenshotsOfTheAccountScreensInBothLanguages) {
     startApp();
     for (const auto& [language, suffix] : {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
         uikit::setCurrentLanguage(language);
+        // In Bangla no text is left English, but the names entered above, the stored business type
+        // and the country's name and code.
+        auto expectBangla = [&, language = language](QWidget* page, const char* where) {
+            if (language != uikit::Language::bengali) return;
+            const QStringList left =
+                testing_support::englishLeftovers(page, {"Nusrat", "Traders", "Mirpur", "Book", "Shop", "BD", "Bangladesh"});
+            EXPECT_TRUE(left.isEmpty()) << where << ": " << left.join(" | ").toStdString();
+        };
         navigator->go("sign_in");
         ASSERT_TRUE(waitForPage<SignInPage>("sign_in"));
         QApplication::processEvents();
         screenshot(navigator->topPage(), QString("sign_in_") + suffix);
+        expectBangla(navigator->topPage(), "sign in");
 
         navigator->go("otp_verification", core::RouteExtras::map({{"from", from_values::kSignIn}, {"userPhone", kPhone}}));
         auto* otp = waitForPage<OtpVerificationPage>("otp_verification");
@@ -254,17 +264,20 @@ TEST_F(AccountScreens, ScreenshotsOfTheAccountScreensInBothLanguages) {
         ASSERT_TRUE(waitUntil([&] { return otp->cubit().state().status != OtpVerificationStatus::sending; }, 20000));
         QApplication::processEvents();
         screenshot(otp, QString("otp_verification_") + suffix);
+        expectBangla(otp, "otp");
 
         navigator->go("pin_entry");
         ASSERT_TRUE(waitForPage<PinEntryPage>("pin_entry"));
         QApplication::processEvents();
         screenshot(navigator->topPage(), QString("pin_entry_") + suffix);
+        expectBangla(navigator->topPage(), "pin entry");
 
         navigator->go("pin_set", core::RouteExtras::map({{"from", from_values::kSignUp}, {"userName", QString("N")},
                                                          {"userPhone", kPhone}, {"referralCode", QString()}}));
         ASSERT_TRUE(waitForPage<PinSetPage>("pin_set"));
         QApplication::processEvents();
         screenshot(navigator->topPage(), QString("pin_set_") + suffix);
+        expectBangla(navigator->topPage(), "pin set");
 
         navigator->go("select_business");
         auto* select = waitForPage<SelectBusinessPage>("select_business");
@@ -272,6 +285,7 @@ TEST_F(AccountScreens, ScreenshotsOfTheAccountScreensInBothLanguages) {
         ASSERT_TRUE(waitUntil([&] { return select->cubit().state().businesses.size() == 1; }, 20000));
         QApplication::processEvents();
         screenshot(select, QString("select_business_") + suffix);
+        expectBangla(select, "select business");
     }
     uikit::setCurrentLanguage(uikit::Language::english);
 }

@@ -148,7 +148,7 @@ TEST_F(AccountStates, PinSetComparesBothPinsOnEveryPress) {
     EXPECT_FALSE(cubit.state().validated);
     cubit.setConfirmPin("1234");
     int turnedTrue = 0;
-    cubit.subscribe([&, last = false](const PinSetState& s) mutable {
+    const core::Subscription watch = cubit.subscribe([&, last = false](const PinSetState& s) mutable {
         if (s.validated && !last) ++turnedTrue;
         last = s.validated;
     });

@@ -155,8 +155,9 @@ TEST_F(BusinessManagement, GoingOfflineIsShownAndALoadFailureIsItsNetworkAlert) 
 }
 
 TEST_F(BusinessManagement, ThePageHidesTheListOfflineAndReloadsItOnceWhenBackOnline) {
-    auto* cubit = makeCubit().release();
-    BusinessManagementPage page(cubit, core::MenuPermission{"p", "B", true, true, true, true, "r", "m"}, {});
+    std::unique_ptr<UserBusinessListCubit> owned = makeCubit();
+    UserBusinessListCubit* cubit = owned.get();
+    BusinessManagementPage page(std::move(owned), core::MenuPermission{"p", "B", true, true, true, true, "r", "m"}, {});
     page.resize(1200, 700);
     page.show();
     ASSERT_TRUE(waitUntil([&] { return cubit->state().status == UserBusinessListStatus::initial; }, 20000));
@@ -164,7 +165,7 @@ TEST_F(BusinessManagement, ThePageHidesTheListOfflineAndReloadsItOnceWhenBackOnl
     ASSERT_TRUE(body);
     EXPECT_NE(body->currentWidget(), page.offlineView());
     int loads = 0;
-    cubit->subscribe([&](const UserBusinessListState& s) { loads += s.status == UserBusinessListStatus::loading; });
+    const core::Subscription watch = cubit->subscribe([&](const UserBusinessListState& s) { loads += s.status == UserBusinessListStatus::loading; });
 
     setOnline(false);
     connectivity->pollNow();

@@ -187,7 +187,7 @@ TEST_F(BusinessUsers, TheOwnOwnerRowOffersNothingAndMissingRightsAnswerWithTheGu
         QStringList pushed;
         ManagementNavigation nav;
         nav.push = [&](const QString& name, const core::RouteExtras&, core::Navigator::PopCallback) { pushed << name; };
-        BusinessUserListPage page(new BusinessUserListCubit(businessId, *businessUsers, *connectivity, ownerId), c.permission, nav);
+        BusinessUserListPage page(std::make_unique<BusinessUserListCubit>(businessId, *businessUsers, *connectivity, ownerId), c.permission, nav);
         page.resize(1200, 700);
         page.show();
         ASSERT_TRUE(waitUntil([&] { return page.table()->model()->rowCount() == 2; }, 20000));

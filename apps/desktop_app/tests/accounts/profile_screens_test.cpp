@@ -97,7 +97,7 @@ TEST(OnboardingSlides, EachSlideDrawsItsIllustrationAboveTheTitle) {
 
 TEST_F(ProfileScreens, TheSignUpTermsLinkOpensTheTerms) {
     QWidget window;
-    auto* page = new SignUpPage(new SignUpCubit(*users, *auth), {}, &window);
+    auto* page = new SignUpPage(std::make_unique<SignUpCubit>(*users, *auth), {}, &window);
     window.resize(800, 700);
     window.show();
     QLabel* link = nullptr;
@@ -116,12 +116,12 @@ TEST(DownloadProgress, TwoDecimalsAndNoLabelWhileUnknown) {
 }
 
 TEST_F(ProfileScreens, UserProfileEditHiddenWithoutUserAndTheFormSavesTheRow) {
-    UserProfilePage empty(new UserProfileCubit(*users, files()), {});
+    UserProfilePage empty(std::make_unique<UserProfileCubit>(*users, files()), {});
     QApplication::processEvents();
     ASSERT_TRUE(empty.editButton() == nullptr || empty.editButton()->isHidden());
 
     insertUser();
-    UserProfilePage page(new UserProfileCubit(*users, files()), {});
+    UserProfilePage page(std::make_unique<UserProfileCubit>(*users, files()), {});
     ASSERT_TRUE(waitUntil([&] { return page.cubit().state().user.id == "u1"; }));
     ASSERT_TRUE(page.editButton());
     page.cubit().toggleUserProfileEditing();
@@ -138,7 +138,7 @@ TEST_F(ProfileScreens, UserProfileEditHiddenWithoutUserAndTheFormSavesTheRow) {
 }
 
 TEST_F(ProfileScreens, BusinessProfileFormShowsThePhoneMessage) {
-    BusinessProfilePage page(new BusinessProfileCubit(*businesses, "b1", files()), {});
+    BusinessProfilePage page(std::make_unique<BusinessProfileCubit>(*businesses, "b1", files()), {});
     ASSERT_TRUE(waitUntil([&] { return page.cubit().state().business.id == "b1"; }));
     page.cubit().toggleProfileEditing();
     EXPECT_EQ(page.typeBox()->currentText(), page.typeBox()->itemText(0));
@@ -155,7 +155,7 @@ TEST_F(ProfileScreens, BusinessProfileFormShowsThePhoneMessage) {
 }
 
 TEST_F(ProfileScreens, PinChangeConfirmWaitsForFourDigitsEverywhere) {
-    PinChangePage page(new PinChangeCubit(*users), {});
+    PinChangePage page(std::make_unique<PinChangeCubit>(*users), {});
     uikit::PinPad* pad = page.pinPad();
     pad->oldPinField()->setText("1234");
     pad->newPinField()->setText("5678");
@@ -175,25 +175,25 @@ TEST_F(ProfileScreens, ScreenshotsInBothLanguages) {
     for (const auto& [language, suffix] : languages) {
         uikit::setCurrentLanguage(language);
         {
-            UserProfilePage page(new UserProfileCubit(*users, files()), {});
+            UserProfilePage page(std::make_unique<UserProfileCubit>(*users, files()), {});
             ASSERT_TRUE(waitUntil([&] { return page.cubit().state().user.id == "u1"; }));
             shoot(&page, QString("user_profile_") + suffix);
             page.cubit().toggleUserProfileEditing();
             shoot(&page, QString("user_profile_form_") + suffix);
         }
         {
-            BusinessProfilePage page(new BusinessProfileCubit(*businesses, "b1", files()), {});
+            BusinessProfilePage page(std::make_unique<BusinessProfileCubit>(*businesses, "b1", files()), {});
             ASSERT_TRUE(waitUntil([&] { return page.cubit().state().business.id == "b1"; }));
             shoot(&page, QString("business_profile_") + suffix);
             page.cubit().toggleProfileEditing();
             shoot(&page, QString("business_profile_form_") + suffix);
         }
         {
-            PinChangePage page(new PinChangeCubit(*users), {});
+            PinChangePage page(std::make_unique<PinChangeCubit>(*users), {});
             shoot(&page, QString("change_pin_code_") + suffix);
         }
         {
-            ReferralPage page(new ReferralCubit(*connectivity, referrals, code, ""));
+            ReferralPage page(std::make_unique<ReferralCubit>(*connectivity, referrals, code, ""));
             ASSERT_TRUE(waitUntil([&] { return page.cubit().state().status == ReferralStateStatus::initial; }, 20000));
             EXPECT_FALSE(page.withdrawButton()->isEnabled()) << "nothing earned";
             page.tabs()->setCurrentIndex(1);

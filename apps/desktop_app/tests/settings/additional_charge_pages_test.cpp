@@ -6,6 +6,7 @@
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
@@ -54,7 +55,7 @@ protected:
 
     AdditionalChargeListPage* listPage(core::MenuPermission permission) {
         auto* page = new AdditionalChargeListPage(
-            new AdditionalChargeListCubit(*db.repository), permission,
+            std::make_unique<AdditionalChargeListCubit>(*db.repository), permission,
             [this](std::optional<AdditionalCharge> charge, QWidget* over) {
                 ++entryOpenings;
                 showAdditionalChargeEntryDialog(*db.repository, "b-1", "u-7", std::move(charge), over);
@@ -273,12 +274,23 @@ TEST_F(AdditionalChargePagesTest, Screenshots) {
     auto* page = listPage(rights(true, true));
     for (const auto& [language, suffix] : {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
         uikit::setCurrentLanguage(language);
+        // In Bangla every text is Bangla but the stored names of the charges.
+        auto expectBangla = [&, language = language](const char* where) {
+            if (language != uikit::Language::bengali) return;
+            QStringList names;
+            for (const auto& charge : page->cubit().state().charges) names << charge.name.split(' ');
+            const QStringList left = testing_support::englishLeftovers(&window, names);
+            EXPECT_TRUE(left.isEmpty()) << where << ": " << left.join(" | ").toStdString();
+        };
         shoot(QString("additional_charge_list_%1").arg(suffix));
+        expectBangla("list");
         page->editCharge(page->cubit().state().charges.at(1));
         shoot(QString("additional_charge_entry_edit_%1").arg(suffix));
+        expectBangla("edit");
         uikit::ModalOverlay::closeTopOverlay(&window);
         showAdditionalChargeEntryDialog(*db.repository, "b-1", "u-7", std::nullopt, &window);
         shoot(QString("additional_charge_entry_new_%1").arg(suffix));
+        expectBangla("new");
         uikit::ModalOverlay::closeTopOverlay(&window);
     }
     EXPECT_EQ(entryOpenings, 2);

@@ -1,5 +1,6 @@
 #include "settings/state/app_state.h"
 
+#include "repository_app_state_services.h"
 #include "settings_fixture.h"
 #include "testing/event_loop.h"
 
@@ -16,13 +17,11 @@ struct FakeStream {
     std::function<void(const T&)> listener;
     int openings = 0;
     bool cancelled = false;
-    AppStateSources::Watch<T> source() {
-        return [this](std::function<void(const T&)> l) {
-            listener = std::move(l);
-            ++openings;
-            cancelled = false;
-            return core::Subscription([this] { cancelled = true; });
-        };
+    core::Subscription open(std::function<void(const T&)> l) {
+        listener = std::move(l);
+        ++openings;
+        cancelled = false;
+        return core::Subscription([this] { cancelled = true; });
     }
     void send(const T& value) {
         if (listener && !cancelled) listener(value);
@@ -38,27 +37,34 @@ accounts::UserAccount user(const QString& id) {
 
 class AppStateObjectTest : public ::testing::Test {
 protected:
-    AppStateSources sources() {
-        AppStateSources s;
-        s.watchCurrentUser = users.source();
-        s.watchCurrentBusinessId = businesses.source();
-        s.watchOnlineStatus = online.source();
-        s.watchMenuGroups = [this](const MenuViewerIds& viewer, std::function<void(const QList<core::ReportMenuGroup>&)> l) {
-            menuViewers.push_back(viewer);
-            menuListener = std::move(l);
+    // Every stream and store of the state, driven by the test.
+    struct Services : AppStateServices {
+        explicit Services(AppStateObjectTest& t) : t(t) {}
+        core::Subscription watchCurrentUser(Listener<accounts::UserAccount> l) override { return t.users.open(l); }
+        core::Subscription watchCurrentBusinessId(Listener<QString> l) override { return t.businesses.open(l); }
+        core::Subscription watchOnlineStatus(Listener<bool> l) override { return t.online.open(l); }
+        core::Subscription watchMenuGroups(const MenuViewerIds& viewer, Listener<QList<core::ReportMenuGroup>> l) override {
+            t.menuViewers.push_back(viewer);
+            t.menuListener = std::move(l);
             return core::Subscription();
-        };
-        s.watchBusinessSettingRows = settingRows.source();
-        s.watchSyncState = sync.source();
-        s.watchTokenRecord = tokens.source();
-        s.reconnectSyncForBusiness = [this](std::optional<QString>, bool) { ++reconnects; };
-        s.storageWrite = [this](const QString& key, const QJsonValue& value) { writes.push_back({key, value}); };
-        s.saveLocalSettings = [this](const LocalSettings& settings) { saved.push_back(settings); };
-        return s;
-    }
+        }
+        core::Subscription watchBusinessSettingRows(Listener<QList<SettingDetailItem>> l) override {
+            return t.settingRows.open(l);
+        }
+        core::Subscription watchSyncState(Listener<core::SyncState> l) override { return t.sync.open(l); }
+        core::Subscription watchTokenRecord(Listener<core::TokenRecord> l) override { return t.tokens.open(l); }
+        void reconnectSyncForBusiness(std::optional<QString>, bool) override { ++t.reconnects; }
+        void storageWrite(const QString& key, const QJsonValue& value) override {
+            if (t.failWrites) throw std::runtime_error("store failed");
+            t.writes.push_back({key, value});
+        }
+        void saveLocalSettings(const LocalSettings& settings) override { t.saved.push_back(settings); }
+        AppStateObjectTest& t;
+    };
+
     std::unique_ptr<AppStateObject> make(AppStateStart start = {}) {
-        auto object = std::make_unique<AppStateObject>(start, sources());
-        object->subscribe([this](const AppState&) { ++published; });
+        auto object = std::make_unique<AppStateObject>(start, services);
+        watches.push_back(object->subscribe([this](const AppState&) { ++published; }));
         return object;
     }
     static AppStateStart signedIn() {
@@ -78,8 +84,11 @@ protected:
     std::function<void(const QList<core::ReportMenuGroup>&)> menuListener;
     int reconnects = 0;
     int published = 0;
+    std::vector<core::Subscription> watches;
     std::vector<std::pair<QString, QJsonValue>> writes;
     std::vector<LocalSettings> saved;
+    bool failWrites = false;
+    Services services{*this};
 };
 
 SettingDetailItem detail(const QString& key, qint64 value, bool isLocal) {
@@ -139,7 +148,10 @@ TEST_F(AppStateObjectTest, SignOutLocksAndResetsTheDeviceSettingsInOneState) {
     users.send(accounts::emptyUserAccount);
     EXPECT_EQ(published, before + 1);
     EXPECT_FALSE(app->state().unlocked);
-    EXPECT_EQ(app->state().localSettings.language, Language::english);
+    EXPECT_EQ(app->state().localSettings.language, Language::bengali) << "the language survives the sign-out";
+    EXPECT_EQ(app->state().localSettings,
+              localSettingsCopyWith(kDefaultLocalSettings, [](LocalSettings& f) { f.language = Language::bengali; }))
+        << "every other device setting goes back to its default";
     EXPECT_TRUE(saved.empty());  // storage untouched
     // The status never goes back.
     EXPECT_EQ(app->state().status, AppStatus::authenticated);
@@ -208,7 +220,7 @@ TEST_F(AppStateObjectTest, BusinessFlagsFollowTheRows) {
 TEST_F(AppStateObjectTest, LocalSettingChangeReloadsThenPublishesThenSaves) {
     auto app = make(signedIn());
     std::vector<QString> order;
-    app->subscribe([&](const AppState&) { order.push_back("published"); });
+    const core::Subscription watch = app->subscribe([&](const AppState&) { order.push_back("published"); });
     auto reload = std::make_shared<const std::function<void()>>([&] { order.push_back("reload"); });
     app->storeSettingDetailsResult(reload);
     order.clear();
@@ -269,9 +281,8 @@ TEST_F(AppStateObjectTest, FirstLaunchPrinterMenuAndRoute) {
 }
 
 TEST_F(AppStateObjectTest, FailedFirstLaunchWriteKeepsTheFlag) {
-    auto s = sources();
-    s.storageWrite = [](const QString&, const QJsonValue&) { throw std::runtime_error("store failed"); };
-    AppStateObject app({}, s);
+    failWrites = true;
+    AppStateObject app({}, services);
     EXPECT_THROW(app.completeFirstLaunch(), std::runtime_error);
     EXPECT_TRUE(app.state().firstLaunch);
 }
@@ -310,12 +321,8 @@ TEST(AppStateWithDatabaseTest, DownloadedRowChangeReachesTheFlags) {
     database.detail("d1", 1, "manage_stock", 0, false, "g-1");
     database.detail("d2", 2, "decimal_point", 1, true, "g-1");
 
-    AppStateSources sources;
-    sources.watchBusinessSettingRows = [&](std::function<void(const QList<SettingDetailItem>&)> onRows) {
-        auto watch = std::make_shared<database::engine::WatchSubscription>(repository.watchBusinessSettingRows(onRows));
-        return core::Subscription([watch] { watch->cancel(); });
-    };
-    AppStateObject app({}, sources);
+    settings_test::RepositoryAppStateServices services(repository);
+    AppStateObject app({}, services);
     ASSERT_TRUE(waitUntil([&] { return app.state().businessSettingFlags.showSalesPrice; }));
     EXPECT_FALSE(app.state().businessSettingFlags.manageStock);
 

@@ -15,21 +15,28 @@ using namespace settings;
 
 namespace {
 
+// The business store as the test drives it: it keeps the listener and answers the set failure.
+class FakeBusinessStore : public accounts::BusinessProfileStore {
+public:
+    core::Subscription watchBusinessProfile(const QString& id, std::function<void(const accounts::Business&)> l) override {
+        watchedId = id;
+        listener = std::move(l);
+        return core::Subscription([this] { listener = nullptr; });
+    }
+    database::RepositoryResult<> updateBusinessProfile(const accounts::Business& b) override {
+        written.push_back(b);
+        if (failure) return database::RepositoryFailure{*failure};
+        return {};
+    }
+
+    QString watchedId;
+    std::function<void(const accounts::Business&)> listener;
+    std::vector<accounts::Business> written;
+    std::optional<QString> failure;
+};
+
 class InvoiceTemplateTest : public ::testing::Test {
 protected:
-    InvoiceTemplateCubit::Sources sources() {
-        InvoiceTemplateCubit::Sources s;
-        s.watchCurrentBusiness = [this](const QString& id, std::function<void(const accounts::Business&)> l) {
-            watchedId = id;
-            listener = std::move(l);
-            return core::Subscription([this] { listener = nullptr; });
-        };
-        s.updateBusinessProfile = [this](const accounts::Business& b, std::function<void(std::optional<QString>)> done) {
-            written.push_back(b);
-            done(failure);
-        };
-        return s;
-    }
     static accounts::Business business(std::optional<QString> note, std::optional<QString> top,
                                        std::optional<QString> footer) {
         accounts::Business b;
@@ -41,47 +48,44 @@ protected:
         return b;
     }
 
-    QString watchedId;
-    std::function<void(const accounts::Business&)> listener;
-    std::vector<accounts::Business> written;
-    std::optional<QString> failure;
+    FakeBusinessStore store;
 };
 
 }  // namespace
 
 TEST_F(InvoiceTemplateTest, UnchangedTextsCloseTheFormWithoutWriting) {
-    InvoiceTemplateCubit cubit("b-1", sources());
-    EXPECT_EQ(watchedId, "b-1");
+    InvoiceTemplateCubit cubit("b-1", store);
+    EXPECT_EQ(store.watchedId, "b-1");
     EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::loading);
-    listener(business("w", "t", "f"));
+    store.listener(business("w", "t", "f"));
     EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::initial);
     cubit.startInvoiceTemplateEdit();
     EXPECT_TRUE(cubit.state().isEditing);
     EXPECT_EQ(cubit.state().warrantyPolicy, "w");
     cubit.saveInvoiceTemplate();
     EXPECT_FALSE(cubit.state().isEditing);
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(store.written.empty());
     EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::initial);
 }
 
 TEST_F(InvoiceTemplateTest, AnAbsentNoteIsWrittenAsAnEmptyText) {
-    InvoiceTemplateCubit cubit("b-1", sources());
-    listener(business("w", std::nullopt, "f"));
+    InvoiceTemplateCubit cubit("b-1", store);
+    store.listener(business("w", std::nullopt, "f"));
     cubit.startInvoiceTemplateEdit();
     cubit.saveInvoiceTemplate();
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].invoiceTopNote, std::optional<QString>(""));
-    EXPECT_EQ(written[0].note, std::optional<QString>("w"));
-    EXPECT_EQ(written[0].businessName, "Shop");  // the rest of the profile goes back as it was
+    ASSERT_EQ(store.written.size(), 1u);
+    EXPECT_EQ(store.written[0].invoiceTopNote, std::optional<QString>(""));
+    EXPECT_EQ(store.written[0].note, std::optional<QString>("w"));
+    EXPECT_EQ(store.written[0].businessName, "Shop");  // the rest of the profile goes back as it was
     EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::success);
     EXPECT_EQ(cubit.state().message, "Update successfully");
     EXPECT_FALSE(cubit.state().isEditing);
 }
 
 TEST_F(InvoiceTemplateTest, AFailedWriteKeepsTheFormAndTheTypedTexts) {
-    failure = QStringLiteral("Couldn't Update Business Profile!");
-    InvoiceTemplateCubit cubit("b-1", sources());
-    listener(business(std::nullopt, std::nullopt, std::nullopt));
+    store.failure = QStringLiteral("Couldn't Update Business Profile!");
+    InvoiceTemplateCubit cubit("b-1", store);
+    store.listener(business(std::nullopt, std::nullopt, std::nullopt));
     cubit.startInvoiceTemplateEdit();
     cubit.changeInvoiceTemplateText(std::nullopt, QString("Welcome"), std::nullopt);
     cubit.saveInvoiceTemplate();
@@ -90,17 +94,17 @@ TEST_F(InvoiceTemplateTest, AFailedWriteKeepsTheFormAndTheTypedTexts) {
     EXPECT_TRUE(cubit.state().isEditing);
     EXPECT_EQ(cubit.state().invoiceTopNote, "Welcome");
     // The business stream does not touch the typed texts.
-    listener(business("x", "y", "z"));
+    store.listener(business("x", "y", "z"));
     EXPECT_EQ(cubit.state().invoiceTopNote, "Welcome");
     EXPECT_EQ(cubit.state().status, InvoiceTemplateStatus::initial);
 }
 
 TEST_F(InvoiceTemplateTest, PageShowsNotApplicableThenTheFormAndTheSavedTexts) {
-    auto* cubit = new InvoiceTemplateCubit("b-1", sources());
-    InvoiceTemplatePage page(cubit);
+    auto cubit = std::make_unique<InvoiceTemplateCubit>("b-1", store);
+    InvoiceTemplatePage page(std::move(cubit));
     page.resize(800, 600);
     page.show();
-    listener(business(std::nullopt, std::nullopt, std::nullopt));
+    store.listener(business(std::nullopt, std::nullopt, std::nullopt));
     QTest::qWait(30);
     int na = 0;
     for (auto* label : page.findChildren<QLabel*>())
@@ -112,17 +116,17 @@ TEST_F(InvoiceTemplateTest, PageShowsNotApplicableThenTheFormAndTheSavedTexts) {
     auto* top = page.findChild<uikit::MultilineTextField*>("invoiceTopNoteField");
     ASSERT_TRUE(top);
     top->textEdit()->setPlainText(QString(600, QChar('a')));
-    EXPECT_LE(cubit->state().invoiceTopNote.size(), 500);
+    EXPECT_LE(page.cubit().state().invoiceTopNote.size(), 500);
     top->textEdit()->setPlainText("Thank you");
-    EXPECT_EQ(cubit->state().invoiceTopNote, "Thank you");
+    EXPECT_EQ(page.cubit().state().invoiceTopNote, "Thank you");
     // Typing keeps the same field on screen.
     EXPECT_EQ(page.findChild<uikit::MultilineTextField*>("invoiceTopNoteField"), top);
     QTest::qWait(30);
     page.grab().save(testing_support::testOutputDir("settings") + "/invoice_template_form.png");
 
     page.findChild<QPushButton*>("invoiceTemplateUpdate")->click();
-    ASSERT_EQ(written.size(), 1u);
-    listener(written[0]);  // the stored row comes back through the stream
+    ASSERT_EQ(store.written.size(), 1u);
+    store.listener(store.written[0]);  // the stored row comes back through the stream
     QTest::qWait(30);
     bool shown = false;
     for (auto* label : page.findChildren<QLabel*>())

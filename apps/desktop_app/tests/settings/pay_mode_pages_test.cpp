@@ -2,6 +2,7 @@
 
 #include "settings/ui/pay_mode_pages.h"
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -52,6 +53,12 @@ protected:
     void SetUp() override { uikit::setCurrentLanguage(GetParam()); }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
     QString suffix() const { return GetParam() == uikit::Language::english ? "en" : "bn"; }
+    // In Bangla every text of the page is Bangla but the names of the ledger's pay modes.
+    void expectNoEnglishLeftInBangla(const QWidget& page) const {
+        if (GetParam() != uikit::Language::bengali) return;
+        const QStringList left = testing_support::englishLeftovers(&page, {"Cash", "City", "Bank", "Bkash"});
+        EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+    }
 };
 
 TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
@@ -60,7 +67,7 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     std::optional<PayMode> opened;
     PayModeListPage::Actions actions;
     actions.openEntry = [&](const std::optional<PayMode>& p, const QStringList&) { opened = p; };
-    PayModeListPage page(new PayModeListCubit(db.repository, db.transactions), readWrite(), actions);
+    PayModeListPage page(std::make_unique<PayModeListCubit>(db.repository, db.transactions), readWrite(), actions);
     page.resize(1200, 600);
     page.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
@@ -81,6 +88,7 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     EXPECT_EQ(actionsOf(cash), QStringList({"View"})) << "a global pay mode is only viewed";
     EXPECT_TRUE(actionsOf(wallet).contains("Delete"));
     EXPECT_TRUE(save(page, "pay_mode_list_" + suffix()));
+    expectNoEnglishLeftInBangla(page);
 
     // Without the delete right: the permission alert and no confirmation.
     page.deleteRow(wallet);
@@ -100,7 +108,7 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
 TEST(PayModeListPage, ArrowKeysMoveOneRowPerPressAndAHeldKeyDoesNotRepeat) {
     Ledger db;
     fillLedger(db);
-    PayModeListPage page(new PayModeListCubit(db.repository, db.transactions), readWrite(), {});
+    PayModeListPage page(std::make_unique<PayModeListCubit>(db.repository, db.transactions), readWrite(), {});
     page.resize(1200, 600);
     page.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
@@ -159,7 +167,7 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     PayMode cash;
     for (const PayMode& p : db.repository.readPayModes().value())
         if (p.id == "pm-cash") cash = p;
-    PayModeDetailsPage page(new PayModeDetailsCubit(db.repository, cash), uikit::DateType::simpleDate);
+    PayModeDetailsPage page(std::make_unique<PayModeDetailsCubit>(db.repository, cash), uikit::DateType::simpleDate);
     page.resize(1300, 700);
     page.show();
     ASSERT_TRUE(testing_support::waitUntil(
@@ -177,6 +185,7 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     EXPECT_EQ(inCells, QStringList({"", "600.00", "Due (250.00)", "", "300.00"}));
     EXPECT_EQ(outCells, QStringList({"", "", "", "120.00", ""}));
     EXPECT_TRUE(save(page, "pay_mode_details_" + suffix()));
+    expectNoEnglishLeftInBangla(page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PayModePages,
@@ -186,7 +195,7 @@ TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
     Ledger db;
     db.payMode("pm-cash", "Cash", "cash", true);
     bool closed = false;
-    PayModeEntryPage page(new PayModeEntryCubit(db.repository, db.transactions, {"u-1", "b-1"}, std::nullopt),
+    PayModeEntryPage page(std::make_unique<PayModeEntryCubit>(db.repository, db.transactions, PayModeAuthor{"u-1", "b-1"}, std::nullopt),
                           std::nullopt, {"Cash"}, true, [&] { closed = true; });
     page.resize(900, 700);
     page.show();
@@ -221,7 +230,7 @@ TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
 
 TEST(PayModeEntryPage, AmountTapsAlternateSelectAllAndCaretWhileTheFieldKeepsTheFocus) {
     Ledger db;
-    PayModeEntryPage page(new PayModeEntryCubit(db.repository, db.transactions, {"u-1", "b-1"}, std::nullopt),
+    PayModeEntryPage page(std::make_unique<PayModeEntryCubit>(db.repository, db.transactions, PayModeAuthor{"u-1", "b-1"}, std::nullopt),
                           std::nullopt, {}, true, [] {});
     page.cubit()->setHasOpeningBalance(true);
     page.resize(900, 700);

@@ -1,5 +1,6 @@
 #include "settings/state/setting_cubits.h"
 
+#include "repository_app_state_services.h"
 #include "settings_fixture.h"
 #include "testing/event_loop.h"
 
@@ -28,16 +29,9 @@ protected:
     }
 
     std::unique_ptr<AppStateObject> makeAppState() {
-        AppStateSources sources;
-        sources.watchBusinessSettingRows = [this](std::function<void(const QList<SettingDetailItem>&)> onRows) {
-            auto watch =
-                std::make_shared<database::engine::WatchSubscription>(repository.watchBusinessSettingRows(onRows));
-            return core::Subscription([watch] { watch->cancel(); });
-        };
-        sources.saveLocalSettings = [this](const LocalSettings& s) { repository.saveLocalSettings(s); };
         AppStateStart start;
         start.localSettings = repository.readLocalSettings();
-        return std::make_unique<AppStateObject>(start, sources);
+        return std::make_unique<AppStateObject>(start, services);
     }
 
     static std::optional<SettingDetailItem> find(const SettingDetailsState& state, const QString& key) {
@@ -55,6 +49,7 @@ protected:
     std::shared_ptr<settings_test::MemoryStore> store;
     std::unique_ptr<core::StorageClient> storage;
     SettingDetailsRepository repository;
+    settings_test::RepositoryAppStateServices services{repository};
 };
 
 }  // namespace

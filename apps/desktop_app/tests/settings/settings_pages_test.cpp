@@ -4,8 +4,10 @@
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "repository_app_state_services.h"
 #include "settings_fixture.h"
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/cards.h"
 #include "uikit/dropdowns.h"
 #include "uikit/l10n.h"
@@ -41,9 +43,7 @@ protected:
         database.detail("d6", 6, "invoice_paper_size", 1, true, "g2");
         database.detail("d7", 7, "thermal_paper_size", 1, true, "g2");
         database.detail("d8", 8, "printer_devices", 0, false, "g2", false);
-        AppStateSources sources;
-        sources.saveLocalSettings = [this](const LocalSettings& s) { repository.saveLocalSettings(s); };
-        app = std::make_unique<AppStateObject>(AppStateStart{}, sources);
+        app = std::make_unique<AppStateObject>(AppStateStart{}, services);
         language = followAppLanguage(*app);
     }
     ~SettingsPagesTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
@@ -61,6 +61,7 @@ protected:
     settings_test::SettingsDatabase database;
     std::unique_ptr<core::StorageClient> storage;
     SettingDetailsRepository repository;
+    settings_test::RepositoryAppStateServices services{repository, settings_test::RepositoryAppStateServices::Rows::leftOut};
     std::unique_ptr<AppStateObject> app;
     core::Subscription language;
 };
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(SettingsPagesTest, ListTilesFollowTheLanguageAndOpenTheirSection) {
     std::vector<SettingItem> opened;
-    SettingListPage page(new SettingListCubit(repository), [&](const SettingItem& i) { opened.push_back(i); });
+    SettingListPage page(std::make_unique<SettingListCubit>(repository), [&](const SettingItem& i) { opened.push_back(i); });
     page.resize(1100, 500);
     page.show();
     ASSERT_TRUE(waitUntil([&] { return !page.findChildren<QLabel*>("settingTileTitle").isEmpty(); }));
@@ -82,6 +83,8 @@ TEST_F(SettingsPagesTest, ListTilesFollowTheLanguageAndOpenTheirSection) {
     QCoreApplication::processEvents();
     EXPECT_EQ(labelTexts(&page, "settingTileTitle"), (QStringList{"সাধারণ সেটিংস", "চালান সেটিংস", "Shop extras"}));
     shoot(&page, "setting_list_bn");
+    const QStringList listLeft = testing_support::englishLeftovers(&page, {"Shop", "extras"});  // a stored name
+    EXPECT_TRUE(listLeft.isEmpty()) << listLeft.join(" | ").toStdString();
 
     auto tiles = page.findChildren<uikit::AccentCard*>("settingTile");
     ASSERT_EQ(tiles.size(), 3);
@@ -92,7 +95,7 @@ TEST_F(SettingsPagesTest, ListTilesFollowTheLanguageAndOpenTheirSection) {
 
 TEST_F(SettingsPagesTest, EmptyListShowsNoData) {
     database.sql("DELETE FROM settings");
-    SettingListPage page(new SettingListCubit(repository), {});
+    SettingListPage page(std::make_unique<SettingListCubit>(repository), {});
     page.show();
     ASSERT_TRUE(waitUntil([&] { return !page.findChildren<QLabel*>("statusMessageText").isEmpty(); }));
     EXPECT_EQ(page.findChildren<QLabel*>("statusMessageText").first()->text(), "No Data Found!");
@@ -105,7 +108,7 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
     actions.openRoute = [&](const QString& name) { routes.push_back(name); };
     actions.showPrinterDevicesSheet = [&] { ++sheets; };
     const SettingItem section{"s1", 1, "General", "general_settings"};
-    SettingDetailsPage page(new SettingDetailsCubit(repository, localSettingsSourceOf(*app), section), *app, section,
+    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section), *app, section,
                             actions);
     page.resize(1100, 600);
     page.show();
@@ -136,6 +139,9 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
     }));
     EXPECT_EQ(app->state().localSettings.language, uikit::Language::bengali);
     shoot(&page, "setting_details_bn");
+    // "Printing" is the stored name of a group without a label; "mm" the unit of the roll widths.
+    const QStringList detailsLeft = testing_support::englishLeftovers(&page, {"Printing", "mm"});
+    EXPECT_TRUE(detailsLeft.isEmpty()) << detailsLeft.join(" | ").toStdString();
 
     // Switching to the page printer swaps the printing rows at once.
     auto* thermal = page.findChild<QWidget*>("settingSwitch_thermal_printer");

@@ -265,6 +265,7 @@ const ContentKeyRow kContentKeyRows[] = {
     {"timeOfDayFormat", {"12:00 AM", "১২:০০ পূর্বাহ্ণ"}},
     {"allow_invoice_preview", {"Allow Invoice Preview", "ইনভয়েস প্রিভিউ দেখান"}},  // label chosen here
     {"app_language", {"App Language", "অ্যাপের ভাষা"}},
+    {"decimal_point", {"Decimal Point", "দশমিক বিন্দু"}},  // label chosen here
     {"application_settings", {"Application Settings", "অ্যাপ্লিকেশন সেটিংস"}},
     {"batch_wise_stock", {"Batch Wise Stock", "ব্যাচভিত্তিক স্টক"}},  // label chosen here
     {"business_type", {"Business Type", "ব্যবসার ধরন"}},

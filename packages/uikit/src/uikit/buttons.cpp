@@ -44,8 +44,8 @@ void PrimaryButton::restyle() {
     setFont(appFont(14, 600));
     setMinimumHeight(48);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px; padding: 8px 16px; }"
-                                 "QPushButton:disabled { background: #E1E1E1; color: #9E9E9E; }")
-                      .arg(colour_.name()));
+                                 "QPushButton:disabled { background: %2; color: %3; }")
+                      .arg(colour_.name(), css(colors::neutralFill), css(colors::disabledGrey)));
 }
 
 // ---- IconTileButton ----
@@ -59,8 +59,9 @@ IconTileButton::IconTileButton(KitIcon icon, std::optional<Tx> label, double siz
     setIconSize(QSize(int(metrics_.icon), int(metrics_.icon)));
     setFixedHeight(int(size));
     setFont(appFont(metrics_.labelSize, 600));
-    setStyleSheet(QStringLiteral("QToolButton { background: #3859E1; color: white; border-radius: %1px; border: none;"
+    setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; border-radius: %2px; border: none;"
                                  " padding-left: 8px; padding-right: 8px; }")
+                      .arg(css(colors::primary))
                       .arg(metrics_.radius));
     setIconOnly(!label_);
     onLanguageChanged(this, [this] { setIconOnly(iconOnly_); });
@@ -109,20 +110,23 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent), track_(co
 void ToggleSwitch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(2, 6, width() - 4, height() - 12);
-    QColor trackColour = isChecked() ? track_ : QColor(0xE1, 0xE1, 0xE1);
+    const QRectF track(2, 4, width() - 4, height() - 8);
+    QColor trackColour = isChecked() ? track_ : colors::pickerDivider;
     if (!isEnabled()) trackColour.setAlpha(120);
     p.setPen(Qt::NoPen);
     p.setBrush(trackColour);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const double d = height() - 8;
+    // The thumb lies inside the track, 3 px from its edge at either end.
+    constexpr double inset = 3;
+    const double d = track.height() - 2 * inset;
     // Between animations the thumb sits where the value says (also for a value set before showing).
     const double at = thumb_->state() == QAbstractAnimation::Running ? position_ : (isChecked() ? 1.0 : 0.0);
-    const double x = 4 + at * (width() - 8 - d);
-    p.setBrush(QColor(0, 0, 0, 30));
-    p.drawEllipse(QRectF(x, 5, d, d));
+    const double x = track.left() + inset + at * (track.width() - 2 * inset - d);
+    const double y = track.top() + inset;
+    p.setBrush(colors::thumbShadow);
+    p.drawEllipse(QRectF(x, y + 1, d, d));
     p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(x, 4, d, d));
+    p.drawEllipse(QRectF(x, y, d, d));
 }
 
 // ---- LabeledSwitchRow / SectionCard ----
@@ -182,7 +186,7 @@ RadioOptionRow::RadioOptionRow(Tx label, bool selected, std::function<void()> on
     setChecked(selected);
     setFont(appFont(14));
     bindText(this, label);
-    setStyleSheet(QStringLiteral("QRadioButton::indicator:checked { background: #1245B7; border-radius: 7px; }"));
+    setStyleSheet(QStringLiteral("QRadioButton::indicator:checked { background: %1; border-radius: 7px; }").arg(css(colors::radioChecked)));
     connect(this, &QRadioButton::clicked, this, [this, onChosen] {
         // Not toggleable: a click on the selected radio keeps it selected.
         setChecked(!isChecked());
@@ -196,9 +200,10 @@ QLabel* linkText(Tx text, Tx link, std::function<void()> onLinkTap, QWidget* par
     label->setTextFormat(Qt::RichText);
     label->setFont(appFont(14, 500));
     onLanguageChanged(label, [label, text, link] {
-        label->setText(QStringLiteral("<span style=\"color:#44444F\">%1</span> <a href=\"link\" style=\"color:#3859E1;"
-                                      "text-decoration:none\">%2</a>")
-                           .arg(tr2(text).toHtmlEscaped(), tr2(link).toHtmlEscaped()));
+        label->setText(QStringLiteral("<span style=\"color:%1\">%3</span> <a href=\"link\" style=\"color:%2;"
+                                      "text-decoration:none\">%4</a>")
+                           .arg(css(colors::labelText), css(colors::primary), tr2(text).toHtmlEscaped(),
+                                tr2(link).toHtmlEscaped()));
     });
     QObject::connect(label, &QLabel::linkActivated, label, [onLinkTap](const QString&) { if (onLinkTap) onLinkTap(); });
     return label;
@@ -247,8 +252,9 @@ FormSettingMenu::FormSettingMenu(std::vector<OptionKey> choices, std::function<v
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("formSettingMenu"));
     menu_->setStyleSheet(QStringLiteral("QMenu { background: white; border-radius: 12px; padding: 4px; }"
-                                        "QMenu::item { min-height: 40px; padding: 4px 16px; color: #77777D; }"
-                                        "QMenu::item:selected { background: #ECEFFC; }"));
+                                        "QMenu::item { min-height: 40px; padding: 4px 16px; color: %1; }"
+                                        "QMenu::item:selected { background: %2; }")
+                             .arg(css(colors::secondaryText), css(colors::splash)));
     setPopupMode(QToolButton::InstantPopup);
     setMenu(menu_);
     setAutoRaise(true);

@@ -61,7 +61,7 @@ private:
 QToolButton* roundedIconBadge(KitIcon icon, QColor background, QColor iconColour, int size,
                               std::function<void()> onPressed, QWidget* parent = nullptr);
 
-// The painted on/off switch: white thumb; track in the colour while on, #E1E1E1 while off.
+// The painted on/off switch: white thumb; track in the colour while on, colors::neutralFill while off.
 class ToggleSwitch : public QAbstractButton {
     Q_OBJECT
 public:

@@ -136,16 +136,16 @@ CalculatorPad::CalculatorPad(QLineEdit* field, std::function<void(double)> onCha
             key->setProperty("keyLabel", text);
             key->setFocusPolicy(Qt::NoFocus);
             key->setCursor(Qt::PointingHandCursor);
-            QString colour = QStringLiteral("#15141F");
+            QString colour = css(colors::onSurface);
             QString background = QStringLiteral("transparent");
-            if (text == QLatin1String("C") || text == QString::fromUtf8("⌫")) colour = QStringLiteral("#FF5A60");
+            if (text == QLatin1String("C") || text == QString::fromUtf8("⌫")) colour = css(colors::alertRed);
             if (text == QLatin1String("=")) {
                 colour = QStringLiteral("white");
                 background = colors::primary.name();
             }
             key->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 12px; }"
-                                              "QPushButton:pressed { background: #ECEFFC; }")
-                                   .arg(colour, background));
+                                              "QPushButton:pressed { background: %3; }")
+                                   .arg(colour, background, css(colors::splash)));
             connect(key, &QPushButton::clicked, this, [this, text] {
                 if (text == QLatin1String("C")) editor_.clear();
                 else if (text == QString::fromUtf8("⌫")) editor_.backspace();

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "uikit/assets.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
 #include "uikit/theme.h"
@@ -17,10 +18,10 @@ namespace uikit {
 
 QColor conditionColor(ConditionTextType tone) {
     switch (tone) {
-        case ConditionTextType::positive: return QColor(0x2E, 0xD3, 0x8C);
-        case ConditionTextType::negative: return QColor(0xFF, 0x5A, 0x60);
-        case ConditionTextType::neutral: return QColor(0x38, 0x59, 0xE1);
-        case ConditionTextType::caution: return QColor(0xE5, 0x83, 0x00);
+        case ConditionTextType::positive: return colors::positive;
+        case ConditionTextType::negative: return colors::alertRed;
+        case ConditionTextType::neutral: return colors::primary;
+        case ConditionTextType::caution: return colors::caution;
     }
     return Qt::black;
 }
@@ -65,7 +66,7 @@ void AccentCard::paintEvent(QPaintEvent*) {
     const QPointF offset = shadowOffset() * 0.5;
     for (int i = 1; i <= 2; ++i) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 6));
+        p.setBrush(colors::cardShadow);
         p.drawRoundedRect(box.translated(offset * i), radius, radius);
     }
     auto [from, to] = gradientLine();
@@ -157,13 +158,13 @@ void DashedLine::paintEvent(QPaintEvent*) {
     const DashCount count = dashedLineCount(width());
     const int used = count.dashes * 2 + count.gaps * 2;
     int x = (width() - used) / 2;
-    for (int i = 0; i < count.dashes; ++i, x += 4) p.fillRect(QRect(x, 0, 2, 1), QColor(0xAD, 0xBA, 0xF3));
+    for (int i = 0; i < count.dashes; ++i, x += 4) p.fillRect(QRect(x, 0, 2, 1), colors::dashedRule);
 }
 
 QFrame* kitDivider(QWidget* parent) {
     auto* rule = new QFrame(parent);
     rule->setFixedHeight(2);
-    rule->setStyleSheet(QStringLiteral("background: #E1E1E1; border: none;"));
+    rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(css(colors::pickerDivider)));
     return rule;
 }
 
@@ -254,6 +255,23 @@ void DateRangeLabel::rebuild() {
 
 // ---- EmptyRecordsView ----
 
+namespace {
+
+// The "no record" picture, 40 px wide, painted in the primary colour (its shape kept by its alpha).
+QPixmap noRecordPicture(qreal ratio) {
+    const QPixmap source(assetPath(QStringLiteral("packages/uikit/assets/images/no_record.png")));
+    if (source.isNull()) return kitPixmap(KitIcon::noteOutline, colors::primary, 40, ratio);
+    QPixmap picture = source.scaledToWidth(int(40 * ratio), Qt::SmoothTransformation);
+    QPainter p(&picture);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(picture.rect(), colors::primary);
+    p.end();
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+}  // namespace
+
 EmptyRecordsView::EmptyRecordsView(bool searching, const std::optional<QString>& message, QWidget* parent)
     : QWidget(parent), searching_(searching) {
     auto* outer = new QVBoxLayout(this);
@@ -263,7 +281,8 @@ EmptyRecordsView::EmptyRecordsView(bool searching, const std::optional<QString>&
     outer->addWidget(card, 0, Qt::AlignCenter);
     auto* icon = new QLabel(card);
     icon->setObjectName(QStringLiteral("emptyRecordsIcon"));
-    icon->setPixmap(kitPixmap(searching ? KitIcon::search : KitIcon::noteOutline, colors::primary, 40, devicePixelRatioF()));
+    icon->setPixmap(searching ? kitPixmap(KitIcon::search, colors::primary, 40, devicePixelRatioF())
+                              : noRecordPicture(devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     card->contentLayout()->addWidget(icon);
     card->contentLayout()->addSpacing(12);
@@ -282,10 +301,10 @@ QLabel* labelValueText(const QString& label, const QString& value, QColor valueC
     auto* text = new QLabel(parent);
     text->setTextFormat(Qt::RichText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setText(QStringLiteral("<span style=\"font-weight:%1;color:#15141F\">%2: </span>"
-                                 "<span style=\"font-weight:400;color:%3\">%4</span>")
+    text->setText(QStringLiteral("<span style=\"font-weight:%1;color:%2\">%3: </span>"
+                                 "<span style=\"font-weight:400;color:%4\">%5</span>")
                       .arg(labelWeight)
-                      .arg(label.toHtmlEscaped(), valueColor.name(), value.toHtmlEscaped()));
+                      .arg(css(colors::onSurface), label.toHtmlEscaped(), valueColor.name(), value.toHtmlEscaped()));
     text->setFont(appFont(14));
     return text;
 }

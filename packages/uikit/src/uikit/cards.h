@@ -10,6 +10,7 @@
 
 #include "uikit/dates.h"
 #include "uikit/text_binding.h"
+#include "uikit/theme.h"
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -28,7 +29,7 @@ public:
     struct Options {
         BorderShadowGeometry geometry = BorderShadowGeometry::top;
         bool reversed = false;
-        QColor accent = QColor(0x38, 0x59, 0xE1);
+        QColor accent = colors::primary;
         QColor background = Qt::white;
         double borderRadius = 12;
         QMargins innerSpacing{0, 0, 0, 0};
@@ -147,7 +148,7 @@ private:
 };
 
 // "label: value" in one selectable line.
-QLabel* labelValueText(const QString& label, const QString& value, QColor valueColor = QColor(0x15, 0x14, 0x1F),
+QLabel* labelValueText(const QString& label, const QString& value, QColor valueColor = colors::onSurface,
                        int labelWeight = 700, QWidget* parent = nullptr);
 
 }  // namespace uikit

@@ -97,8 +97,9 @@ LabeledDropdownRow::LabeledDropdownRow(const QString& label, const QStringList& 
     combo_ = new QComboBox(this);
     combo_->addItems(itemLabels);
     combo_->setCurrentIndex(selectedIndex);
-    combo_->setStyleSheet(QStringLiteral("QComboBox { border: none; border-bottom: 1px solid #ABB3BB; border-radius: 0px; }"
-                                         "QComboBox:focus { border-bottom: 1px solid #3859E1; }"));
+    combo_->setStyleSheet(QStringLiteral("QComboBox { border: none; border-bottom: 1px solid %1; border-radius: 0px; }"
+                                         "QComboBox:focus { border-bottom: 1px solid %2; }")
+                              .arg(css(colors::fieldBorder), css(colors::primary)));
     row->addWidget(combo_, 1);
     connect(combo_, qOverload<int>(&QComboBox::activated), this, &LabeledDropdownRow::chosen);
     labelView_->setText(shownLabel());

@@ -92,7 +92,7 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
 void ModalOverlay::paintEvent(QPaintEvent*) {
     if (!parentWidget()) return;
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+    painter.fillRect(rect(), colors::scrim);
 }
 
 void ModalOverlay::mousePressEvent(QMouseEvent* event) {
@@ -226,7 +226,7 @@ QLabel* makeTitle(const QString& text, QWidget* parent) {
     auto* title = new QLabel(text, parent);
     title->setFont(appFont(20, 500));
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("color: #15141F;"));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::onSurface)));
     return title;
 }
 
@@ -244,8 +244,9 @@ QPushButton* makeTextButton(const QString& text, QWidget* parent) {
     button->setFont(appFont(14, 700));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; color: #3859E1; padding: 8px 12px; border-radius: 8px; }"
-        "QPushButton:hover { background: #ECEFFC; }"));
+                              "QPushButton { background: transparent; color: %1; padding: 8px 12px; border-radius: 8px; }"
+                              "QPushButton:hover { background: %2; }")
+                              .arg(css(colors::primary), css(colors::splash)));
     return button;
 }
 
@@ -288,7 +289,7 @@ StatusAlertDialog::StatusAlertDialog(StatusAlert alert, QWidget* parent) : QFram
         detail->setObjectName(QStringLiteral("statusAlertDetail"));
         detail->setFont(appFont(12, 400));
         detail->setProperty("role", QStringLiteral("secondaryText"));
-        detail->setStyleSheet(QStringLiteral("color: #77777D;"));
+        detail->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::secondaryText)));
         layout->addWidget(detail);
     }
 

@@ -128,6 +128,13 @@ ModalOverlay* calendarDialog(QWidget* context, QCalendarWidget* calendar, QSize 
     auto* column = new QVBoxLayout(card);
     calendar->setParent(card);
     calendar->setLocale(currentLocale());
+    // The new locale may move the first day of the week, and the view then marks the cell of the
+    // old layout (the day before the chosen one): the week follows the locale and the day is
+    // chosen again.
+    calendar->setFirstDayOfWeek(calendar->locale().firstDayOfWeek());
+    const QDate chosen = calendar->selectedDate();
+    calendar->setSelectedDate(chosen.addDays(chosen > calendar->minimumDate() ? -1 : 1));
+    calendar->setSelectedDate(chosen);
     column->addWidget(calendar);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
@@ -235,9 +242,9 @@ ChoiceFilterMenu::ChoiceFilterMenu(std::vector<OptionKey> choices, OptionKey cur
     : QToolButton(parent), choices_(std::move(choices)), current_(current), onSelected_(std::move(onSelected)) {
     setObjectName(QStringLiteral("choiceFilterMenu"));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setIcon(kitIcon(KitIcon::filter, QColor(0xB1, 0xB1, 0xB1), 14));
+    setIcon(kitIcon(KitIcon::filter, colors::filterIcon, 14));
     setFont(appFont(16, 500));
-    setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid #E1E1E1; border-radius: 2px; padding: 6px 10px; }"));
+    setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid %1; border-radius: 2px; padding: 6px 10px; }").arg(css(colors::pickerDivider)));
     menu_ = new QMenu(this);
     menu_->setStyleSheet(QStringLiteral("QMenu { background: white; border-radius: 6px; } QMenu::item { min-height: 40px; padding: 4px 16px; }"));
     setPopupMode(QToolButton::InstantPopup);

@@ -337,7 +337,7 @@ VoucherNumberDateBar::VoucherNumberDateBar(const QString& voucherNumber, const Q
     number_ = new QLineEdit(voucherNumber, this);
     number_->setObjectName(QStringLiteral("voucherNumber"));
     number_->setFont(appFont(16, 700));
-    number_->setStyleSheet(QStringLiteral("QLineEdit { color: #3859E1; border: none; background: transparent; }"));
+    number_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: none; background: transparent; }").arg(css(colors::primary)));
     number_->setReadOnly(!onNumberChanged);
     if (onNumberChanged) connect(number_, &QLineEdit::textEdited, this, [onNumberChanged](const QString& t) { onNumberChanged(t); });
     row->addWidget(numberLabel_);
@@ -444,7 +444,7 @@ void PeriodSummaryCard::setDateWiseFilterOn(bool on) {
 QFrame* labelValueRow(const QString& label, const QString& value, QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("labelValueRow"));
-    panel->setStyleSheet(QStringLiteral("#labelValueRow { background: #E9F9F8; border-radius: 12px; } QLabel { color: #44444F; }"));
+    panel->setStyleSheet(QStringLiteral("#labelValueRow { background: %1; border-radius: 12px; } QLabel { color: %2; }").arg(css(colors::labelValueTint), css(colors::labelText)));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(14);

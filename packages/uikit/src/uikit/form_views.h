@@ -16,6 +16,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
 #include "uikit/text_fields.h"
+#include "uikit/theme.h"
 
 class QCheckBox;
 class QPushButton;
@@ -182,8 +183,8 @@ class PeriodSummaryCard : public QFrame {
     Q_OBJECT
 public:
     struct Options {
-        QColor tint = QColor(0xEC, 0xEF, 0xFC);
-        QColor accent = QColor(0x38, 0x59, 0xE1);
+        QColor tint = colors::splash;
+        QColor accent = colors::primary;
         QString title;
         double amount = 0;
         DateScopeCallbacks callbacks;

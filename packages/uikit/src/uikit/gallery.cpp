@@ -93,7 +93,7 @@ PdfViewPtr pdfPlain(const QString& text, bool bold = false, PdfTextAlign align =
 QLabel* sectionTitle(Tx title, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFont(appFont(18, 600));
-    label->setStyleSheet(QStringLiteral("color: #3859E1; padding-top: 12px;"));
+    label->setStyleSheet(QStringLiteral("color: %1; padding-top: 12px;").arg(css(colors::primary)));
     bindText(label, title);
     return label;
 }
@@ -113,7 +113,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     body_ = new QWidget;
     body_->setObjectName(QStringLiteral("kitGalleryBody"));
-    body_->setStyleSheet(QStringLiteral("#kitGalleryBody { background: #FBFBFB; }"));
+    body_->setStyleSheet(QStringLiteral("#kitGalleryBody { background: %1; }").arg(css(colors::surface)));
     auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(24, 16, 24, 24);
     column->setSpacing(10);
@@ -206,13 +206,13 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     payment.valueText = formatTakaAmount(45000, currentLocale());
     payment.showIcon = true;
     payment.iconAsset = kArrowUpRightAsset;
-    payment.iconColour = QColor(0xFF, 0x5A, 0x60);
+    payment.iconColour = colors::alertRed;
     payment.showArrow = true;
     SummaryAmountTile::Options collection = payment;
     collection.title = tr2(kTotalDueCollection);
     collection.valueText = formatTakaAmount(12500, currentLocale());
     collection.iconAsset = kArrowDownLeftAsset;
-    collection.iconColour = QColor(0x2E, 0xD3, 0x8C);
+    collection.iconColour = colors::positive;
     collection.showArrow = false;
     collection.plain = true;
     column->addWidget(rowOf({new SummaryAmountTile(payment, body_), new SummaryAmountTile(collection, body_)}, body_));
@@ -282,7 +282,7 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
     auto* discount = new LineEditorFields(body_);
     discount->setState(10, 25, 250);
     column->addWidget(rowOf({partyBalanceLine(QStringLiteral("Karim Traders"), QStringLiteral("01711000000"), 0, 120.5, 2, body_),
-                             summaryAmountTile(tr2(kTotalDue), formatTakaAmount(1200, currentLocale()), QColor(0xFF, 0x5A, 0x60), {}, body_),
+                             summaryAmountTile(tr2(kTotalDue), formatTakaAmount(1200, currentLocale()), colors::alertRed, {}, body_),
                              tree, discount},
                             body_));
 

@@ -202,12 +202,12 @@ QWidget* summaryAmountRow(const QString& label, const QString& valueText, const 
     row->setContentsMargins(0, 8, 0, 0);
     auto* labelView = new QLabel(label, widget);
     labelView->setFont(appFont(14, 500));
-    labelView->setStyleSheet(QStringLiteral("color: #44444F;"));
+    labelView->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::labelText)));
     row->addWidget(labelView, 1, Qt::AlignTop);
     if (note) {
         auto* noteView = new QLabel(*note, widget);
         noteView->setFont(appFont(10));
-        noteView->setStyleSheet(QStringLiteral("color: #77777D;"));
+        noteView->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::secondaryText)));
         noteView->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         row->addWidget(noteView, 1);
     }
@@ -221,7 +221,7 @@ QWidget* summaryAmountRow(const QString& label, const QString& valueText, const 
 
 QColor summaryToneColour(std::optional<bool> tone) {
     if (!tone) return Qt::black;
-    return *tone ? QColor(0x2E, 0xD3, 0x8C) : QColor(0xFF, 0x5A, 0x60);
+    return *tone ? colors::positive : colors::alertRed;
 }
 
 AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget* parent) {
@@ -231,7 +231,7 @@ AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget
     for (const SummaryEntry& entry : entries) {
         auto* tile = new QFrame(card);
         tile->setObjectName(QStringLiteral("summaryTile"));
-        tile->setStyleSheet(QStringLiteral("#summaryTile { background: #EBE9E9; border-radius: 12px; }"));
+        tile->setStyleSheet(QStringLiteral("#summaryTile { background: %1; border-radius: 12px; }").arg(css(colors::softFill)));
         auto* column = new QVBoxLayout(tile);
         auto* label = new QLabel(entry.label, tile);
         label->setFont(appFont(14));

@@ -42,6 +42,11 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
             p.drawPolyline(QPolygonF({QPointF(box.left(), box.top() + box.height() * 0.3), QPointF(c.x(), box.bottom() - box.height() * 0.25),
                                       QPointF(box.right(), box.top() + box.height() * 0.3)}));
             break;
+        case KitIcon::doubleArrow:  // two chevrons pointing right
+            for (const double x : {box.left() + box.width() * 0.15, box.left() + box.width() * 0.5})
+                p.drawPolyline(QPolygonF({QPointF(x, box.top() + box.height() * 0.2), QPointF(x + box.width() * 0.3, c.y()),
+                                          QPointF(x, box.bottom() - box.height() * 0.2)}));
+            break;
         case KitIcon::arrowUp:
             p.drawPolyline(QPolygonF({QPointF(box.left(), box.bottom() - box.height() * 0.3), QPointF(c.x(), box.top() + box.height() * 0.25),
                                       QPointF(box.right(), box.bottom() - box.height() * 0.3)}));

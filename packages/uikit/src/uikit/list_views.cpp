@@ -70,7 +70,7 @@ PartyBalanceText partyBalanceText(double receivable, double payable, const QLoca
     const bool isPayable = net < 0;
     const QString kind = capitalizeFirst(isPayable ? QStringLiteral("payable") : QStringLiteral("receivable"));
     return {kind + QStringLiteral(" = ") + formatTakaAmount(std::abs(net), locale, decimalDigits),
-            isPayable ? QColor(0xFF, 0x5A, 0x60) : QColor(0x2E, 0xD3, 0x8C)};
+            isPayable ? colors::alertRed : colors::positive};
 }
 
 QWidget* partyBalanceLine(const QString& partyName, const QString& mobile, double receivable, double payable,
@@ -81,7 +81,7 @@ QWidget* partyBalanceLine(const QString& partyName, const QString& mobile, doubl
     auto* left = new QVBoxLayout();
     auto* name = new QLabel(partyName, widget);
     name->setFont(appFont(14, 500));
-    name->setStyleSheet(QStringLiteral("color: #44444F;"));
+    name->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::labelText)));
     auto* phone = new QLabel(mobile, widget);
     phone->setFont(appFont(12));
     left->addWidget(name);
@@ -117,7 +117,7 @@ SupplierTableDropdown::SupplierTableDropdown(Tx label, std::vector<DropdownTable
         for (int i = 0; i < int(columns_.size()); ++i) {
             auto* title = new QLabel(columns_[i].header, header_);
             title->setFont(appFont(10, 600));
-            title->setStyleSheet(QStringLiteral("color: #77777D;"));
+            title->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::secondaryText)));
             row->addWidget(title, shares[i]);
         }
         column->addWidget(header_);
@@ -151,7 +151,7 @@ CategoryTreeView::CategoryTreeView(RowPermissions permission, Callbacks callback
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::Fixed);
     header()->resizeSection(1, 40);
-    setStyleSheet(QStringLiteral("QTreeWidget::item { min-height: 40px; } QTreeWidget::item:has-children:open { background: #EBE9E9; }"));
+    setStyleSheet(QStringLiteral("QTreeWidget::item { min-height: 40px; } QTreeWidget::item:has-children:open { background: %1; }").arg(css(colors::softFill)));
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         // Rebuilt from the current list, so a child added elsewhere shows up.
         qDeleteAll(item->takeChildren());
@@ -324,8 +324,9 @@ QPushButton* submitButton(std::function<void()> onPressed, QWidget* parent) {
     button->setIcon(kitIcon(KitIcon::playlistCheck, colors::primary, 18));
     bindText(button, kSubmit);
     button->setFont(appFont(responsiveDouble(parent, 14, 10, 10), 600));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #3859E1; border: 2px solid #3859E1;"
-                                         " border-radius: 16px; padding: 4px 12px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 2px solid %1;"
+                                         " border-radius: 16px; padding: 4px 12px; }")
+                              .arg(css(colors::primary)));
     QObject::connect(button, &QPushButton::clicked, button, [onPressed] { if (onPressed) onPressed(); });
     return button;
 }
@@ -340,8 +341,9 @@ QPushButton* primaryActionButton(Tx label, std::function<void()> onPressed, QWid
 QPushButton* optionTile(const QString& label, std::function<void()> onTap, QWidget* parent) {
     auto* button = new QPushButton(label, parent);
     button->setFixedHeight(40);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #ECEFFC; color: #15141F; border-radius: 10px; padding: 0 10px;"
-                                         " text-align: left; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; padding: 0 10px;"
+                                         " text-align: left; }")
+                              .arg(css(colors::splash), css(colors::onSurface)));
     QObject::connect(button, &QPushButton::clicked, button, [onTap] { if (onTap) onTap(); });
     return button;
 }
@@ -368,12 +370,12 @@ GenerationProgressView::GenerationProgressView(QWidget* parent) : QWidget(parent
     bar_->setRange(0, 1000);
     bar_->setTextVisible(false);
     bar_->setFixedHeight(4);
-    bar_->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #EEEEEE; } QProgressBar::chunk { background: #FBBC22; }"));
+    bar_->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: %2; }").arg(css(colors::paleGrey), css(colors::secondary)));
     column->addWidget(bar_);
     text_ = new QLabel(this);
     text_->setAlignment(Qt::AlignCenter);
     text_->setFont(appFont(17.5, 700));
-    text_->setStyleSheet(QStringLiteral("color: #3859E1;"));
+    text_->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::primary)));
     column->addWidget(text_);
     column->addStretch(1);
     setProgress(0, 0);
@@ -407,7 +409,7 @@ PdfProgressDialog::PdfProgressDialog(QWidget* child, QWidget* parent) : QWidget(
     barrier_ = new QWidget(this);
     barrier_->setObjectName(QStringLiteral("pdfBarrier"));
     barrier_->setAttribute(Qt::WA_StyledBackground);
-    barrier_->setStyleSheet(QStringLiteral("#pdfBarrier { background: rgba(0, 0, 0, 66); }"));
+    barrier_->setStyleSheet(QStringLiteral("#pdfBarrier { background: %1; }").arg(css(colors::lightScrim)));
     auto* centre = new QVBoxLayout(barrier_);
     auto* card = new QFrame(barrier_);
     card->setObjectName(QStringLiteral("pdfCard"));
@@ -467,7 +469,7 @@ SummaryAmountTile::SummaryAmountTile(Options options, QWidget* parent) : QWidget
     }
     title_ = new QLabel(options.title, host);
     title_->setFont(appFont(fontSize, 500));
-    title_->setStyleSheet(QStringLiteral("color: #15141F;"));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::onSurface)));
     row->addWidget(title_);
     row->addStretch(1);
     value_ = new QLabel(options.valueText, host);

@@ -15,6 +15,7 @@
 #include "uikit/dropdowns.h"
 #include "uikit/headers.h"
 #include "uikit/text_fields.h"
+#include "uikit/theme.h"
 
 class QProgressBar;
 class QPushButton;
@@ -142,10 +143,10 @@ public:
         QString title;
         QString valueText;  // already formatted
         bool showIcon = false;
-        QColor valueColour = QColor(0x15, 0x14, 0x1F);
+        QColor valueColour = colors::onSurface;
         bool showArrow = false;
         QString iconAsset;  // a kit SVG, e.g. kArrowUpRightAsset
-        QColor iconColour = QColor(0x38, 0x59, 0xE1);
+        QColor iconColour = colors::primary;
         std::function<void()> onTap;
         bool plain = false;
     };

@@ -54,6 +54,23 @@ QString phoneTextFor(const QString& region, const QString& text) {
     return QString::number(number->country_code()) + QString::fromStdString(national);
 }
 
+QString localPhoneText(const QString& international) {
+    const QString trimmed = international.trimmed();
+    if (trimmed.isEmpty()) return trimmed;
+    PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    const QString withPlus = trimmed.startsWith(QLatin1Char('+')) ? trimmed : QStringLiteral("+") + trimmed;
+    if (util->Parse(withPlus.toStdString(), "ZZ", &number) != PhoneNumberUtil::NO_PARSING_ERROR ||
+        !util->IsValidNumber(number))
+        return trimmed;
+    std::string national;
+    util->Format(number, PhoneNumberUtil::NATIONAL, &national);
+    QString digits;
+    for (const QChar c : QString::fromStdString(national))
+        if (c.isDigit()) digits += c;
+    return digits.isEmpty() ? trimmed : digits;
+}
+
 PhoneNumberField::PhoneNumberField(Tx label, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -24,6 +24,10 @@ const std::vector<PhoneCountry>& phoneCountries();
 bool isValidPhoneNumber(const QString& region, const QString& text);
 // The dial code without "+" followed by the national number; empty when the text does not read.
 QString phoneTextFor(const QString& region, const QString& text);
+// How a stored number (dial code and national number, "+" optional) is shown: in the local form of
+// its country, digits only ("8801711000003" -> "01711000003"); a text that does not read as an
+// international number is shown as it is.
+QString localPhoneText(const QString& international);
 
 class PhoneNumberField : public QWidget, public FormFieldBase {
     Q_OBJECT

@@ -16,12 +16,19 @@
 #include "uikit/dates.h"
 #include "uikit/icons.h"
 #include "uikit/number_format.h"
+#include "uikit/small_views.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
 
 namespace uikit {
 
 namespace {
+constexpr int kEnterPinPictureHeight = 150;
+constexpr Tx kEnterPreviousPin{"Enter previous pin code", "আগের পিন কোড দিন"};
+constexpr Tx kSetNewPin{"Set new pin code", "নতুন পিন কোড দিন"};
+constexpr Tx kConfirmNewPin{"Confirm new pin code", "নতুন পিন কোড নিশ্চিত করুন"};
+constexpr Tx kSetPin{"Set pin code", "পিন কোড দিন"};
+constexpr Tx kConfirmPin{"Confirm pin code", "পিন কোড নিশ্চিত করুন"};
 constexpr Tx kEnterPin{"Enter pin code", "পিন কোড দিন"};
 constexpr Tx kVerifyPin{"Verify pin", "পিন যাচাই করুন"};
 constexpr Tx kForgotPin{"Forgot your PIN?", "আপনার পিন ভুলে গিয়েছেন?"};
@@ -138,6 +145,10 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
 
     const bool entryLike = mode == PinFormType::entry || mode == PinFormType::verify;
     if (entryLike) {
+        auto* illustration = new FittedPicture(QStringLiteral("packages/uikit/assets/images/enter_pin.svg"), 0, content_);
+        illustration->setObjectName(QStringLiteral("enterPinPicture"));
+        illustration->setFixedHeight(kEnterPinPictureHeight);
+        column->addWidget(illustration);
         const QString title = tr2(mode == PinFormType::verify ? kVerifyPin : kEnterPin);
         std::optional<QString> subtitle;
         if (mode == PinFormType::verify) subtitle = verifySubtitle.value_or(QString());
@@ -157,7 +168,7 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
             auto* forgot = new QPushButton(content_);
             forgot->setObjectName(QStringLiteral("forgotPinButton"));
             forgot->setFlat(true);
-            forgot->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #77777D; font-size: 14px; font-weight: 500; }"));
+            forgot->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; font-size: 14px; font-weight: 500; }").arg(css(colors::secondaryText)));
             bindText(forgot, kForgotPin);
             connect(forgot, &QPushButton::clicked, this, [this] { if (callbacks_.onForgotPin) callbacks_.onForgotPin(); });
             column->addWidget(forgot, 0, Qt::AlignHCenter);
@@ -166,11 +177,11 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
         setPinVisible(std::nullopt);
     } else {
         const bool change = mode == PinFormType::change;
-        if (change) oldPin_ = addField(column, QStringLiteral("Enter previous pin code"), callbacks_.onOldPinChanged);
+        if (change) oldPin_ = addField(column, tr2(kEnterPreviousPin), callbacks_.onOldPinChanged);
         if (oldPin_) oldPin_->setObjectName(QStringLiteral("oldPinField"));
-        newPin_ = addField(column, change ? QStringLiteral("Set new pin code") : QStringLiteral("Set pin code"),
+        newPin_ = addField(column, tr2(change ? kSetNewPin : kSetPin),
                            callbacks_.onNewPinChanged);
-        confirmPin_ = addField(column, change ? QStringLiteral("Confirm new pin code") : QStringLiteral("Confirm pin code"),
+        confirmPin_ = addField(column, tr2(change ? kConfirmNewPin : kConfirmPin),
                                callbacks_.onConfirmPinChanged);
         newPin_->setObjectName(QStringLiteral("newPinField"));
         confirmPin_->setObjectName(QStringLiteral("confirmPinField"));
@@ -271,8 +282,8 @@ void OtpCountdown::setRemaining(std::chrono::seconds remaining) {
 void OtpCountdown::render() {
     const QString digits = currentLanguage() == Language::bengali ? toBengaliDigits(countdownText(remaining_))
                                                                   : countdownText(remaining_);
-    setText(QStringLiteral("%1<span style=\"font-weight:500;color:#F2613C\">%2</span>")
-                .arg(tr2(lead_).toHtmlEscaped(), digits));
+    setText(QStringLiteral("%1<span style=\"font-weight:500;color:%2\">%3</span>")
+                .arg(tr2(lead_).toHtmlEscaped(), css(colors::countdown), digits));
 }
 
 ResendCountdownText::ResendCountdownText(QWidget* parent) : QLabel(parent) {
@@ -284,8 +295,8 @@ ResendCountdownText::ResendCountdownText(QWidget* parent) : QLabel(parent) {
 
 void ResendCountdownText::setRemaining(std::chrono::seconds remaining) {
     remaining_ = remaining;
-    setText(QStringLiteral("Resend Code is disabled try again in: <span style=\"font-weight:500;color:#F2613C\">%1</span>")
-                .arg(countdownText(remaining)));
+    setText(QStringLiteral("Resend Code is disabled try again in: <span style=\"font-weight:500;color:%1\">%2</span>")
+                .arg(css(colors::countdown), countdownText(remaining)));
 }
 
 CountdownTimer::CountdownTimer(QObject* parent) : QObject(parent) {

@@ -36,7 +36,7 @@ ModalOverlay* showBarcodeScannerDialog(QWidget* context, BarcodeScanner* scanner
     auto* frame = new QFrame(card);
     frame->setObjectName(QStringLiteral("scanWindow"));
     frame->setFixedSize(250, 250);
-    frame->setStyleSheet(QStringLiteral("#scanWindow { border: 4px solid #4CAF50; border-radius: 12px; }"));
+    frame->setStyleSheet(QStringLiteral("#scanWindow { border: 4px solid %1; border-radius: 12px; }").arg(css(colors::successGreen)));
     stack->addWidget(frame, 0, Qt::AlignCenter);
     stack->addStretch(1);
 
@@ -65,10 +65,10 @@ QWidget* productImageThumb(bool showImage, const QString& productName, const QSt
         box->setObjectName(QStringLiteral("thumbPicture"));
         box->setFixedSize(30, 30);
         box->setAlignment(Qt::AlignCenter);
-        box->setStyleSheet(QStringLiteral("background: #EBE9E9; border-radius: 8px;"));
+        box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(css(colors::softFill)));
         QPixmap picture;
         if (!picturePath.isEmpty()) picture.load(picturePath);
-        box->setPixmap(picture.isNull() ? kitPixmap(KitIcon::image, QColor(0x9E, 0x9E, 0x9E), 20, widget->devicePixelRatioF())
+        box->setPixmap(picture.isNull() ? kitPixmap(KitIcon::image, colors::disabledGrey, 20, widget->devicePixelRatioF())
                                         : picture.scaled(30, 30, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
         box->setProperty("hasPicture", !picture.isNull());
         row->addWidget(box);
@@ -87,13 +87,13 @@ QWidget* saleLineTile(const SaleLineView& line, bool showImage, QWidget* parent)
     top->addWidget(productImageThumb(showImage, line.productName, line.picturePath, widget), 1);
     auto* price = new QLabel(QStringLiteral("Price: ") + formatTakaAmount(line.unitPrice, currentLocale()), widget);
     price->setFont(appFont(12));
-    price->setStyleSheet(QStringLiteral("color: #77777D;"));
+    price->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::secondaryText)));
     top->addWidget(price);
     column->addLayout(top);
     auto* quantity = new QLabel(QStringLiteral("Quantity/Unit: %1 %2").arg(formatNumberForDisplay(line.quantity), line.unitName), widget);
     quantity->setObjectName(QStringLiteral("saleLineQuantity"));
     quantity->setFont(appFont(12));
-    quantity->setStyleSheet(QStringLiteral("color: #77777D;"));
+    quantity->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::secondaryText)));
     column->addWidget(quantity);
     return widget;
 }

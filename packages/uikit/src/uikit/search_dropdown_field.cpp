@@ -26,7 +26,7 @@ public:
             case Qt::DisplayRole: return field_->view_ ? field_->view_(entry) : field_->labels_.value(entry);
             case Qt::EditRole: return field_->labels_.value(entry);
             case Qt::FontRole: return appFont(12, 400);
-            case Qt::ForegroundRole: return QColor(0x15, 0x14, 0x1F);
+            case Qt::ForegroundRole: return colors::onSurface;
             default: return {};
         }
     }

@@ -97,7 +97,7 @@ public:
             case Qt::DisplayRole:
                 return owner_->rowText_ ? owner_->rowText_(entry) : owner_->entries_[entry].displayText;
             case Qt::BackgroundRole:
-                return index.row() == owner_->highlighted_ ? QVariant(QColor(0xC3, 0xD5, 0xFA)) : QVariant();
+                return index.row() == owner_->highlighted_ ? QVariant(colors::selectedFill) : QVariant();
             case Qt::SizeHintRole: return QSize(0, kRowHeight);
             default: return {};
         }
@@ -138,7 +138,7 @@ void SearchableDropdown::init() {
 
     panel_ = new QFrame(nullptr);
     panel_->setObjectName(QStringLiteral("dropdownPanel"));
-    panel_->setStyleSheet(QStringLiteral("#dropdownPanel { background: white; border: 1px solid #DDDDDD; border-radius: 6px; }"));
+    panel_->setStyleSheet(QStringLiteral("#dropdownPanel { background: white; border: 1px solid %1; border-radius: 6px; }").arg(css(colors::dropdownBorder)));
     auto* panelLayout = new QVBoxLayout(panel_);
     panelLayout->setContentsMargins(1, 1, 1, 1);
     list_ = new QListView(panel_);
@@ -147,7 +147,7 @@ void SearchableDropdown::init() {
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setStyleSheet(QStringLiteral("QListView::item { padding-left: 12px; padding-right: 12px; border-bottom: 1px solid #E1E1E1; }"));
+    list_->setStyleSheet(QStringLiteral("QListView::item { padding-left: 12px; padding-right: 12px; border-bottom: 1px solid %1; }").arg(css(colors::pickerDivider)));
     list_->setFont(appFont(14));
     model_ = new MatchModel(this);
     list_->setModel(model_);
@@ -155,7 +155,7 @@ void SearchableDropdown::init() {
     emptyBand_ = new QLabel(panel_);
     emptyBand_->setObjectName(QStringLiteral("dropdownEmptyText"));
     static_cast<QLabel*>(emptyBand_)->setAlignment(Qt::AlignCenter);
-    emptyBand_->setStyleSheet(QStringLiteral("color: #FF5A60;"));
+    emptyBand_->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::alertRed)));
     emptyBand_->setFixedHeight(kRowHeight);
     panelLayout->addWidget(emptyBand_);
     panel_->hide();
@@ -371,7 +371,7 @@ DropdownWithAddButton::DropdownWithAddButton(SearchableDropdown* dropdown, std::
     button->setObjectName(QStringLiteral("dropdownAddButton"));
     button->setIcon(kitIcon(KitIcon::plus, Qt::white, 16));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: #3859E1; color: white; border-radius: 8px; padding: 8px 12px; }"));
+    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; }").arg(css(colors::primary)));
     bindText(button, kAdd);
     connect(button, &QToolButton::clicked, this, [onAdd] { if (onAdd) onAdd(); });
     row->addWidget(button, 0, Qt::AlignTop);

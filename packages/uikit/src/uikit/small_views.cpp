@@ -22,7 +22,7 @@ namespace uikit {
 
 namespace {
 constexpr Tx kEdit{"Edit", "এডিট"};
-const QColor kProductText(0x15, 0x14, 0x1F);
+const QColor kProductText = colors::onSurface;
 }  // namespace
 
 QPixmap tintedSvgPixmap(const QString& packagePath, QColor colour, QSize size, qreal devicePixelRatio) {
@@ -46,7 +46,7 @@ QPixmap primarySvgIconPixmap(const QString& packagePath, qreal devicePixelRatio)
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     // From (-0.7, -0.7) of the box (centre-relative) to the centre, clamped beyond.
     QLinearGradient gradient(QPointF(12 - 0.7 * 12, 12 - 0.7 * 12), QPointF(12, 12));
-    gradient.setColorAt(0, QColor(0xE0, 0x40, 0xFB));
+    gradient.setColorAt(0, colors::iconGradientStart);
     gradient.setColorAt(1, colors::primary);
     p.fillRect(QRectF(0, 0, 24, 24), gradient);
     return base;
@@ -95,7 +95,7 @@ QLabel* iconBoxPrefix(const QString& packagePath, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(30, 32);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("background: #ECEFFC; border-radius: 8px;"));
+    label->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(css(colors::splash)));
     QPixmap icon = tintedSvgPixmap(packagePath, colors::primary, QSize(20, 20), label->devicePixelRatioF());
     if (!icon.isNull()) label->setPixmap(icon);
     return label;
@@ -104,14 +104,15 @@ QLabel* iconBoxPrefix(const QString& packagePath, QWidget* parent) {
 // ---- product card ----
 
 QColor productStockColour(double stock, double minimumStock) {
-    if (std::isnan(stock) || std::isnan(minimumStock) || stock > minimumStock) return QColor(0x2E, 0xD3, 0x8C);
-    return QColor(0xFF, 0x5A, 0x60);
+    if (std::isnan(stock) || std::isnan(minimumStock) || stock > minimumStock) return colors::positive;
+    return colors::alertRed;
 }
 
 QString productCardTitle(const QString& name, const QString& barcode, const QString& brand) {
-    QString title = QStringLiteral("<span style=\"font-size:14px;font-weight:500;color:#15141F\">%1</span>"
-                                   "<span style=\"font-size:12px;color:#77777D\"> | %2")
-                        .arg(name.toHtmlEscaped(), barcode.toHtmlEscaped());
+    QString title = QStringLiteral("<span style=\"font-size:14px;font-weight:500;color:%1\">%3</span>"
+                                   "<span style=\"font-size:12px;color:%2\"> | %4")
+                        .arg(css(colors::onSurface), css(colors::secondaryText), name.toHtmlEscaped(),
+                             barcode.toHtmlEscaped());
     if (!brand.isEmpty()) title += QStringLiteral(" | ") + brand.toHtmlEscaped();
     return title + QStringLiteral("</span>");
 }
@@ -142,7 +143,7 @@ ProductCard::ProductCard(const ProductStockItem& item, bool showSalePrice, std::
     if (showSalePrice) {
         price_ = new QLabel(QStringLiteral("Sale: ") + formatAmountUpTo6(currentLocale(), item.salePrice), this);
         price_->setFont(appFont(12));
-        price_->setStyleSheet(QStringLiteral("color: #E58300;"));
+        price_->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::caution)));
         bottom->addWidget(price_);
     }
     column->addLayout(bottom);
@@ -162,14 +163,15 @@ NavigationMenuTile::NavigationMenuTile(const QString& contentKey, const QString&
                                        std::function<void()> onTap, const QString& iconOnlyKey, QWidget* parent)
     : QPushButton(parent), iconKey_(iconOnlyKey.isEmpty() ? contentKey : iconOnlyKey) {
     if (topLevel) setIcon(QIcon(primarySvgIconPixmap(navigationIconPath(iconKey_), devicePixelRatioF())));
-    else setIcon(kitIcon(KitIcon::arrowDown, QColor(0, 0, 0, 66), 18));
+    else setIcon(kitIcon(KitIcon::arrowDown, colors::faintIcon, 18));
     if (iconOnlyKey.isEmpty()) {
         onLanguageChanged(this, [this, contentKey, name] { setText(contentKeyLabel(contentKey, name)); });
     }
     setFont(appFont(16, topLevel ? 500 : 400));
-    setStyleSheet(QStringLiteral("QPushButton { text-align: left; border-radius: 16px; padding: 6px 12px; color: #15141F;"
-                                 " background: %1; margin-left: %2px; margin-bottom: %3px; }")
-                      .arg(selected ? QStringLiteral("#C3D5FA") : QStringLiteral("transparent"))
+    setStyleSheet(QStringLiteral("QPushButton { text-align: left; border-radius: 16px; padding: 6px 12px; color: %1;"
+                                 " background: %2; margin-left: %3px; margin-bottom: %4px; }")
+                      .arg(css(colors::onSurface))
+                      .arg(selected ? css(colors::selectedFill) : QStringLiteral("transparent"))
                       .arg(topLevel ? 0 : 8)
                       .arg(topLevel ? 4 : 0));
     setEnabled(bool(onTap));
@@ -180,8 +182,9 @@ QLineEdit* searchBox(Tx hint, double radius, std::function<void(const QString&)>
     auto* edit = new QLineEdit(parent);
     bindPlaceholder(edit, hint);
     edit->addAction(kitIcon(KitIcon::search, colors::primary, 20), QLineEdit::LeadingPosition);
-    edit->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: #EBE9E9; border: none; border-radius: %1px;"
-                                       " padding: 10px 16px; color: #15141F; }")
+    edit->setStyleSheet(QStringLiteral("QLineEdit, QLineEdit:focus { background: %1; border: none; border-radius: %3px;"
+                                       " padding: 10px 16px; color: %2; }")
+                            .arg(css(colors::softFill), css(colors::onSurface))
                             .arg(radius));
     QObject::connect(edit, &QLineEdit::textChanged, edit, [onChanged](const QString& t) { if (onChanged) onChanged(t); });
     return edit;
@@ -224,7 +227,7 @@ void PageDots::setActive(int index) {
 void PageDots::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor off(0xE1, 0xE1, 0xE1);
+    const QColor off = colors::neutralFill;
     auto mix = [](QColor a, QColor b, double t) {
         return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                                 a.blueF() + (b.blueF() - a.blueF()) * t);
@@ -278,13 +281,13 @@ void ShopAvatarFrame::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(QRectF(rect()), radius, radius);
     if (picture_.isNull()) {
         const int icon = std::min(width(), 24);
-        p.drawPixmap((width() - icon) / 2, (height() - icon) / 2, kitPixmap(KitIcon::close, QColor(0xFF, 0xAB, 0x40), icon));
+        p.drawPixmap((width() - icon) / 2, (height() - icon) / 2, kitPixmap(KitIcon::close, colors::warningOrange, icon));
     } else {
         p.setClipPath(clip);
         p.drawPixmap(rect(), picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
         p.setClipping(false);
     }
-    p.setPen(QPen(QColor(0xFB, 0xBC, 0x22), ring));
+    p.setPen(QPen(colors::secondary, ring));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2), radius, radius);
 }
@@ -303,8 +306,8 @@ ImagePickerBox::ImagePickerBox(Options options, QWidget* parent) : QWidget(paren
         auto* camera = new QToolButton(this);
         camera->setObjectName(QStringLiteral("pickerCamera"));
         camera->setFixedSize(50, 50);
-        camera->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0,0,0,150); border: 1px solid #3859E1; border-radius: 25px; }"));
-        camera->setIcon(kitIcon(KitIcon::image, QColor(0x9E, 0x9E, 0x9E), 24));
+        camera->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 25px; }").arg(css(colors::cameraBackdrop), css(colors::primary)));
+        camera->setIcon(kitIcon(KitIcon::image, colors::disabledGrey, 24));
         auto onCamera = options_.onCameraTap;
         connect(camera, &QToolButton::clicked, this, [onCamera] { if (onCamera) onCamera(); });
         row->addWidget(camera, 0, Qt::AlignBottom);
@@ -392,8 +395,9 @@ AuthIllustration::AuthIllustration(const QString& illustrationAsset, QWidget* fo
     row->setContentsMargins(0, 0, 0, 0);
     art_ = new FittedPicture(illustrationAsset, 40, this);
     art_->setObjectName(QStringLiteral("authIllustration"));
-    art_->setStyleSheet(QStringLiteral("#authIllustration { background: #EEEEEE; border-top-right-radius: 16px;"
-                                       " border-bottom-right-radius: 16px; }"));
+    art_->setStyleSheet(QStringLiteral("#authIllustration { background: %1; border-top-right-radius: 16px;"
+                                       " border-bottom-right-radius: 16px; }")
+                            .arg(css(colors::paleGrey)));
     row->addWidget(art_, 1);
     formPanel_ = new QWidget(this);
     auto* formLayout = new QVBoxLayout(formPanel_);
@@ -418,7 +422,7 @@ QPushButton* calculatorKey(const QString& label, std::optional<QColor> backgroun
     key->setFont(appFont(percentOfScreenWidth(parent, 1.8, 4, 4), 500));
     key->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 12px; }")
                            .arg(background ? background->name() : QStringLiteral("transparent"),
-                                foreground ? foreground->name() : QStringLiteral("#15141F")));
+                                foreground ? foreground->name() : css(colors::onSurface)));
     QObject::connect(key, &QPushButton::clicked, key, [onTap] { if (onTap) onTap(); });
     return key;
 }
@@ -430,7 +434,7 @@ QPushButton* overInvoiceToggle(std::function<void()> onTap, QWidget* parent) {
     QPixmap picture(assetPath(QStringLiteral("packages/uikit/assets/images/overInvoice.png")));
     button->setIcon(picture.isNull() ? kitIcon(KitIcon::edit, colors::primary, 30) : QIcon(picture));
     button->setIconSize(QSize(30, 30));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #ECEFFC; border: 1px solid #ECEFFC; border-radius: 8px; padding: 0; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %1; border-radius: 8px; padding: 0; }").arg(css(colors::splash)));
     QObject::connect(button, &QPushButton::clicked, button, [onTap] { if (onTap) onTap(); });
     return button;
 }

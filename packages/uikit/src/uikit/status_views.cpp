@@ -36,7 +36,7 @@ QWidget* statusMessageView(QWidget* parent, bool addBottomSpace, StatusTextType 
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setFont(appFont(14, 400));  // fixed size: it does not follow the system text scale
-    text->setStyleSheet(QStringLiteral("color: #15141F;"));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::onSurface)));
     if (message) text->setText(*message);
     else bindText(text, statusText(type));
     layout->addWidget(text, 0, Qt::AlignCenter);

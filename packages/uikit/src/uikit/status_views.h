@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "uikit/text_binding.h"
+#include "uikit/theme.h"
 
 namespace uikit {
 
@@ -30,7 +31,7 @@ class ProgressStatusView : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QColor color = QColor(0x38, 0x59, 0xE1);
+        QColor color = colors::primary;
         std::optional<double> value;  // 0..1
         bool centered = true;
         bool showLabel = false;

@@ -549,10 +549,11 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     view_->setFocusPolicy(Qt::StrongFocus);
     view_->setFrameShape(QFrame::NoFrame);
     view_->setStyleSheet(QStringLiteral(
-        "QTableView { background: white; border: none; }"
-        "QTableView::item { border-bottom: 1px solid #DEE5FF; padding: 0 4px; }"
-        "QHeaderView::section { background: #ADD3FF; font-weight: 700; border: none; padding: 0 4px; }"
-        "QHeaderView { background: #ADD3FF; border-top-left-radius: 12px; border-top-right-radius: 12px; }"));
+                             "QTableView { background: white; border: none; }"
+                             "QTableView::item { border-bottom: 1px solid %1; padding: 0 4px; }"
+                             "QHeaderView::section { background: %2; font-weight: 700; border: none; padding: 0 4px; }"
+                             "QHeaderView { background: %2; border-top-left-radius: 12px; border-top-right-radius: 12px; }")
+                             .arg(css(colors::divider), css(colors::tableHeader)));
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellShownRows(); });

@@ -24,6 +24,7 @@
 #include "uikit/cards.h"
 #include "uikit/headers.h"
 #include "uikit/layout.h"
+#include "uikit/theme.h"
 
 class QKeyEvent;
 
@@ -174,7 +175,7 @@ public:
     void highlight(int row);
     // +step / -step from the highlight (a missing highlight counts as row 0), clamped.
     void move(int step);
-    static QColor highlightColor() { return QColor(0xFF, 0xEB, 0x3B, int(0.35 * 255)); }
+    static QColor highlightColor() { return colors::searchHighlight; }
 
 private:
     std::optional<int> highlighted_;

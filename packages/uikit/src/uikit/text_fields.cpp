@@ -26,8 +26,8 @@ constexpr Tx kCompanyName{"Company Name", "কোম্পানির নাম
 constexpr Tx kPartyName{"Party Name", "পার্টি নাম"};
 constexpr Tx kTitle{"Title", "শিরোনাম"};
 
-const QColor kInputColor(0x15, 0x14, 0x1F);
-const QColor kRestingLabel(0x77, 0x77, 0x7D);
+const QColor kInputColor = colors::onSurface;
+const QColor kRestingLabel = colors::secondaryText;
 
 QString fieldMessage(const Tx& tx) { return ValidatorsConfig::l10n().text(tx); }
 
@@ -90,7 +90,7 @@ OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
     errorLabel_ = new QLabel(this);
     errorLabel_->setObjectName(QStringLiteral("fieldErrorText"));
     errorLabel_->setFont(appFont(10));
-    errorLabel_->setStyleSheet(QStringLiteral("color: #AE0000;"));
+    errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::error)));
     errorLabel_->setWordWrap(true);
     errorLabel_->setMaximumHeight(QFontMetrics(errorLabel_->font()).lineSpacing() * 2 + 2);
     errorLabel_->setContentsMargins(12, 0, 12, 0);

@@ -34,8 +34,13 @@ bool loadKitFonts() {
     return loaded;
 }
 
+QString css(const QColor& colour) {
+    if (colour.alpha() == 255) return colour.name(QColor::HexRgb).toUpper();
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+}
+
 namespace {
-QString hex(const QColor& c) { return c.name(QColor::HexRgb).toUpper(); }
+QString hex(const QColor& c) { return css(c); }
 
 QString buildStyleSheet() {
     const QString primary = hex(colors::primary);
@@ -65,6 +70,21 @@ QMenu::item:selected { background: %7; color: %2; }
 QWidget[role="appBar"] { background: %1; }
 QLabel[role="appBarTitle"] { color: white; font-size: 16px; font-weight: 600; }
 QWidget[role="drawer"] { background: %1; }
+QPushButton[role="drawerTile"] {
+  background: transparent; color: white; border: none; border-radius: 8px; padding: 8px 10px;
+  text-align: left; font-size: 14px; font-weight: 500;
+}
+QPushButton[role="drawerTile"]:hover, QToolButton[role="drawerIcon"]:hover { background: rgba(255, 255, 255, 40); }
+QPushButton[role="drawerTile"]:checked, QToolButton[role="drawerIcon"][selected="true"] { background: white; color: %1; }
+QPushButton[role="drawerTile"][group="true"]:checked { background: rgba(255, 255, 255, 40); color: white; }
+QToolButton[role="drawerIcon"] { background: transparent; border: none; border-radius: 8px; }
+QLabel[role="drawerFooter"] { color: white; font-size: 12px; }
+QWidget[role="drawer"] QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }
+QWidget[role="drawer"] QScrollBar::handle:vertical { background: rgba(255, 255, 255, 110); border-radius: 3px; min-height: 24px; }
+QWidget[role="drawer"] QScrollBar::add-line:vertical, QWidget[role="drawer"] QScrollBar::sub-line:vertical { height: 0; }
+QWidget[role="drawer"] QScrollBar::add-page:vertical, QWidget[role="drawer"] QScrollBar::sub-page:vertical { background: none; }
+QLabel[role="drawerLogo"] { background: white; border-radius: 8px; padding: 2px; }
+QToolButton[role="quickSale"] { background: %7; color: %1; border: none; font-size: 12px; font-weight: 600; }
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }
 QCalendarWidget QToolButton { color: white; background: transparent; font-size: 16px; font-weight: 500; }
 QCalendarWidget QAbstractItemView { selection-background-color: %1; selection-color: white; }

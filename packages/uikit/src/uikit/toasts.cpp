@@ -19,9 +19,9 @@ namespace uikit {
 
 ToastColors scaffoldStatusColors(ScaffoldStatus status) {
     switch (status) {
-        case ScaffoldStatus::success: return {QColor(0x2E, 0x7D, 0x32), Qt::white};
-        case ScaffoldStatus::warning: return {QColor(0xFF, 0xAB, 0x40), colors::onSurface};
-        case ScaffoldStatus::error: return {QColor(0xC6, 0x28, 0x28), Qt::white};
+        case ScaffoldStatus::success: return {colors::successDark, Qt::white};
+        case ScaffoldStatus::warning: return {colors::warningOrange, colors::onSurface};
+        case ScaffoldStatus::error: return {colors::errorDark, Qt::white};
         case ScaffoldStatus::info: break;
     }
     return {colors::primary, Qt::white};
@@ -45,7 +45,7 @@ StatusToastView::StatusToastView(const QString& message, const ToastColors& toas
     label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(toastColors.text.name()));
     layout->addWidget(label_);
     auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 66));
+    shadow->setColor(colors::shadow);
     shadow->setOffset(0, 4);
     shadow->setBlurRadius(10);
     setGraphicsEffect(shadow);
@@ -123,7 +123,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawPolygon(triangle);
-        p.setPen(QPen(QColor(0xFF, 0x5A, 0x60), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(colors::alertRed, 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(11, 8), QPointF(11, 13.5));
         p.drawPoint(QPointF(11, 17));
     }
@@ -133,7 +133,7 @@ protected:
 WarningBanner::WarningBanner(const QString& message, BannerMessenger* messenger, QWidget* window) : QFrame(window) {
     setObjectName(QStringLiteral("warningBanner"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QFrame#warningBanner { background: #FF5A60; }"));
+    setStyleSheet(QStringLiteral("QFrame#warningBanner { background: %1; }").arg(css(colors::alertRed)));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 8, 10);
     layout->setSpacing(12);

@@ -219,6 +219,11 @@ database::RepositoryResult<QList<BusinessType>> BusinessRepository::readLocalBus
         });
 }
 
+core::Subscription BusinessRepository::watchBusinessProfile(const QString& businessId,
+                                                          std::function<void(const Business&)> onValue) {
+    return core::holdAsSubscription(watchCurrentBusiness(businessId, std::move(onValue)));
+}
+
 database::RepositoryResult<> BusinessRepository::updateBusinessProfile(const Business& business) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("updateBusinessProfile"), uikit::tr2(kUpdateBusinessProfileFailed), [&] {

@@ -4,6 +4,7 @@
 #include "accounts/data/account_futures.h"
 #include "core/api/api_client.h"
 #include "core/foundation/logger.h"
+#include "core/foundation/subscription.h"
 #include "core/network/connectivity_service.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
@@ -103,11 +104,22 @@ UserBusiness userBusinessFromRow(const database::engine::QueryResult& result, in
 // phone, address or type id is empty.
 database::ColumnMap businessToTableData(const Business& business);
 
-class BusinessRepository {
+// A business's profile as other screens follow and write it; BusinessRepository is the real one.
+class BusinessProfileStore {
+public:
+    virtual ~BusinessProfileStore() = default;
+    // The business of that id now and after each change of its row.
+    [[nodiscard]] virtual core::Subscription watchBusinessProfile(const QString& businessId,
+                                                                  std::function<void(const Business&)> onValue) = 0;
+    // Writes the business's row; else its failure.
+    virtual database::RepositoryResult<> updateBusinessProfile(const Business& business) = 0;
+};
+
+class BusinessRepository : public BusinessProfileStore {
 public:
     BusinessRepository(const core::ApiClient& client, database::engine::DatabaseClient& database,
                        core::StorageClient& storage, core::ConnectivityService& connectivity);
-    ~BusinessRepository();
+    ~BusinessRepository() override;
 
     // The business of that id now and after each change of "businesses"; a run without exactly
     // one row reports an error instead.
@@ -126,7 +138,10 @@ public:
     // All local business types, in the database's order.
     database::RepositoryResult<QList<BusinessType>> readLocalBusinessTypes();
     // Writes the business's row; else kUpdateBusinessProfileFailed.
-    database::RepositoryResult<> updateBusinessProfile(const Business& business);
+    database::RepositoryResult<> updateBusinessProfile(const Business& business) override;
+    // watchCurrentBusiness as a Subscription.
+    [[nodiscard]] core::Subscription watchBusinessProfile(const QString& businessId,
+                                                          std::function<void(const Business&)> onValue) override;
 
     // GET "/userBusiness/<userId>": "success" true and a "userBusiness" list, else InvalidJsonException.
     QFuture<QList<UserBusinessItem>> fetchUserBusinesses(const QString& userId);

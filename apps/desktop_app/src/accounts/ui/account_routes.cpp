@@ -44,26 +44,26 @@ void attachAccountRoutes(core::AreaRegistry& registry, AccountServices s) {
         return new OnboardingPage(s.session(), navigationOf(c.navigator));
     });
     registry.attach<core::NoArgs>(routes::signIn, [s](core::RouteContext& c, const core::NoArgs&) -> QWidget* {
-        return new SignInPage(new SignInCubit(s.users()), navigationOf(c.navigator));
+        return new SignInPage(std::make_unique<SignInCubit>(s.users()), navigationOf(c.navigator));
     });
     registry.attach<SignUpArgs>(routes::signUp, [s](core::RouteContext& c, const SignUpArgs& args) -> QWidget* {
-        return new SignUpPage(new SignUpCubit(s.users(), s.auth(), args.userPhone.value_or(QString())),
+        return new SignUpPage(std::make_unique<SignUpCubit>(s.users(), s.auth(), args.userPhone.value_or(QString())),
                               navigationOf(c.navigator));
     });
     registry.attach<OtpVerificationArgs>(
         routes::otpVerification, [s](core::RouteContext& c, const OtpVerificationArgs& args) -> QWidget* {
             const OtpType type = args.from == from_values::kSignUp ? OtpType::signUp : OtpType::signIn;
-            return new OtpVerificationPage(new OtpVerificationCubit(s.auth(), type, args.userPhone),
+            return new OtpVerificationPage(std::make_unique<OtpVerificationCubit>(s.auth(), type, args.userPhone),
                                            OtpRoute{args.from, args.userPhone, args.userName, args.referralCode},
                                            navigationOf(c.navigator));
         });
     // Without extras the entry screen serves the start-up of the signed-in user (the registry's session).
     registry.attach<PinEntryArgs>(routes::pinEntry, [s](core::RouteContext& c, const PinEntryArgs& args) -> QWidget* {
-        return new PinEntryPage(new PinEntryCubit(pinServicesOf(s), args.userPhone, args.salt),
+        return new PinEntryPage(std::make_unique<PinEntryCubit>(pinServicesOf(s), args.userPhone, args.salt),
                                 PinRoute{args.from, args.userPhone, args.salt}, s.session(), navigationOf(c.navigator));
     });
     registry.attach<PinSetArgs>(routes::pinSet, [s](core::RouteContext& c, const PinSetArgs& args) -> QWidget* {
-        return new PinSetPage(new PinSetCubit(pinServicesOf(s), args.salt, args.userName, args.userPhone, args.referralCode),
+        return new PinSetPage(std::make_unique<PinSetCubit>(pinServicesOf(s), args.salt, args.userName, args.userPhone, args.referralCode),
                               PinRoute{args.from, args.userPhone, args.salt}, s.session(), navigationOf(c.navigator));
     });
     registry.attach<core::NoArgs>(routes::selectBusiness, [s](core::RouteContext& c, const core::NoArgs&) -> QWidget* {
@@ -76,14 +76,14 @@ void attachAccountRoutes(core::AreaRegistry& registry, AccountServices s) {
         const AccountNavigation navigation = navigationOf(c.navigator);
         auto openCreate = [s, storage, navigation](QWidget* over, std::function<void()> onCreated) {
             auto* sheet = new CreateBusinessSheet(
-                new BusinessEntryCubit(s.businesses(), s.businessTypes(), s.session().currentUserId()),
+                std::make_unique<BusinessEntryCubit>(s.businesses(), s.businessTypes(), s.session().currentUserId()),
                 std::move(onCreated), over);
             sheet->setSessionCheck([storage] { return storedSessionExpired(*storage); }, &s.auth(), [navigation] {
                 if (navigation.go) navigation.go(QStringLiteral("sign_in"), {});
             });
         };
         auto* page = new SelectBusinessPage(
-            new BusinessSelectionCubit(s.auth(), s.businesses(), s.sync(), s.session().currentUserId()), navigation,
+            std::make_unique<BusinessSelectionCubit>(s.auth(), s.businesses(), s.sync(), s.session().currentUserId()), navigation,
             watch, [storage] { return storedSessionExpired(*storage); }, openCreate);
         if (s.downloadProgress) page->setDownloadProgressSource(s.downloadProgress);
         return page;

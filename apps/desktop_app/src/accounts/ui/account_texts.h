@@ -40,7 +40,8 @@ inline constexpr Tx noCode{"I didn’t receive any code. ", "কোনো কো
 inline constexpr Tx resendCode{"Resend Code", "পুনরায় কোড পাঠান "};
 // The 20-second wait before a new code may be asked for (the code itself stays valid longer).
 inline constexpr Tx resendIn{"Resend code in: ", "আবার কোড পাঠানো যাবে: "};
-inline constexpr Tx resendNote = txSame("Resend Code will be disabled for 60 Minutes after 3 failed attempt");
+inline constexpr Tx resendNote{"Resend Code will be disabled for 60 Minutes after 3 failed attempt",
+                                "৩ বার ব্যর্থ চেষ্টার পর ৬০ মিনিটের জন্য কোড আবার পাঠানো বন্ধ থাকবে"};
 inline constexpr Tx toAddBusinessUser{"to add Business User", "ব্যবসায়িক ব্যবহারকারী যোগ করতে"};
 inline constexpr Tx selectYourBusiness{"Select Your Business", "আপনার ব্যবসা নির্বাচন করুন"};
 inline constexpr Tx type{"Type", "টাইপ"};

@@ -8,7 +8,9 @@
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/labels.h"
 #include "uikit/layout.h"
+#include "uikit/phone_field.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
@@ -31,7 +33,7 @@ constexpr Tx kNeedsInternet{"This operation required internet connection", "এ�
 constexpr Tx kYourBusiness{"Your business", "আপনার ব্যবসা"};
 constexpr Tx kSearch{"Search", "সার্চ করুন"};
 constexpr Tx kBusiness{"Business", "বিজনেস"};
-constexpr Tx kSn{"SN", "SN"};
+constexpr Tx kSn{"SN", "ক্রমিক"};
 constexpr Tx kName{"Name", "নাম"};
 constexpr Tx kAddress{"Address", "ঠিকানা"};
 constexpr Tx kPhoneNumber{"Phone number", "ফোন নম্বর"};
@@ -50,7 +52,8 @@ constexpr Tx kLoading = uikit::txSame("Loading ");
 QString roleKindLabelOf(const QString& roleName) {
     QString kind = roleName.section(QLatin1Char('_'), 0, 0);
     if (!kind.isEmpty()) kind[0] = kind[0].toUpper();
-    return kind;
+    // The owner's badge is in the catalogue; other roles carry the names their business gave them.
+    return kind == QLatin1String("Owner") ? uikit::enumLabel(uikit::OptionKey::owner) : kind;
 }
 
 uikit::RowPermissions rowPermissions(const core::MenuPermission& p) {
@@ -59,11 +62,10 @@ uikit::RowPermissions rowPermissions(const core::MenuPermission& p) {
 
 }  // namespace
 
-BusinessManagementPage::BusinessManagementPage(UserBusinessListCubit* cubit, core::MenuPermission permission, Deps deps,
+BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListCubit> cubit, core::MenuPermission permission, Deps deps,
                                                QWidget* parent)
-    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)), deps_(std::move(deps)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), deps_(std::move(deps)) {
     setObjectName(QStringLiteral("businessManagementPage"));
-    cubit_->setParent(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     body_ = new QStackedWidget(this);
@@ -113,7 +115,7 @@ BusinessManagementPage::BusinessManagementPage(UserBusinessListCubit* cubit, cor
     }
     shown_ = cubit_->state();
     render(UserBusinessListState{}, shown_);
-    cubit_->subscribe([this](const UserBusinessListState& next) {
+    stateWatch_ = cubit_->subscribe([this](const UserBusinessListState& next) {
         const UserBusinessListState previous = shown_;
         shown_ = next;
         render(previous, next);
@@ -125,7 +127,7 @@ void BusinessManagementPage::render(const UserBusinessListState& previous, const
     // After this state has reached every listener: a load started inside the delivery would
     // hand the later listeners its state in place of this one.
     if (!previous.online && now.online)
-        QTimer::singleShot(0, cubit_, [cubit = cubit_] { cubit->loadBusinesses(true); });
+        QTimer::singleShot(0, cubit_, [cubit = cubit_.get()] { cubit->loadBusinesses(true); });
     if (!now.online) {
         body_->setCurrentWidget(offline_);
         return;
@@ -167,7 +169,7 @@ void BusinessManagementPage::rebuildTable(const UserBusinessListState& state) {
                 case 0: return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
                 case 1: return uikit::TableCell{b.businessName};
                 case 2: return uikit::TableCell{b.businessAddress};
-                case 3: return uikit::TableCell{b.businessPhone};
+                case 3: return uikit::TableCell{uikit::localPhoneText(b.businessPhone)};
                 case 4: {
                     const QString kind = b.roleName.section(QLatin1Char('_'), 0, 0);
                     return uikit::TableCell{roleKindLabelOf(b.roleName), kind == QLatin1String("owner")
@@ -239,8 +241,9 @@ public:
         setObjectName(QStringLiteral("businessDetailTile"));
         setFixedHeight(100);
         setStyleSheet(QStringLiteral(
-            "#businessDetailTile { background: white; border-radius: 12px; "
-            "border: 1px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3859E1, stop:1 rgba(56,89,225,0)); }"));
+                          "#businessDetailTile { background: white; border-radius: 12px; "
+                          "border: 1px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+                          .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::withAlpha(uikit::colors::primary, 0))));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 12);
         auto* labelView = new QLabel(label, this);
@@ -270,8 +273,8 @@ BusinessDetailsPage::BusinessDetailsPage(UserBusinessItem business, QWidget* par
     picture->setObjectName(QStringLiteral("shopPicture"));
     picture->setFixedSize(100, 100);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 8px;"));
-    picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::image, QColor(0x38, 0x59, 0xE1), 48, devicePixelRatioF()));
+    picture->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(uikit::css(uikit::colors::pictureBackground)));
+    picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::image, uikit::colors::primary, 48, devicePixelRatioF()));
     card->contentLayout()->addWidget(picture);
     grid_ = new QGridLayout;
     grid_->setSpacing(8);

@@ -1,11 +1,13 @@
 #pragma once
 // The business management page (the user's businesses, switching and deleting) and the
 // read-only page of one business. Each page owns its state object.
+#include "core/foundation/page_state.h"
 #include "accounts/state/business_list_cubit.h"
 #include "core/foundation/subscription.h"
 #include "core/navigation/menu_permission.h"
 #include "core/navigation/navigator.h"
 
+#include <memory>
 #include <QLabel>
 #include <QWidget>
 
@@ -49,7 +51,7 @@ public:
         ReconnectForBusiness reconnect;
         std::function<double()> downloadProgress;  // the sync's download progress, 0 to 1
     };
-    BusinessManagementPage(UserBusinessListCubit* cubit, core::MenuPermission permission, Deps deps,
+    BusinessManagementPage(std::unique_ptr<UserBusinessListCubit> cubit, core::MenuPermission permission, Deps deps,
                            QWidget* parent = nullptr);
     UserBusinessListCubit& cubit() const { return *cubit_; }
     uikit::FlexTable* table() const { return table_; }
@@ -65,7 +67,8 @@ private:
     void rebuildTable(const UserBusinessListState& state);
     // The actions of a row of the table, read when the row is drawn or pressed.
     std::vector<uikit::RowActionItem> rowActions(int row);
-    UserBusinessListCubit* cubit_;
+    core::PageState<UserBusinessListCubit> cubit_;
+    core::Subscription stateWatch_;
     core::MenuPermission permission_;
     Deps deps_;
     core::Subscription businessWatch_;

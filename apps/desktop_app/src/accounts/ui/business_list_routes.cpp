@@ -44,16 +44,16 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
                 return core::Subscription([watch] { watch->cancel(); });
             };
             deps.openCreate = [s](QWidget* over, std::function<void()> onCreated) {
-                new CreateBusinessSheet(new BusinessEntryCubit(s.businesses(), s.businessTypes(), s.session().currentUserId()),
+                new CreateBusinessSheet(std::make_unique<BusinessEntryCubit>(s.businesses(), s.businessTypes(), s.session().currentUserId()),
                                         std::move(onCreated), over);
             };
             deps.reconnect = [sync](const QString& businessId, bool requireOnline) {
                 return sync->reconnectSyncForBusiness(businessId, requireOnline);
             };
             deps.downloadProgress = s.downloadProgress;
-            auto* cubit = new UserBusinessListCubit(s.businesses(), s.session().currentBusinessId(),
+            auto cubit = std::make_unique<UserBusinessListCubit>(s.businesses(), s.session().currentBusinessId(),
                                                     s.session().currentUserId(), s.connectivity(), *sync);
-            return new BusinessManagementPage(cubit, args.permission, deps);
+            return new BusinessManagementPage(std::move(cubit), args.permission, deps);
         });
     registry.attach<BusinessDetailsArgs>(routes::businessDetails,
                                          [](core::RouteContext&, const BusinessDetailsArgs& args) -> QWidget* {
@@ -61,18 +61,18 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
                                          });
     registry.attach<core::PermissionArgs>(
         routes::userManagement, [s](core::RouteContext& c, const core::PermissionArgs& args) -> QWidget* {
-            auto* cubit = new BusinessUserListCubit(s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
+            auto cubit = std::make_unique<BusinessUserListCubit>(s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
                                                     s.session().currentUserId());
-            return new BusinessUserListPage(cubit, args.permission, navigationOf(c.navigator));
+            return new BusinessUserListPage(std::move(cubit), args.permission, navigationOf(c.navigator));
         });
     registry.attach<UserEntryArgs>(routes::userEntry, [s](core::RouteContext& c, const UserEntryArgs& args) -> QWidget* {
-        auto* cubit = new BusinessUserEntryCubit(s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
+        auto cubit = std::make_unique<BusinessUserEntryCubit>(s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
                                                  args.entry ? std::optional<BusinessUserModel>(*args.entry) : std::nullopt);
-        return new BusinessUserEntryPage(cubit, navigationOf(c.navigator));
+        return new BusinessUserEntryPage(std::move(cubit), navigationOf(c.navigator));
     });
     registry.attach<core::PermissionArgs>(
         routes::closeFinancialYear, [](core::RouteContext&, const core::PermissionArgs& args) -> QWidget* {
-            return new CloseFinancialYearPage(new CloseFinancialYearCubit, args.permission);
+            return new CloseFinancialYearPage(std::make_unique<CloseFinancialYearCubit>(), args.permission);
         });
 }
 

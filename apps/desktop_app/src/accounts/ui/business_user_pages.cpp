@@ -37,7 +37,7 @@ namespace {
 using uikit::Tx;
 
 constexpr Tx kTotalUsers{"Total users", "মোট ব্যবহারকারী"};
-constexpr Tx kSn{"SN", "SN"};
+constexpr Tx kSn{"SN", "ক্রমিক"};
 constexpr Tx kName{"Name", "নাম"};
 constexpr Tx kAddress{"Address", "ঠিকানা"};
 constexpr Tx kPhoneNumber{"Phone number", "ফোন নম্বর"};
@@ -64,11 +64,10 @@ void callPhoneNumber(QWidget* context, const QString& phone) {
     if (!opened && guard) uikit::showStatusToast(guard, kCouldNotCall, std::nullopt, uikit::ScaffoldStatus::error);
 }
 
-BusinessUserListPage::BusinessUserListPage(BusinessUserListCubit* cubit, core::MenuPermission permission,
+BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit> cubit, core::MenuPermission permission,
                                            ManagementNavigation navigation, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)), navigation_(std::move(navigation)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), navigation_(std::move(navigation)) {
     setObjectName(QStringLiteral("businessUserListPage"));
-    cubit_->setParent(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     body_ = new QStackedWidget(this);
@@ -106,7 +105,7 @@ BusinessUserListPage::BusinessUserListPage(BusinessUserListCubit* cubit, core::M
 
     shown_ = cubit_->state();
     render(BusinessUserListState{}, shown_);
-    cubit_->subscribe([this](const BusinessUserListState& next) {
+    stateWatch_ = cubit_->subscribe([this](const BusinessUserListState& next) {
         const BusinessUserListState previous = shown_;
         shown_ = next;
         render(previous, next);
@@ -146,7 +145,7 @@ void BusinessUserListPage::rebuildTable(const BusinessUserListState& state) {
                 case 0: return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
                 case 1: return uikit::TableCell{u.userName};
                 case 2: return uikit::TableCell{u.billingAddress};
-                case 3: return uikit::TableCell{u.userPhone};
+                case 3: return uikit::TableCell{uikit::localPhoneText(u.userPhone)};
                 case 4: {
                     const bool ownOwnerRow = u.id == me && isOwnerRole(u.roleName);
                     return uikit::TableCell{roleLabel(u.roleName), ownOwnerRow ? uikit::ConditionTextType::negative
@@ -203,11 +202,10 @@ void BusinessUserListPage::remove(const BusinessUserModel& user) {
         this);
 }
 
-BusinessUserEntryPage::BusinessUserEntryPage(BusinessUserEntryCubit* cubit, ManagementNavigation navigation,
+BusinessUserEntryPage::BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCubit> cubit, ManagementNavigation navigation,
                                              QWidget* parent)
-    : QWidget(parent), cubit_(cubit), navigation_(std::move(navigation)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)) {
     setObjectName(QStringLiteral("businessUserEntryPage"));
-    cubit_->setParent(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     auto* top = new QHBoxLayout;
@@ -242,8 +240,8 @@ BusinessUserEntryPage::BusinessUserEntryPage(BusinessUserEntryCubit* cubit, Mana
         auto* searchButton = new QToolButton(form_);
         searchButton->setObjectName(QStringLiteral("searchUser"));
         searchButton->setFixedSize(52, 52);
-        searchButton->setIcon(uikit::kitIcon(uikit::KitIcon::search, QColor(0x38, 0x59, 0xE1), 24));
-        searchButton->setStyleSheet(QStringLiteral("QToolButton { background: #E1E1E1; border-radius: 12px; }"));
+        searchButton->setIcon(uikit::kitIcon(uikit::KitIcon::search, uikit::colors::primary, 24));
+        searchButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 12px; }").arg(uikit::css(uikit::colors::neutralFill)));
         connect(searchButton, &QToolButton::clicked, this, &BusinessUserEntryPage::search);
         searchRow->addWidget(phone_, 1);
         searchRow->addWidget(searchButton, 0, Qt::AlignTop);
@@ -270,7 +268,7 @@ BusinessUserEntryPage::BusinessUserEntryPage(BusinessUserEntryCubit* cubit, Mana
     auto* call = new QToolButton(card);
     call->setObjectName(QStringLiteral("callUser"));
     call->setFixedSize(24, 24);
-    call->setIcon(uikit::kitIcon(uikit::KitIcon::message, QColor(0x38, 0x59, 0xE1), 16));
+    call->setIcon(uikit::kitIcon(uikit::KitIcon::message, uikit::colors::primary, 16));
     call->setAutoRaise(true);
     connect(call, &QToolButton::clicked, this, [this] {
         if (cubit_->state().user) callPhoneNumber(this, cubit_->state().user->userPhone);
@@ -301,7 +299,7 @@ BusinessUserEntryPage::BusinessUserEntryPage(BusinessUserEntryCubit* cubit, Mana
 
     shown_ = cubit_->state();
     render(BusinessUserEntryState{}, shown_);
-    cubit_->subscribe([this](const BusinessUserEntryState& next) {
+    stateWatch_ = cubit_->subscribe([this](const BusinessUserEntryState& next) {
         const BusinessUserEntryState previous = shown_;
         shown_ = next;
         render(previous, next);
@@ -354,7 +352,7 @@ void BusinessUserEntryPage::render(const BusinessUserEntryState& previous, const
     if (now.user) {
         cardName_->setText(now.user->userName);
         cardAddress_->setText(uikit::tr2(kAddress) + QStringLiteral(": ") + now.user->billingAddress);
-        cardPhone_->setText(uikit::tr2(kPhoneNumber) + QStringLiteral(": ") + now.user->userPhone);
+        cardPhone_->setText(uikit::tr2(kPhoneNumber) + QStringLiteral(": ") + uikit::localPhoneText(now.user->userPhone));
     }
     const QList<BusinessRole> roles = now.roles.value_or(QList<BusinessRole>{});
     {

@@ -1,10 +1,12 @@
 #pragma once
 // The business user list and the dialog page that adds a user found by phone or changes a
 // user's role.
+#include "core/foundation/page_state.h"
 #include "accounts/state/business_user_cubits.h"
 #include "accounts/ui/business_list_pages.h"
 #include "core/navigation/menu_permission.h"
 
+#include <memory>
 #include <QWidget>
 #include <vector>
 #include <memory>
@@ -30,7 +32,7 @@ void callPhoneNumber(QWidget* context, const QString& phone);
 class BusinessUserListPage : public QWidget {
     Q_OBJECT
 public:
-    BusinessUserListPage(BusinessUserListCubit* cubit, core::MenuPermission permission, ManagementNavigation navigation,
+    BusinessUserListPage(std::unique_ptr<BusinessUserListCubit> cubit, core::MenuPermission permission, ManagementNavigation navigation,
                          QWidget* parent = nullptr);
     BusinessUserListCubit& cubit() const { return *cubit_; }
     uikit::FlexTable* table() const { return table_; }
@@ -45,7 +47,8 @@ private:
     void rebuildTable(const BusinessUserListState& state);
     // The actions of a row of the table, read when the row is drawn or pressed.
     std::vector<uikit::RowActionItem> rowActions(int row);
-    BusinessUserListCubit* cubit_;
+    core::PageState<BusinessUserListCubit> cubit_;
+    core::Subscription stateWatch_;
     core::MenuPermission permission_;
     ManagementNavigation navigation_;
     QStackedWidget* body_;
@@ -63,7 +66,7 @@ private:
 class BusinessUserEntryPage : public QWidget {
     Q_OBJECT
 public:
-    BusinessUserEntryPage(BusinessUserEntryCubit* cubit, ManagementNavigation navigation, QWidget* parent = nullptr);
+    BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCubit> cubit, ManagementNavigation navigation, QWidget* parent = nullptr);
     BusinessUserEntryCubit& cubit() const { return *cubit_; }
     uikit::PhoneNumberField* phoneField() const { return phone_; }
     uikit::LabeledChoiceField* roleField() const { return role_; }
@@ -74,7 +77,8 @@ public:
 
 private:
     void render(const BusinessUserEntryState& previous, const BusinessUserEntryState& now);
-    BusinessUserEntryCubit* cubit_;
+    core::PageState<BusinessUserEntryCubit> cubit_;
+    core::Subscription stateWatch_;
     ManagementNavigation navigation_;
     QStackedWidget* body_;
     QWidget* loading_;

@@ -6,20 +6,48 @@
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/text_fields.h"
+#include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace accounts {
 
-CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::function<void()> onCreated, QWidget* over)
-    : QWidget(over), cubit_(cubit), onCreated_(std::move(onCreated)), shown_(cubit->state()) {
-    cubit_->setParent(this);
+namespace {
+
+class SheetBarrier : public QWidget {
+public:
+    SheetBarrier(QWidget* over, std::function<void()> onTap) : QWidget(over), onTap_(std::move(onTap)) {
+        setObjectName(QStringLiteral("sheetBarrier"));
+        setGeometry(over->rect());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), uikit::colors::barrier); }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        if (onTap_) onTap_();
+    }
+
+private:
+    std::function<void()> onTap_;
+};
+
+}  // namespace
+
+CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cubit, std::function<void()> onCreated, QWidget* over)
+    : QWidget(over), cubit_(this, std::move(cubit)), onCreated_(std::move(onCreated)), shown_(cubit_->state()) {
     setAutoFillBackground(true);
     setStyleSheet("CreateBusinessSheet { background: white; }");
     auto* layout = new QVBoxLayout(this);
@@ -28,7 +56,7 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     header->addWidget(title, 1);
     auto* close = new QToolButton(this);
     close->setText(QStringLiteral("✕"));
-    close->setStyleSheet("color: #E53935");
+    close->setStyleSheet(QStringLiteral("color: ") + uikit::css(uikit::colors::danger));
     connect(close, &QToolButton::clicked, this, &QWidget::deleteLater);
     header->addWidget(close);
     layout->addLayout(header);
@@ -45,7 +73,7 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     });
     form->addWidget(types_);
     typeError_ = new QLabel(form_);
-    typeError_->setStyleSheet("color: #E53935");
+    typeError_->setStyleSheet(QStringLiteral("color: ") + uikit::css(uikit::colors::danger));
     typeError_->hide();
     form->addWidget(typeError_);
     name_ = uikit::businessNameField(QString(), form_);
@@ -71,7 +99,12 @@ CreateBusinessSheet::CreateBusinessSheet(BusinessEntryCubit* cubit, std::functio
     form->addStretch(1);  // the fields keep their own height; the room left stays below them
     layout->addWidget(form_);
     form_->hide();
-    setGeometry(0, over->height() / 3, over->width(), over->height() - over->height() / 3);
+    QPointer<CreateBusinessSheet> self(this);
+    barrier_ = new SheetBarrier(over, [self] {
+        if (self) self->deleteLater();
+    });
+    over->installEventFilter(this);
+    fitToContent();
     raise();
     show();
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
@@ -117,6 +150,23 @@ void CreateBusinessSheet::save() {
     }, successText);
 }
 
+CreateBusinessSheet::~CreateBusinessSheet() {
+    if (barrier_) barrier_->deleteLater();
+}
+
+bool CreateBusinessSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) fitToContent();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CreateBusinessSheet::fitToContent() {
+    QWidget* over = parentWidget();
+    if (!over) return;
+    if (barrier_) barrier_->setGeometry(over->rect());
+    const int height = std::min(layout()->sizeHint().height(), over->height() * 2 / 3);
+    setGeometry(0, over->height() - height, over->width(), height);
+}
+
 void CreateBusinessSheet::render(const BusinessEntryState& previous, const BusinessEntryState& now) {
     const bool loading = now.status == BusinessEntryStatus::loading;
     progress_->setVisible(loading);
@@ -130,6 +180,7 @@ void CreateBusinessSheet::render(const BusinessEntryState& previous, const Busin
     typeError_->setText(uikit::tr2(texts::businessTypeRequired));
     if (previous.message.isEmpty() && !now.message.isEmpty() && parentWidget())
         uikit::showStatusToast(parentWidget(), now.message);
+    if (previous.status != now.status) fitToContent();
 }
 
 }  // namespace accounts

@@ -1,6 +1,8 @@
 #pragma once
+#include "core/foundation/page_state.h"
 #include "accounts/state/business_cubits.h"
 
+#include <memory>
 #include <QWidget>
 #include <functional>
 
@@ -17,7 +19,8 @@ namespace accounts {
 class CreateBusinessSheet : public QWidget {
     Q_OBJECT
 public:
-    CreateBusinessSheet(BusinessEntryCubit* cubit, std::function<void()> onCreated, QWidget* over);
+    CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cubit, std::function<void()> onCreated, QWidget* over);
+    ~CreateBusinessSheet() override;
     // Before a save the stored session is checked; a timed-out one signs out and runs
     // onSignedOut instead (the opener goes to "sign_in").
     void setSessionCheck(std::function<bool()> sessionExpired, AuthService* auth, std::function<void()> onSignedOut);
@@ -26,9 +29,14 @@ public:
     uikit::LabeledTextField* addressField() const { return address_; }
     void save();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Full width at the bottom of `over`, as tall as its content (at most two thirds of `over`).
+    void fitToContent();
     void render(const BusinessEntryState& previous, const BusinessEntryState& now);
-    BusinessEntryCubit* cubit_;
+    core::PageState<BusinessEntryCubit> cubit_;
     std::function<void()> onCreated_;
     std::function<bool()> sessionExpired_;
     AuthService* auth_ = nullptr;
@@ -40,6 +48,8 @@ private:
     uikit::LabeledTextField* name_;
     uikit::LabeledTextField* address_;
     BusinessEntryState shown_;
+    // The dimmed layer between the sheet and the page; a tap on it closes the sheet.
+    QWidget* barrier_ = nullptr;
 };
 
 }  // namespace accounts

@@ -1,4 +1,5 @@
 #include "accounts/ui/financial_year_page.h"
+#include "uikit/small_views.h"
 
 #include "uikit/buttons.h"
 #include "uikit/dates.h"
@@ -35,11 +36,10 @@ constexpr Tx kExplanationSecond{
 
 }  // namespace
 
-CloseFinancialYearPage::CloseFinancialYearPage(CloseFinancialYearCubit* cubit, core::MenuPermission permission,
+CloseFinancialYearPage::CloseFinancialYearPage(std::unique_ptr<CloseFinancialYearCubit> cubit, core::MenuPermission permission,
                                                QWidget* parent)
-    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)) {
     setObjectName(QStringLiteral("closeFinancialYearPage"));
-    cubit_->setParent(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 0);
     auto* scroll = new QScrollArea(this);
@@ -48,16 +48,17 @@ CloseFinancialYearPage::CloseFinancialYearPage(CloseFinancialYearCubit* cubit, c
     outer->addWidget(scroll);
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("financialYearCard"));
-    card->setStyleSheet(QStringLiteral("#financialYearCard { background: #F5F5F5; border-top-left-radius: 16px; "
-                                       "border-top-right-radius: 16px; }"));
+    card->setStyleSheet(QStringLiteral("#financialYearCard { background: %1; border-top-left-radius: 16px; "
+                                       "border-top-right-radius: 16px; }")
+                            .arg(uikit::css(uikit::colors::sheetBackground)));
     scroll->setWidget(card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    auto* picture = new QLabel(card);
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::calendar, QColor(0x38, 0x59, 0xE1), 120, devicePixelRatioF()));
+    auto* picture = new uikit::FittedPicture(QStringLiteral("packages/uikit/assets/images/close_financial_year.svg"), 0, card);
+    picture->setObjectName(QStringLiteral("financialYearPicture"));
+    picture->setFixedHeight(220);
     column->addWidget(picture);
     auto* explanation = new QLabel(uikit::tr2(kExplanationFirst) + QStringLiteral("\n") + uikit::tr2(kExplanationSecond), card);
     explanation->setObjectName(QStringLiteral("financialYearExplanation"));
@@ -74,8 +75,8 @@ CloseFinancialYearPage::CloseFinancialYearPage(CloseFinancialYearCubit* cubit, c
     auto* calendar = new QLabel;
     calendar->setFixedSize(36, 36);
     calendar->setAlignment(Qt::AlignCenter);
-    calendar->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 8px;"));
-    calendar->setPixmap(uikit::kitPixmap(uikit::KitIcon::calendar, QColor(0x38, 0x59, 0xE1), 20, devicePixelRatioF()));
+    calendar->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(uikit::css(uikit::colors::pictureBackground)));
+    calendar->setPixmap(uikit::kitPixmap(uikit::KitIcon::calendar, uikit::colors::primary, 20, devicePixelRatioF()));
     closingDate_->setSuffixWidget(calendar);
     column->addWidget(closingDate_);
 

@@ -1,4 +1,5 @@
 #include "accounts/ui/onboarding_page.h"
+#include "uikit/layout.h"
 
 #include "accounts/ui/account_page_parts.h"
 #include "accounts/ui/account_texts.h"
@@ -6,6 +7,7 @@
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
 #include "uikit/small_views.h"
+#include "uikit/theme.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,7 +59,8 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
     auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { next(); }, this);
     nextButton->setObjectName("onboardingNext");
     nextButton->setFixedHeight(60);
-    layout->addWidget(nextButton);
+    nextButton_ = nextButton;
+    layout->addWidget(nextButton, 0, Qt::AlignHCenter);
     auto* dots = new QHBoxLayout;
     dots->addStretch();
     for (int i = 0; i < 2; ++i) {
@@ -69,10 +72,17 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
     layout->addLayout(dots);
     auto paintDots = [this] {
         for (int i = 0; i < dots_.size(); ++i)
-            dots_[i]->setStyleSheet(i == pages_->currentIndex() ? "color: #3859E1" : "color: lightgrey");
+            dots_[i]->setStyleSheet(i == pages_->currentIndex() ? QStringLiteral("color: ") + uikit::css(uikit::colors::primary)
+                                                                  : QStringLiteral("color: lightgrey"));
     };
     connect(pages_, &QStackedWidget::currentChanged, this, paintDots);
     paintDots();
+}
+
+void OnboardingPage::resizeEvent(QResizeEvent* event) {
+    // 400 wide on a wide window, else 40 % of its width.
+    nextButton_->setFixedWidth(int(uikit::isWideLayout(this) ? 400 : uikit::percentOfScreenWidth(this, 40)));
+    QWidget::resizeEvent(event);
 }
 
 int OnboardingPage::currentPage() const { return pages_->currentIndex(); }

@@ -26,6 +26,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void complete();
@@ -35,6 +36,7 @@ private:
     AccountNavigation navigation_;
     QStackedWidget* pages_;
     QList<QLabel*> dots_;
+    QWidget* nextButton_ = nullptr;
 };
 
 }  // namespace accounts

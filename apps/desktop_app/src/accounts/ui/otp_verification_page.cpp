@@ -10,6 +10,7 @@
 #include "uikit/small_views.h"
 #include "uikit/status_views.h"
 #include "uikit/text_fields.h"
+#include "uikit/theme.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -18,17 +19,17 @@
 
 namespace accounts {
 
-OtpVerificationPage::OtpVerificationPage(OtpVerificationCubit* cubit, OtpRoute route, AccountNavigation navigation,
+OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> cubit, OtpRoute route, AccountNavigation navigation,
                                          QWidget* parent)
-    : QWidget(parent), cubit_(cubit), route_(std::move(route)), navigation_(std::move(navigation)),
-      shown_(cubit->state()) {
-    cubit_->setParent(this);
+    : QWidget(parent), cubit_(this, std::move(cubit)), route_(std::move(route)), navigation_(std::move(navigation)),
+      shown_(cubit_->state()) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 56, 24, 56);
     layout->addWidget(parts::logo(column), 0, Qt::AlignHCenter);
     layout->addWidget(parts::textLabel(texts::verification, 20, 500, column));
-    const QString phoneHtml = QStringLiteral("<span style='color:#3859E1'>%1</span>").arg(route_.userPhone.toHtmlEscaped());
+    const QString phoneHtml = QStringLiteral("<span style='color:%1'>%2</span>")
+                                  .arg(uikit::css(uikit::colors::primary), route_.userPhone.toHtmlEscaped());
 
     sending_ = new QWidget(column);
     auto* sendingLayout = new QVBoxLayout(sending_);
@@ -116,7 +117,7 @@ void OtpVerificationPage::render(const OtpVerificationState& previous, const Otp
     verify_->setEnabled(parseOtpCode(now.code).has_value());
     countdown_->setRemaining(now.resendCountdown);
     countdown_->setVisible(!now.canResend && !now.resendLocked);
-    const QString colour = now.canResend ? QStringLiteral("#3859E1") : QStringLiteral("grey");
+    const QString colour = now.canResend ? uikit::css(uikit::colors::primary) : QStringLiteral("grey");
     resend_->setText(uikit::tr2(texts::noCode).toHtmlEscaped() +
                      QStringLiteral("<a href='resend' style='color:%1'>%2</a>").arg(colour, uikit::tr2(texts::resendCode)));
     lock_->setVisible(now.resendLocked);

@@ -1,8 +1,10 @@
 #pragma once
 // The one-time code sent by SMS, with its resend countdown.
+#include "core/foundation/page_state.h"
 #include "accounts/state/otp_cubit.h"
 #include "accounts/ui/account_navigation.h"
 
+#include <memory>
 #include <QWidget>
 #include <optional>
 
@@ -27,7 +29,7 @@ struct OtpRoute {
 class OtpVerificationPage : public QWidget {
     Q_OBJECT
 public:
-    OtpVerificationPage(OtpVerificationCubit* cubit, OtpRoute route, AccountNavigation navigation,
+    OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> cubit, OtpRoute route, AccountNavigation navigation,
                         QWidget* parent = nullptr);
     OtpVerificationCubit& cubit() const { return *cubit_; }
     uikit::PinCodeField* codeField() const { return code_; }
@@ -35,7 +37,7 @@ public:
 
 private:
     void render(const OtpVerificationState& previous, const OtpVerificationState& now);
-    OtpVerificationCubit* cubit_;
+    core::PageState<OtpVerificationCubit> cubit_;
     OtpRoute route_;
     AccountNavigation navigation_;
     QWidget* sending_;

@@ -43,11 +43,10 @@ void leaveAfterPin(const QString& from, bool entryScreen, AccountSession& sessio
 }
 }  // namespace
 
-PinEntryPage::PinEntryPage(PinEntryCubit* cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
+PinEntryPage::PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
                            QWidget* parent)
-    : QWidget(parent), cubit_(cubit), route_(std::move(route)), session_(session), navigation_(std::move(navigation)),
-      shown_(cubit->state()) {
-    cubit_->setParent(this);
+    : QWidget(parent), cubit_(this, std::move(cubit)), route_(std::move(route)), session_(session), navigation_(std::move(navigation)),
+      shown_(cubit_->state()) {
     const bool verifyMode = route_.from == from_values::kInitialRoute || route_.from == from_values::kAddNewBusinessUser;
     const bool forgot = route_.from == from_values::kSignIn || route_.from == from_values::kInitialRoute;
     uikit::PinPad::Callbacks callbacks;
@@ -111,11 +110,10 @@ void PinEntryPage::render(const PinEntryState& previous, const PinEntryState& no
 
 // ---- PIN set ----
 
-PinSetPage::PinSetPage(PinSetCubit* cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
+PinSetPage::PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
                        QWidget* parent)
-    : QWidget(parent), cubit_(cubit), route_(std::move(route)), session_(session), navigation_(std::move(navigation)),
-      shown_(cubit->state()) {
-    cubit_->setParent(this);
+    : QWidget(parent), cubit_(this, std::move(cubit)), route_(std::move(route)), session_(session), navigation_(std::move(navigation)),
+      shown_(cubit_->state()) {
     uikit::PinPad::Callbacks callbacks;
     callbacks.onNewPinChanged = [this](const QString& pin) { cubit_->setPin(pin); };
     callbacks.onConfirmPinChanged = [this](const QString& pin) { cubit_->setConfirmPin(pin); };

@@ -1,9 +1,11 @@
 #pragma once
 // The PIN flow: entering the PIN and setting a new one.
+#include "core/foundation/page_state.h"
 #include "accounts/state/account_session.h"
 #include "accounts/state/pin_cubits.h"
 #include "accounts/ui/account_navigation.h"
 
+#include <memory>
 #include <QWidget>
 #include <optional>
 
@@ -22,7 +24,7 @@ struct PinRoute {
 class PinEntryPage : public QWidget {
     Q_OBJECT
 public:
-    PinEntryPage(PinEntryCubit* cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
+    PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
                  QWidget* parent = nullptr);
     PinEntryCubit& cubit() const { return *cubit_; }
     uikit::PinPad* pinPad() const { return pad_; }
@@ -31,7 +33,7 @@ public:
 
 private:
     void render(const PinEntryState& previous, const PinEntryState& now);
-    PinEntryCubit* cubit_;
+    core::PageState<PinEntryCubit> cubit_;
     PinRoute route_;
     AccountSession& session_;
     AccountNavigation navigation_;
@@ -42,14 +44,14 @@ private:
 class PinSetPage : public QWidget {
     Q_OBJECT
 public:
-    PinSetPage(PinSetCubit* cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
+    PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
                QWidget* parent = nullptr);
     PinSetCubit& cubit() const { return *cubit_; }
     uikit::PinPad* pinPad() const { return pad_; }
 
 private:
     void render(const PinSetState& previous, const PinSetState& now);
-    PinSetCubit* cubit_;
+    core::PageState<PinSetCubit> cubit_;
     PinRoute route_;
     AccountSession& session_;
     AccountNavigation navigation_;

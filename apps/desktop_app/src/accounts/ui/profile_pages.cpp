@@ -58,7 +58,7 @@ QString textOf(const std::optional<QString>& value) { return value.value_or(QStr
 
 void toastWhenNew(const QString& before, const QString& now, bool failure, QWidget* context) {
     if (!before.isEmpty() || now.isEmpty()) return;
-    uikit::showStatusToast(context, now, failure ? uikit::colors::error : uikit::colors::primary,
+    uikit::showStatusToast(context, now, std::nullopt,
                            failure ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::success);
 }
 
@@ -68,9 +68,8 @@ QWidget* loading(QWidget* parent) { return new uikit::ProgressStatusView(uikit::
 
 // ---- User profile ----
 
-UserProfilePage::UserProfilePage(UserProfileCubit* cubit, PicturePath picturePath, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), picturePath_(std::move(picturePath)), shown_(cubit->state()) {
-    cubit_->setParent(this);
+UserProfilePage::UserProfilePage(std::unique_ptr<UserProfileCubit> cubit, PicturePath picturePath, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), picturePath_(std::move(picturePath)), shown_(cubit_->state()) {
     auto* layout = new QVBoxLayout(this);
     pages_ = new QStackedWidget(this);
     layout->addWidget(pages_);
@@ -208,9 +207,8 @@ void UserProfilePage::render(const UserProfileState& previous, const UserProfile
 
 // ---- Business profile ----
 
-BusinessProfilePage::BusinessProfilePage(BusinessProfileCubit* cubit, PicturePath picturePath, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), picturePath_(std::move(picturePath)), shown_(cubit->state()) {
-    cubit_->setParent(this);
+BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> cubit, PicturePath picturePath, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), picturePath_(std::move(picturePath)), shown_(cubit_->state()) {
     auto* layout = new QVBoxLayout(this);
     pages_ = new QStackedWidget(this);
     layout->addWidget(pages_);
@@ -393,9 +391,8 @@ void BusinessProfilePage::render(const BusinessProfileState& previous, const Bus
 
 // ---- PIN change ----
 
-PinChangePage::PinChangePage(PinChangeCubit* cubit, AccountNavigation navigation, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), navigation_(std::move(navigation)), shown_(cubit->state()) {
-    cubit_->setParent(this);
+PinChangePage::PinChangePage(std::unique_ptr<PinChangeCubit> cubit, AccountNavigation navigation, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)), shown_(cubit_->state()) {
     auto* layout = new QVBoxLayout(this);
     auto* card = new uikit::AccentCard(this);
     layout->addWidget(card);
@@ -441,7 +438,7 @@ namespace {
 QLabel* smallLabel(uikit::Tx tx, QWidget* parent, bool primary = true) {
     auto* label = new QLabel(parent);
     uikit::bindText(label, tx);
-    if (primary) label->setStyleSheet("color: #3859E1; font-size: 11px");
+    if (primary) label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px").arg(uikit::css(uikit::colors::primary)));
     return label;
 }
 
@@ -458,9 +455,8 @@ QWidget* figure(uikit::Tx label, QLabel*& value, QWidget* parent) {
 QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
 }  // namespace
 
-ReferralPage::ReferralPage(ReferralCubit* cubit, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), shown_(cubit->state()) {
-    cubit_->setParent(this);
+ReferralPage::ReferralPage(std::unique_ptr<ReferralCubit> cubit, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), shown_(cubit_->state()) {
     auto* layout = new QVBoxLayout(this);
     auto* card = new uikit::AccentCard(this);
     layout->addWidget(card);
@@ -477,13 +473,15 @@ ReferralPage::ReferralPage(ReferralCubit* cubit, QWidget* parent)
     column->setContentsMargins(16, 16, 16, 0);
     auto* summary = new QFrame(content_);
     summary->setObjectName("referralSummary");
-    summary->setStyleSheet("#referralSummary { border: 1px solid #E0E0E0; border-radius: 12px; }");
+    summary->setStyleSheet(QStringLiteral("#referralSummary { border: 1px solid %1; border-radius: 12px; }")
+                               .arg(uikit::css(uikit::colors::cardBorder)));
     auto* summaryLayout = new QVBoxLayout(summary);
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(smallLabel(pt::earnings, summary, false));
     earnings_ = new QLabel(summary);
-    earnings_->setStyleSheet("color: #3859E1; font-size: 20px; font-weight: 600");
+    earnings_->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 20px; font-weight: 600").arg(uikit::css(uikit::colors::primary)));
     left->addWidget(earnings_);
     top->addLayout(left, 1);
     withdraw_ = new uikit::PrimaryButton(pt::withdraw, [this] { askWithdraw(); }, summary);
@@ -545,7 +543,8 @@ void ReferralPage::fillList(QVBoxLayout* list, const QList<ReferralItem>& items,
     for (const ReferralItem& item : items) {
         auto* row = new QFrame;
         row->setObjectName("referralRow");
-        row->setStyleSheet("#referralRow { background: white; border: 1px solid #EEEEEE; border-radius: 10px; }");
+        row->setStyleSheet(QStringLiteral("#referralRow { background: white; border: 1px solid %1; border-radius: 10px; }")
+                               .arg(uikit::css(uikit::colors::paleGrey)));
         auto* rowLayout = new QVBoxLayout(row);
         auto* head = new QHBoxLayout;
         auto* name = new QLabel(item.userName, row);
@@ -553,13 +552,13 @@ void ReferralPage::fillList(QVBoxLayout* list, const QList<ReferralItem>& items,
         head->addWidget(name, 1);
         auto* badge = new QLabel(uikit::tr2(item.isSubscribed ? pt::active : pt::expired), row);
         badge->setStyleSheet(QStringLiteral("color: white; border-radius: 6px; padding: 2px 8px; background: %1")
-                                 .arg(item.isSubscribed ? "#4CAF50" : "#F44336"));
+                                 .arg(uikit::css(item.isSubscribed ? uikit::colors::successGreen : uikit::colors::errorRed)));
         head->addWidget(badge, 0, Qt::AlignTop);
         rowLayout->addLayout(head);
         rowLayout->addWidget(new QLabel(QStringLiteral("☎ ") + item.userPhone, row));
         rowLayout->addWidget(new QLabel(QStringLiteral("⌖ ") + item.userAddress, row));
         auto* box = new QFrame(row);
-        box->setStyleSheet("background: #F5F5F5; border-radius: 8px");
+        box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px").arg(uikit::css(uikit::colors::sheetBackground)));
         auto* boxLayout = new QHBoxLayout(box);
         auto* package = new QVBoxLayout;
         package->addWidget(new QLabel(referralPackageLabel(item.packageName, uikit::tr2(pt::package)), box));

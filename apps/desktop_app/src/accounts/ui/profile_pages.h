@@ -1,12 +1,14 @@
 #pragma once
 // The user profile, business profile, PIN change and referral screens. Each page owns its
 // state object and shows a read-only view or a form from its state.
+#include "core/foundation/page_state.h"
 #include "accounts/state/business_profile_cubit.h"
 #include "accounts/state/pin_change_cubit.h"
 #include "accounts/state/profile_cubit.h"
 #include "accounts/state/referral_cubit.h"
 #include "accounts/ui/account_pages.h"
 
+#include <memory>
 #include <QWidget>
 
 #include <functional>
@@ -31,7 +33,7 @@ using PicturePath = std::function<QString(const QString& name)>;
 class UserProfilePage : public QWidget {
     Q_OBJECT
 public:
-    UserProfilePage(UserProfileCubit* cubit, PicturePath picturePath, QWidget* parent = nullptr);
+    UserProfilePage(std::unique_ptr<UserProfileCubit> cubit, PicturePath picturePath, QWidget* parent = nullptr);
     UserProfileCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* field(UserProfileField field) const;
     QWidget* editButton() const { return edit_; }
@@ -43,7 +45,7 @@ private:
     void rebuildView(const UserProfileState& now);
     void rebuildFormHeader(const UserProfileState& now);
     void fillForm(const UserProfileState& now);
-    UserProfileCubit* cubit_;
+    core::PageState<UserProfileCubit> cubit_;
     PicturePath picturePath_;
     QStackedWidget* pages_;
     QWidget* view_;
@@ -60,7 +62,7 @@ private:
 class BusinessProfilePage : public QWidget {
     Q_OBJECT
 public:
-    BusinessProfilePage(BusinessProfileCubit* cubit, PicturePath picturePath, QWidget* parent = nullptr);
+    BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> cubit, PicturePath picturePath, QWidget* parent = nullptr);
     BusinessProfileCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* field(BusinessProfileField field) const;
     QComboBox* typeBox() const { return types_; }
@@ -73,7 +75,7 @@ private:
     void rebuildFormHeader(const BusinessProfileState& now);
     void fillForm(const BusinessProfileState& now);
     bool validateFields();
-    BusinessProfileCubit* cubit_;
+    core::PageState<BusinessProfileCubit> cubit_;
     PicturePath picturePath_;
     QStackedWidget* pages_;
     QWidget* view_;
@@ -91,13 +93,13 @@ private:
 class PinChangePage : public QWidget {
     Q_OBJECT
 public:
-    PinChangePage(PinChangeCubit* cubit, AccountNavigation navigation, QWidget* parent = nullptr);
+    PinChangePage(std::unique_ptr<PinChangeCubit> cubit, AccountNavigation navigation, QWidget* parent = nullptr);
     PinChangeCubit& cubit() const { return *cubit_; }
     uikit::PinPad* pinPad() const { return pad_; }
 
 private:
     void render(const PinChangeState& previous, const PinChangeState& now);
-    PinChangeCubit* cubit_;
+    core::PageState<PinChangeCubit> cubit_;
     AccountNavigation navigation_;
     uikit::PinPad* pad_;
     PinChangeState shown_;
@@ -106,7 +108,7 @@ private:
 class ReferralPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ReferralPage(ReferralCubit* cubit, QWidget* parent = nullptr);
+    explicit ReferralPage(std::unique_ptr<ReferralCubit> cubit, QWidget* parent = nullptr);
     ReferralCubit& cubit() const { return *cubit_; }
     uikit::PrimaryButton* withdrawButton() const { return withdraw_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -116,7 +118,7 @@ public:
 private:
     void render(const ReferralState& previous, const ReferralState& now);
     void fillList(QVBoxLayout* list, const QList<ReferralItem>& items, bool subscribedPage);
-    ReferralCubit* cubit_;
+    core::PageState<ReferralCubit> cubit_;
     QStackedWidget* pages_;
     QWidget* offline_;
     QWidget* content_;

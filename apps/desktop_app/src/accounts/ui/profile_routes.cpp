@@ -22,17 +22,17 @@ AccountNavigation navigationOf(core::Navigator& navigator) {
 
 void attachAccountProfileRoutes(core::AreaRegistry& registry, AccountProfileServices s) {
     registry.attach<core::NoArgs>(routes::userProfile, [s](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        return new UserProfilePage(new UserProfileCubit(s.users(), s.files()), s.picturePath);
+        return new UserProfilePage(std::make_unique<UserProfileCubit>(s.users(), s.files()), s.picturePath);
     });
     registry.attach<core::NoArgs>(routes::changePinCode, [s](core::RouteContext& c, const core::NoArgs&) -> QWidget* {
-        return new PinChangePage(new PinChangeCubit(s.users()), navigationOf(c.navigator));
+        return new PinChangePage(std::make_unique<PinChangeCubit>(s.users()), navigationOf(c.navigator));
     });
     registry.attach<core::NoArgs>(routes::businessProfile, [s](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        return new BusinessProfilePage(new BusinessProfileCubit(s.businesses(), s.session().currentBusinessId(), s.files()),
+        return new BusinessProfilePage(std::make_unique<BusinessProfileCubit>(s.businesses(), s.session().currentBusinessId(), s.files()),
                                        s.picturePath);
     });
     registry.attach<core::NoArgs>(routes::referralInfo, [s](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        return new ReferralPage(new ReferralCubit(s.connectivity(), s.referrals(), s.users(), s.session().currentBusinessId()));
+        return new ReferralPage(std::make_unique<ReferralCubit>(s.connectivity(), s.referrals(), s.users(), s.session().currentBusinessId()));
     });
 }
 

@@ -6,10 +6,17 @@
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
+#include "uikit/labels.h"
+#include "uikit/phone_field.h"
+#include "uikit/scanner.h"
+#include "uikit/small_views.h"
 #include "uikit/status_views.h"
+#include "uikit/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -19,13 +26,57 @@
 
 namespace accounts {
 
+namespace {
+
+constexpr int kShopPictureSize = 32;
+constexpr int kUnavailableHeight = 140;
+
+// The kit's shop picture, 32 x 32 and round, in front of every business of the list.
+QIcon roundShopIcon() {
+    static const QIcon icon = [] {
+        const QPixmap shop = uikit::uikitAssetImage(QStringLiteral("assets/images/shop_1.jpg"));
+        QIcon result;
+        for (const qreal ratio : {1.0, 2.0}) {
+            const int side = int(kShopPictureSize * ratio);
+            QPixmap round(side, side);
+            round.fill(Qt::transparent);
+            QPainter p(&round);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath circle;
+            circle.addEllipse(QRectF(0, 0, side, side));
+            p.setClipPath(circle);
+            if (!shop.isNull())
+                p.drawPixmap(QRect(0, 0, side, side),
+                             shop.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+            p.end();
+            round.setDevicePixelRatio(ratio);
+            result.addPixmap(round);
+        }
+        return result;
+    }();
+    return icon;
+}
+
+// The owner's badge is in the catalogue; other roles carry the names their business gave them.
+QString shownRoleKind(const QString& roleName) {
+    const QString kind = roleKindLabel(roleName);
+    return kind == QLatin1String("Owner") ? uikit::enumLabel(uikit::OptionKey::owner) : kind;
+}
+
+QWidget* picture(const QString& asset, int height, QWidget* parent) {
+    auto* view = new uikit::FittedPicture(asset, 0, parent);
+    view->setFixedHeight(height);
+    return view;
+}
+
+}  // namespace
+
 SelectBusinessPage::SelectBusinessPage(
-    BusinessSelectionCubit* cubit, AccountNavigation navigation,
+    std::unique_ptr<BusinessSelectionCubit> cubit, AccountNavigation navigation,
     std::function<std::function<void()>(std::function<void(const QString&)>)> watchCurrentBusinessId,
     std::function<bool()> sessionExpired, CreateBusinessOpener openCreate, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), navigation_(std::move(navigation)), sessionExpired_(std::move(sessionExpired)),
-      openCreate_(std::move(openCreate)), shown_(cubit->state()) {
-    cubit_->setParent(this);
+    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)), sessionExpired_(std::move(sessionExpired)),
+      openCreate_(std::move(openCreate)), shown_(cubit_->state()) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 40, 24, 40);
@@ -48,12 +99,15 @@ SelectBusinessPage::SelectBusinessPage(
 
     list_ = new QWidget(body_);
     auto* listLayout = new QVBoxLayout(list_);
+    auto* listPicture = picture(QStringLiteral("packages/uikit/assets/images/login_1.svg"), 96, list_);
+    listPicture->setObjectName("selectBusinessPicture");
+    listLayout->addWidget(listPicture);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(parts::textLabel(texts::selectYourBusiness, 20, 500, list_), 1);
     auto* signOutIcon = new QToolButton(list_);
     signOutIcon->setObjectName("selectBusinessSignOut");
     signOutIcon->setText(QStringLiteral("⏻"));
-    signOutIcon->setStyleSheet("color: #E53935; font-size: 18px");
+    signOutIcon->setStyleSheet(QStringLiteral("color: %1; font-size: 18px").arg(uikit::css(uikit::colors::danger)));
     connect(signOutIcon, &QToolButton::clicked, this, [this] { confirmSignOut(); });
     titleRow->addWidget(signOutIcon);
     listLayout->addLayout(titleRow);
@@ -73,6 +127,14 @@ SelectBusinessPage::SelectBusinessPage(
 
     none_ = new QWidget(body_);
     auto* noneLayout = new QVBoxLayout(none_);
+    noneLayout->addWidget(picture(QStringLiteral("packages/uikit/assets/images/login_1.svg"), 100, none_));
+    auto* unavailable = new QLabel(none_);
+    unavailable->setObjectName("businessUnavailablePicture");
+    unavailable->setAlignment(Qt::AlignCenter);
+    const QPixmap unavailablePicture = uikit::uikitAssetImage(QStringLiteral("assets/images/business_unavailable.png"));
+    if (!unavailablePicture.isNull())
+        unavailable->setPixmap(unavailablePicture.scaledToHeight(kUnavailableHeight, Qt::SmoothTransformation));
+    noneLayout->addWidget(unavailable);
     noneLayout->addWidget(parts::textLabel(texts::noBusiness, 20, 500, none_));
     noneLayout->addWidget(parts::textLabel(texts::getStarted, 14, 400, none_));
     auto* ownerWill = new QRadioButton(none_);
@@ -170,8 +232,11 @@ void SelectBusinessPage::rebuildList(const BusinessSelectionState& state) {
     }
     for (const UserBusinessItem& business : state.businesses) {
         auto* tile = new QRadioButton(QStringLiteral("%1\n%2 | %3")
-                                          .arg(business.businessName, business.businessPhone, business.businessAddress));
+                                          .arg(business.businessName, uikit::localPhoneText(business.businessPhone),
+                                               business.businessAddress));
         tile->setObjectName(QStringLiteral("businessTile_") + business.businessId);
+        tile->setIcon(roundShopIcon());
+        tile->setIconSize(QSize(kShopPictureSize, kShopPictureSize));
         tile->setChecked(business == state.selected);
         connect(tile, &QRadioButton::clicked, this, [this, business] { cubit_->selectBusiness(business); });
         tiles_->addWidget(tile);
@@ -188,7 +253,7 @@ void SelectBusinessPage::render(const BusinessSelectionState& previous, const Bu
         if (auto* tile = qobject_cast<QRadioButton*>(tiles_->itemAt(i)->widget()))
             tile->setChecked(now.businesses.value(i) == now.selected);
     selectedLine_->setText(uikit::tr2(texts::type) + "/" + uikit::tr2(texts::role) + ": <b>" +
-                           now.selected.businessType.toHtmlEscaped() + "</b>  [" + roleKindLabel(now.selected.roleName) +
+                           now.selected.businessType.toHtmlEscaped() + "</b>  [" + shownRoleKind(now.selected.roleName) +
                            "]");
     uikit::bindText(noneButton_, now.wantsOwnBusiness ? texts::createNewBusiness : texts::signOut);
     parts::showAlertWhenNew(previous.alert, now.alert, this);

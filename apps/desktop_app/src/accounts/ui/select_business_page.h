@@ -1,8 +1,10 @@
 #pragma once
 // The choice of business after a sign-in, with the first download of its data.
+#include "core/foundation/page_state.h"
 #include "accounts/state/business_cubits.h"
 #include "accounts/ui/account_navigation.h"
 
+#include <memory>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -34,7 +36,7 @@ public:
     // `watchCurrentBusinessId` delivers the application's current business id; a change of it
     // moves the page on to "dashboard". `sessionExpired` tells whether the stored token has
     // run out (an unreadable token counts as run out).
-    SelectBusinessPage(BusinessSelectionCubit* cubit, AccountNavigation navigation,
+    SelectBusinessPage(std::unique_ptr<BusinessSelectionCubit> cubit, AccountNavigation navigation,
                        std::function<std::function<void()>(std::function<void(const QString&)>)> watchCurrentBusinessId,
                        std::function<bool()> sessionExpired, CreateBusinessOpener openCreate,
                        QWidget* parent = nullptr);
@@ -53,7 +55,7 @@ private:
     void rebuildList(const BusinessSelectionState& state);
     void confirmSignOut();
     void signOutToSignIn(bool discardUnsent);
-    BusinessSelectionCubit* cubit_;
+    core::PageState<BusinessSelectionCubit> cubit_;
     AccountNavigation navigation_;
     std::function<bool()> sessionExpired_;
     CreateBusinessOpener openCreate_;

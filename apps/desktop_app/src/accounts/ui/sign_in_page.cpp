@@ -14,9 +14,8 @@
 
 namespace accounts {
 
-SignInPage::SignInPage(SignInCubit* cubit, AccountNavigation navigation, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), navigation_(std::move(navigation)), shown_(cubit->state()) {
-    cubit_->setParent(this);
+SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation navigation, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)), shown_(cubit_->state()) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 56, 24, 56);

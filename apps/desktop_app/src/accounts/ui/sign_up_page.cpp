@@ -18,9 +18,8 @@
 
 namespace accounts {
 
-SignUpPage::SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), navigation_(std::move(navigation)), shown_(cubit->state()) {
-    cubit_->setParent(this);
+SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation navigation, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)), shown_(cubit_->state()) {
     auto* column = new QWidget;
     auto* outer = new QVBoxLayout(column);
     outer->setContentsMargins(24, 56, 24, 56);

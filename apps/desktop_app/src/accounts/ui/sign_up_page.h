@@ -1,9 +1,11 @@
 #pragma once
 // Registration: name, mobile number, referral code and the terms.
+#include "core/foundation/page_state.h"
 #include "accounts/state/sign_in_cubits.h"
 #include "accounts/ui/account_navigation.h"
 #include "uikit/phone_field.h"
 
+#include <memory>
 #include <QWidget>
 
 class QCheckBox;
@@ -18,7 +20,7 @@ namespace accounts {
 class SignUpPage : public QWidget {
     Q_OBJECT
 public:
-    SignUpPage(SignUpCubit* cubit, AccountNavigation navigation, QWidget* parent = nullptr);
+    SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation navigation, QWidget* parent = nullptr);
     SignUpCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* nameField() const { return name_; }
     uikit::LabeledTextField* phoneField() const { return phone_->numberField(); }
@@ -32,7 +34,7 @@ public:
 private:
     bool validateForm();
     void render(const SignUpState& previous, const SignUpState& now);
-    SignUpCubit* cubit_;
+    core::PageState<SignUpCubit> cubit_;
     AccountNavigation navigation_;
     uikit::LabeledTextField* name_;
     uikit::PhoneNumberField* phone_;

@@ -1,6 +1,8 @@
 #pragma once
 // State objects: a QObject holding one immutable state, published only when it changes.
 // Screens' state objects ("…Cubit") derive from Cubit<State>.
+#include "core/foundation/subscription.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,6 +10,7 @@
 #include <functional>
 #include <deque>
 #include <map>
+#include <memory>
 
 namespace core {
 
@@ -49,13 +52,16 @@ public:
 
     const State& state() const { return state_; }
 
-    // Listeners see states in publication order; answers an id for unsubscribe().
-    int subscribe(std::function<void(const State&)> listener) {
+    // Listeners see states in publication order until the answered subscription ends; ending it
+    // after the state object is gone does nothing.
+    [[nodiscard]] Subscription subscribe(std::function<void(const State&)> listener) {
         const int id = nextId_++;
-        listeners_.emplace(id, std::move(listener));
-        return id;
+        listeners_->emplace(id, std::move(listener));
+        std::weak_ptr<Listeners> listeners = listeners_;
+        return Subscription([listeners, id] {
+            if (auto alive = listeners.lock()) alive->erase(id);
+        });
     }
-    void unsubscribe(int id) { listeners_.erase(id); }
 
 protected:
     // Publishes the state when it differs from the current one. A state published by a listener
@@ -77,9 +83,9 @@ protected:
         while (!pending_.empty()) {
             const State published = std::move(pending_.front());
             pending_.pop_front();
-            const auto listeners = listeners_;
+            const Listeners listeners = *listeners_;
             for (const auto& [id, listener] : listeners)
-                if (listeners_.count(id)) listener(published);
+                if (listeners_->count(id)) listener(published);
             emit stateChanged();
         }
     }
@@ -88,7 +94,8 @@ private:
     State state_;
     std::deque<State> pending_;
     bool delivering_ = false;
-    std::map<int, std::function<void(const State&)>> listeners_;
+    using Listeners = std::map<int, std::function<void(const State&)>>;
+    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
     int nextId_ = 1;
 };
 

@@ -2,6 +2,9 @@
 
 #include "core/navigation/navigator.h"
 
+#include "uikit/l10n.h"
+
+#include <QHash>
 #include <QStringList>
 
 namespace core {
@@ -13,6 +16,48 @@ QString appBarTitle(const QUrl& location) {
     for (const QString& part : segments.last().split(u'_', Qt::SkipEmptyParts))
         words << part.left(1).toUpper() + part.mid(1);
     return words.join(u' ');
+}
+
+namespace {
+
+// Bangla titles of the frame's routes (the English ones are derived from the route names).
+const QHash<QString, QString>& banglaRouteTitles() {
+    static const QHash<QString, QString> titles{
+        {"dashboard", "ড্যাশবোর্ড"},
+        {"settings", "সেটিংস"},
+        {"setting_details", "সেটিং বিস্তারিত"},
+        {"invoice_template", "ইনভয়েস টেমপ্লেট"},
+        {"pay_mode_list", "পেমেন্ট মোড তালিকা"},
+        {"pay_mode_entry", "পেমেন্ট মোড এন্ট্রি"},
+        {"pay_mode_details", "পেমেন্ট মোড বিস্তারিত"},
+        {"additional_charge_list", "অতিরিক্ত চার্জের তালিকা"},
+        {"user_profile", "ইউজার প্রোফাইল"},
+        {"business_profile", "ব্যবসায়িক প্রোফাইল"},
+        {"business_management", "ব্যবসা ব্যবস্থাপনা"},
+        {"business_details", "ব্যবসার বিস্তারিত"},
+        {"user_management", "ইউজার ব্যবস্থাপনা"},
+        {"user_entry", "ইউজার এন্ট্রি"},
+        {"close_financial_year", "আর্থিক বছর শেষ করুন"},
+        {"referral_info", "রেফারেল"},
+        {"change_pin_code", "পিন কোড পরিবর্তন"},
+        {"help_and_support", "সাহায্য ও সহায়তা"},
+        {"video_tutorial", "ভিডিও টিউটোরিয়াল"},
+        {"error_page", "ত্রুটি"},
+    };
+    return titles;
+}
+
+}  // namespace
+
+QString shownAppBarTitle(const QUrl& location) {
+    if (uikit::currentLanguage() == uikit::Language::bengali) {
+        const QStringList segments = location.path().split(u'/', Qt::SkipEmptyParts);
+        if (!segments.isEmpty()) {
+            const QString bangla = banglaRouteTitles().value(segments.last());
+            if (!bangla.isEmpty()) return bangla;
+        }
+    }
+    return appBarTitle(location);
 }
 
 void openQuickEntryRoute(Navigator& navigator, const QString& name, const RouteExtras& extras) {

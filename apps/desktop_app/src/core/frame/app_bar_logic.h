@@ -11,6 +11,9 @@ class Navigator;
 
 // The last path segment, split at "_", each part capitalised, joined by blanks ("/sale_list" → "Sale List").
 QString appBarTitle(const QUrl& location);
+// The title the app bar shows: in Bangla the catalogue's title of the route when it has one, else
+// (and always in English) appBarTitle.
+QString shownAppBarTitle(const QUrl& location);
 
 // Quick entries: nothing when the route is already on top, else the top page is replaced.
 void openQuickEntryRoute(Navigator& navigator, const QString& name, const RouteExtras& extras = {});

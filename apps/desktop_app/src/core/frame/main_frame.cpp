@@ -3,10 +3,13 @@
 // and main_frame_profile_menu.cpp.
 #include "core/frame/main_frame.h"
 
+#include "core/foundation/errors.h"
 #include "core/frame/frame_texts.h"
 #include "core/navigation/navigator.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
+#include "uikit/scanner.h"
+#include "uikit/text_binding.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,12 +22,25 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace core {
+namespace {
+
+NavigationServices& servicesOf(const MainFrame::Context& context) {
+    if (!context.services) throw StateError(QStringLiteral("The frame was given no navigation services."));
+    return *context.services;
+}
+
+}  // namespace
 
 MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, QWidget* parent)
-    : QWidget(parent), key_(key), context_(std::move(context)), selected_(core::dashboardMenuItem()) {
+    : QWidget(parent),
+      key_(key),
+      context_(std::move(context)),
+      cubit_(this, std::make_unique<NavigationCubit>(servicesOf(context_), key, context_.onSignedOut)),
+      selected_(core::dashboardMenuItem()) {
     setObjectName("mainFrame");
-    cubit_ = new NavigationCubit(context_.sources, this);
 
     body_ = new QStackedWidget(this);
     auto* outer = new QVBoxLayout(this);
@@ -38,14 +54,15 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
     row->setSpacing(0);
     auto* leftColumn = new QVBoxLayout;
     auto* quickSale = new QToolButton(frameBody);
+    quickSale_ = quickSale;
     quickSale->setObjectName("quickSaleButton");
+    quickSale->setProperty("role", "quickSale");
     quickSale->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    quickSale->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    quickSale->setFixedSize(kCollapsedWidth, appBarHeight_);
+    quickSale->setIcon(twoStateIcon(QStringLiteral("packages/uikit/assets/icons/sales.svg"), true));
+    quickSale->setIconSize(QSize(kIconSize, kIconSize));
+    quickSale->setCursor(Qt::PointingHandCursor);
     uikit::bindText(quickSale, frame_texts::quickSale);
-    connect(quickSale, &QToolButton::clicked, this, [this] {
-        if (context_.navigator) context_.navigator->push(QStringLiteral("quick_sale"));
-    });
+    uikit::bindToolTip(quickSale, frame_texts::quickSale);
     leftColumn->addWidget(quickSale);
     leftColumn->addStretch(1);
     row->addLayout(leftColumn);
@@ -71,24 +88,34 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
     // The panel lies over the left edge, below the app bar's height so it never covers it.
     panel_ = new QFrame(frameBody);
     panel_->setObjectName("navigationPanel");
-    panel_->setAutoFillBackground(true);
+    panel_->setProperty("role", "drawer");
     auto* panelColumn = new QVBoxLayout(panel_);
-    panelColumn->setContentsMargins(4, 4, 4, 4);
+    panelColumn->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
     auto* scroll = new QScrollArea(panel_);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panelLists_ = new QStackedWidget;
     scroll->setWidget(panelLists_);
+    // The panel's own colour shows through the list.
+    scroll->viewport()->setAutoFillBackground(false);
+    panelLists_->setAutoFillBackground(false);
     panelColumn->addWidget(scroll, 1);
+    panelLogo_ = new QLabel(panel_);
+    panelLogo_->setObjectName("panelLogo");
+    panelLogo_->setProperty("role", "drawerLogo");
+    panelLogo_->setAlignment(Qt::AlignCenter);
+    panelLogo_->setFixedHeight(kLogoHeight);
+    panelColumn->addWidget(panelLogo_);
     auto* version = new QLabel(QStringLiteral("v") + context_.appVersion, panel_);
     version->setObjectName("panelVersion");
+    version->setProperty("role", "drawerFooter");
     panelColumn->addWidget(version, 0, Qt::AlignHCenter);
     panel_->installEventFilter(this);
     panelAnimation_ = new QPropertyAnimation(this, "panelWidth", this);
     panelAnimation_->setDuration(kPanelAnimationMs);
 
-    cubit_->subscribe([this](const NavigationState& s) { render(s); });
+    stateWatch_ = cubit_->subscribe([this](const NavigationState& s) { render(s); });
     if (context_.watchMenuGroups)
         menuWatch_ = context_.watchMenuGroups([this](const QList<core::ReportMenuGroup>& groups) {
             groups_ = groups;
@@ -97,11 +124,21 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
     if (context_.navigator)
         connect(context_.navigator, &Navigator::locationChanged, this, [this] { updateAppBar(); });
     uikit::onLanguageChanged(this, [this] {
+        fitQuickSale();
         rebuildPanel();
         updateAppBar();
     });
+    fitQuickSale();
     rebuildPanel();
     render(cubit_->state());
+}
+
+void MainFrame::fitQuickSale() {
+    // The box is as wide as its label needs, so the label is never cut; the collapsed panel matches it.
+    const int textWidth = quickSale_->fontMetrics().horizontalAdvance(quickSale_->text());
+    collapsedWidth_ = std::max(kCollapsedWidth, textWidth + 2 * kPanelMargin);
+    quickSale_->setFixedSize(collapsedWidth_, appBarHeight_);
+    if (!cubit_->state().panelExpanded) setPanelWidth(collapsedWidth_);
 }
 
 MainFrame::~MainFrame() {
@@ -116,7 +153,7 @@ void MainFrame::render(const NavigationState& s) {
     body_->setCurrentWidget(s.status == NavigationStatus::loading ? loading_ : body_->widget(0));
     panelAnimation_->stop();
     panelAnimation_->setStartValue(panelWidth_);
-    panelAnimation_->setEndValue(s.panelExpanded ? kExpandedWidth : kCollapsedWidth);
+    panelAnimation_->setEndValue(s.panelExpanded ? expandedWidth_ : collapsedWidth_);
     panelAnimation_->start();
     panelLists_->setCurrentIndex(s.panelExpanded ? 0 : 1);
     updateAppBar();

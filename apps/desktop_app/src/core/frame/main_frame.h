@@ -2,6 +2,7 @@
 // The window layout around every screen that is not full-window: the navigation panel, the
 // Quick Sale box, the app bar and the frame's page stack.
 #include "core/foundation/subscription.h"
+#include "core/foundation/page_state.h"
 #include "core/frame/navigation_cubit.h"
 #include "core/navigation/route_extras.h"
 #include "core/navigation/menu_models.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+class QIcon;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -29,6 +31,9 @@ RouteExtras panelExtrasOf(const core::ReportMenuItem& item);
 
 class FollowedAvatar;
 
+// A kit SVG as a panel icon: white, or primary when selected; primary while its button is checked.
+QIcon twoStateIcon(const QString& asset, bool selected);
+
 class MainFrame : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int panelWidth READ panelWidth WRITE setPanelWidth)
@@ -36,10 +41,19 @@ public:
     static constexpr int kCollapsedWidth = 64;
     static constexpr int kExpandedWidth = 248;
     static constexpr int kPanelAnimationMs = 250;
+    static constexpr int kIconSize = 22;
+    static constexpr int kPanelMargin = 8;
+    static constexpr int kNestedIndent = 16;
+    static constexpr int kScrollBarRoom = 12;
+    static constexpr int kCollapsedTileHeight = 40;
+    static constexpr int kLogoHeight = 32;
 
     struct Context {
         Navigator* navigator = nullptr;
-        NavigationCubit::Sources sources;
+        // What the frame's state follows and runs (must be given; outlives the frame).
+        NavigationServices* services = nullptr;
+        // After a sign-out went through.
+        std::function<void()> onSignedOut;
         std::function<Subscription(std::function<void(const QList<core::ReportMenuGroup>&)>)> watchMenuGroups;
         // Where the business and user pictures are downloaded (may be empty).
         QString attachmentsDirectory;
@@ -58,6 +72,10 @@ public:
     const core::ReportMenuItem& selectedItem() const { return selected_; }
     const QList<core::ReportMenuGroup>& menuGroups() const { return groups_; }
     int panelWidth() const { return panelWidth_; }
+    // The widths the panel takes: collapsed as wide as the Quick Sale box, expanded as wide as its
+    // longest label needs (never below the constants above).
+    int collapsedPanelWidth() const { return collapsedWidth_; }
+    int expandedPanelWidth() const { return expandedWidth_; }
     void setPanelWidth(int width);
     // What a tap on an expanded tile does.
     void openMenuItem(const core::ReportMenuItem& item);
@@ -75,10 +93,14 @@ private:
     void updateAppBar();
     QWidget* buildAppBar();
     void confirmSignOut();
+    void fitQuickSale();
+    QIcon menuIcon(const QString& key, bool selected) const;
+    QIcon nestedTileIcon() const;
 
     QString key_;
     Context context_;
-    NavigationCubit* cubit_ = nullptr;
+    PageState<NavigationCubit> cubit_;
+    Subscription stateWatch_;
     Subscription menuWatch_;
     QList<core::ReportMenuGroup> groups_;
     core::ReportMenuItem selected_;
@@ -91,6 +113,10 @@ private:
     QStackedWidget* panelLists_ = nullptr;
     QPropertyAnimation* panelAnimation_ = nullptr;
     int panelWidth_ = kCollapsedWidth;
+    int collapsedWidth_ = kCollapsedWidth;
+    int expandedWidth_ = kExpandedWidth;
+    QToolButton* quickSale_ = nullptr;
+    QLabel* panelLogo_ = nullptr;
     QToolButton* leading_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* businessName_ = nullptr;

@@ -9,6 +9,8 @@
 #include "core/navigation/navigator.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
+#include "uikit/scanner.h"
+#include "uikit/text_binding.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,6 +19,10 @@
 #include <QToolButton>
 
 namespace core {
+
+namespace {
+constexpr int kQuickEntryIconSize = 32;
+}  // namespace
 
 QWidget* MainFrame::buildAppBar() {
     auto* bar = new QFrame(working_);
@@ -48,11 +54,15 @@ QWidget* MainFrame::buildAppBar() {
 
     const uikit::Tx quickTexts[] = {frame_texts::pointOfSale, frame_texts::purchase, frame_texts::productEntry,
                                     frame_texts::eCommerce};
+    const char* quickImages[] = {"POS.png", "Purchase.png", "Product.png", "online.png"};
     for (int i = 0; i < 4; ++i) {
         auto* entry = new QToolButton(bar);
         entry->setObjectName(QStringLiteral("quickEntry%1").arg(i));
         entry->setAutoRaise(true);
-        uikit::bindText(entry, quickTexts[i]);
+        // A tile with its picture; the label is its tooltip.
+        entry->setIcon(QIcon(uikit::uikitAssetImage(QStringLiteral("assets/images/") + QLatin1String(quickImages[i]))));
+        entry->setIconSize(QSize(kQuickEntryIconSize, kQuickEntryIconSize));
+        entry->setToolButtonStyle(Qt::ToolButtonIconOnly);
         uikit::bindToolTip(entry, quickTexts[i]);
         connect(entry, &QToolButton::clicked, this, guarded([this, i] { openQuickEntry(i); }, "MainFrame"));
         row->addWidget(entry);
@@ -79,7 +89,7 @@ void MainFrame::updateAppBar() {
     const bool canPop = context_.navigator && context_.navigator->canPop();
     leading_->setIcon(style()->standardIcon(canPop ? QStyle::SP_ArrowBack : QStyle::SP_DirHomeIcon));
     leading_->setEnabled(canPop);
-    title_->setText(context_.navigator ? appBarTitle(context_.navigator->location()) : QString());
+    title_->setText(context_.navigator ? shownAppBarTitle(context_.navigator->location()) : QString());
     const QString name = lastState_.userBusiness.businessName;
     businessName_->setText(name.isEmpty() ? uikit::tr2(frame_texts::notAvailableText) : name);
     userName_->setText(lastState_.user.userName);

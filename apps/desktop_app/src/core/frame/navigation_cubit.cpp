@@ -20,20 +20,19 @@ uikit::StatusAlert errorAlert(const QString& message) {
 
 }  // namespace
 
-NavigationCubit::NavigationCubit(Sources sources, QObject* parent)
-    : Cubit<NavigationState>(NavigationState{}, parent), sources_(std::move(sources)) {
-    if (sources_.watchCurrentUser)
-        userWatch_ = sources_.watchCurrentUser([this](const UserAccount& user) {
-            NavigationState next = state();
-            next.user = user;
-            emitState(next);
-        });
-    if (sources_.watchUserBusiness)
-        businessWatch_ = sources_.watchUserBusiness([this](const UserBusinessSummary& business) {
-            NavigationState next = state();
-            next.userBusiness = business;
-            emitState(next);
-        });
+NavigationCubit::NavigationCubit(NavigationServices& services, const QString& businessId,
+                                 std::function<void()> onSignedOut, QObject* parent)
+    : Cubit<NavigationState>(NavigationState{}, parent), services_(services), onSignedOut_(std::move(onSignedOut)) {
+    userWatch_ = services_.watchCurrentUser([this](const UserAccount& user) {
+        NavigationState next = state();
+        next.user = user;
+        emitState(next);
+    });
+    businessWatch_ = services_.watchUserBusiness(businessId, [this](const UserBusinessSummary& business) {
+        NavigationState next = state();
+        next.userBusiness = business;
+        emitState(next);
+    });
 }
 
 NavigationCubit::~NavigationCubit() { close(); }
@@ -81,8 +80,7 @@ void NavigationCubit::refreshSync() {
         self->emitState(next);
     };
     try {
-        if (!sources_.reconnectSyncForBusiness) throw StateError(QStringLiteral("No sync to refresh."));
-        sources_.reconnectSyncForBusiness(done);
+        services_.reconnectSyncForBusiness(done);
     } catch (...) {
         done(std::current_exception());
     }
@@ -104,11 +102,10 @@ void NavigationCubit::requestSignOut() {
             self->emitState(next);
             return;
         }
-        if (self->sources_.onSignedOut) self->sources_.onSignedOut();
+        if (self->onSignedOut_) self->onSignedOut_();
     };
     try {
-        if (!sources_.signOut) throw StateError(QStringLiteral("No sign-out available."));
-        sources_.signOut(done);
+        services_.signOut(done);
     } catch (...) {
         done(std::nullopt, std::current_exception());
     }

@@ -43,24 +43,36 @@ struct NavigationState {
     }
 };
 
-class NavigationCubit : public Cubit<NavigationState> {
-    Q_OBJECT
+// What the frame's state reads and runs. The application root keeps one that outlives every frame.
+class NavigationServices {
 public:
     using Completion = std::function<void(std::exception_ptr)>;
     // A sign-out answers a refusal text (such as "Data sync is not completed") or nothing.
     using SignOutDone = std::function<void(std::optional<QString> refusal, std::exception_ptr error)>;
 
-    struct Sources {
-        std::function<Subscription(std::function<void(const UserAccount&)>)> watchCurrentUser;
-        std::function<Subscription(std::function<void(const UserBusinessSummary&)>)> watchUserBusiness;
-        // Reconnects the sync for the current business, online required.
-        std::function<void(Completion)> reconnectSyncForBusiness;
-        std::function<void(SignOutDone)> signOut;
-        // Replaces the current page with "sign_in".
-        std::function<void()> onSignedOut;
-    };
+    virtual ~NavigationServices() = default;
+    // The signed-in user now and after each change.
+    [[nodiscard]] virtual Subscription watchCurrentUser(std::function<void(const UserAccount&)> onUser) = 0;
+    // The signed-in user's membership in the business now and after each change.
+    [[nodiscard]] virtual Subscription watchUserBusiness(const QString& businessId,
+                                                         std::function<void(const UserBusinessSummary&)> onBusiness) = 0;
+    // Reconnects the sync for the current business, online required; may throw instead of answering.
+    virtual void reconnectSyncForBusiness(Completion done) = 0;
+    // May throw instead of answering.
+    virtual void signOut(SignOutDone done) = 0;
+};
 
-    explicit NavigationCubit(Sources sources, QObject* parent = nullptr);
+class NavigationCubit : public Cubit<NavigationState> {
+    Q_OBJECT
+public:
+    using Completion = NavigationServices::Completion;
+    using SignOutDone = NavigationServices::SignOutDone;
+
+    // Follows the user and the user's membership in `businessId` through the services, which
+    // outlive the state object; `onSignedOut` runs after a sign-out went through (it leaves the
+    // frame for "sign_in").
+    NavigationCubit(NavigationServices& services, const QString& businessId, std::function<void()> onSignedOut,
+                    QObject* parent = nullptr);
     ~NavigationCubit() override;
 
     void refreshSync();
@@ -73,7 +85,8 @@ public:
 private:
     NavigationState withPanel(bool expanded) const;
     void fail(std::exception_ptr error);
-    Sources sources_;
+    NavigationServices& services_;
+    std::function<void()> onSignedOut_;
     Subscription userWatch_;
     Subscription businessWatch_;
 };

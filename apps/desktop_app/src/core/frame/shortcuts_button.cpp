@@ -2,6 +2,7 @@
 
 #include "core/frame/frame_texts.h"
 #include "uikit/text_binding.h"
+#include "uikit/theme.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -63,9 +64,11 @@ void ShortcutsButton::buildOverlay() {
     card_->setAutoFillBackground(true);
     // Painted by the style sheet: under the fade's effect a palette-only card and its scroll
     // area came out see-through, leaving the title alone on screen.
-    card_->setStyleSheet(QStringLiteral("#shortcutsPanel { background: white; border: 1px solid #DADCE0; border-radius: 8px; }"
+    card_->setStyleSheet(QStringLiteral("#shortcutsPanel { background: white; border: 1px solid %1; border-radius: 8px; }"
                                         "#shortcutRows { background: white; }"
-                                        "#shortcutRow { background: #F5F7FF; border: 1px solid #E3E7F5; border-radius: 6px; }"));
+                                        "#shortcutRow { background: %2; border: 1px solid %3; border-radius: 6px; }")
+                             .arg(uikit::css(uikit::colors::shortcutsBorder), uikit::css(uikit::colors::shortcutsRow),
+                                  uikit::css(uikit::colors::shortcutsRowBorder)));
     auto* column = new QVBoxLayout(card_);
     auto* title = new QLabel(card_);
     title->setObjectName("shortcutsTitle");

@@ -42,7 +42,7 @@ NotAvailablePage::NotAvailablePage(const QString& routeName, QWidget* parent)
     auto* hint = new QLabel(this);
     hint->setObjectName("notAvailableHint");
     hint->setFont(uikit::appFont(14));
-    hint->setStyleSheet(QStringLiteral("color: #77777D"));
+    hint->setStyleSheet(QStringLiteral("color: ") + uikit::css(uikit::colors::secondaryText));
     hint->setAlignment(Qt::AlignCenter);
     uikit::bindText(hint, kComesLater);
     column->addWidget(hint, 0, Qt::AlignHCenter);

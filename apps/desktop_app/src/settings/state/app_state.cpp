@@ -76,45 +76,42 @@ AppState firstState(const AppStateStart& start) {
 
 }  // namespace
 
-AppStateObject::AppStateObject(AppStateStart start, AppStateSources sources, QObject* parent)
-    : core::Cubit<AppState>(firstState(start), parent), sources_(std::move(sources)) {
+AppStateObject::AppStateObject(AppStateStart start, AppStateServices& services, QObject* parent)
+    : core::Cubit<AppState>(firstState(start), parent), services_(services) {
     // The reconnect reads the first state; it starts before any stream is listened to.
     reconnectSyncForBusiness();
-    if (sources_.watchCurrentUser)
-        userWatch_ = sources_.watchCurrentUser([this](const accounts::UserAccount& user) {
-            AppStateChanges c;
-            c.user = user;
-            if (accounts::userAccountIsEmpty(user)) {
-                // Signed out: locked again, and the device settings go back to the defaults in the
-                // state only (storage is left alone).
-                c.unlocked = false;
-                c.localSettings = kDefaultLocalSettings;
-            }
-            publish(c);
-            reopenMenuWatch();
-        });
-    if (sources_.watchCurrentBusinessId)
-        businessWatch_ = sources_.watchCurrentBusinessId([this](const QString& id) {
-            publish({.currentBusinessId = id});
-            reopenMenuWatch();
-        });
-    if (sources_.watchOnlineStatus)
-        onlineWatch_ = sources_.watchOnlineStatus([this](bool online) {
-            publish({.isOnline = online});
-            reconnectSyncForBusiness();
-        });
+    userWatch_ = services_.watchCurrentUser([this](const accounts::UserAccount& user) {
+        AppStateChanges c;
+        c.user = user;
+        if (accounts::userAccountIsEmpty(user)) {
+            // Signed out: locked again, and the device settings go back to the defaults in the
+            // state only (storage is left alone) - all but the language: the sign-in screen
+            // that follows stays in the language the person reads.
+            c.unlocked = false;
+            LocalSettings reset = kDefaultLocalSettings;
+            reset.language = state().localSettings.language;
+            c.localSettings = reset;
+        }
+        publish(c);
+        reopenMenuWatch();
+    });
+    businessWatch_ = services_.watchCurrentBusinessId([this](const QString& id) {
+        publish({.currentBusinessId = id});
+        reopenMenuWatch();
+    });
+    onlineWatch_ = services_.watchOnlineStatus([this](bool online) {
+        publish({.isOnline = online});
+        reconnectSyncForBusiness();
+    });
     reopenMenuWatch();
-    if (sources_.watchBusinessSettingRows)
-        settingRowsWatch_ = sources_.watchBusinessSettingRows([this](const QList<SettingDetailItem>& rows) {
-            // Folded from the defaults each time, so that a key the rows no longer hold (another
-            // business, a deleted row) does not keep an old value.
-            publish({.businessSettingFlags = foldSettingsDetailsFlags(kDefaultBusinessSettingFlags, rows)});
-        });
-    if (sources_.watchSyncState)
-        syncWatch_ = sources_.watchSyncState([this](const core::SyncState& sync) { publish({.syncState = sync}); });
-    if (sources_.watchTokenRecord)
-        tokenWatch_ =
-            sources_.watchTokenRecord([this](const core::TokenRecord& record) { publish({.tokenRecord = record}); });
+    settingRowsWatch_ = services_.watchBusinessSettingRows([this](const QList<SettingDetailItem>& rows) {
+        // Folded from the defaults each time, so that a key the rows no longer hold (another
+        // business, a deleted row) does not keep an old value.
+        publish({.businessSettingFlags = foldSettingsDetailsFlags(kDefaultBusinessSettingFlags, rows)});
+    });
+    syncWatch_ = services_.watchSyncState([this](const core::SyncState& sync) { publish({.syncState = sync}); });
+    tokenWatch_ =
+        services_.watchTokenRecord([this](const core::TokenRecord& record) { publish({.tokenRecord = record}); });
 }
 
 AppStateObject::~AppStateObject() { close(); }
@@ -125,12 +122,12 @@ void AppStateObject::publish(const AppStateChanges& changes) {
 }
 
 void AppStateObject::reopenMenuWatch() {
-    if (closed_ || !sources_.watchMenuGroups) return;
+    if (closed_) return;
     const MenuViewerIds viewer{state().user.id, state().currentBusinessId};
     if (menuViewer_ && *menuViewer_ == viewer) return;
     menuViewer_ = viewer;
     menuWatch_.cancel();
-    menuWatch_ = sources_.watchMenuGroups(
+    menuWatch_ = services_.watchMenuGroups(
         viewer, [this](const QList<core::ReportMenuGroup>& groups) { publish({.menuGroups = groups}); });
 }
 
@@ -148,7 +145,7 @@ void AppStateObject::applyLocalSettingChange(const SettingDetailItem& item) {
     // delivers, after the state below is published.
     if (const auto reload = state().settingDetailsReload; reload && *reload) (*reload)();
     publish({.localSettings = settings});
-    if (sources_.saveLocalSettings) sources_.saveLocalSettings(settings);
+    services_.saveLocalSettings(settings);
 }
 
 void AppStateObject::markUnlocked() {
@@ -159,13 +156,13 @@ void AppStateObject::markUnlocked() {
 }
 
 void AppStateObject::completeFirstLaunch() {
-    if (sources_.storageWrite) sources_.storageWrite(core::storage_keys::kFirstLaunch, false);
+    services_.storageWrite(core::storage_keys::kFirstLaunch, false);
     publish({.firstLaunch = false});
 }
 
 void AppStateObject::selectPrinterAddress(const std::optional<QString>& address) {
     if (!address) return;
-    if (sources_.storageWrite) sources_.storageWrite(core::storage_keys::kSelectedPrinterAddress, *address);
+    services_.storageWrite(core::storage_keys::kSelectedPrinterAddress, *address);
     publish({.selectedPrinterAddress = *address});
 }
 
@@ -174,8 +171,8 @@ void AppStateObject::selectMenuItem(const core::ReportMenuItem& item) { publish(
 void AppStateObject::onRouteChanged(const RouteMatches& pair) { publish({.routeMatches = pair}); }
 
 void AppStateObject::reconnectSyncForBusiness(std::optional<QString> businessId, bool requireOnline) {
-    if (closed_ || !sources_.reconnectSyncForBusiness) return;
-    sources_.reconnectSyncForBusiness(std::move(businessId), requireOnline);
+    if (closed_) return;
+    services_.reconnectSyncForBusiness(std::move(businessId), requireOnline);
 }
 
 void AppStateObject::close() {

@@ -2,7 +2,7 @@
 // The one application-wide state: who is signed in, the current business, the session token,
 // the online flag and sync progress, the menu, the device settings, the business setting flags,
 // the chosen receipt printer and the route pair. Built once when start-up has its services and
-// kept until exit; every source it listens to is handed in, so that it runs without them in tests.
+// kept until exit; the services it listens to are handed in, so that it runs without them in tests.
 #include "accounts/data/user_account.h"
 #include "core/foundation/app_config.h"
 #include "core/foundation/cubit.h"
@@ -104,27 +104,32 @@ struct MenuViewerIds {
     bool operator==(const MenuViewerIds&) const = default;
 };
 
-// The streams and services the state listens to and calls. A missing stream is not opened.
-struct AppStateSources {
+// The streams the state listens to and the stores it writes, kept by the application root for as
+// long as the state. Each does nothing unless a subclass gives it: a stream not given is not
+// opened, so a test gives only the ones it drives.
+class AppStateServices {
+public:
     template <typename T>
-    using Watch = std::function<core::Subscription(std::function<void(const T&)>)>;
+    using Listener = std::function<void(const T&)>;
 
-    Watch<accounts::UserAccount> watchCurrentUser;
-    Watch<QString> watchCurrentBusinessId;
-    Watch<bool> watchOnlineStatus;
+    virtual ~AppStateServices() = default;
+    virtual core::Subscription watchCurrentUser(Listener<accounts::UserAccount>) { return {}; }
+    virtual core::Subscription watchCurrentBusinessId(Listener<QString>) { return {}; }
+    virtual core::Subscription watchOnlineStatus(Listener<bool>) { return {}; }
     // Re-opened whenever the signed-in user or the current business changes.
-    std::function<core::Subscription(const MenuViewerIds&, std::function<void(const QList<core::ReportMenuGroup>&)>)>
-        watchMenuGroups;
-    Watch<QList<SettingDetailItem>> watchBusinessSettingRows;
-    Watch<core::SyncState> watchSyncState;
-    Watch<core::TokenRecord> watchTokenRecord;
+    virtual core::Subscription watchMenuGroups(const MenuViewerIds&, Listener<QList<core::ReportMenuGroup>>) {
+        return {};
+    }
+    virtual core::Subscription watchBusinessSettingRows(Listener<QList<SettingDetailItem>>) { return {}; }
+    virtual core::Subscription watchSyncState(Listener<core::SyncState>) { return {}; }
+    virtual core::Subscription watchTokenRecord(Listener<core::TokenRecord>) { return {}; }
 
     // Started without waiting: (business id or none, online required).
-    std::function<void(std::optional<QString>, bool)> reconnectSyncForBusiness;
+    virtual void reconnectSyncForBusiness(std::optional<QString>, bool) {}
     // Protected storage: writes a key (throws on failure).
-    std::function<void(const QString& key, const QJsonValue& value)> storageWrite;
+    virtual void storageWrite(const QString& /*key*/, const QJsonValue& /*value*/) {}
     // Started without waiting; a failure is the saver's to log.
-    std::function<void(const LocalSettings&)> saveLocalSettings;
+    virtual void saveLocalSettings(const LocalSettings&) {}
 };
 
 // The start values: "firstLaunch" (true when absent or not a boolean), the device settings,
@@ -136,7 +141,7 @@ AppStateStart appStateStartFromStorage(const core::StorageClient& storage, const
 class AppStateObject : public core::Cubit<AppState> {
     Q_OBJECT
 public:
-    AppStateObject(AppStateStart start, AppStateSources sources, QObject* parent = nullptr);
+    AppStateObject(AppStateStart start, AppStateServices& services, QObject* parent = nullptr);
     ~AppStateObject() override;
 
     // Keeps the open setting details screen's reload.
@@ -162,7 +167,7 @@ private:
     void publish(const AppStateChanges& changes);
     void reopenMenuWatch();
 
-    AppStateSources sources_;
+    AppStateServices& services_;
     bool closed_ = false;
     core::Subscription userWatch_;
     core::Subscription businessWatch_;

@@ -1,7 +1,5 @@
 #include "settings/state/invoice_template_cubit.h"
 
-#include <QPointer>
-
 namespace settings {
 
 accounts::Business businessCopyWith(const accounts::Business& business, std::optional<QString> warrantyPolicy,
@@ -13,16 +11,16 @@ accounts::Business businessCopyWith(const accounts::Business& business, std::opt
     return copy;
 }
 
-InvoiceTemplateCubit::InvoiceTemplateCubit(QString businessId, Sources sources, QObject* parent)
-    : core::Cubit<InvoiceTemplateState>(InvoiceTemplateState{}, parent), sources_(std::move(sources)) {
-    if (sources_.watchCurrentBusiness)
-        watch_ = sources_.watchCurrentBusiness(businessId, [this](const accounts::Business& business) {
-            if (closed_) return;
-            InvoiceTemplateState s = state();
-            s.business = business;
-            s.status = InvoiceTemplateStatus::initial;
-            emitState(s);
-        });
+InvoiceTemplateCubit::InvoiceTemplateCubit(QString businessId, accounts::BusinessProfileStore& businesses,
+                                           QObject* parent)
+    : core::Cubit<InvoiceTemplateState>(InvoiceTemplateState{}, parent), businesses_(businesses) {
+    watch_ = businesses_.watchBusinessProfile(businessId, [this](const accounts::Business& business) {
+        if (closed_) return;
+        InvoiceTemplateState s = state();
+        s.business = business;
+        s.status = InvoiceTemplateStatus::initial;
+        emitState(s);
+    });
 }
 
 InvoiceTemplateCubit::~InvoiceTemplateCubit() { close(); }
@@ -62,22 +60,19 @@ void InvoiceTemplateCubit::saveInvoiceTemplate() {
     }
     s.status = InvoiceTemplateStatus::loading;
     emitState(s);
-    if (!sources_.updateBusinessProfile) return;
     const accounts::Business updated = businessCopyWith(b, s.warrantyPolicy, s.invoiceTopNote, s.invoiceFooterNote);
-    QPointer<InvoiceTemplateCubit> self(this);
-    sources_.updateBusinessProfile(updated, [self](std::optional<QString> failure) {
-        if (!self || self->closed_) return;
-        InvoiceTemplateState next = self->state();
-        if (failure) {
-            next.status = InvoiceTemplateStatus::failure;
-            next.message = *failure;
-        } else {
-            next.isEditing = false;
-            next.message = kInvoiceTemplateUpdated;
-            next.status = InvoiceTemplateStatus::success;
-        }
-        self->emitState(next);
-    });
+    const std::optional<QString> failure = businesses_.updateBusinessProfile(updated).failureOrNone();
+    if (closed_) return;
+    InvoiceTemplateState next = state();
+    if (failure) {
+        next.status = InvoiceTemplateStatus::failure;
+        next.message = *failure;
+    } else {
+        next.isEditing = false;
+        next.message = kInvoiceTemplateUpdated;
+        next.status = InvoiceTemplateStatus::success;
+    }
+    emitState(next);
 }
 
 void InvoiceTemplateCubit::close() {

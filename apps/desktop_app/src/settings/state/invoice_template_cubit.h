@@ -34,16 +34,8 @@ accounts::Business businessCopyWith(const accounts::Business& business, std::opt
 class InvoiceTemplateCubit : public core::Cubit<InvoiceTemplateState> {
     Q_OBJECT
 public:
-    struct Sources {
-        // The business of the given id, now and after every change of its row.
-        std::function<core::Subscription(const QString& businessId, std::function<void(const accounts::Business&)>)>
-            watchCurrentBusiness;
-        // Writes the business profile; answers nothing on success or the failure text.
-        std::function<void(const accounts::Business&, std::function<void(std::optional<QString>)> done)>
-            updateBusinessProfile;
-    };
-
-    InvoiceTemplateCubit(QString businessId, Sources sources, QObject* parent = nullptr);
+    // Follows the business of that id in the store, which outlives the state object.
+    InvoiceTemplateCubit(QString businessId, accounts::BusinessProfileStore& businesses, QObject* parent = nullptr);
     ~InvoiceTemplateCubit() override;
 
     void startInvoiceTemplateEdit();
@@ -53,7 +45,7 @@ public:
     void close();
 
 private:
-    Sources sources_;
+    accounts::BusinessProfileStore& businesses_;
     core::Subscription watch_;
     bool closed_ = false;
 };

@@ -47,10 +47,10 @@ constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হব�
 constexpr Tx kAlreadyExisted{"already existed!", "পার্টি ইতিমধ্যে বিদ্যমান"};
 constexpr Tx kClose{"Close", "বন্ধ করুন"};
 
-// Shows a state's message when it turns from empty to non-empty: red for a failure.
+// Shows a state's message when it turns from empty to non-empty, in the colour of its kind.
 void toastNewMessage(QWidget* context, const QString& before, const QString& now, bool failure) {
     if (!before.isEmpty() || now.isEmpty() || !context) return;
-    uikit::showStatusToast(context, now, failure ? std::optional<QColor>(uikit::colors::errorRed) : std::nullopt,
+    uikit::showStatusToast(context, now, std::nullopt,
                            failure ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::success);
 }
 
@@ -71,11 +71,10 @@ std::optional<QString> additionalChargeNameMessage(AdditionalChargeNameProblem p
 
 // ---------------------------------------------------------------- entry dialog
 
-AdditionalChargeEntryDialog::AdditionalChargeEntryDialog(AdditionalChargeEntryCubit* cubit, QWidget* parent)
-    : QFrame(parent), cubit_(cubit), shown_(cubit->state()) {
+AdditionalChargeEntryDialog::AdditionalChargeEntryDialog(std::unique_ptr<AdditionalChargeEntryCubit> cubit, QWidget* parent)
+    : QFrame(parent), cubit_(this, std::move(cubit)), shown_(cubit_->state()) {
     setObjectName(QStringLiteral("additionalChargeEntryDialog"));
     setStyleSheet(QStringLiteral("#additionalChargeEntryDialog { background: white; border-radius: 12px; }"));
-    cubit_->setParent(this);
     const bool editing = cubit_->edited().has_value();
 
     auto* column = new QVBoxLayout(this);
@@ -175,7 +174,7 @@ uikit::ModalOverlay* showAdditionalChargeEntryDialog(AdditionalChargeRepository&
                                                      const QString& userId, std::optional<AdditionalCharge> charge,
                                                      QWidget* context) {
     auto* dialog =
-        new AdditionalChargeEntryDialog(new AdditionalChargeEntryCubit(repository, businessId, userId, std::move(charge)));
+        new AdditionalChargeEntryDialog(std::make_unique<AdditionalChargeEntryCubit>(repository, businessId, userId, std::move(charge)));
     const double share = uikit::layoutTypeOf(context) == uikit::LayoutType::desktop ? 0.2 : 0.4;
     const int windowWidth = context && context->window() ? context->window()->width() : 1200;
     dialog->setFixedWidth(qMax(280, int(windowWidth * share)));
@@ -188,11 +187,10 @@ uikit::ModalOverlay* showAdditionalChargeEntryDialog(AdditionalChargeRepository&
 
 // ---------------------------------------------------------------- list page
 
-AdditionalChargeListPage::AdditionalChargeListPage(AdditionalChargeListCubit* cubit, core::MenuPermission permission,
+AdditionalChargeListPage::AdditionalChargeListPage(std::unique_ptr<AdditionalChargeListCubit> cubit, core::MenuPermission permission,
                                                    OpenEntry openEntry, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)), openEntry_(std::move(openEntry)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), openEntry_(std::move(openEntry)) {
     setObjectName(QStringLiteral("additionalChargeListPage"));
-    cubit_->setParent(this);
     stack_ = new QStackedLayout(this);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
 

@@ -1,10 +1,12 @@
 #pragma once
 // The additional charge list page and the entry dialog that adds or edits a charge (the voucher
 // screens' charge pickers open the same dialog).
+#include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "settings/state/additional_charge_cubits.h"
 #include "uikit/dialogs.h"
 
+#include <memory>
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>
@@ -35,7 +37,7 @@ class AdditionalChargeEntryDialog : public QFrame {
     Q_OBJECT
 public:
     // Takes the cubit over; its edited charge (if any) pre-fills the name and the type.
-    explicit AdditionalChargeEntryDialog(AdditionalChargeEntryCubit* cubit, QWidget* parent = nullptr);
+    explicit AdditionalChargeEntryDialog(std::unique_ptr<AdditionalChargeEntryCubit> cubit, QWidget* parent = nullptr);
     AdditionalChargeEntryCubit& cubit() { return *cubit_; }
     uikit::LabeledTextField* nameField() const { return name_; }
     uikit::PrimaryButton* saveButton() const { return save_; }
@@ -57,7 +59,7 @@ private:
     // The name's message shows once the user typed or tried to save, not on opening.
     void validateWhenTouched();
     bool touched_ = false;
-    AdditionalChargeEntryCubit* cubit_;
+    core::PageState<AdditionalChargeEntryCubit> cubit_;
     uikit::LabeledTextField* name_;
     uikit::RadioOptionRow* amount_;
     uikit::RadioOptionRow* percentage_;
@@ -77,7 +79,7 @@ public:
     // Opens the entry dialog for a charge (none: a new one) over the page.
     using OpenEntry = std::function<void(std::optional<AdditionalCharge>, QWidget* over)>;
     // Takes the cubit over.
-    AdditionalChargeListPage(AdditionalChargeListCubit* cubit, core::MenuPermission permission, OpenEntry openEntry,
+    AdditionalChargeListPage(std::unique_ptr<AdditionalChargeListCubit> cubit, core::MenuPermission permission, OpenEntry openEntry,
                              QWidget* parent = nullptr);
     AdditionalChargeListCubit& cubit() { return *cubit_; }
     uikit::PageHeaderBar* header() const { return header_; }
@@ -94,7 +96,7 @@ protected:
 private:
     void render();
     void fillTable();
-    AdditionalChargeListCubit* cubit_;
+    core::PageState<AdditionalChargeListCubit> cubit_;
     core::MenuPermission permission_;
     OpenEntry openEntry_;
     QStackedLayout* stack_;

@@ -11,7 +11,7 @@ void attachAdditionalChargeRoutes(core::AreaRegistry& registry, AdditionalCharge
                 showAdditionalChargeEntryDialog(deps.repository(), deps.currentBusinessId(), deps.userId(),
                                                 std::move(charge), over);
             };
-            return new AdditionalChargeListPage(new AdditionalChargeListCubit(deps.repository()), args.permission,
+            return new AdditionalChargeListPage(std::make_unique<AdditionalChargeListCubit>(deps.repository()), args.permission,
                                                 std::move(openEntry));
         });
 }

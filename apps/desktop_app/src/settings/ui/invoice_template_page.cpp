@@ -41,10 +41,9 @@ void clearTemplateLayout(QLayout* layout) {
 
 }  // namespace
 
-InvoiceTemplatePage::InvoiceTemplatePage(InvoiceTemplateCubit* cubit, QWidget* parent)
-    : QWidget(parent), cubit_(cubit) {
+InvoiceTemplatePage::InvoiceTemplatePage(std::unique_ptr<InvoiceTemplateCubit> cubit, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)) {
     setObjectName("invoiceTemplatePage");
-    cubit_->setParent(this);
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(16, 16, 16, 16);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });

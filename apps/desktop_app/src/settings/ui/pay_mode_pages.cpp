@@ -53,19 +53,19 @@ PayModeKind payModeKindOfOption(OptionKey key) {
 
 constexpr Tx kPayModesTitle{"Pay Modes", "মোট পে মোড"};
 constexpr Tx kSearchPayMode{"Search Pay Mode", "পে মোড সার্চ করুন"};
-constexpr Tx kSn = txSame("SN");
+constexpr Tx kSn{"SN", "ক্রমিক"};
 constexpr Tx kName{"Name", "নাম"};
 constexpr Tx kBalance{"Balance", "ব্যালেন্স"};
 constexpr Tx kAction{"Action", "অ্যাকশন"};
 constexpr Tx kDelete{"Delete", "ডিলিট"};
 
-constexpr Tx kAddPayMode = txSame("Add Pay Mode");
-constexpr Tx kSelectKind = txSame("Select PayMode Type:");
-constexpr Tx kBankName = txSame("Bank Name");
+constexpr Tx kAddPayMode{"Add Pay Mode", "পে মোড যোগ করুন"};
+constexpr Tx kSelectKind{"Select PayMode Type:", "পে মোডের ধরন নির্বাচন করুন:"};
+constexpr Tx kBankName{"Bank Name", "ব্যাংকের নাম"};
 constexpr Tx kPayModeName{"Pay Mode Name", "পরিশোধের মাধ্যম নাম"};
-constexpr Tx kBankShortName = txSame("Bank Short Name");
-constexpr Tx kBankAccountName = txSame("Bank Account Name*");
-constexpr Tx kBankAccountNumber = txSame("Bank Account Number*");
+constexpr Tx kBankShortName{"Bank Short Name", "ব্যাংকের সংক্ষিপ্ত নাম"};
+constexpr Tx kBankAccountName{"Bank Account Name*", "ব্যাংক অ্যাকাউন্টের নাম*"};
+constexpr Tx kBankAccountNumber{"Bank Account Number*", "ব্যাংক অ্যাকাউন্ট নম্বর*"};
 constexpr Tx kMobileNumber{"Mobile Number", "মোবাইল নাম্বার"};
 constexpr Tx kAddress{"Address", "ঠিকানা"};
 constexpr Tx kOpeningBalance{"Opening Balance", "শুরুর ব্যালেন্স"};
@@ -74,18 +74,18 @@ constexpr Tx kDate{"Date", "তারিখ"};
 constexpr Tx kSave{"Save", "সেভ"};
 constexpr Tx kUpdate{"Update", "আপডেট"};
 
-constexpr Tx kDetailsSuffix = txSame(" Details");
-constexpr Tx kAccountNumber = txSame("Account Number");
-constexpr Tx kMobileNumberEn = txSame("Mobile Number");
-constexpr Tx kTransactionsActivity = txSame("Transactions Activity");
+constexpr Tx kDetailsSuffix{" Details", " বিস্তারিত"};
+constexpr Tx kAccountNumber{"Account Number", "অ্যাকাউন্ট নম্বর"};
+constexpr Tx kMobileNumberEn{"Mobile Number", "মোবাইল নাম্বার"};
+constexpr Tx kTransactionsActivity{"Transactions Activity", "লেনদেনের কার্যক্রম"};
 constexpr Tx kSearchParties{"Search Parties", "সার্চ পার্টি"};
 constexpr Tx kDateColumn{"Date", "তারিখ"};
 constexpr Tx kCustomerName{"Customer Name", "গ্রাহকের নাম"};
 constexpr Tx kTransactionType{"Transaction Type", "লেনদেনের ধরণ"};
-constexpr Tx kInAmount = txSame("In Amount");
-constexpr Tx kOutAmount = txSame("Out Amount");
+constexpr Tx kInAmount{"In Amount", "জমার পরিমাণ"};
+constexpr Tx kOutAmount{"Out Amount", "খরচের পরিমাণ"};
 
-const QColor kNegativeRed(0xFF, 0x5A, 0x60);
+const QColor kNegativeRed = uikit::colors::alertRed;
 
 QString two(double value) { return QString::number(value, 'f', 2); }
 
@@ -143,11 +143,10 @@ LedgerAmountCell ledgerOutCell(const PayModeLedgerEntry& e) {
 
 // ---- List --------------------------------------------------------------------------------
 
-PayModeListPage::PayModeListPage(PayModeListCubit* cubit, core::MenuPermission permission, Actions actions,
+PayModeListPage::PayModeListPage(std::unique_ptr<PayModeListCubit> cubit, core::MenuPermission permission, Actions actions,
                                  QWidget* parent)
-    : QWidget(parent), cubit_(cubit), permission_(std::move(permission)), actions_(std::move(actions)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("payModeListPage"));
-    cubit_->setParent(this);
     stack_ = new QStackedLayout(this);
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
@@ -219,7 +218,7 @@ void PayModeListPage::render() {
     const PayModeListState& s = cubit_->state();
     stack_->setCurrentIndex(s.status == PayModeListStatus::loading ? 1 : 0);
     if (s.status == PayModeListStatus::failure && shown_.status != PayModeListStatus::failure && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message, kNegativeRed, uikit::ScaffoldStatus::error);
+        uikit::showStatusToast(this, s.message, std::nullopt, uikit::ScaffoldStatus::error);
     const bool rowsChanged = firstRender_ || s.shown() != shown_.shown() || s.isSearching != shown_.isSearching;
     firstRender_ = false;
     shown_ = s;
@@ -258,11 +257,10 @@ void PayModeListPage::render() {
 
 // ---- Entry -------------------------------------------------------------------------------
 
-PayModeEntryPage::PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMode> edited, QStringList names,
+PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std::optional<PayMode> edited, QStringList names,
                                    bool openingBalanceAllowed, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), edited_(std::move(edited)), names_(std::move(names)), close_(std::move(close)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), edited_(std::move(edited)), names_(std::move(names)), close_(std::move(close)) {
     setObjectName(QStringLiteral("payModeEntryPage"));
-    cubit_->setParent(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* title = new QLabel(this);
@@ -468,18 +466,18 @@ void PayModeEntryPage::render() {
     const bool succeeded = s.status == PayModeEntryStatus::success && shown_.status != PayModeEntryStatus::success;
     shown_ = s;
     if (newMessage)
-        uikit::showStatusToast(this, s.message,
-                               s.status == PayModeEntryStatus::failure ? std::optional<QColor>(kNegativeRed)
-                                                                       : std::nullopt);
+        // The kind picks the colour, the same on every screen.
+        uikit::showStatusToast(this, s.message, std::nullopt,
+                               s.status == PayModeEntryStatus::failure ? uikit::ScaffoldStatus::error
+                                                                       : uikit::ScaffoldStatus::success);
     if (succeeded && close_) close_();
 }
 
 // ---- Details -----------------------------------------------------------------------------
 
-PayModeDetailsPage::PayModeDetailsPage(PayModeDetailsCubit* cubit, uikit::DateType dateType, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), dateType_(dateType) {
+PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubit, uikit::DateType dateType, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), dateType_(dateType) {
     setObjectName(QStringLiteral("payModeDetailsPage"));
-    cubit_->setParent(this);
     const PayMode& p = cubit_->payMode();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);

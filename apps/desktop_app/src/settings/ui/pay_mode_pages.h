@@ -1,10 +1,12 @@
 #pragma once
 // The pay-mode screens: the list with balances, the entry form and the details with the ledger.
+#include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "settings/state/pay_mode_cubits.h"
 #include "uikit/cards.h"
 #include "uikit/dates.h"
 
+#include <memory>
 #include <QStringList>
 #include <QWidget>
 
@@ -38,10 +40,10 @@ public:
         std::function<void(const PayMode&)> openDetails;
     };
     // Takes ownership of the state object.
-    PayModeListPage(PayModeListCubit* cubit, core::MenuPermission permission, Actions actions,
+    PayModeListPage(std::unique_ptr<PayModeListCubit> cubit, core::MenuPermission permission, Actions actions,
                     QWidget* parent = nullptr);
 
-    PayModeListCubit* cubit() const { return cubit_; }
+    PayModeListCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
     uikit::FlexTable* table() const { return table_; }
     // The row actions as a press would run them (permission checks included).
@@ -52,7 +54,7 @@ private:
     void render();
     void refuse();
     std::vector<uikit::RowActionItem> rowActions(int row);
-    PayModeListCubit* cubit_;
+    core::PageState<PayModeListCubit> cubit_;
     core::MenuPermission permission_;
     Actions actions_;
     QStackedLayout* stack_;
@@ -69,10 +71,10 @@ class PayModeEntryPage : public QWidget {
 public:
     // `edited` fills the form; `names` are the names a new cash pay mode must not repeat.
     // `openingBalanceAllowed` is the business setting that enables the opening balance.
-    PayModeEntryPage(PayModeEntryCubit* cubit, std::optional<PayMode> edited, QStringList names,
+    PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std::optional<PayMode> edited, QStringList names,
                      bool openingBalanceAllowed, std::function<void()> close, QWidget* parent = nullptr);
 
-    PayModeEntryCubit* cubit() const { return cubit_; }
+    PayModeEntryCubit* cubit() const { return cubit_.get(); }
     // The decimal places the opening balance is typed and kept with (the device setting).
     void setAmountDecimals(int decimals);
     uikit::LabeledTextField* nameField() const { return name_; }
@@ -95,7 +97,7 @@ private:
     void render();
     void layoutFields();
     PayModeFormInput formInput() const;
-    PayModeEntryCubit* cubit_;
+    core::PageState<PayModeEntryCubit> cubit_;
     std::optional<PayMode> edited_;
     QStringList names_;
     std::function<void()> close_;
@@ -112,16 +114,16 @@ private:
 class PayModeDetailsPage : public QWidget {
     Q_OBJECT
 public:
-    PayModeDetailsPage(PayModeDetailsCubit* cubit, uikit::DateType dateType, QWidget* parent = nullptr);
+    PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubit, uikit::DateType dateType, QWidget* parent = nullptr);
 
-    PayModeDetailsCubit* cubit() const { return cubit_; }
+    PayModeDetailsCubit* cubit() const { return cubit_.get(); }
     uikit::FlexTable* summary() const { return summary_; }
     uikit::FlexTable* ledger() const { return ledger_; }
     uikit::PageHeaderBar* header() const { return header_; }
 
 private:
     void render();
-    PayModeDetailsCubit* cubit_;
+    core::PageState<PayModeDetailsCubit> cubit_;
     uikit::DateType dateType_;
     uikit::FlexTable* summary_;
     uikit::PageHeaderBar* header_;

@@ -23,7 +23,7 @@ void attachPayModeRoutes(core::AreaRegistry& registry, PayModeRouteDeps deps) {
                                 core::RouteExtras::map({{QStringLiteral("entry"),
                                                          core::Ref<PayMode>(std::make_shared<const PayMode>(payMode))}}));
             };
-            return new PayModeListPage(new PayModeListCubit(deps.repository(), deps.transactions()), args.permission,
+            return new PayModeListPage(std::make_unique<PayModeListCubit>(deps.repository(), deps.transactions()), args.permission,
                                        actions);
         });
     registry.attach<PayModeEntryArgs>(
@@ -32,16 +32,16 @@ void attachPayModeRoutes(core::AreaRegistry& registry, PayModeRouteDeps deps) {
             if (args.payMode) edited = *args.payMode;
             const AppState& state = deps.appState().state();
             core::Navigator* navigator = &context.navigator;
-            auto* cubit = new PayModeEntryCubit(deps.repository(), deps.transactions(),
+            auto cubit = std::make_unique<PayModeEntryCubit>(deps.repository(), deps.transactions(),
                                                 PayModeAuthor{state.user.id, state.currentBusinessId}, edited);
-            auto* page = new PayModeEntryPage(cubit, edited, args.names, state.businessSettingFlags.openingBalance,
+            auto* page = new PayModeEntryPage(std::move(cubit), edited, args.names, state.businessSettingFlags.openingBalance,
                                               [navigator] { navigator->pop(); });
             page->setAmountDecimals(uikit::decimalDigitsOf(state.localSettings.decimalPoint));
             return page;
         });
     registry.attach<PayModeDetailsArgs>(
         routes::payModeDetails, [deps](core::RouteContext&, const PayModeDetailsArgs& args) -> QWidget* {
-            return new PayModeDetailsPage(new PayModeDetailsCubit(deps.repository(), *args.entry),
+            return new PayModeDetailsPage(std::make_unique<PayModeDetailsCubit>(deps.repository(), *args.entry),
                                           deps.appState().state().localSettings.dateType);
         });
 }

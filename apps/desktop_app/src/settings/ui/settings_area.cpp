@@ -44,17 +44,8 @@ void registerSettingsArea(core::AreaRegistry& registry, const core::AppServices&
     deps.appState = appState;
     attachSettingsRoutes(registry, deps);
 
-    attachInvoiceTemplateRoute(registry, appState, [p] {
-        InvoiceTemplateCubit::Sources sources;
-        sources.watchCurrentBusiness = [p](const QString& businessId, std::function<void(const accounts::Business&)> on) {
-            return core::holdAsSubscription(
-                p->get<accounts::BusinessRepository>().watchCurrentBusiness(businessId, std::move(on)));
-        };
-        sources.updateBusinessProfile = [p](const accounts::Business& business,
-                                            std::function<void(std::optional<QString>)> done) {
-            done(p->get<accounts::BusinessRepository>().updateBusinessProfile(business).failureOrNone());
-        };
-        return sources;
+    attachInvoiceTemplateRoute(registry, appState, [p]() -> accounts::BusinessProfileStore& {
+        return p->get<accounts::BusinessRepository>();
     });
 
     PayModeRouteDeps payModes;

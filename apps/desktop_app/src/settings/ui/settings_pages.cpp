@@ -50,10 +50,9 @@ int columnsFor(const QWidget* page, int mobile, int desktop) {
 
 // ---- list ----
 
-SettingListPage::SettingListPage(SettingListCubit* cubit, std::function<void(const SettingItem&)> onOpen, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), onOpen_(std::move(onOpen)) {
+SettingListPage::SettingListPage(std::unique_ptr<SettingListCubit> cubit, std::function<void(const SettingItem&)> onOpen, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), onOpen_(std::move(onOpen)) {
     setObjectName("settingListPage");
-    cubit_->setParent(this);
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(16, 16, 16, 16);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -116,11 +115,10 @@ void openSettingTarget(const SettingDetailItem& item, const SettingDetailsAction
     if (actions.openRoute) actions.openRoute(item.contentKey);
 }
 
-SettingDetailsPage::SettingDetailsPage(SettingDetailsCubit* cubit, AppStateObject& appState, SettingItem section,
+SettingDetailsPage::SettingDetailsPage(std::unique_ptr<SettingDetailsCubit> cubit, AppStateObject& appState, SettingItem section,
                                        SettingDetailsActions actions, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), appState_(appState), section_(std::move(section)), actions_(std::move(actions)) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), appState_(appState), section_(std::move(section)), actions_(std::move(actions)) {
     setObjectName("settingDetailsPage");
-    cubit_->setParent(this);
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(16, 16, 16, 16);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
@@ -134,7 +132,7 @@ void SettingDetailsPage::resizeEvent(QResizeEvent* event) {
 
 QWidget* SettingDetailsPage::rowControl(const SettingDetailItem& item, QWidget* parent) {
     const QString title = titleOf(item.contentKey, item.name);
-    QPointer<SettingDetailsCubit> cubit(cubit_);
+    QPointer<SettingDetailsCubit> cubit(cubit_.get());
     QPointer<AppStateObject> app(&appState_);
     switch (settingDetailsTypeOf(item)) {
         case SettingDetailsType::dropdown: {
@@ -243,11 +241,7 @@ void SettingDetailsPage::render() {
 
 core::Subscription followAppLanguage(AppStateObject& appState) {
     uikit::setCurrentLanguage(appState.state().localSettings.language);
-    QPointer<AppStateObject> app(&appState);
-    const int id = appState.subscribe([](const AppState& s) { uikit::setCurrentLanguage(s.localSettings.language); });
-    return core::Subscription([app, id] {
-        if (app) app->unsubscribe(id);
-    });
+    return appState.subscribe([](const AppState& s) { uikit::setCurrentLanguage(s.localSettings.language); });
 }
 
 }  // namespace settings

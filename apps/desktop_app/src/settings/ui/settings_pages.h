@@ -1,8 +1,10 @@
 #pragma once
 // The settings list (one tile per section) and the details of one section (its groups with a
 // switch, a drop-down or an opening tile per row).
+#include "core/foundation/page_state.h"
 #include "settings/state/setting_cubits.h"
 
+#include <memory>
 #include <QWidget>
 
 #include <functional>
@@ -15,7 +17,7 @@ class SettingListPage : public QWidget {
     Q_OBJECT
 public:
     // Takes the cubit over; `onOpen` runs for a clicked tile.
-    SettingListPage(SettingListCubit* cubit, std::function<void(const SettingItem&)> onOpen, QWidget* parent = nullptr);
+    SettingListPage(std::unique_ptr<SettingListCubit> cubit, std::function<void(const SettingItem&)> onOpen, QWidget* parent = nullptr);
     SettingListCubit& cubit() { return *cubit_; }
 
 protected:
@@ -23,7 +25,7 @@ protected:
 
 private:
     void render();
-    SettingListCubit* cubit_;
+    core::PageState<SettingListCubit> cubit_;
     std::function<void(const SettingItem&)> onOpen_;
     QVBoxLayout* body_;
     int columns_ = 0;
@@ -44,7 +46,7 @@ void openSettingTarget(const SettingDetailItem& item, const SettingDetailsAction
 class SettingDetailsPage : public QWidget {
     Q_OBJECT
 public:
-    SettingDetailsPage(SettingDetailsCubit* cubit, AppStateObject& appState, SettingItem section,
+    SettingDetailsPage(std::unique_ptr<SettingDetailsCubit> cubit, AppStateObject& appState, SettingItem section,
                        SettingDetailsActions actions, QWidget* parent = nullptr);
     SettingDetailsCubit& cubit() { return *cubit_; }
 
@@ -54,7 +56,7 @@ protected:
 private:
     void render();
     QWidget* rowControl(const SettingDetailItem& item, QWidget* parent);
-    SettingDetailsCubit* cubit_;
+    core::PageState<SettingDetailsCubit> cubit_;
     AppStateObject& appState_;
     SettingItem section_;
     SettingDetailsActions actions_;

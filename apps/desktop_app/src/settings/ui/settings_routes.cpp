@@ -11,7 +11,7 @@ namespace settings {
 void attachSettingsRoutes(core::AreaRegistry& registry, SettingsRouteDeps deps) {
     registry.attach<core::NoArgs>(routes::settings, [deps](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
         core::Navigator* navigator = &context.navigator;
-        return new SettingListPage(new SettingListCubit(deps.repository()), [navigator](const SettingItem& item) {
+        return new SettingListPage(std::make_unique<SettingListCubit>(deps.repository()), [navigator](const SettingItem& item) {
             navigator->push(QStringLiteral("setting_details"),
                             core::RouteExtras::value(core::Ref<SettingItem>(std::make_shared<const SettingItem>(item))));
         });
@@ -30,18 +30,18 @@ void attachSettingsRoutes(core::AreaRegistry& registry, SettingsRouteDeps deps) 
                 if (deps.showPrinterDevicesSheet) deps.showPrinterDevicesSheet(pageHolder->data());
             };
             auto* page = new SettingDetailsPage(
-                new SettingDetailsCubit(deps.repository(), localSettingsSourceOf(app), section), app, section, actions);
+                std::make_unique<SettingDetailsCubit>(deps.repository(), localSettingsSourceOf(app), section), app, section, actions);
             *pageHolder = page;
             return page;
         });
 }
 
 void attachInvoiceTemplateRoute(core::AreaRegistry& registry, std::function<AppStateObject&()> appState,
-                                std::function<InvoiceTemplateCubit::Sources()> sources) {
+                                std::function<accounts::BusinessProfileStore&()> businesses) {
     registry.attach<core::NoArgs>(routes::invoiceTemplate,
-                                  [appState, sources](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-                                      return new InvoiceTemplatePage(
-                                          new InvoiceTemplateCubit(appState().state().currentBusinessId, sources()));
+                                  [appState, businesses](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+                                      return new InvoiceTemplatePage(std::make_unique<InvoiceTemplateCubit>(
+                                          appState().state().currentBusinessId, businesses()));
                                   });
 }
 

@@ -23,7 +23,9 @@ struct SettingsRouteDeps {
 void attachSettingsRoutes(core::AreaRegistry& registry, SettingsRouteDeps deps);
 
 // Attaches "invoice_template": the invoice texts of the current business of the application state.
+// Both are looked up when the page is built: the state is provided after the areas register, and
+// the business store is made on first use.
 void attachInvoiceTemplateRoute(core::AreaRegistry& registry, std::function<AppStateObject&()> appState,
-                                std::function<InvoiceTemplateCubit::Sources()> sources);
+                                std::function<accounts::BusinessProfileStore&()> businesses);
 
 }  // namespace settings

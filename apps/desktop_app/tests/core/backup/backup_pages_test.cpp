@@ -53,7 +53,7 @@ TEST_F(PagesFixture, DataBackupPageShowsNotAvailableThenTheNewBackupWithAToast) 
     auto db = makeDatabase(locations.supportDirectory, 2);
     QWidget window;
     window.resize(900, 600);
-    auto* page = new DataBackupPage(new DataBackupCubit(*repo), repo->backupsDirectory(), &window);
+    auto* page = new DataBackupPage(std::make_unique<DataBackupCubit>(*repo), repo->backupsDirectory(), &window);
     page->resize(900, 600);
     window.show();
     EXPECT_EQ(text(page, "backupLocation"), "Backup Location: \n" + locations.backupsDirectory);
@@ -80,7 +80,7 @@ TEST_F(PagesFixture, TheImportTileWarnsWithoutASourceBusinessAndImportsAfterConf
         auto lookup = [source](const QString&, const QString&) {
             return QtFuture::makeReadyFuture(std::optional<ImportBusinessType>(ImportBusinessType{"t", "Pharmacy", "pharmacy_shop", source}));
         };
-        auto* page = new ImportProductPage(new ImportProductCubit("biz-1", lookup, *repo, connectivity, "u-1"), &window);
+        auto* page = new ImportProductPage(std::make_unique<ImportProductCubit>("biz-1", lookup, *repo, connectivity, "u-1"), &window);
         page->resize(900, 600);
         window.show();
         ASSERT_TRUE(testing_support::waitUntil([&] { return page->cubit()->state().status == DataImportStatus::initial; }));

@@ -66,7 +66,7 @@ TEST_F(BackupFixture, BackupNowStoresTheRecordAndShowsItAfterLoading) {
     DataRepo repo(api, *storage, locations);
     DataBackupCubit cubit(repo);
     std::vector<DataBackupStatus> seen;
-    cubit.subscribe([&](const DataBackupState& s) { seen.push_back(s.status); });
+    const core::Subscription watch = cubit.subscribe([&](const DataBackupState& s) { seen.push_back(s.status); });
     cubit.backupNow();
     ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().status != DataBackupStatus::loading; }, 20000));
     EXPECT_EQ(seen.front(), DataBackupStatus::loading);

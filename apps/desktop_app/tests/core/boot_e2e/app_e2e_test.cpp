@@ -74,7 +74,7 @@ protected:
             return new ApplicationView(std::move(bundle), start);
         });
         root->bootState().setHandOverDelayMs(20);
-        root->resize(1280, 800);
+        root->resize(1366, 768);  // the laptop screen the screenshots are looked at on
         root->show();
         root->activateWindow();
     }

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 using namespace core;
 
 namespace {
@@ -33,14 +35,36 @@ void captureObserverLine(const QString& line) { observerLines() << line; }
 TEST(Cubit, PublishesOnlyChangedStatesInOrder) {
     CounterCubit cubit;
     std::vector<int> seen;
-    const int id = cubit.subscribe([&](const CounterState& s) { seen.push_back(s.value); });
+    Subscription watch = cubit.subscribe([&](const CounterState& s) { seen.push_back(s.value); });
     cubit.set(1);
     cubit.set(1);
     cubit.set(2);
-    cubit.unsubscribe(id);
+    watch.cancel();
     cubit.set(3);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
     EXPECT_EQ(cubit.state().value, 3);
+}
+
+// The subscription ends the listening when it goes, moved or not, and ending it after the state
+// object has gone does nothing.
+TEST(Cubit, TheSubscriptionEndsTheListening) {
+    std::vector<int> seen;
+    auto cubit = std::make_unique<CounterCubit>();
+    {
+        Subscription held = cubit->subscribe([&](const CounterState& s) { seen.push_back(s.value); });
+        Subscription moved = std::move(held);
+        EXPECT_FALSE(held.isActive());
+        cubit->set(1);
+    }
+    cubit->set(2);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+
+    Subscription outlives = cubit->subscribe([&](const CounterState& s) { seen.push_back(s.value); });
+    cubit->set(3);
+    cubit.reset();
+    EXPECT_TRUE(outlives.isActive());
+    outlives.cancel();
+    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
 }
 
 // A listener that publishes again: every listener still sees 1 then 2, and one removed by an
@@ -48,14 +72,14 @@ TEST(Cubit, PublishesOnlyChangedStatesInOrder) {
 TEST(Cubit, StatesPublishedByAListenerReachEveryoneInOrder) {
     CounterCubit cubit;
     std::vector<int> first, second, third;
-    int thirdId = 0;
-    cubit.subscribe([&](const CounterState& s) {
+    Subscription thirdWatch;
+    const Subscription firstWatch = cubit.subscribe([&](const CounterState& s) {
         first.push_back(s.value);
         if (s.value == 1) cubit.set(2);
-        if (s.value == 2) cubit.unsubscribe(thirdId);
+        if (s.value == 2) thirdWatch.cancel();
     });
-    cubit.subscribe([&](const CounterState& s) { second.push_back(s.value); });
-    thirdId = cubit.subscribe([&](const CounterState& s) { third.push_back(s.value); });
+    const Subscription secondWatch = cubit.subscribe([&](const CounterState& s) { second.push_back(s.value); });
+    thirdWatch = cubit.subscribe([&](const CounterState& s) { third.push_back(s.value); });
     cubit.set(1);
     EXPECT_EQ(first, (std::vector<int>{1, 2}));
     EXPECT_EQ(second, (std::vector<int>{1, 2}));

@@ -1,6 +1,8 @@
 #include "core/frame/app_bar_logic.h"
 #include "core/navigation/navigator.h"
 
+#include "uikit/l10n.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -16,6 +18,22 @@ TEST(AppBarTitle, FromTheLastPathSegment) {
         {"/", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(appBarTitle(QUrl(c.location)), c.title) << c.location;
+}
+
+TEST(AppBarTitle, BanglaShowsTheCatalogueTitleOfTheRouteElseTheDerivedOne) {
+    const struct { const char* location; const char* english; const char* bangla; } cases[] = {
+        {"/pay_mode_list", "Pay Mode List", "পেমেন্ট মোড তালিকা"},
+        {"/settings/setting_details?section=1", "Setting Details", "সেটিং বিস্তারিত"},
+        {"/additional_charge_list", "Additional Charge List", "অতিরিক্ত চার্জের তালিকা"},
+        {"/stock_adjustment_history", "Stock Adjustment History", "Stock Adjustment History"},  // not built yet
+    };
+    for (const auto& c : cases) {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        EXPECT_EQ(shownAppBarTitle(QUrl(c.location)), c.english) << c.location;
+        uikit::setCurrentLanguage(uikit::Language::bengali);
+        EXPECT_EQ(shownAppBarTitle(QUrl(c.location)), QString::fromUtf8(c.bangla)) << c.location;
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 namespace {

@@ -1,10 +1,14 @@
 #include "core/frame/main_frame.h"
+#include "core/foundation/errors.h"
 #include "core/navigation/error_page.h"
 #include "core/navigation/navigator.h"
 #include "core/network/network_failure.h"
 
 #include "testing/event_loop.h"
+#include "testing/visible_texts.h"
 #include "uikit/l10n.h"
+#include "uikit/labels.h"
+#include "uikit/theme.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,25 @@ using core::ReportMenuGroup;
 using core::ReportMenuItem;
 
 namespace {
+
+// The frame's services as a test gives them: an action left unset fails as the real one does
+// without its service; the streams deliver nothing.
+struct FakeNavigationServices : NavigationServices {
+    Subscription watchCurrentUser(std::function<void(const UserAccount&)>) override { return {}; }
+    Subscription watchUserBusiness(const QString&, std::function<void(const UserBusinessSummary&)>) override {
+        return {};
+    }
+    void reconnectSyncForBusiness(Completion done) override {
+        if (!reconnect) throw StateError(QStringLiteral("No sync to refresh."));
+        reconnect(std::move(done));
+    }
+    void signOut(SignOutDone done) override {
+        if (!signOutAction) throw StateError(QStringLiteral("No sign-out available."));
+        signOutAction(std::move(done));
+    }
+    std::function<void(Completion)> reconnect;
+    std::function<void(SignOutDone)> signOutAction;
+};
 
 ReportMenuItem item(const QString& id, const QString& key, const QString& route, const QString& group, bool write = false) {
     ReportMenuItem i;
@@ -60,9 +83,9 @@ public:
             MainFrame::Context context;
             context.navigator = navigator.get();
             context.appVersion = "1.4.2";
-            context.sources = sources;
-            context.watchMenuGroups = [](std::function<void(const QList<ReportMenuGroup>&)> on) {
-                on(sampleGroups());
+            context.services = &services;
+            context.watchMenuGroups = [this](std::function<void(const QList<ReportMenuGroup>&)> on) {
+                on(groups);
                 return Subscription([] {});
             };
             frame = new MainFrame(key, stack, context);
@@ -71,7 +94,8 @@ public:
         navigator = std::make_unique<Navigator>(std::move(options));
         navigator->resize(1280, 800);
     }
-    NavigationCubit::Sources sources;
+    QList<ReportMenuGroup> groups = sampleGroups();
+    FakeNavigationServices services;
     std::unique_ptr<Navigator> navigator;
     MainFrame* frame = nullptr;
     RouteExtras lastExtras;
@@ -85,12 +109,68 @@ TEST(MainFramePanel, TilesFollowTheGroupRules) {
     f.navigator->show();
     MainFrame* frame = f.frame;
     ASSERT_TRUE(frame);
-    EXPECT_TRUE(frame->findChild<QToolButton*>("menuGroup_sales_group")) << "two menus: a group tile";
-    EXPECT_FALSE(frame->findChild<QToolButton*>("menuGroup_stock_group")) << "one menu: no group tile";
+    EXPECT_TRUE(frame->findChild<QAbstractButton*>("menuGroup_sales_group")) << "two menus: a group tile";
+    EXPECT_FALSE(frame->findChild<QAbstractButton*>("menuGroup_stock_group")) << "one menu: no group tile";
     EXPECT_TRUE(frame->findChild<QPushButton*>("menuTile_low_stock_list"));
     EXPECT_TRUE(frame->findChild<QPushButton*>("menuTile_reports")) << "'others' menus stand alone";
     EXPECT_FALSE(frame->findChild<QPushButton*>("menuTile_logout")) << "logout is never shown";
     EXPECT_EQ(frame->findChild<QLabel*>("panelVersion")->text(), "v1.4.2");
+    EXPECT_FALSE(frame->findChild<QLabel*>("panelLogo")->pixmap().isNull()) << "the footer logo";
+}
+
+TEST(MainFramePanel, EveryEntryHasItsIconAndTheDashboardIsListedOnce) {
+    FrameFixture f;
+    auto groups = sampleGroups();
+    // A business whose stored menus carry a dashboard of their own.
+    groups.prepend(ReportMenuGroup{"g0", "Dashboard", "dashboard", 0, {item("m0", "dashboard", "dashboard", "g0")}});
+    f.groups = groups;
+    f.navigator->go("dashboard");
+    f.navigator->show();
+    MainFrame* frame = f.frame;
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->findChildren<QAbstractButton*>("menuTile_dashboard").size(), 1);
+    EXPECT_EQ(frame->findChildren<QAbstractButton*>("menuIcon_dashboard").size(), 1);
+    // Collapsed: one icon per top-level entry (the group's own for a group), the label as tooltip.
+    for (const char* key : {"dashboard", "sales_group", "low_stock_list", "reports", "broken_menu"}) {
+        SCOPED_TRACE(key);
+        auto* icon = frame->findChild<QToolButton*>(QStringLiteral("menuIcon_") + key);
+        ASSERT_TRUE(icon);
+        EXPECT_FALSE(icon->icon().isNull()) << "the drawn icon of the menu";
+        EXPECT_TRUE(icon->text().isEmpty());
+        EXPECT_FALSE(icon->toolTip().isEmpty());
+    }
+    EXPECT_EQ(frame->findChild<QToolButton*>("menuIcon_low_stock_list")->toolTip(),
+              uikit::contentKeyLabel("low_stock_list", "low_stock_list"));
+    EXPECT_FALSE(frame->findChild<QToolButton*>("menuIcon_logout"));
+    EXPECT_TRUE(frame->findChild<QToolButton*>("menuIcon_dashboard")->property("selected").toBool());
+    for (const char* key : {"dashboard", "low_stock_list", "reports"})
+        EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("menuTile_") + key)->icon().isNull()) << key;
+}
+
+TEST(MainFramePanel, NoLabelIsCutInEitherLanguage) {
+    for (uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        SCOPED_TRACE(language == uikit::Language::english ? "en" : "bn");
+        uikit::setCurrentLanguage(language);
+        FrameFixture f;
+        f.navigator->go("dashboard");
+        f.navigator->show();
+        MainFrame* frame = f.frame;
+        auto* quickSale = frame->findChild<QToolButton*>("quickSaleButton");
+        ASSERT_TRUE(quickSale);
+        EXPECT_GE(quickSale->width(), quickSale->fontMetrics().horizontalAdvance(quickSale->text()) + 8)
+            << "the Quick Sale label fits its box";
+        EXPECT_EQ(frame->panelWidth(), quickSale->width()) << "the collapsed panel is as wide as the box";
+        frame->findChild<QAbstractButton*>("menuGroup_sales_group")->click();
+        frame->cubit().expandPanel();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return frame->panelWidth() == frame->expandedPanelWidth(); }));
+        QApplication::processEvents();
+        for (QPushButton* tile : frame->findChildren<QPushButton*>()) {
+            if (!tile->objectName().startsWith("menuTile_") && !tile->objectName().startsWith("menuGroup_")) continue;
+            if (!tile->isVisibleTo(frame)) continue;
+            EXPECT_GE(tile->width(), tile->sizeHint().width()) << tile->objectName().toStdString();
+        }
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 TEST(MainFramePanel, TapsPassPermissionIdAndRedirect) {
@@ -150,10 +230,9 @@ TEST(NavigationCubit, RefreshAndSignOutAlwaysEndInAUsableState) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool signedOut = false;
-        NavigationCubit::Sources sources;
-        sources.signOut = c.signOut;
-        sources.onSignedOut = [&] { signedOut = true; };
-        NavigationCubit cubit(sources);
+        FakeNavigationServices services;
+        services.signOutAction = c.signOut;
+        NavigationCubit cubit(services, "b-1", [&] { signedOut = true; });
         cubit.requestSignOut();
         EXPECT_EQ(signedOut, c.signedOut);
         if (!c.signedOut) {
@@ -161,17 +240,18 @@ TEST(NavigationCubit, RefreshAndSignOutAlwaysEndInAUsableState) {
             EXPECT_EQ(cubit.state().alert.message, c.message);
         }
     }
-    NavigationCubit::Sources offline;
-    offline.reconnectSyncForBusiness = [](NavigationCubit::Completion done) {
+    FakeNavigationServices offline;
+    offline.reconnect = [](NavigationCubit::Completion done) {
         done(std::make_exception_ptr(NetworkFailure::clientOffline()));
     };
-    NavigationCubit cubit(offline);
+    NavigationCubit cubit(offline, "b-1", {});
     cubit.refreshSync();
     EXPECT_EQ(cubit.state().status, NavigationStatus::failure);
     EXPECT_EQ(cubit.state().alert.type, uikit::StatusAlertType::warning);
 }
 
 TEST(MainFrameScreenshots, ExpandedAndCollapsedInBothLanguages) {
+    uikit::applyAppTheme(*qApp);  // as the application shows it (each test case runs in its own process)
     for (uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         FrameFixture f;
@@ -183,8 +263,13 @@ TEST(MainFrameScreenshots, ExpandedAndCollapsedInBothLanguages) {
         f.navigator->grab().save(dir + "/main_frame_collapsed_" + lang + ".png");
         f.frame->cubit().expandPanel();
         QTest::qWait(MainFrame::kPanelAnimationMs + 100);
-        EXPECT_EQ(f.frame->panelWidth(), MainFrame::kExpandedWidth);
+        EXPECT_EQ(f.frame->panelWidth(), f.frame->expandedPanelWidth());
         f.navigator->grab().save(dir + "/main_frame_expanded_" + lang + ".png");
+        if (language == uikit::Language::bengali) {
+            // The fixture's menus without a label show their stored names, its page its route name.
+            const QStringList left = testing_support::englishLeftovers(f.frame, {"Sales", "broken", "menu", "dashboard"});
+            EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+        }
     }
     uikit::setCurrentLanguage(uikit::Language::english);
 }

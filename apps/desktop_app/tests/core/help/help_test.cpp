@@ -235,7 +235,7 @@ TEST_F(HelpFixture, ThePageShowsAGridByWindowWidthTheOfflineTextAndNoDataFound) 
     auto players = std::make_shared<FakePlayers>();
     QWidget window;
     window.resize(1000, 700);
-    auto* page = new VideoTutorialListPage(new VideoTutorialListCubit(*connectivity, *repo), {passThroughResolver(), players}, &window);
+    auto* page = new VideoTutorialListPage(std::make_unique<VideoTutorialListCubit>(*connectivity, *repo), {passThroughResolver(), players}, &window);
     page->resize(1000, 700);
     window.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return page->tiles().size() == 5; }));

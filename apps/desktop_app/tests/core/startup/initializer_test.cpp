@@ -38,7 +38,7 @@ protected:
         setServerMode(ServerMode::remote);
         setRouteTableBuilder([] { return RouteTable{}; });
         state.setHandOverDelayMs(20);
-        state.subscribe([this](const BootState& s) { published.push_back(s); });
+        watch = state.subscribe([this](const BootState& s) { published.push_back(s); });
     }
     void TearDown() override { clearStartupSettingsForTests(); }
 
@@ -53,6 +53,7 @@ protected:
     BootStateObject state{[] { return 0.5; }};
     Initializer initializer{services};
     std::vector<BootState> published;
+    Subscription watch;
 };
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(SplashPageTest, RetryResetsProgressAndSucceeds) {
     showPage();
     ASSERT_TRUE(testing_support::waitUntil([&] { return !openDialogs().isEmpty(); }));
     std::vector<double> seen;
-    state.subscribe([&](const BootState& s) { seen.push_back(s.progress); });
+    const core::Subscription watch = state.subscribe([&](const BootState& s) { seen.push_back(s.progress); });
     QTest::mouseClick(openDialogs().first()->findChild<QPushButton*>("bootErrorRetry"), Qt::LeftButton);
     ASSERT_TRUE(testing_support::waitUntil([&] { return state.state().status == BootloaderStatus::success; }));
     EXPECT_EQ(runs, 2);

@@ -10,14 +10,14 @@ RouteEntry dataBackupRoute(std::function<DataRepo&()> dataRepo) {
     return RouteEntry{QStringLiteral("data_backup"), WindowKind::frame,
                       [dataRepo](RouteContext&, const RouteExtras&) -> QWidget* {
                           DataRepo& repo = dataRepo();
-                          return new DataBackupPage(new DataBackupCubit(repo), repo.backupsDirectory());
+                          return new DataBackupPage(std::make_unique<DataBackupCubit>(repo), repo.backupsDirectory());
                       }};
 }
 
 RouteEntry importProductRoute(ImportProductRouteDeps deps) {
     return RouteEntry{QStringLiteral("import_product"), WindowKind::frame,
                       [deps](RouteContext&, const RouteExtras&) -> QWidget* {
-                          return new ImportProductPage(new ImportProductCubit(deps.currentBusinessId(),
+                          return new ImportProductPage(std::make_unique<ImportProductCubit>(deps.currentBusinessId(),
                                                                               deps.businessTypeLookup, deps.dataRepo(),
                                                                               deps.connectivity(), deps.currentUserId()));
                       }};

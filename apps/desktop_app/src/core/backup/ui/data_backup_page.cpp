@@ -12,9 +12,8 @@
 
 namespace core {
 
-DataBackupPage::DataBackupPage(DataBackupCubit* cubit, QString backupsDirectory, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), backupsDirectory_(std::move(backupsDirectory)) {
-    cubit_->setParent(this);
+DataBackupPage::DataBackupPage(std::unique_ptr<DataBackupCubit> cubit, QString backupsDirectory, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), backupsDirectory_(std::move(backupsDirectory)) {
     setObjectName(QStringLiteral("dataBackupPage"));
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(this);
@@ -53,7 +52,7 @@ DataBackupPage::DataBackupPage(DataBackupCubit* cubit, QString backupsDirectory,
 
     connect(backupNow_, &QPushButton::clicked, cubit_, [this] { cubit_->backupNow(); });
     auto previous = std::make_shared<DataBackupState>(cubit_->state());
-    cubit_->subscribe([this, previous](const DataBackupState& state) {
+    stateWatch_ = cubit_->subscribe([this, previous](const DataBackupState& state) {
         render(*previous, state);
         *previous = state;
     });

@@ -3,6 +3,7 @@
 #include "core/backup/ui/backup_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/status_views.h"
+#include "uikit/theme.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,8 +17,7 @@ namespace {
 enum Pane { loadingPane = 0, formPane = 1, successPane = 2 };
 }
 
-ImportProductPage::ImportProductPage(ImportProductCubit* cubit, QWidget* parent) : QWidget(parent), cubit_(cubit) {
-    cubit_->setParent(this);
+ImportProductPage::ImportProductPage(std::unique_ptr<ImportProductCubit> cubit, QWidget* parent) : QWidget(parent), cubit_(this, std::move(cubit)) {
     setObjectName(QStringLiteral("importProductPage"));
     stack_ = new QStackedLayout(this);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
@@ -57,7 +57,7 @@ ImportProductPage::ImportProductPage(ImportProductCubit* cubit, QWidget* parent)
     successCard->setFrameShape(QFrame::StyledPanel);
     auto* successColumn = new QVBoxLayout(successCard);
     auto* picture = new QLabel(QStringLiteral("✔"), successCard);
-    picture->setStyleSheet(QStringLiteral("font-size: 56px; color: #2e7d32;"));
+    picture->setStyleSheet(QStringLiteral("font-size: 56px; color: %1;").arg(uikit::css(uikit::colors::successDark)));
     picture->setAlignment(Qt::AlignCenter);
     auto* successTitle = new QLabel(successCard);
     uikit::bindText(successTitle, backup_texts::importSuccessful);
@@ -71,7 +71,7 @@ ImportProductPage::ImportProductPage(ImportProductCubit* cubit, QWidget* parent)
 
     connect(importButton_, &QToolButton::clicked, this, &ImportProductPage::requestImport);
     auto previous = std::make_shared<ImportProductState>(cubit_->state());
-    cubit_->subscribe([this, previous](const ImportProductState& state) {
+    stateWatch_ = cubit_->subscribe([this, previous](const ImportProductState& state) {
         render(*previous, state);
         *previous = state;
     });

@@ -1,29 +1,20 @@
 #include "core/help/ui/help_and_support_page.h"
 
 #include "core/help/ui/help_texts.h"
+#include "uikit/small_views.h"
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QSvgWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace core {
 
 namespace {
-
-// A help desk: a person with a headset at a desk.
-const char kHelpDeskSvg[] = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 160">
-<rect x="20" y="110" width="160" height="12" rx="4" fill="#3859e1"/>
-<rect x="40" y="122" width="10" height="30" fill="#2a44b0"/><rect x="150" y="122" width="10" height="30" fill="#2a44b0"/>
-<circle cx="100" cy="52" r="22" fill="#f2c29b"/>
-<path d="M64 110 q0-34 36-34 q36 0 36 34z" fill="#5b7cfa"/>
-<path d="M76 52 a24 24 0 0 1 48 0" fill="none" stroke="#333" stroke-width="5"/>
-<rect x="70" y="48" width="10" height="16" rx="4" fill="#333"/><rect x="120" y="48" width="10" height="16" rx="4" fill="#333"/>
-<path d="M125 62 q0 14-16 16" fill="none" stroke="#333" stroke-width="3"/>
-<rect x="132" y="88" width="40" height="22" rx="3" fill="#9aa7b8"/></svg>)";
 
 QString elidedLine(QLabel* label, const QString& text, int width) {
     return label->fontMetrics().elidedText(text, Qt::ElideRight, width);
@@ -40,10 +31,9 @@ HelpAndSupportContent::HelpAndSupportContent(QWidget* parent) : QWidget(parent) 
     setObjectName(QStringLiteral("helpAndSupportContent"));
     auto* column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* picture = new QSvgWidget(this);
+    auto* picture = new uikit::FittedPicture(QStringLiteral("packages/uikit/assets/images/help_desk.svg"), 0, this);
     picture->setObjectName(QStringLiteral("helpDeskPicture"));
-    picture->load(QByteArray(kHelpDeskSvg));
-    picture->setFixedSize(250, 200);
+    picture->setFixedSize(320, 240);
     column->addWidget(picture, 0, Qt::AlignHCenter);
 
     auto* card = new QFrame(this);

@@ -4,6 +4,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/layout.h"
 #include "uikit/status_views.h"
+#include "uikit/theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,7 +39,8 @@ TutorialTile::TutorialTile(TutorialItem item, QNetworkAccessManager* images, QWi
     thumbnail_->setObjectName(QStringLiteral("tutorialThumbnail"));
     thumbnail_->setAlignment(Qt::AlignCenter);
     thumbnail_->setFixedHeight(140);
-    thumbnail_->setStyleSheet(QStringLiteral("font-size: 40px; color: #eceff1; background: #37474f;"));
+    thumbnail_->setStyleSheet(QStringLiteral("font-size: 40px; color: %1; background: %2;")
+                                  .arg(uikit::css(uikit::colors::thumbnailText), uikit::css(uikit::colors::thumbnailBackground)));
     auto* play = new QLabel(top);
     play->setObjectName(QStringLiteral("tutorialPlay"));
     play->setAlignment(Qt::AlignCenter);
@@ -84,9 +86,8 @@ void TutorialTile::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
 }
 
-VideoTutorialListPage::VideoTutorialListPage(VideoTutorialListCubit* cubit, VideoPlayback playback, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), playback_(std::move(playback)), images_(new QNetworkAccessManager(this)) {
-    cubit_->setParent(this);
+VideoTutorialListPage::VideoTutorialListPage(std::unique_ptr<VideoTutorialListCubit> cubit, VideoPlayback playback, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), playback_(std::move(playback)), images_(new QNetworkAccessManager(this)) {
     setObjectName(QStringLiteral("videoTutorialListPage"));
     stack_ = new QStackedLayout(this);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
@@ -103,7 +104,7 @@ VideoTutorialListPage::VideoTutorialListPage(VideoTutorialListCubit* cubit, Vide
     stack_->addWidget(message_);
 
     auto previous = std::make_shared<VideoTutorialListState>(cubit_->state());
-    cubit_->subscribe([this, previous](const VideoTutorialListState& state) {
+    stateWatch_ = cubit_->subscribe([this, previous](const VideoTutorialListState& state) {
         const VideoTutorialListState before = *previous;
         *previous = state;
         render(before, state);

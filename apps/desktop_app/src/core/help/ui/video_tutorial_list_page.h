@@ -1,9 +1,11 @@
 #pragma once
 // The video tutorial page ("/video_tutorial"): a grid of tiles (1, 3 or 4 columns by window
 // width) while online, the offline text while offline, and the player dialog of a chosen tile.
+#include "core/foundation/page_state.h"
 #include "core/help/state/video_tutorial_list_cubit.h"
 #include "core/help/ui/youtube_player_dialog.h"
 
+#include <memory>
 #include <QFrame>
 #include <QWidget>
 
@@ -38,8 +40,8 @@ class VideoTutorialListPage : public QWidget {
     Q_OBJECT
 public:
     // Takes ownership of the state object.
-    VideoTutorialListPage(VideoTutorialListCubit* cubit, VideoPlayback playback, QWidget* parent = nullptr);
-    VideoTutorialListCubit* cubit() const { return cubit_; }
+    VideoTutorialListPage(std::unique_ptr<VideoTutorialListCubit> cubit, VideoPlayback playback, QWidget* parent = nullptr);
+    VideoTutorialListCubit* cubit() const { return cubit_.get(); }
     int columnCount() const { return columns_; }
     QList<TutorialTile*> tiles() const { return tiles_; }
 
@@ -51,7 +53,8 @@ private:
     void rebuildGrid(const QList<TutorialItem>& items);
     void placeTiles();
 
-    VideoTutorialListCubit* cubit_;
+    core::PageState<VideoTutorialListCubit> cubit_;
+    core::Subscription stateWatch_;
     VideoPlayback playback_;
     QNetworkAccessManager* images_;
     QStackedLayout* stack_;

@@ -47,7 +47,7 @@ SplashPage::SplashPage(BootStateObject& state, StartBoot startBoot, PageWrapper 
     subscription_ = state_.subscribe([this](const BootState& s) { render(s); });
 }
 
-SplashPage::~SplashPage() { state_.unsubscribe(subscription_); }
+SplashPage::~SplashPage() = default;
 
 QString SplashPage::progressText() const { return percent_->text(); }
 

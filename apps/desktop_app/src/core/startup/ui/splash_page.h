@@ -41,7 +41,7 @@ private:
     QProgressBar* bar_ = nullptr;
     QLabel* percent_ = nullptr;
     QPointer<BootErrorDialog> dialog_;
-    int subscription_ = 0;
+    core::Subscription subscription_;
     bool lastError_ = false;
     bool started_ = false;
 };

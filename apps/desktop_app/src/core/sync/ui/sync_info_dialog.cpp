@@ -4,6 +4,7 @@
 #include "uikit/cards.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,8 +24,8 @@ namespace core {
 
 namespace {
 
-const QColor kGreen(0x2e, 0x7d, 0x32);
-const QColor kRed(0xc6, 0x28, 0x28);
+const QColor kGreen = uikit::colors::successDark;
+const QColor kRed = uikit::colors::errorDark;
 
 void drawArrowArc(QPainter& p, const QRectF& box, qreal startDeg, qreal spanDeg, qreal pen) {
     QPainterPath arc;
@@ -102,7 +103,7 @@ SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> on
     title->setFont(bold);
     close_ = new QToolButton(this);
     close_->setObjectName(QStringLiteral("syncInfoClose"));
-    close_->setIcon(uikit::kitIcon(uikit::KitIcon::close, QColor(0x55, 0x55, 0x55)));
+    close_->setIcon(uikit::kitIcon(uikit::KitIcon::close, uikit::colors::dialogIcon));
     close_->setAutoRaise(true);
     uikit::bindToolTip(close_, sync_texts::kClose);
     header->addWidget(icon);

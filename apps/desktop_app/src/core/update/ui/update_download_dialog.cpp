@@ -1,6 +1,7 @@
 #include "core/update/ui/update_download_dialog.h"
 
 #include "uikit/dialogs.h"
+#include "uikit/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,9 +64,12 @@ void UpdateDownloadDialog::render() {
     const UpdateDownloader& d = controller_->downloader();
     const bool error = d.isError();
     bar_->setValue(int(d.progress() * 1000 + 0.5));
-    bar_->setStyleSheet(error ? QStringLiteral("QProgressBar::chunk { background: #d32f2f; }") : QString());
+    bar_->setStyleSheet(error ? QStringLiteral("QProgressBar::chunk { background: %1; }")
+                                    .arg(uikit::css(uikit::colors::downloadFailure))
+                              : QString());
     status_->setText(updateDownloadStatusText(d.status(), d.progress()));
-    status_->setStyleSheet(error ? QStringLiteral("color: #d32f2f;") : QStringLiteral("color: #607d8b;"));
+    status_->setStyleSheet(QStringLiteral("color: %1;").arg(
+        uikit::css(error ? uikit::colors::downloadFailure : uikit::colors::downloadStatus)));
     const auto label = updateDownloadActionLabel(d.status());
     action_->setVisible(label.has_value());
     action_->setText(label.value_or(QString()));

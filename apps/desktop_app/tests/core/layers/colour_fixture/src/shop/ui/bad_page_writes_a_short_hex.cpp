@@ -1,0 +1,3 @@
+#include <QLabel>
+
+void paint(QLabel* label) { label->setText("<span style='color:#333'>x</span>"); }

@@ -1,0 +1,71 @@
+#pragma once
+// What a person reads on a screen: the texts of the visible widgets of a tree, and the ones of
+// them that stay English while the screen is shown in Bangla.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace testing_support {
+
+// Labels (rich text read as plain text), buttons, tooltips are left out (not on screen), the
+// placeholder or text of line edits, the current text of drop-downs, and the header sections of
+// visible item views; only widgets that are visible in `root`.
+inline QStringList visibleTexts(const QWidget* root) {
+    QStringList texts;
+    auto add = [&texts](const QString& text) {
+        const QString trimmed = text.trimmed();
+        if (!trimmed.isEmpty()) texts << trimmed;
+    };
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root)) continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            if (Qt::mightBeRichText(label->text())) {
+                QTextDocument doc;
+                doc.setHtml(label->text());
+                add(doc.toPlainText());
+            } else {
+                add(label->text());
+            }
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            add(button->text());
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            add(edit->text().isEmpty() ? edit->placeholderText() : edit->text());
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+            add(combo->currentText());
+        } else if (const auto* header = qobject_cast<const QHeaderView*>(w)) {
+            if (!header->model()) continue;
+            for (int i = 0; i < header->count(); ++i)
+                if (!header->isSectionHidden(i))
+                    add(header->model()->headerData(i, header->orientation(), Qt::DisplayRole).toString());
+        }
+    }
+    return texts;
+}
+
+// The visible texts with a Latin word (two letters or more) that is not allowed: the names and
+// codes of the shown data and the product's name are allowed, numbers are never words.
+inline QStringList englishLeftovers(const QWidget* root, const QStringList& allowedWords) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QSet<QString> allowed{QStringLiteral("Brivano")};
+    for (const QString& w : allowedWords) allowed.insert(w);
+    QStringList leftovers;
+    for (const QString& text : visibleTexts(root)) {
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            if (!allowed.contains(it.next().captured())) {
+                leftovers << text;
+                break;
+            }
+        }
+    }
+    return leftovers;
+}
+
+}  // namespace testing_support
