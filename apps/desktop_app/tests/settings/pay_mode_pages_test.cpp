@@ -132,7 +132,7 @@ TEST(PayModeListPage, TheRowMenuOpensFromTheKeyboardAndAClickOnAnIconRunsItsActi
     PayModeListPage::Actions actions;
     actions.openEntry = [&](const std::optional<PayMode>& p, const QStringList&) { opened = p; };
     actions.openDetails = [&](const PayMode& p) { detailed = p; };
-    PayModeListPage page(new PayModeListCubit(db.repository, db.transactions), readWrite(), actions);
+    PayModeListPage page(std::make_unique<PayModeListCubit>(db.repository, db.transactions), readWrite(), actions);
     page.resize(1200, 600);
     page.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
