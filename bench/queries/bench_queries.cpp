@@ -4,16 +4,14 @@
 // each beside its budget and, where there is one, the plain-SQL limit: the same rows read by the
 // simplest statement (no joins, no client).
 #include "database/engine/app_database.h"
+#include "large_fixture.h"
 #include "settings/data/pay_mode_repository.h"
-
-#include "../common/bench_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonObject>
 #include <QRandomGenerator>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,16 +19,18 @@
 #include <vector>
 
 using namespace database::engine;
+using bench::kDay;
+using bench::kDays;
+using bench::kFirstDay;
 
 namespace {
 
-using bench::kBusiness;
-using bench::median;
-using bench::uuid;
-constexpr qint64 kDay = 86'400'000;
-constexpr qint64 kFirstDay = 1'700'000'000'000;  // the history runs over three years from here
-constexpr int kDays = 3 * 365;
+const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
 
 double timeMs(const std::function<void()>& fn) {
     QElapsedTimer timer;
@@ -38,52 +38,6 @@ double timeMs(const std::function<void()>& fn) {
     fn();
     return double(timer.nsecsElapsed()) / 1e6;
 }
-
-// Puts rows through the download path, in checkpoints of `chunk`.
-void fill(SyncDatabase& db, const QString& table, int count, int chunk,
-          const std::function<std::pair<QString, QJsonObject>(int)>& row) {
-    for (int start = 0; start < count; start += chunk) {
-        std::vector<ServerOp> ops;
-        ops.reserve(size_t(chunk));
-        for (int i = start; i < std::min(count, start + chunk); ++i) {
-            auto [id, data] = row(i);
-            data.insert("business_id", kBusiness);
-            data.insert("created_by", "u1");
-            data.insert("created_at", double(kFirstDay + i));
-            ops.push_back({ServerOp::Kind::Put, table, id, data});
-        }
-        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
-    }
-}
-
-const QStringList kWords{"Rice",   "Sugar",  "Salt",    "Tea",    "Lentil", "Flour",  "Oil",     "Soap",
-                         "Shampoo", "Biscuit", "Milk",   "Butter", "Ghee",   "Honey",  "Spice",   "Chili",
-                         "Turmeric", "Cumin",  "Noodles", "Juice",  "Water",  "Coffee", "Detergent", "Tissue",
-                         "Toothpaste", "Brush", "Candle", "Match",  "Battery", "Bulb",  "Pen",     "Paper",
-                         "Notebook", "Glue",   "Tape",    "Bag",    "Bottle", "Plate",  "Cup",     "Spoon"};
-const QStringList kKinds{"Premium", "Classic", "Family", "Mini", "Super", "Gold", "Fresh", "Pure", "Extra", "Daily"};
-
-struct Voucher {
-    const char* table;
-    const char* type;      // its transaction type id
-    const char* date;      // its date column
-    const char* amount;    // its amount column
-    const char* party;     // its party column, or nullptr
-    int count;
-};
-
-// Kinds in the proportions of a shop's year: mostly sales.
-const std::vector<Voucher> kVouchers{
-    {"sales", "tt-sale", "invoice_date", "total_paid", "customer_id", 70000},
-    {"purchases", "tt-purchase", "bill_date", "total_paid", "supplier_id", 10000},
-    {"sale_returns", "tt-sale-return", "return_date", "total_paid", "customer_id", 3000},
-    {"purchase_returns", "tt-purchase-return", "return_date", "total_paid", "supplier_id", 2000},
-    {"expenses", "tt-expense", "date", "amount", nullptr, 6000},
-    {"others_income", "tt-income", "date", "amount", nullptr, 2000},
-    {"party_receive_payments", "tt-receive", "invoice_date", "amount", "party_id", 4000},
-    {"transaction_cash_in", "tt-cash-in", "date", "amount", nullptr, 1500},
-    {"transaction_cash_out", "tt-cash-out", "date", "amount", nullptr, 1500},
-};
 
 void printRow(const char* measure, double value, const char* budget, std::optional<double> limit = {}) {
     if (limit) std::printf("%-52s %9.3f ms %12s %9.3f ms\n", measure, value, budget, *limit);
@@ -94,95 +48,19 @@ void printRow(const char* measure, double value, const char* budget, std::option
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    bench::BenchDatabase fixture;
-    auto& db = fixture.db;
-    DatabaseClient& client = fixture.client;
+    // With a file name the database is kept there and filled only when it does not exist yet.
+    QTemporaryDir dir;
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("powersync.db");
+    const bool filled = QFile::exists(path);
+    auto db = SyncDatabase::open(path, kKey, appEngineSchema());
+    DatabaseClient client(db, appOrmMigration());
+    client.select("SELECT 1");
     auto* random = QRandomGenerator::global();
 
-    std::printf("filling 100,000 products...\n");
+    if (!filled) bench::fillLargeFixture(*db);
     QStringList barcodes;
-    fill(*db, "products", 100000, 50000, [&](int i) {
-        const QString name = QStringLiteral("%1 %2 %3").arg(kWords[i % kWords.size()], kKinds[(i / 40) % kKinds.size()]).arg(i);
-        const QString barcode = QString::number(8900000000000LL + qint64(i) * 7919 % 100000000);
-        if (i % 100 == 0) barcodes << barcode;
-        return std::pair{uuid(), QJsonObject{{"name", name}, {"barcode", barcode}, {"sale_price", 10.0 + i % 500},
-                                             {"category_id", "cat-1"}, {"unit_id", "unit-1"},
-                                             {"is_manage_stock", true}}};
-    });
-
-    std::printf("filling pay modes, types and 20,000 parties...\n");
-    const QStringList payModes{"pm-cash", "pm-city-bank", "pm-dutch-bangla", "pm-brac-bank", "pm-bkash", "pm-due"};
-    fill(*db, "mst_tbl_payment_mode", payModes.size(), 100, [&](int i) {
-        return std::pair{payModes[i], QJsonObject{{"name", payModes[i].mid(3)}, {"content_key", payModes[i].mid(3)},
-                                                  {"is_global", i == 0}, {"opening_balance", 1000.0 * i}}};
-    });
-    const std::vector<std::pair<QString, bool>> types{
-        {"tt-sale", true},    {"tt-purchase", false}, {"tt-sale-return", false}, {"tt-purchase-return", true},
-        {"tt-expense", false}, {"tt-income", true},   {"tt-receive", true},      {"tt-cash-in", true},
-        {"tt-cash-out", false}, {"tt-fund", false}};
-    fill(*db, "transaction_type", int(types.size()), 100, [&](int i) {
-        return std::pair{types[i].first, QJsonObject{{"name", types[i].first}, {"content_key", types[i].first.mid(3)},
-                                                     {"is_credit", types[i].second}, {"is_stock_change", false}}};
-    });
-    fill(*db, "expense_types", 1, 1, [](int) { return std::pair{QString("et-1"), QJsonObject{{"name", "Rent"}}}; });
-    fill(*db, "others_income_types", 1, 1,
-         [](int) { return std::pair{QString("ot-1"), QJsonObject{{"name", "Commission"}}}; });
-    QStringList parties;
-    fill(*db, "parties", 20000, 20000, [&](int i) {
-        parties << QStringLiteral("party-%1").arg(i);
-        return std::pair{parties.back(), QJsonObject{{"name", QStringLiteral("Party %1").arg(i)}, {"phone", "017"},
-                                                     {"party_type_id", "pt-1"}}};
-    });
-
-    // Cash takes most of the money, then the banks and mobile banking.
-    auto payModeOf = [&](int i) {
-        const int r = i % 100;
-        return payModes[r < 60 ? 0 : r < 70 ? 1 : r < 78 ? 2 : r < 84 ? 3 : r < 94 ? 4 : 5];
-    };
-    std::printf("filling 100,000 vouchers and their transactions...\n");
-    int serial = 0;
-    QStringList transactionIds;
-    transactionIds.reserve(100000);
-    for (const Voucher& v : kVouchers) {
-        std::vector<std::pair<QString, QJsonObject>> money;
-        fill(*db, v.table, v.count, 20000, [&](int i) {
-            const int n = serial + i;
-            const qint64 date = kFirstDay + qint64(n) * kDays * kDay / 100000;
-            const QString id = uuid();
-            const double amount = 50.0 + n % 950;
-            QJsonObject row{{v.date, double(date)}, {v.amount, amount}, {"payment_mode_id", payModeOf(n)}};
-            if (v.party) row.insert(v.party, parties[n % parties.size()]);
-            if (QString(v.table) == "sales") row.insert("total_invoice_amount", amount);
-            if (QString(v.table) == "purchases") row.insert("total_bill", amount);
-            if (QString(v.table).endsWith("returns")) row.insert("total_amount", amount);
-            if (QString(v.table) == "expenses") row.insert("expense_type_id", "et-1");
-            if (QString(v.table) == "others_income") row.insert("others_income_type_id", "ot-1");
-            if (QString(v.table) == "party_receive_payments") row.insert("payment_type", 1);
-            money.push_back({uuid(), QJsonObject{{"transaction_type_id", v.type}, {"transaction_date", double(date)},
-                                                 {"reference_no", id}, {"payment_mode_id", payModeOf(n)},
-                                                 {"total_amount", amount}, {"cash", amount}}});
-            return std::pair{id, row};
-        });
-        fill(*db, "transaction", int(money.size()), 20000, [&](int i) {
-            transactionIds << money[size_t(i)].first;
-            return money[size_t(i)];
-        });
-        serial += v.count;
-    }
-    fill(*db, "contra", 2000, 2000, [&](int i) {
-        const qint64 date = kFirstDay + qint64(i) * kDays * kDay / 2000;
-        return std::pair{uuid(), QJsonObject{{"date", double(date)}, {"from_payment_mode_id", payModes[1 + i % 4]},
-                                             {"to_payment_mode_id", payModes[0]}, {"amount", 500.0}}};
-    });
-
-    std::printf("filling 1,000,000 ledger lines...\n");
-    QStringList productIds;
-    for (const auto& row : db->getAll("SELECT id FROM products LIMIT 1000").rows) productIds << row.at(0).toString();
-    fill(*db, "transaction_detail", 1000000, 50000, [&](int i) {
-        return std::pair{uuid(), QJsonObject{{"transaction_id", transactionIds[i / 10]},
-                                             {"product_id", productIds[i % productIds.size()]}, {"quantity", 1.0},
-                                             {"unit_price", 50.0}, {"total_amount", 50.0}}};
-    });
+    for (int i = 0; i < 100000; i += 100) barcodes << bench::productBarcode(i);
+    const QStringList& kWords = bench::productWords();
 
     // Product look-ups as typed at the counter.
     constexpr int kRuns = 200;
@@ -240,7 +118,7 @@ int main(int argc, char** argv) {
     const qint64 end = kFirstDay + qint64(kDays) * kDay;
     const qint64 start = end - 30 * kDay;
     QStringList floorParts;
-    for (const Voucher& v : kVouchers)
+    for (const bench::VoucherKind& v : bench::voucherKinds())
         floorParts << QStringLiteral("SELECT id, %1, %2 FROM %3 WHERE payment_mode_id = ?1").arg(v.date, v.amount, v.table);
     floorParts << "SELECT id, date, amount FROM contra WHERE from_payment_mode_id = ?1"
                << "SELECT id, date, amount FROM contra WHERE to_payment_mode_id = ?1";

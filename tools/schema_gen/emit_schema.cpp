@@ -169,9 +169,12 @@ void emitSchemaTables(const Schema& schema, Files& files)
             s << (i ? ", " : "") << "{" << cppString(t->syncColumns[i].name) << ", " << cppString(t->syncColumns[i].type)
               << "}";
         s << "},\n            {";
-        for (size_t i = 0; i < t->indexes.size(); ++i)
-            s << (i ? ", " : "") << "{" << cppString(t->indexes[i].name) << ", " << cppString(t->indexes[i].column)
-              << ", true}";
+        for (size_t i = 0; i < t->indexes.size(); ++i) {
+            s << (i ? ", " : "") << "{" << cppString(t->indexes[i].name) << ", {";
+            for (size_t c = 0; c < t->indexes[i].columns.size(); ++c)
+                s << (c ? ", " : "") << cppString(t->indexes[i].columns[c]);
+            s << "}, true}";
+        }
         s << "},\n            " << (t->localOnly ? "true" : "false") << ", false, false, false, nullptr, "
           << (t->ormTable ? "&" + tableVar(*t) : std::string("nullptr")) << "},\n";
     }

@@ -228,9 +228,9 @@ Schema readSchema(const std::string& path)
             table->syncPosition = r.number(w[1]);
             table->syncColumns = r.syncColumns(w, 2);
         } else if (w[0] == "index") {
-            if (w.size() != 3)
-                r.fail("index needs <name> <column>");
-            table->indexes.push_back({w[1], w[2], r.line});
+            if (w.size() < 3)
+                r.fail("index needs <name> <column> [<column> ...]");
+            table->indexes.push_back({w[1], std::vector<std::string>(w.begin() + 2, w.end()), r.line});
         } else {
             if (w.size() < 3)
                 r.fail("a column needs <name> <type> <null|notnull>");
@@ -298,10 +298,24 @@ void checkSchema(const Schema& schema)
             if (!syncNames.insert(c.name).second)
                 failAt(t.line, "sync column \"" + c.name + "\" of \"" + t.name + "\" is listed twice");
         }
+        // Index names are unique per table: a second CREATE INDEX IF NOT EXISTS of a taken name
+        // would silently make nothing.
+        std::set<std::string> indexNames;
         for (const auto& ix : t.indexes) {
-            if (!syncNames.count(ix.column))
-                failAt(ix.line, "index \"" + ix.name + "\" of \"" + t.name + "\" is on \"" + ix.column
-                    + "\", which is not a column of the table");
+            if (!isSnakeName(ix.name))
+                failAt(ix.line, "bad index name \"" + ix.name + "\" of \"" + t.name + "\"");
+            if (!indexNames.insert(ix.name).second)
+                failAt(ix.line, "index \"" + ix.name + "\" of \"" + t.name + "\" is declared twice");
+            std::set<std::string> keyColumns;
+            for (const auto& column : ix.columns) {
+                if (column != "id" && !syncNames.count(column))
+                    failAt(ix.line, "index \"" + ix.name + "\" of \"" + t.name + "\" is on \"" + column
+                        + "\", which is not a column of the table");
+                if (!keyColumns.insert(column).second)
+                    failAt(ix.line, "index \"" + ix.name + "\" of \"" + t.name + "\" names \"" + column + "\" twice");
+            }
+            if (ix.columns.size() > 1)
+                ++counted["multi_column_indexes"];
         }
         if (!t.ormTable)
             continue;

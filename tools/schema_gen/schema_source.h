@@ -29,7 +29,7 @@ struct SyncColumn {
 
 struct Index {
     std::string name;
-    std::string column;
+    std::vector<std::string> columns;  // ascending, in key order
     int line = 0;
 };
 

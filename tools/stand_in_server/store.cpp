@@ -180,9 +180,12 @@ void Store::createSchema()
                                                                            : std::strcmp(c.type, "integer") == 0 ? "INTEGER"
                                                                                                                   : "REAL");
             exec(sql + ")");
-            for (const auto& ix : t->indexes)
+            for (const auto& ix : t->indexes) {
+                std::string key;
+                for (const char* column : ix.columns) key += (key.empty() ? "" : ", ") + quotedName(column);
                 exec("CREATE INDEX IF NOT EXISTS " + quotedName(std::string(t->name) + "__" + ix.name) + " ON " +
-                     quotedName(t->name) + " (" + quotedName(ix.column) + ")");
+                     quotedName(t->name) + " (" + key + ")");
+            }
         }
         // The op log of each bucket (what the sync stream serves, with per-op checksums) and the
         // buckets each row is in now.

@@ -145,11 +145,11 @@ std::vector<RowActionItem> rowActionItems(RowPermissions permission, bool isActi
         if (!action) return;
         items.push_back({text, icon, colour, allowed ? action : onPermissionRequired});
     };
-    const QColor red(0xF4, 0x43, 0x36), orange(0xFF, 0xAB, 0x40), green(0x4C, 0xAF, 0x50);
+    const QColor red = colors::errorRed, orange = colors::warningOrange, green = colors::successGreen;
     if (isActive) {
         items.push_back({QStringLiteral("active"), KitIcon::check, green, {}, true});
     } else {
-        if (actions.onActivate) add(QStringLiteral("Activate Business"), KitIcon::swap, QColor(0x8B, 0x90, 0x9A), actions.onActivate, true);
+        if (actions.onActivate) add(QStringLiteral("Activate Business"), KitIcon::swap, colors::inactiveIcon, actions.onActivate, true);
         add(QStringLiteral("send Due message"), KitIcon::message, red, actions.onSendDueMessage, permission.isRead);
         add(QStringLiteral("View"), KitIcon::view, orange, actions.onView, permission.isRead);
         add(QStringLiteral("Receive Payments"), KitIcon::payments, Qt::black, actions.onReceivePayments, permission.isRead);
@@ -158,7 +158,7 @@ std::vector<RowActionItem> rowActionItems(RowPermissions permission, bool isActi
         add(QStringLiteral("Unpaid"), KitIcon::undo, orange, actions.onUnpaid, permission.isDelete);
         add(QStringLiteral("Delete"), KitIcon::deleteOutline, red, actions.onDelete, permission.isDelete);
     }
-    add(tr2(kReminderEntry), KitIcon::alarmAdd, QColor(0x25, 0xA8, 0x6F), actions.onReminderEntry, permission.isRead);
+    add(tr2(kReminderEntry), KitIcon::alarmAdd, colors::reminderGreen, actions.onReminderEntry, permission.isRead);
     return items;
 }
 

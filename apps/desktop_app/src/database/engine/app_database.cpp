@@ -41,7 +41,11 @@ EngineSchema appEngineSchema() {
         // Current stock counts a pending stock-row edit by its difference from the previous values.
         table.includeOld = table.name == QLatin1String("transaction_detail");
         for (const SyncColumn& c : t.columns) table.columns.push_back({QString::fromUtf8(c.name), engineType(c.type)});
-        for (const SyncIndex& i : t.indexes) table.indexes.push_back({QString::fromUtf8(i.name), QString::fromUtf8(i.column)});
+        for (const SyncIndex& i : t.indexes) {
+            EngineIndex index{QString::fromUtf8(i.name), {}};
+            for (const char* column : i.columns) index.columns << QString::fromUtf8(column);
+            table.indexes.push_back(std::move(index));
+        }
         schema.push_back(std::move(table));
     }
     return schema;

@@ -68,9 +68,11 @@ QStringList schemaStatements(const EngineSchema& schema) {
         for (const EngineColumn& c : table.columns) columnDefs << quoteIdentifier(c.name) + QLatin1Char(' ') + columnTypeSql(c.type);
         out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quoted, columnDefs.join(QStringLiteral(", ")));
         for (const EngineIndex& index : table.indexes) {
+            QStringList key;
+            for (const QString& column : index.columns) key << quoteIdentifier(column);
             out << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                        .arg(quoteIdentifier(table.name + QStringLiteral("__") + index.name), quoted,
-                            quoteIdentifier(index.column));
+                            key.join(QStringLiteral(", ")));
         }
     }
     return out;

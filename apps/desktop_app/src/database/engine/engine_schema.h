@@ -1,6 +1,6 @@
 #pragma once
 // What the sync engine is told about the tables: each table's columns (never "id", which every
-// table gets as its text key) with their sync types, its single-column indexes and whether it is
+// table gets as its text key) with their sync types, its indexes and whether it is
 // local-only. Every table is a typed SQLite table under its own name; for each synced table the
 // extension knows it as a raw table (its put and delete statements below) and records local
 // writes through triggers made by the extension itself. Local-only tables get no trigger.
@@ -19,8 +19,8 @@ struct EngineColumn {
 };
 
 struct EngineIndex {
-    QString name;    // unique only together with its table
-    QString column;  // ascending
+    QString name;         // unique only together with its table
+    QStringList columns;  // ascending, in key order
 };
 
 struct EngineTable {

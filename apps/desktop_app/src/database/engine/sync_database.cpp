@@ -1,12 +1,14 @@
 #include "database/engine/sync_database.h"
 
 #include "core/foundation/app_log.h"
+#include "core/foundation/errors.h"
 #include "core/foundation/logger.h"
 #include "database/engine/powersync_extension.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -94,6 +96,29 @@ bool moveEarlierLayout(Connection& w, const EngineSchema& schema) {
     return true;
 }
 
+// The schema's indexes ("<table>__<name>") whose key changed since the file was made, or that the
+// schema no longer has: dropped, so that the schema's statements make them as they are now.
+void dropChangedIndexes(Connection& w, const EngineSchema& schema) {
+    QHash<QString, QString> wanted;
+    for (const EngineTable& table : schema)
+        for (const EngineIndex& index : table.indexes)
+            wanted.insert(table.name + QStringLiteral("__") + index.name, index.columns.join(QLatin1Char(',')));
+    QSet<QString> tables;
+    for (const EngineTable& table : schema) tables.insert(table.name);
+    const QueryResult existing = w.query(QStringLiteral(
+        "SELECT tbl_name, name, group_concat(col, ',') FROM (SELECT m.tbl_name, m.name, i.name AS col "
+        "FROM sqlite_master m, pragma_index_info(m.name) i WHERE m.type = 'index' AND m.sql IS NOT NULL "
+        "ORDER BY m.name, i.seqno) GROUP BY name"));
+    for (const QVariantList& row : existing.rows) {
+        const QString table = row.at(0).toString();
+        const QString name = row.at(1).toString();
+        if (!tables.contains(table) || !name.startsWith(table + QStringLiteral("__"))) continue;
+        const auto it = wanted.constFind(name);
+        if (it != wanted.constEnd() && *it == row.at(2).toString()) continue;
+        w.exec(QStringLiteral("DROP INDEX %1").arg(quoteIdentifier(name)));
+    }
+}
+
 void carryQueueOver(Connection& w) {
     w.exec(QStringLiteral(
         "INSERT INTO ps_crud (id, tx_id, data) SELECT id, tx_id, data FROM ps_carried_crud ORDER BY id;"
@@ -139,6 +164,7 @@ SyncDatabase::SyncDatabase(QString path, EngineSchema schema)
     : path_(std::move(path)), schema_(std::move(schema)), rawSchema_(rawSchemaJson(schema_)) {}
 
 SyncDatabase::~SyncDatabase() {
+    for (std::thread& opener : readerOpeners_) opener.join();
     if (writer_.connection) sqlite3_update_hook(writer_.connection->handle(), nullptr, nullptr);
 }
 
@@ -155,12 +181,30 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
     }
     sqlite3_update_hook(db->writer_.connection->handle(), updateHook, &db->writer_.tracking);
     db->installSchema();
-    for (int i = 0; i < std::max(1, options.readerCount); ++i) {
-        db->readers_.push_back(Connection::open(path, key, ConnectionRole::Reader));
-        db->freeReaders_.push_back(db->readers_.back().get());
-    }
     db->loadStatus();
+    // Each reader derives the key again (a few hundred ms): they open meanwhile on threads of their
+    // own, only now that the writer has made the file (a fresh file gets its salt on the first
+    // commit). Until the first one is there, reads run on the writer.
+    for (int i = 0; i < std::max(1, options.readerCount); ++i)
+        db->readerOpeners_.emplace_back([raw = db.get()] { raw->openReader(); });
     return db;
+}
+
+void SyncDatabase::openReader() {
+    try {
+        auto reader = Connection::open(path_, key_, ConnectionRole::Reader);
+        {
+            std::lock_guard lock(readerMutex_);
+            readers_.push_back(std::move(reader));
+            freeReaders_.push_back(readers_.back().get());
+        }
+        readerFree_.notify_one();
+    } catch (...) {
+        // Reads stay on the other readers, or on the writer when none could be opened.
+        core::Logger::get(QStringLiteral("PowersyncClient"))
+            .severe(QStringLiteral("A read connection could not be opened."),
+                    core::describeException(std::current_exception()).text);
+    }
 }
 
 void SyncDatabase::dropTriggers(WriteContext& ctx, const EngineTable& table) {
@@ -185,6 +229,7 @@ void SyncDatabase::installSchema() {
         const bool carried = moveEarlierLayout(w, schema_);
         w.query(QStringLiteral("SELECT powersync_init()"));
         if (carried) carryQueueOver(w);
+        dropChangedIndexes(w, schema_);
         for (const QString& s : schemaStatements(schema_)) w.exec(s);
         w.exec(QString::fromLatin1(kRefusedChangesSql));
         // Columns added to the schema since the file was made.
@@ -269,7 +314,14 @@ auto SyncDatabase::withReader(Fn fn) {
     Connection* reader = nullptr;
     {
         std::unique_lock lock(readerMutex_);
-        reader = &acquireReader(lock);
+        if (!readers_.empty()) reader = &acquireReader(lock);
+    }
+    if (!reader) {
+        // No reader open yet: the writer reads, between write transactions.
+        std::unique_lock write(writeLock_, std::defer_lock);
+        if (!write.try_lock_for(std::chrono::seconds(30)))
+            throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
+        return fn(*writer_.connection);
     }
     struct Release {
         SyncDatabase* db;
@@ -277,6 +329,11 @@ auto SyncDatabase::withReader(Fn fn) {
         ~Release() { db->releaseReader(reader); }
     } release{this, reader};
     return fn(*reader);
+}
+
+int SyncDatabase::readersOpen() {
+    std::lock_guard lock(readerMutex_);
+    return int(readers_.size());
 }
 
 QueryResult SyncDatabase::getAll(const QString& sql, const QVariantList& params) {
@@ -665,15 +722,17 @@ std::shared_ptr<SyncDatabase> openSyncDatabase(const QString& supportDirectory, 
 }
 
 ListenerHandle logSyncStatus(SyncDatabase& database) {
-    auto last = std::make_shared<std::optional<SyncStatus>>();
+    // Compared by the printed text: a download progress step changes the status but not the line.
+    auto last = std::make_shared<std::optional<QString>>();
     auto mutex = std::make_shared<std::mutex>();
     return database.addStatusListener([last, mutex](const SyncStatus& status) {
+        const QString text = syncStatusLogText(status);
         {
             std::lock_guard lock(*mutex);
-            if (*last == status) return;
-            *last = status;
+            if (*last == text) return;
+            *last = text;
         }
-        core::appLog(syncStatusLogText(status), QStringLiteral("[P.SyncState] "));
+        core::appLog(text, QStringLiteral("[P.SyncState] "));
     });
 }
 

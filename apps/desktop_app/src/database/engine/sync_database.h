@@ -6,7 +6,8 @@
 // notifications after each commit, the upload queue with its transactions, clearing, and the status.
 //
 // Threads: every member may be called from any thread. Writes are serialised by the write lock
-// (30 s lock time-out); reads use a free reader connection. Table-update and status listeners run
+// (30 s lock time-out); reads use a free reader connection (the readers open on threads of their
+// own after the writer; until the first is open, reads run on the writer under the write lock). Table-update and status listeners run
 // on the thread that committed the write or changed the status; DatabaseClient moves them to the
 // UI thread. Every write to the schema's tables must go through execute / writeTransaction /
 // a SyncWriter, so that their changes are notified.
@@ -25,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace database::engine {
@@ -183,6 +185,9 @@ public:
     const EngineTable* table(const QString& name) const;
     const QString& path() const { return path_; }
 
+    // Reader connections open so far (they open on threads of their own after the writer).
+    int readersOpen();
+
     // Reads on a reader connection.
     QueryResult getAll(const QString& sql, const QVariantList& params = {});
     std::optional<QVariantList> getOptional(const QString& sql, const QVariantList& params = {});
@@ -252,6 +257,7 @@ private:
     void dropTriggers(WriteContext& ctx, const EngineTable& table);
     void runWrite(WriterSlot& slot, const std::function<void(WriteContext&)>& fn);
     void loadStatus();
+    void openReader();
     Connection& acquireReader(std::unique_lock<std::mutex>& lock);
     void releaseReader(Connection* reader);
     template <typename Fn>
@@ -269,6 +275,7 @@ private:
     std::vector<Connection*> freeReaders_;
     std::mutex readerMutex_;
     std::condition_variable readerFree_;
+    std::vector<std::thread> readerOpeners_;  // joined before anything else goes
 
     std::mutex listenerMutex_;
     quint64 nextListenerId_ = 1;
@@ -284,7 +291,8 @@ private:
 std::shared_ptr<SyncDatabase> openSyncDatabase(const QString& supportDirectory, const QString& key,
                                                const EngineSchema& schema);
 
-// Prints one "[P.SyncState] " line through appLog for each distinct status, for the life of the handle.
+// Prints one "[P.SyncState] " line through appLog for each change of the printed state (not for
+// download progress steps), for the life of the handle.
 [[nodiscard]] ListenerHandle logSyncStatus(SyncDatabase& database);
 
 }  // namespace database::engine

@@ -1,6 +1,6 @@
 #pragma once
 // The schema handed to the sync engine: every synced table with its columns (never "id",
-// which the engine adds as text) and its single-column indexes, in the engine's order.
+// which the engine adds as text) and its indexes (one or more columns each), in the engine's order.
 #include <vector>
 
 namespace database {
@@ -14,7 +14,7 @@ struct SyncColumn {
 
 struct SyncIndex {
     const char* name;   // unique only together with its table
-    const char* column;
+    std::vector<const char*> columns;  // the key in order; the first decides which searches it serves
     bool ascending;
 };
 

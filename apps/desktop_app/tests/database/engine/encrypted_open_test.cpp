@@ -1,8 +1,13 @@
 #include "engine_fixture.h"
 
 #include "core/foundation/logger.h"
+#include "testing/event_loop.h"
 
 #include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using namespace engine_test;
 
@@ -69,6 +74,8 @@ TEST_F(EngineTest, AnEmptyKeyIsRefused) {
 TEST_F(EngineTest, EveryConnectionRunsTheOpenPragmas) {
     auto db = openSyncDatabase(dir.path(), kKey, smallSchema());
     EXPECT_TRUE(QFile::exists(dbPath()));
+    // The reads below are the readers' once both are open.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return db->readersOpen() == 2; }, 20000));
     struct Case {
         const char* pragma;
         QVariant writer;
@@ -90,6 +97,28 @@ TEST_F(EngineTest, EveryConnectionRunsTheOpenPragmas) {
     QVariant limit;
     db->writeTransaction([&](WriteContext& ctx) { limit = ctx.query("PRAGMA journal_size_limit").rows.at(0).at(0); });
     EXPECT_EQ(limit, qint64(6291456));
+}
+
+TEST_F(EngineTest, ReadsRightAfterOpeningWaitForNoReaderAndSeeEveryCommit) {
+    auto db = SyncDatabase::open(dbPath(), kKey, smallSchema(), SyncDatabaseOptions{2});
+    std::atomic<int> failures{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&, t] {
+            for (int n = 0; n < 40; ++n) {
+                try {
+                    const QString id = QStringLiteral("p-%1-%2").arg(t).arg(n);
+                    db->execute("INSERT INTO products (id, name) VALUES (?, 'x')", {id});
+                    if (db->getAll("SELECT id FROM products WHERE id = ?", {id}).rows.size() != 1) ++failures;
+                } catch (...) {
+                    ++failures;
+                }
+            }
+        });
+    for (std::thread& t : readers) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return db->readersOpen() == 2; }, 20000));
+    EXPECT_EQ(db->getAll("SELECT count(*) FROM products").rows.at(0).at(0).toLongLong(), 160);
 }
 
 TEST(SqlLiterals, QuotesAreDoubled) {

@@ -21,10 +21,10 @@ inline EngineSchema smallSchema() {
         EngineTable{"products",
                     {{"name", ColumnType::Text}, {"sale_price", ColumnType::Real}, {"is_active", ColumnType::Integer},
                      {"business_id", ColumnType::Text}},
-                    {{"businesses", "business_id"}}},
+                    {{"businesses", {"business_id"}}}},
         EngineTable{"sales",
                     {{"invoice_no", ColumnType::Text}, {"total", ColumnType::Real}, {"business_id", ColumnType::Text}},
-                    {{"businesses", "business_id"}}},
+                    {{"businesses", {"business_id"}}}},
         EngineTable{"transaction", {{"note", ColumnType::Text}}, {}},
     };
 }

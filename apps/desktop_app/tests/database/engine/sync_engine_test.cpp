@@ -361,6 +361,29 @@ TEST_F(SyncEngineTest, StatusListenersHearOnlyDistinctStatuses) {
     EXPECT_TRUE(seen[2].connected);
 }
 
+TEST_F(SyncEngineTest, AnIndexWhoseKeyChangedOrThatWentIsRemadeOnOpen) {
+    db->execute("CREATE INDEX own_price ON products (sale_price)");  // not one of the schema's: stays
+    db.reset();
+    EngineSchema changed = smallSchema();
+    changed[1].indexes = {{"businesses", {"business_id", "name"}}};
+    changed[2].indexes = {};
+    db = SyncDatabase::open(dbPath(), kKey, changed, SyncDatabaseOptions{1});
+    auto key = [&](const QString& index) {
+        QStringList columns;
+        for (const auto& row : db->getAll("SELECT name FROM pragma_index_info(?) ORDER BY seqno", {index}).rows)
+            columns << row.at(0).toString();
+        return columns;
+    };
+    EXPECT_EQ(key("products__businesses"), QStringList({"business_id", "name"}));
+    EXPECT_TRUE(key("sales__businesses").isEmpty()) << "the schema has it no more";
+    EXPECT_EQ(key("own_price"), QStringList{"sale_price"});
+    // Opening again with the same schema changes nothing of it (no index is made again).
+    const QVariant before = db->getAll("PRAGMA schema_version").rows.at(0).at(0);
+    db.reset();
+    db = SyncDatabase::open(dbPath(), kKey, changed, SyncDatabaseOptions{1});
+    EXPECT_EQ(db->getAll("PRAGMA schema_version").rows.at(0).at(0), before);
+}
+
 QStringList g_printed;
 void capturePrint(const QString& line) { g_printed << line; }
 
@@ -379,6 +402,25 @@ TEST_F(SyncEngineTest, TheStatusLogPrintsOneLinePerDistinctStatus) {
     for (const QString& line : g_printed) EXPECT_TRUE(line.contains("[P.SyncState] status: ")) << line.toStdString();
     EXPECT_TRUE(g_printed[0].contains("not-connected"));
     EXPECT_TRUE(g_printed[1].contains("connecting"));
+}
+
+TEST_F(SyncEngineTest, TheStatusLogPrintsNoLineForADownloadProgressStep) {
+    g_printed.clear();
+    const core::PrintSink previous = core::setPrintSink(capturePrint);
+    {
+        auto log = logSyncStatus(*db);
+        db->updateStatus([](SyncStatus& s) { s.downloading = true; });
+        for (qint64 done = 0; done <= 500; ++done)
+            db->updateStatus([done](SyncStatus& s) { s.downloadProgress = DownloadProgress{done, 500}; });
+        db->updateStatus([](SyncStatus& s) {
+            s.downloading = false;
+            s.downloadProgress.reset();
+        });
+    }
+    core::setPrintSink(previous);
+    ASSERT_EQ(g_printed.size(), 3) << "the first state, downloading, and done; no line per step";
+    EXPECT_TRUE(g_printed[1].contains("downloading: \033[36mtrue\033[0m")) << g_printed[1].toStdString();
+    EXPECT_TRUE(g_printed[2].contains("downloading: \033[32mfalse\033[0m")) << g_printed[2].toStdString();
 }
 
 TEST(SyncStatusLine, ShowsEachFieldInItsColour) {

@@ -23,13 +23,14 @@ namespace {
 
 using database::engine::SyncDatabase;
 
-// One table access the plan must show: `table` read through the index whose first column is
-// `column` ("id": the primary key), as a search, or with `ordered` as a walk in index order (a
-// sorted page read with LIMIT).
+// One table access the plan must show: `table` read through the index whose leading columns are
+// `column` (several joined by ","; "id": the primary key), as a search, or with `ordered` as a walk in index order (a
+// sorted page read with LIMIT); with `covering` from the index alone, never its table's rows.
 struct Access {
     QString table;
     QString column;
     bool ordered = false;
+    bool covering = false;
 };
 
 struct PlannedQuery {
@@ -41,16 +42,25 @@ struct PlannedQuery {
     QStringList smallTables;
 };
 
-// Each voucher kind read by its pay mode.
-std::vector<Access> byPayMode(std::vector<Access> more) {
-    std::vector<Access> accesses{{"sales", "payment_mode_id"},           {"purchases", "payment_mode_id"},
-                                 {"sale_returns", "payment_mode_id"},    {"purchase_returns", "payment_mode_id"},
-                                 {"expenses", "payment_mode_id"},        {"others_income", "payment_mode_id"},
-                                 {"party_receive_payments", "payment_mode_id"},
-                                 {"transaction_cash_in", "payment_mode_id"},
-                                 {"transaction_cash_out", "payment_mode_id"},
-                                 {"contra", "from_payment_mode_id"},     {"contra", "to_payment_mode_id"},
-                                 {"transaction", "reference_no"},        {"parties", "id"}};
+// Each voucher kind read by its pay mode, its amounts and the type of its transaction from the
+// indexes alone (a pay mode's whole history is summed); transfers are few. Balances sum the paid
+// amount from the narrow index of pay mode and amount; the ledger reads the wider one of pay mode
+// and voucher id (its transactions are probed in key order).
+enum class Sums { Balances, Ledger };
+std::vector<Access> byPayMode(Sums sums, std::vector<Access> more) {
+    std::vector<Access> accesses;
+    const std::vector<std::pair<const char*, const char*>> vouchers{
+        {"sales", "total_paid"},     {"purchases", "total_paid"},  {"sale_returns", "total_paid"},
+        {"purchase_returns", "total_paid"}, {"expenses", "amount"}, {"others_income", "amount"},
+        {"transaction_cash_in", "amount"}, {"transaction_cash_out", "amount"}};
+    for (const auto& [table, paid] : vouchers)
+        accesses.push_back({table, sums == Sums::Balances ? QStringLiteral("payment_mode_id,") + paid
+                                                          : QStringLiteral("payment_mode_id,id"),
+                            false, true});
+    accesses.push_back({"party_receive_payments", "payment_mode_id,id", false, true});
+    accesses.push_back({"contra", "from_payment_mode_id"});
+    accesses.push_back({"contra", "to_payment_mode_id"});
+    accesses.push_back({"transaction", "reference_no", false, true});
     accesses.insert(accesses.end(), more.begin(), more.end());
     return accesses;
 }
@@ -60,10 +70,15 @@ const std::vector<PlannedQuery>& plannedQueries() {
     using cash::TransactionRepository;
     static const std::vector<PlannedQuery> queries{
         // Pay modes (settings).
-        {"pay-mode list with balances", settings::payModeListSql(), {}, byPayMode({}), masters},
-        {"one pay-mode balance", settings::payModeBalanceSql(), {"pm-1"}, byPayMode({}), masters},
+        {"pay-mode list with balances", settings::payModeListSql(), {}, byPayMode(Sums::Balances, {{"parties", "id", false, true}}),
+         masters},
+        {"one pay-mode balance", settings::payModeBalanceSql(), {"pm-1"},
+         byPayMode(Sums::Balances, {{"parties", "id", false, true}}),
+         masters},
+        // The party of the same business: from the index for the opening sum, with its row in the period.
         {"pay-mode ledger", settings::payModeLedgerSql(), {"pm-1", 0, 1},
-         byPayMode({{"sales", "invoice_date"}, {"purchases", "bill_date"}, {"sale_returns", "return_date"},
+         byPayMode(Sums::Ledger, {{"parties", "id,business_id", false, true}, {"parties", "id,business_id"},
+                    {"sales", "invoice_date"}, {"purchases", "bill_date"}, {"sale_returns", "return_date"},
                     {"purchase_returns", "return_date"}, {"expenses", "date"}, {"others_income", "date"},
                     {"party_receive_payments", "invoice_date"}, {"transaction_cash_in", "date"},
                     {"transaction_cash_out", "date"}}),
@@ -193,17 +208,21 @@ QStringList planFaults(const PlannedQuery& q, const Read& read) {
             faults << QStringLiteral("builds a throw-away index: ") + line;
             continue;
         }
-        std::optional<QString> column;
+        QStringList key;  // the columns of the index read, in order
         if (const auto i = viaIndex.match(rest); i.hasMatch()) {
-            const auto first = read(QStringLiteral("SELECT name FROM pragma_index_info(?) WHERE seqno = 0"), {i.captured(1)});
-            if (!first.rows.empty()) column = first.rows.front().at(0).toString();
+            for (const QVariantList& c :
+                 read(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {i.captured(1)}).rows)
+                key << c.at(0).toString();
         } else if (const auto k = viaKey.match(rest); k.hasMatch()) {
-            column = k.captured(1);
+            key << k.captured(1);
         }
         bool matched = false;
         for (size_t a = 0; a < q.accesses.size(); ++a) {
             const Access& want = q.accesses[a];
-            if (want.table == *table && column == want.column && (search || want.ordered)) {
+            const QStringList leading = want.column.split(QLatin1Char(','));
+            const bool keyFits = key.mid(0, leading.size()) == leading;
+            const bool covered = !want.covering || rest.contains(QStringLiteral(" USING COVERING INDEX "));
+            if (want.table == *table && keyFits && (search || want.ordered) && covered) {
                 seen[a] = true;
                 matched = true;
             }

@@ -81,6 +81,17 @@ TEST_F(Generator, BrokenRulesFailWithAClearMessage)
             "column \"sales\".\"invoice_no\" is missing from the sync schema"},
         {"index on no column", "index parties customer_id", "index parties customer_no",
             "index \"parties\" of \"sales\" is on \"customer_no\", which is not a column of the table"},
+        {"index name taken twice in a table", "  index sales invoice_date\n",
+            "  index sales invoice_date\n  index sales invoice_no\n", "index \"sales\" of \"sales\" is declared twice"},
+        {"later key column of no column", "total_paid customer_id business_id", "total_paid customer_no business_id",
+            "index \"payment_mode_ledger\" of \"sales\" is on \"customer_no\", which is not a column of the table"},
+        {"key column named twice", "payment_mode_ledger payment_mode_id id invoice_date",
+            "payment_mode_ledger payment_mode_id id invoice_date payment_mode_id",
+            "index \"payment_mode_ledger\" of \"sales\" names \"payment_mode_id\" twice"},
+        {"index without a column", "  index reference_type reference_no transaction_type_id\n", "  index reference_type\n",
+            "index needs <name> <column> [<column> ...]"},
+        {"count of indexes of several columns", "multi_column_indexes=21", "multi_column_indexes=22",
+            "expected multi_column_indexes=22 but the tables give 21"},
         {"count of columns", "columns=914", "columns=915", "expected columns=915 but the tables give 914"},
         {"reference to no table", "ref=business_types", "ref=business_kinds",
             "references \"business_kinds\", which is no table"},
@@ -119,4 +130,18 @@ TEST_F(Generator, OneChangedColumnChangesEveryForm)
     EXPECT_TRUE(rows.contains(u"std::optional<qint64> counterNumber{};"));
     EXPECT_TRUE(rows.contains(u"counterNumber() const"));
     EXPECT_FALSE(rows.contains(u"counterNo"));
+}
+
+TEST_F(Generator, AnIndexOfSeveralColumnsKeepsItsKeyInOrder)
+{
+    const GeneratorRun same = run(QStringLiteral("table"), QStringLiteral("table"));
+    ASSERT_EQ(same.exitCode, 0) << same.errors.toStdString();
+    EXPECT_TRUE(read(same.output, "schema_tables.cpp")
+                    .contains(u"{\"reference_type\", {\"reference_no\", \"transaction_type_id\"}, true}"));
+    const GeneratorRun r = run(QStringLiteral("index reference_type reference_no transaction_type_id"),
+        QStringLiteral("index reference_type transaction_type_id reference_no"));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QString source = read(r.output, "schema_tables.cpp");
+    EXPECT_TRUE(source.contains(u"{\"reference_type\", {\"transaction_type_id\", \"reference_no\"}, true}"));
+    EXPECT_FALSE(source.contains(u"{\"reference_no\", \"transaction_type_id\"}"));
 }

@@ -91,26 +91,34 @@ TEST(SyncSchema, OnlyTheAttachmentQueueIsLocalAndEveryOptionIsPlain)
     EXPECT_EQ(findTable("attachments_queue")->column("media_type")->type, ColumnType::Text);
 }
 
-TEST(SyncSchema, IndexesAreSingleAscendingColumnsOfTheirTable)
+TEST(SyncSchema, IndexesAreAscendingKeysOfColumnsOfTheirTable)
 {
     int count = 0;
     for (const auto& t : syncSchemaTables()) {
         std::set<std::string> names;
         for (const auto& ix : t.indexes) {
-            EXPECT_NE(t.column(ix.column), nullptr) << t.name << " index " << ix.name;
+            ASSERT_FALSE(ix.columns.empty()) << t.name << " index " << ix.name;
+            for (const char* column : ix.columns)
+                EXPECT_TRUE(t.column(column) != nullptr || std::string(column) == "id") << t.name << " index " << ix.name;
             EXPECT_TRUE(ix.ascending);
             // A second index of the same name would silently not be made.
             EXPECT_TRUE(names.insert(ix.name).second) << t.name << " index " << ix.name << " is named twice";
             ++count;
         }
     }
-    EXPECT_EQ(count, 193);
+    EXPECT_EQ(count, 202);
     const SyncTable* ledger = findSyncTable("transaction");
     ASSERT_EQ(ledger->indexes.size(), 7u);
     EXPECT_STREQ(ledger->indexes[2].name, "parties_customer_id");
-    EXPECT_STREQ(ledger->indexes[2].column, "customer_id");
+    ASSERT_EQ(ledger->indexes[2].columns.size(), 1u);
+    EXPECT_STREQ(ledger->indexes[2].columns.at(0), "customer_id");
     EXPECT_STREQ(ledger->indexes[4].name, "transaction");
-    EXPECT_STREQ(ledger->indexes[4].column, "transaction_date");
+    EXPECT_STREQ(ledger->indexes[4].columns.at(0), "transaction_date");
+    // The voucher's own transactions and their types, read from the index alone.
+    EXPECT_STREQ(ledger->indexes[5].name, "reference_type");
+    ASSERT_EQ(ledger->indexes[5].columns.size(), 2u);
+    EXPECT_STREQ(ledger->indexes[5].columns[0], "reference_no");
+    EXPECT_STREQ(ledger->indexes[5].columns[1], "transaction_type_id");
     EXPECT_TRUE(findSyncTable("users")->indexes.empty());
 }
 
