@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,8 +15,10 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
+#include <thread>
 #include <vector>
 
 using namespace database::engine;
@@ -32,13 +35,20 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
 // Rows arrive as the sync service sends them: one checkpoint of one bucket, data lines of 1,000
-// ops, the extension's sync client applying them on a write connection of its own. Answers the
-// milliseconds from the first line to the applied checkpoint.
+// ops, the extension's sync client applying them on a write connection of its own with the sync
+// worker's settings. The stream is faster than the apply, so, as the worker does with buffered
+// lines, every line up to "checkpoint_complete" is fed in one write transaction (ended early
+// when another writer waits, after at least 100 ms), and the apply of that line runs with the
+// upload-queue triggers set aside. Answers the milliseconds from the first line to the committed checkpoint; the passive
+// checkpoint of the write-ahead log that follows (outside the write lock) is printed apart.
 double download(SyncDatabase& db, const QString& bucket, const QString& table, int count,
                 const std::function<QJsonObject(int)>& row, qint64& nextOpId) {
     auto writer = db.openWriter();
     writer->executeOutsideTransaction("PRAGMA temp_store = MEMORY");  // as the sync worker's writer
+    writer->executeOutsideTransaction("PRAGMA cache_size = -131072");
     auto control = [&](const QString& op, const QVariant& payload) {
         writer->writeTransaction([&](WriteContext& ctx) { ctx.query("SELECT powersync_control(?, ?)", {op, payload}); });
     };
@@ -60,30 +70,38 @@ double download(SyncDatabase& db, const QString& bucket, const QString& table, i
     }
     const QString last = QString::number(nextOpId - 1);
     held += nextOpId - first;
-    const qint64 total = held;
+    // Every bucket the client holds is in the checkpoint: one left out would be dropped with its rows.
+    QJsonArray described;
+    for (const auto& [name, state] : buckets)
+        described.append(QJsonObject{{"bucket", name}, {"checksum", qint64(state.second)}, {"count", state.first}, {"priority", 3}});
     const QByteArray checkpoint = QJsonDocument(QJsonObject{{"checkpoint", QJsonObject{{"last_op_id", last}, {"write_checkpoint", QJsonValue()},
-        {"buckets", QJsonArray{QJsonObject{{"bucket", bucket}, {"checksum", qint64(checksum)}, {"count", total}, {"priority", 3}}}}}}})
-                                      .toJson(QJsonDocument::Compact);
+        {"buckets", described}}}}).toJson(QJsonDocument::Compact);
+    lines.insert(lines.begin(), checkpoint);
+    const QByteArray complete = QString("{\"checkpoint_complete\":{\"last_op_id\":\"%1\"}}").arg(last).toUtf8();
     control("start", QString("{\"schema\":") + db.rawSchema() + "}");
     QElapsedTimer timer;
     timer.start();
-    // As the engine feeds a stream that is faster than the apply: write transactions of about 100 ms.
-    lines.insert(lines.begin(), checkpoint);
-    for (std::size_t next = 0; next < lines.size();) {
+    double storedMs = 0, appliedMs = 0, committedMs = 0;
+    bool applied = false;
+    for (std::size_t next = 0; !applied;) {
         writer->writeTransaction([&](WriteContext& ctx) {
+            auto feed = [&](const QByteArray& line) { ctx.query("SELECT powersync_control('line_text', CAST(? AS TEXT))", {line}); };
             QElapsedTimer slice;
             slice.start();
-            while (next < lines.size() && slice.elapsed() < 100)
-                ctx.query("SELECT powersync_control('line_text', ?)", {QString::fromUtf8(lines[next++])});
+            while (next < lines.size() && !(writer->othersWaiting() && slice.elapsed() >= 100)) feed(lines[next++]);
+            if (next < lines.size()) return;
+            storedMs = msSince(timer);
+            db.withoutCrudTriggers(ctx, [&] { feed(complete); });
+            appliedMs = msSince(timer);
+            applied = true;
         });
+        committedMs = msSince(timer);
     }
-    const double linesMs = double(timer.nsecsElapsed()) / 1e6;
-    control("line_text", QString("{\"checkpoint_complete\":{\"last_op_id\":\"%1\"}}").arg(last));
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("  %d rows: lines stored in %.0f ms, checkpoint applied in %.0f ms\n", count, linesMs, ms - linesMs);
+    // The passive checkpoint ran inside the last writeTransaction call, after its commit.
+    std::printf("  %d rows: lines stored in %.0f ms, checkpoint applied in %.0f ms, commit and passive checkpoint %.0f ms\n",
+                count, storedMs, appliedMs - storedMs, committedMs - appliedMs);
     control("stop", QVariant());
-    writer->executeOutsideTransaction("PRAGMA wal_checkpoint(PASSIVE)");
-    return ms;
+    return committedMs;
 }
 
 struct Voucher {
@@ -127,6 +145,7 @@ QString plainInsertSql(const QString& table, const RowValues& values) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir dir;
     auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
     DatabaseClient client(db, appOrmMigration());
@@ -138,8 +157,28 @@ int main(int argc, char** argv) {
         return QJsonObject{{"name", QString("Product %1").arg(i)}, {"barcode", QString::number(8900000000000LL + i)},
                            {"sale_price", 10.0 + i % 500}, {"is_manage_stock", true}, {"business_id", kBusiness}};
     }, nextOpId);
+    // The floor under the apply: the same 100,000 rows by plain prepared INSERTs into the same
+    // typed table of a file without triggers, op log or queue, in one transaction.
+    auto plainDb = Connection::open(dir.filePath("plain.db"), kKey, ConnectionRole::Writer);
+    plainDb->exec("PRAGMA temp_store = MEMORY");
+    plainDb->exec("PRAGMA cache_size = -131072");
+    for (const QString& statement : schemaStatements(appEngineSchema())) plainDb->exec(statement);
+    double floorMs = 0;
+    {
+        const QString sql = "INSERT INTO products (id, name, barcode, sale_price, is_manage_stock, business_id) VALUES (?, ?, ?, ?, ?, ?)";
+        QElapsedTimer t;
+        t.start();
+        plainDb->exec("BEGIN IMMEDIATE");
+        for (int i = 0; i < 100000; ++i)
+            plainDb->execute(sql, {uuid(), QString("Product %1").arg(i), QString::number(8900000000000LL + i), 10.0 + i % 500, 1, kBusiness});
+        plainDb->exec("COMMIT");
+        floorMs = msSince(t);
+        plainDb->exec("DELETE FROM products");
+    }
+    auto rate = [](double ms) { return 100000.0 / (ms / 1000.0); };
     if (app.arguments().contains("--download-only")) {
-        std::printf("%-58s %8.0f rows/s\n", "download apply of 100,000 products", 100000.0 / (productMs / 1000.0));
+        std::printf("%-58s %8.0f rows/s\n", "download apply of 100,000 products", rate(productMs));
+        std::printf("%-58s %8.0f rows/s\n", "same rows by plain prepared INSERTs, one transaction", rate(floorMs));
         return 0;
     }
     QStringList productIds;
@@ -152,12 +191,27 @@ int main(int argc, char** argv) {
                                {"quantity", 1.0}, {"unit_price", 50.0}, {"total_amount", 50.0}, {"business_id", kBusiness}};
         }, nextOpId);
 
-    // The plain side: the same typed tables in a file of their own, without triggers or queue.
-    auto plainDb = Connection::open(dir.filePath("plain.db"), kKey, ConnectionRole::Writer);
-    for (const QString& statement : schemaStatements(appEngineSchema())) plainDb->exec(statement);
+    // Two plain sides: the empty typed tables of plain.db, and a copy of the synced file (the
+    // same 1.1 million rows and indexes) with the upload-queue triggers dropped, so that the
+    // ratio shows what the triggers cost and not what a large table costs.
+    db->executeOutsideTransaction("PRAGMA wal_checkpoint(TRUNCATE)");
+    QFile::copy(dir.filePath("powersync.db"), dir.filePath("same.db"));
+    auto sameDb = Connection::open(dir.filePath("same.db"), kKey, ConnectionRole::Writer);
+    sameDb->exec("PRAGMA temp_store = MEMORY");
+    for (const auto& row : sameDb->query("SELECT name FROM sqlite_master WHERE type = 'trigger'").rows)
+        sameDb->exec("DROP TRIGGER " + quoteIdentifier(row.at(0).toString()));
+    auto plainSave = [](Connection& c, const Voucher& v) {
+        c.exec("BEGIN IMMEDIATE");
+        for (const auto& [table, values] : v.rows) {
+            QVariantList args;
+            for (const auto& [name, value] : values) args << value;
+            c.query(plainInsertSql(table, values), args);
+        }
+        c.exec("COMMIT");
+    };
 
     constexpr int kRuns = 200;
-    std::vector<double> batchMs, plainMs;
+    std::vector<double> batchMs, plainMs, sameMs;
     QElapsedTimer timer;
     for (int n = 0; n < kRuns; ++n) {
         const Voucher v = makeVoucher(productIds, n);
@@ -165,31 +219,29 @@ int main(int argc, char** argv) {
         client.batch([&](Batch& b) {
             for (const auto& [table, values] : v.rows) b.insert(table, values);
         });
-        batchMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        batchMs.push_back(msSince(timer));
 
         const Voucher p = makeVoucher(productIds, n + kRuns);
         timer.start();
-        plainDb->exec("BEGIN IMMEDIATE");
-        for (const auto& [table, values] : p.rows) {
-            QVariantList args;
-            for (const auto& [name, value] : values) args << value;
-            plainDb->query(plainInsertSql(table, values), args);
-        }
-        plainDb->exec("COMMIT");
-        plainMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        plainSave(*plainDb, p);
+        plainMs.push_back(msSince(timer));
+
+        const Voucher q = makeVoucher(productIds, n + 2 * kRuns);
+        timer.start();
+        plainSave(*sameDb, q);
+        sameMs.push_back(msSince(timer));
         // Keep the queue from growing without bound, as the upload would.
         if (auto tx = db->nextCrudTransaction()) tx->complete();
     }
+    sameDb.reset();
 
     std::vector<double> watchMs;
     qint64 committedAt = 0;
-    int deliveries = 0;
     QElapsedTimer clock;
     clock.start();
     std::vector<double>* sink = &watchMs;
     auto subscription = client.watch("SELECT count(*) FROM sales WHERE business_id = ?", {kBusiness},
                                      [&](const QueryResult&) {
-                                         ++deliveries;
                                          if (committedAt) sink->push_back(double(clock.nsecsElapsed() - committedAt) / 1e6);
                                          committedAt = 0;
                                      });
@@ -206,12 +258,50 @@ int main(int argc, char** argv) {
         pump(40);
     }
 
-    const double batch = median(batchMs), plain = median(plainMs);
-    std::printf("\n%-58s %10s\n", "measure", "value");
-    std::printf("%-58s %8.3f ms\n", "10-line voucher save through DatabaseClient (median)", batch);
-    std::printf("%-58s %8.3f ms\n", "same rows by plain prepared INSERTs, one transaction", plain);
-    std::printf("%-58s %8.2f x\n", "ratio", plain > 0 ? batch / plain : 0.0);
-    std::printf("%-58s %8.3f ms\n", "watch re-emission after a commit (median of 50)", median(watchMs));
-    std::printf("%-58s %8.0f rows/s\n", "download apply of 100,000 products", 100000.0 / (productMs / 1000.0));
+    // The same while another 100,000 products download on a thread of their own: how long a
+    // local save waits for the write lock and commits, and how soon the watch shows it.
+    std::printf("downloading 100,000 more products while saving locally...\n");
+    std::vector<double> busyWatchMs, busySaveMs;
+    sink = &busyWatchMs;
+    std::atomic<bool> downloading{true};
+    int failedSaves = 0;
+    std::thread worker([&] {
+        download(*db, "more_products[]", "products", 100000, [](int i) {
+            return QJsonObject{{"name", QString("Item %1").arg(i)}, {"barcode", QString::number(8800000000000LL + i)},
+                               {"sale_price", 20.0 + i % 300}, {"is_manage_stock", true}, {"business_id", kBusiness}};
+        }, nextOpId);
+        downloading = false;
+    });
+    for (int n = 0; downloading; ++n) {
+        const Voucher v = makeVoucher(productIds, 2000 + n);
+        timer.start();
+        try {
+            client.batch([&](Batch& b) { b.insert(v.rows[0].first, v.rows[0].second); });
+        } catch (const std::exception& e) {
+            ++failedSaves;
+            std::printf("  a local save failed after %.0f ms: %s\n", msSince(timer), e.what());
+            continue;
+        }
+        busySaveMs.push_back(msSince(timer));
+        committedAt = clock.nsecsElapsed();
+        pump(40);
+    }
+    worker.join();
+    pump(50);
+    auto maxOf = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+
+    const double batch = median(batchMs), plain = median(plainMs), same = median(sameMs);
+    std::printf("\n%-64s %10s\n", "measure", "value");
+    std::printf("%-64s %8.3f ms\n", "10-line voucher save through DatabaseClient (median)", batch);
+    std::printf("%-64s %8.3f ms\n", "same rows by plain prepared INSERTs, empty file", plain);
+    std::printf("%-64s %8.2f x\n", "ratio to the empty file", plain > 0 ? batch / plain : 0.0);
+    std::printf("%-64s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the synced file", same);
+    std::printf("%-64s %8.2f x\n", "ratio to the copy", same > 0 ? batch / same : 0.0);
+    std::printf("%-64s %8.3f ms\n", "watch re-emission after a commit (median of 50)", median(watchMs));
+    std::printf("%-64s %8.3f / %.3f ms\n", "local save during a 100,000-row download (median / max)", median(busySaveMs), maxOf(busySaveMs));
+    std::printf("%-64s %8.3f / %.3f ms\n", "watch re-emission during that download (median / max)", median(busyWatchMs), maxOf(busyWatchMs));
+    std::printf("%-64s %8d\n", "local saves that failed during that download", failedSaves);
+    std::printf("%-64s %8.0f rows/s\n", "download apply of 100,000 products", rate(productMs));
+    std::printf("%-64s %8.0f rows/s\n", "same rows by plain prepared INSERTs, one transaction", rate(floorMs));
     return 0;
 }

@@ -44,7 +44,11 @@ QString baseOf(const QString& endpoint) {
 }
 
 constexpr std::chrono::milliseconds kStreamIdleLimit{60000};
+// The least a feeding transaction runs before it gives way to a waiting writer (each commit
+// writes the touched pages of the op log's indexes again).
 constexpr std::chrono::milliseconds kFeedSlice{100};
+// Data lines since the last apply above which the apply runs with the upload-queue triggers set aside.
+constexpr qint64 kLargeApplyBytes = 1 << 20;
 constexpr qint64 kMaxOpId = 9223372036854775807LL;
 constexpr int kCompletePriority = 2147483647;
 
@@ -91,8 +95,11 @@ public:
     void setUp() {
         network_ = std::make_unique<QNetworkAccessManager>();
         writer_ = database_->openWriter();
-        // Statement journals of the applied rows stay in memory instead of an encrypted temp file.
+        // Statement journals of the applied rows stay in memory instead of an encrypted temp file,
+        // and a larger page cache keeps the op log's and the tables' pages of a large download
+        // from being spilled and read back (each read decrypts) before the commit.
         writer_->executeOutsideTransaction(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        writer_->executeOutsideTransaction(QStringLiteral("PRAGMA cache_size = -131072"));
     }
 
     void start(quint64 generation, SyncCredentials credentials, std::chrono::milliseconds retryDelay) {
@@ -243,11 +250,6 @@ private:
             database_->updateStatus([](SyncStatus& s) { s.downloadError.reset(); });
             QMetaObject::invokeMethod(engineContext_, [engine = engine_, g = generation_] { engine->syncCompleted(g); },
                                       Qt::QueuedConnection);
-            // The write-ahead log is folded back after the apply, never inside its commit.
-            try {
-                writer_->executeOutsideTransaction(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-            } catch (...) {
-            }
         }
     }
 
@@ -285,27 +287,40 @@ private:
         });
     }
 
-    // The lines that arrived are fed in one write transaction (a commit per line would write the
-    // same encrypted pages again and again), for at most about 100 ms so that local writes are
-    // not held up; the instructions are acted upon after the commit, in order.
+    // The lines that arrived are fed in one write transaction (each commit writes the touched
+    // encrypted pages again), until they run out, a line ends the checkpoint (its apply is
+    // committed and acted upon at once) or, after at least 100 ms, another writer waits for the
+    // lock (a local write is held up by about 100 ms and one line). Progress and log
+    // instructions are acted upon as they come, every other one after the commit, in order.
+    // Lines go to the extension as UTF-8 bytes.
     void onData() {
         if (!stream_ || stream_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
         buffer_.append(stream_->readAll());
-        std::vector<QString> answers;
+        std::vector<QString> deferred;
         qsizetype consumed = 0;
         try {
             writer_->writeTransaction([&](WriteContext& ctx) {
                 QElapsedTimer feeding;
                 feeding.start();
-                for (qsizetype pos = buffer_.indexOf('\n', consumed); pos >= 0 && feeding.elapsed() < kFeedSlice.count();
-                     pos = buffer_.indexOf('\n', consumed)) {
+                for (qsizetype pos = buffer_.indexOf('\n', consumed); pos >= 0; pos = buffer_.indexOf('\n', consumed)) {
                     const QByteArray line = buffer_.mid(consumed, pos - consumed).trimmed();
                     consumed = pos + 1;
                     if (line.isEmpty()) continue;
-                    const auto r = ctx.query(QStringLiteral("SELECT powersync_control('line_text', ?)"), {QString::fromUtf8(line)});
-                    answers.push_back(r.isEmpty() ? QString() : r.rows.front().at(0).toString());
-                    // Lines after the one that ends the iteration belong to no iteration.
-                    if (answers.back().contains(QLatin1String("\"CloseSyncStream\""))) break;
+                    const bool completes = completesCheckpoint(line);
+                    QString answer;
+                    auto feed = [&] {
+                        const auto r = ctx.query(QStringLiteral("SELECT powersync_control('line_text', CAST(? AS TEXT))"), {line});
+                        if (!r.isEmpty()) answer = r.rows.front().at(0).toString();
+                    };
+                    if (completes && bytesSinceApply_ >= kLargeApplyBytes) database_->withoutCrudTriggers(ctx, feed);
+                    else feed();
+                    bytesSinceApply_ = completes ? 0 : bytesSinceApply_ + line.size();
+                    if (completes || !onlyProgress(answer)) {
+                        deferred.push_back(answer);
+                        break;
+                    }
+                    handleInstructions(answer);
+                    if (writer_->othersWaiting() && feeding.elapsed() >= kFeedSlice.count()) break;
                 }
             });
         } catch (...) {
@@ -314,13 +329,33 @@ private:
         }
         buffer_.remove(0, consumed);
         QNetworkReply* reading = stream_;
-        for (const QString& answer : answers) {
+        for (const QString& answer : deferred) {
             handleInstructions(answer);
             if (stream_ != reading) return;  // the line ended the stream
         }
         if (buffer_.contains('\n')) QTimer::singleShot(0, this, [this, reading] {
             if (stream_ == reading) onData();
         });
+    }
+
+    // A line after which the extension applies what it holds ("checkpoint_complete" and its
+    // partial form): the first key of the object, read without parsing the line.
+    static bool completesCheckpoint(const QByteArray& line) {
+        const qsizetype open = line.indexOf('"');
+        if (open < 0) return false;
+        const qsizetype close = line.indexOf('"', open + 1);
+        const QByteArrayView key = QByteArrayView(line).sliced(open + 1, close < 0 ? 0 : close - open - 1);
+        return key == "checkpoint_complete" || key == "partial_checkpoint_complete";
+    }
+
+    // Instructions that change nothing but the status and the log.
+    static bool onlyProgress(const QString& answer) {
+        if (answer.isEmpty()) return true;
+        for (const QJsonValue& value : QJsonDocument::fromJson(answer.toUtf8()).array()) {
+            const QString kind = value.toObject().keys().value(0);
+            if (kind != QLatin1String("UpdateSyncStatus") && kind != QLatin1String("LogLine")) return false;
+        }
+        return true;
     }
 
     // The stream or a command failed: the iteration ends and starts again after the retry delay.
@@ -380,6 +415,7 @@ private:
     bool awaitingCredentials_ = false;
     QPointer<QNetworkReply> stream_;
     QByteArray buffer_;
+    qint64 bytesSinceApply_ = 0;
 };
 
 FirstSyncTimeoutException::FirstSyncTimeoutException()

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -35,7 +36,10 @@ bool isInternalTable(const char* name) {
 void updateHook(void* data, int, const char*, const char* table, sqlite3_int64) {
     if (isInternalTable(table)) return;
     auto* tracking = static_cast<ChangeTracking*>(data);
-    tracking->tables.insert(QString::fromUtf8(table));
+    if (tracking->lastTable != table) {
+        tracking->lastTable = table;
+        tracking->tables.insert(QString::fromUtf8(table));
+    }
     if (std::strcmp(table, "ps_crud") != 0 && std::strcmp(table, kRefusedChangesTable) != 0) ++tracking->rows;
 }
 
@@ -180,6 +184,10 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
         throw core::StateError(kCipherCheckFailure);
     }
     sqlite3_update_hook(db->writer_.connection->handle(), updateHook, &db->writer_.tracking);
+    // Statement journals (every write that fires the upload-queue triggers keeps one) stay in
+    // memory instead of an encrypted temporary file, and the page cache may grow to 128 MB: a
+    // save into large tables touches random index pages, each one read from the file decrypted.
+    db->writer_.connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -131072"));
     db->installSchema();
     db->loadStatus();
     // Each reader derives the key again (a few hundred ms): they open meanwhile on threads of their
@@ -373,8 +381,12 @@ void SyncDatabase::writeTransaction(const std::function<void(WriteContext&)>& fn
 
 void SyncDatabase::runWrite(WriterSlot& slot, const std::function<void(WriteContext&)>& fn) {
     std::unique_lock lock(writeLock_, std::defer_lock);
-    if (!lock.try_lock_for(std::chrono::seconds(30))) {
-        throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
+    if (!lock.try_lock()) {
+        // Seen by a long write transaction of the sync worker, which then commits and lets this one in.
+        ++writersWaiting_;
+        const bool locked = lock.try_lock_for(std::chrono::seconds(30));
+        --writersWaiting_;
+        if (!locked) throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
     }
     Connection& w = *slot.connection;
     WriteContext context(w, &slot.tracking);
@@ -419,13 +431,50 @@ SyncWriter::SyncWriter(std::shared_ptr<SyncDatabase> database, std::unique_ptr<C
     : database_(std::move(database)) {
     slot_.connection = std::move(connection);
     sqlite3_update_hook(slot_.connection->handle(), updateHook, &slot_.tracking);
+    // Replaces the automatic checkpoint inside the commit (the cipher decrypts and encrypts every
+    // page it folds back) by a passive one after the write lock is released.
+    sqlite3_wal_hook(slot_.connection->handle(), walHook, this);
 }
 
 SyncWriter::~SyncWriter() {
-    if (slot_.connection) sqlite3_update_hook(slot_.connection->handle(), nullptr, nullptr);
+    if (slot_.connection) {
+        sqlite3_update_hook(slot_.connection->handle(), nullptr, nullptr);
+        sqlite3_wal_hook(slot_.connection->handle(), nullptr, nullptr);
+    }
 }
 
-void SyncWriter::writeTransaction(const std::function<void(WriteContext&)>& fn) { database_->runWrite(slot_, fn); }
+int SyncWriter::walHook(void* data, sqlite3*, const char*, int pages) {
+    static_cast<SyncWriter*>(data)->walPages_ = pages;
+    return SQLITE_OK;
+}
+
+bool SyncWriter::othersWaiting() const { return database_->writersWaiting_.load() > 0; }
+
+void SyncWriter::writeTransaction(const std::function<void(WriteContext&)>& fn) {
+    // The write lock is not fair: a writer that gave way would take it straight back. It waits
+    // until the waiting writers are in (they stop counting once they hold the lock).
+    QElapsedTimer giving;
+    giving.start();
+    while (database_->writersWaiting_.load() > 0 && giving.elapsed() < 1000) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    database_->runWrite(slot_, fn);
+    constexpr int kCheckpointPages = 1000;  // SQLite's own threshold for its automatic checkpoint
+    if (walPages_ >= kCheckpointPages) {
+        walPages_ = 0;
+        // Passive: never waits for readers or writers; what it cannot fold back now, a later one does.
+        sqlite3_wal_checkpoint_v2(slot_.connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+}
+
+void SyncDatabase::withoutCrudTriggers(WriteContext& ctx, const std::function<void()>& fn) {
+    Connection& c = ctx.connection();
+    // The triggers exactly as they are in the file, put back from their own text.
+    const QueryResult triggers = c.query(QStringLiteral(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+        "(name GLOB 'ps_crud_insert_*' OR name GLOB 'ps_crud_update_*' OR name GLOB 'ps_crud_delete_*')"));
+    for (const QVariantList& row : triggers.rows) c.exec(QStringLiteral("DROP TRIGGER %1").arg(quoteIdentifier(row.at(0).toString())));
+    fn();
+    for (const QVariantList& row : triggers.rows) c.exec(row.at(1).toString());
+}
 
 void SyncWriter::executeOutsideTransaction(const QString& sql) {
     std::unique_lock lock(database_->writeLock_, std::defer_lock);

@@ -20,12 +20,14 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -121,6 +123,7 @@ struct SyncDatabaseOptions {
 struct ChangeTracking {
     QSet<QString> tables;  // public names
     qint64 rows = 0;       // rows written to the schema's tables (the queue and bookkeeping not counted)
+    std::string lastTable; // the table of the previous row, so that a run of rows adds its name once
 };
 
 // The write connection state that one write transaction uses.
@@ -151,19 +154,26 @@ private:
 class SyncDatabase;
 
 // A write connection of its own (the sync worker's): its transactions take the database's write
-// lock and are notified like every other write. Used from one thread at a time.
+// lock and are notified like every other write. Used from one thread at a time. It never folds the
+// write-ahead log back inside a commit: after a transaction that left the log at 1,000 pages or
+// more, it runs a passive checkpoint once the write lock is released, so other writers are not
+// held up by it.
 class SyncWriter {
 public:
     ~SyncWriter();
     void writeTransaction(const std::function<void(WriteContext&)>& fn);
     // A connection setting or checkpoint outside any transaction.
     void executeOutsideTransaction(const QString& sql);
+    // Another connection is waiting for the write lock (a long write transaction should end soon).
+    bool othersWaiting() const;
 
 private:
     friend class SyncDatabase;
     SyncWriter(std::shared_ptr<SyncDatabase> database, std::unique_ptr<Connection> connection);
+    static int walHook(void* data, struct sqlite3*, const char*, int pages);
     std::shared_ptr<SyncDatabase> database_;
     WriterSlot slot_;
+    int walPages_ = 0;  // in the write-ahead log after the last commit on this connection
 };
 
 class SyncDatabase : public std::enable_shared_from_this<SyncDatabase> {
@@ -207,6 +217,12 @@ public:
     std::unique_ptr<SyncWriter> openWriter();
     // The extension's raw-table schema, as "powersync_control('start')" wants it.
     const QString& rawSchema() const { return rawSchema_; }
+
+    // Runs fn inside the open write transaction with the upload-queue triggers of the synced
+    // tables set aside, then puts the same triggers back (a failure rolls both back with the
+    // transaction). For the extension's apply of a large checkpoint: its writes are not queued
+    // anyway, and a table with triggers makes every upsert keep a statement journal.
+    void withoutCrudTriggers(WriteContext& ctx, const std::function<void()>& fn);
 
     // Called after each commit with the names of the tables it changed ("ps_crud" included; the
     // extension's other bookkeeping tables not).
@@ -267,6 +283,7 @@ private:
 
     QString path_;
     EngineSchema schema_;
+    std::atomic<int> writersWaiting_{0};
     QString key_;
     QString rawSchema_;
     WriterSlot writer_;

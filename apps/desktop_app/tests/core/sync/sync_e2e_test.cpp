@@ -393,6 +393,61 @@ TEST_F(SyncEndToEnd, ACorruptedDataLineIsNeverAppliedAndTheBucketIsFetchedAgain)
     EXPECT_EQ(a->sync->pendingTransactionCount(), 0);
 }
 
+TEST_F(SyncEndToEnd, TheDownloadProgressCountsTheOpsOfTheServersCheckpoint) {
+    const Session s = signUpWithBusiness("8801711100011", "Shop");
+    // Enough rows for several data lines (1,000 ops each), so progress is reported between them,
+    // and for an apply with the upload-queue triggers set aside (over 1 MB of data lines).
+    json entries = json::array();
+    for (int i = 0; i < 4000; ++i) {
+        const std::string id = "bulk-" + std::to_string(i);
+        entries.push_back({{"txn", "1"}, {"method", "PUT"}, {"location", "parties"},
+                           {"data", {{"id", id}, {"name", id}, {"company_name", ""}, {"phone", "01700000000"}, {"address", "Dhaka"},
+                                     {"party_type_id", "t"}, {"business_id", s.businessId.toStdString()}, {"created_by", "u"},
+                                     {"created_at", 1}}}});
+    }
+    ASSERT_EQ(post("/api/sync", entries, s.token)["success"], true);
+
+    // What the server announces to a client that holds nothing: its checkpoint's counts.
+    const auto claims = server().backend().streamClaims(s.token);
+    ASSERT_TRUE(claims.has_value());
+    standin::StreamCursor fresh;
+    const std::vector<std::string> lines = server().backend().streamLines(*claims, fresh);
+    ASSERT_FALSE(lines.empty());
+    qint64 announced = 0;
+    const json checkpoint = json::parse(lines.front());
+    for (const auto& bucket : checkpoint["checkpoint"]["buckets"]) announced += bucket["count"].get<qint64>();
+    ASSERT_GT(announced, 4000) << lines.front();
+
+    auto a = makeClient("a");
+    auto seen = std::make_shared<std::vector<database::engine::DownloadProgress>>();
+    auto mutex = std::make_shared<std::mutex>();
+    auto listener = a->sync->addStatusListener([seen, mutex](const database::engine::SyncStatus& status) {
+        std::lock_guard lock(*mutex);
+        if (status.downloadProgress) seen->push_back(*status.downloadProgress);
+    });
+    a->connectWith(s.token);
+    ASSERT_TRUE(a->waitSynced());
+    listener.cancel();
+
+    std::lock_guard lock(*mutex);
+    ASSERT_FALSE(seen->empty());
+    bool between = false;
+    for (std::size_t i = 0; i < seen->size(); ++i) {
+        const auto& p = (*seen)[i];
+        EXPECT_EQ(p.totalOperations, announced) << "report " << i;
+        if (i > 0) EXPECT_GE(p.downloadedOperations, (*seen)[i - 1].downloadedOperations) << "report " << i;
+        between = between || (p.downloadedOperations > 0 && p.downloadedOperations < p.totalOperations);
+    }
+    EXPECT_TRUE(between) << "progress was shown while the lines arrived";
+    EXPECT_EQ(seen->back().downloadedOperations, announced) << "every announced op arrived before the apply";
+    EXPECT_EQ(a->count("parties", "id GLOB 'bulk-*'", {}), 4000);
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 0) << "nothing downloaded is queued";
+    // The triggers are back: a local edit is queued and uploaded.
+    a->database->customStatement("UPDATE parties SET name = ? WHERE id = ?", {"Edited", "bulk-7"});
+    EXPECT_EQ(a->sync->pendingTransactionCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
+}
+
 class ShortTokens : public SyncEndToEnd {
 protected:
     void adjust(standin::ServerOptions& o) override {

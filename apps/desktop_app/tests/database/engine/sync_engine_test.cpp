@@ -2,9 +2,14 @@
 
 #include "core/foundation/log_console.h"
 #include "database/engine/powersync_extension.h"
+#include "testing/event_loop.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <atomic>
+#include <thread>
 
 using namespace engine_test;
 
@@ -265,6 +270,70 @@ TEST_F(SyncEngineTest, DownloadsWriteTheTablesWithoutQueueingAndAreHeldWhileUplo
     EXPECT_TRUE(db->applyServerChanges({{ServerOp::Kind::Remove, "products", "p1", {}}}));
     EXPECT_TRUE(db->getAll("SELECT * FROM products WHERE id = 'p1'").isEmpty());
     EXPECT_TRUE(queue(*db).empty());
+}
+
+QueryResult triggers(SyncDatabase& db) {
+    return db.getAll("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
+}
+
+TEST_F(SyncEngineTest, AnApplyWithoutTheQueueTriggersPutsBackTheSameTriggersAndRollsBackWithThem) {
+    const QueryResult before = triggers(*db);
+    ASSERT_GT(before.size(), 3);
+    auto writer = db->openWriter();
+    std::optional<int> inside;
+    writer->writeTransaction([&](WriteContext& ctx) {
+        db->withoutCrudTriggers(ctx, [&] {
+            inside = ctx.query("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'products'")
+                         .rows.front().at(0).toInt();
+            ctx.execute("INSERT INTO products (id, name) VALUES ('p1', 'Rice')");
+        });
+    });
+    EXPECT_EQ(inside, 0);
+    EXPECT_EQ(triggers(*db), before) << "the very same trigger texts are back";
+    EXPECT_TRUE(queue(*db).empty()) << "the write made meanwhile is not queued";
+    db->execute("UPDATE products SET name = 'Rice (local)' WHERE id = 'p1'");
+    ASSERT_EQ(queue(*db).size(), 1u) << "later local writes are queued again";
+    EXPECT_EQ(queue(*db)[0].data.value("op").toString(), "PATCH");
+
+    // A failure inside rolls the row and the dropped triggers back together.
+    EXPECT_THROW(writer->writeTransaction([&](WriteContext& ctx) {
+                     db->withoutCrudTriggers(ctx, [&] {
+                         ctx.execute("INSERT INTO products (id, name) VALUES ('p2', 'Oil')");
+                         ctx.execute("INSERT INTO products (id, name) VALUES ('p2', 'Oil again')");
+                     });
+                 }),
+                 SqlError);
+    EXPECT_EQ(triggers(*db), before);
+    EXPECT_TRUE(db->getAll("SELECT * FROM products WHERE id = 'p2'").isEmpty());
+}
+
+TEST_F(SyncEngineTest, ASyncWriterSeesAWaitingWriterAndCheckpointsItsLargeCommitsItself) {
+    auto writer = db->openWriter();
+    EXPECT_FALSE(writer->othersWaiting());
+    std::atomic<bool> written{false};
+    std::thread local;
+    bool seen = false;
+    writer->writeTransaction([&](WriteContext& ctx) {
+        ctx.execute("INSERT INTO products (id, name) VALUES ('w1', 'held')");
+        local = std::thread([&] {
+            db->execute("INSERT INTO products (id, name) VALUES ('w2', 'local')");
+            written = true;
+        });
+        // The long transaction learns that the local write waits, and ends.
+        seen = testing_support::waitUntil([&] { return writer->othersWaiting(); }, 10000);
+    });
+    local.join();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(writer->othersWaiting());
+
+    // A commit of well over 1,000 pages is folded back into the file by the writer itself.
+    const qint64 fileBefore = QFileInfo(db->path()).size();
+    writer->writeTransaction([&](WriteContext& ctx) {
+        const QString filler(2000, QChar('x'));
+        for (int i = 0; i < 3000; ++i) ctx.execute("INSERT INTO products (id, name) VALUES (?, ?)", {QString("big-%1").arg(i), filler});
+    });
+    EXPECT_GT(QFileInfo(db->path()).size(), fileBefore + 1000 * 4096) << "the pages reached the database file";
 }
 
 TEST_F(SyncEngineTest, AReplacingCheckpointDropsRowsOutsideTheNewScopeButKeepsLocalOnlyRows) {
