@@ -23,9 +23,10 @@ public:
         listener = std::move(l);
         return core::Subscription([this] { listener = nullptr; });
     }
-    std::optional<QString> updateBusinessProfile(const accounts::Business& b) override {
+    database::RepositoryResult<> updateBusinessProfile(const accounts::Business& b) override {
         written.push_back(b);
-        return failure;
+        if (failure) return database::RepositoryFailure{*failure};
+        return {};
     }
 
     QString watchedId;

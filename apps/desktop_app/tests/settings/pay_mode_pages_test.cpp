@@ -165,7 +165,7 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     Ledger db;
     fillLedger(db);
     PayMode cash;
-    for (const PayMode& p : db.repository.readPayModes())
+    for (const PayMode& p : db.repository.readPayModes().value())
         if (p.id == "pm-cash") cash = p;
     PayModeDetailsPage page(std::make_unique<PayModeDetailsCubit>(db.repository, cash), uikit::DateType::simpleDate);
     page.resize(1300, 700);

@@ -150,7 +150,7 @@ BusinessRepository::~BusinessRepository() = default;
 
 database::engine::WatchSubscription BusinessRepository::watchCurrentBusiness(
     const QString& businessId, std::function<void(const Business&)> onValue, std::function<void(const QString&)> onError) {
-    return database_.watch(
+    return database::startWatch([&] { return database_.watch(
         QStringLiteral("SELECT * FROM businesses WHERE id = ?"), {businessId},
         [onValue, onError](const database::engine::QueryResult& result) {
             if (result.size() != 1) {
@@ -161,7 +161,7 @@ database::engine::WatchSubscription BusinessRepository::watchCurrentBusiness(
         },
         [onError](const QString& error) {
             if (onError) onError(error);
-        });
+        }); }, onError);
 }
 
 QFuture<UserBusiness> BusinessRepository::watchUserBusiness(const QString& userId, const QString& businessId) {
@@ -192,7 +192,7 @@ database::engine::WatchSubscription BusinessRepository::watchUserBusinessDetails
         "t.source_business_id AS t_source_business_id FROM user_business ub "
         "JOIN businesses b ON b.id = ub.business_id JOIN business_types t ON t.id = b.business_type_id "
         "WHERE ub.business_id = ? AND ub.user_id = ?");
-    return database_.watch(
+    return database::startWatch([&] { return database_.watch(
         sql, {businessId, userId},
         [onValue](const database::engine::QueryResult& result) {
             for (int i = 0; i < result.size(); ++i) {
@@ -205,19 +205,18 @@ database::engine::WatchSubscription BusinessRepository::watchUserBusinessDetails
         },
         [onError](const QString& error) {
             if (onError) onError(error);
-        });
+        }); }, onError);
 }
 
-QList<BusinessType> BusinessRepository::readLocalBusinessTypes() {
-    QList<BusinessType> types;
-    try {
-        const database::engine::QueryResult result = database_.select(QStringLiteral("SELECT * FROM business_types"));
-        for (int i = 0; i < result.size(); ++i) types << businessTypeFromTableData(result, i);
-    } catch (...) {
-        const core::ErrorDescription d = core::describeException(std::current_exception());
-        logger_.severe(QStringLiteral("readLocalBusinessTypes"), d.text, d.stackTrace);
-    }
-    return types;
+database::RepositoryResult<QList<BusinessType>> BusinessRepository::readLocalBusinessTypes() {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("readLocalBusinessTypes"), uikit::tr2(uikit::repository_texts::readBusinessTypesFailed),
+        [&] {
+            QList<BusinessType> types;
+            const database::engine::QueryResult result = database_.select(QStringLiteral("SELECT * FROM business_types"));
+            for (int i = 0; i < result.size(); ++i) types << businessTypeFromTableData(result, i);
+            return types;
+        });
 }
 
 core::Subscription BusinessRepository::watchBusinessProfile(const QString& businessId,
@@ -225,19 +224,15 @@ core::Subscription BusinessRepository::watchBusinessProfile(const QString& busin
     return core::holdAsSubscription(watchCurrentBusiness(businessId, std::move(onValue)));
 }
 
-std::optional<QString> BusinessRepository::updateBusinessProfile(const Business& business) {
-    try {
-        const database::ColumnMap row = businessToTableData(business);
-        database_.batch([&](database::engine::Batch& batch) {
-            database::engine::batchUpdate(batch, database::BusinessTable::definition(), row, QStringLiteral("\"id\" = ?"),
-                                          {business.id});
+database::RepositoryResult<> BusinessRepository::updateBusinessProfile(const Business& business) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("updateBusinessProfile"), uikit::tr2(kUpdateBusinessProfileFailed), [&] {
+            const database::ColumnMap row = businessToTableData(business);
+            database_.batch([&](database::engine::Batch& batch) {
+                database::engine::batchUpdate(batch, database::BusinessTable::definition(), row,
+                                              QStringLiteral("\"id\" = ?"), {business.id});
+            });
         });
-        return std::nullopt;
-    } catch (...) {
-        const core::ErrorDescription d = core::describeException(std::current_exception());
-        logger_.severe(kUpdateBusinessProfileFailed, d.text, d.stackTrace);
-        return kUpdateBusinessProfileFailed;
-    }
 }
 
 QFuture<QList<UserBusinessItem>> BusinessRepository::fetchUserBusinesses(const QString& userId) {

@@ -61,7 +61,7 @@ void InvoiceTemplateCubit::saveInvoiceTemplate() {
     s.status = InvoiceTemplateStatus::loading;
     emitState(s);
     const accounts::Business updated = businessCopyWith(b, s.warrantyPolicy, s.invoiceTopNote, s.invoiceFooterNote);
-    const std::optional<QString> failure = businesses_.updateBusinessProfile(updated);
+    const std::optional<QString> failure = businesses_.updateBusinessProfile(updated).failureOrNone();
     if (closed_) return;
     InvoiceTemplateState next = state();
     if (failure) {

@@ -4,6 +4,7 @@
 #include "core/attachments/file_repository.h"
 #include "database/engine/app_database.h"
 #include "test_support.h"
+#include "testing/app_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,9 +63,7 @@ struct FakeStore {
 class Attachments : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         folder = dir.path() + "/Brivano/attachments";
-        db = database::engine::SyncDatabase::open(dir.path() + "/powersync.db", "key", database::engine::appEngineSchema());
         repo = std::make_unique<FileRepository>(db, folder, "Brivano/attachments");
         queue = std::make_unique<AttachmentQueue>(db, folder, store.storage());
     }
@@ -78,9 +77,10 @@ protected:
     std::optional<Attachment> row(const QString& id) { return findQueueRow(*db, id); }
     int rows() { return db->getAll("SELECT COUNT(*) FROM attachments_queue").rows.front().at(0).toInt(); }
 
-    QTemporaryDir dir;
+    testing_support::TempAppDatabase database;
+    QTemporaryDir& dir = database.dir;
     QString folder;
-    std::shared_ptr<database::engine::SyncDatabase> db;
+    std::shared_ptr<database::engine::SyncDatabase>& db = database.db;
     FakeStore store;
     std::unique_ptr<FileRepository> repo;
     std::unique_ptr<AttachmentQueue> queue;
@@ -170,7 +170,7 @@ TEST_F(Attachments, TheChangeTable) {
 TEST_F(Attachments, AFailedReplacementKeepsTheOldPicture) {
     const auto added = repo->storeAttachmentChange("", source("p.jpg", "\xFF\xD8\xFF")).result();
     const auto r = repo->storeAttachmentChange(added.id, dir.path() + "/missing.jpg").result();
-    EXPECT_EQ(r, (AttachmentChangeResult{FileRepository::kUpdateFailure, added.id}));
+    EXPECT_EQ(r, (AttachmentChangeResult{uikit::tr2(FileRepository::kUpdateFailure), added.id}));
     EXPECT_TRUE(QFile::exists(folder + "/" + added.id + ".jpg"));
     EXPECT_EQ(row(added.id)->state, AttachmentQueueState::queuedUpload);
     EXPECT_EQ(rows(), 1);

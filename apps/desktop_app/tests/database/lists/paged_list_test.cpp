@@ -1,5 +1,6 @@
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
+#include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "uikit/tables.h"
 #include "uikit/windowed_list.h"
@@ -8,14 +9,11 @@
 
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 namespace {
 
 using namespace database::engine;
 using testing_support::waitUntil;
-
-const QString kKey = QStringLiteral("paged-list-test-key-paged-list-test-key-0=");
 
 QString productId(int i) { return QStringLiteral("p-%1").arg(i, 5, 10, QLatin1Char('0')); }
 
@@ -28,8 +26,6 @@ ServerOp product(int i, const QString& name) {
 class PagedListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema(), SyncDatabaseOptions{1});
-        client = std::make_unique<DatabaseClient>(db, appOrmMigration());
         client->select("SELECT 1");
         std::vector<ServerOp> ops;
         for (int i = 0; i < 1000; ++i) ops.push_back(product(i, QStringLiteral("Product %1").arg(i, 4, 10, QLatin1Char('0'))));
@@ -43,9 +39,9 @@ protected:
                                        "ORDER BY name, id",
                                        {text}});
     }
-    QTemporaryDir dir;
-    std::shared_ptr<SyncDatabase> db;
-    std::unique_ptr<DatabaseClient> client;
+    testing_support::TempAppDatabase database;
+    std::shared_ptr<SyncDatabase>& db = database.db;
+    std::unique_ptr<DatabaseClient>& client = database.client;
 };
 
 TEST_F(PagedListTest, CountAndPagesFollowTheBoundSearch) {
