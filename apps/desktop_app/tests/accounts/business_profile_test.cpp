@@ -77,9 +77,10 @@ TEST_F(BusinessProfiles, TheRowWriteRefusesMissingRequiredValuesAndKeepsStamps) 
         c.change(changed);
         LogCapture log;
         const auto result = businesses->updateBusinessProfile(changed);
-        EXPECT_EQ(!result.has_value(), c.ok) << c.what;
+        EXPECT_EQ(result.ok(), c.ok) << c.what;
         if (!c.ok) {
-            EXPECT_EQ(result, kUpdateBusinessProfileFailed) << c.what;
+            EXPECT_EQ(result.failure(), database::refusal(uikit::tr2(kUpdateBusinessProfileFailed))) << c.what;
+            EXPECT_TRUE(log.text().contains("[InvalidDataException] updateBusinessProfile: ")) << c.what;
             EXPECT_TRUE(log.text().contains("Field is empty")) << c.what;
         }
     }

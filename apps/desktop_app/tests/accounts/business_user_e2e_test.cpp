@@ -127,7 +127,9 @@ protected:
         return ok ? qobject_cast<Page*>(navigator->topPage()) : nullptr;
     }
     core::RouteExtras permissionFor(const QString& route) {
-        const auto p = permissions->permissionForRoute({dbSession->currentUserId(), businessId}, route);
+        const auto read = permissions->permissionForRoute({dbSession->currentUserId(), businessId}, route);
+        EXPECT_TRUE(read.ok()) << route.toStdString();
+        const auto p = read.valueOr(std::nullopt);
         EXPECT_TRUE(p.has_value()) << route.toStdString();
         return core::RouteExtras::map({{QStringLiteral("permission"), std::any(p.value_or(core::noMenuPermission))}});
     }

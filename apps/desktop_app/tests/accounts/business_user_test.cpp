@@ -233,11 +233,11 @@ TEST_F(BusinessUsers, AssignableRolesNeverExceedTheSignedInRole) {
         core::writeTokenRecord(*storage, core::TokenRecord{unsignedToken({{"sub", ownerId}, {"role_id", id.isEmpty() ? "x" : id}}),
                                                            std::nullopt});
         QStringList names;
-        for (const BusinessRole& r : businessUsers->readAssignableRoles()) names << r.name;
+        for (const BusinessRole& r : businessUsers->readAssignableRoles().value()) names << r.name;
         EXPECT_EQ(names, c.roles) << c.roleClaim.toStdString();
     }
     core::writeTokenRecord(*storage, core::TokenRecord{unsignedToken({{"sub", ownerId}}), std::nullopt});
-    EXPECT_TRUE(businessUsers->readAssignableRoles().isEmpty()) << "a token without a role";
+    EXPECT_TRUE(businessUsers->readAssignableRoles().value().isEmpty()) << "a token without a role";
 
     // A staff member editing an admin: no role to show, and Update sends nothing.
     core::writeTokenRecord(*storage,

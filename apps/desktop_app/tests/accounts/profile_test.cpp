@@ -74,7 +74,7 @@ TEST_F(Profiles, AProfileWriteTouchesOnlyTheColumnsItHasValuesFor) {
     account.billingAddress.reset();
     account.city = QString("Khulna");
     account.pin.clear();
-    ASSERT_FALSE(users->updateUserProfile(account).has_value());
+    ASSERT_TRUE(users->updateUserProfile(account).ok());
     const QVariantList row = userRow();
     EXPECT_EQ(row[0].toString(), "") << "an absent name is written as the empty text";
     EXPECT_EQ(row[2].toString(), "Old Road 1") << "an absent billing address stays";

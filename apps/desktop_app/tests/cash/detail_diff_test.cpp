@@ -93,12 +93,12 @@ TEST_F(DetailDiffBatchTest, TheBatchDeletesInsertsAndReplacesAndARefusedLineWrit
     sale.details = {line("d-a", "t-1", "a"), line("d-b", "t-1", "b")};
     write(sale);
 
-    const auto stored = repository->readTransactionsByReference("sale-1");
+    const auto stored = repository->readTransactionsByReference("sale-1").value();
     ASSERT_EQ(stored.size(), 1u);
     const auto result = diff({{"a"}, {"b"}}, {{"a", 9.0}, {"c", 1.0}}, stored.front().details);
     client->batch([&](database::engine::Batch& b) { batchWriteDetailLineDiff(b, result); });
 
-    const auto after = repository->readTransactionsByReference("sale-1");
+    const auto after = repository->readTransactionsByReference("sale-1").value();
     ASSERT_EQ(after.size(), 1u);
     std::map<QString, TransactionDetailLine> byId;
     for (const auto& l : after.front().details) byId.emplace(l.id, l);

@@ -45,19 +45,20 @@ protected:
 };
 
 TEST_F(TransactionRepositoryTest, TheTypeOfAKindIsFoundByItsContentKeyAndAMissingOneIsNothing) {
-    const auto sale = repository->getTransactionType(TransactionType::sale);
+    const auto sale = repository->getTransactionType(TransactionType::sale).value();
     ASSERT_TRUE(sale);
     EXPECT_EQ(*sale, (TransactionTypeModel{.id = "tt-sale", .name = "sale name", .contentKey = "sale",
                                            .isStockChange = true, .isCredit = true}));
-    EXPECT_EQ(repository->getTransactionType(TransactionType::expense)->isCredit, false);
-    EXPECT_FALSE(repository->getTransactionType(TransactionType::saleReturn).has_value());
-    EXPECT_EQ(repository->requireTransactionType(TransactionType::purchase).id, "tt-purchase");
-    EXPECT_EQ(repository->getTransactionType(QStringLiteral("cash_in"))->id, "tt-cash-in");
-    EXPECT_FALSE(repository->getTransactionType(QStringLiteral("Sale")).has_value());
+    EXPECT_EQ(repository->getTransactionType(TransactionType::expense).value()->isCredit, false);
+    EXPECT_FALSE(repository->getTransactionType(TransactionType::saleReturn).value().has_value());
+    EXPECT_EQ(repository->requireTransactionType(TransactionType::purchase).value().id, "tt-purchase");
+    EXPECT_EQ(repository->getTransactionType(QStringLiteral("cash_in")).value()->id, "tt-cash-in");
+    EXPECT_FALSE(repository->getTransactionType(QStringLiteral("Sale")).value().has_value());
 }
 
 TEST_F(TransactionRepositoryTest, AVoucherWhoseTypeRowIsMissingIsRefusedAndNothingIsWritten) {
     const qint64 queued = db->pendingTransactionCount();
+    std::optional<database::RepositoryFailure> refused;
     try {
         client->batch([&](database::engine::Batch& b) {
             // The voucher's own row comes first in its batch, its money row after it.
@@ -70,15 +71,21 @@ TEST_F(TransactionRepositoryTest, AVoucherWhoseTypeRowIsMissingIsRefusedAndNothi
                                                                           .amount = 10.0,
                                                                           .paymentModeId = "pm-cash"})
                                               .toColumns(false));
-            const TransactionTypeModel type = repository->requireTransactionType(TransactionType::saleReturn);
+            // A saver's refusal throws out of its batch, so that the batch writes nothing.
+            const auto type = repository->requireTransactionType(TransactionType::saleReturn);
+            if (!type) {
+                refused = type.failure();
+                throw std::runtime_error("refused");
+            }
             database::engine::batchInsert(b, database::TransactionTable::definition(),
-                                          toTransactionData(transaction("t-1", type.id, 1, "oc-1")).toColumns(false));
+                                          toTransactionData(transaction("t-1", type.value().id, 1, "oc-1")).toColumns(false));
         });
         FAIL() << "a voucher without its type was saved";
-    } catch (const MissingTransactionTypeError& e) {
-        EXPECT_EQ(e.kind(), TransactionType::saleReturn);
-        EXPECT_TRUE(e.message().contains("\"sale_return\"")) << e.message().toStdString();
+    } catch (const std::runtime_error&) {
     }
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->refusedData());
+    EXPECT_TRUE(refused->text.contains("\"sale_return\"")) << refused->text.toStdString();
     EXPECT_EQ(count("transaction"), 0);
     EXPECT_EQ(count("transaction_cash_in"), 0);
     EXPECT_EQ(db->pendingTransactionCount(), queued);
@@ -96,7 +103,7 @@ TEST_F(TransactionRepositoryTest, AnEmptyKeyInsideABatchFailsTheWholeBatch) {
 }
 
 TEST_F(TransactionRepositoryTest, ReadingByReferenceGivesEachTransactionWithItsOwnLines) {
-    EXPECT_TRUE(repository->readTransactionsByReference("nothing").empty());
+    EXPECT_TRUE(repository->readTransactionsByReference("nothing").value().empty());
 
     VoucherTransaction first = transaction("t-1", "tt-sale", 10, "sale-1");
     first.cash = 100.0;
@@ -110,7 +117,7 @@ TEST_F(TransactionRepositoryTest, ReadingByReferenceGivesEachTransactionWithItsO
     other.details = {line("d-5", "t-4", "l-5")};
     for (const auto& t : {first, second, bare, other}) write(t);
 
-    const auto read = repository->readTransactionsByReference("sale-1");
+    const auto read = repository->readTransactionsByReference("sale-1").value();
     ASSERT_EQ(read.size(), 2u);
     std::map<QString, VoucherTransaction> byId;
     for (const auto& t : read) byId.emplace(t.id, t);
@@ -129,12 +136,12 @@ TEST_F(TransactionRepositoryTest, ReadingByReferenceGivesEachTransactionWithItsO
         EXPECT_EQ(l, written);
     }
 
-    const auto noLines = repository->readTransactionsByReference("cash-in-1");
+    const auto noLines = repository->readTransactionsByReference("cash-in-1").value();
     ASSERT_EQ(noLines.size(), 1u);
     EXPECT_TRUE(noLines.front().details.empty());
     EXPECT_EQ(toTransactionData(noLines.front()), toTransactionData(bare));
     EXPECT_TRUE(TransactionRepository::transactionDetailIds(noLines).isEmpty());
-    EXPECT_EQ(TransactionRepository::transactionDetailIds(repository->readTransactionsByReference("sale-2")),
+    EXPECT_EQ(TransactionRepository::transactionDetailIds(repository->readTransactionsByReference("sale-2").value()),
               QStringList({"d-5"}));
 }
 
@@ -258,8 +265,10 @@ TEST_F(TransactionRepositoryTest, AStoredRowThatCannotBeReadReachesTheWatchersEr
     ASSERT_TRUE(waitUntil([&] { return !error.isEmpty(); }));
     EXPECT_FALSE(delivered);
     EXPECT_TRUE(error.contains("created_by")) << error.toStdString();
-    // The reads catch nothing: the calling repository logs the error and answers its failure text.
-    EXPECT_THROW((void)repository->readTransactionsByReference("v-broken"), database::RowMappingError);
+    // A row that cannot be read is a failure, never "no rows".
+    const auto read = repository->readTransactionsByReference("v-broken");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.failure().kind, database::FailureKind::error);
 }
 
 }  // namespace

@@ -104,10 +104,10 @@ TEST_F(MenuRepositoryTest, NobodyOrAnotherBusinessSeesNothing) {
 
 TEST_F(MenuRepositoryTest, ReadMenuPermissionUsesTheUsersRoleAndFailsClosed) {
     MenuRepository repository(*client);
-    EXPECT_TRUE(repository.readMenuPermission({"u-1", "b-1"}, "sale_list").isWrite);
-    EXPECT_FALSE(repository.readMenuPermission({"u-1", "b-1"}, "sales").isWrite);
-    EXPECT_TRUE(repository.readMenuPermission({"u-1", "b-1"}, "no_such_menu").isEmpty());
-    EXPECT_TRUE(repository.readMenuPermission({"u-9", "b-1"}, "sale_list").isEmpty());
+    EXPECT_TRUE(repository.readMenuPermission({"u-1", "b-1"}, "sale_list").value().isWrite);
+    EXPECT_FALSE(repository.readMenuPermission({"u-1", "b-1"}, "sales").value().isWrite);
+    EXPECT_TRUE(repository.readMenuPermission({"u-1", "b-1"}, "no_such_menu").value().isEmpty());
+    EXPECT_TRUE(repository.readMenuPermission({"u-9", "b-1"}, "sale_list").value().isEmpty());
 }
 
 TEST_F(MenuRepositoryTest, ReDeliversWhenAPermissionChanges) {

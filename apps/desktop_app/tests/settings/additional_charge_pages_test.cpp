@@ -73,7 +73,7 @@ protected:
     }
     AdditionalCharge stored(const QString& id) {
         const auto all = db.repository->readAdditionalCharges();
-        for (const auto& c : all.value_or(QList<AdditionalCharge>{}))
+        for (const auto& c : all.valueOr({}))
             if (c.id == id) return c;
         ADD_FAILURE() << "no charge " << id.toStdString();
         return {};
@@ -202,7 +202,7 @@ TEST_F(AdditionalChargePagesTest, DeleteAsksFirstAndAChargeInUseStaysWithTheReas
     page->confirmDelete(delivery);
     uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationYes")->click();
     EXPECT_EQ(page->cubit().state().status, AdditionalChargeListStatus::failure);
-    EXPECT_EQ(overlayTexts("statusAlertMessage"), QStringList{kAdditionalChargeInUse});
+    EXPECT_EQ(overlayTexts("statusAlertMessage"), QStringList{uikit::tr2(kAdditionalChargeInUse)});
     EXPECT_TRUE(db.row("c1", "id"));
 }
 

@@ -105,7 +105,7 @@ TEST_F(AdditionalChargeRepositoryTest, WatchEmitsAgainAfterAWrite) {
     QList<QStringList> seen;
     auto sub = db.repository->watchAdditionalCharges({}, [&](const QList<AdditionalCharge>& l) { seen << namesOf(l); });
     ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
-    EXPECT_EQ(db.repository->insertAdditionalCharge(sampleCharge("n1", "Delivery")), std::nullopt);
+    EXPECT_TRUE(db.repository->insertAdditionalCharge(sampleCharge("n1", "Delivery")).ok());
     ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
     EXPECT_EQ(seen.back(), QStringList{"Delivery"});
 }
@@ -114,14 +114,14 @@ TEST_F(AdditionalChargeRepositoryTest, InsertStoresEveryColumnAndIgnoresAnExisti
     AdditionalCharge c = sampleCharge("n1", "Delivery");
     c.isPercentage = true;
     c.isPurchaseEnabled = false;
-    ASSERT_EQ(db.repository->insertAdditionalCharge(c), std::nullopt);
+    ASSERT_TRUE(db.repository->insertAdditionalCharge(c).ok());
     const auto stored = db.repository->readAdditionalCharges();
     ASSERT_TRUE(stored);
-    ASSERT_EQ(stored->size(), 1);
-    EXPECT_EQ(stored->front(), c);
+    ASSERT_EQ(stored.value().size(), 1);
+    EXPECT_EQ(stored.value().front(), c);
 
     AdditionalCharge again = sampleCharge("n1", "Other name");
-    EXPECT_EQ(db.repository->insertAdditionalCharge(again), std::nullopt);
+    EXPECT_TRUE(db.repository->insertAdditionalCharge(again).ok());
     EXPECT_EQ(db.row("n1", "name")->at(0).toString(), "Delivery");
     EXPECT_EQ(db.chargeCount(), 1);
 }
@@ -139,11 +139,11 @@ TEST_F(AdditionalChargeRepositoryTest, EmptyRequiredTextsAreRefusedAndNothingIsW
     for (const Case& c : cases) {
         AdditionalCharge fresh = sampleCharge("n1", "Packing");
         c.blank(fresh);
-        EXPECT_EQ(db.repository->insertAdditionalCharge(fresh), kInsertAdditionalChargeFailed) << c.field;
+        EXPECT_EQ(db.repository->insertAdditionalCharge(fresh).failureText(), uikit::tr2(kInsertAdditionalChargeFailed)) << c.field;
         AdditionalCharge edited = sampleCharge("c1", "Renamed");
         c.blank(edited);
         if (edited.id.isEmpty()) continue;
-        EXPECT_EQ(db.repository->updateAdditionalCharge(edited), kUpdateAdditionalChargeFailed) << c.field;
+        EXPECT_EQ(db.repository->updateAdditionalCharge(edited).failureText(), uikit::tr2(kUpdateAdditionalChargeFailed)) << c.field;
     }
     EXPECT_EQ(db.chargeCount(), 1);
     EXPECT_EQ(db.row("c1", "name")->at(0).toString(), "Delivery");
@@ -155,14 +155,14 @@ TEST_F(AdditionalChargeRepositoryTest, UpdateLeavesColumnsOfAbsentValuesAsStored
     c.updatedBy = std::nullopt;
     c.updatedAt = std::nullopt;
     c.isPercentage = true;
-    ASSERT_EQ(db.repository->updateAdditionalCharge(c), std::nullopt);
+    ASSERT_TRUE(db.repository->updateAdditionalCharge(c).ok());
     const auto row = db.row("c1", "name, content_key, is_percentage, updated_at");
     EXPECT_EQ(row->at(0).toString(), "Home delivery");
     EXPECT_EQ(row->at(1).toString(), "key_c1");
     EXPECT_EQ(row->at(2).toInt(), 1);
     EXPECT_TRUE(row->at(3).isNull());
     // No row with that id: nothing happens, and that is no failure.
-    EXPECT_EQ(db.repository->updateAdditionalCharge(sampleCharge("missing", "X")), std::nullopt);
+    EXPECT_TRUE(db.repository->updateAdditionalCharge(sampleCharge("missing", "X")).ok());
     EXPECT_EQ(db.chargeCount(), 1);
 }
 
@@ -180,19 +180,19 @@ TEST_F(AdditionalChargeRepositoryTest, DeleteIsRefusedWhileAnyVoucherChargeLineN
         const QString id = QString("used-") + c.table;
         db.charge(id, id);
         db.chargeLine(c.table, c.voucherColumn, id);
-        EXPECT_EQ(db.repository->deleteAdditionalCharge(id), kAdditionalChargeInUse) << c.table;
+        EXPECT_EQ(db.repository->deleteAdditionalCharge(id).failureText(), uikit::tr2(kAdditionalChargeInUse)) << c.table;
         EXPECT_TRUE(db.row(id, "id")) << c.table;
     }
     db.charge("free", "Free");
-    EXPECT_EQ(db.repository->deleteAdditionalCharge("free"), std::nullopt);
+    EXPECT_TRUE(db.repository->deleteAdditionalCharge("free").ok());
     EXPECT_FALSE(db.row("free", "id"));
-    EXPECT_EQ(db.repository->deleteAdditionalCharge("never-stored"), std::nullopt);
+    EXPECT_TRUE(db.repository->deleteAdditionalCharge("never-stored").ok());
 }
 
 TEST_F(AdditionalChargeRepositoryTest, DeleteIsRefusedWhenTheUsageCheckCannotRun) {
     db.charge("c1", "Delivery");
     db.sql("DROP TABLE purchase_return_additional_charges");
-    EXPECT_EQ(db.repository->deleteAdditionalCharge("c1"), kDeleteAdditionalChargeFailed);
+    EXPECT_EQ(db.repository->deleteAdditionalCharge("c1").failureText(), uikit::tr2(kDeleteAdditionalChargeFailed));
     EXPECT_TRUE(db.row("c1", "id"));
 }
 
@@ -215,7 +215,7 @@ TEST_F(AdditionalChargeListCubitTest, SearchIgnoresLetterCaseAndKeepsItsResultsU
     EXPECT_TRUE(cubit->state().isSearching);
     EXPECT_EQ(namesOf(cubit->state().shownCharges()), (QStringList{"Delivery", "Home DELIVERY fee"}));
 
-    ASSERT_EQ(db.repository->insertAdditionalCharge(sampleCharge("n1", "Delivery extra")), std::nullopt);
+    ASSERT_TRUE(db.repository->insertAdditionalCharge(sampleCharge("n1", "Delivery extra")).ok());
     ASSERT_TRUE(waitUntil([&] { return cubit->state().charges.size() == 4; }));
     EXPECT_EQ(namesOf(cubit->state().searchResults), (QStringList{"Delivery", "Home DELIVERY fee"}));
 
@@ -236,7 +236,7 @@ TEST_F(AdditionalChargeListCubitTest, DeleteReportsTheNameOnSuccessAndTheRefusal
     db.chargeLine("sale_additional_charges", "sale_id", "c1");
     cubit->deleteCharge(cubit->state().charges.at(0));
     EXPECT_EQ(cubit->state().status, AdditionalChargeListStatus::failure);
-    EXPECT_EQ(cubit->state().message, kAdditionalChargeInUse);
+    EXPECT_EQ(cubit->state().message, uikit::tr2(kAdditionalChargeInUse));
     EXPECT_TRUE(db.row("c1", "id"));
 }
 
@@ -266,7 +266,7 @@ protected:
     }
     AdditionalCharge stored(const QString& id) {
         const auto all = db.repository->readAdditionalCharges();
-        for (const auto& c : all.value_or(QList<AdditionalCharge>{}))
+        for (const auto& c : all.valueOr({}))
             if (c.id == id) return c;
         ADD_FAILURE() << "no charge " << id.toStdString();
         return {};

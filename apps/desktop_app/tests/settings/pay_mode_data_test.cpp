@@ -46,10 +46,10 @@ TEST(PayModeBalance, FollowsEveryVoucherKindWithItsFixedSign) {
     db.sale("s-bank", "pm-bank", kStart, 80, QVariant());  // nothing paid
 
     // 600 + 10 + 40 + 20 + 70 + 15 + 100 - (200 + 50 + 30 + 25 + 5 + 500)
-    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("pm-cash"), 45.0);
-    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("pm-bank"), 500.0);
-    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("pm-idle"), 0.0);
-    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("no-such-pay-mode"), 0.0);
+    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("pm-cash").value(), 45.0);
+    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("pm-bank").value(), 500.0);
+    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("pm-idle").value(), 0.0);
+    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("no-such-pay-mode").value(), 0.0);
 }
 
 TEST(PayModeBalance, WatchedListIsByNameWithBalancesAndIgnoresNewVouchers) {
@@ -230,7 +230,7 @@ TEST(PayModeLedger, EachVoucherKindGivesItsLabelPartyAmountAndDirection) {
     ASSERT_EQ(later.size(), 1u);
     EXPECT_DOUBLE_EQ(later[0].amount, balance);
     EXPECT_DOUBLE_EQ(later[0].balance, balance);
-    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("pm-cash"), balance + 80);
+    EXPECT_DOUBLE_EQ(db.repository.payModeBalance("pm-cash").value(), balance + 80);
 }
 
 TEST(PayModeLedger, EmptyPeriodGivesTheOpeningRowAlone) {
@@ -287,27 +287,24 @@ TEST(PayModeRepository, WritesThePayModeWithItsOpeningTransaction) {
     db.type("tt-open", "bank_opening", true);
     const PayMode bank{.id = "pm-1", .createdBy = "u-1", .createdAt = 1, .businessId = "b-1", .name = "City Bank",
                        .contentKey = kPayModeBank, .openingBalance = 250.0};
-    ASSERT_EQ(db.repository.insertPayMode(openingOf("pm-1", 250), bank), std::nullopt);
+    ASSERT_TRUE(db.repository.insertPayMode(openingOf("pm-1", 250), bank).ok());
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE reference_no = 'pm-1' AND payment_mode_id = "
                        "'pm-1' AND total_amount = 250"),
               1);
-    EXPECT_EQ(db.repository.deletePayMode("pm-1", {"t-open-pm-1"}), kPayModeInUse)
+    EXPECT_EQ(db.repository.deletePayMode("pm-1", {"t-open-pm-1"}).failureText(), uikit::tr2(kPayModeInUse))
         << "its own opening balance keeps it in use";
 
     // Opening balance set to 0: the opening transaction goes in the same batch.
-    ASSERT_EQ(db.repository.updatePayMode("t-open-pm-1", std::nullopt, std::nullopt,
-                                          payModeCopyWith(bank, {.openingBalance = 0.0})),
-              std::nullopt);
+    ASSERT_TRUE(db.repository.updatePayMode("t-open-pm-1", std::nullopt, std::nullopt,
+                                          payModeCopyWith(bank, {.openingBalance = 0.0})).ok());
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\""), 0);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode WHERE opening_balance = 0"), 1);
-    EXPECT_EQ(db.repository.deletePayMode("pm-1", {}), std::nullopt);
+    EXPECT_TRUE(db.repository.deletePayMode("pm-1", {}).ok());
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode"), 0);
 
-    EXPECT_EQ(db.repository.insertPayMode(std::nullopt, payModeCopyWith(bank, {.name = QString()})),
-              kInsertPayModeFailed);
+    EXPECT_EQ(db.repository.insertPayMode(std::nullopt, payModeCopyWith(bank, {.name = QString()})).failureText(), uikit::tr2(kInsertPayModeFailed));
     EXPECT_EQ(db.repository.updatePayMode(std::nullopt, openingOf("pm-1", 5), std::nullopt,
-                                          payModeCopyWith(bank, {.name = QString()})),
-              kUpdatePayModeFailed);
+                                          payModeCopyWith(bank, {.name = QString()})).failureText(), uikit::tr2(kUpdatePayModeFailed));
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\""), 0) << "a failed batch writes nothing";
 }
 
@@ -321,22 +318,24 @@ TEST(PayModeRepository, DeleteIsRefusedWhileVouchersOrTransfersNameIt) {
     db.transfer("c1", "pm-source", "pm-target", kStart, 5);
     struct Case {
         const char* id;
-        std::optional<QString> answer;
+        std::optional<uikit::Tx> answer;
     };
     for (const Case c : {Case{"pm-used", kPayModeInUse}, Case{"pm-source", kPayModeInUse},
                          Case{"pm-target", kPayModeInUse}, Case{"pm-free", std::nullopt}}) {
-        EXPECT_EQ(db.repository.deletePayMode(c.id, {}), c.answer) << c.id;
+        EXPECT_EQ(db.repository.deletePayMode(c.id, {}).failureOrNone(),
+                  c.answer ? std::optional(uikit::tr2(*c.answer)) : std::nullopt)
+            << c.id;
     }
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode"), 3);
-    EXPECT_EQ(db.repository.payModeInUse(""), false);
+    EXPECT_EQ(db.repository.payModeInUse("").value(), false);
 }
 
 TEST(PayModeRepository, FailedUsageCheckRefusesTheDelete) {
     Ledger db;
     db.payMode("pm-1", "Bank", "bank", false);
     db.sql("DROP TABLE contra");
-    EXPECT_EQ(db.repository.payModeInUse("pm-1"), std::nullopt);
-    EXPECT_EQ(db.repository.deletePayMode("pm-1", {}), kDeletePayModeFailed);
+    EXPECT_FALSE(db.repository.payModeInUse("pm-1").ok());
+    EXPECT_EQ(db.repository.deletePayMode("pm-1", {}).failureText(), uikit::tr2(kDeletePayModeFailed));
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode"), 1);
 }
 

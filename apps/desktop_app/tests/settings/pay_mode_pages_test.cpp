@@ -122,7 +122,7 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     Ledger db;
     fillLedger(db);
     PayMode cash;
-    for (const PayMode& p : db.repository.readPayModes())
+    for (const PayMode& p : db.repository.readPayModes().value())
         if (p.id == "pm-cash") cash = p;
     PayModeDetailsPage page(new PayModeDetailsCubit(db.repository, cash), uikit::DateType::simpleDate);
     page.resize(1300, 700);

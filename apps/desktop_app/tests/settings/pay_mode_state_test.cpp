@@ -137,7 +137,7 @@ TEST(PayModeEntryCubit, EditInsertsUpdatesOrDeletesTheOpeningTransaction) {
     db.payMode("pm-1", "City", "bank", false, 300.0, "0123");
     db.transaction("t-open", "tt-open", "pm-1", 0, "pm-1", 300);
     db.payMode("pm-2", "Bkash", "mobile_banking", false);
-    auto stored = [&](const QString& id) { return db.repository.readPayModes()[id == "pm-1" ? 1 : 0]; };
+    auto stored = [&](const QString& id) { return db.repository.readPayModes().value()[id == "pm-1" ? 1 : 0]; };
     ASSERT_EQ(stored("pm-1").id, "pm-1");
 
     {  // 300 -> switch off: deleted
@@ -193,7 +193,7 @@ TEST(PayModeListCubit, SearchesByNameAndRefusesDeletingAUsedPayMode) {
     }();
     cubit.removePayMode(used);
     EXPECT_EQ(cubit.state().status, PayModeListStatus::failure);
-    EXPECT_EQ(cubit.state().message, kPayModeInUse);
+    EXPECT_EQ(cubit.state().message, uikit::tr2(kPayModeInUse));
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode WHERE id = 'pm-1'"), 1);
 }
 
@@ -253,7 +253,7 @@ TEST(PayModeDetailsCubit, LoadsBalanceAndLedgerAndKeepsFiltersAcrossPeriods) {
     db.payMode("pm-1", "Cash", "cash", true, 50.0);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     db.sale("s1", "pm-1", now, 100, 100.0);
-    PayModeDetailsCubit cubit(db.repository, db.repository.readPayModes().front());
+    PayModeDetailsCubit cubit(db.repository, db.repository.readPayModes().value().front());
     EXPECT_DOUBLE_EQ(cubit.state().balance, 150.0);
     EXPECT_EQ(cubit.state().status, PayModeDetailsStatus::loading);
     ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().status == PayModeDetailsStatus::initial; }));
@@ -278,7 +278,7 @@ TEST(PayModeDetailsCubit, LoadsBalanceAndLedgerAndKeepsFiltersAcrossPeriods) {
 TEST(PayModeDetailsCubit, FailedLedgerReadEndsInFailureNotAnEndlessSpinner) {
     Ledger db;
     db.payMode("pm-1", "Cash", "cash", true);
-    const PayMode payMode = db.repository.readPayModes().front();
+    const PayMode payMode = db.repository.readPayModes().value().front();
     db.sql("DROP TABLE contra");
     PayModeDetailsCubit cubit(db.repository, payMode);
     ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().status != PayModeDetailsStatus::loading; }));

@@ -88,7 +88,7 @@ TEST_F(SettingRepositoryTest, UpdateWritesTheValueColumnAlone) {
     database.detail("d1", 1, "manage_stock", 0, false, "g1");
     database.sql("DELETE FROM ps_crud");
     SettingDetailItem item{"d1", 99, "renamed", 1, "other_key", true, true, "b-9", "g-9"};
-    EXPECT_EQ(repository.updateSettingDetails(item), std::nullopt);
+    EXPECT_TRUE(repository.updateSettingDetails(item).ok());
     EXPECT_EQ(database.storedValue("d1"), 1);
     const auto row = database.client->getFirstOrNull("SELECT name, content_key, serial_no FROM settings_details WHERE id = 'd1'");
     ASSERT_TRUE(row);
@@ -109,14 +109,15 @@ TEST_F(SettingRepositoryTest, FailedUpdateAnswersItsTextAndLogsOnce) {
     const int id = core::Logger::addListener([&](const core::LogRecord& r) {
         if (r.loggerName == "SettingDetailsRepository") records.push_back(r);
     });
-    EXPECT_EQ(repository.updateSettingDetails(SettingDetailItem{"d1", 1, "n", 1, "manage_stock", false, false, "b-1", "g1"}),
-              std::optional<QString>("Couldn't Update Setting Details!"));
+    EXPECT_EQ(repository.updateSettingDetails(SettingDetailItem{"d1", 1, "n", 1, "manage_stock", false, false, "b-1", "g1"})
+                  .failureText(),
+              "Couldn't Update Setting Details!");
     core::Logger::removeListener(id);
     EXPECT_EQ(database.storedValue("d1"), 0);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].level, core::LogLevel::Severe);
-    EXPECT_EQ(records[0].message, "Couldn't Update Setting Details!");
-    EXPECT_TRUE(records[0].error.contains("refused"));
+    EXPECT_TRUE(records[0].message.startsWith("[Exception] updateSettingDetails: ")) << records[0].message.toStdString();
+    EXPECT_TRUE(records[0].message.contains("refused"));
 }
 
 TEST_F(SettingRepositoryTest, BusinessRowsLeaveTheLocalOnesOut) {
@@ -127,7 +128,7 @@ TEST_F(SettingRepositoryTest, BusinessRowsLeaveTheLocalOnesOut) {
     ASSERT_TRUE(waitUntil([&] { return lists.size() == 1; }));
     ASSERT_EQ(lists[0].size(), 1);
     EXPECT_EQ(lists[0][0].contentKey, "manage_stock");
-    EXPECT_TRUE(repository.updateSettingDetails(lists[0][0].withValue(0)) == std::nullopt);
+    EXPECT_TRUE(repository.updateSettingDetails(lists[0][0].withValue(0)).ok());
     ASSERT_TRUE(waitUntil([&] { return lists.size() == 2; }));
     EXPECT_EQ(lists[1][0].value, 0);
 }

@@ -208,31 +208,26 @@ database::engine::WatchSubscription BusinessRepository::watchUserBusinessDetails
         });
 }
 
-QList<BusinessType> BusinessRepository::readLocalBusinessTypes() {
-    QList<BusinessType> types;
-    try {
-        const database::engine::QueryResult result = database_.select(QStringLiteral("SELECT * FROM business_types"));
-        for (int i = 0; i < result.size(); ++i) types << businessTypeFromTableData(result, i);
-    } catch (...) {
-        const core::ErrorDescription d = core::describeException(std::current_exception());
-        logger_.severe(QStringLiteral("readLocalBusinessTypes"), d.text, d.stackTrace);
-    }
-    return types;
+database::RepositoryResult<QList<BusinessType>> BusinessRepository::readLocalBusinessTypes() {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("readLocalBusinessTypes"), uikit::tr2(uikit::repository_texts::readBusinessTypesFailed),
+        [&] {
+            QList<BusinessType> types;
+            const database::engine::QueryResult result = database_.select(QStringLiteral("SELECT * FROM business_types"));
+            for (int i = 0; i < result.size(); ++i) types << businessTypeFromTableData(result, i);
+            return types;
+        });
 }
 
-std::optional<QString> BusinessRepository::updateBusinessProfile(const Business& business) {
-    try {
-        const database::ColumnMap row = businessToTableData(business);
-        database_.batch([&](database::engine::Batch& batch) {
-            database::engine::batchUpdate(batch, database::BusinessTable::definition(), row, QStringLiteral("\"id\" = ?"),
-                                          {business.id});
+database::RepositoryResult<> BusinessRepository::updateBusinessProfile(const Business& business) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("updateBusinessProfile"), uikit::tr2(kUpdateBusinessProfileFailed), [&] {
+            const database::ColumnMap row = businessToTableData(business);
+            database_.batch([&](database::engine::Batch& batch) {
+                database::engine::batchUpdate(batch, database::BusinessTable::definition(), row,
+                                              QStringLiteral("\"id\" = ?"), {business.id});
+            });
         });
-        return std::nullopt;
-    } catch (...) {
-        const core::ErrorDescription d = core::describeException(std::current_exception());
-        logger_.severe(kUpdateBusinessProfileFailed, d.text, d.stackTrace);
-        return kUpdateBusinessProfileFailed;
-    }
 }
 
 QFuture<QList<UserBusinessItem>> BusinessRepository::fetchUserBusinesses(const QString& userId) {

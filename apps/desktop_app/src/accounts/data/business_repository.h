@@ -7,6 +7,8 @@
 #include "core/network/connectivity_service.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
+#include "uikit/texts/repository_texts.h"
 #include "database/schema/column_map.h"
 
 #include <QFuture>
@@ -22,7 +24,7 @@ namespace accounts {
 inline const QString kCreateBusinessFailed = QStringLiteral("Couldn't Create Business!");
 inline const QString kDeleteBusinessFailed = QStringLiteral("Couldn't Delete Business!");
 inline const QString kBusinessTypesFailed = QStringLiteral("Couldn't get the Business Types!");
-inline const QString kUpdateBusinessProfileFailed = QStringLiteral("Couldn't Update Business Profile!");
+inline constexpr uikit::Tx kUpdateBusinessProfileFailed = uikit::repository_texts::updateBusinessProfileFailed;
 
 struct BusinessType {
     QString id;
@@ -121,10 +123,10 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchUserBusinessDetails(
         const QString& businessId, const QString& userId, std::function<void(const UserBusiness&)> onValue,
         std::function<void(const QString&)> onError = {});
-    // All local business types, in the database's order (empty when the read fails).
-    QList<BusinessType> readLocalBusinessTypes();
-    // Writes the business's row; none, or "Couldn't Update Business Profile!".
-    std::optional<QString> updateBusinessProfile(const Business& business);
+    // All local business types, in the database's order.
+    database::RepositoryResult<QList<BusinessType>> readLocalBusinessTypes();
+    // Writes the business's row; else kUpdateBusinessProfileFailed.
+    database::RepositoryResult<> updateBusinessProfile(const Business& business);
 
     // GET "/userBusiness/<userId>": "success" true and a "userBusiness" list, else InvalidJsonException.
     QFuture<QList<UserBusinessItem>> fetchUserBusinesses(const QString& userId);

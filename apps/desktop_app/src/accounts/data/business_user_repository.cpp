@@ -242,10 +242,14 @@ core::Subscription BusinessUserRepository::streamBusinessUsers(
     });
 }
 
-QList<BusinessRole> BusinessUserRepository::readAssignableRoles() {
-    try {
-        const core::TokenRecord record = core::requireTokenRecord(storage_);
-        const QJsonValue claim = core::parseJwt(record.token).payload.value("role_id");
+database::RepositoryResult<QList<BusinessRole>> BusinessUserRepository::readAssignableRoles() {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("readAssignableRoles"), uikit::tr2(uikit::repository_texts::readRolesFailed),
+        [&]() -> QList<BusinessRole> {
+        // Signed out: nothing to hand out, and nothing went wrong.
+        const std::optional<core::TokenRecord> record = core::readStoredTokenRecord(storage_);
+        if (!record || record->token.isEmpty()) return {};
+        const QJsonValue claim = core::parseJwt(record->token).payload.value("role_id");
         if (!claim.isString()) return {};
         const database::engine::QueryResult rows = database_.select(
             QStringLiteral("SELECT id, name, is_default, auth_level FROM roles "
@@ -259,11 +263,7 @@ QList<BusinessRole> BusinessUserRepository::readAssignableRoles() {
             roles << businessRoleFromRow(row);
         }
         return roles;
-    } catch (...) {
-        logger_.severe(QStringLiteral("[Exception] readAssignableRoles: ") +
-                       core::describeException(std::current_exception()).text);
-        return {};
-    }
+        });
 }
 
 }  // namespace accounts

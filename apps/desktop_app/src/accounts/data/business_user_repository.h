@@ -7,6 +7,8 @@
 #include "core/foundation/subscription.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
+#include "uikit/texts/repository_texts.h"
 
 #include <QFuture>
 #include <QHash>
@@ -131,7 +133,7 @@ public:
     // The roles whose authority is at most that of the signed-in user's role in the current
     // business (the stored token's "role_id"), lowest authority first. Empty without a token,
     // a role claim or a matching row.
-    QList<BusinessRole> readAssignableRoles();
+    database::RepositoryResult<QList<BusinessRole>> readAssignableRoles();
 
     // Forgets every kept list (sign-out).
     void clearCache() { cache_.clear(); }

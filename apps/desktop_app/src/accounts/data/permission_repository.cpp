@@ -1,6 +1,6 @@
 #include "accounts/data/permission_repository.h"
 
-#include "core/foundation/errors.h"
+#include "uikit/texts/repository_texts.h"
 
 namespace accounts {
 namespace {
@@ -25,36 +25,35 @@ core::MenuPermission permissionOf(const QVariantList& r) {
 PermissionRepository::PermissionRepository(database::engine::DatabaseClient& database)
     : database_(database), logger_(core::Logger::get(QStringLiteral("PermissionRepository"))) {}
 
-std::optional<core::MenuPermission> PermissionRepository::permissionForRoute(const PermissionViewer& viewer,
-                                                                            const QString& routeName,
-                                                                            const QString& menuId) {
-    try {
-        if (!database_.getFirstOrNull(QStringLiteral("SELECT id FROM menus WHERE route = ? LIMIT 1"), {routeName}))
-            return std::nullopt;
-        if (!menuId.isEmpty() &&
-            database_.getFirstOrNull(QStringLiteral("SELECT id FROM menus WHERE route = ? AND id = ?"), {routeName, menuId}))
-            return permissionForMenu(viewer, menuId);
-        const auto row = database_.getFirstOrNull(
-            kPermissionOfMenus.arg(QStringLiteral("SELECT id FROM menus WHERE route = ?")),
-            {viewer.userId, viewer.businessId, routeName});
-        return row ? permissionOf(*row) : core::kEmptyMenuPermission;
-    } catch (...) {
-        logger_.severe(QStringLiteral("[Exception] permissionForRoute: "),
-                       core::describeException(std::current_exception()).text);
-        return core::kEmptyMenuPermission;
-    }
+core::MenuPermission PermissionRepository::readPermissionOfMenu(const PermissionViewer& viewer, const QString& menuId) {
+    const auto row =
+        database_.getFirstOrNull(kPermissionOfMenus.arg(QStringLiteral("?")), {viewer.userId, viewer.businessId, menuId});
+    return row ? permissionOf(*row) : core::kEmptyMenuPermission;
 }
 
-core::MenuPermission PermissionRepository::permissionForMenu(const PermissionViewer& viewer, const QString& menuId) {
-    try {
-        const auto row =
-            database_.getFirstOrNull(kPermissionOfMenus.arg(QStringLiteral("?")), {viewer.userId, viewer.businessId, menuId});
-        return row ? permissionOf(*row) : core::kEmptyMenuPermission;
-    } catch (...) {
-        logger_.severe(QStringLiteral("[Exception] permissionForMenu: "),
-                       core::describeException(std::current_exception()).text);
-        return core::kEmptyMenuPermission;
-    }
+database::RepositoryResult<std::optional<core::MenuPermission>> PermissionRepository::permissionForRoute(
+    const PermissionViewer& viewer, const QString& routeName, const QString& menuId) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("permissionForRoute"), uikit::tr2(uikit::repository_texts::readMenuPermissionFailed),
+        [&]() -> std::optional<core::MenuPermission> {
+            if (!database_.getFirstOrNull(QStringLiteral("SELECT id FROM menus WHERE route = ? LIMIT 1"), {routeName}))
+                return std::nullopt;
+            if (!menuId.isEmpty() &&
+                database_.getFirstOrNull(QStringLiteral("SELECT id FROM menus WHERE route = ? AND id = ?"),
+                                         {routeName, menuId}))
+                return readPermissionOfMenu(viewer, menuId);
+            const auto row = database_.getFirstOrNull(
+                kPermissionOfMenus.arg(QStringLiteral("SELECT id FROM menus WHERE route = ?")),
+                {viewer.userId, viewer.businessId, routeName});
+            return row ? permissionOf(*row) : core::kEmptyMenuPermission;
+        });
+}
+
+database::RepositoryResult<core::MenuPermission> PermissionRepository::permissionForMenu(const PermissionViewer& viewer,
+                                                                                        const QString& menuId) {
+    return database::runRepositoryOperation(logger_, QStringLiteral("permissionForMenu"),
+                                            uikit::tr2(uikit::repository_texts::readMenuPermissionFailed),
+                                            [&] { return readPermissionOfMenu(viewer, menuId); });
 }
 
 }  // namespace accounts

@@ -104,19 +104,15 @@ database::ColumnMap userAccountToRow(const UserAccount& a) {
     return row;
 }
 
-std::optional<QString> UserRepository::updateUserProfile(const UserAccount& account) {
-    try {
-        const database::ColumnMap row = userAccountToRow(account);
-        database_.batch([&](database::engine::Batch& batch) {
-            database::engine::batchUpdate(batch, database::UserTable::definition(), row, QStringLiteral("\"id\" = ?"),
-                                          {account.id});
+database::RepositoryResult<> UserRepository::updateUserProfile(const UserAccount& account) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("updateUserProfile"), uikit::tr2(kUpdateUserProfileFailed), [&] {
+            const database::ColumnMap row = userAccountToRow(account);
+            database_.batch([&](database::engine::Batch& batch) {
+                database::engine::batchUpdate(batch, database::UserTable::definition(), row,
+                                              QStringLiteral("\"id\" = ?"), {account.id});
+            });
         });
-        return std::nullopt;
-    } catch (...) {
-        const core::ErrorDescription d = core::describeException(std::current_exception());
-        logger_.severe(kUpdateUserProfileFailed, d.text, d.stackTrace);
-        return kUpdateUserProfileFailed;
-    }
 }
 
 QFuture<Refusal> UserRepository::changePin(const QString& newPin) {

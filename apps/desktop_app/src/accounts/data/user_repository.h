@@ -9,6 +9,8 @@
 #include "core/network/connectivity_service.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
+#include "uikit/texts/repository_texts.h"
 #include "database/schema/column_map.h"
 
 #include <QFuture>
@@ -24,7 +26,7 @@ namespace accounts {
 inline const QString kCheckUserFailed = QStringLiteral("Couldn't check user existence.");
 inline const QString kPinNotVerified = QStringLiteral("PIN code is not verified.");
 inline const QString kResetPinFailed = QStringLiteral("Couldn't reset Pin.");
-inline const QString kUpdateUserProfileFailed = QStringLiteral("Couldn't update user profile.");
+inline constexpr uikit::Tx kUpdateUserProfileFailed = uikit::repository_texts::updateUserProfileFailed;
 inline const QString kChangePinFailed = QStringLiteral("Couldn't change Pin.");
 inline const QString kUserNotArrived =
     QStringLiteral("Your account data has not arrived yet. Please check the connection and try again.");
@@ -61,7 +63,7 @@ public:
     QFuture<Refusal> verifyPinLocally(const QString& pin);
 
     // Writes the profile into the user's row (checked first); none, or "Couldn't update user profile.".
-    std::optional<QString> updateUserProfile(const UserAccount& account);
+    database::RepositoryResult<> updateUserProfile(const UserAccount& account);
 
     // PATCH "/changePin" {"userId", "oldPin" (the stored hash), "newPin" (fresh salt)} with the
     // stored token: none when the server accepted, else its message.

@@ -46,7 +46,8 @@ BusinessProfileCubit::BusinessProfileCubit(BusinessRepository& businesses, QStri
       businessId_(std::move(businessId)),
       files_(std::move(files)) {
     BusinessProfileState withTypes = state();
-    withTypes.businessTypes = businesses_.readLocalBusinessTypes();
+    // Without the types (the repository has logged why) the form still shows the business.
+    withTypes.businessTypes = businesses_.readLocalBusinessTypes().valueOr({});
     emitState(withTypes);
     watch_ = businesses_.watchCurrentBusiness(businessId_, [this](const Business& business) {
         BusinessProfileState next = state();
@@ -139,7 +140,9 @@ void BusinessProfileCubit::saveBusinessProfile() {
     storePictureThenWrite(
         files_, this, lastStored_, state().pickedImagePath,
         [this](const QString& stored) {
-            return businesses_.updateBusinessProfile(businessFromProfileForm(state(), stored.isEmpty() ? lastStored_ : stored));
+            return businesses_
+                .updateBusinessProfile(businessFromProfileForm(state(), stored.isEmpty() ? lastStored_ : stored))
+                .failureOrNone();
         },
         [this](std::optional<QString> failure, QString stored) {
             if (!stored.isEmpty()) lastStored_ = stored;

@@ -121,7 +121,14 @@ BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserR
         emitState(next);
     }
     // The roles come from the local tables; they arrive after the page has subscribed.
-    QTimer::singleShot(0, this, [this] { onRoles(repository_.readAssignableRoles()); });
+    QTimer::singleShot(0, this, [this] {
+        const auto roles = repository_.readAssignableRoles();
+        if (roles) return onRoles(roles.value());
+        BusinessUserEntryState next = state();
+        next.status = BusinessUserEntryStatus::failure;
+        next.message = roles.failure().text;
+        emitState(next);
+    });
 }
 
 void BusinessUserEntryCubit::onRoles(const QList<BusinessRole>& roles) {

@@ -87,7 +87,7 @@ void UserProfileCubit::pickUserPhoto() {
 }
 
 std::optional<QString> UserProfileCubit::writeUserProfile(const QString& storedImage) {
-    return users_.updateUserProfile(userAccountFromProfileForm(state().user, state(), storedImage));
+    return users_.updateUserProfile(userAccountFromProfileForm(state().user, state(), storedImage)).failureOrNone();
 }
 
 void UserProfileCubit::saveUserProfile() {

@@ -79,10 +79,14 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
 core::RoutePermissionSource routePermissionSource(std::function<PermissionRepository&()> repository,
                                                   std::function<PermissionViewer()> viewer) {
     core::RoutePermissionSource source;
-    source.forRoute = [repository, viewer](const QString& routeName, const QString& menuId) {
-        return repository().permissionForRoute(viewer(), routeName, menuId);
+    // A permission that cannot be read grants nothing (the repository has logged it).
+    source.forRoute = [repository, viewer](const QString& routeName,
+                                           const QString& menuId) -> std::optional<core::MenuPermission> {
+        return repository().permissionForRoute(viewer(), routeName, menuId).valueOr(core::kEmptyMenuPermission);
     };
-    source.forMenu = [repository, viewer](const QString& menuId) { return repository().permissionForMenu(viewer(), menuId); };
+    source.forMenu = [repository, viewer](const QString& menuId) {
+        return repository().permissionForMenu(viewer(), menuId).valueOr(core::kEmptyMenuPermission);
+    };
     return source;
 }
 

@@ -2,6 +2,8 @@
 
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
+#include "uikit/l10n.h"
+#include "uikit/texts/repository_texts.h"
 
 #include <QSet>
 
@@ -26,17 +28,19 @@ QString placeholders(qsizetype count) {
 
 }  // namespace
 
-MissingTransactionTypeError::MissingTransactionTypeError(TransactionType kind)
-    : core::AppException(QStringLiteral("The transaction type \"%1\" has not been synced to this device yet; "
-                                        "nothing was saved.")
-                             .arg(contentKey(kind))),
-      kind_(kind) {}
-
-std::optional<TransactionTypeModel> TransactionRepository::getTransactionType(TransactionType kind) const {
+database::RepositoryResult<std::optional<TransactionTypeModel>> TransactionRepository::getTransactionType(
+    TransactionType kind) const {
     return getTransactionType(contentKey(kind));
 }
 
-std::optional<TransactionTypeModel> TransactionRepository::getTransactionType(const QString& key) const {
+database::RepositoryResult<std::optional<TransactionTypeModel>> TransactionRepository::getTransactionType(
+    const QString& key) const {
+    return database::runRepositoryOperation(*logger_, QStringLiteral("getTransactionType"),
+                                            uikit::tr2(uikit::repository_texts::readTransactionTypeFailed),
+                                            [&] { return readTransactionType(key); });
+}
+
+std::optional<TransactionTypeModel> TransactionRepository::readTransactionType(const QString& key) const {
     const TransactionTypeTable types;
     const QString sql = QStringLiteral("SELECT %1 FROM \"transaction_type\" WHERE \"transaction_type\".\"content_key\" = ?")
                             .arg(types.selectColumns());
@@ -50,10 +54,18 @@ std::optional<TransactionTypeModel> TransactionRepository::getTransactionType(co
     return transactionTypeFromTableData(types.readTable(toResultRows(result).front()));
 }
 
-TransactionTypeModel TransactionRepository::requireTransactionType(TransactionType kind) const {
-    std::optional<TransactionTypeModel> type = getTransactionType(kind);
-    if (!type) throw MissingTransactionTypeError(kind);
-    return std::move(*type);
+database::RepositoryResult<TransactionTypeModel> TransactionRepository::requireTransactionType(
+    TransactionType kind) const {
+    return database::runRepositoryOperation(
+        *logger_, QStringLiteral("requireTransactionType"),
+        uikit::tr2(uikit::repository_texts::readTransactionTypeFailed),
+        [&]() -> database::RepositoryResult<TransactionTypeModel> {
+            std::optional<TransactionTypeModel> type = readTransactionType(contentKey(kind));
+            // The master rows arrive through the sync: a voucher must not be saved without its money row.
+            if (!type)
+                return database::refusal(uikit::tr2(uikit::repository_texts::transactionTypeMissing).arg(contentKey(kind)));
+            return std::move(*type);
+        });
 }
 
 QString TransactionRepository::selectTransactionsJoined() {
@@ -66,8 +78,13 @@ QString TransactionRepository::transactionsByReferenceSql() {
     return selectTransactionsJoined() + QStringLiteral(" WHERE \"transaction\".\"reference_no\" = ?");
 }
 
-std::vector<VoucherTransaction> TransactionRepository::readTransactionsByReference(const QString& voucherId) const {
-    return groupTransactionRows(toResultRows(client_->select(transactionsByReferenceSql(), {voucherId})));
+database::RepositoryResult<std::vector<VoucherTransaction>> TransactionRepository::readTransactionsByReference(
+    const QString& voucherId) const {
+    return database::runRepositoryOperation(
+        *logger_, QStringLiteral("readTransactionsByReference"),
+        uikit::tr2(uikit::repository_texts::readTransactionsFailed), [&] {
+            return groupTransactionRows(toResultRows(client_->select(transactionsByReferenceSql(), {voucherId})));
+        });
 }
 
 std::vector<VoucherTransaction> TransactionRepository::groupTransactionRows(const std::vector<ResultRow>& rows) {

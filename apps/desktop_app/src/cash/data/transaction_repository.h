@@ -4,14 +4,15 @@
 // watch the money movements through it. It writes nothing: the rows of "transaction" and
 // "transaction_detail" are written inside each voucher repository's own batch.
 //
-// It catches nothing: a database error reaches the calling repository, which logs it and answers
-// its failure text. (Turning an error into "no rows" here would make an update path take the
-// voucher for one without a money row and write a second one.)
+// Its reads answer a failure, never "no rows", for a database error (logged once here): an update
+// path that took the voucher for one without a money row would write a second one.
 #include "cash/data/transaction_type.h"
 #include "cash/data/voucher_ledger.h"
 
 #include "core/foundation/errors.h"
+#include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
 #include "database/schema/row_support.h"
 
 #include <QString>
@@ -23,35 +24,25 @@
 
 namespace cash {
 
-// A voucher whose kind has no "transaction_type" row yet (the master rows arrive through the
-// sync). The voucher must not be saved without its money row.
-class MissingTransactionTypeError : public core::AppException {
-public:
-    explicit MissingTransactionTypeError(TransactionType kind);
-    TransactionType kind() const { return kind_; }
-    QString typeName() const override { return QStringLiteral("MissingTransactionTypeError"); }
-
-private:
-    TransactionType kind_;
-};
-
 class TransactionRepository {
 public:
     using CashMovementsCallback = std::function<void(const std::vector<VoucherTransaction>& transactions)>;
 
-    explicit TransactionRepository(database::engine::DatabaseClient& client) : client_(&client) {}
+    explicit TransactionRepository(database::engine::DatabaseClient& client)
+        : client_(&client), logger_(&core::Logger::get(QStringLiteral("TransactionRepository"))) {}
 
     // The first "transaction_type" row whose content key is the kind's; nothing when there is none.
-    std::optional<TransactionTypeModel> getTransactionType(TransactionType kind) const;
+    database::RepositoryResult<std::optional<TransactionTypeModel>> getTransactionType(TransactionType kind) const;
     // The same by content key, for callers that hold the key text.
-    std::optional<TransactionTypeModel> getTransactionType(const QString& contentKey) const;
-    // The same, for savers: a missing row throws MissingTransactionTypeError, so that a save run
-    // inside its batch (or before it) writes nothing.
-    TransactionTypeModel requireTransactionType(TransactionType kind) const;
+    database::RepositoryResult<std::optional<TransactionTypeModel>> getTransactionType(const QString& contentKey) const;
+    // The same, for savers: a missing row is a refusal whose text names the kind, so that a save
+    // that asks first writes nothing.
+    database::RepositoryResult<TransactionTypeModel> requireTransactionType(TransactionType kind) const;
 
     // The transactions whose reference_no is the voucher's id, each with its lines in result order
     // and without its type; in order of first appearance; empty when there is none.
-    std::vector<VoucherTransaction> readTransactionsByReference(const QString& voucherId) const;
+    database::RepositoryResult<std::vector<VoucherTransaction>> readTransactionsByReference(
+        const QString& voucherId) const;
 
     // SELECT of "transaction" LEFT OUTER JOIN "transaction_detail", labelled "transaction.<column>"
     // and "transaction_detail.<column>"; callers append their WHERE clause (values bound).
@@ -83,7 +74,9 @@ public:
     }
 
 private:
+    std::optional<TransactionTypeModel> readTransactionType(const QString& contentKey) const;
     database::engine::DatabaseClient* client_;
+    const core::Logger* logger_;
 };
 
 }  // namespace cash

@@ -2,6 +2,7 @@
 
 #include "core/foundation/errors.h"
 #include "core/foundation/logger.h"
+#include "database/engine/repository_result.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,11 +17,6 @@ const Logger& fileRepositoryLog() { return Logger::get(FileRepository::kLoggerNa
 template <typename T>
 QFuture<T> ready(T value) {
     return QtFuture::makeReadyFuture<T>(std::move(value));
-}
-
-void logFailure(const QString& text) {
-    const ErrorDescription d = describeException(std::current_exception());
-    fileRepositoryLog().severe(text, d.text, d.stackTrace);
 }
 
 }  // namespace
@@ -38,7 +34,7 @@ QFuture<AttachmentChangeResult> FileRepository::storeAttachmentChange(const QStr
                                                                       bool keepExtension) {
     if (newPath.isEmpty()) {
         if (oldId.isEmpty()) return ready(AttachmentChangeResult{std::nullopt, QString()});
-        return ready(AttachmentChangeResult{remove(oldId), QString()});
+        return ready(AttachmentChangeResult{remove(oldId).failureOrNone(), QString()});
     }
     // The record's current picture handed back unchanged keeps its id.
     const bool unchanged =
@@ -47,7 +43,7 @@ QFuture<AttachmentChangeResult> FileRepository::storeAttachmentChange(const QStr
     if (unchanged) return ready(AttachmentChangeResult{std::nullopt, oldId});
     const QString newId = newAttachmentId(newPath, keepExtension);
     if (oldId.isEmpty()) {
-        const auto failure = store(newId, newPath);
+        const auto failure = store(newId, newPath).failureOrNone();
         return ready(AttachmentChangeResult{failure, failure ? QString() : newId});
     }
     const auto failure = updateAttachmentFile(newId, newPath, oldId).result();
@@ -55,11 +51,12 @@ QFuture<AttachmentChangeResult> FileRepository::storeAttachmentChange(const QStr
 }
 
 QFuture<std::optional<QString>> FileRepository::storeAttachmentFile(const QString& id, const QString& path) {
-    return ready(store(id, path));
+    return ready(store(id, path).failureOrNone());
 }
 
-std::optional<QString> FileRepository::store(const QString& id, const QString& path) {
-    try {
+database::RepositoryResult<> FileRepository::store(const QString& id, const QString& path) {
+    return database::runRepositoryOperation(fileRepositoryLog(), QStringLiteral("storeAttachmentFile"),
+                                            uikit::tr2(kSaveFailure), [&] {
         if (!isValidAttachmentId(id)) throw AppException(QStringLiteral("Not a valid attachment id"));
         const QFileInfo source(path);
         if (!source.isFile()) throw AppException(QStringLiteral("The file to attach does not exist"));
@@ -77,30 +74,24 @@ std::optional<QString> FileRepository::store(const QString& id, const QString& p
         row.mediaType = mime;
         row.state = AttachmentQueueState::queuedUpload;
         saveQueueRow(*database_, row);
-        return std::nullopt;
-    } catch (...) {
-        logFailure(kSaveFailure);
-        return kSaveFailure;
-    }
+    });
 }
 
 QFuture<std::optional<QString>> FileRepository::updateAttachmentFile(const QString& newId, const QString& path,
                                                                      const QString& oldId) {
     // The new file first: when it cannot be stored the record keeps its old picture intact.
-    try {
-        if (store(newId, path)) return ready<std::optional<QString>>(kUpdateFailure);
-        if (remove(oldId)) return ready<std::optional<QString>>(kUpdateFailure);
-        return ready<std::optional<QString>>(std::nullopt);
-    } catch (...) {
-        logFailure(kUpdateFailure);
-        return ready<std::optional<QString>>(kUpdateFailure);
-    }
+    // Each step logs its own failure.
+    if (!store(newId, path) || !remove(oldId)) return ready<std::optional<QString>>(uikit::tr2(kUpdateFailure));
+    return ready<std::optional<QString>>(std::nullopt);
 }
 
-QFuture<std::optional<QString>> FileRepository::deleteAttachmentFile(const QString& id) { return ready(remove(id)); }
+QFuture<std::optional<QString>> FileRepository::deleteAttachmentFile(const QString& id) {
+    return ready(remove(id).failureOrNone());
+}
 
-std::optional<QString> FileRepository::remove(const QString& id) {
-    try {
+database::RepositoryResult<> FileRepository::remove(const QString& id) {
+    return database::runRepositoryOperation(fileRepositoryLog(), QStringLiteral("deleteAttachmentFile"),
+                                            uikit::tr2(kDeleteFailure), [&] {
         if (!isValidAttachmentId(id)) throw AppException(QStringLiteral("Not a valid attachment id"));
         const QString name = withDefaultFileExtension(id);
         const QString local = QDir(directory_).filePath(name);
@@ -111,11 +102,7 @@ std::optional<QString> FileRepository::remove(const QString& id) {
         row.filename = existing ? existing->filename : name;
         row.state = AttachmentQueueState::queuedDelete;
         saveQueueRow(*database_, row);
-        return std::nullopt;
-    } catch (...) {
-        logFailure(kDeleteFailure);
-        return kDeleteFailure;
-    }
+    });
 }
 
 }  // namespace core

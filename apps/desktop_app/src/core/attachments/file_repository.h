@@ -3,6 +3,8 @@
 // added, replaced or removed. It copies the file into the attachments folder and queues its
 // upload, or queues its deletion. Answers a failure text or nothing.
 #include "core/attachments/attachment_queue.h"
+#include "database/engine/repository_result.h"
+#include "uikit/texts/repository_texts.h"
 
 #include <QFuture>
 #include <QString>
@@ -21,9 +23,9 @@ struct AttachmentChangeResult {
 class FileRepository {
 public:
     static inline const QString kLoggerName = QStringLiteral("FileRepository");
-    static inline const QString kSaveFailure = QStringLiteral("Couldn't Save File!");
-    static inline const QString kDeleteFailure = QStringLiteral("Couldn't Delete File!");
-    static inline const QString kUpdateFailure = QStringLiteral("Couldn't Update File!");
+    static constexpr uikit::Tx kSaveFailure = uikit::repository_texts::saveFileFailed;
+    static constexpr uikit::Tx kDeleteFailure = uikit::repository_texts::deleteFileFailed;
+    static constexpr uikit::Tx kUpdateFailure = uikit::repository_texts::updateFileFailed;
 
     FileRepository(std::shared_ptr<database::engine::SyncDatabase> database, QString attachmentsDirectory,
                    QString attachmentsRelativeDirectory);
@@ -38,8 +40,8 @@ public:
     const QString& attachmentsDirectory() const { return directory_; }
 
 private:
-    std::optional<QString> store(const QString& id, const QString& path);
-    std::optional<QString> remove(const QString& id);
+    database::RepositoryResult<> store(const QString& id, const QString& path);
+    database::RepositoryResult<> remove(const QString& id);
 
     std::shared_ptr<database::engine::SyncDatabase> database_;
     QString directory_;

@@ -1,7 +1,6 @@
 #include "reports/data/menu_repository.h"
 
-#include "core/foundation/app_log.h"
-#include "core/foundation/errors.h"
+#include "uikit/texts/repository_texts.h"
 
 #include <QSet>
 
@@ -36,7 +35,8 @@ bool flag(const QVariant& v) { return v.toLongLong() != 0; }
 
 }  // namespace
 
-MenuRepository::MenuRepository(database::engine::DatabaseClient& database) : database_(database) {}
+MenuRepository::MenuRepository(database::engine::DatabaseClient& database)
+    : database_(database), logger_(core::Logger::get(QStringLiteral("MenuRepository"))) {}
 
 QList<ReportMenuGroup> MenuRepository::groupRows(const database::engine::QueryResult& result, bool dropReportGroups) {
     QList<ReportMenuGroup> groups;
@@ -71,32 +71,35 @@ database::engine::WatchSubscription MenuRepository::watchMenuGroups(
     }
     sql += QStringLiteral(" ORDER BY m.serial_no ASC, g.serial_no ASC");
     const bool drop = !parentId.has_value();
-    return database_.watch(
-        sql, params, [onGroups = std::move(onGroups), drop](const database::engine::QueryResult& rows) {
-            onGroups(groupRows(rows, drop));
+    return database::startWatch(
+        [&] {
+            return database_.watch(
+                sql, params,
+                [onGroups = std::move(onGroups), drop](const database::engine::QueryResult& rows) {
+                    onGroups(groupRows(rows, drop));
+                },
+                onError);
         },
-        std::move(onError));
+        onError);
 }
 
-MenuPermission MenuRepository::readMenuPermission(const MenuViewer& viewer, const QString& menuKey) {
-    std::optional<QVariantList> row;
-    try {
-        row = database_.getFirstOrNull(
-        QStringLiteral("SELECT p.id, p.name, p.is_read, p.is_write, p.is_delete, p.is_print, p.role_id, p.menu_id "
-                       "FROM menus m JOIN menu_permissions p ON p.menu_id = m.id "
-                       "JOIN user_business ub ON ub.role_id = p.role_id AND ub.user_id = ? AND ub.business_id = ? "
-                       "WHERE m.content_key = ? ORDER BY p.id LIMIT 1"),
-        {viewer.userId, viewer.businessId, menuKey});
-    } catch (...) {
-        // Fails closed: an unreadable permission grants nothing.
-        core::appLog(core::describeException(std::current_exception()).text,
-                     QStringLiteral("[Exception] readMenuPermission: "), 2);
-        return core::kEmptyMenuPermission;
-    }
-    if (!row) return core::kEmptyMenuPermission;
-    const QVariantList& r = *row;
-    return MenuPermission{r[0].toString(), r[1].toString(), flag(r[2]), flag(r[3]), flag(r[4]),
-                          flag(r[5]),      r[6].toString(), r[7].toString()};
+database::RepositoryResult<MenuPermission> MenuRepository::readMenuPermission(const MenuViewer& viewer,
+                                                                          const QString& menuKey) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("readMenuPermission"), uikit::tr2(uikit::repository_texts::readMenuPermissionFailed),
+        [&] {
+            const std::optional<QVariantList> row = database_.getFirstOrNull(
+                QStringLiteral(
+                    "SELECT p.id, p.name, p.is_read, p.is_write, p.is_delete, p.is_print, p.role_id, p.menu_id "
+                    "FROM menus m JOIN menu_permissions p ON p.menu_id = m.id "
+                    "JOIN user_business ub ON ub.role_id = p.role_id AND ub.user_id = ? AND ub.business_id = ? "
+                    "WHERE m.content_key = ? ORDER BY p.id LIMIT 1"),
+                {viewer.userId, viewer.businessId, menuKey});
+            if (!row) return core::kEmptyMenuPermission;
+            const QVariantList& r = *row;
+            return MenuPermission{r[0].toString(), r[1].toString(), flag(r[2]), flag(r[3]), flag(r[4]),
+                                  flag(r[5]),      r[6].toString(), r[7].toString()};
+        });
 }
 
 }  // namespace reports

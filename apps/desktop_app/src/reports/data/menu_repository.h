@@ -1,7 +1,9 @@
 #pragma once
 #include "core/navigation/menu_models.h"
 
+#include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
 
 #include <functional>
 #include <optional>
@@ -29,13 +31,14 @@ public:
         std::function<void(const QList<ReportMenuGroup>&)> onGroups, std::function<void(const QString&)> onError = {});
 
     // The permission of the menu with that key for the viewer's role; the empty permission when none.
-    MenuPermission readMenuPermission(const MenuViewer& viewer, const QString& menuKey);
+    database::RepositoryResult<MenuPermission> readMenuPermission(const MenuViewer& viewer, const QString& menuKey);
 
     // The groups of a query result in the watch's row layout (public for tests of the grouping).
     static QList<ReportMenuGroup> groupRows(const database::engine::QueryResult& rows, bool dropReportGroups);
 
 private:
     database::engine::DatabaseClient& database_;
+    const core::Logger& logger_;
 };
 
 }  // namespace reports

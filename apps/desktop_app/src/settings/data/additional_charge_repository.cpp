@@ -69,11 +69,6 @@ QList<AdditionalCharge> chargesOf(const QueryResult& result) {
 AdditionalChargeRepository::AdditionalChargeRepository(database::engine::DatabaseClient& database)
     : database_(database), logger_(core::Logger::get(QStringLiteral("AdditionalChargeRepository"))) {}
 
-void AdditionalChargeRepository::logFailure(const QString& message, std::exception_ptr error) const {
-    const core::ErrorDescription described = core::describeException(error);
-    logger_.log(core::LogLevel::All, message, described.text, described.stackTrace);
-}
-
 WatchSubscription AdditionalChargeRepository::watchAdditionalCharges(const AdditionalChargeFilter& filter,
                                                                      ListCallback onList, ErrorCallback onError) {
     const SelectStatement select = selectCharges(filter);
@@ -100,72 +95,62 @@ WatchSubscription AdditionalChargeRepository::watchAdditionalCharges(const Addit
     }
 }
 
-std::optional<QList<AdditionalCharge>> AdditionalChargeRepository::readAdditionalCharges(
+database::RepositoryResult<QList<AdditionalCharge>> AdditionalChargeRepository::readAdditionalCharges(
     const AdditionalChargeFilter& filter) {
-    try {
-        const SelectStatement select = selectCharges(filter);
-        return chargesOf(database_.select(select.sql, select.params));
-    } catch (...) {
-        logFailure(QStringLiteral("Couldn't read Additional Charges!"), std::current_exception());
-        return std::nullopt;
-    }
+    return database::runRepositoryOperation(logger_, QStringLiteral("read AdditionalCharges"),
+                                            uikit::tr2(kReadAdditionalChargesFailed), [&] {
+                                                const SelectStatement select = selectCharges(filter);
+                                                return chargesOf(database_.select(select.sql, select.params));
+                                            });
 }
 
-std::optional<QString> AdditionalChargeRepository::insertAdditionalCharge(const AdditionalCharge& charge) {
-    try {
-        const database::AdditionalChargeTableData row = additionalChargeToRow(charge);
-        const database::TableDef& table = AdditionalChargeTable::definition();
-        const database::ColumnMap columns = row.toColumns(true);
-        database::ensureIntegrity(table, columns, true, row.toString());
-        database_.batch([&](database::engine::Batch& batch) {
-            batch.insertOrIgnore(QString::fromUtf8(table.name),
-                                 database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
+database::RepositoryResult<> AdditionalChargeRepository::insertAdditionalCharge(const AdditionalCharge& charge) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insertAdditionalCharge"), uikit::tr2(kInsertAdditionalChargeFailed), [&] {
+            const database::AdditionalChargeTableData row = additionalChargeToRow(charge);
+            const database::TableDef& table = AdditionalChargeTable::definition();
+            const database::ColumnMap columns = row.toColumns(true);
+            database::ensureIntegrity(table, columns, true, row.toString());
+            database_.batch([&](database::engine::Batch& batch) {
+                batch.insertOrIgnore(
+                    QString::fromUtf8(table.name),
+                    database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
+            });
         });
-        return std::nullopt;
-    } catch (const database::InvalidDataException& e) {
-        logFailure(e.text(), std::current_exception());
-    } catch (...) {
-        logFailure(kInsertAdditionalChargeFailed, std::current_exception());
-    }
-    return kInsertAdditionalChargeFailed;
 }
 
-std::optional<QString> AdditionalChargeRepository::updateAdditionalCharge(const AdditionalCharge& charge) {
-    try {
-        const database::AdditionalChargeTableData row = additionalChargeToRow(charge);
-        database_.batch([&](database::engine::Batch& batch) {
-            database::engine::batchUpdate(batch, AdditionalChargeTable::definition(), row.toColumns(true),
-                                          QStringLiteral("\"id\" = ?"), {charge.id});
+database::RepositoryResult<> AdditionalChargeRepository::updateAdditionalCharge(const AdditionalCharge& charge) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update AdditionalCharge"), uikit::tr2(kUpdateAdditionalChargeFailed), [&] {
+            const database::AdditionalChargeTableData row = additionalChargeToRow(charge);
+            database_.batch([&](database::engine::Batch& batch) {
+                database::engine::batchUpdate(batch, AdditionalChargeTable::definition(), row.toColumns(true),
+                                              QStringLiteral("\"id\" = ?"), {charge.id});
+            });
         });
-        return std::nullopt;
-    } catch (...) {
-        logFailure(kUpdateAdditionalChargeFailed, std::current_exception());
-    }
-    return kUpdateAdditionalChargeFailed;
 }
 
-std::optional<QString> AdditionalChargeRepository::deleteAdditionalCharge(const QString& id) {
+database::RepositoryResult<> AdditionalChargeRepository::deleteAdditionalCharge(const QString& id) {
     QStringList used;
     for (const char* table : kChargeLineTables)
         used << QStringLiteral("EXISTS (SELECT 1 FROM \"%1\" WHERE \"additional_charge_id\" = ?1)").arg(QLatin1String(table));
     const QString inUseSql = QStringLiteral("SELECT ") + used.join(QStringLiteral(" OR "));
-    bool inUse = true;
-    try {
-        // Check and delete in one write transaction, so no charge line can arrive in between.
-        database_.transaction([&](database::engine::WriteContext& write) {
-            const QueryResult answer = write.query(inUseSql, {id});
-            inUse = answer.isEmpty() || answer.rows.front().value(0).toLongLong() != 0;
-            if (inUse) return;
-            write.execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"id\" = ?")
-                              .arg(QLatin1String(AdditionalChargeTable::kTableName)),
-                          {id});
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete AdditionalCharge"), uikit::tr2(kDeleteAdditionalChargeFailed),
+        [&]() -> database::RepositoryResult<> {
+            bool inUse = true;
+            // Check and delete in one write transaction, so no charge line can arrive in between.
+            database_.transaction([&](database::engine::WriteContext& write) {
+                const QueryResult answer = write.query(inUseSql, {id});
+                inUse = answer.isEmpty() || answer.rows.front().value(0).toLongLong() != 0;
+                if (inUse) return;
+                write.execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"id\" = ?")
+                                  .arg(QLatin1String(AdditionalChargeTable::kTableName)),
+                              {id});
+            });
+            if (inUse) return database::refusal(uikit::tr2(kAdditionalChargeInUse));
+            return {};
         });
-    } catch (...) {
-        logFailure(kDeleteAdditionalChargeFailed, std::current_exception());
-        return kDeleteAdditionalChargeFailed;
-    }
-    if (inUse) return kAdditionalChargeInUse;
-    return std::nullopt;
 }
 
 }  // namespace settings

@@ -3,7 +3,9 @@
 // screens, and the writes of the charge screens. Charges are synced rows; nothing here calls the API.
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
 #include "settings/data/additional_charge.h"
+#include "uikit/texts/repository_texts.h"
 
 #include <QList>
 #include <QString>
@@ -13,12 +15,12 @@
 
 namespace settings {
 
-inline const QString kInsertAdditionalChargeFailed = QStringLiteral("Couldn't Insert Additional Charge!");
-inline const QString kUpdateAdditionalChargeFailed = QStringLiteral("Couldn't Update Additional Charge!");
-inline const QString kDeleteAdditionalChargeFailed = QStringLiteral("Couldn't Delete Additional Charge!");
+inline constexpr uikit::Tx kInsertAdditionalChargeFailed = uikit::repository_texts::insertAdditionalChargeFailed;
+inline constexpr uikit::Tx kUpdateAdditionalChargeFailed = uikit::repository_texts::updateAdditionalChargeFailed;
+inline constexpr uikit::Tx kDeleteAdditionalChargeFailed = uikit::repository_texts::deleteAdditionalChargeFailed;
+inline constexpr uikit::Tx kReadAdditionalChargesFailed = uikit::repository_texts::readAdditionalChargesFailed;
 // A charge that voucher lines still name keeps its row: their invoices and reports show its name.
-inline const QString kAdditionalChargeInUse =
-    QStringLiteral("This additional charge is used in vouchers. Could not delete!");
+inline constexpr uikit::Tx kAdditionalChargeInUse = uikit::repository_texts::additionalChargeInUse;
 
 // Each filter that is given selects the rows whose flag equals it (false selects 0).
 struct AdditionalChargeFilter {
@@ -47,19 +49,18 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchAdditionalCharges(const AdditionalChargeFilter& filter,
                                                                              ListCallback onList,
                                                                              ErrorCallback onError = {});
-    // The same list read once; nothing when the read failed (logged).
-    std::optional<QList<AdditionalCharge>> readAdditionalCharges(const AdditionalChargeFilter& filter = {});
+    // The same list read once.
+    database::RepositoryResult<QList<AdditionalCharge>> readAdditionalCharges(const AdditionalChargeFilter& filter = {});
 
     // Insert-or-ignore: a row with the same id stays as it is and the call still succeeds.
-    std::optional<QString> insertAdditionalCharge(const AdditionalCharge& charge);
+    database::RepositoryResult<> insertAdditionalCharge(const AdditionalCharge& charge);
     // Writes every column whose value is set (an absent key or update stamp leaves its column).
-    std::optional<QString> updateAdditionalCharge(const AdditionalCharge& charge);
+    database::RepositoryResult<> updateAdditionalCharge(const AdditionalCharge& charge);
     // Refused with kAdditionalChargeInUse while a sale, sale return, purchase or purchase return
     // charge line names the charge; a usage check that cannot run refuses too.
-    std::optional<QString> deleteAdditionalCharge(const QString& id);
+    database::RepositoryResult<> deleteAdditionalCharge(const QString& id);
 
 private:
-    void logFailure(const QString& message, std::exception_ptr error) const;
     database::engine::DatabaseClient& database_;
     const core::Logger& logger_;
 };

@@ -72,16 +72,6 @@ std::vector<PayMode> payModesOf(const QueryResult& result) {
 const QString kSelectPayModes = QStringLiteral("SELECT * FROM mst_tbl_payment_mode ORDER BY name ASC");
 const QString kPayModeTable = QStringLiteral("mst_tbl_payment_mode");
 
-QString failureLine(const char* operation, std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const database::InvalidDataException& e) {
-        return QStringLiteral("[InvalidDataException] %1: ").arg(QLatin1String(operation)) + e.message();
-    } catch (...) {
-        return QStringLiteral("[Exception] %1: ").arg(QLatin1String(operation)) + core::describeException(error).text;
-    }
-}
-
 }  // namespace
 
 QString payModeBalanceSql() {
@@ -202,11 +192,17 @@ WatchSubscription PayModeRepository::watchPayModes(PayModesCallback onList, Erro
     }
 }
 
-std::vector<PayMode> PayModeRepository::readPayModes() const { return payModesOf(client_.select(kSelectPayModes)); }
+database::RepositoryResult<std::vector<PayMode>> PayModeRepository::readPayModes() const {
+    return database::runRepositoryOperation(logger_, QStringLiteral("read PayModes"), uikit::tr2(kReadPayModesFailed),
+                                            [&] { return payModesOf(client_.select(kSelectPayModes)); });
+}
 
-double PayModeRepository::payModeBalance(const QString& payModeId) const {
-    const auto row = client_.getFirstOrNull(payModeBalanceSql(), {payModeId});
-    return row && !row->isEmpty() ? balanceOf(row->at(0)) : 0.0;
+database::RepositoryResult<double> PayModeRepository::payModeBalance(const QString& payModeId) const {
+    return database::runRepositoryOperation(logger_, QStringLiteral("payModeBalance"), uikit::tr2(kReadPayModesFailed),
+                                            [&] {
+                                                const auto row = client_.getFirstOrNull(payModeBalanceSql(), {payModeId});
+                                                return row && !row->isEmpty() ? balanceOf(row->at(0)) : 0.0;
+                                            });
 }
 
 WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId, qint64 start, qint64 end,
@@ -215,26 +211,31 @@ WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId
     auto fail = [onError](const QString& error) {
         if (onError) onError(error);
     };
-    // Watched without tables: one list per call.
-    return client_.watchTables(
-        payModeLedgerSql(), {payModeId, start, end}, {},
-        [onList, fail](const QueryResult& result) {
-            std::vector<PayModeLedgerEntry> entries;
-            try {
-                for (const QVariantList& row : result.rows)
-                    entries.push_back(payModeLedgerEntryFromRow(result.columns, row));
-            } catch (...) {
-                fail(core::describeException(std::current_exception()).text);
-                return;
-            }
-            onList(entries);
-        },
-        fail);
+    try {
+        // Watched without tables: one list per call.
+        return client_.watchTables(
+            payModeLedgerSql(), {payModeId, start, end}, {},
+            [onList, fail](const QueryResult& result) {
+                std::vector<PayModeLedgerEntry> entries;
+                try {
+                    for (const QVariantList& row : result.rows)
+                        entries.push_back(payModeLedgerEntryFromRow(result.columns, row));
+                } catch (...) {
+                    fail(core::describeException(std::current_exception()).text);
+                    return;
+                }
+                onList(entries);
+            },
+            fail);
+    } catch (...) {
+        fail(core::describeException(std::current_exception()).text);
+        return {};
+    }
 }
 
-std::optional<QString> PayModeRepository::insertPayMode(
+database::RepositoryResult<> PayModeRepository::insertPayMode(
     const std::optional<cash::VoucherTransaction>& openingTransaction, const PayMode& payMode) {
-    try {
+    return database::runRepositoryOperation(logger_, QStringLiteral("insertPayMode"), uikit::tr2(kInsertPayModeFailed), [&] {
         client_.batch([&](Batch& b) {
             database::engine::batchInsertOrReplace(b, database::PayModeTable::definition(),
                                                    payModeToRow(payMode).toColumns(false));
@@ -242,18 +243,13 @@ std::optional<QString> PayModeRepository::insertPayMode(
                 database::engine::batchInsertOrReplace(b, database::TransactionTable::definition(),
                                                        cash::toTransactionData(*openingTransaction).toColumns(false));
         });
-        return std::nullopt;
-    } catch (...) {
-        logger_.severe(failureLine("insertPayMode", std::current_exception()));
-        return kInsertPayModeFailed;
-    }
+    });
 }
 
-std::optional<QString> PayModeRepository::updatePayMode(const std::optional<QString>& deleteTransactionId,
-                                                        const std::optional<cash::VoucherTransaction>& insertTransaction,
-                                                        const std::optional<cash::VoucherTransaction>& updateTransaction,
-                                                        const PayMode& payMode) {
-    try {
+database::RepositoryResult<> PayModeRepository::updatePayMode(
+    const std::optional<QString>& deleteTransactionId, const std::optional<cash::VoucherTransaction>& insertTransaction,
+    const std::optional<cash::VoucherTransaction>& updateTransaction, const PayMode& payMode) {
+    return database::runRepositoryOperation(logger_, QStringLiteral("update PayMode"), uikit::tr2(kUpdatePayModeFailed), [&] {
         client_.batch([&](Batch& b) {
             const auto& transactions = database::TransactionTable::definition();
             if (insertTransaction)
@@ -268,43 +264,30 @@ std::optional<QString> PayModeRepository::updatePayMode(const std::optional<QStr
                                           payModeToRow(payMode).toColumns(false), QStringLiteral("\"id\" = ?"),
                                           {payMode.id});
         });
-        return std::nullopt;
-    } catch (...) {
-        logger_.severe(QStringLiteral("[Exception] update PayMode: ") +
-                       core::describeException(std::current_exception()).text);
-        return kUpdatePayModeFailed;
-    }
+    });
 }
 
-std::optional<QString> PayModeRepository::deletePayMode(const QString& payModeId, const QStringList& transactionIds) {
-    const std::optional<bool> inUse = payModeInUse(payModeId);
+database::RepositoryResult<> PayModeRepository::deletePayMode(const QString& payModeId,
+                                                              const QStringList& transactionIds) {
+    const database::RepositoryResult<bool> inUse = payModeInUse(payModeId);
     // A check that could not run refuses the delete: vouchers may still name the pay mode.
-    if (!inUse) return kDeletePayModeFailed;
-    if (*inUse) return kPayModeInUse;
-    try {
+    if (!inUse) return database::RepositoryFailure{uikit::tr2(kDeletePayModeFailed), inUse.failure().kind};
+    if (inUse.value()) return database::refusal(uikit::tr2(kPayModeInUse));
+    return database::runRepositoryOperation(logger_, QStringLiteral("delete PayMode"), uikit::tr2(kDeletePayModeFailed), [&] {
         client_.batch([&](Batch& b) {
             for (const QString& id : transactionIds)
                 database::engine::batchDeleteById(b, database::TransactionTable::definition(), id);
             database::engine::batchDeleteById(b, database::PayModeTable::definition(), payModeId);
         });
-        return std::nullopt;
-    } catch (...) {
-        logger_.severe(QStringLiteral("[Exception] delete PayMode: ") +
-                       core::describeException(std::current_exception()).text);
-        return kDeletePayModeFailed;
-    }
+    });
 }
 
-std::optional<bool> PayModeRepository::payModeInUse(const QString& payModeId) const {
+database::RepositoryResult<bool> PayModeRepository::payModeInUse(const QString& payModeId) const {
     if (payModeId.isEmpty()) return false;
-    try {
+    return database::runRepositoryOperation(logger_, QStringLiteral("payModeInUse"), uikit::tr2(kDeletePayModeFailed), [&] {
         const auto row = client_.getFirstOrNull(payModeInUseSql(), {payModeId, payModeId, payModeId});
         return row && !row->isEmpty() && row->at(0).toLongLong() > 0;
-    } catch (...) {
-        logger_.severe(QStringLiteral("[Exception] payModeInUse: ") +
-                       core::describeException(std::current_exception()).text);
-        return std::nullopt;
-    }
+    });
 }
 
 }  // namespace settings

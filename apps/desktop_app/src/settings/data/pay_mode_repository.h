@@ -1,11 +1,13 @@
 #pragma once
 // Reads and writes of pay modes: the list with balances, one balance, the ledger of one pay
 // mode, and the writes of a pay mode together with its opening-balance "transaction" row.
-// Writes never throw: they answer nothing on success or their failure text.
+// Nothing here throws: each call answers its value or its failure (logged once).
 #include "cash/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
 #include "settings/data/pay_mode_models.h"
+#include "uikit/texts/repository_texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +18,11 @@
 
 namespace settings {
 
-inline const QString kInsertPayModeFailed = QStringLiteral("Couldn't Insert Pay Mode!");
-inline const QString kDeletePayModeFailed = QStringLiteral("Couldn't Delete Pay Mode!");
-inline const QString kUpdatePayModeFailed = QStringLiteral("Couldn't Update Pay Mode!");
-inline const QString kPayModeInUse = QStringLiteral("You have transaction with this account. Could not delete!");
+inline constexpr uikit::Tx kInsertPayModeFailed = uikit::repository_texts::insertPayModeFailed;
+inline constexpr uikit::Tx kDeletePayModeFailed = uikit::repository_texts::deletePayModeFailed;
+inline constexpr uikit::Tx kUpdatePayModeFailed = uikit::repository_texts::updatePayModeFailed;
+inline constexpr uikit::Tx kReadPayModesFailed = uikit::repository_texts::readPayModesFailed;
+inline constexpr uikit::Tx kPayModeInUse = uikit::repository_texts::payModeInUse;
 
 // One row, one column "balance"; the pay mode id is the one parameter (?1); no row for an
 // unknown pay mode.
@@ -44,10 +47,10 @@ public:
     // table (not after new vouchers). A failed read goes to onError.
     [[nodiscard]] database::engine::WatchSubscription watchPayModes(PayModesCallback onList,
                                                                     ErrorCallback onError = {}) const;
-    // The same list once. Throws on a database error.
-    std::vector<PayMode> readPayModes() const;
-    // The balance from all vouchers and the opening balance; 0 without a row. Throws on error.
-    double payModeBalance(const QString& payModeId) const;
+    // The same list once (without balances).
+    database::RepositoryResult<std::vector<PayMode>> readPayModes() const;
+    // The balance from all vouchers and the opening balance; 0 without a row.
+    database::RepositoryResult<double> payModeBalance(const QString& payModeId) const;
 
     // One list of the ledger for the period (it does not follow later changes). Logged with
     // appLog. A row of the wrong shape or a read error goes to onError.
@@ -55,18 +58,17 @@ public:
                                                                          qint64 end, LedgerCallback onList,
                                                                          ErrorCallback onError = {}) const;
 
-    std::optional<QString> insertPayMode(const std::optional<cash::VoucherTransaction>& openingTransaction,
-                                         const PayMode& payMode);
+    database::RepositoryResult<> insertPayMode(const std::optional<cash::VoucherTransaction>& openingTransaction,
+                                               const PayMode& payMode);
     // In one batch: insert, then update, then delete of the opening transaction, then the pay mode.
-    std::optional<QString> updatePayMode(const std::optional<QString>& deleteTransactionId,
-                                         const std::optional<cash::VoucherTransaction>& insertTransaction,
-                                         const std::optional<cash::VoucherTransaction>& updateTransaction,
-                                         const PayMode& payMode);
+    database::RepositoryResult<> updatePayMode(const std::optional<QString>& deleteTransactionId,
+                                               const std::optional<cash::VoucherTransaction>& insertTransaction,
+                                               const std::optional<cash::VoucherTransaction>& updateTransaction,
+                                               const PayMode& payMode);
     // Refused while the pay mode is in use, and also when that cannot be told.
-    std::optional<QString> deletePayMode(const QString& payModeId, const QStringList& transactionIds);
+    database::RepositoryResult<> deletePayMode(const QString& payModeId, const QStringList& transactionIds);
     // Whether a "transaction" row names the pay mode, directly or through a fund transfer.
-    // Nothing when the check itself failed (logged).
-    std::optional<bool> payModeInUse(const QString& payModeId) const;
+    database::RepositoryResult<bool> payModeInUse(const QString& payModeId) const;
 
 private:
     database::engine::DatabaseClient& client_;

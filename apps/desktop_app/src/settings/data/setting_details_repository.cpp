@@ -34,7 +34,7 @@ SettingDetailsRepository::SettingDetailsRepository(database::engine::DatabaseCli
 
 WatchSubscription SettingDetailsRepository::watchSettings(std::function<void(const QList<SettingItem>&)> onList,
                                                           ErrorCallback onError) {
-    return database_.watch(
+    return database::startWatch([&] { return database_.watch(
         QStringLiteral("SELECT id, serial_no, name, content_key FROM settings ORDER BY serial_no ASC"), {},
         [onList](const QueryResult& result) {
             QList<SettingItem> items;
@@ -42,7 +42,7 @@ WatchSubscription SettingDetailsRepository::watchSettings(std::function<void(con
                 items.append(SettingItem{r[0].toString(), r[1].toLongLong(), r[2].toString(), r[3].toString()});
             onList(items);
         },
-        [onError](const QString& e) { reportError(onError, e); });
+        [onError](const QString& e) { reportError(onError, e); }); }, onError);
 }
 
 WatchSubscription SettingDetailsRepository::watchSettingGroupsWithDetails(
@@ -52,7 +52,7 @@ WatchSubscription SettingDetailsRepository::watchSettingGroupsWithDetails(
                             "FROM settings_details d INNER JOIN settings_group g ON g.id = d.settings_group_id "
                             "WHERE g.settings_id = ? ORDER BY d.serial_no ASC, g.serial_no ASC")
                             .arg(QLatin1String(kDetailColumns));
-    return database_.watch(
+    return database::startWatch([&] { return database_.watch(
         sql, {sectionId},
         [onList](const QueryResult& result) {
             QList<SettingGroupRow> rows;
@@ -63,34 +63,30 @@ WatchSubscription SettingDetailsRepository::watchSettingGroupsWithDetails(
             }
             onList(mergeSettingGroups(rows));
         },
-        [onError](const QString& e) { reportError(onError, e); });
+        [onError](const QString& e) { reportError(onError, e); }); }, onError);
 }
 
 WatchSubscription SettingDetailsRepository::watchBusinessSettingRows(
     std::function<void(const QList<SettingDetailItem>&)> onRows, ErrorCallback onError) {
-    return database_.watch(
+    return database::startWatch([&] { return database_.watch(
         QStringLiteral("SELECT %1 FROM settings_details d WHERE d.is_local = 0").arg(QLatin1String(kDetailColumns)), {},
         [onRows](const QueryResult& result) {
             QList<SettingDetailItem> rows;
             for (const auto& r : result.rows) rows.append(detailAt(r, 0));
             onRows(rows);
         },
-        [onError](const QString& e) { reportError(onError, e); });
+        [onError](const QString& e) { reportError(onError, e); }); }, onError);
 }
 
-std::optional<QString> SettingDetailsRepository::updateSettingDetails(const SettingDetailItem& item) {
-    try {
-        const database::SettingsDetailsTableCompanion values({.value = item.value});
-        database_.batch([&](database::engine::Batch& batch) {
-            database::engine::batchUpdate(batch, database::SettingsDetailsTable::definition(), values.toColumns(),
-                                          QStringLiteral("\"id\" = ?"), {item.id});
+database::RepositoryResult<> SettingDetailsRepository::updateSettingDetails(const SettingDetailItem& item) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("updateSettingDetails"), uikit::tr2(kUpdateSettingDetailsFailed), [&] {
+            const database::SettingsDetailsTableCompanion values({.value = item.value});
+            database_.batch([&](database::engine::Batch& batch) {
+                database::engine::batchUpdate(batch, database::SettingsDetailsTable::definition(), values.toColumns(),
+                                              QStringLiteral("\"id\" = ?"), {item.id});
+            });
         });
-        return std::nullopt;
-    } catch (...) {
-        const auto described = core::describeException(std::current_exception());
-        logger_.severe(kUpdateSettingDetailsFailed, described.text, described.stackTrace);
-        return kUpdateSettingDetailsFailed;
-    }
 }
 
 LocalSettings SettingDetailsRepository::readLocalSettings() const {

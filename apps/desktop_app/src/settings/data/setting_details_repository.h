@@ -4,7 +4,9 @@
 #include "core/foundation/logger.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
 #include "settings/data/local_settings.h"
+#include "uikit/texts/repository_texts.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +16,7 @@
 
 namespace settings {
 
-inline const QString kUpdateSettingDetailsFailed = QStringLiteral("Couldn't Update Setting Details!");
+inline constexpr uikit::Tx kUpdateSettingDetailsFailed = uikit::repository_texts::updateSettingDetailsFailed;
 inline const QString kLocalSettingsUnparseable = QStringLiteral("Cached LocalSettings is unparseable - using defaults.");
 
 class SettingDetailsRepository {
@@ -34,9 +36,8 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchBusinessSettingRows(
         std::function<void(const QList<SettingDetailItem>&)> onRows, ErrorCallback onError = {});
 
-    // Writes the item's value into its row (that column alone). Nothing on success, else
-    // "Couldn't Update Setting Details!" (logged SEVERE with the error).
-    std::optional<QString> updateSettingDetails(const SettingDetailItem& item);
+    // Writes the item's value into its row (that column alone); else kUpdateSettingDetailsFailed.
+    database::RepositoryResult<> updateSettingDetails(const SettingDetailItem& item);
 
     // The cached device settings; the defaults when none is stored or it cannot be read (then a
     // WARNING is logged and the stored value stays as it is). Never fails.

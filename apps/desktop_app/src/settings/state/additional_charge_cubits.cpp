@@ -46,7 +46,7 @@ void AdditionalChargeListCubit::deleteCharge(const AdditionalCharge& charge) {
     s.status = AdditionalChargeListStatus::loading;
     s.message.clear();
     emitState(s);
-    const std::optional<QString> failure = repository_.deleteAdditionalCharge(charge.id);
+    const std::optional<QString> failure = repository_.deleteAdditionalCharge(charge.id).failureOrNone();
     s = state();
     if (failure) {
         s.status = AdditionalChargeListStatus::failure;
@@ -103,10 +103,10 @@ void AdditionalChargeEntryCubit::setChargeType(AdditionalChargeType type) {
 
 std::optional<QString> AdditionalChargeEntryCubit::refusal(const QString& name, const QString& skipId,
                                                            const QString& readFailure) {
-    const std::optional<QList<AdditionalCharge>> stored = repository_.readAdditionalCharges();
+    const auto stored = repository_.readAdditionalCharges();
     if (!stored) return readFailure;
     const QString lower = name.toLower();
-    for (const AdditionalCharge& charge : *stored) {
+    for (const AdditionalCharge& charge : stored.value()) {
         if (!skipId.isEmpty() && charge.id == skipId) continue;
         if (charge.name.toLower() == lower) return name + kAdditionalChargeExists;
     }
@@ -127,7 +127,7 @@ void AdditionalChargeEntryCubit::addCharge(const QString& typed) {
     s.status = AdditionalChargeEntryStatus::loading;
     s.message.clear();
     emitState(s);
-    if (auto refused = refusal(name, {}, kInsertAdditionalChargeFailed)) return finish(refused, {});
+    if (auto refused = refusal(name, {}, uikit::tr2(kInsertAdditionalChargeFailed))) return finish(refused, {});
     const qint64 stamp = now_();
     const AdditionalCharge charge{
         .id = uikit::generateUuid(),
@@ -146,7 +146,7 @@ void AdditionalChargeEntryCubit::addCharge(const QString& typed) {
         .createdAt = stamp,
         .updatedAt = stamp,
     };
-    finish(repository_.insertAdditionalCharge(charge), kAdditionalChargeAdded);
+    finish(repository_.insertAdditionalCharge(charge).failureOrNone(), kAdditionalChargeAdded);
 }
 
 void AdditionalChargeEntryCubit::renameCharge(const AdditionalCharge& charge, const QString& typed) {
@@ -158,13 +158,13 @@ void AdditionalChargeEntryCubit::renameCharge(const AdditionalCharge& charge, co
     emitState(s);
     // The charge itself is left out by id, so a synced change of its row does not make its own
     // name count as taken.
-    if (auto refused = refusal(name, charge.id, kUpdateAdditionalChargeFailed)) return finish(refused, {});
+    if (auto refused = refusal(name, charge.id, uikit::tr2(kUpdateAdditionalChargeFailed))) return finish(refused, {});
     AdditionalCharge renamed = charge;
     renamed.name = name;
     renamed.isPercentage = state().chargeType == AdditionalChargeType::percentage;
     renamed.updatedBy = userId_;
     renamed.updatedAt = now_();
-    finish(repository_.updateAdditionalCharge(renamed), kAdditionalChargeUpdated);
+    finish(repository_.updateAdditionalCharge(renamed).failureOrNone(), kAdditionalChargeUpdated);
 }
 
 void AdditionalChargeEntryCubit::close() {

@@ -59,7 +59,8 @@ PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<
                                   .openingBalanceDate = input.openingBalanceDate});
 }
 
-std::optional<cash::VoucherTransaction> buildOpeningTransaction(const cash::TransactionRepository& transactions,
+database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpeningTransaction(
+    const cash::TransactionRepository& transactions,
                                                                 const PayMode& payMode,
                                                                 const std::optional<cash::VoucherTransaction>& existing,
                                                                 const PayModeAuthor& author) {
@@ -67,8 +68,10 @@ std::optional<cash::VoucherTransaction> buildOpeningTransaction(const cash::Tran
     if (existing) {
         opening = *existing;
     } else {
-        const auto type = transactions.getTransactionType(cash::TransactionType::bankOpening);
-        if (!type) return std::nullopt;
+        const auto found = transactions.getTransactionType(cash::TransactionType::bankOpening);
+        if (!found) return found.failure();
+        const auto& type = found.value();
+        if (!type) return std::optional<cash::VoucherTransaction>();
         opening = cash::VoucherTransaction{.id = uikit::generateUuid(),
                                            .transactionTypeId = type->id,
                                            .transactionDate = payMode.createdAt,
@@ -79,9 +82,9 @@ std::optional<cash::VoucherTransaction> buildOpeningTransaction(const cash::Tran
                                            .createdBy = author.userId,
                                            .createdAt = payMode.createdAt};
     }
-    return cash::voucherTransactionCopyWith(opening, {.totalAmount = payMode.openingBalance.value_or(0.0),
+    return std::optional(cash::voucherTransactionCopyWith(opening, {.totalAmount = payMode.openingBalance.value_or(0.0),
                                                       .updatedBy = author.userId,
-                                                      .updatedAt = payMode.updatedAt.value_or(0)});
+                                                      .updatedAt = payMode.updatedAt.value_or(0)}));
 }
 
 uikit::ValidationResult payModeNameValidator(const QString& text, PayModeKind kind, const QStringList& names,
@@ -155,15 +158,11 @@ void PayModeEntryCubit::setHasOpeningBalance(bool on) {
 std::optional<QString> PayModeEntryCubit::duplicateName(const QString& name, const std::optional<QString>& except,
                                                         const QString& readFailure) {
     if (state().kind != PayModeKind::cash) return std::nullopt;
-    try {
-        for (const PayMode& p : repository_.readPayModes()) {
-            if (except && p.id == *except) continue;
-            if (lower(p.name) == lower(name)) return name + kPayModeExistsSuffix;
-        }
-    } catch (...) {
-        log().severe(QStringLiteral("[Exception] read PayModes: ") +
-                     core::describeException(std::current_exception()).text);
-        return readFailure;
+    const auto stored = repository_.readPayModes();
+    if (!stored) return readFailure;
+    for (const PayMode& p : stored.value()) {
+        if (except && p.id == *except) continue;
+        if (lower(p.name) == lower(name)) return name + kPayModeExistsSuffix;
     }
     return std::nullopt;
 }
@@ -179,19 +178,17 @@ void PayModeEntryCubit::addPayMode(const PayModeFormInput& input) {
         f.message = message;
         emitState(f);
     };
-    if (auto duplicate = duplicateName(input.name, std::nullopt, kInsertPayModeFailed)) return fail(*duplicate);
+    if (auto duplicate = duplicateName(input.name, std::nullopt, uikit::tr2(kInsertPayModeFailed)))
+        return fail(*duplicate);
     const PayMode payMode =
         buildPayModeFromForm(input, std::nullopt, state().kind, state().hasOpeningBalance, author_, uikit::nowEpochMillis());
     std::optional<cash::VoucherTransaction> opening;
-    try {
-        if (payMode.openingBalance.value_or(0.0) > 0)
-            opening = buildOpeningTransaction(transactions_, payMode, std::nullopt, author_);
-    } catch (...) {
-        log().severe(QStringLiteral("[Exception] insertPayMode: ") +
-                     core::describeException(std::current_exception()).text);
-        return fail(kInsertPayModeFailed);
+    if (payMode.openingBalance.value_or(0.0) > 0) {
+        auto built = buildOpeningTransaction(transactions_, payMode, std::nullopt, author_);
+        if (!built) return fail(uikit::tr2(kInsertPayModeFailed));
+        opening = built.value();
     }
-    if (auto failure = repository_.insertPayMode(opening, payMode)) return fail(*failure);
+    if (auto failure = repository_.insertPayMode(opening, payMode).failureOrNone()) return fail(*failure);
     PayModeEntryState done = state();
     done.status = PayModeEntryStatus::success;
     done.message = kPayModeAdded;
@@ -209,27 +206,28 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
         f.message = message;
         emitState(f);
     };
-    if (auto duplicate = duplicateName(input.name, edited.id, kUpdatePayModeFailed)) return fail(*duplicate);
+    if (auto duplicate = duplicateName(input.name, edited.id, uikit::tr2(kUpdatePayModeFailed))) return fail(*duplicate);
     const PayMode payMode =
         buildPayModeFromForm(input, edited, state().kind, state().hasOpeningBalance, author_, uikit::nowEpochMillis());
     const bool hasOpening = payMode.openingBalance.value_or(0.0) > 0;
     std::optional<QString> deleteId;
     std::optional<cash::VoucherTransaction> insert, update;
-    try {
-        const std::vector<cash::VoucherTransaction> stored = transactions_.readTransactionsByReference(payMode.id);
-        if (stored.empty()) {
-            if (hasOpening) insert = buildOpeningTransaction(transactions_, payMode, std::nullopt, author_);
-        } else if (hasOpening) {
-            update = buildOpeningTransaction(transactions_, payMode, stored.front(), author_);
-        } else {
-            deleteId = stored.front().id;
+    // Each read logs its own failure; the screen shows the update's failure text.
+    const auto read = transactions_.readTransactionsByReference(payMode.id);
+    if (!read) return fail(uikit::tr2(kUpdatePayModeFailed));
+    const std::vector<cash::VoucherTransaction>& stored = read.value();
+    if (stored.empty() || hasOpening) {
+        if (hasOpening) {
+            auto built = buildOpeningTransaction(transactions_, payMode,
+                                                 stored.empty() ? std::nullopt : std::optional(stored.front()), author_);
+            if (!built) return fail(uikit::tr2(kUpdatePayModeFailed));
+            (stored.empty() ? insert : update) = built.value();
         }
-    } catch (...) {
-        log().severe(QStringLiteral("[Exception] update PayMode: ") +
-                     core::describeException(std::current_exception()).text);
-        return fail(kUpdatePayModeFailed);
+    } else {
+        deleteId = stored.front().id;
     }
-    if (auto failure = repository_.updatePayMode(deleteId, insert, update, payMode)) return fail(*failure);
+    if (auto failure = repository_.updatePayMode(deleteId, insert, update, payMode).failureOrNone())
+        return fail(*failure);
     PayModeEntryState done = state();
     done.status = PayModeEntryStatus::success;
     done.message = kPayModeUpdated;
@@ -277,14 +275,13 @@ void PayModeListCubit::removePayMode(const PayMode& payMode) {
     s.status = PayModeListStatus::loading;
     emitState(s);
     std::optional<QString> failure;
-    try {
+    const auto stored = transactions_.readTransactionsByReference(payMode.id);
+    if (!stored) {
+        failure = uikit::tr2(kDeletePayModeFailed);
+    } else {
         QStringList ids;
-        for (const cash::VoucherTransaction& t : transactions_.readTransactionsByReference(payMode.id)) ids << t.id;
-        failure = repository_.deletePayMode(payMode.id, ids);
-    } catch (...) {
-        log().severe(QStringLiteral("[Exception] delete PayMode: ") +
-                     core::describeException(std::current_exception()).text);
-        failure = kDeletePayModeFailed;
+        for (const cash::VoucherTransaction& t : stored.value()) ids << t.id;
+        failure = repository_.deletePayMode(payMode.id, ids).failureOrNone();
     }
     PayModeListState done = state();
     done.status = failure ? PayModeListStatus::failure : PayModeListStatus::success;
@@ -342,14 +339,11 @@ std::vector<PayModeLedgerEntry> filterPayModeLedger(const std::vector<PayModeLed
 PayModeDetailsCubit::PayModeDetailsCubit(const PayModeRepository& repository, PayMode payMode, QObject* parent)
     : core::Cubit<PayModeDetailsState>(PayModeDetailsState{}, parent), repository_(repository),
       payMode_(std::move(payMode)) {
-    try {
+    // A failed read (logged by the repository) leaves the summary at 0.
+    if (const auto balance = repository_.payModeBalance(payMode_.id)) {
         PayModeDetailsState s = state();
-        s.balance = repository_.payModeBalance(payMode_.id);
+        s.balance = balance.value();
         emitState(s);
-    } catch (...) {
-        // The summary then shows 0.
-        log().severe(QStringLiteral("[Exception] payModeBalance: ") +
-                     core::describeException(std::current_exception()).text);
     }
     loadPayModeLedger(state().range, OptionKey::all, QString());
 }

@@ -62,8 +62,8 @@ struct PayModeAuthor {
 PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<PayMode>& edited,
                              PayModeKind kind, bool hasOpeningBalance, const PayModeAuthor& author, qint64 now);
 // The "bank_opening" transaction of the pay mode, built new or from the existing one; nothing
-// when no such transaction type exists. Throws on a database error.
-std::optional<cash::VoucherTransaction> buildOpeningTransaction(const cash::TransactionRepository& transactions,
+// when no such transaction type exists; the read's failure when the type could not be read.
+database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpeningTransaction(const cash::TransactionRepository& transactions,
                                                                 const PayMode& payMode,
                                                                 const std::optional<cash::VoucherTransaction>& existing,
                                                                 const PayModeAuthor& author);

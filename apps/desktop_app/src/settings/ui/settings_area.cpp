@@ -52,7 +52,7 @@ void registerSettingsArea(core::AreaRegistry& registry, const core::AppServices&
         };
         sources.updateBusinessProfile = [p](const accounts::Business& business,
                                             std::function<void(std::optional<QString>)> done) {
-            done(p->get<accounts::BusinessRepository>().updateBusinessProfile(business));
+            done(p->get<accounts::BusinessRepository>().updateBusinessProfile(business).failureOrNone());
         };
         return sources;
     });

@@ -170,7 +170,7 @@ TEST_F(Attachments, TheChangeTable) {
 TEST_F(Attachments, AFailedReplacementKeepsTheOldPicture) {
     const auto added = repo->storeAttachmentChange("", source("p.jpg", "\xFF\xD8\xFF")).result();
     const auto r = repo->storeAttachmentChange(added.id, dir.path() + "/missing.jpg").result();
-    EXPECT_EQ(r, (AttachmentChangeResult{FileRepository::kUpdateFailure, added.id}));
+    EXPECT_EQ(r, (AttachmentChangeResult{uikit::tr2(FileRepository::kUpdateFailure), added.id}));
     EXPECT_TRUE(QFile::exists(folder + "/" + added.id + ".jpg"));
     EXPECT_EQ(row(added.id)->state, AttachmentQueueState::queuedUpload);
     EXPECT_EQ(rows(), 1);
