@@ -6,6 +6,8 @@
 #include "database/generated/schema_tables.h"
 #include "database/schema/schema_model.h"
 
+#include "testing/event_loop.h"
+
 #include <QDir>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -261,6 +263,136 @@ TEST_F(ProductRepositoryTest, DeleteIsRefusedWhileVoucherLinesNameTheProductAndT
                               "variant_attribute_values", "transaction", "transaction_detail"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)), 0) << table;
     expectForeignKeysHold();
+}
+
+// Waits for the first emission of a watch and answers it.
+template <typename Item, typename Start>
+QList<Item> firstEmission(Start start) {
+    std::optional<QList<Item>> got;
+    QString error;
+    auto subscription = start([&](const QList<Item>& items) { got = items; }, [&](const QString& e) { error = e; });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return got.has_value() || !error.isEmpty(); })) << "no emission";
+    EXPECT_EQ(error, QString());
+    return got.value_or(QList<Item>());
+}
+
+QStringList idsOf(const QList<Product>& products) {
+    QStringList ids;
+    for (const Product& p : products) ids << p.id;
+    return ids;
+}
+QStringList idsOf(const QList<ProductPickItem>& items) {
+    QStringList ids;
+    for (const ProductPickItem& i : items) ids << i.id;
+    return ids;
+}
+
+TEST_F(ProductRepositoryTest, SearchFindsThroughNameBarcodeBrandGenericNameBatchAndSerialOncePerProduct) {
+    // Server rows first: a download waits while local changes are queued.
+    download("businesses", "biz-2", {{"business_name", "Other"}, {"business_phone", "1"}, {"business_address", "x"},
+                                     {"business_type_id", "type-1"}});
+    Product branded = product("p-brand", 100, "Soap");
+    branded.brandId = "brand-1";
+    Product generic = product("p-generic", 200, "Tablet");
+    generic.genericNameId = "gen-1";
+    ASSERT_TRUE(repository->insertProduct({.product = branded}).ok());
+    ASSERT_TRUE(repository->insertProduct({.product = generic}).ok());
+    ASSERT_TRUE(repository
+                    ->insertProduct({.product = product("p-batch", 300, "Oil"),
+                                     .openingBatches = {batch("o1", "p-batch", QString("LOT-77"), 2)}})
+                    .ok());
+    ASSERT_TRUE(repository
+                    ->insertProduct({.product = product("p-serial", 400, "Phone"),
+                                     .serials = {serial("s1", "p-serial", "IMEI-1"), serial("s2", "p-serial", "IMEI-2")}})
+                    .ok());
+    // Another business's product never shows.
+    Product foreign = product("p-other", 500, "Soap");
+    foreign.businessId = "biz-2";
+    ASSERT_TRUE(repository->insertProduct({.product = foreign}).ok());
+
+    auto search = [&](const QString& text, int limit = 100, int offset = 0) {
+        return idsOf(firstEmission<Product>([&](auto onData, auto onError) {
+            return repository->watchProductSearch(kBusiness, text, limit, offset, onData, onError);
+        }));
+    };
+    struct Case {
+        QString text;
+        QStringList expected;
+    } cases[] = {
+        {"soap", {"p-brand"}},          {"acme", {"p-brand"}},     {"paracet", {"p-generic"}},
+        {"LOT-7", {"p-batch"}},         {"IMEI", {"p-serial"}},    {"p-batch-bc", {"p-batch"}},
+        {"   ", {"p-serial", "p-batch", "p-generic", "p-brand"}}, {"nothing", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(search(c.text), c.expected) << c.text.toStdString();
+    EXPECT_EQ(search("", 2, 1), (QStringList{"p-batch", "p-generic"})) << "pages newest first";
+}
+
+TEST_F(ProductRepositoryTest, PickerFiltersByBrandCategoryAndTextNewestFirst) {
+    download("product_categories", "cat-2",
+             {{"name", "Care"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", kUser}, {"created_at", 1}});
+    Product soap = product("p1", 100, "Soap");
+    soap.brandId = "brand-1";
+    Product shampoo = product("p2", 200, "Shampoo");
+    shampoo.categoryId = "cat-2";
+    Product rice = product("p3", 300, "Rice");
+    for (const Product& p : {soap, shampoo, rice}) ASSERT_TRUE(repository->insertProduct({.product = p}).ok());
+    // A synced row without strength must not fail the picker.
+    ASSERT_EQ(count("SELECT COUNT(*) FROM products WHERE strength = ''"), 3);
+    client->customStatement("UPDATE products SET strength = NULL WHERE id = 'p3'");
+
+    auto pick = [&](const ProductPickerFilter& filter) {
+        return firstEmission<ProductPickItem>([&](auto onData, auto onError) {
+            return repository->watchProductsForPicker(kBusiness, filter, onData, onError);
+        });
+    };
+    const QList<ProductPickItem> all = pick({});
+    EXPECT_EQ(idsOf(all), (QStringList{"p3", "p2", "p1"}));
+    EXPECT_EQ(all.front().strength, "");
+    EXPECT_EQ(all.at(1).categoryName, "Care");
+    EXPECT_EQ(idsOf(pick({.brandId = QString("brand-1")})), QStringList{"p1"});
+    EXPECT_EQ(idsOf(pick({.categoryId = QString("cat-2")})), QStringList{"p2"});
+    EXPECT_EQ(idsOf(pick({.search = QString("S")})), (QStringList{"p2", "p1"}));
+    EXPECT_EQ(idsOf(pick({.search = QString()})), (QStringList{"p3", "p2", "p1"})) << "an empty text matches all";
+}
+
+TEST_F(ProductRepositoryTest, ASerialIsSoldWhileItsSalesOutnumberItsReturns) {
+    int n = 0;
+    auto sell = [&](const QString& serialNo, qint64 date) {
+        const QString sale = QStringLiteral("sale-%1").arg(++n);
+        download("sales", sale, {{"invoice_no", "INV-" + QString::number(n)}, {"invoice_date", date},
+                                 {"business_id", kBusiness}});
+        download("sale_details", sale + "-d", {{"sale_id", sale}, {"product_id", "p1"}, {"quantity", 1}});
+        download("sale_product_serial", sale + "-s", {{"sale_id", sale}, {"product_id", "p1"}, {"serial_no", serialNo}});
+    };
+    auto giveBack = [&](const QString& serialNo) {
+        const QString ret = QStringLiteral("ret-%1").arg(++n);
+        download("sale_returns", ret, {{"return_no", "R-" + QString::number(n)}, {"return_date", 50}});
+        download("sale_return_details", ret + "-d", {{"sale_return_id", ret}, {"product_id", "p1"}});
+        download("sale_return_product_serial", ret + "-s",
+                 {{"sale_return_id", ret}, {"product_id", "p1"}, {"serial_no", serialNo}});
+    };
+    sell("SN-A", 10);
+    sell("SN-A", 30);
+    giveBack("SN-A");
+    sell("SN-B", 20);
+    giveBack("SN-B");
+    // Local writes after the server's rows: a download waits while local changes are queued.
+    ASSERT_TRUE(repository
+                    ->insertProduct({.product = product("p1", 100, "Phone"),
+                                     .serials = {serial("s1", "p1", "SN-A"), serial("s2", "p1", "SN-B")}})
+                    .ok());
+    ASSERT_TRUE(repository->productDeleteValidation("p1").ok());
+    EXPECT_FALSE(repository->productDeleteValidation("p1").value()) << "no voucher line names it";
+
+    EXPECT_TRUE(repository->checkProductSerialHistory("SN-A").value()) << "sold twice, returned once";
+    EXPECT_FALSE(repository->checkProductSerialHistory("SN-B").value()) << "sold once, returned once";
+    EXPECT_FALSE(repository->checkProductSerialHistory("NO-SUCH").value());
+    const auto history = repository->readSerialHistory("SN-A");
+    ASSERT_TRUE(history.ok() && history.value());
+    EXPECT_EQ(history.value()->productName, QString("Phone"));
+    EXPECT_EQ(history.value()->invoiceNo, QString("INV-2")) << "the newest sale";
+    EXPECT_EQ(history.value()->returnInvoiceNo, QString("R-3"));
+    EXPECT_FALSE(history.value()->purchaseId.has_value()) << "an opening serial";
 }
 
 }  // namespace

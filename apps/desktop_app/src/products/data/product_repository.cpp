@@ -80,21 +80,26 @@ QString ProductRepository::productsWithRelationsSelect() {
 }
 
 QString ProductRepository::productSearchQuery(bool byCategory, bool byBrand, bool byText) {
+    // Brand and generic name are one row each; batches and serials are tested with EXISTS, so a
+    // product comes once without DISTINCT and the scan in creation order stops at the page's end.
     QString sql = QStringLiteral(
-        "SELECT DISTINCT \"products\".\"id\", \"products\".\"created_at\" FROM \"products\" "
+        "SELECT \"products\".\"id\", \"products\".\"created_at\" FROM \"products\" "
         "LEFT OUTER JOIN \"product_brands\" ON \"product_brands\".\"id\" = \"products\".\"brand_id\" "
         "LEFT OUTER JOIN \"product_generic_names\" ON \"product_generic_names\".\"id\" = \"products\".\"generic_name_id\" "
-        "LEFT OUTER JOIN \"product_serial\" ON \"product_serial\".\"product_id\" = \"products\".\"id\" "
-        "LEFT OUTER JOIN \"product_opening_entry\" ON \"product_opening_entry\".\"product_id\" = \"products\".\"id\" "
         "WHERE ");
-    sql += kProductOfBusiness;
+    // "+" keeps the business index out: nearly every product is the business's, and walking the
+    // creation-time index lets the scan stop once the page is full instead of sorting them all.
+    sql += QStringLiteral("+") + kProductOfBusiness;
     if (byCategory) sql += QStringLiteral(" AND \"products\".\"category_id\" = ?");
     if (byBrand) sql += QStringLiteral(" AND \"products\".\"brand_id\" = ?");
     if (byText) {
         sql += QStringLiteral(
             " AND (\"products\".\"name\" LIKE ? OR \"products\".\"barcode\" LIKE ? OR \"product_brands\".\"name\" LIKE ? "
-            "OR \"product_generic_names\".\"name\" LIKE ? OR \"product_opening_entry\".\"batch_no\" LIKE ? "
-            "OR \"product_serial\".\"serial_no\" LIKE ?)");
+            "OR \"product_generic_names\".\"name\" LIKE ? "
+            "OR EXISTS (SELECT 1 FROM \"product_opening_entry\" WHERE \"product_opening_entry\".\"product_id\" = "
+            "\"products\".\"id\" AND \"product_opening_entry\".\"batch_no\" LIKE ?) "
+            "OR EXISTS (SELECT 1 FROM \"product_serial\" WHERE \"product_serial\".\"product_id\" = \"products\".\"id\" "
+            "AND \"product_serial\".\"serial_no\" LIKE ?))");
     }
     sql += QStringLiteral(" ORDER BY \"products\".\"created_at\" DESC LIMIT ? OFFSET ?");
     return sql;

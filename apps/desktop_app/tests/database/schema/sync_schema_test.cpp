@@ -104,7 +104,7 @@ TEST(SyncSchema, IndexesAreSingleAscendingColumnsOfTheirTable)
             ++count;
         }
     }
-    EXPECT_EQ(count, 193);
+    EXPECT_EQ(count, 196);
     const SyncTable* ledger = findSyncTable("transaction");
     ASSERT_EQ(ledger->indexes.size(), 7u);
     EXPECT_STREQ(ledger->indexes[2].name, "parties_customer_id");
