@@ -265,6 +265,16 @@ TEST_F(ProductRepositoryTest, DeleteIsRefusedWhileVoucherLinesNameTheProductAndT
     expectForeignKeysHold();
 }
 
+TEST_F(ProductRepositoryTest, ADeleteCheckThatCannotRunRefusesTheDelete) {
+    ASSERT_TRUE(repository->insertProduct({.product = product("p1", 100)}).ok());
+    // The voucher lines cannot be read: nobody can tell whether a voucher names the product.
+    client->customStatement("ALTER TABLE transaction_detail RENAME TO transaction_detail_gone");
+    const auto result = repository->deleteProduct("p1");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.failureText(), "Couldn't Delete Product!");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products"), 1);
+}
+
 // Waits for the first emission of a watch and answers it.
 template <typename Item, typename Start>
 QList<Item> firstEmission(Start start) {
