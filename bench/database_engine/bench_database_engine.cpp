@@ -5,6 +5,8 @@
 // of the 100,000-row download apply.
 #include "database/engine/app_database.h"
 
+#include "../common/bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -22,15 +24,10 @@ using namespace database::engine;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
+using bench::kBusiness;
+using bench::median;
+using bench::uuid;
 
-QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 // Rows arrive as the sync service sends them: one checkpoint of one bucket, data lines of 1,000
 // ops, the extension's sync client applying them on a write connection of its own. Answers the
@@ -127,10 +124,9 @@ QString plainInsertSql(const QString& table, const RowValues& values) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase fixture;
+    auto& db = fixture.db;
+    DatabaseClient& client = fixture.client;
 
     qint64 nextOpId = 1;
     std::printf("downloading 100,000 products...\n");
@@ -153,7 +149,7 @@ int main(int argc, char** argv) {
         }, nextOpId);
 
     // The plain side: the same typed tables in a file of their own, without triggers or queue.
-    auto plainDb = Connection::open(dir.filePath("plain.db"), kKey, ConnectionRole::Writer);
+    auto plainDb = Connection::open(fixture.dir.filePath("plain.db"), bench::kKey, ConnectionRole::Writer);
     for (const QString& statement : schemaStatements(appEngineSchema())) plainDb->exec(statement);
 
     constexpr int kRuns = 200;

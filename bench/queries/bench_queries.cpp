@@ -6,6 +6,8 @@
 #include "database/engine/app_database.h"
 #include "settings/data/pay_mode_repository.h"
 
+#include "../common/bench_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -22,18 +24,13 @@ using namespace database::engine;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
+using bench::kBusiness;
+using bench::median;
+using bench::uuid;
 constexpr qint64 kDay = 86'400'000;
 constexpr qint64 kFirstDay = 1'700'000'000'000;  // the history runs over three years from here
 constexpr int kDays = 3 * 365;
 
-QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 double timeMs(const std::function<void()>& fn) {
     QElapsedTimer timer;
@@ -97,10 +94,9 @@ void printRow(const char* measure, double value, const char* budget, std::option
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase fixture;
+    auto& db = fixture.db;
+    DatabaseClient& client = fixture.client;
     auto* random = QRandomGenerator::global();
 
     std::printf("filling 100,000 products...\n");

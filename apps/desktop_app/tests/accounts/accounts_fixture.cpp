@@ -42,30 +42,21 @@ void FakeSync::writeUserRowFromServer() {
 
 void AccountsWorld::SetUp() {
     ASSERT_TRUE(dir.isValid());
-    standin::ServerOptions o;
-    o.apiPort = 0;
-    o.syncPort = 0;
-    o.dataFile = dir.filePath("server.db").toStdString();
-    o.signingKey = "accounts-test-signing-key";
-    o.signingKeyIsDefault = false;
-    o.otpSink = [this](const std::string& phone, int code) {
-        std::lock_guard lock(codesMutex);
-        codes[phone] = code;
-    };
-    server = std::make_unique<standin::StandInServer>(o);
-    server->start();
-    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(server->apiPort());
+    launcher = std::make_unique<testing_support::StandInLauncher>(
+        dir.filePath("server.db"), [](standin::ServerOptions& o) { o.signingKey = "accounts-test-signing-key"; });
+    server = &launcher->server();
+    const QString origin = launcher->apiBase();
 
     store = std::make_shared<MemoryStore>();
-    storage = std::make_unique<core::StorageClient>(store, kDbKey, QStringLiteral("install-accounts"),
-                                                    QMap<QString, std::shared_ptr<core::StorageCacheEntry>>{});
+    storage = testing_support::makeStorage(
+        store, {.databaseKey = kDbKey, .installationId = QStringLiteral("install-accounts"), .readStartupKeys = false});
     api = std::make_unique<core::ApiClient>(core::ApiEndpoints{origin, origin});
     auto online = online_;
     connectivity = std::make_unique<core::ConnectivityService>(
         [online] { return QtFuture::makeReadyFuture(online->load()); }, std::chrono::milliseconds(600000));
-    syncDb = database::engine::SyncDatabase::open(dir.filePath("local.db"), kDbKey, database::engine::appEngineSchema(),
-                                                 database::engine::SyncDatabaseOptions{1});
-    db = std::make_unique<database::engine::DatabaseClient>(syncDb, database::engine::appOrmMigration());
+    local = std::make_unique<testing_support::TempAppDatabase>(kDbKey, QStringLiteral("local.db"));
+    syncDb = local->db;
+    db = local->client.get();
     tokens = std::make_unique<core::SessionTokenRepository>(*api, *storage, *connectivity);
     sync = std::make_unique<FakeSync>(*db, *tokens, server->backend());
     auth = std::make_unique<accounts::AuthService>(*api, *storage, *connectivity, *sync);
@@ -82,18 +73,14 @@ void AccountsWorld::TearDown() {
     auth.reset();
     sync.reset();
     tokens.reset();
-    db.reset();
+    db = nullptr;
     syncDb.reset();
-    if (server) server->stop();
-    server.reset();
+    local.reset();
+    server = nullptr;
+    launcher.reset();
 }
 
-int AccountsWorld::lastCodeFor(const QString& phone) {
-    std::lock_guard lock(codesMutex);
-    for (const auto& [key, code] : codes)
-        if (QString::fromStdString(key).endsWith(phone)) return code;
-    return -1;
-}
+int AccountsWorld::lastCodeFor(const QString& phone) { return launcher->lastCodeFor(phone).value_or(-1); }
 
 void AccountsWorld::signUpUser(const QString& phone, const QString& name, const QString& pin) {
     ASSERT_FALSE(await(auth->sendOtp(phone, "Brivano", accounts::OtpType::signUp)).has_value());

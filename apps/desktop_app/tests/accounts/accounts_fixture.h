@@ -16,7 +16,10 @@
 #include "core/tokens/session_token_repository.h"
 #include "database/engine/app_database.h"
 #include "database/engine/sync_database.h"
+#include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/memory_store.h"
+#include "testing/stand_in_launcher.h"
 
 #include "http_server.h"
 
@@ -35,25 +38,7 @@ namespace accounts_test {
 
 inline const QString kDbKey = QStringLiteral("QWNjb3VudHMtdGVzdHMta2V5LW9mLXRoZS1kYXRhYmFzZT0=");
 
-class MemoryStore : public core::PlatformStore {
-public:
-    std::optional<QString> read(const QString& key) override {
-        std::lock_guard lock(mutex_);
-        return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
-    }
-    void write(const QString& key, const QString& value) override {
-        std::lock_guard lock(mutex_);
-        values.insert(key, value);
-    }
-    void remove(const QString& key) override {
-        std::lock_guard lock(mutex_);
-        values.remove(key);
-    }
-    QMap<QString, QString> values;
-
-private:
-    std::mutex mutex_;
-};
+using testing_support::MemoryStore;
 
 struct LogCapture {
     LogCapture() {
@@ -193,14 +178,16 @@ protected:
     void setOnline(bool online) { online_->store(online); }
 
     QTemporaryDir dir;
-    std::unique_ptr<standin::StandInServer> server;
+    std::unique_ptr<testing_support::StandInLauncher> launcher;
+    standin::StandInServer* server = nullptr;
     std::shared_ptr<std::atomic<bool>> online_ = std::make_shared<std::atomic<bool>>(true);
     std::shared_ptr<MemoryStore> store;
     std::unique_ptr<core::StorageClient> storage;
     std::unique_ptr<core::ApiClient> api;
     std::unique_ptr<core::ConnectivityService> connectivity;
+    std::unique_ptr<testing_support::TempAppDatabase> local;
     std::shared_ptr<database::engine::SyncDatabase> syncDb;
-    std::unique_ptr<database::engine::DatabaseClient> db;
+    database::engine::DatabaseClient* db = nullptr;
     std::unique_ptr<core::SessionTokenRepository> tokens;
     std::unique_ptr<FakeSync> sync;
     std::unique_ptr<accounts::AuthService> auth;
@@ -208,8 +195,6 @@ protected:
     std::unique_ptr<accounts::BusinessRepository> businesses;
     std::unique_ptr<accounts::BusinessTypeRepository> businessTypes;
     FakeSession session;
-    std::mutex codesMutex;
-    std::map<std::string, int> codes;
 };
 
 }  // namespace accounts_test

@@ -1,14 +1,12 @@
 #pragma once
-// A temporary encrypted database opened through the engine, and small builders of ledger rows.
+// The shared temporary database, and small builders of ledger rows.
 #include "cash/data/transaction_repository.h"
 #include "cash/data/voucher_ledger.h"
 
 #include "database/engine/app_database.h"
-#include "database/engine/sync_database.h"
+#include "testing/app_database.h"
 
-#include <QDir>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +17,6 @@ namespace ledger_test {
 using database::engine::DatabaseClient;
 using database::engine::SyncDatabase;
 
-inline const QString kKey = QStringLiteral("c3M2dGVzdC1rZXktZm9yLWxlZGdlci10ZXN0cy0xMjM=");
 inline const QString kBusiness = QStringLiteral("b-1");
 inline const QString kUser = QStringLiteral("u-1");
 
@@ -56,13 +53,7 @@ inline cash::TransactionDetailLine line(const QString& id, const QString& transa
 
 class LedgerDatabaseTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        db = SyncDatabase::open(QDir(dir.path()).filePath("powersync.db"), kKey,
-                                database::engine::appEngineSchema(), database::engine::SyncDatabaseOptions{1});
-        client = std::make_unique<DatabaseClient>(db, database::engine::appOrmMigration());
-        repository = std::make_unique<cash::TransactionRepository>(*client);
-    }
+    void SetUp() override { repository = std::make_unique<cash::TransactionRepository>(*client); }
 
     // Type rows arrive from the server: applied as a download, they queue nothing.
     void insertType(const QString& id, const QString& contentKey, bool isCredit, bool isStockChange = false) {
@@ -70,7 +61,7 @@ protected:
                          {"content_key", contentKey},
                          {"is_credit", isCredit ? 1 : 0},
                          {"is_stock_change", isStockChange ? 1 : 0}};
-        ASSERT_TRUE(db->applyServerChanges({{database::engine::ServerOp::Kind::Put, "transaction_type", id, data}}));
+        database.download("transaction_type", id, data);
     }
 
     // Writes the money row and its lines in one batch, as a voucher's save does.
@@ -85,13 +76,11 @@ protected:
         });
     }
 
-    int count(const QString& table) {
-        return client->select(QStringLiteral("SELECT count(*) AS n FROM \"%1\"").arg(table)).value(0, "n").toInt();
-    }
+    int count(const QString& table) { return database.count(table); }
 
-    QTemporaryDir dir;
-    std::shared_ptr<SyncDatabase> db;
-    std::unique_ptr<DatabaseClient> client;
+    testing_support::TempAppDatabase database;
+    std::shared_ptr<SyncDatabase>& db = database.db;
+    std::unique_ptr<DatabaseClient>& client = database.client;
     std::unique_ptr<cash::TransactionRepository> repository;
 };
 

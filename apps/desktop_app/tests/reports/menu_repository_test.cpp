@@ -1,14 +1,11 @@
 #include "reports/data/menu_repository.h"
 
-#include "database/engine/app_database.h"
-#include "database/engine/sync_database.h"
-
+#include "database/generated/rows.h"
+#include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/row_builders.h"
 
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QTemporaryDir>
 
 using namespace database::engine;
 using namespace reports;
@@ -18,11 +15,11 @@ namespace {
 class MenuRepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = SyncDatabase::open(QDir(dir.path()).filePath("powersync.db"), "k3y-for-menu-tests-0123456789abcdefghijkl=",
-                                appEngineSchema(), SyncDatabaseOptions{1});
-        client = std::make_unique<DatabaseClient>(db, appOrmMigration());
         // Two roles' permissions are in the database; the user holds "staff" in b-1.
-        sql("INSERT INTO user_business (id, business_id, user_id, role_id) VALUES ('ub1', 'b-1', 'u-1', 'staff')");
+        testing_support::seedRows(*client, database::UserBusinessTableData({.id = QStringLiteral("ub1"),
+                                                                            .businessId = QStringLiteral("b-1"),
+                                                                            .userId = QStringLiteral("u-1"),
+                                                                            .roleId = QStringLiteral("staff")}));
         group("g-sales", "Sales", "sales_group", 2);
         group("g-one", "Stock", "stock_group", 1);
         group("g-rep", "Reports", "transaction_reports", 3);
@@ -40,20 +37,33 @@ protected:
         perm("p6", "m-owner-only", "owner", true, true);
     }
 
-    void sql(const QString& statement, const QVariantList& params = {}) { client->customStatement(statement, params); }
+    void sql(const QString& statement, const QVariantList& params = {}) { database.sql(statement, params); }
     void group(const QString& id, const QString& name, const QString& key, int serial) {
-        sql("INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES (?, ?, ?, ?)", {id, name, key, serial});
+        testing_support::seedRows(*client,
+                                  database::MenuGroupTableData({.id = id, .name = name, .key = key, .serialNo = serial}));
     }
     void menu(const QString& id, const QString& name, const QString& key, const QString& route, const QString& groupId,
               int serial, const QString& parent = {}, bool isMenu = true) {
-        sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
-            "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)",
-            {id, name, key, isMenu ? 1 : 0, route, parent.isEmpty() ? QVariant() : QVariant(parent), groupId, serial});
+        testing_support::seedRows(
+            *client, database::MenuTableData({.id = id,
+                                              .name = name,
+                                              .key = key,
+                                              .isMenu = isMenu,
+                                              .route = route,
+                                              .isParent = false,
+                                              .parentId = parent.isEmpty() ? std::nullopt : std::optional(parent),
+                                              .groupId = groupId,
+                                              .serialNo = serial}));
     }
     void perm(const QString& id, const QString& menuId, const QString& role, bool read, bool write) {
-        sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
-            "VALUES (?, 'perm', ?, ?, 0, 0, ?, ?)",
-            {id, read ? 1 : 0, write ? 1 : 0, role, menuId});
+        testing_support::seedRows(*client, database::MenuPermissionTableData({.id = id,
+                                                                              .name = QStringLiteral("perm"),
+                                                                              .isRead = read,
+                                                                              .isWrite = write,
+                                                                              .isDelete = false,
+                                                                              .isPrint = false,
+                                                                              .roleId = role,
+                                                                              .menuId = menuId}));
     }
 
     QList<ReportMenuGroup> firstDelivery(const MenuViewer& viewer, const std::optional<QString>& parent = {}) {
@@ -64,9 +74,8 @@ protected:
         return got.value_or(QList<ReportMenuGroup>{});
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<SyncDatabase> db;
-    std::unique_ptr<DatabaseClient> client;
+    testing_support::TempAppDatabase database;
+    std::unique_ptr<DatabaseClient>& client = database.client;
 };
 
 QStringList keysOf(const QList<ReportMenuGroup>& groups) {

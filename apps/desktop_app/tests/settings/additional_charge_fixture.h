@@ -1,11 +1,11 @@
 #pragma once
-// A temporary encrypted database for the additional charge tests, with a few charges.
-#include "database/engine/app_database.h"
-#include "database/engine/sync_database.h"
+// The shared temporary database for the additional charge tests, with builders of charges.
+#include "database/generated/rows.h"
 #include "settings/data/additional_charge_repository.h"
+#include "testing/app_database.h"
+#include "testing/row_builders.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
@@ -20,32 +20,48 @@ struct Flags {
     bool percentage = false, global = false;
 };
 
-class ChargeDatabase {
+class ChargeDatabase : public testing_support::TempAppDatabase {
 public:
-    ChargeDatabase() {
-        db = database::engine::SyncDatabase::open(QDir(dir.path()).filePath("powersync.db"),
-                                                  "k3y-for-charge-tests-0123456789abcdefghijkl=",
-                                                  database::engine::appEngineSchema(),
-                                                  database::engine::SyncDatabaseOptions{1});
-        client = std::make_unique<database::engine::DatabaseClient>(db, database::engine::appOrmMigration());
-        repository = std::make_unique<settings::AdditionalChargeRepository>(*client);
-    }
-    void sql(const QString& statement, const QVariantList& params = {}) { client->customStatement(statement, params); }
+    ChargeDatabase() : repository(std::make_unique<settings::AdditionalChargeRepository>(*client)) {}
 
     void charge(const QString& id, const QString& name, Flags f = Flags{}) {
-        sql("INSERT INTO mst_tbl_additional_charges (id, is_global, business_id, created_by, created_at, name, "
-            "content_key, is_percentage, is_enabled, is_purchase_enabled, is_purchase_return_enabled, is_sale_enabled, "
-            "is_sale_return_enabled) VALUES (?, ?, ?, 'u-0', 1000, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id, f.global ? 1 : 0, f.global ? QVariant() : QVariant("b-1"), name, QString("key_") + id,
-             f.percentage ? 1 : 0, f.enabled ? 1 : 0, f.purchase ? 1 : 0, f.purchaseReturn ? 1 : 0, f.sale ? 1 : 0,
-             f.saleReturn ? 1 : 0});
+        testing_support::seedRows(
+            *client, database::AdditionalChargeTableData(
+                         {.id = id,
+                          .isGlobal = f.global,
+                          .businessId = f.global ? std::nullopt : std::optional<QString>(QStringLiteral("b-1")),
+                          .createdBy = QStringLiteral("u-0"),
+                          .createdAt = 1000,
+                          .name = name,
+                          .key = QStringLiteral("key_") + id,
+                          .isPercentage = f.percentage,
+                          .isEnabled = f.enabled,
+                          .isPurchaseEnabled = f.purchase,
+                          .isPurchaseReturnEnabled = f.purchaseReturn,
+                          .isSaleEnabled = f.sale,
+                          .isSaleReturnEnabled = f.saleReturn}));
     }
-    // One charge line of a voucher that names the charge.
+    // One charge line of a voucher of the table's kind that names the charge.
     void chargeLine(const QString& table, const QString& voucherColumn, const QString& chargeId) {
-        sql(QString("INSERT INTO %1 (id, created_by, created_at, business_id, amount, additional_charge_id, %2) "
-                    "VALUES (?, 'u-0', 1000, 'b-1', 50, ?, 'v-1')")
-                .arg(table, voucherColumn),
-            {table + "-line", chargeId});
+        const QString id = table + "-line";
+        if (table == "sale_additional_charges")
+            testing_support::seedRows(*client, database::SaleAdditionalChargeTableData({.id = id, .createdBy = kAuthor,
+                .createdAt = 1000, .businessId = kBusiness, .amount = 50, .additionalChargeId = chargeId,
+                .saleId = kVoucher, .isMyExpense = false}));
+        else if (table == "sale_return_additional_charges")
+            testing_support::seedRows(*client, database::SaleReturnAdditionalChargeTableData({.id = id,
+                .createdBy = kAuthor, .createdAt = 1000, .businessId = kBusiness, .amount = 50,
+                .additionalChargeId = chargeId, .saleReturnId = kVoucher}));
+        else if (table == "purchase_additional_charges")
+            testing_support::seedRows(*client, database::PurchaseAdditionalChargeTableData({.id = id,
+                .createdBy = kAuthor, .createdAt = 1000, .businessId = kBusiness, .amount = 50,
+                .additionalChargeId = chargeId, .purchaseId = kVoucher}));
+        else if (table == "purchase_return_additional_charges")
+            testing_support::seedRows(*client, database::PurchaseReturnAdditionalChargeTableData({.id = id,
+                .createdBy = kAuthor, .createdAt = 1000, .businessId = kBusiness, .amount = 50,
+                .additionalChargeId = chargeId, .purchaseReturnId = kVoucher}));
+        else
+            ADD_FAILURE() << "no charge line table " << table.toStdString() << " (" << voucherColumn.toStdString() << ")";
     }
     std::optional<QVariantList> row(const QString& id, const QString& columns) {
         return client->getFirstOrNull("SELECT " + columns + " FROM mst_tbl_additional_charges WHERE id = ?", {id});
@@ -54,9 +70,9 @@ public:
         return client->getFirstOrNull("SELECT COUNT(*) FROM mst_tbl_additional_charges")->at(0).toInt();
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<database::engine::SyncDatabase> db;
-    std::unique_ptr<database::engine::DatabaseClient> client;
+    inline static const QString kAuthor = QStringLiteral("u-0");
+    inline static const QString kBusiness = QStringLiteral("b-1");
+    inline static const QString kVoucher = QStringLiteral("v-1");
     std::unique_ptr<settings::AdditionalChargeRepository> repository;
 };
 

@@ -150,7 +150,7 @@ BusinessRepository::~BusinessRepository() = default;
 
 database::engine::WatchSubscription BusinessRepository::watchCurrentBusiness(
     const QString& businessId, std::function<void(const Business&)> onValue, std::function<void(const QString&)> onError) {
-    return database_.watch(
+    return database::startWatch([&] { return database_.watch(
         QStringLiteral("SELECT * FROM businesses WHERE id = ?"), {businessId},
         [onValue, onError](const database::engine::QueryResult& result) {
             if (result.size() != 1) {
@@ -161,7 +161,7 @@ database::engine::WatchSubscription BusinessRepository::watchCurrentBusiness(
         },
         [onError](const QString& error) {
             if (onError) onError(error);
-        });
+        }); }, onError);
 }
 
 QFuture<UserBusiness> BusinessRepository::watchUserBusiness(const QString& userId, const QString& businessId) {
@@ -192,7 +192,7 @@ database::engine::WatchSubscription BusinessRepository::watchUserBusinessDetails
         "t.source_business_id AS t_source_business_id FROM user_business ub "
         "JOIN businesses b ON b.id = ub.business_id JOIN business_types t ON t.id = b.business_type_id "
         "WHERE ub.business_id = ? AND ub.user_id = ?");
-    return database_.watch(
+    return database::startWatch([&] { return database_.watch(
         sql, {businessId, userId},
         [onValue](const database::engine::QueryResult& result) {
             for (int i = 0; i < result.size(); ++i) {
@@ -205,7 +205,7 @@ database::engine::WatchSubscription BusinessRepository::watchUserBusinessDetails
         },
         [onError](const QString& error) {
             if (onError) onError(error);
-        });
+        }); }, onError);
 }
 
 database::RepositoryResult<QList<BusinessType>> BusinessRepository::readLocalBusinessTypes() {

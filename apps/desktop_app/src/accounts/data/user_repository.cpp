@@ -33,7 +33,7 @@ UserRepository::~UserRepository() = default;
 WatchSubscription UserRepository::watchCurrentUser(CurrentUserMode mode,
                                                    std::function<void(const UserAccount&)> onValue,
                                                    std::function<void(const QString&)> onError) {
-    return database_.watch(
+    return database::startWatch([&] { return database_.watch(
         QStringLiteral("SELECT * FROM users"), {},
         [mode, onValue, onError](const QueryResult& result) {
             if (result.size() > 1) {
@@ -48,7 +48,7 @@ WatchSubscription UserRepository::watchCurrentUser(CurrentUserMode mode,
         },
         [onError](const QString& error) {
             if (onError) onError(error);
-        });
+        }); }, onError);
 }
 
 QFuture<UserAccount> UserRepository::currentUser(CurrentUserMode mode,
@@ -151,7 +151,7 @@ QFuture<Refusal> UserRepository::verifyPinLocally(const QString& pin) {
 
 WatchSubscription UserRepository::watchCurrentBusinessId(std::function<void(const QString&)> onValue,
                                                          std::function<void(const QString&)> onError) {
-    return database_.watch(
+    return database::startWatch([&] { return database_.watch(
         QStringLiteral("SELECT business_id FROM user_packages"), {},
         [onValue, onError](const QueryResult& result) {
             if (result.size() > 1) {
@@ -170,7 +170,7 @@ WatchSubscription UserRepository::watchCurrentBusinessId(std::function<void(cons
         },
         [onError](const QString& error) {
             if (onError) onError(error);
-        });
+        }); }, onError);
 }
 
 QFuture<Refusal> UserRepository::checkUserExists(const QString& phone) {

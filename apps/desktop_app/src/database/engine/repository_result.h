@@ -38,9 +38,10 @@ public:
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
-    // Only when ok().
+    // Only when ok(). A temporary hands its value out by value, so that a range-for over
+    // `read().value()` does not walk a destroyed result.
     const T& value() const& { return std::get<0>(state_); }
-    T&& value() && { return std::get<0>(std::move(state_)); }
+    T value() && { return std::get<0>(std::move(state_)); }
     T valueOr(T fallback) const { return ok() ? value() : std::move(fallback); }
     // Only when !ok().
     const RepositoryFailure& failure() const { return std::get<1>(state_); }

@@ -60,10 +60,8 @@ PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<
 }
 
 database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpeningTransaction(
-    const cash::TransactionRepository& transactions,
-                                                                const PayMode& payMode,
-                                                                const std::optional<cash::VoucherTransaction>& existing,
-                                                                const PayModeAuthor& author) {
+    const cash::TransactionRepository& transactions, const PayMode& payMode,
+    const std::optional<cash::VoucherTransaction>& existing, const PayModeAuthor& author) {
     cash::VoucherTransaction opening;
     if (existing) {
         opening = *existing;
@@ -83,8 +81,8 @@ database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpening
                                            .createdAt = payMode.createdAt};
     }
     return std::optional(cash::voucherTransactionCopyWith(opening, {.totalAmount = payMode.openingBalance.value_or(0.0),
-                                                      .updatedBy = author.userId,
-                                                      .updatedAt = payMode.updatedAt.value_or(0)}));
+                                                                    .updatedBy = author.userId,
+                                                                    .updatedAt = payMode.updatedAt.value_or(0)}));
 }
 
 uikit::ValidationResult payModeNameValidator(const QString& text, PayModeKind kind, const QStringList& names,
@@ -216,14 +214,14 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
     const auto read = transactions_.readTransactionsByReference(payMode.id);
     if (!read) return fail(uikit::tr2(kUpdatePayModeFailed));
     const std::vector<cash::VoucherTransaction>& stored = read.value();
-    if (stored.empty() || hasOpening) {
-        if (hasOpening) {
-            auto built = buildOpeningTransaction(transactions_, payMode,
-                                                 stored.empty() ? std::nullopt : std::optional(stored.front()), author_);
-            if (!built) return fail(uikit::tr2(kUpdatePayModeFailed));
-            (stored.empty() ? insert : update) = built.value();
-        }
-    } else {
+    if (hasOpening) {
+        const std::optional<cash::VoucherTransaction> existing =
+            stored.empty() ? std::nullopt : std::optional(stored.front());
+        auto built = buildOpeningTransaction(transactions_, payMode, existing, author_);
+        if (!built) return fail(uikit::tr2(kUpdatePayModeFailed));
+        if (existing) update = built.value();
+        else insert = built.value();
+    } else if (!stored.empty()) {
         deleteId = stored.front().id;
     }
     if (auto failure = repository_.updatePayMode(deleteId, insert, update, payMode).failureOrNone())

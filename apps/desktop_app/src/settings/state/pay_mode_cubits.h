@@ -63,10 +63,9 @@ PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<
                              PayModeKind kind, bool hasOpeningBalance, const PayModeAuthor& author, qint64 now);
 // The "bank_opening" transaction of the pay mode, built new or from the existing one; nothing
 // when no such transaction type exists; the read's failure when the type could not be read.
-database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpeningTransaction(const cash::TransactionRepository& transactions,
-                                                                const PayMode& payMode,
-                                                                const std::optional<cash::VoucherTransaction>& existing,
-                                                                const PayModeAuthor& author);
+database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpeningTransaction(
+    const cash::TransactionRepository& transactions, const PayMode& payMode,
+    const std::optional<cash::VoucherTransaction>& existing, const PayModeAuthor& author);
 
 // Field rules of the entry form.
 uikit::ValidationResult payModeNameValidator(const QString& text, PayModeKind kind, const QStringList& names,

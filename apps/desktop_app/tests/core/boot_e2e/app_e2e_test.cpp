@@ -10,6 +10,7 @@
 #include "app/root_view.h"
 #include "core/startup/startup_settings.h"
 #include "http_server.h"
+#include "testing/stand_in_launcher.h"
 #include "uikit/buttons.h"
 #include "uikit/pin_pad.h"
 #include "uikit/text_fields.h"
@@ -41,18 +42,9 @@ class WholeApplication : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        standin::ServerOptions o;
-        o.apiPort = 0;
-        o.syncPort = 0;
-        o.dataFile = home.filePath("server.db").toStdString();
-        o.signingKey = "whole-application-signing-key";
-        o.signingKeyIsDefault = false;
-        o.otpSink = [this](const std::string& phone, int code) {
-            std::lock_guard lock(codesMutex);
-            codes[phone] = code;
-        };
-        server = std::make_unique<standin::StandInServer>(o);
-        server->start();
+        launcher = std::make_unique<testing_support::StandInLauncher>(
+            home.filePath("server.db"), [](standin::ServerOptions& o) { o.signingKey = "whole-application-signing-key"; });
+        server = &launcher->server();
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
         qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
@@ -67,14 +59,12 @@ protected:
     void TearDown() override {
         root.reset();
         services.reset();
-        if (server) server->stop();
+        server = nullptr;
+        launcher.reset();
     }
 
     int codeFor(const QString& national) {
-        std::lock_guard lock(codesMutex);
-        for (const auto& [phone, code] : codes)
-            if (QString::fromStdString(phone).endsWith(national)) return code;
-        return -1;
+        return launcher->lastCodeFor(national).value_or(-1);
     }
     ApplicationView* view() const { return qobject_cast<ApplicationView*>(root->applicationView()); }
     void startApplication() {
@@ -105,9 +95,8 @@ protected:
     }
 
     QTemporaryDir home;
-    std::unique_ptr<standin::StandInServer> server;
-    std::mutex codesMutex;
-    std::map<std::string, int> codes;
+    std::unique_ptr<testing_support::StandInLauncher> launcher;
+    standin::StandInServer* server = nullptr;
     std::unique_ptr<AppBootServices> services;
     std::unique_ptr<RootView> root;
 };

@@ -10,6 +10,7 @@
 #include "database/engine/database_client.h"
 #include "database/engine/sync_database.h"
 #include "testing/event_loop.h"
+#include "testing/stand_in_launcher.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -142,29 +143,25 @@ class StandInFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
-        standin::ServerOptions o;
-        o.apiPort = 0;
-        o.syncPort = 0;
-        o.dataFile = (root_.path() + "/server.db").toStdString();
-        o.signingKey = "sync-test-signing-key";
-        o.signingKeyIsDefault = false;
-        o.fixedOtp = "12345";
-        adjust(o);
-        server_ = std::make_unique<standin::StandInServer>(o);
-        server_->start();
+        server_ = std::make_unique<testing_support::StandInLauncher>(root_.path() + "/server.db",
+                                                                    [this](standin::ServerOptions& o) {
+                                                                        o.signingKey = "sync-test-signing-key";
+                                                                        o.fixedOtp = "12345";
+                                                                        adjust(o);
+                                                                    });
     }
     virtual void adjust(standin::ServerOptions&) {}
     void TearDown() override {
         clients_.clear();
-        server_->stop();
+        server_.reset();
     }
 
-    standin::StandInServer& server() { return *server_; }
-    QString apiBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_->apiPort()); }
-    QString syncBase() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_->syncPort()); }
+    standin::StandInServer& server() { return server_->server(); }
+    QString apiBase() const { return server_->apiBase(); }
+    QString syncBase() const { return server_->syncBase(); }
 
     json post(const std::string& path, const json& body, const std::string& token = "") {
-        httplib::Client cli("127.0.0.1", server_->apiPort());
+        httplib::Client cli("127.0.0.1", server().apiPort());
         cli.set_read_timeout(10, 0);
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
@@ -172,7 +169,7 @@ protected:
         return r ? json::parse(r->body, nullptr, false) : json();
     }
     json get(const std::string& path, const std::string& token = "") {
-        httplib::Client cli("127.0.0.1", server_->apiPort());
+        httplib::Client cli("127.0.0.1", server().apiPort());
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
         auto r = cli.Get(path.c_str(), headers);
@@ -267,7 +264,7 @@ protected:
     }
 
     QTemporaryDir root_;
-    std::unique_ptr<standin::StandInServer> server_;
+    std::unique_ptr<testing_support::StandInLauncher> server_;
     std::string sessionToken_;
     std::set<std::string> known_;
     std::vector<std::unique_ptr<Client>> clients_;

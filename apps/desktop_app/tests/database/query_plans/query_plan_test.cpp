@@ -7,11 +7,11 @@
 #include "database/schema/sync_schema.h"
 #include "products/data/product_repository.h"
 #include "settings/data/pay_mode_repository.h"
+#include "testing/app_database.h"
 
 #include <QDir>
 #include <QMap>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -259,13 +259,8 @@ QStringList indexesUsed(SyncDatabase& db, const PlannedQuery& q) {
 
 class QueryPlans : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        db = SyncDatabase::open(QDir(dir.path()).filePath("powersync.db"), "query-plan-key-0123456789abcdefghijklm=",
-                                database::engine::appEngineSchema(), database::engine::SyncDatabaseOptions{1});
-    }
-    QTemporaryDir dir;
-    std::shared_ptr<SyncDatabase> db;
+    testing_support::TempAppDatabase database;
+    std::shared_ptr<SyncDatabase>& db = database.db;
 };
 
 struct RolledBack {};

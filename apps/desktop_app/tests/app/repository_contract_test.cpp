@@ -1,0 +1,267 @@
+// Every repository against a database that cannot be opened: each call answers a failure and logs
+// exactly one line "[Exception] <operation>: ..." on the repository's own logger, and nothing throws.
+#include "accounts/data/business_repository.h"
+#include "accounts/data/business_user_repository.h"
+#include "accounts/data/permission_repository.h"
+#include "accounts/data/user_repository.h"
+#include "cash/data/transaction_repository.h"
+#include "core/api/api_client.h"
+#include "core/attachments/file_repository.h"
+#include "core/foundation/logger.h"
+#include "core/network/connectivity_service.h"
+#include "core/tokens/session_token_repository.h"
+#include "reports/data/menu_repository.h"
+#include "settings/data/additional_charge_repository.h"
+#include "settings/data/pay_mode_repository.h"
+#include "settings/data/setting_details_repository.h"
+#include "testing/app_database.h"
+#include "testing/event_loop.h"
+#include "testing/memory_store.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using database::RepositoryFailure;
+using testing_support::waitUntil;
+
+// The log lines of the repositories' own form, with their logger.
+struct FailureLines {
+    FailureLines() {
+        core::Logger::setRootLevel(core::LogLevel::All);
+        id = core::Logger::addListener([this](const core::LogRecord& r) {
+            if (!r.message.startsWith("[Exception] ") && !r.message.startsWith("[InvalidDataException] ")) return;
+            std::lock_guard lock(mutex);
+            lines.push_back(r);
+        });
+    }
+    ~FailureLines() { core::Logger::removeListener(id); }
+    std::vector<core::LogRecord> take() {
+        std::lock_guard lock(mutex);
+        return std::exchange(lines, {});
+    }
+    int id;
+    std::mutex mutex;
+    std::vector<core::LogRecord> lines;
+};
+
+QString unsignedToken(const QJsonObject& claims) {
+    auto part = [](const QJsonObject& o) {
+        return QString::fromLatin1(QJsonDocument(o).toJson(QJsonDocument::Compact)
+                                       .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    return part(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}) + "." + part(claims) + ".c2ln";
+}
+
+template <typename T>
+std::optional<RepositoryFailure> failureOf(const database::RepositoryResult<T>& result) {
+    if (result) return std::nullopt;
+    return result.failure();
+}
+
+class RepositoryContract : public ::testing::Test {
+protected:
+    RepositoryContract()
+        : broken(testing_support::brokenClient(database)),
+          store(std::make_shared<testing_support::MemoryStore>()),
+          storage(testing_support::makeStorage(store)),
+          api(core::ApiEndpoints{QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9")}),
+          connectivity([] { return QtFuture::makeReadyFuture(false); }, std::chrono::hours(1)) {
+        // A signed-in user with a role, so that the role read reaches the database.
+        core::writeTokenRecord(*storage, core::TokenRecord{unsignedToken({{"sub", "u-1"}, {"role_id", "r-1"}}), {}});
+    }
+
+    testing_support::TempAppDatabase database;
+    std::unique_ptr<database::engine::DatabaseClient> broken;
+    std::shared_ptr<testing_support::MemoryStore> store;
+    std::unique_ptr<core::StorageClient> storage;
+    core::ApiClient api;
+    core::ConnectivityService connectivity;
+};
+
+struct Case {
+    const char* logger;
+    const char* operation;
+    std::function<std::optional<RepositoryFailure>()> call;
+};
+
+TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLine) {
+    settings::AdditionalChargeRepository charges(*broken);
+    settings::PayModeRepository payModes(*broken);
+    settings::SettingDetailsRepository settingRows(*broken, *storage);
+    cash::TransactionRepository transactions(*broken);
+    reports::MenuRepository menus(*broken);
+    accounts::PermissionRepository permissions(*broken);
+    accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
+    accounts::BusinessUserRepository businessUsers(api, *storage, *broken);
+    accounts::UserRepository users(api, *broken, connectivity, *storage);
+
+    const settings::AdditionalCharge charge{.id = "c-1", .name = "Delivery", .businessId = QString("b-1"),
+                                            .createdBy = "u-1", .createdAt = 1};
+    const settings::PayMode payMode{.id = "pm-1", .createdBy = "u-1", .createdAt = 1, .businessId = "b-1",
+                                    .name = "Cash box", .contentKey = "cash"};
+    const accounts::Business business{.id = "b-1", .businessName = "Rahim Store", .businessPhone = "01711111111",
+                                      .businessAddress = "Road 1", .businessTypeId = "bt-1"};
+    accounts::UserAccount user;
+    user.id = "u-1";
+    user.userPhone = "01711111111";
+    user.createdBy = "u-1";
+
+    const std::vector<Case> cases{
+        {"AdditionalChargeRepository", "read AdditionalCharges", [&] { return failureOf(charges.readAdditionalCharges()); }},
+        {"AdditionalChargeRepository", "insertAdditionalCharge", [&] { return failureOf(charges.insertAdditionalCharge(charge)); }},
+        {"AdditionalChargeRepository", "update AdditionalCharge", [&] { return failureOf(charges.updateAdditionalCharge(charge)); }},
+        {"AdditionalChargeRepository", "delete AdditionalCharge", [&] { return failureOf(charges.deleteAdditionalCharge("c-1")); }},
+        {"PayModeRepository", "read PayModes", [&] { return failureOf(payModes.readPayModes()); }},
+        {"PayModeRepository", "payModeBalance", [&] { return failureOf(payModes.payModeBalance("pm-1")); }},
+        {"PayModeRepository", "payModeInUse", [&] { return failureOf(payModes.payModeInUse("pm-1")); }},
+        {"PayModeRepository", "insertPayMode", [&] { return failureOf(payModes.insertPayMode(std::nullopt, payMode)); }},
+        {"PayModeRepository", "update PayMode",
+         [&] { return failureOf(payModes.updatePayMode(std::nullopt, std::nullopt, std::nullopt, payMode)); }},
+        // The usage check fails first and refuses the delete: its line is the one.
+        {"PayModeRepository", "payModeInUse", [&] { return failureOf(payModes.deletePayMode("pm-1", {})); }},
+        {"SettingDetailsRepository", "updateSettingDetails",
+         [&] { return failureOf(settingRows.updateSettingDetails({"d-1", 1, "n", 1, "manage_stock", false, false, "b-1", "g-1"})); }},
+        {"TransactionRepository", "getTransactionType",
+         [&] { return failureOf(transactions.getTransactionType(cash::TransactionType::sale)); }},
+        {"TransactionRepository", "requireTransactionType",
+         [&] { return failureOf(transactions.requireTransactionType(cash::TransactionType::sale)); }},
+        {"TransactionRepository", "readTransactionsByReference",
+         [&] { return failureOf(transactions.readTransactionsByReference("v-1")); }},
+        {"MenuRepository", "readMenuPermission", [&] { return failureOf(menus.readMenuPermission({"u-1", "b-1"}, "sales")); }},
+        {"PermissionRepository", "permissionForRoute",
+         [&] { return failureOf(permissions.permissionForRoute({"u-1", "b-1"}, "sale_entry")); }},
+        {"PermissionRepository", "permissionForMenu", [&] { return failureOf(permissions.permissionForMenu({"u-1", "b-1"}, "m-1")); }},
+        {"BusinessRepository", "readLocalBusinessTypes", [&] { return failureOf(businesses.readLocalBusinessTypes()); }},
+        {"BusinessRepository", "updateBusinessProfile", [&] { return failureOf(businesses.updateBusinessProfile(business)); }},
+        {"BusinessUserRepository", "readAssignableRoles", [&] { return failureOf(businessUsers.readAssignableRoles()); }},
+        {"UserRepository", "updateUserProfile", [&] { return failureOf(users.updateUserProfile(user)); }},
+    };
+    FailureLines log;
+    for (const Case& c : cases) {
+        const QString what = QString("%1.%2").arg(c.logger, c.operation);
+        std::optional<RepositoryFailure> failure;
+        EXPECT_NO_THROW(failure = c.call()) << what.toStdString();
+        ASSERT_TRUE(failure) << what.toStdString();
+        EXPECT_FALSE(failure->text.isEmpty()) << what.toStdString();
+        EXPECT_EQ(failure->kind, database::FailureKind::error) << what.toStdString();
+        const std::vector<core::LogRecord> lines = log.take();
+        ASSERT_EQ(lines.size(), 1u) << what.toStdString();
+        EXPECT_EQ(lines[0].loggerName, c.logger) << what.toStdString();
+        EXPECT_EQ(lines[0].level, core::LogLevel::Severe) << what.toStdString();
+        EXPECT_TRUE(lines[0].message.startsWith(QString("[Exception] %1: ").arg(c.operation)))
+            << lines[0].message.toStdString();
+    }
+}
+
+TEST_F(RepositoryContract, RefusedDataIsLoggedAsInvalidData) {
+    settings::AdditionalChargeRepository charges(*database.client);
+    accounts::BusinessRepository businesses(api, *database.client, *storage, connectivity);
+    FailureLines log;
+    const auto charge = charges.insertAdditionalCharge({.id = "c-1", .name = "", .createdBy = "u-1", .createdAt = 1});
+    ASSERT_FALSE(charge.ok());
+    EXPECT_TRUE(charge.failure().refusedData());
+    EXPECT_EQ(charge.failure().text, uikit::tr2(settings::kInsertAdditionalChargeFailed));
+    const auto profile = businesses.updateBusinessProfile({.id = "b-1", .businessName = ""});
+    ASSERT_FALSE(profile.ok());
+    EXPECT_TRUE(profile.failure().refusedData());
+    const std::vector<core::LogRecord> lines = log.take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].message.startsWith("[InvalidDataException] insertAdditionalCharge: ")) << lines[0].message.toStdString();
+    EXPECT_TRUE(lines[1].message.startsWith("[InvalidDataException] updateBusinessProfile: ")) << lines[1].message.toStdString();
+    EXPECT_EQ(database.count("mst_tbl_additional_charges"), 0);
+}
+
+TEST_F(RepositoryContract, FailureTextsFollowTheLanguage) {
+    settings::PayModeRepository payModes(*broken);
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    const auto bangla = payModes.insertPayMode(std::nullopt, {.id = "pm-1", .createdBy = "u-1", .name = "Cash box"});
+    uikit::setCurrentLanguage(uikit::Language::english);
+    const auto english = payModes.insertPayMode(std::nullopt, {.id = "pm-1", .createdBy = "u-1", .name = "Cash box"});
+    ASSERT_FALSE(bangla.ok());
+    ASSERT_FALSE(english.ok());
+    EXPECT_EQ(bangla.failure().text, QString::fromUtf8(settings::kInsertPayModeFailed.bn));
+    EXPECT_EQ(english.failure().text, QString::fromUtf8(settings::kInsertPayModeFailed.en));
+}
+
+TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThrowing) {
+    settings::AdditionalChargeRepository charges(*broken);
+    settings::PayModeRepository payModes(*broken);
+    settings::SettingDetailsRepository settingRows(*broken, *storage);
+    reports::MenuRepository menus(*broken);
+    cash::TransactionRepository transactions(*broken);
+    accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
+    accounts::UserRepository users(api, *broken, connectivity, *storage);
+    struct Watch {
+        const char* what;
+        std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
+    };
+    const std::vector<Watch> watches{
+        {"additional charges", [&](auto onError) { return charges.watchAdditionalCharges({}, {}, onError); }},
+        {"pay modes", [&](auto onError) { return payModes.watchPayModes([](const auto&) {}, onError); }},
+        {"pay mode ledger",
+         [&](auto onError) { return payModes.watchPayModeLedger("pm-1", 0, 1, [](const auto&) {}, onError); }},
+        {"settings", [&](auto onError) { return settingRows.watchSettings([](const auto&) {}, onError); }},
+        {"setting groups",
+         [&](auto onError) { return settingRows.watchSettingGroupsWithDetails("s-1", [](const auto&) {}, onError); }},
+        {"business setting rows", [&](auto onError) { return settingRows.watchBusinessSettingRows([](const auto&) {}, onError); }},
+        {"menu groups", [&](auto onError) { return menus.watchMenuGroups({"u-1", "b-1"}, std::nullopt, [](const auto&) {}, onError); }},
+        {"cash movements",
+         [&](auto onError) { return transactions.watchCashMovements(true, std::nullopt, std::nullopt, {}, onError); }},
+        {"current business", [&](auto onError) { return businesses.watchCurrentBusiness("b-1", [](const auto&) {}, onError); }},
+        {"membership details",
+         [&](auto onError) { return businesses.watchUserBusinessDetails("b-1", "u-1", [](const auto&) {}, onError); }},
+        {"current user",
+         [&](auto onError) { return users.watchCurrentUser(accounts::CurrentUserMode::empty, [](const auto&) {}, onError); }},
+        {"current business id", [&](auto onError) { return users.watchCurrentBusinessId([](const auto&) {}, onError); }},
+    };
+    for (const Watch& w : watches) {
+        QString error;
+        database::engine::WatchSubscription subscription;
+        EXPECT_NO_THROW(subscription = w.start([&](const QString& text) { error = text; })) << w.what;
+        EXPECT_TRUE(waitUntil([&] { return !error.isEmpty(); })) << w.what;
+    }
+}
+
+TEST_F(RepositoryContract, AttachmentFilesOnABrokenQueueAnswerTheirFailureAndLogOneLine) {
+    const QString picture = database.filePath("picture.jpg");
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xFF\xD8\xFF\xE0 picture");
+    }
+    core::FileRepository files(database.db, database.filePath("attachments"), "attachments");
+    database.db->execute("DROP TABLE attachments_queue");
+    FailureLines log;
+    struct FileCase {
+        const char* operation;
+        std::function<QFuture<std::optional<QString>>()> call;
+        uikit::Tx text;
+    };
+    const std::vector<FileCase> cases{
+        {"storeAttachmentFile", [&] { return files.storeAttachmentFile("0a1b2c3d-0000-4000-8000-00000000a001.jpg", picture); }, core::FileRepository::kSaveFailure},
+        {"deleteAttachmentFile", [&] { return files.deleteAttachmentFile("0a1b2c3d-0000-4000-8000-00000000a001.jpg"); }, core::FileRepository::kDeleteFailure},
+    };
+    for (const FileCase& c : cases) {
+        QFuture<std::optional<QString>> answer;
+        EXPECT_NO_THROW(answer = c.call()) << c.operation;
+        ASSERT_TRUE(waitUntil([&] { return answer.isFinished(); })) << c.operation;
+        EXPECT_EQ(answer.result(), uikit::tr2(c.text)) << c.operation;
+        const std::vector<core::LogRecord> lines = log.take();
+        ASSERT_EQ(lines.size(), 1u) << c.operation;
+        EXPECT_EQ(lines[0].loggerName, core::FileRepository::kLoggerName);
+        EXPECT_TRUE(lines[0].message.startsWith(QString("[Exception] %1: ").arg(c.operation))) << lines[0].message.toStdString();
+        EXPECT_TRUE(lines[0].message.contains("attachments_queue")) << "the queue write failed, not an earlier check";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// A temporary encrypted database with the application's full schema, opened through the engine
+// and the database client as the application opens them.
+#include "database/engine/app_database.h"
+#include "database/engine/database_client.h"
+#include "database/engine/sync_database.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <memory>
+
+namespace testing_support {
+
+inline const QString kTestDatabaseKey = QStringLiteral("dGVzdC1kYXRhYmFzZS1rZXktMDEyMzQ1Njc4OWFiY2RlZg==");
+
+class TempAppDatabase {
+public:
+    explicit TempAppDatabase(const QString& key = kTestDatabaseKey,
+                             const QString& fileName = QStringLiteral("powersync.db"));
+    TempAppDatabase(const TempAppDatabase&) = delete;
+    TempAppDatabase& operator=(const TempAppDatabase&) = delete;
+
+    // A file beside the database, in the same temporary folder.
+    QString filePath(const QString& name) const;
+    // A statement of the test's own, for breaking the database (a dropped table, a refusing
+    // trigger) or clearing the upload queue. Rows are seeded with seedRows (row_builders.h).
+    void sql(const QString& statement, const QVariantList& params = {});
+    // The number of rows of the table.
+    int count(const QString& table);
+    // One row as the server sends it: applied as a download, it queues nothing for upload.
+    void download(const QString& table, const QString& id, const QJsonObject& data);
+
+    QTemporaryDir dir;
+    std::shared_ptr<database::engine::SyncDatabase> db;
+    std::unique_ptr<database::engine::DatabaseClient> client;
+};
+
+// A client over the same file whose opening fails: every read, write and watch through it fails,
+// as on a database that cannot be opened.
+std::unique_ptr<database::engine::DatabaseClient> brokenClient(const TempAppDatabase& database);
+
+}  // namespace testing_support
