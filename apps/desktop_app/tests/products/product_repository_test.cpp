@@ -6,32 +6,25 @@
 #include "database/generated/schema_tables.h"
 #include "database/schema/schema_model.h"
 
+#include "testing/app_database.h"
 #include "testing/event_loop.h"
+#include "testing/row_builders.h"
 
-#include <QDir>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace products;
 using database::engine::DatabaseClient;
-using database::engine::ServerOp;
-using database::engine::SyncDatabase;
 
 namespace {
 
-const QString kKey = QStringLiteral("cHJvZHVjdC10ZXN0cy1rZXktZm9yLXRoZS1kYXRhYmFzZQ==");
 const QString kBusiness = QStringLiteral("biz-1");
 const QString kUser = QStringLiteral("user-1");
 
 class ProductRepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        db = SyncDatabase::open(QDir(dir.path()).filePath("powersync.db"), kKey, database::engine::appEngineSchema(),
-                                database::engine::SyncDatabaseOptions{1});
-        client = std::make_unique<DatabaseClient>(db, database::engine::appOrmMigration());
         repository = std::make_unique<ProductRepository>(*client);
         // Master rows arrive from the server: applied as a download, they queue nothing.
         download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
@@ -55,7 +48,7 @@ protected:
     }
 
     void download(const QString& table, const QString& id, const QJsonObject& data) {
-        ASSERT_TRUE(db->applyServerChanges({{ServerOp::Kind::Put, table, id, data}})) << table.toStdString();
+        database.download(table, id, data);
     }
 
     static Product product(const QString& id, qint64 createdAt, const QString& name = QStringLiteral("Soap")) {
@@ -90,8 +83,8 @@ protected:
 
     // Every row copied into a fresh file whose tables declare their references, with the checks on.
     void expectForeignKeysHold() {
-        const QString copyPath = QDir(dir.path()).filePath(QStringLiteral("check-%1.db").arg(++copies));
-        auto copy = database::engine::Connection::open(copyPath, kKey, database::engine::ConnectionRole::Writer);
+        const QString copyPath = database.filePath(QStringLiteral("check-%1.db").arg(++copies));
+        auto copy = database::engine::Connection::open(copyPath, testing_support::kTestDatabaseKey, database::engine::ConnectionRole::Writer);
         copy->exec(QStringLiteral("PRAGMA foreign_keys = OFF;"));
         for (const database::TableDef* table : database::allTables()) {
             copy->exec(QString::fromUtf8(table->createSql));
@@ -112,9 +105,8 @@ protected:
                                                               : std::string());
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<SyncDatabase> db;
-    std::unique_ptr<DatabaseClient> client;
+    testing_support::TempAppDatabase database;
+    DatabaseClient* client = database.client.get();
     std::unique_ptr<ProductRepository> repository;
     int copies = 0;
 };
@@ -190,14 +182,10 @@ TEST_F(ProductRepositoryTest, AnEditRewritesOpeningSerialsAndKeepsPurchasedOnes)
     p.productSerials = {serial("s1", "p1", "OLD")};
     ASSERT_TRUE(repository->insertProduct({.product = p, .serials = p.productSerials}).ok());
     // A serial that came with a purchase, as the purchase screens write it.
-    client->batch([&](database::engine::Batch& b) {
-        database::engine::batchInsert(b, database::ProductSerialEntryTable::definition(),
-                                      database::ProductSerialEntryTableData({.id = "bought", .createdBy = kUser,
-                                                                             .createdAt = 6, .businessId = kBusiness,
-                                                                             .serialNo = "BOUGHT", .productId = "p1",
-                                                                             .purchaseId = QString("pur-1")})
-                                          .toColumns(false));
-    });
+    testing_support::seedRows(*client, database::ProductSerialEntryTableData({.id = "bought", .createdBy = kUser,
+                                                                              .createdAt = 6, .businessId = kBusiness,
+                                                                              .serialNo = "BOUGHT", .productId = "p1",
+                                                                              .purchaseId = QString("pur-1")}));
 
     const Product edited = productCopyWith(p, {.productSerials = QList<ProductSerial>{serial("s2", "p1", "NEW")}});
     ASSERT_TRUE(repository->updateProduct({.product = edited}).ok());
@@ -268,7 +256,7 @@ TEST_F(ProductRepositoryTest, DeleteIsRefusedWhileVoucherLinesNameTheProductAndT
 TEST_F(ProductRepositoryTest, ADeleteCheckThatCannotRunRefusesTheDelete) {
     ASSERT_TRUE(repository->insertProduct({.product = product("p1", 100)}).ok());
     // The voucher lines cannot be read: nobody can tell whether a voucher names the product.
-    client->customStatement("ALTER TABLE transaction_detail RENAME TO transaction_detail_gone");
+    database.sql("ALTER TABLE transaction_detail RENAME TO transaction_detail_gone");
     const auto result = repository->deleteProduct("p1");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.failureText(), "Couldn't Delete Product!");
@@ -348,7 +336,7 @@ TEST_F(ProductRepositoryTest, PickerFiltersByBrandCategoryAndTextNewestFirst) {
     for (const Product& p : {soap, shampoo, rice}) ASSERT_TRUE(repository->insertProduct({.product = p}).ok());
     // A synced row without strength must not fail the picker.
     ASSERT_EQ(count("SELECT COUNT(*) FROM products WHERE strength = ''"), 3);
-    client->customStatement("UPDATE products SET strength = NULL WHERE id = 'p3'");
+    database.sql("UPDATE products SET strength = NULL WHERE id = 'p3'");
 
     auto pick = [&](const ProductPickerFilter& filter) {
         return firstEmission<ProductPickItem>([&](auto onData, auto onError) {
