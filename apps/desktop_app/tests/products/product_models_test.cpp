@@ -1,4 +1,5 @@
 #include "products/data/product_models.h"
+#include "products/data/serial_history.h"
 
 #include "database/schema/integrity.h"
 
@@ -160,6 +161,21 @@ TEST(ProductModels, APickerRowNeedsItsIdAndNameAndReadsNullsAsEmpty) {
     EXPECT_THROW(productPickRowFromMap(ResultRow::of({{"id", SqlValue()}, {"name", "Soap"}})), database::RowMappingError);
     EXPECT_THROW(productPickRowFromMap(ResultRow::of({{"id", "p1"}, {"name", "Soap"}, {"mrp_price", "x"}})),
                  database::RowMappingError);
+}
+
+TEST(SerialHistoryEntryReader, AbsentFieldsStayAbsentAndAWrongKindIsRefusedWithTheRow) {
+    const SerialHistoryEntry entry = serialHistoryEntryFromJson(
+        ResultRow::of({{"product_id", "p1"}, {"product_name", "Phone"}, {"status", "Sold"}}));
+    EXPECT_EQ(entry, (SerialHistoryEntry{.productId = QString("p1"), .productName = QString("Phone"),
+                                         .status = QString("Sold")}));
+    EXPECT_TRUE(entry.isSold());
+    try {
+        serialHistoryEntryFromJson(ResultRow::of({{"product_id", "p1"}, {"invoice_date", "yesterday"}}));
+        ADD_FAILURE() << "a text date was read";
+    } catch (const database::RowMappingError& e) {
+        EXPECT_TRUE(e.message().startsWith("Invalid json: {product_id: p1")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(", error: ")) << e.message().toStdString();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
+#include "database/schema/labelled_row.h"
 
 namespace products {
 
@@ -33,29 +34,6 @@ nlohmann::ordered_json optionalToJson(const std::optional<Model>& model, Writer 
 std::optional<QString> noneWhenEmpty(const std::optional<QString>& text) {
     if (text && text->isEmpty()) return std::nullopt;
     return text;
-}
-
-QString textOrEmpty(const database::ResultRow& row, const char* label) {
-    const database::SqlValue* value = row.find(QString::fromLatin1(label));
-    if (!value || value->isNull()) return {};
-    if (value->kind() != database::SqlValue::Kind::Text)
-        throw database::RowMappingError(QStringLiteral("\"%1\" is not a text").arg(label));
-    return value->toText();
-}
-
-double realOrZero(const database::ResultRow& row, const char* label) {
-    const database::SqlValue* value = row.find(QString::fromLatin1(label));
-    if (!value || value->isNull()) return 0;
-    if (value->kind() == database::SqlValue::Kind::Integer) return double(value->toInteger());
-    if (value->kind() == database::SqlValue::Kind::Real) return value->toReal();
-    throw database::RowMappingError(QStringLiteral("\"%1\" is not a number").arg(label));
-}
-
-QString requiredText(const database::ResultRow& row, const char* label) {
-    const database::SqlValue* value = row.find(QString::fromLatin1(label));
-    if (!value || value->kind() != database::SqlValue::Kind::Text)
-        throw database::RowMappingError(QStringLiteral("\"%1\" must be a text").arg(label));
-    return value->toText();
 }
 
 }  // namespace
@@ -410,17 +388,18 @@ Product productFromJoinedRow(const std::vector<database::ResultRow>& rows) {
 }
 
 ProductPickItem productPickRowFromMap(const database::ResultRow& row) {
+    const database::LabelledRow r(row, QStringLiteral("Invalid json: "));
     return ProductPickItem{
-        .id = requiredText(row, "id"),
-        .name = requiredText(row, "name"),
+        .id = r.requiredText("id"),
+        .name = r.requiredText("name"),
         // A synced row may hold no strength; one such row must not fail a whole picker stream.
-        .strength = textOrEmpty(row, "strength"),
-        .purchasePrice = realOrZero(row, "purchase_price"),
-        .mrpPrice = realOrZero(row, "mrp_price"),
-        .barcode = textOrEmpty(row, "barcode"),
-        .image = textOrEmpty(row, "image"),
-        .categoryId = textOrEmpty(row, "category_id"),
-        .categoryName = textOrEmpty(row, "category_name"),
+        .strength = r.textOrEmpty("strength"),
+        .purchasePrice = r.numberOrZero("purchase_price"),
+        .mrpPrice = r.numberOrZero("mrp_price"),
+        .barcode = r.textOrEmpty("barcode"),
+        .image = r.textOrEmpty("image"),
+        .categoryId = r.textOrEmpty("category_id"),
+        .categoryName = r.textOrEmpty("category_name"),
     };
 }
 

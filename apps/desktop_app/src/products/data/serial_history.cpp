@@ -1,43 +1,11 @@
 #include "products/data/serial_history.h"
 
-#include <QStringList>
+#include "database/schema/labelled_row.h"
 
 namespace products {
 
-namespace {
-
-QString rowText(const database::ResultRow& row) {
-    QStringList parts;
-    for (size_t i = 0; i < row.values().size(); ++i)
-        parts << row.labels().labels().at(i) + QStringLiteral(": ") + row.values()[i].debugText();
-    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
-}
-
-struct Reader {
-    const database::ResultRow& row;
-
-    std::optional<QString> text(const char* key) const {
-        const database::SqlValue* value = row.find(QString::fromLatin1(key));
-        if (!value || value->isNull()) return std::nullopt;
-        if (value->kind() != database::SqlValue::Kind::Text) fail(key, "a text");
-        return value->toText();
-    }
-    std::optional<qint64> integer(const char* key) const {
-        const database::SqlValue* value = row.find(QString::fromLatin1(key));
-        if (!value || value->isNull()) return std::nullopt;
-        if (value->kind() != database::SqlValue::Kind::Integer) fail(key, "an integer");
-        return value->toInteger();
-    }
-    [[noreturn]] void fail(const char* key, const char* kind) const {
-        throw database::RowMappingError(QStringLiteral("Invalid json: %1, error: \"%2\" is not %3")
-                                            .arg(rowText(row), QLatin1String(key), QLatin1String(kind)));
-    }
-};
-
-}  // namespace
-
 SerialHistoryEntry serialHistoryEntryFromJson(const database::ResultRow& row) {
-    const Reader r{row};
+    const database::LabelledRow r(row, QStringLiteral("Invalid json: "));
     return SerialHistoryEntry{
         .productId = r.text("product_id"),
         .productName = r.text("product_name"),
