@@ -29,6 +29,8 @@ const TypeSeed kTransactionTypes[] = {
     {"product_opening_entry", "Product Opening Entry", false, true, kOpeningEntryTypeId},
     {"product_damage", "Product Damage", false, true, nullptr},
     {"bank_opening", "Bank Opening", true, false, nullptr},
+    {"customer_opening", "Customer Opening", true, false, nullptr},
+    {"supplier_opening", "Supplier Opening", false, false, nullptr},
 };
 
 const std::pair<const char*, const char*> kBusinessTypes[] = {
@@ -74,6 +76,7 @@ const SeededMenu kMenus[] = {
     {"stock", "product_brand", "Product Brand", "product_brand_list"},
     {"stock", "stock", "Stock", "stock_list"},
     {"stock", "import_product", "Import Product", "import_product"},
+    {"stock", "reuse_product_history", "Reuse Product History", "reuse_product_history"},
     {"party", "payment_receive", "Payment Receive", "party_payment"},
     {"party", "party_payment", "Party Payment", "party_payment"},
     {"cash_box", "owner_cash_in", "Owner Cash In", "owner_cash_in_out_list"},
@@ -135,9 +138,23 @@ std::string roleIdByName(Store& store, const std::string& name)
 void seedFixedMasterRows(Store& store, std::int64_t nowMs);
 void seedMenusAndSettings(Store& store);
 
+// Master rows added after a data file was first seeded: each is put when its key is missing.
+void seedMissingMasterRows(Store& store)
+{
+    for (const auto& t : kTransactionTypes)
+        if (store.query("SELECT id FROM transaction_type WHERE content_key = ?", {t.key}).empty())
+            put(store, "transaction_type", t.fixedId ? t.fixedId : newUuid(),
+                {{"name", t.name}, {"content_key", t.key}, {"is_credit", t.credit ? 1 : 0},
+                 {"is_stock_change", t.stockChange ? 1 : 0}});
+    if (!store.row(*store.table("business_types"), kReuseProductShopTypeId))
+        put(store, "business_types", kReuseProductShopTypeId,
+            {{"name", "Reuse Product Shop"}, {"content_key", "reuse_product_shop"}, {"source_business_id", nullptr}});
+}
+
 void seedMasterData(Store& store, std::int64_t nowMs)
 {
     if (store.meta("seed_version") != "1") seedFixedMasterRows(store, nowMs);
+    seedMissingMasterRows(store);
     seedMenusAndSettings(store);
 }
 
@@ -228,8 +245,16 @@ const std::vector<SeededSetting>& seededSettings() {
     return settings;
 }
 
-void seedBusinessDefaults(Store& store, const std::string& businessId, const std::string&, std::int64_t)
+void seedBusinessDefaults(Store& store, const std::string& businessId, const std::string& userId, std::int64_t nowMs)
 {
+    // The walk-in customer every sale can fall back to: one row from the server, shared by every device.
+    auto customer = store.query("SELECT id FROM party_types WHERE content_key = 'customer'");
+    if (!customer.empty())
+        put(store, "parties", newUuid(),
+            {{"name", "General Customer"}, {"company_name", ""}, {"phone", "N/A"}, {"address", ""},
+             {"opening_balance", 0.0}, {"op_balance_type", 0}, {"op_balance_date", 0},
+             {"party_type_id", customer.front()["id"]}, {"credit_limit", 0.0}, {"business_id", businessId},
+             {"created_by", userId}, {"created_at", nowMs}});
     int serial = 1;
     for (const auto& s : kSettingDetails) {
         auto group = store.query("SELECT id FROM settings_group WHERE content_key = ?", {s.group});

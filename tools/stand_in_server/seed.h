@@ -13,6 +13,8 @@ class Store;
 // The fixed ids the purchase price queries of the application look for.
 inline constexpr const char* kPurchaseTypeId = "0cd6a2eb-85f6-4b8b-b158-0aeccee70a6c";
 inline constexpr const char* kOpeningEntryTypeId = "9571fe76-18d0-4178-ab3b-47f9938eae9c";
+// The business type whose shops hand out returnable items with their sales.
+inline constexpr const char* kReuseProductShopTypeId = "7ba16347-c804-47c4-b986-ae2ec4c3a7b2";
 
 // A menu of the navigation panel; `route` is what the application opens (none: no page).
 struct SeededMenu {

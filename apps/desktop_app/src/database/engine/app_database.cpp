@@ -39,7 +39,8 @@ EngineSchema appEngineSchema() {
         table.name = QString::fromUtf8(t.name);
         table.localOnly = t.localOnly;
         // Current stock counts a pending stock-row edit by its difference from the previous values.
-        table.includeOld = table.name == QLatin1String("transaction_detail");
+        // A voucher deleted while it waits keeps its type in "old", so its lines can be given back.
+        table.includeOld = table.name == QLatin1String("transaction_detail") || table.name == QLatin1String("transaction");
         for (const SyncColumn& c : t.columns) table.columns.push_back({QString::fromUtf8(c.name), engineType(c.type)});
         for (const SyncIndex& i : t.indexes) {
             EngineIndex index{QString::fromUtf8(i.name), {}};

@@ -24,6 +24,12 @@ InvalidDataException::InvalidDataException(const QString& rowText, const Verific
 {
 }
 
+void requireNonEmptyFields(const QString& rowText, std::initializer_list<std::pair<const char*, const QString*>> fields)
+{
+    for (const auto& [name, text] : fields)
+        if (text->isEmpty()) throw InvalidDataException(rowText, {{QString::fromLatin1(name), kFieldIsEmptyMessage}});
+}
+
 ColumnTypeError::ColumnTypeError(const TableDef& table, const ColumnDef& column, const SqlValue& value)
     : core::AppException(QStringLiteral("The value of %1 must be %2, not %3")
                              .arg(columnLabel(table, column),

@@ -5,6 +5,8 @@
 #include "database/schema/schema_model.h"
 
 #include <QString>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace database {
@@ -33,6 +35,11 @@ public:
 private:
     VerificationReport report_;
 };
+
+inline const QString kFieldIsEmptyMessage = QStringLiteral("Field is empty");
+// Refuses a model's row the way the database refuses rows: InvalidDataException with
+// "Field is empty" for the first of the named texts that is empty.
+void requireNonEmptyFields(const QString& rowText, std::initializer_list<std::pair<const char*, const QString*>> fields);
 
 // A value whose kind the column cannot hold (text in an integer column, 2 in a boolean).
 // A programming error: raised at once, before any report is made.

@@ -5,6 +5,7 @@
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
 #include "database/schema/sync_schema.h"
+#include "products/data/product_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "testing/app_database.h"
 
@@ -125,6 +126,28 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"newest products page", "SELECT id FROM products ORDER BY created_at DESC LIMIT ? OFFSET ?", {20, 0},
          {{"products", "created_at", true}},
          {}},
+        // The product repository: a product with its relations, the search page, the picker, the
+        // checks before a delete and a serial's removal.
+        {"product with its relations",
+         products::ProductRepository::productsWithRelationsSelect() + " WHERE \"products\".\"id\" = ?", {"p-1"},
+         {{"products", "id"}, {"product_opening_entry", "product_id"}, {"product_serial", "product_id"}},
+         {"product_generic_names", "product_categories", "product_brands", "mst_tbl_units"}},
+        {"product search page", products::ProductRepository::productSearchQuery(false, false, true),
+         {"b-1", "%a%", "%a%", "%a%", "%a%", "%a%", "%a%", 100, 0},
+         {{"products", "created_at", true}, {"product_opening_entry", "product_id"}, {"product_serial", "product_id"}},
+         {"product_generic_names", "product_brands"}},
+        {"product picker", products::ProductRepository::productPickerQuery("b-1", {.search = QString("a")}).sql,
+         products::ProductRepository::productPickerQuery("b-1", {.search = QString("a")}).params,
+         {{"products", "business_id"}},
+         {"product_categories"}},
+        {"product in a voucher line", products::ProductRepository::productHasTransactionsQuery(), {"p-1"},
+         {{"transaction_detail", "product_id"}},
+         {}},
+        {"serial history", products::serialHistoryQuery(), QVariantList(7, "SN-1"),
+         {{"product_serial", "serial_no"}, {"sale_product_serial", "serial_no"},
+          {"sale_return_product_serial", "serial_no"}, {"products", "id"}},
+         {"sales", "sale_details", "sale_returns", "sale_return_details", "product_warranties", "parties",
+          "purchases", "product_opening_entry"}},
     };
     return queries;
 }

@@ -1,0 +1,66 @@
+#pragma once
+// Parties with their balances (from the server's "party_balance_summary"), their phones, the
+// check before a delete, and the writes of a party with its opening-balance money row, each one
+// batch. Lists are scoped to the given business.
+#include "cash/data/transaction_repository.h"
+#include "core/foundation/logger.h"
+#include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
+#include "parties/data/party_models.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace parties {
+
+class PartyRepository {
+public:
+    using PartiesCallback = std::function<void(const QList<Party>&)>;
+    using PhonesCallback = std::function<void(const QStringList&)>;
+    using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
+
+    explicit PartyRepository(database::engine::DatabaseClient& client);
+
+    // Parties joined with their type (inner) and summary (outer); callers append WHERE / ORDER BY.
+    static QString selectPartiesWithBalance();
+    // The statement that answers "count" 1 while any row other than the server's summary names the party.
+    static QString partyInUseQuery();
+    static int partyInUseParameterCount();
+
+    // Plain balance form, by name.
+    [[nodiscard]] database::engine::WatchSubscription watchPartiesByName(const QString& businessId,
+                                                                         PartiesCallback onData,
+                                                                         ErrorCallback onError = {}) const;
+    // Split balance form: with receivables the parties that owe the business, else those it owes.
+    [[nodiscard]] database::engine::WatchSubscription watchPartiesWithBalance(const QString& businessId,
+                                                                              bool receivables,
+                                                                              PartiesCallback onData,
+                                                                              ErrorCallback onError = {}) const;
+    [[nodiscard]] database::engine::WatchSubscription watchPartyPhones(const QString& businessId,
+                                                                       PhonesCallback onData,
+                                                                       ErrorCallback onError = {}) const;
+    // One party in the plain form; an unknown id is a failure.
+    database::RepositoryResult<Party> getPartyWithBalance(const QString& partyId) const;
+    // The "party_types" row of the kind.
+    database::RepositoryResult<QString> getPartyType(PartyType type) const;
+    // The money-row type of the kind's opening balance; refused while it has not been synced.
+    database::RepositoryResult<cash::TransactionTypeModel> openingTransactionType(PartyType type) const;
+    database::RepositoryResult<bool> partyInUse(const QString& partyId) const;
+
+    database::RepositoryResult<> insertParty(const Party& party,
+                                             const std::optional<cash::VoucherTransaction>& openingTransaction = {});
+    database::RepositoryResult<> updateParty(const Party& party, const PartyOpeningChange& opening = {});
+    // Refused while the party is named by any voucher, payment, order, opening entry, reuse record
+    // or warranty (and when that check cannot run); otherwise deletes its opening rows and itself.
+    database::RepositoryResult<> deleteParty(const QString& partyId, const QStringList& transactionIds);
+
+private:
+    database::engine::DatabaseClient& client_;
+    cash::TransactionRepository transactions_;
+    const core::Logger& logger_;
+};
+
+}  // namespace parties

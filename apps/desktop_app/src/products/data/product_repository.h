@@ -1,0 +1,125 @@
+#pragma once
+// The products repository: a product with its relations, the paged search, the picker list, the
+// checks before a delete or a serial's removal, and the write batches of a product with its
+// opening stock, serials, variants and opening voucher. Each write is one database batch.
+// Lists are scoped to the given business; global catalogue rows (no business) stay visible.
+#include "cash/data/voucher_ledger.h"
+#include "core/foundation/logger.h"
+#include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
+#include "products/data/product_models.h"
+#include "products/data/serial_history.h"
+#include "uikit/shared_routines.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+namespace products {
+
+struct SqlQuery {
+    QString sql;
+    QVariantList params;
+};
+
+struct ProductPickerFilter {
+    std::optional<QString> search{};
+    std::optional<QString> categoryId{};
+    std::optional<QString> brandId{};
+};
+
+// What an insert writes besides the product row.
+struct ProductInsert {
+    Product product;
+    QList<OpeningBatch> openingBatches{};
+    QList<ProductSerial> serials{};
+    std::optional<cash::VoucherTransaction> voucher{};
+    std::vector<cash::TransactionDetailLine> detailLines{};
+    QList<ProductVariant> variants{};
+    QList<VariantAttributeValue> attributeValues{};
+};
+
+// The changes of an edit: each diff holds the ids to delete, the items to insert and the items
+// to write again in full.
+struct ProductUpdate {
+    Product product;
+    uikit::KeyDiff<OpeningBatch> openingBatchDiff{};
+    std::optional<QString> transactionToDelete{};
+    bool transactionExists = false;
+    std::optional<cash::TransactionDetailLineDiff> detailLineDiff{};
+    std::optional<cash::VoucherTransaction> voucher{};
+    std::optional<uikit::KeyDiff<VariantAttributeValue>> attributeValueDiff{};
+    std::optional<uikit::KeyDiff<ProductVariant>> variantDiff{};
+};
+
+class ProductRepository {
+public:
+    using ProductsCallback = std::function<void(const QList<Product>&)>;
+    using PickItemsCallback = std::function<void(const QList<ProductPickItem>&)>;
+    using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
+
+    explicit ProductRepository(database::engine::DatabaseClient& client);
+
+    // DISTINCT select of every column of the product, its opening entries, generic name, category
+    // (inner), brand, opening serials (no purchase) and unit (inner); callers append WHERE.
+    static QString productsWithRelationsSelect();
+    // Ids and creation times, newest first, LIMIT ? OFFSET ?; the business first, then the
+    // category, brand and six text patterns when asked for.
+    static QString productSearchQuery(bool byCategory, bool byBrand, bool byText);
+    static SqlQuery productPickerQuery(const QString& businessId, const ProductPickerFilter& filter);
+    static QString productHasTransactionsQuery();
+
+    // None for an unknown id.
+    database::RepositoryResult<std::optional<Product>> readProductDetails(const QString& productId) const;
+    // One product per id, in the order of the ids; ids that found nothing are skipped.
+    database::RepositoryResult<QList<Product>> readProductsByIds(const QStringList& ids) const;
+
+    // A blank text means no text filter. Re-runs on changes of the tables the search reads.
+    [[nodiscard]] database::engine::WatchSubscription watchProductSearch(const QString& businessId,
+                                                                         const QString& text, int limit, int offset,
+                                                                         ProductsCallback onData,
+                                                                         ErrorCallback onError = {}) const;
+    [[nodiscard]] database::engine::WatchSubscription watchProductsForPicker(const QString& businessId,
+                                                                             const ProductPickerFilter& filter,
+                                                                             PickItemsCallback onData,
+                                                                             ErrorCallback onError = {}) const;
+
+    // Whether any voucher line names the product.
+    database::RepositoryResult<bool> productDeleteValidation(const QString& productId) const;
+    // Whether the serial is sold now (sold more often than returned).
+    database::RepositoryResult<bool> checkProductSerialHistory(const QString& serialNo) const;
+    // The serial's history row, none for an unknown serial.
+    database::RepositoryResult<std::optional<SerialHistoryEntry>> readSerialHistory(const QString& serialNo) const;
+
+    database::RepositoryResult<> insertProduct(const ProductInsert& insert);
+    database::RepositoryResult<> updateProduct(const ProductUpdate& update);
+    // Refused while a voucher line names the product (and when that check cannot run).
+    database::RepositoryResult<> deleteProduct(const QString& productId, const QStringList& detailLineIds = {},
+                                               const QStringList& transactionIds = {});
+
+private:
+    std::vector<database::ResultRow> selectRows(const QString& sql, const QVariantList& params) const;
+    database::engine::DatabaseClient& client_;
+    const core::Logger& logger_;
+};
+
+class ProductVariantRepository {
+public:
+    using VariantsCallback = std::function<void(const QList<ProductVariant>&)>;
+
+    explicit ProductVariantRepository(database::engine::DatabaseClient& client) : client_(client) {}
+
+    // The active variants of the product with their attribute values, in the order first met.
+    [[nodiscard]] database::engine::WatchSubscription watchProductVariants(
+        const QString& productId, VariantsCallback onData,
+        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+
+private:
+    database::engine::DatabaseClient& client_;
+};
+
+}  // namespace products

@@ -1,0 +1,82 @@
+#pragma once
+// Current stock and the stock reads. Stock is the server's "product_stock_summary" plus the stock
+// rows of this device still waiting in the upload queue; batch-wise stock, lots and serials in
+// stock are counted from the local rows. Every read is scoped to the given business.
+#include "core/foundation/logger.h"
+#include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
+#include "stock/data/stock_models.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+namespace stock {
+
+struct StockQuery {
+    QString sql;
+    QVariantList params;
+};
+
+// The sign of a stock row by its voucher's type content key, as SQL over `contentKey`.
+QString stockSignSql(const QString& contentKey);
+// WITH-clause parts "pending_delta"(product_id, delta_qty): the signed quantity of the stock rows
+// waiting for upload, a row the server already counted by its difference from what it counted
+// (its earliest waiting change's previous values), a deleted one by giving that back. Binds the
+// business id once.
+QString pendingStockDeltaSql();
+
+class StockRepository {
+public:
+    using StockItemsCallback = std::function<void(const QList<ProductStockItem>&)>;
+    using BatchesCallback = std::function<void(const QList<products::BatchStock>&)>;
+    using ProductsCallback = std::function<void(const QList<products::Product>&)>;
+    using SerialsCallback = std::function<void(const QList<products::ProductSerial>&)>;
+    using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
+
+    explicit StockRepository(database::engine::DatabaseClient& client);
+
+    static StockQuery currentStockQuery(const QString& businessId, const QString& productId);
+    static StockQuery productStockListQuery(const QString& businessId, bool onlyInStock);
+    // With a product, its batches; with an expiry limit, only batches that expire before it.
+    static StockQuery batchWiseStockQuery(const QString& businessId, const std::optional<QString>& productId,
+                                          const std::optional<qint64>& expiryLimit);
+    static StockQuery fifoStockLotsQuery(const QString& productId, const std::optional<QString>& saleLineId);
+    static StockQuery batchPricesQuery(const QString& batchNo, const QString& productId);
+    static StockQuery availableSerialsQuery(const QString& productId);
+
+    // The product with its unit, brand and current stock; "Product not found" when it is not there.
+    database::RepositoryResult<products::Product> getCurrentStock(const QString& businessId,
+                                                                  const QString& productId) const;
+    [[nodiscard]] database::engine::WatchSubscription watchProductStockList(const QString& businessId,
+                                                                            bool onlyInStock,
+                                                                            StockItemsCallback onData,
+                                                                            ErrorCallback onError = {}) const;
+    [[nodiscard]] database::engine::WatchSubscription watchBatchWiseStock(const QString& businessId,
+                                                                          const std::optional<QString>& productId,
+                                                                          BatchesCallback onData,
+                                                                          ErrorCallback onError = {}) const;
+    // Products whose batches expire before the limit, each carrying those batches.
+    [[nodiscard]] database::engine::WatchSubscription watchProductsWithExpiringBatches(
+        const QString& businessId, qint64 expiryLimit, bool excludeExpired, ProductsCallback onData,
+        ErrorCallback onError = {}) const;
+    [[nodiscard]] database::engine::WatchSubscription watchAvailableSerials(const QString& productId,
+                                                                            SerialsCallback onData,
+                                                                            ErrorCallback onError = {}) const;
+    // None when nothing was sold from lots.
+    database::RepositoryResult<std::optional<QList<FifoStockLot>>> readFifoStockLots(
+        const QString& productId, const std::optional<QString>& saleLineId = std::nullopt) const;
+    database::RepositoryResult<std::optional<BatchPrices>> readBatchPrices(const QString& batchNo,
+                                                                           const QString& productId) const;
+    // The unit price of the product's latest purchase or opening stock row; none without one.
+    database::RepositoryResult<std::optional<double>> readLastUnitPrice(const QString& productId) const;
+
+private:
+    database::engine::DatabaseClient& client_;
+    const core::Logger& logger_;
+};
+
+}  // namespace stock
