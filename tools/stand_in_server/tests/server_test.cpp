@@ -296,10 +296,17 @@ TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream)
     EXPECT_EQ(payModes, (std::set<std::string>{"cash", "bank", "mobile_banking", "due"}));
     for (const auto& [id, row] : rowsOf(lines, "transaction_type")) types.insert(row["content_key"]);
     for (const char* key : {"sale", "purchase", "sale_return", "purchase_return", "payment_received", "party_payment",
-                            "cash_in", "cash_out", "expense", "other_income", "product_opening_entry", "product_damage"})
+                            "cash_in", "cash_out", "expense", "other_income", "product_opening_entry", "product_damage",
+                            "customer_opening", "supplier_opening"})
         EXPECT_EQ(types.count(key), 1u) << key;
     EXPECT_EQ(rowsOf(lines, "transaction_type").count(standin::kPurchaseTypeId), 1u);
-    EXPECT_EQ(rowsOf(lines, "business_types").size(), 27u);
+    EXPECT_EQ(rowsOf(lines, "business_types").size(), 28u);
+    EXPECT_EQ(rowsOf(lines, "business_types").count(standin::kReuseProductShopTypeId), 1u);
+    // The business's walk-in customer comes from the server.
+    const auto parties = rowsOf(lines, "parties");
+    ASSERT_EQ(parties.size(), 1u);
+    EXPECT_EQ(parties.begin()->second["name"], "General Customer");
+    EXPECT_EQ(parties.begin()->second["phone"], "N/A");
     EXPECT_EQ(rowsOf(lines, "party_types").size(), 2u);
     // One permission row per menu: only the token's role.
     const auto permissions = rowsOf(lines, "menu_permissions");
@@ -1230,7 +1237,7 @@ TEST(StandInServerProcess, ListensOnLoopbackAndStopsOnSigterm)
     httplib::Client cli("127.0.0.1", apiPort);
     auto types = cli.Get("/api/BusinessType");
     ASSERT_TRUE(types);
-    EXPECT_EQ(json::parse(types->body).size(), 27u);
+    EXPECT_EQ(json::parse(types->body).size(), 28u);
     kill(pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));

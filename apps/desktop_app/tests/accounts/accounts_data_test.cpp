@@ -180,7 +180,7 @@ TEST_F(AccountsData, BusinessesAreListedCreatedAndTheTypesKeptForTheRun) {
 
     const BusinessTypesResult types = await(businessTypes->fetchBusinessTypes());
     ASSERT_FALSE(types.failure.has_value());
-    ASSERT_EQ(types.types.size(), 27);
+    ASSERT_EQ(types.types.size(), 28);
     setOnline(false);
     EXPECT_EQ(await(businessTypes->fetchBusinessTypes()).types, types.types) << "kept list, even offline";
     setOnline(true);

@@ -184,7 +184,7 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     }));
     auto* types = sheet->findChild<QComboBox*>();
     ASSERT_TRUE(types);
-    ASSERT_EQ(types->count(), 27);
+    ASSERT_EQ(types->count(), 28);
     sheet->cubit().setBusinessType(sheet->cubit().state().businessTypes.at(0));
     sheet->nameField()->setText("Nusrat Traders");
     sheet->addressField()->setText("Mirpur 10, Dhaka");
