@@ -42,15 +42,17 @@ double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; 
 // worker's settings. The stream is faster than the apply, so, as the worker does with buffered
 // lines, every line up to "checkpoint_complete" is fed in one write transaction (ended early
 // when another writer waits, after at least 100 ms), and the apply of that line runs with the
-// upload-queue triggers set aside. Answers the milliseconds from the first line to the committed checkpoint; the passive
-// checkpoint of the write-ahead log that follows (outside the write lock) is printed apart.
+// upload-queue triggers set aside. Answers the milliseconds from the first line to the committed checkpoint; the
+// passive checkpoint of the write-ahead log that follows (outside the write lock) is printed apart.
 double download(SyncDatabase& db, const QString& bucket, const QString& table, int count,
                 const std::function<QJsonObject(int)>& row, qint64& nextOpId) {
     auto writer = db.openWriter();
     writer->executeOutsideTransaction("PRAGMA temp_store = MEMORY");  // as the sync worker's writer
     writer->executeOutsideTransaction("PRAGMA cache_size = -131072");
     auto control = [&](const QString& op, const QVariant& payload) {
-        writer->writeTransaction([&](WriteContext& ctx) { ctx.query("SELECT powersync_control(?, ?)", {op, payload}); });
+        writer->writeTransaction([&](WriteContext& ctx) {
+            ctx.query("SELECT powersync_control(?, ?)", {op, payload});
+        });
     };
     // The checkpoint counts everything of the bucket, earlier calls' ops too.
     static std::map<QString, std::pair<qint64, quint32>> buckets;  // count, checksum
@@ -62,20 +64,28 @@ double download(SyncDatabase& db, const QString& bucket, const QString& table, i
         for (int i = start; i < std::min(count, start + 1000); ++i) {
             const quint32 opChecksum = quint32(qHash(i) ^ 0x5bd1e995u);
             checksum += opChecksum;
-            ops.append(QJsonObject{{"op_id", QString::number(nextOpId++)}, {"op", "PUT"}, {"object_type", table},
-                                   {"object_id", uuid()}, {"checksum", qint64(opChecksum)},
+            ops.append(QJsonObject{{"op_id", QString::number(nextOpId++)},
+                                   {"op", "PUT"},
+                                   {"object_type", table},
+                                   {"object_id", uuid()},
+                                   {"checksum", qint64(opChecksum)},
                                    {"data", QString::fromUtf8(QJsonDocument(row(i)).toJson(QJsonDocument::Compact))}});
         }
-        lines.push_back(QJsonDocument(QJsonObject{{"data", QJsonObject{{"bucket", bucket}, {"data", ops}}}}).toJson(QJsonDocument::Compact));
+        lines.push_back(QJsonDocument(QJsonObject{{"data", QJsonObject{{"bucket", bucket}, {"data", ops}}}})
+                            .toJson(QJsonDocument::Compact));
     }
     const QString last = QString::number(nextOpId - 1);
     held += nextOpId - first;
     // Every bucket the client holds is in the checkpoint: one left out would be dropped with its rows.
     QJsonArray described;
     for (const auto& [name, state] : buckets)
-        described.append(QJsonObject{{"bucket", name}, {"checksum", qint64(state.second)}, {"count", state.first}, {"priority", 3}});
-    const QByteArray checkpoint = QJsonDocument(QJsonObject{{"checkpoint", QJsonObject{{"last_op_id", last}, {"write_checkpoint", QJsonValue()},
-        {"buckets", described}}}}).toJson(QJsonDocument::Compact);
+        described.append(
+            QJsonObject{{"bucket", name}, {"checksum", qint64(state.second)}, {"count", state.first}, {"priority", 3}});
+    const QByteArray checkpoint =
+        QJsonDocument(QJsonObject{{"checkpoint", QJsonObject{{"last_op_id", last},
+                                                             {"write_checkpoint", QJsonValue()},
+                                                             {"buckets", described}}}})
+            .toJson(QJsonDocument::Compact);
     lines.insert(lines.begin(), checkpoint);
     const QByteArray complete = QString("{\"checkpoint_complete\":{\"last_op_id\":\"%1\"}}").arg(last).toUtf8();
     control("start", QString("{\"schema\":") + db.rawSchema() + "}");
@@ -85,7 +95,9 @@ double download(SyncDatabase& db, const QString& bucket, const QString& table, i
     bool applied = false;
     for (std::size_t next = 0; !applied;) {
         writer->writeTransaction([&](WriteContext& ctx) {
-            auto feed = [&](const QByteArray& line) { ctx.query("SELECT powersync_control('line_text', CAST(? AS TEXT))", {line}); };
+            auto feed = [&](const QByteArray& line) {
+                ctx.query("SELECT powersync_control('line_text', CAST(? AS TEXT))", {line});
+            };
             QElapsedTimer slice;
             slice.start();
             while (next < lines.size() && !(writer->othersWaiting() && slice.elapsed() >= 100)) feed(lines[next++]);
@@ -98,8 +110,9 @@ double download(SyncDatabase& db, const QString& bucket, const QString& table, i
         committedMs = msSince(timer);
     }
     // The passive checkpoint ran inside the last writeTransaction call, after its commit.
-    std::printf("  %d rows: lines stored in %.0f ms, checkpoint applied in %.0f ms, commit and passive checkpoint %.0f ms\n",
-                count, storedMs, appliedMs - storedMs, committedMs - appliedMs);
+    std::printf(
+        "  %d rows: lines stored in %.0f ms, checkpoint applied in %.0f ms, commit and passive checkpoint %.0f ms\n",
+        count, storedMs, appliedMs - storedMs, committedMs - appliedMs);
     control("stop", QVariant());
     return committedMs;
 }
@@ -113,21 +126,49 @@ Voucher makeVoucher(const QStringList& productIds, int n) {
     const QString saleId = uuid();
     const QString txId = uuid();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    v.rows.push_back({"sales", {{"id", saleId}, {"invoice_no", QString("S-%1").arg(n)}, {"invoice_date", now},
-                                {"total_invoice_amount", 1000.0}, {"total_paid", 1000.0}, {"is_quick_sale", 0},
-                                {"customer_id", uuid()}, {"payment_mode_id", uuid()}, {"business_id", kBusiness},
-                                {"created_by", "u1"}, {"created_at", now}}});
-    v.rows.push_back({"transaction", {{"id", txId}, {"transaction_type_id", uuid()}, {"transaction_date", now},
-                                      {"reference_no", QString("S-%1").arg(n)}, {"total_amount", 1000.0},
-                                      {"business_id", kBusiness}, {"created_by", "u1"}, {"created_at", now}}});
+    v.rows.push_back({"sales",
+                      {{"id", saleId},
+                       {"invoice_no", QString("S-%1").arg(n)},
+                       {"invoice_date", now},
+                       {"total_invoice_amount", 1000.0},
+                       {"total_paid", 1000.0},
+                       {"is_quick_sale", 0},
+                       {"customer_id", uuid()},
+                       {"payment_mode_id", uuid()},
+                       {"business_id", kBusiness},
+                       {"created_by", "u1"},
+                       {"created_at", now}}});
+    v.rows.push_back({"transaction",
+                      {{"id", txId},
+                       {"transaction_type_id", uuid()},
+                       {"transaction_date", now},
+                       {"reference_no", QString("S-%1").arg(n)},
+                       {"total_amount", 1000.0},
+                       {"business_id", kBusiness},
+                       {"created_by", "u1"},
+                       {"created_at", now}}});
     for (int line = 0; line < 10; ++line) {
         const QString product = productIds.at((n * 10 + line) % productIds.size());
-        v.rows.push_back({"sale_details", {{"id", uuid()}, {"quantity", 1.0}, {"price", 100.0}, {"product_id", product},
-                                           {"sale_id", saleId}, {"unit_id", uuid()}, {"business_id", kBusiness},
-                                           {"created_by", "u1"}, {"created_at", now}}});
-        v.rows.push_back({"transaction_detail", {{"id", uuid()}, {"transaction_id", txId}, {"product_id", product},
-                                                 {"quantity", -1.0}, {"unit_price", 100.0}, {"total_amount", 100.0},
-                                                 {"business_id", kBusiness}, {"created_by", "u1"}, {"created_at", now}}});
+        v.rows.push_back({"sale_details",
+                          {{"id", uuid()},
+                           {"quantity", 1.0},
+                           {"price", 100.0},
+                           {"product_id", product},
+                           {"sale_id", saleId},
+                           {"unit_id", uuid()},
+                           {"business_id", kBusiness},
+                           {"created_by", "u1"},
+                           {"created_at", now}}});
+        v.rows.push_back({"transaction_detail",
+                          {{"id", uuid()},
+                           {"transaction_id", txId},
+                           {"product_id", product},
+                           {"quantity", -1.0},
+                           {"unit_price", 100.0},
+                           {"total_amount", 100.0},
+                           {"business_id", kBusiness},
+                           {"created_by", "u1"},
+                           {"created_at", now}}});
     }
     return v;
 }
@@ -153,10 +194,16 @@ int main(int argc, char** argv) {
 
     qint64 nextOpId = 1;
     std::printf("downloading 100,000 products...\n");
-    const double productMs = download(*db, "products[]", "products", 100000, [](int i) {
-        return QJsonObject{{"name", QString("Product %1").arg(i)}, {"barcode", QString::number(8900000000000LL + i)},
-                           {"sale_price", 10.0 + i % 500}, {"is_manage_stock", true}, {"business_id", kBusiness}};
-    }, nextOpId);
+    const double productMs = download(
+        *db, "products[]", "products", 100000,
+        [](int i) {
+            return QJsonObject{{"name", QString("Product %1").arg(i)},
+                               {"barcode", QString::number(8900000000000LL + i)},
+                               {"sale_price", 10.0 + i % 500},
+                               {"is_manage_stock", true},
+                               {"business_id", kBusiness}};
+        },
+        nextOpId);
     // The floor under the apply: the same 100,000 rows by plain prepared INSERTs into the same
     // typed table of a file without triggers, op log or queue, in one transaction.
     auto plainDb = Connection::open(dir.filePath("plain.db"), kKey, ConnectionRole::Writer);
@@ -165,12 +212,15 @@ int main(int argc, char** argv) {
     for (const QString& statement : schemaStatements(appEngineSchema())) plainDb->exec(statement);
     double floorMs = 0;
     {
-        const QString sql = "INSERT INTO products (id, name, barcode, sale_price, is_manage_stock, business_id) VALUES (?, ?, ?, ?, ?, ?)";
+        const QString sql =
+            "INSERT INTO products (id, name, barcode, sale_price, is_manage_stock, business_id) VALUES (?, ?, ?, ?, ?, "
+            "?)";
         QElapsedTimer t;
         t.start();
         plainDb->exec("BEGIN IMMEDIATE");
         for (int i = 0; i < 100000; ++i)
-            plainDb->execute(sql, {uuid(), QString("Product %1").arg(i), QString::number(8900000000000LL + i), 10.0 + i % 500, 1, kBusiness});
+            plainDb->execute(sql, {uuid(), QString("Product %1").arg(i), QString::number(8900000000000LL + i),
+                                   10.0 + i % 500, 1, kBusiness});
         plainDb->exec("COMMIT");
         floorMs = msSince(t);
         plainDb->exec("DELETE FROM products");
@@ -186,10 +236,17 @@ int main(int argc, char** argv) {
 
     std::printf("downloading 1,000,000 ledger lines...\n");
     for (int part = 0; part < 10; ++part)
-        download(*db, "ledger[]", "transaction_detail", 100000, [&](int i) {
-            return QJsonObject{{"transaction_id", QString("t%1").arg(i / 10)}, {"product_id", productIds.at(i % 1000)},
-                               {"quantity", 1.0}, {"unit_price", 50.0}, {"total_amount", 50.0}, {"business_id", kBusiness}};
-        }, nextOpId);
+        download(
+            *db, "ledger[]", "transaction_detail", 100000,
+            [&](int i) {
+                return QJsonObject{{"transaction_id", QString("t%1").arg(i / 10)},
+                                   {"product_id", productIds.at(i % 1000)},
+                                   {"quantity", 1.0},
+                                   {"unit_price", 50.0},
+                                   {"total_amount", 50.0},
+                                   {"business_id", kBusiness}};
+            },
+            nextOpId);
 
     // Two plain sides: the empty typed tables of plain.db, and a copy of the synced file (the
     // same 1.1 million rows and indexes) with the upload-queue triggers dropped, so that the
@@ -240,11 +297,11 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     std::vector<double>* sink = &watchMs;
-    auto subscription = client.watch("SELECT count(*) FROM sales WHERE business_id = ?", {kBusiness},
-                                     [&](const QueryResult&) {
-                                         if (committedAt) sink->push_back(double(clock.nsecsElapsed() - committedAt) / 1e6);
-                                         committedAt = 0;
-                                     });
+    auto subscription =
+        client.watch("SELECT count(*) FROM sales WHERE business_id = ?", {kBusiness}, [&](const QueryResult&) {
+            if (committedAt) sink->push_back(double(clock.nsecsElapsed() - committedAt) / 1e6);
+            committedAt = 0;
+        });
     auto pump = [&](int ms) {
         QElapsedTimer t;
         t.start();
@@ -266,10 +323,16 @@ int main(int argc, char** argv) {
     std::atomic<bool> downloading{true};
     int failedSaves = 0;
     std::thread worker([&] {
-        download(*db, "more_products[]", "products", 100000, [](int i) {
-            return QJsonObject{{"name", QString("Item %1").arg(i)}, {"barcode", QString::number(8800000000000LL + i)},
-                               {"sale_price", 20.0 + i % 300}, {"is_manage_stock", true}, {"business_id", kBusiness}};
-        }, nextOpId);
+        download(
+            *db, "more_products[]", "products", 100000,
+            [](int i) {
+                return QJsonObject{{"name", QString("Item %1").arg(i)},
+                                   {"barcode", QString::number(8800000000000LL + i)},
+                                   {"sale_price", 20.0 + i % 300},
+                                   {"is_manage_stock", true},
+                                   {"business_id", kBusiness}};
+            },
+            nextOpId);
         downloading = false;
     });
     for (int n = 0; downloading; ++n) {
@@ -298,8 +361,10 @@ int main(int argc, char** argv) {
     std::printf("%-64s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the synced file", same);
     std::printf("%-64s %8.2f x\n", "ratio to the copy", same > 0 ? batch / same : 0.0);
     std::printf("%-64s %8.3f ms\n", "watch re-emission after a commit (median of 50)", median(watchMs));
-    std::printf("%-64s %8.3f / %.3f ms\n", "local save during a 100,000-row download (median / max)", median(busySaveMs), maxOf(busySaveMs));
-    std::printf("%-64s %8.3f / %.3f ms\n", "watch re-emission during that download (median / max)", median(busyWatchMs), maxOf(busyWatchMs));
+    std::printf("%-64s %8.3f / %.3f ms\n", "local save during a 100,000-row download (median / max)",
+                median(busySaveMs), maxOf(busySaveMs));
+    std::printf("%-64s %8.3f / %.3f ms\n", "watch re-emission during that download (median / max)", median(busyWatchMs),
+                maxOf(busyWatchMs));
     std::printf("%-64s %8d\n", "local saves that failed during that download", failedSaves);
     std::printf("%-64s %8.0f rows/s\n", "download apply of 100,000 products", rate(productMs));
     std::printf("%-64s %8.0f rows/s\n", "same rows by plain prepared INSERTs, one transaction", rate(floorMs));

@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
             demo->table()->view()->viewport()->repaint();
         }));
-        if (demo->model()->rowCount() != 100000) std::fprintf(stderr, "the list holds %d rows\n", demo->model()->rowCount());
+        if (demo->model()->rowCount() != 100000)
+            std::fprintf(stderr, "the list holds %d rows\n", demo->model()->rowCount());
         QWidget* view = demo->table()->view();
         view->setFocus();
         toEnd.push_back(timeMs([&] {
@@ -128,7 +129,9 @@ int main(int argc, char** argv) {
             QElapsedTimer sinceCommit;
             changeShown.push_back(timeMs([&] {
                 sinceCommit.start();
-                client.batch([&](database::engine::Batch& b) { b.update("products", {{"name", renamed}}, "id = ?", {id}); });
+                client.batch([&](database::engine::Batch& b) {
+                    b.update("products", {{"name", renamed}}, "id = ?", {id});
+                });
                 waitFor([&] { return changed > before; });
                 changeReported.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
                 demo->table()->view()->viewport()->repaint();
@@ -140,7 +143,8 @@ int main(int argc, char** argv) {
         resets += counted.count;
         changes += changed;
     }
-    std::printf("\nwindowed list over SQL, 100,000 products, %d runs (medians; first run %.3f ms)\n", kRuns, firstPaint.front());
+    std::printf("\nwindowed list over SQL, 100,000 products, %d runs (medians; first run %.3f ms)\n", kRuns,
+                firstPaint.front());
     printRow("first rows painted (count, first page, paint)", median(firstPaint), "<= 50 ms");
     printRow("End key to the last row painted", median(toEnd), "");
     printRow("one Page Down painted", median(pageDown), "");
@@ -160,7 +164,8 @@ int main(int argc, char** argv) {
             last.push_back(timeMs([&] { query.rows(99900, 100); }));
             commit.push_back(timeMs([&] {
                 client.batch([&](database::engine::Batch& b) {
-                    b.update("products", {{"name", row[1].toString() + (run % 2 ? "" : " (500 g)")}}, "id = ?", {row[0]});
+                    b.update("products", {{"name", row[1].toString() + (run % 2 ? "" : " (500 g)")}}, "id = ?",
+                             {row[0]});
                 });
             }));
         }
@@ -176,17 +181,22 @@ int main(int argc, char** argv) {
     const double readAll = timeMs([&] {
         const auto all = client.select("SELECT id, name, barcode, sale_price FROM products ORDER BY name, rowid");
         items.reserve(all.rows.size());
-        for (const QVariantList& r : all.rows) items.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toDouble()});
+        for (const QVariantList& r : all.rows)
+            items.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toDouble()});
     });
     auto sourceOf = [](std::vector<Item> list) {
         return uikit::tableRowSource(
             std::make_shared<const std::vector<Item>>(std::move(list)),
             [](const Item& item, int row, int column) {
                 switch (column) {
-                    case 0: return uikit::TableCell{QString::number(row + 1)};
-                    case 1: return uikit::TableCell{item.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                    case 2: return uikit::TableCell{item.barcode};
-                    default: return uikit::TableCell{QString::number(item.price, 'f', 2)};
+                    case 0:
+                        return uikit::TableCell{QString::number(row + 1)};
+                    case 1:
+                        return uikit::TableCell{item.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    case 2:
+                        return uikit::TableCell{item.barcode};
+                    default:
+                        return uikit::TableCell{QString::number(item.price, 'f', 2)};
                 }
             },
             [](const Item& item) { return item.id; });

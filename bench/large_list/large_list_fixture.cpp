@@ -11,13 +11,16 @@ namespace large_list {
 namespace {
 // A fixed key: the file holds made-up products only.
 const QString kKey = QStringLiteral("large-list-benchmark-key-large-list-bench=");
-const QStringList kWords{"Rice", "Sugar", "Salt", "Tea", "Lentil", "Flour", "Oil", "Soap", "Shampoo", "Biscuit",
-                         "Milk", "Butter", "Ghee", "Honey", "Spice", "Chili", "Turmeric", "Cumin", "Noodles", "Juice"};
+const QStringList kWords{"Rice",  "Sugar",   "Salt",     "Tea",   "Lentil",  "Flour", "Oil",
+                         "Soap",  "Shampoo", "Biscuit",  "Milk",  "Butter",  "Ghee",  "Honey",
+                         "Spice", "Chili",   "Turmeric", "Cumin", "Noodles", "Juice"};
 const QStringList kKinds{"Premium", "Classic", "Family", "Mini", "Super", "Gold", "Fresh", "Pure", "Extra", "Daily"};
 }  // namespace
 
 QString productName(int i) {
-    return QStringLiteral("%1 %2 %3").arg(kWords[i % kWords.size()], kKinds[(i / 20) % kKinds.size()]).arg(i, 5, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 %2 %3")
+        .arg(kWords[i % kWords.size()], kKinds[(i / 20) % kKinds.size()])
+        .arg(i, 5, 10, QLatin1Char('0'));
 }
 
 BenchmarkDatabase openBenchmarkDatabase(const QString& path, int products) {
@@ -41,7 +44,8 @@ BenchmarkDatabase openBenchmarkDatabase(const QString& path, int products) {
                                        {"created_by", "u1"},
                                        {"created_at", 1700000000000.0 + i}}});
         }
-        if (!db.sync->applyServerChanges(ops)) std::fprintf(stderr, "download held back: the upload queue is not empty\n");
+        if (!db.sync->applyServerChanges(ops))
+            std::fprintf(stderr, "download held back: the upload queue is not empty\n");
     }
     return db;
 }

@@ -35,7 +35,8 @@ database::engine::PagedQuerySpec productListSpec(const QString& search) {
 }
 
 ProductListDemo::ProductListDemo(database::engine::DatabaseClient& client, QWidget* parent)
-    : QWidget(parent), client_(client) {
+    : QWidget(parent),
+      client_(client) {
     setObjectName(QStringLiteral("productListDemo"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -51,11 +52,18 @@ ProductListDemo::ProductListDemo(database::engine::DatabaseClient& client, QWidg
         titles(),
         [](const uikit::WindowedListModel::Row& row, int index, int column) {
             switch (column) {
-                case 0: return uikit::TableCell{QString::number(index + 1)};
-                case 1: return uikit::TableCell{row.values.value(1).toString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2: return uikit::TableCell{row.values.value(2).toString()};
-                case 3: return uikit::TableCell{uikit::formatTakaAmount(row.values.value(3).toDouble(), uikit::currentLocale())};
-                default: return uikit::TableCell{};
+                case 0:
+                    return uikit::TableCell{QString::number(index + 1)};
+                case 1:
+                    return uikit::TableCell{row.values.value(1).toString(), std::nullopt,
+                                            Qt::AlignLeft | Qt::AlignVCenter};
+                case 2:
+                    return uikit::TableCell{row.values.value(2).toString()};
+                case 3:
+                    return uikit::TableCell{
+                        uikit::formatTakaAmount(row.values.value(3).toDouble(), uikit::currentLocale())};
+                default:
+                    return uikit::TableCell{};
             }
         },
         this);

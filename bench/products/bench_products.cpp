@@ -28,7 +28,8 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-void fill(SyncDatabase& db, const QString& table, int count, const std::function<std::pair<QString, QJsonObject>(int)>& row) {
+void fill(SyncDatabase& db, const QString& table, int count,
+          const std::function<std::pair<QString, QJsonObject>(int)>& row) {
     constexpr int kChunk = 50000;
     for (int start = 0; start < count; start += kChunk) {
         std::vector<ServerOp> ops;
@@ -43,8 +44,9 @@ void fill(SyncDatabase& db, const QString& table, int count, const std::function
     }
 }
 
-const QStringList kWords{"Rice", "Sugar", "Salt", "Tea", "Lentil", "Flour", "Oil", "Soap", "Shampoo", "Biscuit",
-                         "Milk", "Butter", "Ghee", "Honey", "Spice", "Chili", "Turmeric", "Cumin", "Noodles", "Juice"};
+const QStringList kWords{"Rice",  "Sugar",   "Salt",     "Tea",   "Lentil",  "Flour", "Oil",
+                         "Soap",  "Shampoo", "Biscuit",  "Milk",  "Butter",  "Ghee",  "Honey",
+                         "Spice", "Chili",   "Turmeric", "Cumin", "Noodles", "Juice"};
 
 // Runs `start` and waits in the event loop until its watch has delivered once.
 double timeFirstEmission(const std::function<WatchSubscription(std::function<void()>)>& start) {
@@ -79,15 +81,20 @@ int main(int argc, char** argv) {
     fill(*db, "products", 100000, [](int i) {
         return std::pair{QStringLiteral("p-%1").arg(i),
                          QJsonObject{{"name", QStringLiteral("%1 %2").arg(kWords[i % kWords.size()]).arg(i)},
-                                     {"barcode", QString::number(8900000000000LL + i)}, {"strength", ""},
-                                     {"category_id", "cat-1"}, {"unit_id", "unit-1"}, {"purchase_price", 10.0},
-                                     {"is_manage_stock", 1}, {"is_batch_wise", i % 5 == 0 ? 1 : 0},
+                                     {"barcode", QString::number(8900000000000LL + i)},
+                                     {"strength", ""},
+                                     {"category_id", "cat-1"},
+                                     {"unit_id", "unit-1"},
+                                     {"purchase_price", 10.0},
+                                     {"is_manage_stock", 1},
+                                     {"is_batch_wise", i % 5 == 0 ? 1 : 0},
                                      {"is_serialized", i % 5 == 0 ? 1 : 0}}};
     });
     fill(*db, "product_opening_entry", 40000, [](int i) {
         return std::pair{QStringLiteral("o-%1").arg(i),
                          QJsonObject{{"product_id", QStringLiteral("p-%1").arg((i / 2) * 5)},
-                                     {"batch_no", QStringLiteral("LOT-%1").arg(i)}, {"quantity", 3.0}}};
+                                     {"batch_no", QStringLiteral("LOT-%1").arg(i)},
+                                     {"quantity", 3.0}}};
     });
     fill(*db, "product_serial", 60000, [](int i) {
         return std::pair{QStringLiteral("s-%1").arg(i),
@@ -102,20 +109,20 @@ int main(int argc, char** argv) {
         for (int length = 1; length <= typed.size(); ++length) {
             const QString text = typed.left(length);
             searches.push_back(timeFirstEmission([&](std::function<void()> done) {
-                return repository.watchProductSearch(kBusiness, text, 100, 0,
-                                                     [done](const QList<products::Product>&) { done(); },
-                                                     [done](const QString& e) {
-                                                         std::fprintf(stderr, "%s\n", qPrintable(e));
-                                                         done();
-                                                     });
+                return repository.watchProductSearch(
+                    kBusiness, text, 100, 0, [done](const QList<products::Product>&) { done(); },
+                    [done](const QString& e) {
+                        std::fprintf(stderr, "%s\n", qPrintable(e));
+                        done();
+                    });
             }));
             pickers.push_back(timeFirstEmission([&](std::function<void()> done) {
-                return repository.watchProductsForPicker(kBusiness, {.search = text},
-                                                         [done](const QList<products::ProductPickItem>&) { done(); },
-                                                         [done](const QString& e) {
-                                                             std::fprintf(stderr, "%s\n", qPrintable(e));
-                                                             done();
-                                                         });
+                return repository.watchProductsForPicker(
+                    kBusiness, {.search = text}, [done](const QList<products::ProductPickItem>&) { done(); },
+                    [done](const QString& e) {
+                        std::fprintf(stderr, "%s\n", qPrintable(e));
+                        done();
+                    });
             }));
         }
     }
@@ -129,7 +136,8 @@ int main(int argc, char** argv) {
             params << 100 << 0;
             QElapsedTimer t;
             t.start();
-            const QueryResult page = client.select(products::ProductRepository::productSearchQuery(false, false, true), params);
+            const QueryResult page =
+                client.select(products::ProductRepository::productSearchQuery(false, false, true), params);
             idPages.push_back(double(t.nsecsElapsed()) / 1e6);
             QStringList ids;
             for (const QVariantList& row : page.rows) ids << row.value(0).toString();
@@ -140,9 +148,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%-60s %9.3f ms\n", "  of which the page of ids", median(idPages));
     std::printf("%-60s %9.3f ms\n", "  of which its products read in full", median(fullReads));
-    const QueryResult plan = client.select(QStringLiteral("EXPLAIN QUERY PLAN ") +
-                                               products::ProductRepository::productSearchQuery(false, false, true),
-                                           QVariantList{kBusiness, "%a%", "%a%", "%a%", "%a%", "%a%", "%a%", 100, 0});
+    const QueryResult plan = client.select(
+        QStringLiteral("EXPLAIN QUERY PLAN ") + products::ProductRepository::productSearchQuery(false, false, true),
+        QVariantList{kBusiness, "%a%", "%a%", "%a%", "%a%", "%a%", "%a%", 100, 0});
     for (const QVariantList& row : plan.rows) std::printf("  plan: %s\n", qPrintable(row.value(3).toString()));
     std::printf("%-60s %9.3f ms %12s\n", "search page of 100 with products read in full, per keystroke",
                 median(searches), "<= 10 ms");
@@ -151,9 +159,9 @@ int main(int argc, char** argv) {
     std::vector<double> misses;
     for (int round = 0; round < 5; ++round) {
         misses.push_back(timeFirstEmission([&](std::function<void()> done) {
-            return repository.watchProductSearch(kBusiness, QStringLiteral("zzqx"), 100, 0,
-                                                 [done](const QList<products::Product>&) { done(); },
-                                                 [done](const QString&) { done(); });
+            return repository.watchProductSearch(
+                kBusiness, QStringLiteral("zzqx"), 100, 0, [done](const QList<products::Product>&) { done(); },
+                [done](const QString&) { done(); });
         }));
     }
     std::printf("%-60s %9.3f ms\n", "search for a text no product holds (reads all)", median(misses));

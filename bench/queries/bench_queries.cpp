@@ -40,8 +40,10 @@ double timeMs(const std::function<void()>& fn) {
 }
 
 void printRow(const char* measure, double value, const char* budget, std::optional<double> limit = {}) {
-    if (limit) std::printf("%-52s %9.3f ms %12s %9.3f ms\n", measure, value, budget, *limit);
-    else std::printf("%-52s %9.3f ms %12s %12s\n", measure, value, budget, "");
+    if (limit)
+        std::printf("%-52s %9.3f ms %12s %9.3f ms\n", measure, value, budget, *limit);
+    else
+        std::printf("%-52s %9.3f ms %12s %12s\n", measure, value, budget, "");
 }
 
 }  // namespace
@@ -64,10 +66,12 @@ int main(int argc, char** argv) {
 
     // Product look-ups as typed at the counter.
     constexpr int kRuns = 200;
-    const QString byPrefix = "SELECT id, name, barcode FROM products WHERE name >= ?1 AND name < ?2 ORDER BY name LIMIT 20";
+    const QString byPrefix =
+        "SELECT id, name, barcode FROM products WHERE name >= ?1 AND name < ?2 ORDER BY name LIMIT 20";
     const QString byBarcode = "SELECT id, name, barcode FROM products WHERE barcode = ?";
-    const QString newest = "SELECT id, name, barcode FROM products WHERE name LIKE ?1 OR barcode LIKE ?1 "
-                           "ORDER BY created_at DESC LIMIT 20";
+    const QString newest =
+        "SELECT id, name, barcode FROM products WHERE name LIKE ?1 OR barcode LIKE ?1 "
+        "ORDER BY created_at DESC LIMIT 20";
     std::vector<double> prefixMs, prefixPlainMs, barcodeMs, barcodePlainMs, containsMs;
     auto prefixOf = [&](int n) {
         const QString prefix = kWords[n % kWords.size()].left(1 + n % 3);
@@ -108,7 +112,8 @@ int main(int argc, char** argv) {
     for (int n = 0; n < 30; ++n) {
         bool delivered = false;
         listMs.push_back(timeMs([&] {
-            auto watch = payModeRepository.watchPayModes([&](const std::vector<settings::PayMode>&) { delivered = true; });
+            auto watch =
+                payModeRepository.watchPayModes([&](const std::vector<settings::PayMode>&) { delivered = true; });
             pump([&] { return delivered; });
         }));
     }
@@ -119,7 +124,8 @@ int main(int argc, char** argv) {
     const qint64 start = end - 30 * kDay;
     QStringList floorParts;
     for (const bench::VoucherKind& v : bench::voucherKinds())
-        floorParts << QStringLiteral("SELECT id, %1, %2 FROM %3 WHERE payment_mode_id = ?1").arg(v.date, v.amount, v.table);
+        floorParts
+            << QStringLiteral("SELECT id, %1, %2 FROM %3 WHERE payment_mode_id = ?1").arg(v.date, v.amount, v.table);
     floorParts << "SELECT id, date, amount FROM contra WHERE from_payment_mode_id = ?1"
                << "SELECT id, date, amount FROM contra WHERE to_payment_mode_id = ?1";
     const QString ledgerFloor = floorParts.join(" UNION ALL ");

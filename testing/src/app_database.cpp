@@ -33,8 +33,8 @@ void TempAppDatabase::download(const QString& table, const QString& id, const QJ
 }
 
 std::unique_ptr<DatabaseClient> brokenClient(const TempAppDatabase& database) {
-    return std::make_unique<DatabaseClient>(database.db,
-                                            database::engine::OrmMigration{1, {QStringLiteral("CREATE TABLE broken (")}});
+    return std::make_unique<DatabaseClient>(
+        database.db, database::engine::OrmMigration{1, {QStringLiteral("CREATE TABLE broken (")}});
 }
 
 }  // namespace testing_support

@@ -15,9 +15,9 @@ void emitRows(const Schema& schema, Files& files);
 
 // Helpers shared by the writers.
 std::string cppString(const std::string& text);
-std::string cppMember(const std::string& field);   // a field name safe as a C++ identifier
+std::string cppMember(const std::string& field);  // a field name safe as a C++ identifier
 std::string createTableSql(const Table& table);
-std::string tableVar(const Table& table);          // name of the TableDef constant
+std::string tableVar(const Table& table);  // name of the TableDef constant
 std::string pascalCase(const std::string& camel);
 
 }  // namespace schema_gen

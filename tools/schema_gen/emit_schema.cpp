@@ -8,12 +8,10 @@
 
 namespace schema_gen {
 
-std::string cppString(const std::string& text)
-{
+std::string cppString(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
+        if (c == '"' || c == '\\') out += '\\';
         if (c == '\n') {
             out += "\\n";
             continue;
@@ -23,65 +21,52 @@ std::string cppString(const std::string& text)
     return out + "\"";
 }
 
-std::string cppMember(const std::string& field)
-{
+std::string cppMember(const std::string& field) {
     static const std::set<std::string> keywords = {
-        "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
-        "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export",
-        "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable",
-        "namespace", "new", "not", "operator", "or", "private", "protected", "public", "register", "return",
-        "short", "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true", "try",
-        "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while",
-        "xor", "concept", "requires", "co_await", "co_return", "co_yield", "char8_t", "consteval", "constinit"};
+        "alignas",  "alignof", "and",      "asm",       "auto",     "bool",      "break",     "case",    "catch",
+        "char",     "class",   "const",    "constexpr", "continue", "default",   "delete",    "do",      "double",
+        "else",     "enum",    "explicit", "export",    "extern",   "false",     "float",     "for",     "friend",
+        "goto",     "if",      "inline",   "int",       "long",     "mutable",   "namespace", "new",     "not",
+        "operator", "or",      "private",  "protected", "public",   "register",  "return",    "short",   "signed",
+        "sizeof",   "static",  "struct",   "switch",    "template", "this",      "throw",     "true",    "try",
+        "typedef",  "typeid",  "typename", "union",     "unsigned", "using",     "virtual",   "void",    "volatile",
+        "while",    "xor",     "concept",  "requires",  "co_await", "co_return", "co_yield",  "char8_t", "consteval",
+        "constinit"};
     return keywords.count(field) ? field + "_" : field;
 }
 
-std::string pascalCase(const std::string& camel)
-{
+std::string pascalCase(const std::string& camel) {
     std::string out = camel;
-    if (!out.empty())
-        out[0] = char(std::toupper(static_cast<unsigned char>(out[0])));
+    if (!out.empty()) out[0] = char(std::toupper(static_cast<unsigned char>(out[0])));
     return out;
 }
 
-std::string tableVar(const Table& table)
-{
-    return "k" + table.tableClass + "Def";
-}
+std::string tableVar(const Table& table) { return "k" + table.tableClass + "Def"; }
 
-std::string createTableSql(const Table& table)
-{
+std::string createTableSql(const Table& table) {
     std::string sql = "CREATE TABLE IF NOT EXISTS \"" + table.name + "\" (";
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const Column& c = table.columns[i];
-        if (i)
-            sql += ", ";
+        if (i) sql += ", ";
         sql += "\"" + c.name + "\" " + sqlType(c.type) + (c.nullable ? " NULL" : " NOT NULL");
-        if (!c.constantDefault.empty())
-            sql += std::string(" DEFAULT ") + (c.constantDefault == "true" ? "1" : "0");
-        if (auto constraint = constraintText(c); !constraint.empty())
-            sql += " " + constraint;
+        if (!c.constantDefault.empty()) sql += std::string(" DEFAULT ") + (c.constantDefault == "true" ? "1" : "0");
+        if (auto constraint = constraintText(c); !constraint.empty()) sql += " " + constraint;
     }
     return sql + ", PRIMARY KEY (\"id\"));";
 }
 
 namespace {
 
-const char* columnTypeEnum(const std::string& type)
-{
-    if (type == "text")
-        return "ColumnType::Text";
-    if (type == "integer")
-        return "ColumnType::Integer";
-    if (type == "real")
-        return "ColumnType::Real";
+const char* columnTypeEnum(const std::string& type) {
+    if (type == "text") return "ColumnType::Text";
+    if (type == "integer") return "ColumnType::Integer";
+    if (type == "real") return "ColumnType::Real";
     return "ColumnType::Boolean";
 }
 
 }  // namespace
 
-void emitSchemaTables(const Schema& schema, Files& files)
-{
+void emitSchemaTables(const Schema& schema, Files& files) {
     const auto tables = schema.ormTables();
     std::ostringstream h;
     h << "#pragma once\n"
@@ -100,8 +85,7 @@ void emitSchemaTables(const Schema& schema, Files& files)
           << "    " << t->tableClass << "() : TableObject(definition()) {}\n"
           << "    static const TableDef& definition();\n"
           << "    using Row = " << t->rowClass << ";\n";
-        if (t->companion)
-            h << "    using Companion = " << t->tableClass << "Companion;\n";
+        if (t->companion) h << "    using Companion = " << t->tableClass << "Companion;\n";
         h << "    // The row of a result row; with a prefix the labels read \"<prefix>.<column>\".\n"
           << "    Row mapRow(const ResultRow& row, const std::optional<QString>& tablePrefix = std::nullopt) const\n"
           << "    {\n        return Row::fromRow(row, tablePrefix);\n    }\n"
@@ -111,8 +95,7 @@ void emitSchemaTables(const Schema& schema, Files& files)
           << "    Row readTable(const ResultRow& row) const { return read<Row>(row); }\n";
         if (!t->aliases.empty()) {
             h << "    // Aliases in use:";
-            for (const auto& a : t->aliases)
-                h << " \"" << a << "\"";
+            for (const auto& a : t->aliases) h << " \"" << a << "\"";
             h << "\n    " << t->tableClass << " createAlias(const QString& alias) const { return " << t->tableClass
               << "(alias); }\n";
         }
@@ -142,32 +125,32 @@ void emitSchemaTables(const Schema& schema, Files& files)
               << (c.nullable ? "true" : "false") << ", " << cppString(constraintText(c)) << ", "
               << cppString(c.references) << ", "
               << (c.clientDefault.empty() ? "ClientDefault::None" : "ClientDefault::Uuid") << ", "
-              << (c.constantDefault.empty()      ? "ConstantDefault::None"
-                     : c.constantDefault == "true" ? "ConstantDefault::True"
-                                                   : "ConstantDefault::False")
+              << (c.constantDefault.empty()     ? "ConstantDefault::None"
+                  : c.constantDefault == "true" ? "ConstantDefault::True"
+                                                : "ConstantDefault::False")
               << ", " << (c.secret ? "true" : "false") << "},\n";
         }
         s << "};\n";
-        s << "constexpr TableDef " << tableVar(*t) << "{" << cppString(t->name) << ", " << cppString(t->tableClass) << ", "
-          << cppString(t->rowClass) << ", k" << t->tableClass << "Columns,\n    " << cppString(createTableSql(*t)) << ",\n    "
-          << t->ormPosition << ", " << t->syncPosition << ", " << (t->validated ? "true" : "false") << ", "
-          << (t->localOnly ? "true" : "false") << ", " << (t->companion ? "true" : "false") << ", "
-          << (t->aliases.empty() ? "false" : "true") << "};\n\n";
+        s << "constexpr TableDef " << tableVar(*t) << "{" << cppString(t->name) << ", " << cppString(t->tableClass)
+          << ", " << cppString(t->rowClass) << ", k" << t->tableClass << "Columns,\n    "
+          << cppString(createTableSql(*t)) << ",\n    " << t->ormPosition << ", " << t->syncPosition << ", "
+          << (t->validated ? "true" : "false") << ", " << (t->localOnly ? "true" : "false") << ", "
+          << (t->companion ? "true" : "false") << ", " << (t->aliases.empty() ? "false" : "true") << "};\n\n";
     }
     s << "}  // namespace\n\n";
     for (const Table* t : tables)
         s << "const TableDef& " << t->tableClass << "::definition() { return " << tableVar(*t) << "; }\n";
-    s << "\nconst std::vector<const TableDef*>& allTables()\n{\n    static const std::vector<const TableDef*> tables{\n";
-    for (const Table* t : tables)
-        s << "        &" << tableVar(*t) << ",\n";
+    s << "\nconst std::vector<const TableDef*>& allTables()\n{\n    static const std::vector<const TableDef*> "
+         "tables{\n";
+    for (const Table* t : tables) s << "        &" << tableVar(*t) << ",\n";
     s << "    };\n    return tables;\n}\n\n";
 
     s << "const std::vector<SyncTable>& syncSchemaTables()\n{\n    static const std::vector<SyncTable> tables{\n";
     for (const Table* t : schema.syncOrder()) {
         s << "        {" << cppString(t->name) << ",\n            {";
         for (size_t i = 0; i < t->syncColumns.size(); ++i)
-            s << (i ? ", " : "") << "{" << cppString(t->syncColumns[i].name) << ", " << cppString(t->syncColumns[i].type)
-              << "}";
+            s << (i ? ", " : "") << "{" << cppString(t->syncColumns[i].name) << ", "
+              << cppString(t->syncColumns[i].type) << "}";
         s << "},\n            {";
         for (size_t i = 0; i < t->indexes.size(); ++i) {
             s << (i ? ", " : "") << "{" << cppString(t->indexes[i].name) << ", {";

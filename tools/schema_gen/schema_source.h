@@ -9,7 +9,7 @@ namespace schema_gen {
 
 struct Column {
     std::string name;
-    std::string type;        // text, integer, real, bool
+    std::string type;  // text, integer, real, bool
     bool nullable = false;
     std::string clientDefault;    // "" or "uuid"
     std::string constantDefault;  // "" or "false" / "true"
@@ -24,7 +24,7 @@ struct Column {
 
 struct SyncColumn {
     std::string name;
-    std::string type;        // text, integer, real
+    std::string type;  // text, integer, real
 };
 
 struct Index {
@@ -41,7 +41,7 @@ struct Table {
     bool localOnly = false;
     bool companion = false;
     std::vector<std::string> aliases;
-    bool ormTable = true;    // false for a table only the sync engine knows
+    bool ormTable = true;  // false for a table only the sync engine knows
     std::vector<Column> columns;
     int syncPosition = 0;
     std::vector<SyncColumn> syncColumns;
@@ -51,8 +51,8 @@ struct Table {
 };
 
 struct Schema {
-    std::vector<Table> tables;              // ORM tables in ORM order, then sync-only ones
-    std::map<std::string, long> expected;   // the totals the source promises
+    std::vector<Table> tables;             // ORM tables in ORM order, then sync-only ones
+    std::map<std::string, long> expected;  // the totals the source promises
     std::string path;
 
     std::vector<const Table*> ormTables() const;

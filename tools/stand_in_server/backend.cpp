@@ -21,29 +21,26 @@ using json = nlohmann::json;
 // A refusal by the rules of the service, read by the client from a 2xx reply.
 Reply refusal(const std::string& message) { return {200, ojson{{"success", false}, {"message", message}}}; }
 
-json parseObject(const std::string& body)
-{
+json parseObject(const std::string& body) {
     auto parsed = parseRequestJson(body);
     if (parsed.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
     if (!parsed.is_object()) throw BadRequest{400, "The body must be a JSON object"};
     return parsed;
 }
 
-std::string textKey(const json& o, const char* key, bool allowEmpty = false)
-{
+std::string textKey(const json& o, const char* key, bool allowEmpty = false) {
     if (!o.contains(key) || !o[key].is_string() || (!allowEmpty && o[key].get_ref<const std::string&>().empty()))
         throw BadRequest{400, std::string("Missing or invalid key: ") + key};
     return o[key].get<std::string>();
 }
 
-std::int64_t integerKey(const json& o, const char* key)
-{
-    if (!o.contains(key) || !o[key].is_number_integer()) throw BadRequest{400, std::string("Missing or invalid key: ") + key};
+std::int64_t integerKey(const json& o, const char* key) {
+    if (!o.contains(key) || !o[key].is_number_integer())
+        throw BadRequest{400, std::string("Missing or invalid key: ") + key};
     return o[key].get<std::int64_t>();
 }
 
-void requirePhone(const std::string& phone)
-{
+void requirePhone(const std::string& phone) {
     const bool digits = std::all_of(phone.begin(), phone.end(), [](unsigned char c) { return std::isdigit(c); });
     if (!digits || phone.size() < 6 || phone.size() > 15) throw BadRequest{400, "Invalid phone number"};
 }
@@ -55,8 +52,7 @@ const database::SyncTable& tableOf(Store& store, const char* name) { return *sto
 bool truthy(const json& v) { return (v.is_boolean() && v.get<bool>()) || (v.is_number() && v.get<double>() != 0); }
 
 // Eight upper-case hex digits, the code a new user hands to others.
-std::string referralCode()
-{
+std::string referralCode() {
     std::string code = randomHex(4);
     for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return code;
@@ -64,8 +60,7 @@ std::string referralCode()
 
 }  // namespace
 
-Backend::Backend(ServerOptions options) : options_(std::move(options))
-{
+Backend::Backend(ServerOptions options) : options_(std::move(options)) {
     store_ = std::make_unique<Store>(options_.dataFile);
     store_->begin();
     try {
@@ -80,13 +75,12 @@ Backend::Backend(ServerOptions options) : options_(std::move(options))
 
 Backend::~Backend() = default;
 
-std::int64_t Backend::nowSeconds() const
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+std::int64_t Backend::nowSeconds() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
-void Backend::notifyOps()
-{
+void Backend::notifyOps() {
     const std::int64_t latest = store_->latestOpId();
     if (latest != latestOp_.load()) {
         {
@@ -97,20 +91,23 @@ void Backend::notifyOps()
     }
 }
 
-std::optional<Claims> Backend::verify(const std::string& token)
-{
+std::optional<Claims> Backend::verify(const std::string& token) {
     if (token.empty()) return std::nullopt;
     auto payload = verifyJwt(token, options_.signingKey, nowSeconds());
     if (!payload) return std::nullopt;
     Claims c;
-    auto text = [&](const char* key) { return payload->contains(key) && (*payload)[key].is_string() ? (*payload)[key].get<std::string>() : std::string(); };
+    auto text = [&](const char* key) {
+        return payload->contains(key) && (*payload)[key].is_string() ? (*payload)[key].get<std::string>()
+                                                                     : std::string();
+    };
     c.kind = text("kind");
     c.userId = text("sub");
     c.phone = text("phone");
     c.businessId = text("business_id");
     c.roleId = text("role_id");
     c.deviceId = text("device_id");
-    if (payload->contains("otp_type") && (*payload)["otp_type"].is_number_integer()) c.otpType = (*payload)["otp_type"].get<int>();
+    if (payload->contains("otp_type") && (*payload)["otp_type"].is_number_integer())
+        c.otpType = (*payload)["otp_type"].get<int>();
     c.expiresAt = (*payload)["exp"].get<std::int64_t>();
     if (c.kind != "otp" && c.kind != "session" && c.kind != "business") return std::nullopt;
     if (c.kind != "otp" && c.userId.empty()) return std::nullopt;
@@ -118,8 +115,7 @@ std::optional<Claims> Backend::verify(const std::string& token)
     return c;
 }
 
-std::string Backend::issueToken(const Claims& c, std::int64_t lifeSeconds)
-{
+std::string Backend::issueToken(const Claims& c, std::int64_t lifeSeconds) {
     const std::int64_t now = nowSeconds();
     ojson claims = {{"sub", c.userId}, {"iat", now}, {"exp", now + lifeSeconds}, {"kind", c.kind}};
     if (!c.phone.empty()) claims["phone"] = c.phone;
@@ -131,30 +127,29 @@ std::string Backend::issueToken(const Claims& c, std::int64_t lifeSeconds)
     return signJwt(claims, options_.signingKey);
 }
 
-std::optional<ojson> Backend::userByPhone(const std::string& phone)
-{
+std::optional<ojson> Backend::userByPhone(const std::string& phone) {
     auto rows = store_->query("SELECT * FROM users WHERE user_phone = ?", {phone});
     if (rows.empty()) return std::nullopt;
     return rows.front();
 }
 
-std::optional<ojson> Backend::membership(const std::string& userId, const std::string& businessId)
-{
-    auto rows = store_->query("SELECT * FROM user_business WHERE user_id = ? AND business_id = ?", {userId, businessId});
+std::optional<ojson> Backend::membership(const std::string& userId, const std::string& businessId) {
+    auto rows =
+        store_->query("SELECT * FROM user_business WHERE user_id = ? AND business_id = ?", {userId, businessId});
     if (rows.empty()) return std::nullopt;
     return rows.front();
 }
 
 // Write and delete rights of the member's current role: what any of its menu permissions grants.
-Backend::Rights Backend::rightsInBusiness(const std::string& userId, const std::string& businessId)
-{
+Backend::Rights Backend::rightsInBusiness(const std::string& userId, const std::string& businessId) {
     Rights rights;
     auto member = membership(userId, businessId);
     if (!member || !(*member)["role_id"].is_string()) return rights;
     rights.member = true;
-    auto rows = store_->query("SELECT COALESCE(MAX(is_write), 0) AS w, COALESCE(MAX(is_delete), 0) AS d "
-                              "FROM menu_permissions WHERE role_id = ?",
-                              {(*member)["role_id"].get<std::string>()});
+    auto rows = store_->query(
+        "SELECT COALESCE(MAX(is_write), 0) AS w, COALESCE(MAX(is_delete), 0) AS d "
+        "FROM menu_permissions WHERE role_id = ?",
+        {(*member)["role_id"].get<std::string>()});
     if (!rows.empty()) {
         rights.write = truthy(rows.front()["w"]);
         rights.remove = truthy(rows.front()["d"]);
@@ -162,16 +157,15 @@ Backend::Rights Backend::rightsInBusiness(const std::string& userId, const std::
     return rights;
 }
 
-std::int64_t Backend::roleLevel(const std::string& roleId)
-{
+std::int64_t Backend::roleLevel(const std::string& roleId) {
     auto rows = store_->query("SELECT auth_level FROM roles WHERE id = ?", {roleId});
     if (rows.empty() || !rows.front()["auth_level"].is_number_integer()) return 0;
     return rows.front()["auth_level"].get<std::int64_t>();
 }
 
 // Refresh tokens are random texts kept only as digests; each refresh replaces the one used.
-ojson Backend::issueBusinessSession(const std::string& userId, const std::string& businessId, const std::string& deviceId)
-{
+ojson Backend::issueBusinessSession(const std::string& userId, const std::string& businessId,
+                                    const std::string& deviceId) {
     auto member = membership(userId, businessId);
     Claims c;
     c.kind = "business";
@@ -180,16 +174,19 @@ ojson Backend::issueBusinessSession(const std::string& userId, const std::string
     c.roleId = member ? (*member)["role_id"].get<std::string>() : std::string();
     c.deviceId = deviceId;
     const std::string refresh = randomHex(32);
-    store_->run("INSERT INTO srv_refresh_tokens (token_hash, user_id, business_id, device_id, expires_at) VALUES (?, ?, ?, ?, ?)",
-                {sha256Hex(refresh), userId, businessId, deviceId, nowSeconds() + options_.refreshSeconds});
-    return ojson{{"success", true}, {"token", issueToken(c, options_.tokenSeconds)}, {"refresh_token", refresh},
+    store_->run(
+        "INSERT INTO srv_refresh_tokens (token_hash, user_id, business_id, device_id, expires_at) VALUES (?, ?, ?, ?, "
+        "?)",
+        {sha256Hex(refresh), userId, businessId, deviceId, nowSeconds() + options_.refreshSeconds});
+    return ojson{{"success", true},
+                 {"token", issueToken(c, options_.tokenSeconds)},
+                 {"refresh_token", refresh},
                  {"audience", "brivano"}};
 }
 
 // ---------------------------------------------------------------- accounts
 
-Reply Backend::findUser(const std::string& phone)
-{
+Reply Backend::findUser(const std::string& phone) {
     return inTransaction([&]() -> Reply {
         requirePhone(phone);
         if (userByPhone(phone)) return success({{"message", "User exists"}});
@@ -197,8 +194,7 @@ Reply Backend::findUser(const std::string& phone)
     });
 }
 
-Reply Backend::sendOtp(const std::string& body)
-{
+Reply Backend::sendOtp(const std::string& body) {
     return inTransaction([&]() -> Reply {
         const json o = parseObject(body);
         const std::string phone = textKey(o, "phoneNumber");
@@ -210,7 +206,8 @@ Reply Backend::sendOtp(const std::string& body)
         if (type == 0 && !known) return refusal("User not found");
         if (type == 1 && known) return refusal("User already exists");
         const std::int64_t now = nowSeconds();
-        auto sends = store_->query("SELECT COUNT(*) AS n FROM srv_otp_sends WHERE phone = ? AND sent_at > ?", {phone, now - 3600});
+        auto sends = store_->query("SELECT COUNT(*) AS n FROM srv_otp_sends WHERE phone = ? AND sent_at > ?",
+                                   {phone, now - 3600});
         if (sends.front()["n"].get<std::int64_t>() >= options_.maxOtpSendsPerHour)
             return refusal("Maximum OTP attempts reached");
         const int code = options_.fixedOtp.empty() ? randomOtpCode() : std::stoi(options_.fixedOtp);
@@ -223,8 +220,7 @@ Reply Backend::sendOtp(const std::string& body)
     });
 }
 
-Reply Backend::verifyOtp(const std::string& body)
-{
+Reply Backend::verifyOtp(const std::string& body) {
     return inTransaction([&]() -> Reply {
         const json o = parseObject(body);
         const std::string phone = textKey(o, "phoneNumber");
@@ -236,8 +232,10 @@ Reply Backend::verifyOtp(const std::string& body)
             return refusal("OTP expired. Please request a new code");
         if (rows.front()["code"].get<std::int64_t>() != code) {
             const std::int64_t tries = rows.front()["tries"].get<std::int64_t>() + 1;
-            if (tries >= options_.maxOtpTries) store_->run("DELETE FROM srv_otp WHERE phone = ? AND otp_type = ?", {phone, type});
-            else store_->run("UPDATE srv_otp SET tries = ? WHERE phone = ? AND otp_type = ?", {tries, phone, type});
+            if (tries >= options_.maxOtpTries)
+                store_->run("DELETE FROM srv_otp WHERE phone = ? AND otp_type = ?", {phone, type});
+            else
+                store_->run("UPDATE srv_otp SET tries = ? WHERE phone = ? AND otp_type = ?", {tries, phone, type});
             return {200, ojson{{"success", false}, {"message", "Invalid OTP"}}};
         }
         store_->run("DELETE FROM srv_otp WHERE phone = ? AND otp_type = ?", {phone, type});
@@ -250,12 +248,12 @@ Reply Backend::verifyOtp(const std::string& body)
         ojson salt = nullptr;
         if (user && (*user)["user_pin"].is_string() && (*user)["user_pin"].get_ref<const std::string&>().size() >= 29)
             salt = (*user)["user_pin"].get<std::string>().substr(0, 29);
-        return success({{"token", issueToken(c, options_.otpTokenSeconds)}, {"salt", salt}, {"message", "OTP verified"}});
+        return success(
+            {{"token", issueToken(c, options_.otpTokenSeconds)}, {"salt", salt}, {"message", "OTP verified"}});
     });
 }
 
-Reply Backend::login(const std::string& bearer, const std::string& body)
-{
+Reply Backend::login(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims) throw BadRequest{401, "Invalid or expired token"};
@@ -267,12 +265,15 @@ Reply Backend::login(const std::string& bearer, const std::string& body)
         if (!user) return refusal("User not found");
         const std::string userId = (*user)["id"].get<std::string>();
         // The code token proves the phone; any later token proves the user.
-        const bool proven = (claims->kind == "otp" && claims->phone == phone) || (claims->kind != "otp" && claims->userId == userId);
+        const bool proven =
+            (claims->kind == "otp" && claims->phone == phone) || (claims->kind != "otp" && claims->userId == userId);
         if (!proven) throw BadRequest{403, "The token does not belong to this phone"};
-        const std::string stored = (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
+        const std::string stored =
+            (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
         if (stored.empty() || !constantTimeEquals(stored, pin)) return refusal("PIN code is not verified.");
         if ((*user)["cipher_key"] != json(cipherKey))
-            store_->patchRow(tableOf(*store_, "users"), userId, {{"cipher_key", cipherKey}, {"updated_at", nowMillis()}});
+            store_->patchRow(tableOf(*store_, "users"), userId,
+                             {{"cipher_key", cipherKey}, {"updated_at", nowMillis()}});
         Claims session;
         session.kind = "session";
         session.userId = userId;
@@ -280,8 +281,7 @@ Reply Backend::login(const std::string& bearer, const std::string& body)
     });
 }
 
-Reply Backend::signup(const std::string& bearer, const std::string& body)
-{
+Reply Backend::signup(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims) throw BadRequest{401, "Invalid or expired token"};
@@ -298,9 +298,13 @@ Reply Backend::signup(const std::string& bearer, const std::string& body)
         const std::string userId = newUuid();
         const std::int64_t now = nowMillis();
         store_->putRow(tableOf(*store_, "users"), userId,
-                       {{"user_name", name}, {"user_phone", phone}, {"user_pin", pin},
+                       {{"user_name", name},
+                        {"user_phone", phone},
+                        {"user_pin", pin},
                         {"other_referral_code", referral.empty() ? json(nullptr) : json(referral)},
-                        {"own_referral_code", referralCode()}, {"created_by", userId}, {"created_at", now}});
+                        {"own_referral_code", referralCode()},
+                        {"created_by", userId},
+                        {"created_at", now}});
         store_->putRow(tableOf(*store_, "user_packages"), userId, {{"business_id", nullptr}});
         Claims session;
         session.kind = "session";
@@ -309,8 +313,7 @@ Reply Backend::signup(const std::string& bearer, const std::string& body)
     });
 }
 
-Reply Backend::logout(const std::string& body)
-{
+Reply Backend::logout(const std::string& body) {
     return inTransaction([&]() -> Reply {
         const json o = parseObject(body);
         const std::string refresh = textKey(o, "refresh_token");
@@ -320,8 +323,7 @@ Reply Backend::logout(const std::string& body)
     });
 }
 
-Reply Backend::refreshToken(const std::string& body)
-{
+Reply Backend::refreshToken(const std::string& body) {
     return inTransaction([&]() -> Reply {
         const json o = parseObject(body);
         const std::string refresh = textKey(o, "refresh_token");
@@ -338,8 +340,7 @@ Reply Backend::refreshToken(const std::string& body)
     });
 }
 
-Reply Backend::selectBusiness(const std::string& bearer, const std::string& body)
-{
+Reply Backend::selectBusiness(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
@@ -359,8 +360,7 @@ Reply Backend::selectBusiness(const std::string& bearer, const std::string& body
     });
 }
 
-Reply Backend::resetPin(const std::string& bearer, const std::string& body)
-{
+Reply Backend::resetPin(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims) throw BadRequest{401, "Invalid or expired token"};
@@ -371,13 +371,13 @@ Reply Backend::resetPin(const std::string& bearer, const std::string& body)
         auto user = userByPhone(phone);
         if (!user) return refusal("User not found");
         if (pin.size() < 29) throw BadRequest{400, "Missing or invalid key: newPin"};
-        store_->patchRow(tableOf(*store_, "users"), (*user)["id"].get<std::string>(), {{"user_pin", pin}, {"updated_at", nowMillis()}});
+        store_->patchRow(tableOf(*store_, "users"), (*user)["id"].get<std::string>(),
+                         {{"user_pin", pin}, {"updated_at", nowMillis()}});
         return success({{"message", "PIN reset"}});
     });
 }
 
-Reply Backend::changePin(const std::string& bearer, const std::string& body)
-{
+Reply Backend::changePin(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
@@ -388,7 +388,8 @@ Reply Backend::changePin(const std::string& bearer, const std::string& body)
         if (userId != claims->userId) throw BadRequest{403, "The token does not belong to this user"};
         auto user = store_->row(tableOf(*store_, "users"), userId);
         if (!user) throw BadRequest{404, "Unknown user"};
-        const std::string stored = (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
+        const std::string stored =
+            (*user)["user_pin"].is_string() ? (*user)["user_pin"].get<std::string>() : std::string();
         if (stored.empty() || !constantTimeEquals(stored, oldPin)) return refusal("Old PIN does not match");
         if (newPin.size() < 29) throw BadRequest{400, "Missing or invalid key: newPin"};
         store_->patchRow(tableOf(*store_, "users"), userId, {{"user_pin", newPin}, {"updated_at", nowMillis()}});
@@ -396,8 +397,7 @@ Reply Backend::changePin(const std::string& bearer, const std::string& body)
     });
 }
 
-Reply Backend::userBusinesses(const std::string& bearer, const std::string& userId)
-{
+Reply Backend::userBusinesses(const std::string& bearer, const std::string& userId) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
@@ -410,15 +410,18 @@ Reply Backend::userBusinesses(const std::string& bearer, const std::string& user
             {userId});
         ojson list = ojson::array();
         for (auto& r : rows)
-            list.push_back({{"userId", r["user_id"]}, {"businessId", r["business_id"]}, {"businessName", r["business_name"]},
-                            {"businessPhone", r["business_phone"]}, {"businessAddress", r["business_address"]},
-                            {"businessType", r["business_type"]}, {"roleName", r["role_name"]}});
+            list.push_back({{"userId", r["user_id"]},
+                            {"businessId", r["business_id"]},
+                            {"businessName", r["business_name"]},
+                            {"businessPhone", r["business_phone"]},
+                            {"businessAddress", r["business_address"]},
+                            {"businessType", r["business_type"]},
+                            {"roleName", r["role_name"]}});
         return success({{"userBusiness", list}});
     });
 }
 
-Reply Backend::createBusiness(const std::string& bearer, const std::string& body)
-{
+Reply Backend::createBusiness(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
@@ -435,23 +438,30 @@ Reply Backend::createBusiness(const std::string& bearer, const std::string& body
         const std::string businessId = newUuid();
         const std::int64_t now = nowMillis();
         store_->putRow(tableOf(*store_, "businesses"), businessId,
-                       {{"business_name", name}, {"business_phone", (*user)["user_phone"]}, {"business_address", address},
-                        {"business_type_id", typeId}, {"created_by", userId}, {"created_at", now}});
+                       {{"business_name", name},
+                        {"business_phone", (*user)["user_phone"]},
+                        {"business_address", address},
+                        {"business_type_id", typeId},
+                        {"created_by", userId},
+                        {"created_at", now}});
         store_->putRow(tableOf(*store_, "user_business"), newUuid(),
-                       {{"user_id", userId}, {"business_id", businessId}, {"role_id", ownerRole}, {"user_name", (*user)["user_name"]}});
+                       {{"user_id", userId},
+                        {"business_id", businessId},
+                        {"role_id", ownerRole},
+                        {"user_name", (*user)["user_name"]}});
         seedBusinessDefaults(*store_, businessId, userId, now);
         return success({{"message", "Business created"}, {"businessId", businessId}});
     });
 }
 
-Reply Backend::deleteBusiness(const std::string& bearer, const std::string& businessId)
-{
+Reply Backend::deleteBusiness(const std::string& bearer, const std::string& businessId) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
         if (!store_->row(tableOf(*store_, "businesses"), businessId)) throw BadRequest{404, "Unknown business"};
         auto member = membership(claims->userId, businessId);
-        if (!member || roleLevel((*member)["role_id"].get<std::string>()) < roleLevel(roleIdByName(*store_, "owner_role")))
+        if (!member ||
+            roleLevel((*member)["role_id"].get<std::string>()) < roleLevel(roleIdByName(*store_, "owner_role")))
             return refusal("Only the owner can delete a business");
         for (const auto* t : store_->tables()) {
             const TableScope scope = tableScope(*t);
@@ -468,8 +478,7 @@ Reply Backend::deleteBusiness(const std::string& bearer, const std::string& busi
     });
 }
 
-Reply Backend::businessTypes()
-{
+Reply Backend::businessTypes() {
     return inTransaction([&]() -> Reply {
         ojson list = ojson::array();
         for (auto& t : store_->query("SELECT id, name, content_key FROM business_types ORDER BY name"))
@@ -479,16 +488,18 @@ Reply Backend::businessTypes()
 }
 
 namespace {
-ojson businessUserJson(const ojson& r)
-{
+ojson businessUserJson(const ojson& r) {
     auto text = [&](const char* k) { return r.contains(k) && r[k].is_string() ? r[k] : ojson(""); };
-    return {{"id", r["id"]}, {"userName", text("user_name")}, {"userPhone", text("user_phone")},
-            {"billingAddress", text("billing_address")}, {"roleName", text("role_name")}, {"roleId", text("role_id")}};
+    return {{"id", r["id"]},
+            {"userName", text("user_name")},
+            {"userPhone", text("user_phone")},
+            {"billingAddress", text("billing_address")},
+            {"roleName", text("role_name")},
+            {"roleId", text("role_id")}};
 }
 }  // namespace
 
-Reply Backend::businessUsers(const std::string& bearer, const std::string& businessId)
-{
+Reply Backend::businessUsers(const std::string& bearer, const std::string& businessId) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
@@ -505,8 +516,7 @@ Reply Backend::businessUsers(const std::string& bearer, const std::string& busin
     });
 }
 
-Reply Backend::findBusinessUser(const std::string& bearer, const std::string& phone)
-{
+Reply Backend::findBusinessUser(const std::string& bearer, const std::string& phone) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
@@ -520,8 +530,7 @@ Reply Backend::findBusinessUser(const std::string& bearer, const std::string& ph
     });
 }
 
-Reply Backend::addBusinessUser(const std::string& bearer, const std::string& body)
-{
+Reply Backend::addBusinessUser(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
@@ -536,17 +545,18 @@ Reply Backend::addBusinessUser(const std::string& bearer, const std::string& bod
         if (!store_->row(tableOf(*store_, "users"), userId)) return refusal("User not found");
         const std::int64_t level = roleLevel(roleId);
         if (level == 0) return refusal("Unknown role");
-        if (level > roleLevel((*caller)["role_id"].get<std::string>()) || level >= roleLevel(roleIdByName(*store_, "owner_role")))
+        if (level > roleLevel((*caller)["role_id"].get<std::string>()) ||
+            level >= roleLevel(roleIdByName(*store_, "owner_role")))
             return refusal("This role cannot be given");
         if (membership(userId, businessId)) return refusal("The user is already a member of this business");
-        store_->putRow(tableOf(*store_, "user_business"), newUuid(),
-                       {{"user_id", userId}, {"business_id", businessId}, {"role_id", roleId}, {"user_name", userName}});
+        store_->putRow(
+            tableOf(*store_, "user_business"), newUuid(),
+            {{"user_id", userId}, {"business_id", businessId}, {"role_id", roleId}, {"user_name", userName}});
         return success({{"message", "User added"}});
     });
 }
 
-Reply Backend::changeBusinessUserRole(const std::string& bearer, const std::string& body)
-{
+Reply Backend::changeBusinessUserRole(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
@@ -561,17 +571,18 @@ Reply Backend::changeBusinessUserRole(const std::string& bearer, const std::stri
         if (!caller) throw BadRequest{403, "The user is not a member of this business"};
         if (!target) return refusal("User not found");
         const std::int64_t owner = roleLevel(roleIdByName(*store_, "owner_role"));
-        if (roleLevel((*target)["role_id"].get<std::string>()) >= owner) return refusal("The owner's role cannot be changed");
+        if (roleLevel((*target)["role_id"].get<std::string>()) >= owner)
+            return refusal("The owner's role cannot be changed");
         const std::int64_t level = roleLevel(roleId);
         if (level == 0) return refusal("Unknown role");
-        if (level > roleLevel((*caller)["role_id"].get<std::string>()) || level >= owner) return refusal("This role cannot be given");
+        if (level > roleLevel((*caller)["role_id"].get<std::string>()) || level >= owner)
+            return refusal("This role cannot be given");
         store_->patchRow(tableOf(*store_, "user_business"), (*target)["id"].get<std::string>(), {{"role_id", roleId}});
         return success({{"message", "Role changed"}});
     });
 }
 
-Reply Backend::deleteBusinessUser(const std::string& bearer, const std::string& userId)
-{
+Reply Backend::deleteBusinessUser(const std::string& bearer, const std::string& userId) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
@@ -584,56 +595,68 @@ Reply Backend::deleteBusinessUser(const std::string& bearer, const std::string& 
         if (roleLevel((*caller)["role_id"].get<std::string>()) < roleLevel((*target)["role_id"].get<std::string>()))
             return refusal("Permission Required!");
         store_->removeRow(tableOf(*store_, "user_business"), (*target)["id"].get<std::string>());
-        store_->run("DELETE FROM srv_refresh_tokens WHERE user_id = ? AND business_id = ?", {userId, claims->businessId});
+        store_->run("DELETE FROM srv_refresh_tokens WHERE user_id = ? AND business_id = ?",
+                    {userId, claims->businessId});
         auto& packages = tableOf(*store_, "user_packages");
         auto current = store_->row(packages, userId);
-        if (current && (*current)["business_id"] == json(claims->businessId)) store_->putRow(packages, userId, {{"business_id", nullptr}});
+        if (current && (*current)["business_id"] == json(claims->businessId))
+            store_->putRow(packages, userId, {{"business_id", nullptr}});
         return success({{"message", "User removed"}});
     });
 }
 
 // ---------------------------------------------------------------- referrals
 
-Reply Backend::verifyReferralCode(const std::string& code)
-{
+Reply Backend::verifyReferralCode(const std::string& code) {
     return inTransaction([&]() -> Reply {
         if (code.empty()) throw BadRequest{400, "Missing or invalid key: otherReferralCode"};
-        if (store_->query("SELECT id FROM users WHERE own_referral_code = ?", {code}).empty()) return refusal("Invalid referral code");
+        if (store_->query("SELECT id FROM users WHERE own_referral_code = ?", {code}).empty())
+            return refusal("Invalid referral code");
         return success({{"message", "Valid referral code"}});
     });
 }
 
-Reply Backend::referrals(const std::string& bearer, const std::string& code, bool unpaidEarningsOnly)
-{
+Reply Backend::referrals(const std::string& bearer, const std::string& code, bool unpaidEarningsOnly) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
         auto user = store_->row(tableOf(*store_, "users"), claims->userId);
-        if (!user || (*user)["own_referral_code"] != json(code)) throw BadRequest{403, "The referral code is not the user's own"};
+        if (!user || (*user)["own_referral_code"] != json(code))
+            throw BadRequest{403, "The referral code is not the user's own"};
         ojson list = ojson::array();
         // No packages are sold here, so no referral is subscribed and none has earnings to pay.
         if (!unpaidEarningsOnly) {
-            for (auto& r : store_->query("SELECT u.id, u.user_name, u.user_phone, COALESCE(u.billing_address, '') AS address, "
-                                         "COALESCE((SELECT ub.business_id FROM user_business ub WHERE ub.user_id = u.id "
-                                         "ORDER BY ub.rowid LIMIT 1), '') AS business_id FROM users u "
-                                         "WHERE u.other_referral_code = ? ORDER BY u.created_at, u.id",
-                                         {code}))
-                list.push_back({{"userId", r["id"]}, {"userName", r["user_name"]}, {"userAddress", r["address"]},
-                                {"userPhone", r["user_phone"]}, {"businessId", r["business_id"]}, {"packageId", ""},
-                                {"packageName", ""}, {"packagePrice", 0.0}, {"expiryDate", 0}, {"isSubscribed", false}});
+            for (auto& r :
+                 store_->query("SELECT u.id, u.user_name, u.user_phone, COALESCE(u.billing_address, '') AS address, "
+                               "COALESCE((SELECT ub.business_id FROM user_business ub WHERE ub.user_id = u.id "
+                               "ORDER BY ub.rowid LIMIT 1), '') AS business_id FROM users u "
+                               "WHERE u.other_referral_code = ? ORDER BY u.created_at, u.id",
+                               {code}))
+                list.push_back({{"userId", r["id"]},
+                                {"userName", r["user_name"]},
+                                {"userAddress", r["address"]},
+                                {"userPhone", r["user_phone"]},
+                                {"businessId", r["business_id"]},
+                                {"packageId", ""},
+                                {"packageName", ""},
+                                {"packagePrice", 0.0},
+                                {"expiryDate", 0},
+                                {"isSubscribed", false}});
         }
         return success({{"referralList", list}});
     });
 }
 
-Reply Backend::withdrawReferralEarnings(const std::string& bearer, const std::string& businessId, const std::string& code)
-{
+Reply Backend::withdrawReferralEarnings(const std::string& bearer, const std::string& businessId,
+                                        const std::string& code) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
         auto user = store_->row(tableOf(*store_, "users"), claims->userId);
-        if (!user || (*user)["own_referral_code"] != json(code)) throw BadRequest{403, "The referral code is not the user's own"};
-        if (!businessId.empty() && !membership(claims->userId, businessId)) throw BadRequest{403, "The user is not a member of this business"};
+        if (!user || (*user)["own_referral_code"] != json(code))
+            throw BadRequest{403, "The referral code is not the user's own"};
+        if (!businessId.empty() && !membership(claims->userId, businessId))
+            throw BadRequest{403, "The user is not a member of this business"};
         return {200, ojson{{"success", false}, {"data", "No earnings to withdraw"}}};
     });
 }
@@ -641,14 +664,12 @@ Reply Backend::withdrawReferralEarnings(const std::string& bearer, const std::st
 // ---------------------------------------------------------------- sync upload
 
 namespace {
-bool isServerKept(const std::string& table)
-{
+bool isServerKept(const std::string& table) {
     return table == "product_stock_summary" || table == "party_balance_summary" || table == "user_packages";
 }
 }  // namespace
 
-Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
-{
+Reply Backend::syncUpload(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
@@ -662,10 +683,13 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
                 if (key != "txn" && key != "method" && key != "location" && key != "data")
                     throw BadRequest{400, "Unknown key in an entry: " + key};
             const std::string t = textKey(e, "txn");
-            if (txn.empty()) txn = t;
-            else if (t != txn) throw BadRequest{400, "All entries of one upload must share one txn"};
+            if (txn.empty())
+                txn = t;
+            else if (t != txn)
+                throw BadRequest{400, "All entries of one upload must share one txn"};
             const std::string method = textKey(e, "method");
-            if (method != "PUT" && method != "PATCH" && method != "DELETE") throw BadRequest{400, "Invalid method: " + method};
+            if (method != "PUT" && method != "PATCH" && method != "DELETE")
+                throw BadRequest{400, "Invalid method: " + method};
             const std::string location = textKey(e, "location");
             const auto* table = store_->table(location);
             if (!table) throw BadRequest{400, "Unknown table: " + location};
@@ -675,7 +699,8 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
                 if (column == "id") continue;
                 const auto* c = table->column(column.c_str());
                 if (!c) throw BadRequest{400, "Unknown column: " + location + "." + column};
-                if (!valueFitsColumn(value, c->type)) throw BadRequest{400, "Invalid value for " + location + "." + column};
+                if (!valueFitsColumn(value, c->type))
+                    throw BadRequest{400, "Invalid value for " + location + "." + column};
             }
         }
 
@@ -702,38 +727,44 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
             if (scope == TableScope::Business || scope == TableScope::BusinessRow) {
                 if (method == "DELETE" && !rights.remove)
                     throw BadRequest{403, "The role may not delete rows of " + name};
-                if (method != "DELETE" && !rights.write) throw BadRequest{403, "The role may not change rows of " + name};
+                if (method != "DELETE" && !rights.write)
+                    throw BadRequest{403, "The role may not change rows of " + name};
             }
             switch (scope) {
-            case TableScope::Business: {
-                if (isServerKept(name)) throw BadRequest{403, "The table " + name + " is kept by the server"};
-                if (business.empty()) throw BadRequest{403, "Select a business before uploading its rows"};
-                if (existing && (*existing)["business_id"] != json(business))
-                    throw BadRequest{403, "The row " + name + "/" + id + " belongs to another business"};
-                if (method == "PUT" && data.value("business_id", json(nullptr)) != json(business))
-                    throw BadRequest{403, "The row " + name + "/" + id + " must carry the token's business"};
-                if (method == "PATCH" && data.contains("business_id") && data["business_id"] != json(business))
-                    throw BadRequest{403, "The row " + name + "/" + id + " cannot move to another business"};
-                if (data.contains("is_global") && truthy(data["is_global"]))
-                    throw BadRequest{403, "Global rows of " + name + " are kept by the server"};
-                touched.insert(name);
-                break;
+                case TableScope::Business: {
+                    if (isServerKept(name)) throw BadRequest{403, "The table " + name + " is kept by the server"};
+                    if (business.empty()) throw BadRequest{403, "Select a business before uploading its rows"};
+                    if (existing && (*existing)["business_id"] != json(business))
+                        throw BadRequest{403, "The row " + name + "/" + id + " belongs to another business"};
+                    if (method == "PUT" && data.value("business_id", json(nullptr)) != json(business))
+                        throw BadRequest{403, "The row " + name + "/" + id + " must carry the token's business"};
+                    if (method == "PATCH" && data.contains("business_id") && data["business_id"] != json(business))
+                        throw BadRequest{403, "The row " + name + "/" + id + " cannot move to another business"};
+                    if (data.contains("is_global") && truthy(data["is_global"]))
+                        throw BadRequest{403, "Global rows of " + name + " are kept by the server"};
+                    touched.insert(name);
+                    break;
+                }
+                case TableScope::BusinessRow:
+                    if (business.empty() || id != business || method == "DELETE")
+                        throw BadRequest{403, "Only the token's business row can be changed"};
+                    break;
+                case TableScope::UserRow:
+                    if (name != "users" || id != claims->userId || method == "DELETE")
+                        throw BadRequest{403, "Only the signed-in user's row can be changed"};
+                    break;
+                default:
+                    throw BadRequest{403, "The table " + name + " is kept by the server"};
             }
-            case TableScope::BusinessRow:
-                if (business.empty() || id != business || method == "DELETE")
-                    throw BadRequest{403, "Only the token's business row can be changed"};
-                break;
-            case TableScope::UserRow:
-                if (name != "users" || id != claims->userId || method == "DELETE")
-                    throw BadRequest{403, "Only the signed-in user's row can be changed"};
-                break;
-            default: throw BadRequest{403, "The table " + name + " is kept by the server"};
-            }
-            if (method == "PUT") store_->putRow(table, id, data);
-            else if (method == "PATCH") store_->patchRow(table, id, data);
-            else store_->removeRow(table, id);
+            if (method == "PUT")
+                store_->putRow(table, id, data);
+            else if (method == "PATCH")
+                store_->patchRow(table, id, data);
+            else
+                store_->removeRow(table, id);
         }
-        static const std::set<std::string> ledger = {"transaction", "transaction_detail", "parties", "products", "transaction_type"};
+        static const std::set<std::string> ledger = {"transaction", "transaction_detail", "parties", "products",
+                                                     "transaction_type"};
         if (std::any_of(touched.begin(), touched.end(), [](const std::string& t) { return ledger.count(t) > 0; }))
             recomputeSummaries(business);
         store_->run("INSERT INTO srv_applied_txn (key, applied_at) VALUES (?, ?)", {key, nowMillis()});
@@ -744,13 +775,13 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body)
 // The two summary tables, recomputed for one business from its ledger rows. Stock counts
 // "quantity" in for opening entries, purchases and sale returns and out for purchase returns,
 // sales and damages.
-void Backend::recomputeSummaries(const std::string& businessId)
-{
+void Backend::recomputeSummaries(const std::string& businessId) {
     const std::int64_t now = nowMillis();
     auto sync = [&](const char* tableName, const char* keyColumn, const std::vector<ojson>& computed) {
         const auto& table = tableOf(*store_, tableName);
         std::map<std::string, ojson> existing;
-        for (auto& r : store_->query(std::string("SELECT * FROM ") + tableName + " WHERE business_id = ?", {businessId}))
+        for (auto& r :
+             store_->query(std::string("SELECT * FROM ") + tableName + " WHERE business_id = ?", {businessId}))
             existing[r[keyColumn].is_string() ? r[keyColumn].get<std::string>() : std::string()] = r;
         std::set<std::string> seen;
         for (const auto& values : computed) {
@@ -760,7 +791,8 @@ void Backend::recomputeSummaries(const std::string& businessId)
             if (it != existing.end()) {
                 bool same = true;
                 for (const auto& [k, v] : values.items())
-                    if (!(it->second[k] == v) && !(it->second[k].is_number() && v.is_number() && it->second[k].get<double>() == v.get<double>()))
+                    if (!(it->second[k] == v) &&
+                        !(it->second[k].is_number() && v.is_number() && it->second[k].get<double>() == v.get<double>()))
                         same = false;
                 if (same) continue;
                 json data = it->second;
@@ -795,58 +827,76 @@ void Backend::recomputeSummaries(const std::string& businessId)
              "SUM(CASE WHEN tt.content_key = 'product_damage' THEN d.quantity ELSE 0 END) AS damage_qty "
              "FROM transaction_detail d JOIN \"transaction\" t ON t.id = d.transaction_id "
              "JOIN transaction_type tt ON tt.id = t.transaction_type_id "
-             "WHERE d.business_id = ? AND t.business_id = ? AND d.product_id IS NOT NULL GROUP BY d.product_id ORDER BY d.product_id",
+             "WHERE d.business_id = ? AND t.business_id = ? AND d.product_id IS NOT NULL GROUP BY d.product_id ORDER "
+             "BY d.product_id",
              {businessId, businessId})) {
         auto num = [&](const char* k) { return r[k].is_number() ? r[k].get<double>() : 0.0; };
         const double inQty = num("op_qty") + num("purchase_qty");
-        const double current = inQty + num("sales_return_qty") - num("purchase_return_qty") - num("sales_qty") - num("damage_qty");
+        const double current =
+            inQty + num("sales_return_qty") - num("purchase_return_qty") - num("sales_qty") - num("damage_qty");
         const double unitPrice = inQty > 0 ? (num("op_price") + num("purchase_price")) / inQty : 0.0;
-        stock.push_back({{"product_id", r["product_id"]}, {"product_variant_id", nullptr}, {"current_stock", current},
-                         {"stock_unit_price", unitPrice}, {"stock_value", current * unitPrice},
-                         {"total_op_qty", num("op_qty")}, {"total_op_price", num("op_price")},
-                         {"total_purchase_qty", num("purchase_qty")}, {"total_purchase_price", num("purchase_price")},
-                         {"total_purchase_return_qty", num("purchase_return_qty")}, {"total_sales_qty", num("sales_qty")},
-                         {"total_sales_return_qty", num("sales_return_qty")}, {"total_damage_qty", num("damage_qty")}});
+        stock.push_back({{"product_id", r["product_id"]},
+                         {"product_variant_id", nullptr},
+                         {"current_stock", current},
+                         {"stock_unit_price", unitPrice},
+                         {"stock_value", current * unitPrice},
+                         {"total_op_qty", num("op_qty")},
+                         {"total_op_price", num("op_price")},
+                         {"total_purchase_qty", num("purchase_qty")},
+                         {"total_purchase_price", num("purchase_price")},
+                         {"total_purchase_return_qty", num("purchase_return_qty")},
+                         {"total_sales_qty", num("sales_qty")},
+                         {"total_sales_return_qty", num("sales_return_qty")},
+                         {"total_damage_qty", num("damage_qty")}});
     }
     sync("product_stock_summary", "product_id", stock);
 
     std::vector<ojson> parties;
     for (auto& r : store_->query(
-             "SELECT x.pid AS party_id, SUM(COALESCE(x.receivable, 0)) AS receivable, SUM(COALESCE(x.payable, 0)) AS payable, "
+             "SELECT x.pid AS party_id, SUM(COALESCE(x.receivable, 0)) AS receivable, SUM(COALESCE(x.payable, 0)) AS "
+             "payable, "
              "SUM(COALESCE(x.advance_pay, 0)) AS advance_pay, SUM(COALESCE(x.advance_receive, 0)) AS advance_receive, "
              "SUM(CASE WHEN tt.content_key = 'party_payment' THEN COALESCE(x.cash, 0) ELSE 0 END) AS paid_cash, "
-             "SUM(CASE WHEN tt.content_key = 'party_payment' THEN COALESCE(x.payment_discount, 0) ELSE 0 END) AS paid_discount, "
+             "SUM(CASE WHEN tt.content_key = 'party_payment' THEN COALESCE(x.payment_discount, 0) ELSE 0 END) AS "
+             "paid_discount, "
              "SUM(CASE WHEN tt.content_key = 'payment_received' THEN COALESCE(x.cash, 0) ELSE 0 END) AS received_cash, "
-             "SUM(CASE WHEN tt.content_key = 'payment_received' THEN COALESCE(x.payment_discount, 0) ELSE 0 END) AS received_discount "
-             "FROM (SELECT t.*, t.customer_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND t.customer_id IS NOT NULL "
-             "UNION ALL SELECT t.*, t.supplier_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND t.supplier_id IS NOT NULL "
+             "SUM(CASE WHEN tt.content_key = 'payment_received' THEN COALESCE(x.payment_discount, 0) ELSE 0 END) AS "
+             "received_discount "
+             "FROM (SELECT t.*, t.customer_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND t.customer_id "
+             "IS NOT NULL "
+             "UNION ALL SELECT t.*, t.supplier_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND "
+             "t.supplier_id IS NOT NULL "
              "AND (t.customer_id IS NULL OR t.customer_id <> t.supplier_id)) x "
              "LEFT JOIN transaction_type tt ON tt.id = x.transaction_type_id GROUP BY x.pid ORDER BY x.pid",
              {businessId, businessId})) {
         auto num = [&](const char* k) { return r[k].is_number() ? r[k].get<double>() : 0.0; };
-        parties.push_back({{"party_id", r["party_id"]}, {"total_receivable", num("receivable")}, {"total_payable", num("payable")},
-                           {"total_advance_pay", num("advance_pay")}, {"total_advance_receive", num("advance_receive")},
-                           {"total_party_payment_cash", num("paid_cash")}, {"total_party_payment_discount", num("paid_discount")},
-                           {"total_payment_receive_cash", num("received_cash")},
-                           {"total_payment_receive_discount", num("received_discount")},
-                           {"net_receivable", num("receivable") + num("advance_pay") - num("received_cash") - num("received_discount")},
-                           {"net_payable", num("payable") + num("advance_receive") - num("paid_cash") - num("paid_discount")}});
+        parties.push_back(
+            {{"party_id", r["party_id"]},
+             {"total_receivable", num("receivable")},
+             {"total_payable", num("payable")},
+             {"total_advance_pay", num("advance_pay")},
+             {"total_advance_receive", num("advance_receive")},
+             {"total_party_payment_cash", num("paid_cash")},
+             {"total_party_payment_discount", num("paid_discount")},
+             {"total_payment_receive_cash", num("received_cash")},
+             {"total_payment_receive_discount", num("received_discount")},
+             {"net_receivable",
+              num("receivable") + num("advance_pay") - num("received_cash") - num("received_discount")},
+             {"net_payable", num("payable") + num("advance_receive") - num("paid_cash") - num("paid_discount")}});
     }
     sync("party_balance_summary", "party_id", parties);
 }
 
 // ---------------------------------------------------------------- sync stream
 
-std::optional<Claims> Backend::streamClaims(const std::string& token)
-{
+std::optional<Claims> Backend::streamClaims(const std::string& token) {
     std::lock_guard lock(mutex_);
     auto c = verify(token);
     if (!c || c->kind == "otp") return std::nullopt;
     return c;
 }
 
-bool Backend::stillMember(const Claims& claims)
-{
+bool Backend::stillMember(const Claims& claims) {
     std::lock_guard lock(mutex_);
     if (ownsFiles(claims)) return true;
     // A deleted business has nothing left to protect: its stream only tells the client what to remove.
@@ -855,8 +905,7 @@ bool Backend::stillMember(const Claims& claims)
 
 std::int64_t Backend::latestOpId() { return latestOp_.load(); }
 
-std::vector<std::string> Backend::streamLines(const Claims& claims, StreamCursor& cursor)
-{
+std::vector<std::string> Backend::streamLines(const Claims& claims, StreamCursor& cursor) {
     std::lock_guard lock(mutex_);
     std::vector<std::string> buckets = {globalBucket(), bucketName("user", claims.userId)};
     if (!claims.businessId.empty()) buckets.push_back(bucketName("business", claims.businessId));
@@ -864,18 +913,22 @@ std::vector<std::string> Backend::streamLines(const Claims& claims, StreamCursor
 
     const std::int64_t last = store_->latestOpId();
     std::int64_t writeCheckpoint = 0;
-    for (auto& r : store_->query("SELECT checkpoint FROM srv_write_checkpoints WHERE user_id = ? AND client_id = ? AND op_id <= ?",
-                                 {claims.userId, cursor.clientId, last}))
+    for (auto& r : store_->query(
+             "SELECT checkpoint FROM srv_write_checkpoints WHERE user_id = ? AND client_id = ? AND op_id <= ?",
+             {claims.userId, cursor.clientId, last}))
         writeCheckpoint = r["checkpoint"].get<std::int64_t>();
     if (cursor.started && last == cursor.lastOpId && writeCheckpoint == cursor.writeCheckpoint) return {};
 
     ojson described = ojson::array();
     std::vector<std::string> changed;
     for (const auto& bucket : buckets) {
-        auto r = store_->query("SELECT COALESCE(SUM(checksum), 0) % 4294967296 AS checksum, COUNT(*) AS n FROM srv_bucket_ops "
-                               "WHERE bucket = ? AND op_id <= ?",
-                               {bucket, last})
-                     .front();
+        auto r =
+            store_
+                ->query(
+                    "SELECT COALESCE(SUM(checksum), 0) % 4294967296 AS checksum, COUNT(*) AS n FROM srv_bucket_ops "
+                    "WHERE bucket = ? AND op_id <= ?",
+                    {bucket, last})
+                .front();
         const std::pair<std::int64_t, std::int64_t> sum{r["checksum"].get<std::int64_t>(), r["n"].get<std::int64_t>()};
         if (cursor.started && cursor.announced.count(bucket) && cursor.announced[bucket] == sum) continue;
         cursor.announced[bucket] = sum;
@@ -885,18 +938,23 @@ std::vector<std::string> Backend::streamLines(const Claims& claims, StreamCursor
     const json wc = writeCheckpoint > 0 ? json(std::to_string(writeCheckpoint)) : json(nullptr);
     std::vector<std::string> lines;
     if (!cursor.started)
-        lines.push_back(ojson{{"checkpoint", {{"last_op_id", std::to_string(last)}, {"write_checkpoint", wc}, {"buckets", described}}}}.dump());
+        lines.push_back(ojson{
+            {"checkpoint", {{"last_op_id", std::to_string(last)}, {"write_checkpoint", wc}, {"buckets", described}}}}
+                            .dump());
     else
         lines.push_back(ojson{{"checkpoint_diff",
-                               {{"last_op_id", std::to_string(last)}, {"write_checkpoint", wc}, {"updated_buckets", described},
+                               {{"last_op_id", std::to_string(last)},
+                                {"write_checkpoint", wc},
+                                {"updated_buckets", described},
                                 {"removed_buckets", ojson::array()}}}}
                             .dump());
     constexpr std::size_t kOpsPerLine = 1000;
     for (const auto& bucket : changed) {
         const std::int64_t from = cursor.after.count(bucket) ? cursor.after[bucket] : 0;
-        auto ops = store_->query("SELECT op_id, tbl, row_id, op, data, checksum FROM srv_bucket_ops WHERE bucket = ? AND op_id > ? "
-                                 "AND op_id <= ? ORDER BY op_id",
-                                 {bucket, from, last});
+        auto ops = store_->query(
+            "SELECT op_id, tbl, row_id, op, data, checksum FROM srv_bucket_ops WHERE bucket = ? AND op_id > ? "
+            "AND op_id <= ? ORDER BY op_id",
+            {bucket, from, last});
         for (std::size_t i = 0; i < ops.size(); i += kOpsPerLine) {
             ojson data = ojson::array();
             for (std::size_t j = i; j < std::min(ops.size(), i + kOpsPerLine); ++j) {
@@ -906,8 +964,11 @@ std::vector<std::string> Backend::streamLines(const Claims& claims, StreamCursor
                     streamFaults_.corruptNextData = false;
                     checksum = (checksum + 1) % 4294967296LL;
                 }
-                ojson op = {{"op_id", std::to_string(o["op_id"].get<std::int64_t>())}, {"op", o["op"]}, {"object_type", o["tbl"]},
-                            {"object_id", o["row_id"]}, {"checksum", checksum}};
+                ojson op = {{"op_id", std::to_string(o["op_id"].get<std::int64_t>())},
+                            {"op", o["op"]},
+                            {"object_type", o["tbl"]},
+                            {"object_id", o["row_id"]},
+                            {"checksum", checksum}};
                 if (o["data"].is_string()) op["data"] = o["data"];
                 data.push_back(std::move(op));
             }
@@ -922,26 +983,27 @@ std::vector<std::string> Backend::streamLines(const Claims& claims, StreamCursor
     return lines;
 }
 
-void Backend::waitForChange(std::int64_t afterRevision, std::chrono::milliseconds timeout)
-{
+void Backend::waitForChange(std::int64_t afterRevision, std::chrono::milliseconds timeout) {
     std::unique_lock lock(waitMutex_);
     opsChanged_.wait_for(lock, timeout, [&] { return stopping_.load() || revision() > afterRevision; });
 }
 
-Reply Backend::writeCheckpoint(const std::string& token, const std::string& clientId)
-{
+Reply Backend::writeCheckpoint(const std::string& token, const std::string& clientId) {
     auto c = streamClaims(token);
     if (!c) return {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}};
-    if (!stillMember(*c)) return {403, ojson{{"success", false}, {"message", "The user is not a member of this business"}}};
+    if (!stillMember(*c))
+        return {403, ojson{{"success", false}, {"message", "The user is not a member of this business"}}};
     if (clientId.empty()) return {400, ojson{{"success", false}, {"message", "Missing or invalid key: client_id"}}};
     std::int64_t checkpoint = 0;
     {
         std::lock_guard lock(mutex_);
-        store_->run("INSERT INTO srv_write_checkpoints (user_id, client_id, checkpoint, op_id) VALUES (?, ?, 1, ?) "
-                    "ON CONFLICT (user_id, client_id) DO UPDATE SET checkpoint = checkpoint + 1, op_id = excluded.op_id",
-                    {c->userId, clientId, store_->latestOpId()});
-        checkpoint = store_->query("SELECT checkpoint FROM srv_write_checkpoints WHERE user_id = ? AND client_id = ?",
-                                   {c->userId, clientId})
+        store_->run(
+            "INSERT INTO srv_write_checkpoints (user_id, client_id, checkpoint, op_id) VALUES (?, ?, 1, ?) "
+            "ON CONFLICT (user_id, client_id) DO UPDATE SET checkpoint = checkpoint + 1, op_id = excluded.op_id",
+            {c->userId, clientId, store_->latestOpId()});
+        checkpoint = store_
+                         ->query("SELECT checkpoint FROM srv_write_checkpoints WHERE user_id = ? AND client_id = ?",
+                                 {c->userId, clientId})
                          .front()["checkpoint"]
                          .get<std::int64_t>();
     }
@@ -953,32 +1015,27 @@ Reply Backend::writeCheckpoint(const std::string& token, const std::string& clie
     return {200, ojson{{"data", {{"write_checkpoint", std::to_string(checkpoint)}}}}};
 }
 
-void Backend::setStreamFaults(const StreamFaults& faults)
-{
+void Backend::setStreamFaults(const StreamFaults& faults) {
     std::lock_guard lock(mutex_);
     streamFaults_ = faults;
 }
 
-StreamFaults Backend::streamFaults()
-{
+StreamFaults Backend::streamFaults() {
     std::lock_guard lock(mutex_);
     return streamFaults_;
 }
 
-void Backend::setUploadFaults(const UploadFaults& faults)
-{
+void Backend::setUploadFaults(const UploadFaults& faults) {
     std::lock_guard lock(faultMutex_);
     faults_ = faults;
 }
 
-UploadFaults Backend::uploadFaults()
-{
+UploadFaults Backend::uploadFaults() {
     std::lock_guard lock(faultMutex_);
     return faults_;
 }
 
-void Backend::stop()
-{
+void Backend::stop() {
     {
         std::lock_guard lock(waitMutex_);
         stopping_ = true;
@@ -990,10 +1047,10 @@ void Backend::stop()
 
 namespace {
 // Attachment names are ids with an optional extension; nothing that could name a path.
-bool validFileName(const std::string& name)
-{
+bool validFileName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name.front() == '.') return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; }) &&
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; }) &&
            name.find("..") == std::string::npos;
 }
 }  // namespace
@@ -1001,20 +1058,17 @@ bool validFileName(const std::string& name)
 namespace {
 // A file belongs to the business it was uploaded in (any member reaches it), else to its uploader.
 constexpr const char* kOwnedFile = "(business_id = ? OR (business_id IS NULL AND uploaded_by = ?))";
-std::vector<json> ownedFileParams(const std::string& fileName, const Claims& claims)
-{
+std::vector<json> ownedFileParams(const std::string& fileName, const Claims& claims) {
     return {fileName, claims.businessId, claims.userId};
 }
 }  // namespace
 
-bool Backend::ownsFiles(const Claims& claims)
-{
+bool Backend::ownsFiles(const Claims& claims) {
     return claims.businessId.empty() || membership(claims.userId, claims.businessId).has_value();
 }
 
 Reply Backend::uploadAttachment(const std::string& bearer, const std::string& fileName, const std::string& content,
-                                const std::string& mediaType)
-{
+                                const std::string& mediaType) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
@@ -1023,40 +1077,43 @@ Reply Backend::uploadAttachment(const std::string& bearer, const std::string& fi
             throw BadRequest{403, "The user is not a member of this business"};
         if (!store_->query("SELECT name FROM srv_attachments WHERE name = ?", {fileName}).empty())
             throw BadRequest{409, "Duplicate: the object " + fileName + " already exists"};
-        store_->run("INSERT INTO srv_attachments (name, media_type, content, uploaded_by, uploaded_at, business_id) "
-                    "VALUES (?, ?, ?, ?, ?, ?)",
-                    {fileName, mediaType, content, claims->userId, nowMillis(),
-                     claims->businessId.empty() ? json(nullptr) : json(claims->businessId)});
+        store_->run(
+            "INSERT INTO srv_attachments (name, media_type, content, uploaded_by, uploaded_at, business_id) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {fileName, mediaType, content, claims->userId, nowMillis(),
+             claims->businessId.empty() ? json(nullptr) : json(claims->businessId)});
         return success({{"message", "Uploaded"}});
     });
 }
 
-FileReply Backend::downloadAttachment(const std::string& bearer, const std::string& fileName)
-{
+FileReply Backend::downloadAttachment(const std::string& bearer, const std::string& fileName) {
     std::lock_guard lock(mutex_);
     auto claims = verify(bearer);
     if (!claims || claims->kind == "otp")
         return {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}.dump(), "application/json"};
-    if (!validFileName(fileName)) return {400, ojson{{"success", false}, {"message", "Invalid file name"}}.dump(), "application/json"};
-    auto rows = store_->query("SELECT media_type, content FROM srv_attachments WHERE name = ? AND " + std::string(kOwnedFile),
-                              ownedFileParams(fileName, *claims));
+    if (!validFileName(fileName))
+        return {400, ojson{{"success", false}, {"message", "Invalid file name"}}.dump(), "application/json"};
+    auto rows =
+        store_->query("SELECT media_type, content FROM srv_attachments WHERE name = ? AND " + std::string(kOwnedFile),
+                      ownedFileParams(fileName, *claims));
     if (rows.empty() || !ownsFiles(*claims))
         return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
     const auto& r = rows.front();
     return {200, r["content"].get<std::string>(),
-            r["media_type"].is_string() && !r["media_type"].get_ref<const std::string&>().empty() ? r["media_type"].get<std::string>()
-                                                                                                  : "application/octet-stream"};
+            r["media_type"].is_string() && !r["media_type"].get_ref<const std::string&>().empty()
+                ? r["media_type"].get<std::string>()
+                : "application/octet-stream"};
 }
 
-Reply Backend::deleteAttachment(const std::string& bearer, const std::string& fileName)
-{
+Reply Backend::deleteAttachment(const std::string& bearer, const std::string& fileName) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
         if (!validFileName(fileName)) throw BadRequest{400, "Invalid file name"};
         if (!ownsFiles(*claims) ||
-            store_->query("SELECT name FROM srv_attachments WHERE name = ? AND " + std::string(kOwnedFile),
-                          ownedFileParams(fileName, *claims))
+            store_
+                ->query("SELECT name FROM srv_attachments WHERE name = ? AND " + std::string(kOwnedFile),
+                        ownedFileParams(fileName, *claims))
                 .empty())
             throw BadRequest{404, "Object not found"};
         store_->run("DELETE FROM srv_attachments WHERE name = ?", {fileName});
@@ -1064,8 +1121,7 @@ Reply Backend::deleteAttachment(const std::string& bearer, const std::string& fi
     });
 }
 
-Reply Backend::tutorials(const std::string& bearer, const std::string& videoBase)
-{
+Reply Backend::tutorials(const std::string& bearer, const std::string& videoBase) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims) throw BadRequest{401, "Invalid or expired token"};
@@ -1074,20 +1130,25 @@ Reply Backend::tutorials(const std::string& bearer, const std::string& videoBase
                                   {"first_sale", "Your First Sale", "sales", "basics"}};
         int order = 1;
         for (const auto& item : items)
-            list.push_back({{"id", item[0]}, {"title", item[1]}, {"titleContentKey", item[2]},
-                            {"videoUrl", videoBase + "/media/" + item[0] + ".mp4"}, {"videoThumbnailUrl", ""},
-                            {"groupTitle", "Basics"}, {"groupContentKey", item[3]}, {"itemOrder", order++}});
+            list.push_back({{"id", item[0]},
+                            {"title", item[1]},
+                            {"titleContentKey", item[2]},
+                            {"videoUrl", videoBase + "/media/" + item[0] + ".mp4"},
+                            {"videoThumbnailUrl", ""},
+                            {"groupTitle", "Basics"},
+                            {"groupContentKey", item[3]},
+                            {"itemOrder", order++}});
         return success({{"tutorial", list}});
     });
 }
 
-Reply Backend::checkBarcodes(const std::string& bearer, const std::string& body)
-{
+Reply Backend::checkBarcodes(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
         const json o = parseObject(body);
-        if (!o.contains("barcodes") || !o["barcodes"].is_array()) throw BadRequest{400, "Missing or invalid key: barcodes"};
+        if (!o.contains("barcodes") || !o["barcodes"].is_array())
+            throw BadRequest{400, "Missing or invalid key: barcodes"};
         auto norm = [](std::string t) {
             const auto b = t.find_first_not_of(" \t\r\n");
             const auto e = t.find_last_not_of(" \t\r\n");
@@ -1096,21 +1157,22 @@ Reply Backend::checkBarcodes(const std::string& bearer, const std::string& body)
             return t;
         };
         std::set<std::string> taken;
-        for (auto& r : store_->query("SELECT barcode FROM products WHERE business_id = ? AND barcode IS NOT NULL", {claims->businessId}))
+        for (auto& r : store_->query("SELECT barcode FROM products WHERE business_id = ? AND barcode IS NOT NULL",
+                                     {claims->businessId}))
             taken.insert(norm(r["barcode"].get<std::string>()));
         ojson duplicates = ojson::array();
         std::set<std::string> listed;
         for (const auto& b : o["barcodes"]) {
             if (!b.is_string()) throw BadRequest{400, "Missing or invalid key: barcodes"};
             const std::string key = norm(b.get<std::string>());
-            if (!key.empty() && taken.count(key) && listed.insert(key).second) duplicates.push_back(b.get<std::string>());
+            if (!key.empty() && taken.count(key) && listed.insert(key).second)
+                duplicates.push_back(b.get<std::string>());
         }
         return success({{"duplicates", duplicates}});
     });
 }
 
-Reply Backend::productImport(const std::string& bearer, const std::string& body)
-{
+Reply Backend::productImport(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};

@@ -67,10 +67,10 @@ struct StreamFaults {
 
 // Faults a test can switch on for the sync upload (in-process only; no HTTP switch exists).
 struct UploadFaults {
-    int forcedStatus = 0;        // non-zero: answer this status and apply nothing
-    bool answerFailure = false;  // answer {"success": false} and apply nothing
-    int delayMs = 0;             // wait this long before answering
-    bool loseAnswer = false;     // apply, then answer 500 as if the answer were lost on the way
+    int forcedStatus = 0;          // non-zero: answer this status and apply nothing
+    bool answerFailure = false;    // answer {"success": false} and apply nothing
+    int delayMs = 0;               // wait this long before answering
+    bool loseAnswer = false;       // apply, then answer 500 as if the answer were lost on the way
     std::string refuseContaining;  // non-empty: bodies containing it are answered 403 and not applied
 };
 

@@ -17,31 +17,30 @@ struct BadRequest {
 };
 
 // Milliseconds since the Unix epoch, the server's time stamps.
-inline std::int64_t nowMillis()
-{
+inline std::int64_t nowMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 // {"success": true} with the extra keys after it.
-inline Reply success(ojson extra = ojson::object())
-{
+inline Reply success(ojson extra = ojson::object()) {
     ojson body = {{"success", true}};
     for (auto& [k, v] : extra.items()) body[k] = v;
     return {200, body};
 }
 
 template <typename Fn>
-Reply Backend::inTransaction(Fn fn)
-{
+Reply Backend::inTransaction(Fn fn) {
     std::lock_guard lock(mutex_);
     bool open = false;
     try {
         store_->begin();
         open = true;
         Reply reply = fn();
-        if (reply.status >= 200 && reply.status < 300) store_->commit();
-        else store_->rollback();
+        if (reply.status >= 200 && reply.status < 300)
+            store_->commit();
+        else
+            store_->rollback();
         open = false;
         notifyOps();
         return reply;

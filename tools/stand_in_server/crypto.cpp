@@ -9,27 +9,30 @@
 
 namespace standin {
 
-std::string base64UrlEncode(std::string_view bytes)
-{
+std::string base64UrlEncode(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     while (!out.empty() && out.back() == '=') out.pop_back();
     for (char& c : out) {
-        if (c == '+') c = '-';
-        else if (c == '/') c = '_';
+        if (c == '+')
+            c = '-';
+        else if (c == '/')
+            c = '_';
     }
     return out;
 }
 
-std::optional<std::string> base64UrlDecode(std::string_view text)
-{
+std::optional<std::string> base64UrlDecode(std::string_view text) {
     std::string b64(text);
     for (char& c : b64) {
-        if (c == '-') c = '+';
-        else if (c == '_') c = '/';
-        else if (c == '+' || c == '/' || c == '=') return std::nullopt;
+        if (c == '-')
+            c = '+';
+        else if (c == '_')
+            c = '/';
+        else if (c == '+' || c == '/' || c == '=')
+            return std::nullopt;
     }
     if (b64.size() % 4 == 1) return std::nullopt;
     const std::size_t pad = (4 - b64.size() % 4) % 4;
@@ -42,16 +45,14 @@ std::optional<std::string> base64UrlDecode(std::string_view text)
     return out;
 }
 
-std::string randomBytes(std::size_t count)
-{
+std::string randomBytes(std::size_t count) {
     std::string out(count, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(count)) != 1)
         throw std::runtime_error("secure random source failed");
     return out;
 }
 
-std::string randomHex(std::size_t byteCount)
-{
+std::string randomHex(std::size_t byteCount) {
     static const char* digits = "0123456789abcdef";
     const std::string raw = randomBytes(byteCount);
     std::string out;
@@ -63,8 +64,7 @@ std::string randomHex(std::size_t byteCount)
     return out;
 }
 
-std::string newUuid()
-{
+std::string newUuid() {
     std::string raw = randomBytes(16);
     raw[6] = static_cast<char>((raw[6] & 0x0f) | 0x40);
     raw[8] = static_cast<char>((raw[8] & 0x3f) | 0x80);
@@ -79,16 +79,14 @@ std::string newUuid()
     return out;
 }
 
-int randomOtpCode()
-{
+int randomOtpCode() {
     const std::string raw = randomBytes(4);
     std::uint32_t v = 0;
     for (unsigned char c : raw) v = (v << 8) | c;
     return 10000 + static_cast<int>(v % 90000u);
 }
 
-std::string sha256Hex(std::string_view bytes)
-{
+std::string sha256Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_sha256(), nullptr);
@@ -101,15 +99,13 @@ std::string sha256Hex(std::string_view bytes)
     return out;
 }
 
-bool constantTimeEquals(std::string_view a, std::string_view b)
-{
+bool constantTimeEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 namespace {
-std::string hmacSha256(std::string_view key, std::string_view data)
-{
+std::string hmacSha256(std::string_view key, std::string_view data) {
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
@@ -118,15 +114,13 @@ std::string hmacSha256(std::string_view key, std::string_view data)
 }
 }  // namespace
 
-std::string signJwt(const nlohmann::ordered_json& claims, std::string_view key)
-{
+std::string signJwt(const nlohmann::ordered_json& claims, std::string_view key) {
     const nlohmann::ordered_json header = {{"alg", "HS256"}, {"typ", "JWT"}};
     const std::string signingInput = base64UrlEncode(header.dump()) + "." + base64UrlEncode(claims.dump());
     return signingInput + "." + base64UrlEncode(hmacSha256(key, signingInput));
 }
 
-std::optional<nlohmann::json> verifyJwt(std::string_view token, std::string_view key, std::int64_t nowSeconds)
-{
+std::optional<nlohmann::json> verifyJwt(std::string_view token, std::string_view key, std::int64_t nowSeconds) {
     const auto first = token.find('.');
     if (first == std::string_view::npos) return std::nullopt;
     const auto second = token.find('.', first + 1);

@@ -14,8 +14,8 @@ std::optional<std::string> base64UrlDecode(std::string_view text);
 
 std::string randomBytes(std::size_t count);
 std::string randomHex(std::size_t byteCount);
-std::string newUuid();                 // random UUID version 4, lower case
-int randomOtpCode();                   // 10000..99999: five digits, never a leading zero
+std::string newUuid();  // random UUID version 4, lower case
+int randomOtpCode();    // 10000..99999: five digits, never a leading zero
 std::string sha256Hex(std::string_view bytes);
 bool constantTimeEquals(std::string_view a, std::string_view b);
 

@@ -18,24 +18,22 @@ constexpr std::size_t kApiWorkers = 128;
 // Sync-side workers kept for everything but streams.
 constexpr std::size_t kRequestWorkers = 32;
 
-void send(httplib::Response& res, const Reply& reply)
-{
+void send(httplib::Response& res, const Reply& reply) {
     res.status = reply.status;
     res.set_content(reply.body.dump(), "application/json");
 }
 
-std::string tokenOf(const httplib::Request& req, const char* scheme)
-{
+std::string tokenOf(const httplib::Request& req, const char* scheme) {
     const std::string header = req.get_header_value("Authorization");
     const std::string prefix = std::string(scheme) + " ";
-    if (header.size() > prefix.size() && header.compare(0, prefix.size(), prefix) == 0) return header.substr(prefix.size());
+    if (header.size() > prefix.size() && header.compare(0, prefix.size(), prefix) == 0)
+        return header.substr(prefix.size());
     return {};
 }
 
 std::string bearer(const httplib::Request& req) { return tokenOf(req, "Bearer"); }
 
-void installCommon(httplib::Server& server, std::size_t maxBody)
-{
+void installCommon(httplib::Server& server, std::size_t maxBody) {
     server.set_payload_max_length(maxBody);
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown error";
@@ -43,8 +41,7 @@ void installCommon(httplib::Server& server, std::size_t maxBody)
             std::rethrow_exception(ep);
         } catch (const std::exception& e) {
             what = e.what();
-        } catch (...) {
-        }
+        } catch (...) {}
         std::cerr << "[stand_in_server] request failed: " << what << std::endl;
         res.status = 500;
         res.set_content(R"({"success":false,"message":"Internal server error"})", "application/json");
@@ -52,7 +49,7 @@ void installCommon(httplib::Server& server, std::size_t maxBody)
     // Replies the routes did not give a body (unknown path, oversized body) still say what went wrong.
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
-        const char* message = res.status == 404 ? "Not found"
+        const char* message = res.status == 404   ? "Not found"
                               : res.status == 413 ? "The request body is too large"
                                                   : "Bad request";
         res.set_content(ojson{{"success", false}, {"message", message}}.dump(), "application/json");
@@ -61,9 +58,10 @@ void installCommon(httplib::Server& server, std::size_t maxBody)
 }  // namespace
 
 StandInServer::StandInServer(ServerOptions options)
-    : options_(std::move(options)), backend_(std::make_unique<Backend>(options_)),
-      api_(std::make_unique<httplib::Server>()), sync_(std::make_unique<httplib::Server>())
-{
+    : options_(std::move(options)),
+      backend_(std::make_unique<Backend>(options_)),
+      api_(std::make_unique<httplib::Server>()),
+      sync_(std::make_unique<httplib::Server>()) {
     installCommon(*api_, options_.maxBodyBytes);
     // Each kept-alive connection holds a worker until it goes idle: enough workers for many
     // clients, idle connections let go soon, and a client that stops sending is dropped.
@@ -85,8 +83,7 @@ StandInServer::StandInServer(ServerOptions options)
 
 StandInServer::~StandInServer() { stop(); }
 
-void StandInServer::start()
-{
+void StandInServer::start() {
     auto bind = [](httplib::Server& server, int port) {
         socket_t listening = INVALID_SOCKET;
         server.set_socket_options([&listening](socket_t sock) {
@@ -101,7 +98,8 @@ void StandInServer::start()
         return bound;
     };
     apiPort_ = bind(*api_, options_.apiPort);
-    if (apiPort_ < 0) throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(options_.apiPort));
+    if (apiPort_ < 0)
+        throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(options_.apiPort));
     syncPort_ = bind(*sync_, options_.syncPort);
     if (syncPort_ < 0) {
         api_->stop();
@@ -114,8 +112,7 @@ void StandInServer::start()
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-void StandInServer::stop()
-{
+void StandInServer::stop() {
     backend_->stop();
     api_->stop();
     sync_->stop();
@@ -123,14 +120,12 @@ void StandInServer::stop()
     if (syncThread_.joinable()) syncThread_.join();
 }
 
-int StandInServer::openStreams()
-{
+int StandInServer::openStreams() {
     std::lock_guard lock(streamsMutex_);
     return streams_;
 }
 
-bool StandInServer::admitStream(const std::string& userId)
-{
+bool StandInServer::admitStream(const std::string& userId) {
     std::lock_guard lock(streamsMutex_);
     int& mine = streamsByUser_[userId];
     if (streams_ >= options_.maxStreams || mine >= options_.maxStreamsPerUser) {
@@ -142,45 +137,63 @@ bool StandInServer::admitStream(const std::string& userId)
     return true;
 }
 
-void StandInServer::streamEnded(const std::string& userId)
-{
+void StandInServer::streamEnded(const std::string& userId) {
     std::lock_guard lock(streamsMutex_);
     --streams_;
     auto it = streamsByUser_.find(userId);
     if (it != streamsByUser_.end() && --it->second <= 0) streamsByUser_.erase(it);
 }
 
-void StandInServer::addApiRoutes()
-{
+void StandInServer::addApiRoutes() {
     auto& s = *api_;
     Backend& b = *backend_;
-    s.Get(R"(/api/Auth/findUser/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.findUser(req.matches[1])); });
-    s.Post("/api/Auth/sendOtp", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.sendOtp(req.body)); });
-    s.Post("/api/Auth/verifyOtp", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.verifyOtp(req.body)); });
-    s.Post("/api/Auth/login", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.login(bearer(req), req.body)); });
-    s.Post("/api/Auth/signup", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.signup(bearer(req), req.body)); });
-    s.Post("/api/Auth/logout2", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.logout(req.body)); });
-    s.Post("/api/Auth/refresh-token2", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.refreshToken(req.body)); });
-    s.Post("/api/Auth/business/select2",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.selectBusiness(bearer(req), req.body)); });
-    s.Post("/api/Auth/resetPin", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.resetPin(bearer(req), req.body)); });
-    s.Patch("/api/Auth/changePin", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.changePin(bearer(req), req.body)); });
-    s.Get(R"(/api/Auth/userBusiness/([^/]+))",
-          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.userBusinesses(bearer(req), req.matches[1])); });
-    s.Post("/api/Auth/business/create",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.createBusiness(bearer(req), req.body)); });
-    s.Delete(R"(/api/Auth/business/([^/]+))",
-             [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.deleteBusiness(bearer(req), req.matches[1])); });
+    s.Get(R"(/api/Auth/findUser/([^/]+))",
+          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.findUser(req.matches[1])); });
+    s.Post("/api/Auth/sendOtp",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.sendOtp(req.body)); });
+    s.Post("/api/Auth/verifyOtp",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.verifyOtp(req.body)); });
+    s.Post("/api/Auth/login",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.login(bearer(req), req.body)); });
+    s.Post("/api/Auth/signup",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.signup(bearer(req), req.body)); });
+    s.Post("/api/Auth/logout2",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.logout(req.body)); });
+    s.Post("/api/Auth/refresh-token2",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.refreshToken(req.body)); });
+    s.Post("/api/Auth/business/select2", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.selectBusiness(bearer(req), req.body));
+    });
+    s.Post("/api/Auth/resetPin",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.resetPin(bearer(req), req.body)); });
+    s.Patch("/api/Auth/changePin", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.changePin(bearer(req), req.body));
+    });
+    s.Get(R"(/api/Auth/userBusiness/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.userBusinesses(bearer(req), req.matches[1]));
+    });
+    s.Post("/api/Auth/business/create", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.createBusiness(bearer(req), req.body));
+    });
+    s.Delete(R"(/api/Auth/business/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.deleteBusiness(bearer(req), req.matches[1]));
+    });
     s.Get("/api/BusinessType", [&b](const httplib::Request&, httplib::Response& res) { send(res, b.businessTypes()); });
-    s.Get(R"(/api/Auth/businessUser/([^/]+))",
-          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.businessUsers(bearer(req), req.matches[1])); });
-    s.Get(R"(/api/Auth/findBusinessUser/([^/]+))",
-          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.findBusinessUser(bearer(req), req.matches[1])); });
-    s.Post("/api/Auth/user/add", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.addBusinessUser(bearer(req), req.body)); });
-    s.Patch("/api/Auth/user/roleChange",
-            [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.changeBusinessUserRole(bearer(req), req.body)); });
-    s.Delete(R"(/api/Auth/user/([^/]+))",
-             [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.deleteBusinessUser(bearer(req), req.matches[1])); });
+    s.Get(R"(/api/Auth/businessUser/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.businessUsers(bearer(req), req.matches[1]));
+    });
+    s.Get(R"(/api/Auth/findBusinessUser/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.findBusinessUser(bearer(req), req.matches[1]));
+    });
+    s.Post("/api/Auth/user/add", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.addBusinessUser(bearer(req), req.body));
+    });
+    s.Patch("/api/Auth/user/roleChange", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.changeBusinessUserRole(bearer(req), req.body));
+    });
+    s.Delete(R"(/api/Auth/user/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.deleteBusinessUser(bearer(req), req.matches[1]));
+    });
 
     s.Get("/api/Auth/verify-referral-code", [&b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.verifyReferralCode(req.get_param_value("otherReferralCode")));
@@ -192,25 +205,36 @@ void StandInServer::addApiRoutes()
         send(res, b.referrals(bearer(req), req.get_param_value("referral_code"), false));
     });
     s.Post("/api/ReferralPayment", [&b](const httplib::Request& req, httplib::Response& res) {
-        send(res, b.withdrawReferralEarnings(bearer(req), req.get_param_value("business_id"), req.get_param_value("referral_code")));
+        send(res, b.withdrawReferralEarnings(bearer(req), req.get_param_value("business_id"),
+                                             req.get_param_value("referral_code")));
     });
 
-    s.Get("/api/SMSPackage", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsBundles(bearer(req))); });
-    s.Get(R"(/api/SMSPackage/SmsBalance/([^/]+))",
-          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsBalance(bearer(req), req.matches[1])); });
-    s.Get(R"(/api/SMSPackage/SmsSentHistories/([^/]+))",
-          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsSentHistory(bearer(req), req.matches[1])); });
-    s.Get(R"(/api/SMSPackage/SmsPurchaseHistories/([^/]+))",
-          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsPurchaseHistory(bearer(req), req.matches[1])); });
-    s.Post("/api/SMSPackage/SMSPreviewList",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsPreviews(bearer(req), req.body)); });
-    s.Post("/api/SMSPackage/SMSSend", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsSend(bearer(req), req.body)); });
+    s.Get("/api/SMSPackage",
+          [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsBundles(bearer(req))); });
+    s.Get(R"(/api/SMSPackage/SmsBalance/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.smsBalance(bearer(req), req.matches[1]));
+    });
+    s.Get(R"(/api/SMSPackage/SmsSentHistories/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.smsSentHistory(bearer(req), req.matches[1]));
+    });
+    s.Get(R"(/api/SMSPackage/SmsPurchaseHistories/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.smsPurchaseHistory(bearer(req), req.matches[1]));
+    });
+    s.Post("/api/SMSPackage/SMSPreviewList", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.smsPreviews(bearer(req), req.body));
+    });
+    s.Post("/api/SMSPackage/SMSSend",
+           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.smsSend(bearer(req), req.body)); });
     s.Post(R"(/api/SMSPackage/SMSPreviewList(Sales|PaymentReceive|PartyPayment|SaleReturn|Purchase|PurchaseOrder))",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.voucherSms(bearer(req), req.matches[1], req.body)); });
+           [&b](const httplib::Request& req, httplib::Response& res) {
+               send(res, b.voucherSms(bearer(req), req.matches[1], req.body));
+           });
     s.Post("/api/Bkash", [this, &b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.createBkashPayment(req.body, "http://" + std::string(kHost) + ":" + std::to_string(apiPort_)));
     });
-    s.Post("/api/Bkash/Verify", [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.verifyBkashPayment(bearer(req), req.body)); });
+    s.Post("/api/Bkash/Verify", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.verifyBkashPayment(bearer(req), req.body));
+    });
     // The local checkout page: its two links lead to the return address the application watches.
     s.Get("/standin/bkash/checkout", [](const httplib::Request& req, httplib::Response& res) {
         std::string id;
@@ -218,15 +242,16 @@ void StandInServer::addApiRoutes()
             if (std::isalnum(static_cast<unsigned char>(c))) id += c;
         res.set_content("<!doctype html><html><body><h1>bKash (stand-in)</h1><p>Payment " + id +
                             "</p><p><a id=\"pay\" href=\"/standin/bkash/callback?paymentID=" + id +
-                            "&status=success\">Pay</a> <a id=\"cancel\" href=\"/standin/bkash/callback?paymentID=" + id +
-                            "&status=cancel\">Cancel</a></p></body></html>",
+                            "&status=success\">Pay</a> <a id=\"cancel\" href=\"/standin/bkash/callback?paymentID=" +
+                            id + "&status=cancel\">Cancel</a></p></body></html>",
                         "text/html");
     });
     s.Get("/standin/bkash/callback", [&b](const httplib::Request& req, httplib::Response& res) {
         const bool paid = req.get_param_value("status") == "success";
         const bool known = b.finishBkashPayment(req.get_param_value("paymentID"), paid);
         res.status = known ? 200 : 404;
-        res.set_content(known ? (paid ? "<html><body>Payment complete</body></html>" : "<html><body>Payment cancelled</body></html>")
+        res.set_content(known ? (paid ? "<html><body>Payment complete</body></html>"
+                                      : "<html><body>Payment cancelled</body></html>")
                               : "<html><body>Unknown payment</body></html>",
                         "text/html");
     });
@@ -236,15 +261,19 @@ void StandInServer::addApiRoutes()
             send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named file"}}});
             return;
         }
-        const auto field = [&](const char* name) { return req.has_file(name) ? req.get_file_value(name).content : std::string(); };
+        const auto field = [&](const char* name) {
+            return req.has_file(name) ? req.get_file_value(name).content : std::string();
+        };
         const auto file = req.get_file_value("file");
-        send(res, b.uploadInvoiceScan(bearer(req), field("businessId"), field("supplierId"), file.filename, file.content, file.content_type));
+        send(res, b.uploadInvoiceScan(bearer(req), field("businessId"), field("supplierId"), file.filename,
+                                      file.content, file.content_type));
     });
     s.Get("/api/purchase-invoice-scans/review-list", [&b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.listInvoiceScans(bearer(req), req.get_param_value("business_id"), req.get_param_value("status")));
     });
-    s.Post("/api/purchase-invoice-scans/confirm-review",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.confirmInvoiceReview(bearer(req), req.body)); });
+    s.Post("/api/purchase-invoice-scans/confirm-review", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.confirmInvoiceReview(bearer(req), req.body));
+    });
     s.Delete(R"(/api/purchase-invoice-scans/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.deleteInvoiceScan(bearer(req), req.matches[1], req.get_param_value("business_id")));
     });
@@ -292,20 +321,23 @@ void StandInServer::addApiRoutes()
         res.status = reply.status;
         res.set_content(reply.content, reply.contentType.c_str());
     });
-    s.Delete(R"(/api/Attachment/Delete/([^/]+))",
-             [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.deleteAttachment(bearer(req), req.matches[1])); });
+    s.Delete(R"(/api/Attachment/Delete/([^/]+))", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.deleteAttachment(bearer(req), req.matches[1]));
+    });
     s.Get("/api/Tutorial", [this, &b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.tutorials(bearer(req), "http://" + std::string(kHost) + ":" + std::to_string(apiPort_)));
     });
     // Both paths the application's pieces name for the ready-to-use data import.
     for (const char* path : {"/api/Product/import", "/api/import"})
-        s.Put(path, [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.productImport(bearer(req), req.body)); });
-    s.Post("/api/Product/check-barcodes",
-           [&b](const httplib::Request& req, httplib::Response& res) { send(res, b.checkBarcodes(bearer(req), req.body)); });
+        s.Put(path, [&b](const httplib::Request& req, httplib::Response& res) {
+            send(res, b.productImport(bearer(req), req.body));
+        });
+    s.Post("/api/Product/check-barcodes", [&b](const httplib::Request& req, httplib::Response& res) {
+        send(res, b.checkBarcodes(bearer(req), req.body));
+    });
 }
 
-void StandInServer::addSyncRoutes()
-{
+void StandInServer::addSyncRoutes() {
     auto& s = *sync_;
     Backend& b = *backend_;
     auto streamToken = [](const httplib::Request& req) {
@@ -332,7 +364,8 @@ void StandInServer::addSyncRoutes()
             return;
         }
         auto state = std::make_shared<StreamCursor>();
-        if (body.contains("client_id") && body["client_id"].is_string()) state->clientId = body["client_id"].get<std::string>();
+        if (body.contains("client_id") && body["client_id"].is_string())
+            state->clientId = body["client_id"].get<std::string>();
         for (const auto& bucket : body.value("buckets", nlohmann::json::array())) {
             try {
                 state->after[bucket.at("name").get<std::string>()] = std::stoll(bucket.at("after").get<std::string>());
@@ -347,42 +380,47 @@ void StandInServer::addSyncRoutes()
             return;
         }
         const auto beat = std::chrono::seconds(b.options().heartbeatSeconds);
-        auto nextBeat = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now() + beat);
-        res.set_chunked_content_provider("application/x-ndjson", [&b, state, streamed, beat, nextBeat](size_t, httplib::DataSink& sink) {
-            auto write = [&](const std::string& line) {
-                const std::string text = line + "\n";
-                return sink.write(text.data(), text.size());
-            };
-            // A member removed from the business loses its open streams at once.
-            if (b.stopping() || !b.stillMember(streamed)) {
-                sink.done();
-                return true;
-            }
-            const std::int64_t revision = b.revision();
-            std::vector<std::string> lines;
-            try {
-                lines = b.streamLines(streamed, *state);
-            } catch (const std::exception& e) {
-                std::cerr << "[stand_in_server] stream failed: " << e.what() << std::endl;
-                return false;  // the client sees the stream end and reconnects
-            }
-            for (const auto& line : lines)
-                if (!write(line)) return false;
-            const auto now = std::chrono::steady_clock::now();
-            if (now >= *nextBeat) {
-                const std::int64_t left = streamed.expiresAt - b.nowSeconds();
-                if (!write(ojson{{"token_expires_in", std::max<std::int64_t>(left, 0)}}.dump())) return false;
-                *nextBeat = now + beat;
-                if (left <= 0) {
-                    sink.done();  // the client fetches a new token and reconnects
+        auto nextBeat =
+            std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now() + beat);
+        res.set_chunked_content_provider(
+            "application/x-ndjson",
+            [&b, state, streamed, beat, nextBeat](size_t, httplib::DataSink& sink) {
+                auto write = [&](const std::string& line) {
+                    const std::string text = line + "\n";
+                    return sink.write(text.data(), text.size());
+                };
+                // A member removed from the business loses its open streams at once.
+                if (b.stopping() || !b.stillMember(streamed)) {
+                    sink.done();
                     return true;
                 }
-            }
-            b.waitForChange(revision, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::min<std::chrono::steady_clock::duration>(*nextBeat - std::chrono::steady_clock::now(), beat)) +
-                                          std::chrono::milliseconds(1));
-            return true;
-        }, [this, user = streamed.userId](bool) { streamEnded(user); });
+                const std::int64_t revision = b.revision();
+                std::vector<std::string> lines;
+                try {
+                    lines = b.streamLines(streamed, *state);
+                } catch (const std::exception& e) {
+                    std::cerr << "[stand_in_server] stream failed: " << e.what() << std::endl;
+                    return false;  // the client sees the stream end and reconnects
+                }
+                for (const auto& line : lines)
+                    if (!write(line)) return false;
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= *nextBeat) {
+                    const std::int64_t left = streamed.expiresAt - b.nowSeconds();
+                    if (!write(ojson{{"token_expires_in", std::max<std::int64_t>(left, 0)}}.dump())) return false;
+                    *nextBeat = now + beat;
+                    if (left <= 0) {
+                        sink.done();  // the client fetches a new token and reconnects
+                        return true;
+                    }
+                }
+                b.waitForChange(revision, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::min<std::chrono::steady_clock::duration>(
+                                                  *nextBeat - std::chrono::steady_clock::now(), beat)) +
+                                              std::chrono::milliseconds(1));
+                return true;
+            },
+            [this, user = streamed.userId](bool) { streamEnded(user); });
     });
 }
 

@@ -15,8 +15,7 @@ bool jsonDepthWithin(const std::string& text, int maxDepth = kMaxJsonDepth);
 
 // nlohmann's parse without exceptions; a body nested too deep reads as discarded.
 template <typename Json = nlohmann::json>
-Json parseRequestJson(const std::string& text)
-{
+Json parseRequestJson(const std::string& text) {
     if (!jsonDepthWithin(text)) return Json(Json::value_t::discarded);
     return Json::parse(text, nullptr, false);
 }

@@ -11,8 +11,7 @@
 
 extern char** environ;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::map<std::string, std::string> env;
     for (char** e = environ; e && *e; ++e) {
         const std::string entry(*e);
@@ -39,7 +38,8 @@ int main(int argc, char** argv)
         standin::StandInServer server(o);
         server.start();
         if (o.signingKeyIsDefault)
-            std::cout << "[stand_in_server] signing tokens with the development key (set BRIVANO_SIGNING_KEY)" << std::endl;
+            std::cout << "[stand_in_server] signing tokens with the development key (set BRIVANO_SIGNING_KEY)"
+                      << std::endl;
         std::cout << "[stand_in_server] data file: " << o.dataFile << std::endl;
         std::cout << "[stand_in_server] API on http://127.0.0.1:" << server.apiPort() << std::endl;
         std::cout << "[stand_in_server] sync on http://127.0.0.1:" << server.syncPort() << std::endl;

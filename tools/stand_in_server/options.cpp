@@ -8,8 +8,7 @@ namespace {
 // Development only; a deployment passes its own key. The application never holds any key.
 constexpr const char* kDevelopmentKey = "brivano-stand-in-development-signing-key";
 
-std::optional<long long> toNumber(const std::string& text, long long min, long long max)
-{
+std::optional<long long> toNumber(const std::string& text, long long min, long long max) {
     long long value = 0;
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -18,8 +17,7 @@ std::optional<long long> toNumber(const std::string& text, long long min, long l
 }
 }  // namespace
 
-std::string helpText()
-{
+std::string helpText() {
     return "Usage: stand_in_server [options]\n"
            "\n"
            "Local stand-in for the vendor's server: the REST API under /api and the sync stream.\n"
@@ -41,18 +39,18 @@ std::string helpText()
            "Stops cleanly on SIGINT or SIGTERM.\n";
 }
 
-std::string defaultDataFile(const std::map<std::string, std::string>& env)
-{
+std::string defaultDataFile(const std::map<std::string, std::string>& env) {
     std::string base;
-    if (auto it = env.find("XDG_DATA_HOME"); it != env.end() && !it->second.empty()) base = it->second;
+    if (auto it = env.find("XDG_DATA_HOME"); it != env.end() && !it->second.empty())
+        base = it->second;
     else if (auto home = env.find("HOME"); home != env.end() && !home->second.empty())
         base = home->second + "/.local/share";
-    else base = ".";
+    else
+        base = ".";
     return base + "/brivano_stand_in/server.db";
 }
 
-ParsedOptions parseOptions(const std::vector<std::string>& args, const std::map<std::string, std::string>& env)
-{
+ParsedOptions parseOptions(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
     ServerOptions o;
     auto fail = [](const std::string& message) {
         return ParsedOptions{std::nullopt, "stand_in_server: " + message + "\nTry --help.\n", 2};
@@ -68,7 +66,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args, const std::map<
     if (auto v = envValue("BRIVANO_SERVER_DATA")) given["--data"] = *v;
     if (auto v = envValue("BRIVANO_SIGNING_KEY")) given["--signing-key"] = *v;
 
-    static const char* withValue[] = {"--api-port", "--sync-port", "--data", "--signing-key",
+    static const char* withValue[] = {"--api-port",      "--sync-port",         "--data",     "--signing-key",
                                       "--token-seconds", "--heartbeat-seconds", "--fixed-otp"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

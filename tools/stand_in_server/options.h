@@ -10,21 +10,21 @@
 namespace standin {
 
 struct ServerOptions {
-    int apiPort = 5109;              // 0: any free port, printed at start
+    int apiPort = 5109;  // 0: any free port, printed at start
     int syncPort = 8080;
-    std::string dataFile;            // empty: the default file below the user's data folder
-    std::string signingKey;          // HS256 key of the tokens
+    std::string dataFile;    // empty: the default file below the user's data folder
+    std::string signingKey;  // HS256 key of the tokens
     bool signingKeyIsDefault = true;
-    std::int64_t tokenSeconds = 3600;        // life of an access token
-    std::int64_t otpTokenSeconds = 600;      // life of the token of a verified one-time code
+    std::int64_t tokenSeconds = 3600;    // life of an access token
+    std::int64_t otpTokenSeconds = 600;  // life of the token of a verified one-time code
     std::int64_t refreshSeconds = 30 * 24 * 3600;
-    int heartbeatSeconds = 10;       // "token_expires_in" lines on the sync stream
+    int heartbeatSeconds = 10;  // "token_expires_in" lines on the sync stream
     std::size_t maxBodyBytes = 8u * 1024u * 1024u;
-    int maxStreamsPerUser = 8;       // open sync streams of one user; more are answered 429
-    int maxStreams = 48;             // open sync streams in all; the sync side keeps workers beyond these
+    int maxStreamsPerUser = 8;  // open sync streams of one user; more are answered 429
+    int maxStreams = 48;        // open sync streams in all; the sync side keeps workers beyond these
     int maxOtpSendsPerHour = 3;
     int maxOtpTries = 5;
-    std::string fixedOtp;            // development only: every code is this one
+    std::string fixedOtp;  // development only: every code is this one
     // Seen by tests: each one-time code the server "sends" (phone, code).
     std::function<void(const std::string&, int)> otpSink;
 };

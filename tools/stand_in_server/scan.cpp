@@ -11,15 +11,29 @@ namespace {
 using json = nlohmann::json;
 
 // Review keys a confirmation may correct on a line.
-const char* kCorrectable[] = {"suggested_product_id", "suggested_product_name", "suggested_strength", "suggested_brand_id",
-                              "suggested_brand_name", "product_id", "corrected_quantity", "corrected_bonus_quantity",
-                              "corrected_tp", "corrected_unit_price", "corrected_vat_amount", "corrected_mrp_price",
-                              "corrected_discount_amount", "corrected_total_value_tp", "corrected_total_value_vat",
-                              "corrected_total_amount", "batch_no", "batch_qty", "pack_size", "expiry_date"};
+const char* kCorrectable[] = {"suggested_product_id",
+                              "suggested_product_name",
+                              "suggested_strength",
+                              "suggested_brand_id",
+                              "suggested_brand_name",
+                              "product_id",
+                              "corrected_quantity",
+                              "corrected_bonus_quantity",
+                              "corrected_tp",
+                              "corrected_unit_price",
+                              "corrected_vat_amount",
+                              "corrected_mrp_price",
+                              "corrected_discount_amount",
+                              "corrected_total_value_tp",
+                              "corrected_total_value_vat",
+                              "corrected_total_amount",
+                              "batch_no",
+                              "batch_qty",
+                              "pack_size",
+                              "expiry_date"};
 
 // Keys whose value is none are left out: the readers take absent as none.
-ojson withoutNulls(const ojson& o)
-{
+ojson withoutNulls(const ojson& o) {
     ojson out = ojson::object();
     for (const auto& [k, v] : o.items())
         if (!v.is_null()) out[k] = v;
@@ -27,9 +41,9 @@ ojson withoutNulls(const ojson& o)
 }
 }  // namespace
 
-Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& businessId, const std::string& supplierId,
-                                 const std::string& fileName, const std::string& content, const std::string& mediaType)
-{
+Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& businessId,
+                                 const std::string& supplierId, const std::string& fileName, const std::string& content,
+                                 const std::string& mediaType) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
@@ -42,8 +56,9 @@ Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& b
             if (!party || (*party)["business_id"] != json(businessId)) throw BadRequest{404, "Unknown supplier"};
             supplierName = (*party)["name"].get<std::string>();
         }
-        auto products = store_->query("SELECT id, name, barcode, strength FROM products WHERE business_id = ? ORDER BY name, id LIMIT 2",
-                                      {businessId});
+        auto products = store_->query(
+            "SELECT id, name, barcode, strength FROM products WHERE business_id = ? ORDER BY name, id LIMIT 2",
+            {businessId});
         const std::string scanId = newUuid();
         const std::string fileUrl = "/standin/scans/" + scanId + "/file";
 
@@ -60,11 +75,20 @@ Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& b
         double subTotal = 0;
         for (int i = 0; i < 3; ++i) {
             const Line& l = lines[i];
-            ojson item = {{"scan_item_id", newUuid()}, {"line_no", i + 1}, {"supplier_product_code", l.code},
-                          {"supplier_product_name", l.name}, {"match_status", "not_found"}, {"product_match_score", 0.0},
-                          {"corrected_quantity", l.qty}, {"corrected_tp", l.tp}, {"corrected_unit_price", l.price},
-                          {"corrected_vat_amount", 0.0}, {"corrected_total_amount", l.qty * l.price}, {"batch_no", "B" + std::to_string(i + 1)},
-                          {"batch_qty", l.qty}, {"pack_size", "1x10"}};
+            ojson item = {{"scan_item_id", newUuid()},
+                          {"line_no", i + 1},
+                          {"supplier_product_code", l.code},
+                          {"supplier_product_name", l.name},
+                          {"match_status", "not_found"},
+                          {"product_match_score", 0.0},
+                          {"corrected_quantity", l.qty},
+                          {"corrected_tp", l.tp},
+                          {"corrected_unit_price", l.price},
+                          {"corrected_vat_amount", 0.0},
+                          {"corrected_total_amount", l.qty * l.price},
+                          {"batch_no", "B" + std::to_string(i + 1)},
+                          {"batch_qty", l.qty},
+                          {"pack_size", "1x10"}};
             if (i == 0 && !products.empty()) {
                 item["product_id"] = products[0]["id"];
                 item["product_name"] = products[0]["name"];
@@ -84,59 +108,89 @@ Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& b
             }
             subTotal += l.qty * l.price;
             items.push_back(withoutNulls(item));
-            invoiceItems.push_back({{"productCode", l.code}, {"productName", l.name}, {"quantity", l.qty}, {"unitPrice", l.price},
-                                    {"tp", l.tp}, {"vatAmount", 0.0}, {"discountAmount", 0.0}, {"batchNo", "B" + std::to_string(i + 1)},
-                                    {"batchQty", l.qty}, {"packSize", "1x10"}, {"matchStatus", item["match_status"]}});
+            invoiceItems.push_back({{"productCode", l.code},
+                                    {"productName", l.name},
+                                    {"quantity", l.qty},
+                                    {"unitPrice", l.price},
+                                    {"tp", l.tp},
+                                    {"vatAmount", 0.0},
+                                    {"discountAmount", 0.0},
+                                    {"batchNo", "B" + std::to_string(i + 1)},
+                                    {"batchQty", l.qty},
+                                    {"packSize", "1x10"},
+                                    {"matchStatus", item["match_status"]}});
         }
-        ojson document = {{"scan_id", scanId}, {"business_id", businessId},
+        ojson document = {{"scan_id", scanId},
+                          {"business_id", businessId},
                           {"supplier_id", supplierId.empty() ? ojson(nullptr) : ojson(supplierId)},
                           {"supplier_name", supplierName.empty() ? ojson("Stand-in Supplier") : ojson(supplierName)},
-                          {"invoice_no", "INV-" + randomHex(3)}, {"invoice_date", "2026-01-15"}, {"payment_mode", "Cash"},
-                          {"sub_total", subTotal}, {"total_vat", 0.0}, {"payable_amount", subTotal}, {"status", "needs_review"},
-                          {"source_file_url", fileUrl}, {"items", items}};
-        store_->run("INSERT INTO srv_scans (scan_id, business_id, status, media_type, content, created_at, document) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {scanId, businessId, "needs_review", mediaType, content, nowMillis(), document.dump()});
+                          {"invoice_no", "INV-" + randomHex(3)},
+                          {"invoice_date", "2026-01-15"},
+                          {"payment_mode", "Cash"},
+                          {"sub_total", subTotal},
+                          {"total_vat", 0.0},
+                          {"payable_amount", subTotal},
+                          {"status", "needs_review"},
+                          {"source_file_url", fileUrl},
+                          {"items", items}};
+        store_->run(
+            "INSERT INTO srv_scans (scan_id, business_id, status, media_type, content, created_at, document) VALUES "
+            "(?, ?, ?, ?, ?, ?, ?)",
+            {scanId, businessId, "needs_review", mediaType, content, nowMillis(), document.dump()});
         (void)fileName;
-        return success({{"scan_id", scanId}, {"item_count", 3}, {"business_id", businessId},
-                        {"supplier_id", supplierId.empty() ? ojson(nullptr) : ojson(supplierId)}, {"source_file_url", fileUrl},
-                        {"template_matched", false}, {"template_key", nullptr},
-                        {"invoice", {{"supplierName", document["supplier_name"]}, {"invoiceNo", document["invoice_no"]},
-                                     {"paymentMode", "Cash"}, {"invoiceDate", "2026-01-15"}, {"subTotal", subTotal}, {"totalVat", 0.0},
-                                     {"payableAmount", subTotal}, {"templateMatched", false}, {"items", invoiceItems}}}});
+        return success({{"scan_id", scanId},
+                        {"item_count", 3},
+                        {"business_id", businessId},
+                        {"supplier_id", supplierId.empty() ? ojson(nullptr) : ojson(supplierId)},
+                        {"source_file_url", fileUrl},
+                        {"template_matched", false},
+                        {"template_key", nullptr},
+                        {"invoice",
+                         {{"supplierName", document["supplier_name"]},
+                          {"invoiceNo", document["invoice_no"]},
+                          {"paymentMode", "Cash"},
+                          {"invoiceDate", "2026-01-15"},
+                          {"subTotal", subTotal},
+                          {"totalVat", 0.0},
+                          {"payableAmount", subTotal},
+                          {"templateMatched", false},
+                          {"items", invoiceItems}}}});
     });
 }
 
-Reply Backend::listInvoiceScans(const std::string& bearer, const std::string& businessId, const std::string& status)
-{
+Reply Backend::listInvoiceScans(const std::string& bearer, const std::string& businessId, const std::string& status) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
         if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
         if (status != "needs_review" && status != "reviewed") throw BadRequest{400, "Missing or invalid key: status"};
         ojson list = ojson::array();
-        for (auto& r : store_->query("SELECT document FROM srv_scans WHERE business_id = ? AND status = ? ORDER BY created_at DESC",
-                                     {businessId, status}))
+        for (auto& r : store_->query(
+                 "SELECT document FROM srv_scans WHERE business_id = ? AND status = ? ORDER BY created_at DESC",
+                 {businessId, status}))
             list.push_back(withoutNulls(ojson::parse(r["document"].get<std::string>())));
         return success({{"data", list}});
     });
 }
 
-Reply Backend::confirmInvoiceReview(const std::string& bearer, const std::string& body)
-{
+Reply Backend::confirmInvoiceReview(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
         const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         for (const char* key : {"scan_id", "business_id", "status"})
-            if (!o.contains(key) || !o[key].is_string()) throw BadRequest{400, std::string("Missing or invalid key: ") + key};
-        if (o["business_id"] != json(claims->businessId)) throw BadRequest{403, "The token belongs to another business"};
+            if (!o.contains(key) || !o[key].is_string())
+                throw BadRequest{400, std::string("Missing or invalid key: ") + key};
+        if (o["business_id"] != json(claims->businessId))
+            throw BadRequest{403, "The token belongs to another business"};
         if (o["status"] != "reviewed") throw BadRequest{400, "Missing or invalid key: status"};
-        auto rows = store_->query("SELECT document FROM srv_scans WHERE scan_id = ? AND business_id = ?", {o["scan_id"], o["business_id"]});
+        auto rows = store_->query("SELECT document FROM srv_scans WHERE scan_id = ? AND business_id = ?",
+                                  {o["scan_id"], o["business_id"]});
         if (rows.empty()) throw BadRequest{404, "Unknown scan"};
         ojson document = ojson::parse(rows.front()["document"].get<std::string>());
-        for (const char* key : {"supplier_id", "supplier_name", "invoice_no", "invoice_date", "payment_mode", "sub_total", "total_vat",
-                                "payable_amount", "updated_by", "notes"})
+        for (const char* key : {"supplier_id", "supplier_name", "invoice_no", "invoice_date", "payment_mode",
+                                "sub_total", "total_vat", "payable_amount", "updated_by", "notes"})
             if (o.contains(key)) document[key] = o[key];
         if (o.contains("items")) {
             if (!o["items"].is_array()) throw BadRequest{400, "Missing or invalid key: items"};
@@ -154,13 +208,13 @@ Reply Backend::confirmInvoiceReview(const std::string& bearer, const std::string
             }
         }
         document["status"] = "reviewed";
-        store_->run("UPDATE srv_scans SET status = 'reviewed', document = ? WHERE scan_id = ?", {document.dump(), o["scan_id"]});
+        store_->run("UPDATE srv_scans SET status = 'reviewed', document = ? WHERE scan_id = ?",
+                    {document.dump(), o["scan_id"]});
         return success({{"message", "Review saved"}});
     });
 }
 
-Reply Backend::deleteInvoiceScan(const std::string& bearer, const std::string& scanId, const std::string& businessId)
-{
+Reply Backend::deleteInvoiceScan(const std::string& bearer, const std::string& scanId, const std::string& businessId) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
@@ -171,15 +225,16 @@ Reply Backend::deleteInvoiceScan(const std::string& bearer, const std::string& s
     });
 }
 
-FileReply Backend::invoiceScanFile(const std::string& scanId)
-{
+FileReply Backend::invoiceScanFile(const std::string& scanId) {
     std::lock_guard lock(mutex_);
     auto rows = store_->query("SELECT media_type, content FROM srv_scans WHERE scan_id = ?", {scanId});
-    if (rows.empty()) return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
+    if (rows.empty())
+        return {404, ojson{{"success", false}, {"message", "Object not found"}}.dump(), "application/json"};
     const auto& r = rows.front();
     return {200, r["content"].get<std::string>(),
-            r["media_type"].is_string() && !r["media_type"].get_ref<const std::string&>().empty() ? r["media_type"].get<std::string>()
-                                                                                                  : "application/octet-stream"};
+            r["media_type"].is_string() && !r["media_type"].get_ref<const std::string&>().empty()
+                ? r["media_type"].get<std::string>()
+                : "application/octet-stream"};
 }
 
 }  // namespace standin

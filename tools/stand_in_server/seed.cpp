@@ -34,15 +34,32 @@ const TypeSeed kTransactionTypes[] = {
 };
 
 const std::pair<const char*, const char*> kBusinessTypes[] = {
-    {"book_shop", "Book Shop"}, {"clothing_shop", "Clothing Shop"}, {"crockeries_shop", "Crockeries Shop"},
-    {"furniture_shop", "Furniture Shop"}, {"grocery_shop", "Grocery Shop"}, {"hardware_shop", "Hardware Shop"},
-    {"mobile_shop", "Mobile Shop"}, {"others_shop", "Others Shop"}, {"pharmacy_shop", "Pharmacy"},
-    {"restaurant_shop", "Restaurant"}, {"stationery_shop", "Stationery Shop"}, {"toy_shop", "Toy Shop"},
-    {"computer_shop", "Computer Shop"}, {"cosmetic_shop", "Cosmetic Shop"}, {"jewelry_shop", "Jewelry Shop"},
-    {"sports_shop", "Sports Shop"}, {"pet_shop", "Pet Shop"}, {"home_decor", "Home Decor"},
-    {"sanitary_tiles", "Sanitary Tiles"}, {"Shoe_shop", "Shoe Shop"}, {"super_shop", "Super Shop"},
-    {"optical_shop", "Optical Shop"}, {"gift_shop", "Gift Shop"}, {"vehicle_accessories", "Vehicle Accessories"},
-    {"electrical_lighting", "Electrical Lighting"}, {"food_confectionery", "Food Confectionery"},
+    {"book_shop", "Book Shop"},
+    {"clothing_shop", "Clothing Shop"},
+    {"crockeries_shop", "Crockeries Shop"},
+    {"furniture_shop", "Furniture Shop"},
+    {"grocery_shop", "Grocery Shop"},
+    {"hardware_shop", "Hardware Shop"},
+    {"mobile_shop", "Mobile Shop"},
+    {"others_shop", "Others Shop"},
+    {"pharmacy_shop", "Pharmacy"},
+    {"restaurant_shop", "Restaurant"},
+    {"stationery_shop", "Stationery Shop"},
+    {"toy_shop", "Toy Shop"},
+    {"computer_shop", "Computer Shop"},
+    {"cosmetic_shop", "Cosmetic Shop"},
+    {"jewelry_shop", "Jewelry Shop"},
+    {"sports_shop", "Sports Shop"},
+    {"pet_shop", "Pet Shop"},
+    {"home_decor", "Home Decor"},
+    {"sanitary_tiles", "Sanitary Tiles"},
+    {"Shoe_shop", "Shoe Shop"},
+    {"super_shop", "Super Shop"},
+    {"optical_shop", "Optical Shop"},
+    {"gift_shop", "Gift Shop"},
+    {"vehicle_accessories", "Vehicle Accessories"},
+    {"electrical_lighting", "Electrical Lighting"},
+    {"food_confectionery", "Food Confectionery"},
     {"electronic_shop", "Electronic Shop"},
 };
 
@@ -60,9 +77,8 @@ const RoleSeed kRoles[] = {
 };
 
 const std::pair<const char*, const char*> kMenuGroups[] = {
-    {"sales", "Sales"},       {"purchase", "Purchase"}, {"stock", "Stock"},
-    {"party", "Party"},         {"cash_box", "Cash Box"}, {"reports", "Reports"},   {"settings", "Settings"},
-    {"others", "Others"},
+    {"sales", "Sales"},       {"purchase", "Purchase"}, {"stock", "Stock"},       {"party", "Party"},
+    {"cash_box", "Cash Box"}, {"reports", "Reports"},   {"settings", "Settings"}, {"others", "Others"},
 };
 // Every menu carries the route the application opens for it; the application shows its
 // "not built yet" page for the areas it has not built. The panel puts the dashboard first by
@@ -123,14 +139,12 @@ const SeededSetting kSettingDetails[] = {
     {"security_settings", "change_pin_code", "Change PIN Code", 0, false, true},
 };
 
-void put(Store& store, const char* table, const std::string& id, const json& data)
-{
+void put(Store& store, const char* table, const std::string& id, const json& data) {
     store.putRow(*store.table(table), id, data);
 }
 }  // namespace
 
-std::string roleIdByName(Store& store, const std::string& name)
-{
+std::string roleIdByName(Store& store, const std::string& name) {
     auto rows = store.query("SELECT id FROM roles WHERE name = ?", {name});
     return rows.empty() ? std::string() : rows.front()["id"].get<std::string>();
 }
@@ -139,44 +153,51 @@ void seedFixedMasterRows(Store& store, std::int64_t nowMs);
 void seedMenusAndSettings(Store& store);
 
 // Master rows added after a data file was first seeded: each is put when its key is missing.
-void seedMissingMasterRows(Store& store)
-{
+void seedMissingMasterRows(Store& store) {
     for (const auto& t : kTransactionTypes)
         if (store.query("SELECT id FROM transaction_type WHERE content_key = ?", {t.key}).empty())
             put(store, "transaction_type", t.fixedId ? t.fixedId : newUuid(),
-                {{"name", t.name}, {"content_key", t.key}, {"is_credit", t.credit ? 1 : 0},
+                {{"name", t.name},
+                 {"content_key", t.key},
+                 {"is_credit", t.credit ? 1 : 0},
                  {"is_stock_change", t.stockChange ? 1 : 0}});
     if (!store.row(*store.table("business_types"), kReuseProductShopTypeId))
         put(store, "business_types", kReuseProductShopTypeId,
             {{"name", "Reuse Product Shop"}, {"content_key", "reuse_product_shop"}, {"source_business_id", nullptr}});
 }
 
-void seedMasterData(Store& store, std::int64_t nowMs)
-{
+void seedMasterData(Store& store, std::int64_t nowMs) {
     if (store.meta("seed_version") != "1") seedFixedMasterRows(store, nowMs);
     seedMissingMasterRows(store);
     seedMenusAndSettings(store);
 }
 
-void seedFixedMasterRows(Store& store, std::int64_t nowMs)
-{
-
+void seedFixedMasterRows(Store& store, std::int64_t nowMs) {
     for (const auto& t : kTransactionTypes)
         put(store, "transaction_type", t.fixedId ? t.fixedId : newUuid(),
-            {{"name", t.name}, {"content_key", t.key}, {"is_credit", t.credit ? 1 : 0}, {"is_stock_change", t.stockChange ? 1 : 0}});
+            {{"name", t.name},
+             {"content_key", t.key},
+             {"is_credit", t.credit ? 1 : 0},
+             {"is_stock_change", t.stockChange ? 1 : 0}});
     put(store, "party_types", newUuid(), {{"name", "Customer"}, {"content_key", "customer"}});
     put(store, "party_types", newUuid(), {{"name", "Supplier"}, {"content_key", "supplier"}});
     const std::pair<const char*, const char*> payModes[] = {
         {"cash", "Cash"}, {"bank", "Bank"}, {"mobile_banking", "Mobile Banking"}, {"due", "Due"}};
     for (const auto& [key, name] : payModes)
         put(store, "mst_tbl_payment_mode", newUuid(),
-            {{"name", name}, {"content_key", key}, {"is_global", 1}, {"business_id", nullptr},
-             {"created_by", "system"}, {"created_at", nowMs}});
+            {{"name", name},
+             {"content_key", key},
+             {"is_global", 1},
+             {"business_id", nullptr},
+             {"created_by", "system"},
+             {"created_at", nowMs}});
     for (const auto& [key, name] : kBusinessTypes)
-        put(store, "business_types", newUuid(), {{"name", name}, {"content_key", key}, {"source_business_id", nullptr}});
+        put(store, "business_types", newUuid(),
+            {{"name", name}, {"content_key", key}, {"source_business_id", nullptr}});
 
     for (const auto& r : kRoles)
-        put(store, "roles", newUuid(), {{"name", r.name}, {"is_default", r.isDefault ? 1 : 0}, {"auth_level", r.authLevel}});
+        put(store, "roles", newUuid(),
+            {{"name", r.name}, {"is_default", r.isDefault ? 1 : 0}, {"auth_level", r.authLevel}});
     store.setMeta("seed_version", "1");
 }
 
@@ -207,8 +228,14 @@ void seedMenusAndSettings(Store& store) {
         }
         const std::string menuId = newUuid();
         put(store, "menus", menuId,
-            {{"name", m.name}, {"content_key", m.key}, {"is_menu", 1}, {"route", route},
-             {"is_parent", 0}, {"parent_id", nullptr}, {"group_id", groupId}, {"serial_no", serial++}});
+            {{"name", m.name},
+             {"content_key", m.key},
+             {"is_menu", 1},
+             {"route", route},
+             {"is_parent", 0},
+             {"parent_id", nullptr},
+             {"group_id", groupId},
+             {"serial_no", serial++}});
         for (const auto& role : roles) {
             const int level = int(role["auth_level"].get<std::int64_t>());
             const RoleSeed* seed = nullptr;
@@ -216,9 +243,13 @@ void seedMenusAndSettings(Store& store) {
                 if (r.authLevel == level) seed = &r;
             if (!seed) continue;
             put(store, "menu_permissions", newUuid(),
-                {{"name", m.name}, {"is_read", level >= m.readLevel ? 1 : 0}, {"is_write", seed->write ? 1 : 0},
-                 {"is_delete", seed->remove ? 1 : 0}, {"is_print", seed->print ? 1 : 0},
-                 {"role_id", role["id"].get<std::string>()}, {"menu_id", menuId}});
+                {{"name", m.name},
+                 {"is_read", level >= m.readLevel ? 1 : 0},
+                 {"is_write", seed->write ? 1 : 0},
+                 {"is_delete", seed->remove ? 1 : 0},
+                 {"is_print", seed->print ? 1 : 0},
+                 {"role_id", role["id"].get<std::string>()},
+                 {"menu_id", menuId}});
         }
     }
     std::string settingsId = idOf("settings", "settings");
@@ -245,23 +276,35 @@ const std::vector<SeededSetting>& seededSettings() {
     return settings;
 }
 
-void seedBusinessDefaults(Store& store, const std::string& businessId, const std::string& userId, std::int64_t nowMs)
-{
+void seedBusinessDefaults(Store& store, const std::string& businessId, const std::string& userId, std::int64_t nowMs) {
     // The walk-in customer every sale can fall back to: one row from the server, shared by every device.
     auto customer = store.query("SELECT id FROM party_types WHERE content_key = 'customer'");
     if (!customer.empty())
         put(store, "parties", newUuid(),
-            {{"name", "General Customer"}, {"company_name", ""}, {"phone", "N/A"}, {"address", ""},
-             {"opening_balance", 0.0}, {"op_balance_type", 0}, {"op_balance_date", 0},
-             {"party_type_id", customer.front()["id"]}, {"credit_limit", 0.0}, {"business_id", businessId},
-             {"created_by", userId}, {"created_at", nowMs}});
+            {{"name", "General Customer"},
+             {"company_name", ""},
+             {"phone", "N/A"},
+             {"address", ""},
+             {"opening_balance", 0.0},
+             {"op_balance_type", 0},
+             {"op_balance_date", 0},
+             {"party_type_id", customer.front()["id"]},
+             {"credit_limit", 0.0},
+             {"business_id", businessId},
+             {"created_by", userId},
+             {"created_at", nowMs}});
     int serial = 1;
     for (const auto& s : kSettingDetails) {
         auto group = store.query("SELECT id FROM settings_group WHERE content_key = ?", {s.group});
         if (group.empty()) continue;
         put(store, "settings_details", newUuid(),
-            {{"serial_no", serial++}, {"name", s.name}, {"value", s.value}, {"content_key", s.key},
-             {"has_route", s.hasRoute ? 1 : 0}, {"is_local", s.isLocal ? 1 : 0}, {"business_id", businessId},
+            {{"serial_no", serial++},
+             {"name", s.name},
+             {"value", s.value},
+             {"content_key", s.key},
+             {"has_route", s.hasRoute ? 1 : 0},
+             {"is_local", s.isLocal ? 1 : 0},
+             {"business_id", businessId},
              {"settings_group_id", group.front()["id"]}});
     }
 }

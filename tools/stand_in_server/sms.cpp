@@ -25,40 +25,35 @@ const Bundle kBundles[] = {
     {"sms-bundle-1000", "1000 SMS", 1000, 0.4, 400.0},
 };
 
-const Bundle* bundleById(const std::string& id)
-{
+const Bundle* bundleById(const std::string& id) {
     for (const auto& b : kBundles)
         if (id == b.id) return &b;
     return nullptr;
 }
 
-std::string amount(double value)
-{
+std::string amount(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
 }
 
-double number(const json& o, const char* key)
-{
+double number(const json& o, const char* key) {
     if (!o.contains(key) || o[key].is_null()) return 0.0;
     if (!o[key].is_number()) throw BadRequest{400, std::string("Missing or invalid key: ") + key};
     return o[key].get<double>();
 }
 
-std::string text(const json& o, const char* key)
-{
+std::string text(const json& o, const char* key) {
     if (!o.contains(key) || !o[key].is_string()) throw BadRequest{400, std::string("Missing or invalid key: ") + key};
     return o[key].get<std::string>();
 }
 
 // The message a voucher of this kind sends to its party.
-std::string composeVoucherText(const std::string& kind, const json& p, const std::string& shop)
-{
+std::string composeVoucherText(const std::string& kind, const json& p, const std::string& shop) {
     const std::string name = text(p, "partyName");
     if (kind == "PurchaseOrder")
-        return "Dear " + name + ", purchase order " + text(p, "referenceNo") + " of " + amount(number(p, "totalAmount")) +
-               " Tk has been placed. " + shop;
+        return "Dear " + name + ", purchase order " + text(p, "referenceNo") + " of " +
+               amount(number(p, "totalAmount")) + " Tk has been placed. " + shop;
     std::string line = "Dear " + name + ", ";
     if (p.contains("invoiceAmount")) line += "invoice " + amount(number(p, "invoiceAmount")) + " Tk, ";
     line += "paid " + amount(number(p, "paidAmount")) + " Tk, due " + amount(number(p, "dueAmount")) + " Tk. " + shop;
@@ -66,52 +61,57 @@ std::string composeVoucherText(const std::string& kind, const json& p, const std
 }
 }  // namespace
 
-Claims Backend::requireBusiness(const std::string& bearer, const std::string& businessId)
-{
+Claims Backend::requireBusiness(const std::string& bearer, const std::string& businessId) {
     auto claims = verify(bearer);
     if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
-    if (!businessId.empty() && businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
+    if (!businessId.empty() && businessId != claims->businessId)
+        throw BadRequest{403, "The token belongs to another business"};
     return *claims;
 }
 
-Reply Backend::smsBundles(const std::string& bearer)
-{
+Reply Backend::smsBundles(const std::string& bearer) {
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
         ojson list = ojson::array();
         for (const auto& b : kBundles)
-            list.push_back({{"id", b.id}, {"packageBalance", b.messages}, {"pricePerSMS", b.pricePerSms}, {"packagePrice", b.price}});
+            list.push_back({{"id", b.id},
+                            {"packageBalance", b.messages},
+                            {"pricePerSMS", b.pricePerSms},
+                            {"packagePrice", b.price}});
         return {200, ojson{{"success", true}, {"smsPackage", list}}};
     });
 }
 
-Reply Backend::smsBalance(const std::string& bearer, const std::string& businessId)
-{
+Reply Backend::smsBalance(const std::string& bearer, const std::string& businessId) {
     return inTransaction([&]() -> Reply {
         requireBusiness(bearer, businessId);
         auto rows = store_->query("SELECT purchased, sent FROM srv_sms_balance WHERE business_id = ?", {businessId});
         const std::int64_t purchased = rows.empty() ? 0 : rows.front()["purchased"].get<std::int64_t>();
         const std::int64_t sent = rows.empty() ? 0 : rows.front()["sent"].get<std::int64_t>();
         return Reply{200, ojson{{"success", true},
-                                {"smsBalance", {{"totalSMSSent", sent}, {"totalSMSPurchased", purchased},
-                                                {"remainingSMSBalance", std::max<std::int64_t>(purchased - sent, 0)}}}}};
+                                {"smsBalance",
+                                 {{"totalSMSSent", sent},
+                                  {"totalSMSPurchased", purchased},
+                                  {"remainingSMSBalance", std::max<std::int64_t>(purchased - sent, 0)}}}}};
     });
 }
 
-Reply Backend::smsPreviews(const std::string& bearer, const std::string& body)
-{
+Reply Backend::smsPreviews(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         const Claims claims = requireBusiness(bearer, text(o, "business_id"));
-        if (!o.contains("parties_id") || !o["parties_id"].is_array()) throw BadRequest{400, "Missing or invalid key: parties_id"};
+        if (!o.contains("parties_id") || !o["parties_id"].is_array())
+            throw BadRequest{400, "Missing or invalid key: parties_id"};
         auto business = store_->row(*store_->table("businesses"), claims.businessId);
         const std::string shop = business ? (*business)["business_name"].get<std::string>() : std::string();
         ojson messages = ojson::array();
         for (const auto& p : o["parties_id"]) {
             if (!p.is_object()) throw BadRequest{400, "Every party must be a JSON object"};
-            messages.push_back({{"partyId", text(p, "partyId")}, {"partyName", text(p, "partyName")}, {"to", text(p, "mobileNumber")},
+            messages.push_back({{"partyId", text(p, "partyId")},
+                                {"partyName", text(p, "partyName")},
+                                {"to", text(p, "mobileNumber")},
                                 {"message", "Dear " + text(p, "partyName") + ", your due to " + shop + " is " +
                                                 amount(number(p, "dueAmount")) + " Tk."}});
         }
@@ -119,17 +119,19 @@ Reply Backend::smsPreviews(const std::string& bearer, const std::string& body)
     });
 }
 
-Reply Backend::sendMessages(const Claims& claims, const std::vector<ojson>& messages)
-{
+Reply Backend::sendMessages(const Claims& claims, const std::vector<ojson>& messages) {
     auto rows = store_->query("SELECT purchased, sent FROM srv_sms_balance WHERE business_id = ?", {claims.businessId});
     const std::int64_t purchased = rows.empty() ? 0 : rows.front()["purchased"].get<std::int64_t>();
     const std::int64_t sent = rows.empty() ? 0 : rows.front()["sent"].get<std::int64_t>();
-    if (purchased - sent < static_cast<std::int64_t>(messages.size())) return {200, ojson{{"success", false}, {"message", "Insufficient sms balance!"}}};
+    if (purchased - sent < static_cast<std::int64_t>(messages.size()))
+        return {200, ojson{{"success", false}, {"message", "Insufficient sms balance!"}}};
     const std::int64_t now = nowMillis();
     for (const auto& m : messages) {
-        store_->run("INSERT INTO srv_sms_sent (id, user_id, business_id, party_id, party_name, party_phone, sent_date, text_message) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                    {newUuid(), claims.userId, claims.businessId, m["partyId"], m["partyName"], m["to"], now, m["message"]});
+        store_->run(
+            "INSERT INTO srv_sms_sent (id, user_id, business_id, party_id, party_name, party_phone, sent_date, "
+            "text_message) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {newUuid(), claims.userId, claims.businessId, m["partyId"], m["partyName"], m["to"], now, m["message"]});
         std::cout << "[SMS] to +" << m["to"].get<std::string>() << ": " << m["message"].get<std::string>() << std::endl;
     }
     store_->run("INSERT OR REPLACE INTO srv_sms_balance (business_id, purchased, sent) VALUES (?, ?, ?)",
@@ -137,8 +139,7 @@ Reply Backend::sendMessages(const Claims& claims, const std::vector<ojson>& mess
     return {200, ojson{{"success", true}}};
 }
 
-Reply Backend::smsSend(const std::string& bearer, const std::string& body)
-{
+Reply Backend::smsSend(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         const Claims claims = requireBusiness(bearer, "");
         const json list = parseRequestJson(body);
@@ -146,60 +147,74 @@ Reply Backend::smsSend(const std::string& bearer, const std::string& body)
         std::vector<ojson> messages;
         for (const auto& m : list) {
             if (!m.is_object()) throw BadRequest{400, "Every message must be a JSON object"};
-            messages.push_back({{"partyId", text(m, "partyId")}, {"partyName", text(m, "partyName")}, {"to", text(m, "to")},
+            messages.push_back({{"partyId", text(m, "partyId")},
+                                {"partyName", text(m, "partyName")},
+                                {"to", text(m, "to")},
                                 {"message", text(m, "message")}});
         }
         return sendMessages(claims, messages);
     });
 }
 
-Reply Backend::voucherSms(const std::string& bearer, const std::string& kind, const std::string& body)
-{
+Reply Backend::voucherSms(const std::string& bearer, const std::string& kind, const std::string& body) {
     return inTransaction([&]() -> Reply {
         const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         const Claims claims = requireBusiness(bearer, text(o, "business_id"));
-        if (!o.contains("parties_id") || !o["parties_id"].is_array()) throw BadRequest{400, "Missing or invalid key: parties_id"};
+        if (!o.contains("parties_id") || !o["parties_id"].is_array())
+            throw BadRequest{400, "Missing or invalid key: parties_id"};
         auto business = store_->row(*store_->table("businesses"), claims.businessId);
         const std::string shop = business ? (*business)["business_name"].get<std::string>() : std::string();
         std::vector<ojson> messages;
         for (const auto& p : o["parties_id"]) {
             if (!p.is_object()) throw BadRequest{400, "Every party must be a JSON object"};
-            messages.push_back({{"partyId", text(p, "partyId")}, {"partyName", text(p, "partyName")},
-                                {"to", text(p, "mobileNumber")}, {"message", composeVoucherText(kind, p, shop)}});
+            messages.push_back({{"partyId", text(p, "partyId")},
+                                {"partyName", text(p, "partyName")},
+                                {"to", text(p, "mobileNumber")},
+                                {"message", composeVoucherText(kind, p, shop)}});
         }
         return sendMessages(claims, messages);
     });
 }
 
-Reply Backend::smsSentHistory(const std::string& bearer, const std::string& businessId)
-{
+Reply Backend::smsSentHistory(const std::string& bearer, const std::string& businessId) {
     return inTransaction([&]() -> Reply {
         requireBusiness(bearer, businessId);
         ojson list = ojson::array();
-        for (auto& r : store_->query("SELECT * FROM srv_sms_sent WHERE business_id = ? ORDER BY sent_date DESC, rowid DESC", {businessId}))
-            list.push_back({{"id", r["id"]}, {"userId", r["user_id"]}, {"businessId", r["business_id"]}, {"partyId", r["party_id"]},
-                            {"partyName", r["party_name"]}, {"partyPhone", r["party_phone"]}, {"sentDate", r["sent_date"]},
+        for (auto& r : store_->query(
+                 "SELECT * FROM srv_sms_sent WHERE business_id = ? ORDER BY sent_date DESC, rowid DESC", {businessId}))
+            list.push_back({{"id", r["id"]},
+                            {"userId", r["user_id"]},
+                            {"businessId", r["business_id"]},
+                            {"partyId", r["party_id"]},
+                            {"partyName", r["party_name"]},
+                            {"partyPhone", r["party_phone"]},
+                            {"sentDate", r["sent_date"]},
                             {"textMessage", r["text_message"]}});
         return {200, ojson{{"success", true}, {"smsSent", list}}};
     });
 }
 
-Reply Backend::smsPurchaseHistory(const std::string& bearer, const std::string& businessId)
-{
+Reply Backend::smsPurchaseHistory(const std::string& bearer, const std::string& businessId) {
     return inTransaction([&]() -> Reply {
         requireBusiness(bearer, businessId);
         ojson list = ojson::array();
-        for (auto& r : store_->query("SELECT * FROM srv_sms_purchase WHERE business_id = ? ORDER BY trx_date DESC", {businessId}))
-            list.push_back({{"userId", r["user_id"]}, {"businessId", r["business_id"]}, {"trxId", r["trx_id"]}, {"trxDate", r["trx_date"]},
-                            {"payerMobile", r["payer_mobile"]}, {"trxAmount", r["amount"].get<double>()}, {"smsPackageId", r["package_id"]},
-                            {"smsPackage", r["package_name"]}, {"subscriberPaymentMethod", r["method"]}});
+        for (auto& r :
+             store_->query("SELECT * FROM srv_sms_purchase WHERE business_id = ? ORDER BY trx_date DESC", {businessId}))
+            list.push_back({{"userId", r["user_id"]},
+                            {"businessId", r["business_id"]},
+                            {"trxId", r["trx_id"]},
+                            {"trxDate", r["trx_date"]},
+                            {"payerMobile", r["payer_mobile"]},
+                            {"trxAmount", r["amount"].get<double>()},
+                            {"smsPackageId", r["package_id"]},
+                            {"smsPackage", r["package_name"]},
+                            {"subscriberPaymentMethod", r["method"]}});
         return {200, ojson{{"success", true}, {"smsPurchase", list}}};
     });
 }
 
-Reply Backend::createBkashPayment(const std::string& body, const std::string& checkoutBase)
-{
+Reply Backend::createBkashPayment(const std::string& body, const std::string& checkoutBase) {
     return inTransaction([&]() -> Reply {
         const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
@@ -210,30 +225,32 @@ Reply Backend::createBkashPayment(const std::string& body, const std::string& ch
         if (!store_->row(*store_->table("businesses"), businessId)) throw BadRequest{404, "Unknown business"};
         char* end = nullptr;
         const double value = std::strtod(amountText.c_str(), &end);
-        if (end == amountText.c_str() || *end != '\0' || !(value > 0)) throw BadRequest{400, "Missing or invalid key: amount"};
+        if (end == amountText.c_str() || *end != '\0' || !(value > 0))
+            throw BadRequest{400, "Missing or invalid key: amount"};
         const std::string paymentId = "TR" + randomHex(8);
-        store_->run("INSERT INTO srv_payments (payment_id, business_id, amount, invoice, status, created_at) VALUES (?, ?, ?, ?, 'pending', ?)",
-                    {paymentId, businessId, amountText, invoice, nowMillis()});
+        store_->run(
+            "INSERT INTO srv_payments (payment_id, business_id, amount, invoice, status, created_at) VALUES (?, ?, ?, "
+            "?, 'pending', ?)",
+            {paymentId, businessId, amountText, invoice, nowMillis()});
         return {200, ojson{{"bkashUrl", checkoutBase + "/standin/bkash/checkout?paymentID=" + paymentId}}};
     });
 }
 
-bool Backend::finishBkashPayment(const std::string& paymentId, bool paid)
-{
+bool Backend::finishBkashPayment(const std::string& paymentId, bool paid) {
     std::lock_guard lock(mutex_);
     return store_->run("UPDATE srv_payments SET status = ? WHERE payment_id = ? AND status = 'pending'",
                        {paid ? "paid" : "cancelled", paymentId}) > 0;
 }
 
-Reply Backend::verifyBkashPayment(const std::string& bearer, const std::string& body)
-{
+Reply Backend::verifyBkashPayment(const std::string& bearer, const std::string& body) {
     return inTransaction([&]() -> Reply {
         const json o = parseRequestJson(body);
         if (!o.is_object()) throw BadRequest{400, "Malformed JSON body"};
         const std::string paymentId = text(o, "paymentID");
         const std::string userId = text(o, "userId");
         const std::string packageId = text(o, "packageId");
-        if (!o.contains("purchaseType") || !o["purchaseType"].is_number_integer()) throw BadRequest{400, "Missing or invalid key: purchaseType"};
+        if (!o.contains("purchaseType") || !o["purchaseType"].is_number_integer())
+            throw BadRequest{400, "Missing or invalid key: purchaseType"};
         // A token, when the client sends one, must be the paying user's.
         if (!bearer.empty()) {
             auto claims = verify(bearer);
@@ -242,10 +259,12 @@ Reply Backend::verifyBkashPayment(const std::string& bearer, const std::string& 
         auto user = store_->row(*store_->table("users"), userId);
         auto payment = store_->query("SELECT * FROM srv_payments WHERE payment_id = ?", {paymentId});
         const Bundle* bundle = bundleById(packageId);
-        if (!user || payment.empty() || !bundle || o["purchaseType"].get<int>() != 0) return {200, ojson{{"success", false}}};
+        if (!user || payment.empty() || !bundle || o["purchaseType"].get<int>() != 0)
+            return {200, ojson{{"success", false}}};
         const ojson p = payment.front();
         const double paidAmount = std::strtod(p["amount"].get<std::string>().c_str(), nullptr);
-        if (p["status"] != "paid" || std::fabs(paidAmount - bundle->price) > 0.005) return {200, ojson{{"success", false}}};
+        if (p["status"] != "paid" || std::fabs(paidAmount - bundle->price) > 0.005)
+            return {200, ojson{{"success", false}}};
         const std::string businessId = p["business_id"].get<std::string>();
         store_->run("UPDATE srv_payments SET status = 'verified' WHERE payment_id = ?", {paymentId});
         auto rows = store_->query("SELECT purchased, sent FROM srv_sms_balance WHERE business_id = ?", {businessId});
@@ -253,9 +272,12 @@ Reply Backend::verifyBkashPayment(const std::string& bearer, const std::string& 
         const std::int64_t sent = rows.empty() ? 0 : rows.front()["sent"].get<std::int64_t>();
         store_->run("INSERT OR REPLACE INTO srv_sms_balance (business_id, purchased, sent) VALUES (?, ?, ?)",
                     {businessId, purchased + bundle->messages, sent});
-        store_->run("INSERT INTO srv_sms_purchase (trx_id, user_id, business_id, trx_date, payer_mobile, amount, package_id, package_name, method) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'bKash')",
-                    {paymentId, userId, businessId, nowMillis() / 1000, (*user)["user_phone"], bundle->price, bundle->id, bundle->name});
+        store_->run(
+            "INSERT INTO srv_sms_purchase (trx_id, user_id, business_id, trx_date, payer_mobile, amount, package_id, "
+            "package_name, method) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'bKash')",
+            {paymentId, userId, businessId, nowMillis() / 1000, (*user)["user_phone"], bundle->price, bundle->id,
+             bundle->name});
         return {200, ojson{{"success", true}}};
     });
 }

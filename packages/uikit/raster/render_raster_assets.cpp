@@ -39,8 +39,10 @@ bool renderOne(const QString& source, const QString& output, const QSize& size) 
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    if (!QDir().mkpath(QFileInfo(output).absolutePath())) return fail(QStringLiteral("cannot make the folder of ") + output);
-    const bool saved = opaque ? image.convertToFormat(QImage::Format_RGB32).save(output, "JPG", 92) : image.save(output, "PNG");
+    if (!QDir().mkpath(QFileInfo(output).absolutePath()))
+        return fail(QStringLiteral("cannot make the folder of ") + output);
+    const bool saved =
+        opaque ? image.convertToFormat(QImage::Format_RGB32).save(output, "JPG", 92) : image.save(output, "PNG");
     return saved || fail(QStringLiteral("cannot write ") + output);
 }
 

@@ -32,9 +32,9 @@ struct Case {
     QString typed;
     bool pasted;
     AmountInputRule rule;
-    QString kept;                      // what the field shows afterwards
-    std::optional<double> value;       // what it stands for
-    std::optional<QString> refusal;    // the message of the first refused key, if any
+    QString kept;                    // what the field shows afterwards
+    std::optional<double> value;     // what it stands for
+    std::optional<QString> refusal;  // the message of the first refused key, if any
 };
 
 TEST_F(AmountInputTest, TypedAndPastedTextsKeepOnlyAmountsAndSayWhyAKeyIsRefused) {

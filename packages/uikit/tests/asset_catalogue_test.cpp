@@ -28,65 +28,177 @@ struct NamedAsset {
 };
 
 const char* const kIllustrations[] = {
-    "brivano_logo.svg", "onboarding_1.svg", "onboarding_2.svg", "sign_in_desktop.svg", "sign_up_desktop.svg",
-    "login_1.svg", "select_business.svg", "enter_pin.svg", "help_desk.svg", "close_financial_year.svg",
+    "brivano_logo.svg", "onboarding_1.svg",    "onboarding_2.svg", "sign_in_desktop.svg", "sign_up_desktop.svg",
+    "login_1.svg",      "select_business.svg", "enter_pin.svg",    "help_desk.svg",       "close_financial_year.svg",
 };
 // Drawn from SVG at build time.
 const char* const kRasterImages[] = {
-    "no_record.png", "paid.png", "due.png", "shop_1.jpg", "user_1.jpg", "background.png", "velquin.png",
-    "overInvoice.png", "withdraw.png", "business_unavailable.png", "POS.png", "Purchase.png", "Product.png",
-    "online.png",
+    "no_record.png",  "paid.png",     "due.png",         "shop_1.jpg",   "user_1.jpg",
+    "background.png", "velquin.png",  "overInvoice.png", "withdraw.png", "business_unavailable.png",
+    "POS.png",        "Purchase.png", "Product.png",     "online.png",
 };
 // Icons of buttons, fields, menus and headers, drawn in the primary colour (most are tinted).
 const char* const kIcons[] = {
-    "arrow_up_right.svg", "arrow_down_left.svg", "products_drawer.svg", "taka_rounded_box.svg",
-    "percent_rounded_box.svg", "bKash_icon.svg", "calendar_duo_tone.svg", "keyboard.svg", "more_add.svg",
-    "sales.svg", "profile_desktop.svg", "business_desktop.svg", "logout_desktop.svg", "gallery_add.svg",
-    "image_change.svg", "stock_reduce.svg", "label_marker_desktop.svg", "sales_drawer.svg",
-    "sales_return_drawer.svg", "purchase_drawer.svg", "purchase_return_drawer.svg", "party_payment_drawer.svg",
-    "other_expense_drawer.svg", "owner_cash_in_drawer.svg", "owner_cash_out_drawer.svg",
+    "arrow_up_right.svg",
+    "arrow_down_left.svg",
+    "products_drawer.svg",
+    "taka_rounded_box.svg",
+    "percent_rounded_box.svg",
+    "bKash_icon.svg",
+    "calendar_duo_tone.svg",
+    "keyboard.svg",
+    "more_add.svg",
+    "sales.svg",
+    "profile_desktop.svg",
+    "business_desktop.svg",
+    "logout_desktop.svg",
+    "gallery_add.svg",
+    "image_change.svg",
+    "stock_reduce.svg",
+    "label_marker_desktop.svg",
+    "sales_drawer.svg",
+    "sales_return_drawer.svg",
+    "purchase_drawer.svg",
+    "purchase_return_drawer.svg",
+    "party_payment_drawer.svg",
+    "other_expense_drawer.svg",
+    "owner_cash_in_drawer.svg",
+    "owner_cash_out_drawer.svg",
 };
 // Figures of the dashboard and the money tiles, white for their coloured badge.
 const char* const kBadgeIcons[] = {
-    "cash_in_hand_desktop.svg", "cash_in_desktop.svg", "cash_out_desktop.svg", "total_valu_desktop.svg",
-    "total_product_desktop.svg", "receivable.svg", "payable.svg", "paid_to_supplier.svg", "due_collection.svg",
-    "total_sale.svg", "total_sales_in_cash.svg", "total_sales_in_due.svg", "total_payable_desktop.svg",
-    "total_receiveable_desktop.svg", "total_sales_return_desktop.svg", "total_purchase_return_desktop.svg",
-    "weeks_sales_purchases_desktop.svg", "previous_cash.svg", "purchase_in_cash.svg",
-    "due_collection_single_color.svg", "due_collection_desktop.svg", "party_payment.svg", "sales_return.svg",
-    "purchase_return.svg", "total_owner_cash-in_desktop.svg", "total_owner_cash_out_desktop.svg",
+    "cash_in_hand_desktop.svg",
+    "cash_in_desktop.svg",
+    "cash_out_desktop.svg",
+    "total_valu_desktop.svg",
+    "total_product_desktop.svg",
+    "receivable.svg",
+    "payable.svg",
+    "paid_to_supplier.svg",
+    "due_collection.svg",
+    "total_sale.svg",
+    "total_sales_in_cash.svg",
+    "total_sales_in_due.svg",
+    "total_payable_desktop.svg",
+    "total_receiveable_desktop.svg",
+    "total_sales_return_desktop.svg",
+    "total_purchase_return_desktop.svg",
+    "weeks_sales_purchases_desktop.svg",
+    "previous_cash.svg",
+    "purchase_in_cash.svg",
+    "due_collection_single_color.svg",
+    "due_collection_desktop.svg",
+    "party_payment.svg",
+    "sales_return.svg",
+    "purchase_return.svg",
+    "total_owner_cash-in_desktop.svg",
+    "total_owner_cash_out_desktop.svg",
     "total_other_expance_desktop.svg",
 };
 // Business types: "icons/" + content key + ".svg".
 const char* const kBusinessTypeKeys[] = {
-    "book_shop", "clothing_shop", "crockeries_shop", "furniture_shop", "grocery_shop", "hardware_shop",
-    "mobile_shop", "others_shop", "pharmacy_shop", "restaurant_shop", "stationery_shop", "toy_shop",
-    "computer_shop", "cosmetic_shop", "jewelry_shop", "sports_shop", "pet_shop", "home_decor", "sanitary_tiles",
-    "Shoe_shop", "super_shop", "optical_shop", "gift_shop", "vehicle_accessories", "electrical_lighting",
+    "book_shop",          "clothing_shop",   "crockeries_shop", "furniture_shop",      "grocery_shop",
+    "hardware_shop",      "mobile_shop",     "others_shop",     "pharmacy_shop",       "restaurant_shop",
+    "stationery_shop",    "toy_shop",        "computer_shop",   "cosmetic_shop",       "jewelry_shop",
+    "sports_shop",        "pet_shop",        "home_decor",      "sanitary_tiles",      "Shoe_shop",
+    "super_shop",         "optical_shop",    "gift_shop",       "vehicle_accessories", "electrical_lighting",
     "food_confectionery", "electronic_shop",
 };
 // Menu and menu-group keys of the navigation panel: "icons/" + key + "_drawer.svg".
 const char* const kMenuKeys[] = {
-    "dashboard", "sales", "sales_return", "sale_return", "purchase", "purchase_return", "stock", "products",
-    "product", "product_name", "product_brand", "product_categories", "party", "party_list", "customer_list",
-    "supplier_list", "payment_receive", "payment_received", "party_payment", "cash_box", "cash_counter",
-    "owner_cash_in", "owner_cash_out", "other_expense", "other_income", "additional_charges", "reports",
-    "settings", "user_management", "business_management", "management", "close_financial_year", "logout",
-    "help_and_support", "data_backup", "low_stock_list", "expiring_items", "expired_items", "damaged_products",
-    "warranty_list", "measurement_unit", "generic_name", "import_product", "bank_accounts", "cash_flow",
-    "installment", "my_wallet", "messages", "sms_histories", "update_app", "video_tutorial", "referral_info",
-    "pay_mode", "barcode_label_print", "printer_devices", "utilities", "others",
+    "dashboard",
+    "sales",
+    "sales_return",
+    "sale_return",
+    "purchase",
+    "purchase_return",
+    "stock",
+    "products",
+    "product",
+    "product_name",
+    "product_brand",
+    "product_categories",
+    "party",
+    "party_list",
+    "customer_list",
+    "supplier_list",
+    "payment_receive",
+    "payment_received",
+    "party_payment",
+    "cash_box",
+    "cash_counter",
+    "owner_cash_in",
+    "owner_cash_out",
+    "other_expense",
+    "other_income",
+    "additional_charges",
+    "reports",
+    "settings",
+    "user_management",
+    "business_management",
+    "management",
+    "close_financial_year",
+    "logout",
+    "help_and_support",
+    "data_backup",
+    "low_stock_list",
+    "expiring_items",
+    "expired_items",
+    "damaged_products",
+    "warranty_list",
+    "measurement_unit",
+    "generic_name",
+    "import_product",
+    "bank_accounts",
+    "cash_flow",
+    "installment",
+    "my_wallet",
+    "messages",
+    "sms_histories",
+    "update_app",
+    "video_tutorial",
+    "referral_info",
+    "pay_mode",
+    "barcode_label_print",
+    "printer_devices",
+    "utilities",
+    "others",
 };
 // Report list: "images/" + report key + ".png".
 const char* const kReportKeys[] = {
-    "sales_report", "purchase_report", "profit_loss", "reuse_product_history", "sale_details_report",
-    "cash_flow_report", "day_book_report", "mobile_banking", "total_discount_report", "total_vat_report",
-    "party_statement_details", "daily_transaction_report", "user_wise_transaction_report",
-    "brand_wise_low_stock_report", "brand_wise_stock_report", "cash_bank_ledger", "cash_bank_accounts",
-    "stock_summary", "stock_adjustment", "item_details", "item_wise_profit_loss_report", "item_by_party_report",
-    "item_wise_sales_report", "item_wise_purchase_report", "party_statement", "all_parties_report",
-    "party_by_item_report", "sale_purchase_by_party", "expense_report", "cash_counter", "cash_register_report",
-    "expense_category_report", "invoice_wise_profit_loss",
+    "sales_report",
+    "purchase_report",
+    "profit_loss",
+    "reuse_product_history",
+    "sale_details_report",
+    "cash_flow_report",
+    "day_book_report",
+    "mobile_banking",
+    "total_discount_report",
+    "total_vat_report",
+    "party_statement_details",
+    "daily_transaction_report",
+    "user_wise_transaction_report",
+    "brand_wise_low_stock_report",
+    "brand_wise_stock_report",
+    "cash_bank_ledger",
+    "cash_bank_accounts",
+    "stock_summary",
+    "stock_adjustment",
+    "item_details",
+    "item_wise_profit_loss_report",
+    "item_by_party_report",
+    "item_wise_sales_report",
+    "item_wise_purchase_report",
+    "party_statement",
+    "all_parties_report",
+    "party_by_item_report",
+    "sale_purchase_by_party",
+    "expense_report",
+    "cash_counter",
+    "cash_register_report",
+    "expense_category_report",
+    "invoice_wise_profit_loss",
 };
 
 std::vector<NamedAsset> namedAssets() {
@@ -160,7 +272,11 @@ TEST_F(KitAssetCatalogue, EveryNamedAssetIsCompiledInAndDraws) {
 }
 
 TEST_F(KitAssetCatalogue, RasterPicturesHaveTheirDrawnSizeAndJpegsAreOpaque) {
-    struct Case { const char* path; QSize size; bool opaque; };
+    struct Case {
+        const char* path;
+        QSize size;
+        bool opaque;
+    };
     const Case cases[] = {
         {"packages/uikit/assets/images/shop_1.jpg", {256, 256}, true},
         {"packages/uikit/assets/images/user_1.jpg", {256, 256}, true},
@@ -183,15 +299,15 @@ TEST_F(KitAssetCatalogue, RasterPicturesHaveTheirDrawnSizeAndJpegsAreOpaque) {
 
 // Paths the screens already load, in the forms they use.
 TEST_F(KitAssetCatalogue, PathsInTheFormsTheScreensUseResolve) {
-    for (const char* kitRelative : {"assets/images/shop_1.jpg", "assets/images/user_1.jpg",
-                                    "assets/images/background.png", "assets/images/brivano_logo.svg",
-                                    "assets/images/velquin.png"}) {
+    for (const char* kitRelative :
+         {"assets/images/shop_1.jpg", "assets/images/user_1.jpg", "assets/images/background.png",
+          "assets/images/brivano_logo.svg", "assets/images/velquin.png"}) {
         SCOPED_TRACE(kitRelative);
         EXPECT_FALSE(uikitAssetImage(QString::fromLatin1(kitRelative)).isNull());
     }
     // The profile pages hand their placeholders over as "assets/images/..." from the root.
-    for (const char* rootRelative : {":/assets/images/user_1.jpg", ":/assets/images/background.png",
-                                     ":/assets/images/shop_1.jpg"}) {
+    for (const char* rootRelative :
+         {":/assets/images/user_1.jpg", ":/assets/images/background.png", ":/assets/images/shop_1.jpg"}) {
         SCOPED_TRACE(rootRelative);
         EXPECT_FALSE(QPixmap(QString::fromLatin1(rootRelative)).isNull());
     }
@@ -210,7 +326,8 @@ TEST_F(KitAssetCatalogue, ContactSheetShowsEveryAsset) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(appFont(9));
     for (std::size_t i = 0; i < assets.size(); ++i) {
-        const QRect box(pad + int(i % columns) * (cell + pad), pad + int(i / columns) * (cell + label + pad), cell, cell);
+        const QRect box(pad + int(i % columns) * (cell + pad), pad + int(i / columns) * (cell + label + pad), cell,
+                        cell);
         p.setPen(Qt::NoPen);
         p.setBrush(assets[i].ground == Ground::badge ? colors::primary : QColor(Qt::white));
         p.drawRoundedRect(box, 10, 10);
@@ -221,7 +338,8 @@ TEST_F(KitAssetCatalogue, ContactSheetShowsEveryAsset) {
                    QFileInfo(assets[i].path).fileName());
     }
     p.end();
-    const QString path = testing_support::testOutputDir(QStringLiteral("uikit")) + QStringLiteral("/asset_contact_sheet.png");
+    const QString path =
+        testing_support::testOutputDir(QStringLiteral("uikit")) + QStringLiteral("/asset_contact_sheet.png");
     ASSERT_TRUE(sheet.save(path)) << path.toStdString();
 }
 

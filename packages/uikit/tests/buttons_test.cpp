@@ -73,8 +73,9 @@ TEST_F(ViewTest, SectionCardShowsChildrenOnlyWhileExpanded) {
 
 TEST_F(ViewTest, FormSettingMenuReportsIndexAndLeavesFlagsToTheOwner) {
     std::vector<int> chosen;
-    auto* menu = add(new FormSettingMenu({OptionKey::customer, OptionKey::totalCashReceived, OptionKey::sendDueSms},
-                                         [&](int i) { chosen.push_back(i); }, std::vector<bool>{true, false, true}));
+    auto* menu = add(new FormSettingMenu(
+        {OptionKey::customer, OptionKey::totalCashReceived, OptionKey::sendDueSms}, [&](int i) { chosen.push_back(i); },
+        std::vector<bool>{true, false, true}));
     showWindow();
     ASSERT_EQ(menu->popup()->actions().size(), 3);
     EXPECT_EQ(menu->itemTexts()[0], enumLabel(OptionKey::customer));
@@ -85,7 +86,8 @@ TEST_F(ViewTest, FormSettingMenuReportsIndexAndLeavesFlagsToTheOwner) {
 
 TEST_F(ViewTest, QuantityStepperReportsAndShowsTheGivenCount) {
     int up = 0, down = 0;
-    auto* stepper = add(new QuantityStepper(1, [&] { ++up; }, [&] { ++down; }));
+    auto* stepper = add(new QuantityStepper(
+        1, [&] { ++up; }, [&] { ++down; }));
     showWindow();
     QTest::mouseClick(stepper->plusButton(), Qt::LeftButton);
     QTest::mouseClick(stepper->plusButton(), Qt::LeftButton);

@@ -11,17 +11,23 @@
 using namespace uikit;
 
 TEST(QuickSaleAmount, Expressions) {
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case cases[] = {
-        {"", 0}, {"7", 7}, {"2+3*4", 14}, {"10%3", 1}, {"12-", 12}, {"3,000+5", 3005}, {"-5+3", -2},
-        {"8/2/2", 2}, {"7-2-1", 4}, {"2%3*4", 8}, {"5.", 5}, {"0.", 0}, {"1.5*2", 3}, {"5*-3", -15},
+        {"", 0},      {"7", 7},     {"2+3*4", 14}, {"10%3", 1}, {"12-", 12}, {"3,000+5", 3005}, {"-5+3", -2},
+        {"8/2/2", 2}, {"7-2-1", 4}, {"2%3*4", 8},  {"5.", 5},   {"0.", 0},   {"1.5*2", 3},      {"5*-3", -15},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(evaluateQuickSaleAmount(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_TRUE(std::isinf(evaluateQuickSaleAmount("1/0")));
 }
 
 TEST(QuickSaleAmount, MalformedTextsAreFormatErrors) {
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"-", "The given input string was empty."},
         {",", "The given input string was empty."},
@@ -116,7 +122,10 @@ TEST(CalculatorPadKeys, PhysicalKeyboard) {
 }
 
 TEST(CalculatorPadKeys, KeysAreTallerThanWideBelowDesktop) {
-    struct Case { int windowWidth; bool square; };
+    struct Case {
+        int windowWidth;
+        bool square;
+    };
     for (const Case& c : {Case{700, false}, Case{1000, true}}) {
         QWidget window;
         window.resize(c.windowWidth, 900);
@@ -126,7 +135,9 @@ TEST(CalculatorPadKeys, KeysAreTallerThanWideBelowDesktop) {
         window.show();
         pad.resize(401, 800);
         const QRect key = pad.keyButton("7")->geometry();
-        if (c.square) EXPECT_EQ(key.width(), key.height()) << c.windowWidth;
-        else EXPECT_GT(key.height(), key.width()) << c.windowWidth;
+        if (c.square)
+            EXPECT_EQ(key.width(), key.height()) << c.windowWidth;
+        else
+            EXPECT_GT(key.height(), key.width()) << c.windowWidth;
     }
 }

@@ -23,13 +23,18 @@ system_clock::time_point localInstant(QDate date, QTime time) {
 }
 
 struct FixedClock {
-    explicit FixedClock(system_clock::time_point at) { setKitClock([at] { return at; }); }
+    explicit FixedClock(system_clock::time_point at) {
+        setKitClock([at] { return at; });
+    }
     ~FixedClock() { setKitClock({}); }
 };
 }  // namespace
 
 TEST(VoucherNumbers, UtcDateAndBase36MicrosecondsSinceUtcMidnight) {
-    struct Case { system_clock::time_point at; const char* expected; };
+    struct Case {
+        system_clock::time_point at;
+        const char* expected;
+    };
     const Case cases[] = {
         {utcInstant(2026, 3, 1), "PO-20260301-0"},
         {utcInstant(2026, 3, 1, 1), "PO-20260301-1njchs0"},
@@ -56,9 +61,10 @@ TEST(RowIds, VersionFourUuidShape) {
     for (int i = 0; i < 1000; ++i) {
         const QString id = generateUuid();
         ASSERT_EQ(id.size(), 36);
-        ASSERT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
-                        .match(id)
-                        .hasMatch())
+        ASSERT_TRUE(
+            QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
+                .match(id)
+                .hasMatch())
             << id.toStdString();
         seen.insert(id);
     }
@@ -66,7 +72,11 @@ TEST(RowIds, VersionFourUuidShape) {
 }
 
 TEST(Periods, MonthToDateAndToday) {
-    struct Case { QDate date; QTime time; QDate from; };
+    struct Case {
+        QDate date;
+        QTime time;
+        QDate from;
+    };
     const Case cases[] = {
         {QDate(2026, 3, 1), QTime(0, 0), QDate(2026, 3, 1)},
         {QDate(2026, 3, 31), QTime(12, 0), QDate(2026, 3, 1)},
@@ -120,7 +130,10 @@ TEST(Timestamps, NowRoundsDownAndRangeIsChecked) {
 
 TEST(DateDisplay, TypesInEnglishAndBangla) {
     const QDateTime newYear(QDate(1999, 1, 1), QTime(0, 0), Qt::LocalTime);
-    struct Case { DateType type; const char* english; };
+    struct Case {
+        DateType type;
+        const char* english;
+    };
     const Case cases[] = {
         {DateType::simpleDate, "01/01/1999"},          {DateType::fullDate, "Friday, January 1, 1999"},
         {DateType::mediumDateFormat, "Jan 1, 1999"},   {DateType::simpleDateTime, "01/01/1999 12:00 AM"},
@@ -142,7 +155,10 @@ TEST(DateDisplay, TypesInEnglishAndBangla) {
 }
 
 TEST(DateParsing, LenientDayMonthYear) {
-    struct Case { const char* text; QDate date; };
+    struct Case {
+        const char* text;
+        QDate date;
+    };
     const Case cases[] = {
         {"05/03/2026", QDate(2026, 3, 5)},
         {"05/03/2026 10:30 AM", QDate(2026, 3, 5)},
@@ -150,7 +166,8 @@ TEST(DateParsing, LenientDayMonthYear) {
         {"5/3/2026", QDate(2026, 3, 5)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parseDdMmYyyy(kBnLocale, QString::fromUtf8(c.text)), QDateTime(c.date, QTime(0, 0), Qt::LocalTime)) << c.text;
+        EXPECT_EQ(parseDdMmYyyy(kBnLocale, QString::fromUtf8(c.text)), QDateTime(c.date, QTime(0, 0), Qt::LocalTime))
+            << c.text;
     for (const char* bad : {"", "2026-03-05", "31/02/2026", "ab/cd/efgh", "05/03/26"})
         EXPECT_THROW(parseDdMmYyyy(kEnLocale, QString::fromUtf8(bad)), FormatException) << bad;
 }

@@ -35,7 +35,9 @@ protected:
         const auto open = ModalOverlay::openOverlays(window.get());
         return open.isEmpty() ? nullptr : open.last()->findChild<T*>(QString::fromLatin1(name));
     }
-    void tapOutside() { QTest::mouseClick(ModalOverlay::openOverlays(window.get()).last(), Qt::LeftButton, {}, QPoint(5, 5)); }
+    void tapOutside() {
+        QTest::mouseClick(ModalOverlay::openOverlays(window.get()).last(), Qt::LeftButton, {}, QPoint(5, 5));
+    }
     bool overlayGone() {
         QCoreApplication::processEvents();
         return ModalOverlay::openOverlays(window.get()).isEmpty();
@@ -48,7 +50,10 @@ protected:
 }  // namespace
 
 TEST_F(DialogsTest, StatusAlertShowsDefaultTitleAndOkayInBothLanguages) {
-    struct Case { Language language; const char* button; };
+    struct Case {
+        Language language;
+        const char* button;
+    };
     for (const Case& c : {Case{Language::english, "Okay"}, Case{Language::bengali, "ঠিক আছে"}}) {
         setCurrentLanguage(c.language);
         StatusAlert alert = StatusAlert::error(QStringLiteral("Could not save"));
@@ -68,7 +73,10 @@ TEST_F(DialogsTest, StatusAlertShowsDefaultTitleAndOkayInBothLanguages) {
 TEST_F(DialogsTest, ActionButtonClosesFirstThenRunsOnClose) {
     std::vector<std::string> order;
     StatusAlert alert = StatusAlert::success(QStringLiteral("Saved")).withActionLabel(QStringLiteral("Go on"));
-    alert.onClose = [&] { order.push_back(ModalOverlay::openOverlays(window.get()).isEmpty() ? "onClose after close" : "onClose while open"); };
+    alert.onClose = [&] {
+        order.push_back(ModalOverlay::openOverlays(window.get()).isEmpty() ? "onClose after close"
+                                                                           : "onClose while open");
+    };
     showStatusAlertDialog(alert, window.get(), [&] { order.push_back("done"); });
     EXPECT_EQ(find<QPushButton>("statusAlertAction")->text(), "Go on");
     find<QPushButton>("statusAlertAction")->click();
@@ -77,7 +85,10 @@ TEST_F(DialogsTest, ActionButtonClosesFirstThenRunsOnClose) {
 }
 
 TEST_F(DialogsTest, OutsideTapClosesOnlyDismissibleAlertsAndNeverRunsOnClose) {
-    struct Case { AlertCloseType closeType; bool closes; };
+    struct Case {
+        AlertCloseType closeType;
+        bool closes;
+    };
     for (const Case& c : {Case{AlertCloseType::dismissible, true}, Case{AlertCloseType::disabled, false},
                           Case{AlertCloseType::button, false}}) {
         SCOPED_TRACE(int(c.closeType));
@@ -110,21 +121,28 @@ TEST_F(DialogsTest, CloseIconClosesWithoutOnClose) {
 }
 
 TEST_F(DialogsTest, ConfirmationAnswers) {
-    struct Case { const char* press; std::optional<bool> answer; bool confirmed; };
+    struct Case {
+        const char* press;
+        std::optional<bool> answer;
+        bool confirmed;
+    };
     for (const Case& c : {Case{"confirmationYes", true, true}, Case{"confirmationNo", false, false},
                           Case{nullptr, std::nullopt, false}}) {
         SCOPED_TRACE(c.press ? c.press : "outside");
         bool confirmed = false;
         bool dialogGoneWhenConfirmed = false;
         std::optional<std::optional<bool>> result;
-        showConfirmationDialog({QStringLiteral("Delete all?"), [&] {
+        showConfirmationDialog({QStringLiteral("Delete all?"),
+                                [&] {
                                     confirmed = true;
                                     dialogGoneWhenConfirmed = ModalOverlay::openOverlays(window.get()).isEmpty();
                                 }},
                                window.get(), [&](std::optional<bool> answer) { result = answer; });
         EXPECT_EQ(find<QLabel>("confirmationTitle")->text(), "Confirmation");
-        if (c.press) find<QPushButton>(c.press)->click();
-        else tapOutside();
+        if (c.press)
+            find<QPushButton>(c.press)->click();
+        else
+            tapOutside();
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(*result, c.answer);
         EXPECT_EQ(confirmed, c.confirmed);
@@ -146,13 +164,15 @@ TEST_F(DialogsTest, ConfirmationInBangla) {
 }
 
 TEST_F(DialogsTest, DeleteDialogCallsOnDeleteWithTheItemBeforeClosing) {
-    struct Product { int id; };
+    struct Product {
+        int id;
+    };
     int deletedId = 0;
     bool openWhileDeleting = false;
-    DeleteConfirmationDialog<Product> dialog{Product{7}, QStringLiteral("Rice"), std::nullopt,
-                                             [&](const Product& p) {
+    DeleteConfirmationDialog<Product> dialog{Product{7}, QStringLiteral("Rice"), std::nullopt, [&](const Product& p) {
                                                  deletedId = p.id;
-                                                 openWhileDeleting = !ModalOverlay::openOverlays(window.get()).isEmpty();
+                                                 openWhileDeleting =
+                                                     !ModalOverlay::openOverlays(window.get()).isEmpty();
                                              }};
     setCurrentLanguage(Language::bengali);  // English only
     showDeleteDialog(dialog, window.get());

@@ -21,8 +21,8 @@ std::vector<QString> displayed(const std::vector<DropdownEntry>& entries, const 
 }
 
 TEST(DropdownRanking, PrefixMatchesComeBeforeContainsMatches) {
-    const std::vector<DropdownEntry> entries{{"Rice", "", true}, {"Brown Rice", "", true}, {"Rice Flour", "", true},
-                                             {"Salt", "", true}};
+    const std::vector<DropdownEntry> entries{
+        {"Rice", "", true}, {"Brown Rice", "", true}, {"Rice Flour", "", true}, {"Salt", "", true}};
     EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("RICE "))),
               (std::vector<QString>{"Rice", "Rice Flour", "Brown Rice"}));
     EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QString())),
@@ -30,19 +30,22 @@ TEST(DropdownRanking, PrefixMatchesComeBeforeContainsMatches) {
 }
 
 TEST(DropdownRanking, SecondTextMatchesOnlyWhenNoNameMatches) {
-    const std::vector<DropdownEntry> entries{{"Napa", "paracetamol", true}, {"Ace", "paracetamol", true},
-                                             {"Para Plus", "caffeine", true}};
+    const std::vector<DropdownEntry> entries{
+        {"Napa", "paracetamol", true}, {"Ace", "paracetamol", true}, {"Para Plus", "caffeine", true}};
     // "para" matches a name, so generic names are not consulted.
-    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("para"))), (std::vector<QString>{"Para Plus"}));
-    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("cetam"))), (std::vector<QString>{"Napa", "Ace"}));
-    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("caff"))), (std::vector<QString>{"Para Plus"}));
+    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("para"))),
+              (std::vector<QString>{"Para Plus"}));
+    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("cetam"))),
+              (std::vector<QString>{"Napa", "Ace"}));
+    EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("caff"))),
+              (std::vector<QString>{"Para Plus"}));
 }
 
 // An out-of-stock product hidden by the filter brings up the stocked products that share
 // its generic name.
 TEST(DropdownRanking, HiddenItemBringsInItsGenericSiblings) {
-    const std::vector<DropdownEntry> entries{{"Napa", "paracetamol", false}, {"Ace", "paracetamol", true},
-                                             {"Fexo", "fexofenadine", true}};
+    const std::vector<DropdownEntry> entries{
+        {"Napa", "paracetamol", false}, {"Ace", "paracetamol", true}, {"Fexo", "fexofenadine", true}};
     EXPECT_EQ(displayed(entries, rankDropdownMatches(entries, QStringLiteral("nap"))), (std::vector<QString>{"Ace"}));
     EXPECT_TRUE(rankDropdownMatches(entries, QStringLiteral("zzz")).empty());
 }
@@ -67,7 +70,8 @@ protected:
         next = add(new QLineEdit);
         next->setObjectName("nextField");
         std::vector<DropdownEntry> entries;
-        for (int i = 0; i < 12; ++i) entries.push_back({QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), {}, true});
+        for (int i = 0; i < 12; ++i)
+            entries.push_back({QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')), {}, true});
         dropdown->setEntries(entries);
         dropdown->setEmptyText(txSame("No Product Found!"));
         QObject::connect(dropdown, &SearchableDropdown::chosen, [this](int index) { chosen.push_back(index); });

@@ -28,7 +28,6 @@ struct FixedDay {
 QDateTime at(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 QDateTime endOf(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(23, 59, 59, 999)); }
 
-
 // Clicks the cell of a day of the shown month (days 14 to 22 occur once in the grid).
 void clickCalendarDay(QCalendarWidget* calendar, int day) {
     auto* view = calendar->findChild<QTableView*>();
@@ -127,7 +126,7 @@ TEST_F(ViewTest, CustomChoiceOpensTheRangePicker) {
     EXPECT_EQ(calendar->maximumDate(), QDate(2025, 3, 10));  // nothing after today
     EXPECT_EQ(calendar->range(), (std::pair{QDate(2025, 3, 1), QDate(2025, 3, 10)}));
     calendar->chooseDay(QDate(2025, 3, 8));
-    calendar->chooseDay(QDate(2025, 3, 4));  // before the first: swapped
+    calendar->chooseDay(QDate(2025, 3, 4));   // before the first: swapped
     calendar->chooseDay(QDate(2025, 3, 11));  // after today: not pickable
     QTest::mouseClick(overlay->findChild<QPushButton*>("calendarOk"), Qt::LeftButton);
     ASSERT_EQ(customs.size(), 1u);
@@ -141,7 +140,8 @@ TEST_F(ViewTest, CustomChoiceOpensTheRangePicker) {
 TEST_F(ViewTest, RangeIsChosenByClickingTwoDays) {
     FixedDay day(QDate(2025, 3, 25));
     std::vector<DateRange> customs;
-    auto* filter = add(new DateScopeFilter({OptionKey::custom}, true, DateScopeCallbacks{{}, [&](const DateRange& r) { customs.push_back(r); }}));
+    auto* filter = add(new DateScopeFilter({OptionKey::custom}, true,
+                                           DateScopeCallbacks{{}, [&](const DateRange& r) { customs.push_back(r); }}));
     filter->setRange({at(2025, 3, 25), endOf(2025, 3, 25)});
     showWindow();
     filter->choose(0);

@@ -18,7 +18,9 @@ using testing_support::waitUntil;
 
 namespace {
 
-QDateTime dateAt(int y, int m, int d, int h = 0, int min = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, min, s)); }
+QDateTime dateAt(int y, int m, int d, int h = 0, int min = 0, int s = 0) {
+    return QDateTime(QDate(y, m, d), QTime(h, min, s));
+}
 
 void chooseInCalendar(ModalOverlay* overlay, QDate day) {
     ASSERT_NE(overlay, nullptr);
@@ -60,7 +62,8 @@ TEST_F(ViewTest, TimeFieldKeepsDateAndSeconds) {
 
 TEST_F(ViewTest, EntryDateChipCancelReportsNothingAndKeepsItsDate) {
     std::vector<std::optional<QDateTime>> changes;
-    auto* chip = add(new EntryDateChip(dateAt(2024, 5, 1), DateType::simpleDate, [&](std::optional<QDateTime> d) { changes.push_back(d); }));
+    auto* chip = add(new EntryDateChip(dateAt(2024, 5, 1), DateType::simpleDate,
+                                       [&](std::optional<QDateTime> d) { changes.push_back(d); }));
     showWindow();
     const QString before = chip->shownText();
     QTest::mouseClick(chip, Qt::LeftButton);
@@ -83,7 +86,8 @@ TEST(Serials, RunsFromStartToEnd) {
 TEST_F(ViewTest, SerialsDialogValidatesThenReturnsTheList) {
     showWindow();
     std::vector<std::optional<QStringList>> results;
-    ModalOverlay* overlay = showGenerateSerialsDialog(window.get(), [&](std::optional<QStringList> r) { results.push_back(r); });
+    ModalOverlay* overlay =
+        showGenerateSerialsDialog(window.get(), [&](std::optional<QStringList> r) { results.push_back(r); });
     auto* prefix = overlay->findChild<LabeledTextField*>("serialPrefix");
     auto* start = overlay->findChild<LabeledTextField*>("serialStart");
     auto* end = overlay->findChild<LabeledTextField*>("serialEnd");
@@ -204,8 +208,8 @@ TEST_F(ViewTest, TheDatePickerMarksTheChosenDayInEitherLanguage) {
         setCurrentLanguage(language);
         for (const QDate day : {QDate(2026, 12, 17), QDate(2026, 12, 13), QDate(2026, 11, 1), QDate(2024, 2, 29)}) {
             SCOPED_TRACE(day.toString(Qt::ISODate).toStdString() + (language == Language::bengali ? " bn" : " en"));
-            ModalOverlay* overlay = pickDate(window.get(), day, [](std::optional<QDate>) {}, QDate(1900, 1, 1),
-                                             QDate(2100, 1, 1));
+            ModalOverlay* overlay = pickDate(
+                window.get(), day, [](std::optional<QDate>) {}, QDate(1900, 1, 1), QDate(2100, 1, 1));
             auto* calendar = overlay->findChild<QCalendarWidget*>("dateCalendar");
             ASSERT_TRUE(calendar);
             EXPECT_EQ(calendar->selectedDate(), day);

@@ -37,7 +37,8 @@ TEST_P(GalleryScreenshot, RendersEveryWidget) {
     QWidget* body = page->body();
     ASSERT_GT(body->height(), 1500);
     const QImage image = body->grab().toImage();
-    const QString name = GetParam() == Language::english ? QStringLiteral("kit_gallery_en.png") : QStringLiteral("kit_gallery_bn.png");
+    const QString name =
+        GetParam() == Language::english ? QStringLiteral("kit_gallery_en.png") : QStringLiteral("kit_gallery_bn.png");
     const QString path = testOutputDir(QStringLiteral("uikit")) + "/" + name;
     ASSERT_TRUE(image.save(path)) << path.toStdString();
     EXPECT_GT(inkShare(image), 0.02);
@@ -51,7 +52,9 @@ TEST_P(GalleryScreenshot, RendersEveryWidget) {
     ASSERT_NE(title, nullptr);
     bool sawBangla = false;
     for (QLabel* label : body->findChildren<QLabel*>())
-        for (QChar c : label->text()) sawBangla |= c.unicode() >= 0x0980 && c.unicode() <= 0x09FF && c.unicode() != 0x09F3;  // the taka sign is in every language
+        for (QChar c : label->text())
+            sawBangla |= c.unicode() >= 0x0980 && c.unicode() <= 0x09FF &&
+                         c.unicode() != 0x09F3;  // the taka sign is in every language
     EXPECT_EQ(sawBangla, GetParam() == Language::bengali);
 }
 

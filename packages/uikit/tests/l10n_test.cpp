@@ -45,11 +45,15 @@ TEST(Localisation, LanguageChangeIsSignalledOnlyOnRealChanges) {
 }
 
 TEST(Localisation, SupportedLocalesGoByLanguageCodeOnly) {
-    struct Case { const char* name; bool supported; bool english; };
+    struct Case {
+        const char* name;
+        bool supported;
+        bool english;
+    };
     const Case cases[] = {
-        {"bn", true, false}, {"bn_BD", true, false}, {"bn_IN", true, false}, {"en", true, true},
-        {"en_GB", true, true}, {"en-US", true, true}, {"fr_FR", false, false}, {"he", false, false},
-        {"iw", false, false},
+        {"bn", true, false},     {"bn_BD", true, false}, {"bn_IN", true, false},
+        {"en", true, true},      {"en_GB", true, true},  {"en-US", true, true},
+        {"fr_FR", false, false}, {"he", false, false},   {"iw", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

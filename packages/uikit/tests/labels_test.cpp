@@ -15,7 +15,11 @@ const BanglaLocalizations bangla;
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 struct CapturedLog {
-    struct Record { KitLogLevel level; QString logger; QString message; };
+    struct Record {
+        KitLogLevel level;
+        QString logger;
+        QString message;
+    };
     std::vector<Record> records;
     CapturedLog() {
         setKitLogSink([this](KitLogLevel level, const QString& logger, const QString& message) {
@@ -42,7 +46,11 @@ TEST(ContentKeyLabels, EveryKeyHasBothLabels) {
 }
 
 TEST(ContentKeyLabels, ExactCaseSensitiveMatches) {
-    struct Case { const char* key; const char* en; const char* bn; };
+    struct Case {
+        const char* key;
+        const char* en;
+        const char* bn;
+    };
     const Case cases[] = {
         {"cosmetic_shop", "Cosmetic Shop", "Cosmetic Shop"},
         {"Customer", "Customer", "কাস্টমার"},
@@ -93,7 +101,8 @@ TEST(OptionKeyLabels, TableFollowsTheEnum) {
 
 TEST(OptionKeyLabels, ListsInDisplayOrder) {
     using K = OptionKey;
-    EXPECT_EQ(option_lists::pastDateRanges, (std::vector<K>{K::today, K::last7Days, K::last15Days, K::thisMonth, K::custom}));
+    EXPECT_EQ(option_lists::pastDateRanges,
+              (std::vector<K>{K::today, K::last7Days, K::last15Days, K::thisMonth, K::custom}));
     EXPECT_EQ(option_lists::categoryRowActions, (std::vector<K>{K::addChild, K::edit, K::delete_}));
     EXPECT_EQ(option_lists::transactionKinds.size(), 11u);
     EXPECT_EQ(option_lists::transactionKinds.back(), K::paymentReceived);

@@ -11,15 +11,20 @@
 using namespace uikit;
 
 TEST(Layout, ClassesByWidth) {
-    struct Case { double width; LayoutType type; bool medium; bool wide; };
+    struct Case {
+        double width;
+        LayoutType type;
+        bool medium;
+        bool wide;
+    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {0, LayoutType::mobile, false, false},      {599.9, LayoutType::mobile, false, false},
-        {600, LayoutType::tablet, false, false},    {639.9, LayoutType::tablet, false, false},
-        {640, LayoutType::tablet, true, false},     {700, LayoutType::tablet, true, false},
-        {839.9, LayoutType::tablet, true, false},   {840, LayoutType::desktop, true, false},
-        {900, LayoutType::desktop, true, false},    {1023.9, LayoutType::desktop, true, false},
-        {1024, LayoutType::desktop, false, true},   {nan, LayoutType::desktop, false, false},
+        {0, LayoutType::mobile, false, false},    {599.9, LayoutType::mobile, false, false},
+        {600, LayoutType::tablet, false, false},  {639.9, LayoutType::tablet, false, false},
+        {640, LayoutType::tablet, true, false},   {700, LayoutType::tablet, true, false},
+        {839.9, LayoutType::tablet, true, false}, {840, LayoutType::desktop, true, false},
+        {900, LayoutType::desktop, true, false},  {1023.9, LayoutType::desktop, true, false},
+        {1024, LayoutType::desktop, false, true}, {nan, LayoutType::desktop, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);

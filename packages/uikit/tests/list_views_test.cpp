@@ -53,10 +53,10 @@ TEST_F(ViewTest, GenerationProgressBarStaysFull) {
 
 TEST_F(ViewTest, TableDropdownHeaderOnlyWithTwoColumns) {
     auto* single = add(new SupplierTableDropdown(txSame("Brand*"), {{"Name", 200, [](int) { return QString("x"); }}}));
-    auto* multi = add(new SupplierTableDropdown(
-        txSame("Supplier*"), {{"Name", 160, [](int i) { return QStringLiteral("S%1").arg(i); }},
-                              {"Address", 160, [](int) { return QString("Dhaka"); }},
-                              {"Phone", 110, [](int) { return QString("017"); }}}));
+    auto* multi = add(new SupplierTableDropdown(txSame("Supplier*"),
+                                                {{"Name", 160, [](int i) { return QStringLiteral("S%1").arg(i); }},
+                                                 {"Address", 160, [](int) { return QString("Dhaka"); }},
+                                                 {"Phone", 110, [](int) { return QString("017"); }}}));
     EXPECT_EQ(single->headerRow(), nullptr);
     ASSERT_NE(multi->headerRow(), nullptr);
     EXPECT_EQ(SupplierTableDropdown::columnShares({{"a", 159.6, {}}, {"b", 110.4, {}}}), (std::vector<int>{160, 110}));

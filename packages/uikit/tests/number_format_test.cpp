@@ -14,7 +14,12 @@ QString numberText(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
 TEST(AmountFormatting, TakaAmounts) {
-    struct Case { double amount; const QLocale* locale; int digits; const char* expected; };
+    struct Case {
+        double amount;
+        const QLocale* locale;
+        int digits;
+        const char* expected;
+    };
     const Case cases[] = {
         {1234.5, &en, 2, "৳ 1,234.5"},
         {1234.5, &bn, 2, "৳ ১,২৩৪.৫"},
@@ -24,11 +29,11 @@ TEST(AmountFormatting, TakaAmounts) {
         {-50, &en, 2, "-৳ 50"},
         {-12.5, &en, 2, "-৳ 12.5"},
         {1.23456, &en, 4, "৳ 1.2346"},
-        {0.125, &en, 2, "৳ 0.13"},     // a tie rounds away from zero
+        {0.125, &en, 2, "৳ 0.13"},  // a tie rounds away from zero
         {-0.125, &en, 2, "-৳ 0.13"},
-        {2.675, &en, 2, "৳ 2.67"},     // stored just below 2.675
-        {0.999, &en, 2, "৳ 1"},        // the carry reaches the whole part
-        {-0.001, &en, 2, "৳ 0"},       // no sign on a value that rounds to zero
+        {2.675, &en, 2, "৳ 2.67"},  // stored just below 2.675
+        {0.999, &en, 2, "৳ 1"},     // the carry reaches the whole part
+        {-0.001, &en, 2, "৳ 0"},    // no sign on a value that rounds to zero
         {1234567.891, &bn, 2, "৳ ১,২৩৪,৫৬৭.৮৯"},
         {1234567.891, &en, 3, "৳ 1,234,567.891"},
         {2.2222222, &en, 2, "৳ 2.22"},
@@ -85,7 +90,11 @@ TEST(AmountFormatting, DecimalSettingIsTwoToSix) {
 }
 
 TEST(NumberParsing, ReadsEnglishConventionsOnly) {
-    struct Case { const char* text; std::optional<double> number; std::optional<double> amount2; };
+    struct Case {
+        const char* text;
+        std::optional<double> number;
+        std::optional<double> amount2;
+    };
     const Case cases[] = {
         {"1,234.567", 1234.567, 1234.57},
         {"1234", 1234, 1234},
@@ -123,7 +132,10 @@ TEST(NumberParsing, ReadsEnglishConventionsOnly) {
 }
 
 TEST(NumberWords, English) {
-    struct Case { long long n; const char* words; };
+    struct Case {
+        long long n;
+        const char* words;
+    };
     const Case cases[] = {
         {0, "zero"},
         {-15, "negative fifteen"},
@@ -134,16 +146,20 @@ TEST(NumberWords, English) {
         {19, "nineteen"},
         {20, "twenty"},
         {110, "one hundred ten"},
-        {999999999999999999LL, "nine hundred ninety nine quadrillion nine hundred ninety nine trillion nine hundred "
-                               "ninety nine billion nine hundred ninety nine million nine hundred ninety nine thousand "
-                               "nine hundred ninety nine"},
+        {999999999999999999LL,
+         "nine hundred ninety nine quadrillion nine hundred ninety nine trillion nine hundred "
+         "ninety nine billion nine hundred ninety nine million nine hundred ninety nine thousand "
+         "nine hundred ninety nine"},
     };
     for (const Case& c : cases) EXPECT_EQ(amountInWordsEnglish(c.n), c.words) << c.n;
     EXPECT_FALSE(amountInWordsEnglish(std::numeric_limits<long long>::min()).isEmpty());
 }
 
 TEST(NumberWords, Bangla) {
-    struct Case { long long n; const char* words; };
+    struct Case {
+        long long n;
+        const char* words;
+    };
     const Case cases[] = {
         {0, "শূন্য"},
         {100, "এক শত"},
@@ -166,11 +182,16 @@ TEST(NumberWords, InvoiceWordsRoundToWholeTakaInTheDocumentLanguage) {
 }
 
 TEST(Percentages, CountOnlyForAPositiveBaseAndAPercentUpTo100) {
-    struct Case { double base; double percent; double amount; };
+    struct Case {
+        double base;
+        double percent;
+        double amount;
+    };
     const Case cases[] = {
         {200, 10, 20}, {200, 100, 200}, {200, 100.01, 0}, {200, 0, 0}, {200, -5, 0}, {0, 10, 0}, {-100, 10, 0},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(percentAmountOf(c.base, c.percent), c.amount) << c.base << " " << c.percent;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(percentAmountOf(c.base, c.percent), c.amount) << c.base << " " << c.percent;
     EXPECT_DOUBLE_EQ(percentOfAmount(200, 50), 25);
     EXPECT_DOUBLE_EQ(percentOfAmount(0, 50), 0);
     EXPECT_DOUBLE_EQ(percentOfAmount(200, 300), 0);

@@ -13,7 +13,9 @@ using namespace uikit;
 namespace {
 
 // Every text is as wide as its characters × 5 points and 10 points tall.
-QSizeF fixedMeasure(const PdfTextElement& text, double maxWidth) { return QSizeF(std::min(maxWidth, text.text.size() * 5.0), 10); }
+QSizeF fixedMeasure(const PdfTextElement& text, double maxWidth) {
+    return QSizeF(std::min(maxWidth, text.text.size() * 5.0), 10);
+}
 
 PdfViewPtr text(const QString& s) { return pdfView(PdfElement{PdfTextElement{s}}); }
 
@@ -40,7 +42,8 @@ TEST(PdfDashedRule, WholeDashesSpanTheWidth) {
 }
 
 TEST(PdfLabelValueLine, LabelTakesTheRoomTheValueLeaves) {
-    const PdfLayout line = layoutPdfView(*pdfView(PdfLabelValueLine{text("Sub Total"), text("1,250.00")}), 200, fixedMeasure);
+    const PdfLayout line =
+        layoutPdfView(*pdfView(PdfLabelValueLine{text("Sub Total"), text("1,250.00")}), 200, fixedMeasure);
     const PdfPlacedItem& label = itemWithText(line, "Sub Total");
     const PdfPlacedItem& value = itemWithText(line, "1,250.00");
     EXPECT_EQ(value.box, QRectF(160, 2, 40, 10));
@@ -54,7 +57,8 @@ TEST(PdfLabelValueLine, AlignmentPlacesTheLabelInItsRoom) {
         double labelLeft;
     };
     for (const Case& c : {Case{PdfLineAlignment::center, 46.5}, Case{PdfLineAlignment::end, 93}}) {
-        const PdfLayout line = layoutPdfView(*pdfView(PdfLabelValueLine{text("Total"), text("1,250.00"), c.alignment}), 160, fixedMeasure);
+        const PdfLayout line =
+            layoutPdfView(*pdfView(PdfLabelValueLine{text("Total"), text("1,250.00"), c.alignment}), 160, fixedMeasure);
         // Room for the label: 160 - 2 - 40 = 118; its own width is 25.
         const PdfPlacedItem& label = itemWithText(line, "Total");
         EXPECT_DOUBLE_EQ(label.box.width(), 25);
@@ -63,14 +67,17 @@ TEST(PdfLabelValueLine, AlignmentPlacesTheLabelInItsRoom) {
 }
 
 TEST(PdfLabelValueLine, TallerSideSetsTheHeightAndBothAlignToTheTop) {
-    const auto tall = [](const PdfTextElement& t, double maxWidth) { return QSizeF(std::min(maxWidth, 20.0), t.text == "two lines" ? 24 : 10); };
+    const auto tall = [](const PdfTextElement& t, double maxWidth) {
+        return QSizeF(std::min(maxWidth, 20.0), t.text == "two lines" ? 24 : 10);
+    };
     const PdfLayout line = layoutPdfView(*pdfView(PdfLabelValueLine{text("two lines"), text("9")}), 100, tall);
     EXPECT_DOUBLE_EQ(line.size.height(), 26);
     EXPECT_DOUBLE_EQ(itemWithText(line, "9").box.top(), 2);
 }
 
 TEST(PdfHeaderedColumn, HeaderPiecesSpreadAcrossThenBodyThenRule) {
-    PdfHeaderedColumn column{PdfHeaderForm::dayClosing, {text("SL"), text("Name"), text("Qty"), text("Amount")},
+    PdfHeaderedColumn column{PdfHeaderForm::dayClosing,
+                             {text("SL"), text("Name"), text("Qty"), text("Amount")},
                              {text("row one"), pdfView(PdfLabelValueLine{text("Total"), text("50")})}};
     const PdfLayout layout = layoutPdfView(*pdfView(column), 200, fixedMeasure);
     EXPECT_DOUBLE_EQ(itemWithText(layout, "SL").box.left(), 0);
@@ -87,8 +94,10 @@ TEST(PdfHeaderedColumn, HeaderPiecesSpreadAcrossThenBodyThenRule) {
 }
 
 TEST(PdfHeaderedColumn, PiecesNeverRunPastTheirShare) {
-    PdfHeaderedColumn column{PdfHeaderForm::saleInvoice,
-                             {text("a very long product heading"), text("Qty"), text("Rate"), text("Disc"), text("Amount")}, {}};
+    PdfHeaderedColumn column{
+        PdfHeaderForm::saleInvoice,
+        {text("a very long product heading"), text("Qty"), text("Rate"), text("Disc"), text("Amount")},
+        {}};
     const PdfLayout layout = layoutPdfView(*pdfView(column), 100, fixedMeasure);
     EXPECT_LE(itemWithText(layout, "a very long product heading").box.right(), itemWithText(layout, "Qty").box.left());
     EXPECT_NEAR(itemWithText(layout, "Amount").box.right(), 100, 1e-9);
@@ -98,8 +107,9 @@ TEST(PdfHeaderedColumn, FormsTakeTheirNumberOfPieces) {
     EXPECT_EQ(pdfHeaderPieceCount(PdfHeaderForm::purchaseInvoice), 5);
     EXPECT_EQ(pdfHeaderPieceCount(PdfHeaderForm::saleInvoice), 5);
     EXPECT_EQ(pdfHeaderPieceCount(PdfHeaderForm::dayClosing), 4);
-    EXPECT_THROW(pdfView(PdfHeaderedColumn{PdfHeaderForm::purchaseInvoice, {text("a"), text("b"), text("c"), text("d")}, {}}),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        pdfView(PdfHeaderedColumn{PdfHeaderForm::purchaseInvoice, {text("a"), text("b"), text("c"), text("d")}, {}}),
+        std::invalid_argument);
 }
 
 TEST(PdfLayout, ImagesShrinkToTheirBoxAndDrawIntoAPage) {
@@ -115,7 +125,8 @@ TEST(PdfLayout, ImagesShrinkToTheirBoxAndDrawIntoAPage) {
     image.pngBytes = png;
     image.width = 400;
     image.height = 40;
-    const PdfLayout line = layoutPdfView(*pdfView(PdfLabelValueLine{pdfView(PdfElement{PdfImageElement{image}}), text("9")}), 100, fixedMeasure);
+    const PdfLayout line = layoutPdfView(
+        *pdfView(PdfLabelValueLine{pdfView(PdfElement{PdfImageElement{image}}), text("9")}), 100, fixedMeasure);
     const PdfPlacedItem& shrunk = line.items.back();
     ASSERT_TRUE(std::holds_alternative<PdfImageElement>(shrunk.item));
     EXPECT_DOUBLE_EQ(shrunk.box.width(), 93);

@@ -19,7 +19,8 @@ QImage decode(const ShapedTextImage& image) { return QImage::fromData(image.pngB
 
 TEST(PdfText, AsciiWithAPdfStyleStaysText) {
     const ScreenTextStyle style = sized(10);
-    const PdfElement styled = pdfStyledText("Total", style, std::nullopt, PdfTextAlign::start, std::nullopt, PdfTextStyle{});
+    const PdfElement styled =
+        pdfStyledText("Total", style, std::nullopt, PdfTextAlign::start, std::nullopt, PdfTextStyle{});
     ASSERT_TRUE(std::holds_alternative<PdfTextElement>(styled));
     EXPECT_EQ(std::get<PdfTextElement>(styled).text, "Total");
     EXPECT_TRUE(std::holds_alternative<PdfImageElement>(pdfStyledText("Total", style)));
@@ -57,7 +58,10 @@ TEST(PdfText, ScaledLayoutFitsTheWidth) {
 }
 
 TEST(PdfText, AlignmentGivesTheAxis) {
-    struct Case { PdfTextAlign align; ShapedTextImageAxis axis; };
+    struct Case {
+        PdfTextAlign align;
+        ShapedTextImageAxis axis;
+    };
     const Case cases[] = {
         {PdfTextAlign::left, ShapedTextImageAxis::left},     {PdfTextAlign::start, ShapedTextImageAxis::left},
         {PdfTextAlign::right, ShapedTextImageAxis::right},   {PdfTextAlign::end, ShapedTextImageAxis::right},
@@ -65,7 +69,9 @@ TEST(PdfText, AlignmentGivesTheAxis) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(axisOf(c.align), c.axis);
-        EXPECT_EQ(renderShapedTextImage(std::nullopt, std::nullopt, {}, c.align, PdfTextDirection::leftToRight, "x").axis, c.axis);
+        EXPECT_EQ(
+            renderShapedTextImage(std::nullopt, std::nullopt, {}, c.align, PdfTextDirection::leftToRight, "x").axis,
+            c.axis);
     }
 }
 

@@ -25,7 +25,8 @@ TEST(Countdown, TimerCountsOnTheKitClock) {
     setKitClock([now] { return *now; });
     CountdownTimer timer;
     std::vector<long long> seen;
-    QObject::connect(&timer, &CountdownTimer::remainingChanged, [&](std::chrono::seconds s) { seen.push_back(s.count()); });
+    QObject::connect(&timer, &CountdownTimer::remainingChanged,
+                     [&](std::chrono::seconds s) { seen.push_back(s.count()); });
     int finished = 0;
     QObject::connect(&timer, &CountdownTimer::finished, [&] { ++finished; });
     timer.start(20s);

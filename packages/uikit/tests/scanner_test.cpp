@@ -14,7 +14,8 @@ TEST_F(ViewTest, FirstBarcodeOfTheFirstCaptureWins) {
     showWindow();
     BarcodeScanner scanner;
     std::vector<std::optional<QString>> results;
-    ModalOverlay* overlay = showBarcodeScannerDialog(window.get(), &scanner, [&](std::optional<QString> v) { results.push_back(v); });
+    ModalOverlay* overlay =
+        showBarcodeScannerDialog(window.get(), &scanner, [&](std::optional<QString> v) { results.push_back(v); });
     emit scanner.captured({});  // nothing found: keeps scanning
     EXPECT_TRUE(results.empty());
     emit scanner.captured({"8941100500012", "123"});
@@ -28,7 +29,8 @@ TEST_F(ViewTest, CloseButtonGivesNothing) {
     showWindow();
     BarcodeScanner scanner;
     std::vector<std::optional<QString>> results;
-    ModalOverlay* overlay = showBarcodeScannerDialog(window.get(), &scanner, [&](std::optional<QString> v) { results.push_back(v); });
+    ModalOverlay* overlay =
+        showBarcodeScannerDialog(window.get(), &scanner, [&](std::optional<QString> v) { results.push_back(v); });
     QTest::mouseClick(overlay->findChild<QToolButton*>("scannerClose"), Qt::LeftButton);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].has_value());

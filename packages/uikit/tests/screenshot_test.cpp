@@ -70,9 +70,9 @@ TEST(Screenshots, BanglaAlertToastAndForm) {
     bindText(priceLabel, kPrice);
     auto* price = new QLineEdit(formatTakaAmount(1234.5, currentLocale()), &window);
     form->addRow(priceLabel, price);
-    auto* kind = new QLabel(contentKeyLabel(QStringLiteral("grocery_shop")) + QStringLiteral(" · ") +
-                                enumLabel(OptionKey::thisMonth),
-                            &window);
+    auto* kind = new QLabel(
+        contentKeyLabel(QStringLiteral("grocery_shop")) + QStringLiteral(" · ") + enumLabel(OptionKey::thisMonth),
+        &window);
     form->addRow(QString(), kind);
     layout->addLayout(form);
     auto* save = new QPushButton(&window);
@@ -90,8 +90,8 @@ TEST(Screenshots, BanglaAlertToastAndForm) {
     EXPECT_TRUE(formImage.save(dir + QStringLiteral("/bangla_form.png")));
     EXPECT_GT(inkedPixels(formImage, nameLabel->geometry()), 40);
 
-    StatusAlert alert = StatusAlert::error(productNameValidator(QString()).value_or(QString()),
-                                           QString::fromUtf8("সংরক্ষণ হয়নি"));
+    StatusAlert alert =
+        StatusAlert::error(productNameValidator(QString()).value_or(QString()), QString::fromUtf8("সংরক্ষণ হয়নি"));
     alert.closeType = AlertCloseType::button;
     showStatusAlertDialog(alert, &window);
     showStatusToast(&window, QString::fromUtf8("পণ্য সংরক্ষণ করা হয়েছে"), std::nullopt, ScaffoldStatus::success);

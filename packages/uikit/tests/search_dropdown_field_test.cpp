@@ -13,8 +13,8 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QStringList kParties{QStringLiteral("Karim Traders"), QStringLiteral("Rahim Store"), QStringLiteral("Karim & Sons"),
-                           QStringLiteral("Salma Mart")};
+const QStringList kParties{QStringLiteral("Karim Traders"), QStringLiteral("Rahim Store"),
+                           QStringLiteral("Karim & Sons"), QStringLiteral("Salma Mart")};
 const QStringList kPhones{QStringLiteral("01711000001"), QStringLiteral("01811000002"), QStringLiteral("01911000003"),
                           QStringLiteral("01611000004")};
 
@@ -31,7 +31,8 @@ protected:
     SearchDropdownField* makeField(int initial = -1) {
         auto* field = add(new SearchDropdownField(txSame("Party"), kParties, initial));
         field->setEntryFilter(byNameOrPhone);
-        field->setEntryView([](int i) { return kParties[i] + QStringLiteral(" (") + kPhones[i] + QStringLiteral(")"); });
+        field->setEntryView(
+            [](int i) { return kParties[i] + QStringLiteral(" (") + kPhones[i] + QStringLiteral(")"); });
         QObject::connect(field, &SearchDropdownField::chosen, field, [this](int index) { chosen.push_back(index); });
         return field;
     }

@@ -54,7 +54,10 @@ TEST(SharedRoutines, DetailLineDiffUsesEachOldLineOnce) {
     lineDiff.removedKeys = {"gone", "unknown"};
     const std::vector<DetailLine> oldDetails{{"d1", "x", 5}, {"d2", "gone", 1}};
     const auto diff = diffTransactionDetailLines(
-        lineDiff, oldDetails, [](const Line& l) { return DetailLine{"new-" + l.key, l.key, l.tag}; },
+        lineDiff, oldDetails,
+        [](const Line& l) {
+            return DetailLine{"new-" + l.key, l.key, l.tag};
+        },
         [](const Line& l, const DetailLine& old) -> std::optional<DetailLine> {
             if (old.referenceNo != l.key) return std::nullopt;
             return DetailLine{old.id, old.referenceNo, l.tag};
@@ -67,7 +70,10 @@ TEST(SharedRoutines, DetailLineDiffUsesEachOldLineOnce) {
     EXPECT_EQ(detailLineIds(oldDetails), (QStringList{"d1", "d2"}));
 
     const auto none = diffTransactionDetailLines(
-        lineDiff, std::vector<DetailLine>{}, [](const Line& l) { return DetailLine{l.key, l.key, 0}; },
+        lineDiff, std::vector<DetailLine>{},
+        [](const Line& l) {
+            return DetailLine{l.key, l.key, 0};
+        },
         [](const Line&, const DetailLine& old) -> std::optional<DetailLine> { return old; });
     EXPECT_EQ(none.newDetailLines.size(), 1u);
     EXPECT_TRUE(none.updatedDetailLines.empty());

@@ -48,7 +48,8 @@ TEST_F(ViewTest, NavigationTileWithIconOnlyKeyHasNoTitle) {
 }
 
 TEST_F(ViewTest, ImagePickerBoxEditAndPlaceholder) {
-    ImagePickerBox locked({"Business Profile", "packages/uikit/assets/images/brivano_logo.svg", true, true, false, {}, {}, ""});
+    ImagePickerBox locked(
+        {"Business Profile", "packages/uikit/assets/images/brivano_logo.svg", true, true, false, {}, {}, ""});
     EXPECT_EQ(locked.editButton(), nullptr);
     EXPECT_EQ(locked.shownPicture(), "packages/uikit/assets/images/brivano_logo.svg");
     ImagePickerBox open({"Business Profile", "x", true, false, true, {}, {}, "/tmp/p.png"});

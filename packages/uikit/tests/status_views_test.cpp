@@ -14,7 +14,8 @@ TEST(StatusMessageView, TextByTypeFollowsTheLanguageUnlessAMessageIsGiven) {
     const Language saved = currentLanguage();
     setCurrentLanguage(Language::english);
     std::unique_ptr<QWidget> byType(statusMessageView(nullptr, true, StatusTextType::loading));
-    std::unique_ptr<QWidget> given(statusMessageView(nullptr, false, StatusTextType::error, QStringLiteral("Nothing yet")));
+    std::unique_ptr<QWidget> given(
+        statusMessageView(nullptr, false, StatusTextType::error, QStringLiteral("Nothing yet")));
     auto text = [](QWidget* view) { return view->findChild<QLabel*>(QStringLiteral("statusMessageText"))->text(); };
     EXPECT_EQ(text(byType.get()), "Data Loading...");
     EXPECT_EQ(text(given.get()), "Nothing yet");
@@ -48,8 +49,8 @@ TEST(ProgressStatusView, ShapesAndValues) {
     EXPECT_EQ(loading.options().type, ProgressIndicatorType::circular);
     EXPECT_EQ(loading.options().color, QColor(0x38, 0x59, 0xE1));
     EXPECT_EQ(loading.findChild<QLabel*>(), nullptr);
-    ProgressStatusView labelled({QColor(Qt::blue), std::nullopt, true, true, QStringLiteral("Printing"),
-                                 ProgressIndicatorType::circular, 0});
+    ProgressStatusView labelled(
+        {QColor(Qt::blue), std::nullopt, true, true, QStringLiteral("Printing"), ProgressIndicatorType::circular, 0});
     ASSERT_NE(labelled.findChild<QLabel*>(QStringLiteral("statusMessageText")), nullptr);
     EXPECT_EQ(labelled.findChild<QLabel*>(QStringLiteral("statusMessageText"))->text(), "Printing");
 }

@@ -172,7 +172,10 @@ struct Item {
 TableRowSource itemsSource(std::vector<Item> items) {
     auto shared = std::make_shared<const std::vector<Item>>(std::move(items));
     return tableRowSource(
-        shared, [](const Item& item, int row, int column) { return TableCell{column == 0 ? QString::number(row + 1) : item.name}; },
+        shared,
+        [](const Item& item, int row, int column) {
+            return TableCell{column == 0 ? QString::number(row + 1) : item.name};
+        },
         [](const Item& item) { return item.id; });
 }
 
@@ -186,10 +189,12 @@ std::vector<Item> numbered(int count) {
 struct Announced {
     explicit Announced(QAbstractItemModel* model) {
         QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++resets; });
-        QObject::connect(model, &QAbstractItemModel::rowsInserted,
-                         [this](const QModelIndex&, int first, int last) { inserted.push_back({first, last}); });
-        QObject::connect(model, &QAbstractItemModel::rowsRemoved,
-                         [this](const QModelIndex&, int first, int last) { removed.push_back({first, last}); });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            inserted.push_back({first, last});
+        });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            removed.push_back({first, last});
+        });
         QObject::connect(model, &QAbstractItemModel::dataChanged, [this](const QModelIndex& a, const QModelIndex& b) {
             changed.push_back({a.row(), b.row()});
         });
@@ -215,16 +220,40 @@ TEST(RowSourceModelUpdates, ANewListIsAppliedRowByRowWithoutAReset) {
     const std::vector<Case> cases{
         {"nothing changed", [](auto&) {}, {}, {}, {}},
         {"one row changed", [](auto& v) { v[40].name = "Renamed"; }, {}, {}, runs({{40, 40}})},
-        {"two rows apart changed", [](auto& v) { v[3].name = "A"; v[90].name = "B"; }, {}, {}, runs({{3, 3}, {90, 90}})},
+        {"two rows apart changed",
+         [](auto& v) {
+             v[3].name = "A";
+             v[90].name = "B";
+         },
+         {},
+         {},
+         runs({{3, 3}, {90, 90}})},
         // The rows after an insertion or removal are renumbered: reported as changed.
-        {"one row inserted", [](auto& v) { v.insert(v.begin() + 10, Item{"new", "New"}); }, runs({{10, 10}}), {},
+        {"one row inserted",
+         [](auto& v) {
+             v.insert(v.begin() + 10, Item{"new", "New"});
+         },
+         runs({{10, 10}}),
+         {},
          runs({{11, 100}})},
-        {"one row appended", [](auto& v) { v.push_back(Item{"new", "New"}); }, runs({{100, 100}}), {}, {}},
+        {"one row appended",
+         [](auto& v) {
+             v.push_back(Item{"new", "New"});
+         },
+         runs({{100, 100}}),
+         {},
+         {}},
         {"one row removed", [](auto& v) { v.erase(v.begin() + 10); }, {}, runs({{10, 10}}), runs({{10, 98}})},
         {"the last row removed", [](auto& v) { v.pop_back(); }, {}, runs({{99, 99}}), {}},
-        {"one row moved down", [](auto& v) { std::rotate(v.begin() + 5, v.begin() + 6, v.begin() + 9); }, runs({{8, 8}}),
-         runs({{5, 5}}), runs({{5, 7}})},
-        {"a row gone and another new", [](auto& v) { v[50] = Item{"other", "Other"}; }, runs({{50, 50}}), runs({{50, 50}}), {}},
+        {"one row moved down", [](auto& v) { std::rotate(v.begin() + 5, v.begin() + 6, v.begin() + 9); },
+         runs({{8, 8}}), runs({{5, 5}}), runs({{5, 7}})},
+        {"a row gone and another new",
+         [](auto& v) {
+             v[50] = Item{"other", "Other"};
+         },
+         runs({{50, 50}}),
+         runs({{50, 50}}),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,7 +308,9 @@ TEST_F(FlexTableTest, EachDrawnCellIsProducedOnce) {
     auto produced = std::make_shared<std::map<std::pair<int, int>, int>>();
     table->setSource(TableRowSource{20000, [produced](int row, int column) {
                                         ++(*produced)[{row, column}];
-                                        return TableCell{QString::number(row), column == 2 ? std::optional(ConditionTextType::positive) : std::nullopt};
+                                        return TableCell{
+                                            QString::number(row),
+                                            column == 2 ? std::optional(ConditionTextType::positive) : std::nullopt};
                                     }});
     showWindow();
     produced->clear();

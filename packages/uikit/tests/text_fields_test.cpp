@@ -56,12 +56,15 @@ TEST(NamedFieldValidators, RequiredAndNumberRules) {
         std::optional<QString> expected;
     };
     const std::vector<Case> titles{
-        {std::nullopt, "Title is required!"},   {QStringLiteral("   "), "Title is required!"},
+        {std::nullopt, "Title is required!"},
+        {QStringLiteral("   "), "Title is required!"},
         {QStringLiteral("2024"), "Title should't represent as number!"},
         {QStringLiteral(" 12.5 "), "Title should't represent as number!"},
-        {QStringLiteral("2024 plan"), std::nullopt}, {QStringLiteral("Rent"), std::nullopt},
+        {QStringLiteral("2024 plan"), std::nullopt},
+        {QStringLiteral("Rent"), std::nullopt},
     };
-    for (const Case& c : titles) EXPECT_EQ(titleValidator(c.text), c.expected) << c.text.value_or("<none>").toStdString();
+    for (const Case& c : titles)
+        EXPECT_EQ(titleValidator(c.text), c.expected) << c.text.value_or("<none>").toStdString();
 
     EXPECT_EQ(businessNameValidator(std::nullopt), std::nullopt);
     EXPECT_EQ(businessNameValidator(QStringLiteral(" \t")), QStringLiteral("Business name is required!"));
@@ -74,7 +77,8 @@ TEST(DiscountFields, AmountValidatorAndInputFilter) {
     EXPECT_EQ(discountAmountValidator(QStringLiteral("250"), QStringLiteral("250")), std::nullopt);
     EXPECT_EQ(discountAmountValidator(QStringLiteral("250.5"), QStringLiteral("250")),
               QStringLiteral("Discount price can not greater than sub total price"));
-    EXPECT_EQ(discountAmountValidator(QStringLiteral("-1"), QStringLiteral("250")), QStringLiteral("Discount can not be less than 0"));
+    EXPECT_EQ(discountAmountValidator(QStringLiteral("-1"), QStringLiteral("250")),
+              QStringLiteral("Discount can not be less than 0"));
     EXPECT_EQ(discountAmountValidator(QStringLiteral("abc"), QStringLiteral("250")), QStringLiteral("Invalid Value"));
     EXPECT_EQ(discountAmountValidator(QStringLiteral("5"), QStringLiteral("oops")),
               QStringLiteral("Discount price can not greater than sub total price"));
@@ -103,7 +107,8 @@ TEST_F(TextFieldsTest, ReadOnlyBorderedFieldShowsEditOffIconAndRefusesTyping) {
 }
 
 TEST_F(TextFieldsTest, NumberKeyboardTakesDigitsOnly) {
-    auto* field = add(new LabeledTextField(txSame("Quantity"), LabeledTextField::Options{.keyboard = KeyboardType::number}));
+    auto* field =
+        add(new LabeledTextField(txSame("Quantity"), LabeledTextField::Options{.keyboard = KeyboardType::number}));
     showWindow();
     field->lineEdit()->setFocus();
     QTest::keyClicks(field->lineEdit(), QStringLiteral("1a2.3"));
@@ -148,7 +153,8 @@ TEST_F(TextFieldsTest, MultilineFieldCutsTextAtItsLimit) {
 // Tabbing into a filled selection field selects all its text; one letter replaces it.
 TEST_F(TextFieldsTest, DropdownFieldSelectsItsTextOnFocus) {
     auto* first = add(new QLineEdit);
-    auto* payMode = add(new LabeledDropdownField(txSame("Pay Mode"), {QStringLiteral("Cash"), QStringLiteral("bKash")}, 0));
+    auto* payMode =
+        add(new LabeledDropdownField(txSame("Pay Mode"), {QStringLiteral("Cash"), QStringLiteral("bKash")}, 0));
     showWindow();
     first->setFocus();
     ASSERT_TRUE(waitUntil([&] { return first->hasFocus(); }));

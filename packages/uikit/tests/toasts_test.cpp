@@ -35,7 +35,8 @@ protected:
 }  // namespace
 
 TEST_F(ToastsTest, ToastSitsAboveTheBottomAndLivesThreeSeconds) {
-    StatusToastView* toast = showStatusToast(window.get(), QStringLiteral("Saved"), std::nullopt, ScaffoldStatus::success);
+    StatusToastView* toast =
+        showStatusToast(window.get(), QStringLiteral("Saved"), std::nullopt, ScaffoldStatus::success);
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->geometry().left(), 16);
     EXPECT_EQ(toast->geometry().right(), 800 - 16 - 1);
@@ -43,7 +44,8 @@ TEST_F(ToastsTest, ToastSitsAboveTheBottomAndLivesThreeSeconds) {
     EXPECT_TRUE(toast->timer()->isSingleShot());
     EXPECT_TRUE(toast->timer()->isActive());
     EXPECT_EQ(toast->timer()->interval(), 3000);
-    EXPECT_TRUE(toast->styleSheet().contains(scaffoldStatusColors(ScaffoldStatus::success).background.name(QColor::HexArgb)));
+    EXPECT_TRUE(
+        toast->styleSheet().contains(scaffoldStatusColors(ScaffoldStatus::success).background.name(QColor::HexArgb)));
     const QColor custom(0x12, 0x34, 0x56);
     StatusToastView* coloured = showStatusToast(window.get(), QStringLiteral("x"), custom);
     EXPECT_TRUE(coloured->styleSheet().contains(custom.name(QColor::HexArgb)));

@@ -24,7 +24,8 @@ struct FakeList {
     bool failing = false;
 
     explicit FakeList(int count) {
-        for (int i = 0; i < count; ++i) rows.push_back(row(QStringLiteral("p%1").arg(i), QStringLiteral("Product %1").arg(i)));
+        for (int i = 0; i < count; ++i)
+            rows.push_back(row(QStringLiteral("p%1").arg(i), QStringLiteral("Product %1").arg(i)));
     }
     static Row row(const QString& key, const QString& name) { return Row{key, {key, name}}; }
     WindowedListModel::Feed feed() {
@@ -114,8 +115,8 @@ TEST_F(WindowedListTest, AChangeIsReportedRowByRowNeverAsAReset) {
         {"a row changed where nothing is drawn", [](auto& v) { v[70000].values[1] = "Far away"; }, 0, 0, 0, {}},
         {"nothing changed", [](auto&) {}, 0, 0, 0, {}},
         // The drawn rows after the new one show other rows now.
-        {"a row inserted among the drawn ones", [](auto& v) { v.insert(v.begin() + 5, FakeList::row("new", "New")); }, 1, 0, 1,
-         std::pair{6, 50}},
+        {"a row inserted among the drawn ones", [](auto& v) { v.insert(v.begin() + 5, FakeList::row("new", "New")); },
+         1, 0, 1, std::pair{6, 50}},
         {"that row removed again", [](auto& v) { v.erase(v.begin() + 5); }, 0, 1, 1, std::pair{5, 49}},
     };
     for (const Case& c : cases) {

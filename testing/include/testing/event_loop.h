@@ -28,8 +28,10 @@ inline QString testOutputDir(const QString& sub = {}) {
 #endif
     if (base.isEmpty()) base = QDir::tempPath() + "/brivano-test-output";
     QDir dir(base);
-    if (!sub.isEmpty()) dir.mkpath(sub), dir.cd(sub);
-    else dir.mkpath(".");
+    if (!sub.isEmpty())
+        dir.mkpath(sub), dir.cd(sub);
+    else
+        dir.mkpath(".");
     return dir.absolutePath();
 }
 

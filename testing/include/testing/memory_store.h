@@ -34,6 +34,7 @@ struct StorageOptions {
     bool readStartupKeys = true;
 };
 
-std::unique_ptr<core::StorageClient> makeStorage(std::shared_ptr<MemoryStore> store, const StorageOptions& options = {});
+std::unique_ptr<core::StorageClient> makeStorage(std::shared_ptr<MemoryStore> store,
+                                                 const StorageOptions& options = {});
 
 }  // namespace testing_support

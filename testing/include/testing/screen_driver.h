@@ -23,7 +23,9 @@ class ScreenDriver {
 public:
     // `shots`: the folder under the build tree's test output where the screenshots go.
     ScreenDriver(std::function<QWidget*()> window, const QString& shots, int timeoutMs = 20000)
-        : window_(std::move(window)), shotDir_(testOutputDir(shots)), timeoutMs_(timeoutMs) {}
+        : window_(std::move(window)),
+          shotDir_(testOutputDir(shots)),
+          timeoutMs_(timeoutMs) {}
 
     QWidget* window() const { return window_(); }
 
@@ -124,7 +126,8 @@ public:
     // Saves what the window shows now; answers the file's path.
     QString shot(const QString& name) {
         QCoreApplication::processEvents();
-        const QString path = QStringLiteral("%1/%2_%3.png").arg(shotDir_).arg(++shotCount_, 2, 10, QLatin1Char('0')).arg(name);
+        const QString path =
+            QStringLiteral("%1/%2_%3.png").arg(shotDir_).arg(++shotCount_, 2, 10, QLatin1Char('0')).arg(name);
         QWidget* top = window();
         EXPECT_TRUE(top && top->grab().save(path)) << path.toStdString();
         return path;
@@ -133,9 +136,10 @@ public:
 private:
     std::string where() const {
         QWidget* focus = QApplication::focusWidget();
-        return std::string(" (focus: ") + (focus ? focus->metaObject()->className() + std::string(" ") +
-                                                          focus->objectName().toStdString()
-                                                    : std::string("none")) + ")";
+        return std::string(" (focus: ") +
+               (focus ? focus->metaObject()->className() + std::string(" ") + focus->objectName().toStdString()
+                      : std::string("none")) +
+               ")";
     }
     std::function<QWidget*()> window_;
     QString shotDir_;

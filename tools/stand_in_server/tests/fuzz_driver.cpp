@@ -47,8 +47,7 @@ struct Settings {
     long seconds = 120;
 };
 
-bool readNumber(const char* text, long& out)
-{
+bool readNumber(const char* text, long& out) {
     if (!text || !*text) return false;
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -58,8 +57,7 @@ bool readNumber(const char* text, long& out)
 }
 
 // Environment first, then the arguments over it.
-bool readSettings(int argc, char** argv, Settings& s)
-{
+bool readSettings(int argc, char** argv, Settings& s) {
     long n = 0;
     if (readNumber(std::getenv("STAND_IN_FUZZ_SEED"), n)) s.seed = std::uint64_t(n);
     if (readNumber(std::getenv("STAND_IN_FUZZ_COUNT"), n)) s.count = n;
@@ -67,10 +65,14 @@ bool readSettings(int argc, char** argv, Settings& s)
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 >= argc || !readNumber(argv[i + 1], n)) return false;
-        if (flag == "--seed") s.seed = std::uint64_t(n);
-        else if (flag == "--count") s.count = n;
-        else if (flag == "--seconds") s.seconds = n;
-        else return false;
+        if (flag == "--seed")
+            s.seed = std::uint64_t(n);
+        else if (flag == "--count")
+            s.count = n;
+        else if (flag == "--seconds")
+            s.seconds = n;
+        else
+            return false;
         ++i;
     }
     return true;
@@ -86,11 +88,14 @@ struct Tokens {
 class Fuzzer {
 public:
     Fuzzer(std::uint64_t seed, int apiPort, int syncPort, std::size_t maxBody, Tokens tokens)
-        : rng_(seed), apiPort_(apiPort), syncPort_(syncPort), maxBody_(maxBody), tokens_(std::move(tokens)) {}
+        : rng_(seed),
+          apiPort_(apiPort),
+          syncPort_(syncPort),
+          maxBody_(maxBody),
+          tokens_(std::move(tokens)) {}
 
     // One random request; an empty answer when it was answered well, else what went wrong.
-    std::string next(std::string& described)
-    {
+    std::string next(std::string& described) {
         const int kind = pick(100);
         if (kind < 12) return raw(described);
         return viaClient(described);
@@ -100,14 +105,26 @@ private:
     int pick(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
     bool chance(int percent) { return pick(100) < percent; }
     template <typename T>
-    const T& oneOf(const std::vector<T>& items) { return items[std::size_t(pick(int(items.size())))]; }
+    const T& oneOf(const std::vector<T>& items) {
+        return items[std::size_t(pick(int(items.size())))];
+    }
 
-    std::string randomText(int maxLength)
-    {
-        static const std::vector<std::string> pieces = {
-            "a", "Z", "0", "9", "-", "_", ".", "/", "..", "%", "%00", "%2e%2e", "'", "\"", "\\", "{", "}", "[", "]",
-            ":", ",", " ", "\t", "\n", "\r\n", "?", "&", "=", "#", "\xe0\xa6\x95", "\xff", "\xc3\x28", "\xed\xa0\x80",
-            "null", "true", "-1", "1e309", "0x10", "SELECT", "DROP TABLE", ";", "${x}", "<script>"};
+    std::string randomText(int maxLength) {
+        static const std::vector<std::string> pieces = {"a",          "Z",        "0",
+                                                        "9",          "-",        "_",
+                                                        ".",          "/",        "..",
+                                                        "%",          "%00",      "%2e%2e",
+                                                        "'",          "\"",       "\\",
+                                                        "{",          "}",        "[",
+                                                        "]",          ":",        ",",
+                                                        " ",          "\t",       "\n",
+                                                        "\r\n",       "?",        "&",
+                                                        "=",          "#",        "\xe0\xa6\x95",
+                                                        "\xff",       "\xc3\x28", "\xed\xa0\x80",
+                                                        "null",       "true",     "-1",
+                                                        "1e309",      "0x10",     "SELECT",
+                                                        "DROP TABLE", ";",        "${x}",
+                                                        "<script>"};
         std::string out;
         const int n = pick(maxLength + 1);
         for (int i = 0; i < n; ++i) out += oneOf(pieces);
@@ -115,9 +132,12 @@ private:
     }
 
     // Ids that fit a path segment, odd or not.
-    std::string pathSegment()
-    {
-        static const std::vector<std::string> fixed = {"x", "0", "-", "..", "%2F", "%00", "a%20b", "%FF%FE", "%C3%28", "9a1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f",
+    std::string pathSegment() {
+        static const std::vector<std::string> fixed = {"x",        "0",
+                                                       "-",        "..",
+                                                       "%2F",      "%00",
+                                                       "a%20b",    "%FF%FE",
+                                                       "%C3%28",   "9a1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f",
                                                        "file.jpg", std::string(300, 'a')};
         if (chance(50)) return oneOf(fixed);
         if (chance(30)) return tokens_.userId;
@@ -128,24 +148,30 @@ private:
         return s.empty() ? "y" : s;
     }
 
-    json randomJson(int depth)
-    {
+    json randomJson(int depth) {
         switch (depth <= 0 ? pick(5) : pick(7)) {
-            case 0: return nullptr;
-            case 1: return chance(50);
-            case 2: return chance(50) ? json(std::int64_t(rng_())) : json(std::uniform_real_distribution<double>(-1e12, 1e12)(rng_));
-            case 3: return randomText(12);
-            case 4: return chance(10) ? json(std::string(std::size_t(pick(70000)), 'x')) : json(pathSegment());
+            case 0:
+                return nullptr;
+            case 1:
+                return chance(50);
+            case 2:
+                return chance(50) ? json(std::int64_t(rng_()))
+                                  : json(std::uniform_real_distribution<double>(-1e12, 1e12)(rng_));
+            case 3:
+                return randomText(12);
+            case 4:
+                return chance(10) ? json(std::string(std::size_t(pick(70000)), 'x')) : json(pathSegment());
             case 5: {
                 json a = json::array();
                 for (int i = pick(5); i > 0; --i) a.push_back(randomJson(depth - 1));
                 return a;
             }
             default: {
-                static const std::vector<std::string> keys = {"id", "txn", "method", "location", "data", "success", "userId",
-                                                              "businessId", "phoneNumber", "otp", "otpType", "pin", "token",
-                                                              "refresh_token", "client_id", "buckets", "name", "after",
-                                                              "roleId", "userName", "fileName", "business_id", "extra"};
+                static const std::vector<std::string> keys = {
+                    "id",     "txn",           "method",      "location",    "data",    "success",
+                    "userId", "businessId",    "phoneNumber", "otp",         "otpType", "pin",
+                    "token",  "refresh_token", "client_id",   "buckets",     "name",    "after",
+                    "roleId", "userName",      "fileName",    "business_id", "extra"};
                 json o = json::object();
                 for (int i = pick(6); i > 0; --i) o[oneOf(keys)] = randomJson(depth - 1);
                 return o;
@@ -154,8 +180,7 @@ private:
     }
 
     // A body that a route might take, broken in one way or another.
-    std::string body(const std::string& path)
-    {
+    std::string body(const std::string& path) {
         const int how = pick(100);
         if (how < 8) return "";
         if (how < 14) {  // nesting far beyond any limit
@@ -167,7 +192,7 @@ private:
             return text;
         }
         if (how < 22) return randomText(40);  // not JSON
-        if (how < 26) {                        // random bytes
+        if (how < 26) {                       // random bytes
             std::string bytes(std::size_t(pick(2048)), '\0');
             for (char& c : bytes) c = char(pick(256));
             return bytes;
@@ -176,19 +201,29 @@ private:
         if (path == "/sync/stream" && how < 60) {
             json b = {{"client_id", pathSegment()}, {"buckets", json::array()}};
             for (int i = pick(4); i > 0; --i)
-                b["buckets"].push_back(chance(80) ? json{{"name", randomText(3)}, {"after", chance(50) ? "0" : randomText(2)}} : randomJson(2));
+                b["buckets"].push_back(chance(80)
+                                           ? json{{"name", randomText(3)}, {"after", chance(50) ? "0" : randomText(2)}}
+                                           : randomJson(2));
             return text(b);
         }
         return text(randomJson(4));
     }
 
-    std::string syncBody()
-    {
-        static const std::vector<std::string> tables = {"parties", "products", "sales", "businesses", "users", "user_business",
-                                                        "menu_permissions", "transaction", "transaction_detail", "nope", ""};
+    std::string syncBody() {
+        static const std::vector<std::string> tables = {"parties",
+                                                        "products",
+                                                        "sales",
+                                                        "businesses",
+                                                        "users",
+                                                        "user_business",
+                                                        "menu_permissions",
+                                                        "transaction",
+                                                        "transaction_detail",
+                                                        "nope",
+                                                        ""};
         static const std::vector<std::string> methods = {"PUT", "PATCH", "DELETE", "GET", "put", ""};
-        static const std::vector<std::string> columns = {"name", "business_id", "phone", "is_global", "created_at", "price",
-                                                         "quantity", "no_such_column", "id"};
+        static const std::vector<std::string> columns = {
+            "name", "business_id", "phone", "is_global", "created_at", "price", "quantity", "no_such_column", "id"};
         json entries = json::array();
         const std::string txn = std::to_string(pick(1000));
         for (int i = 1 + pick(4); i > 0; --i) {
@@ -197,7 +232,9 @@ private:
                 const std::string column = oneOf(columns);
                 data[column] = column == "business_id" && chance(60) ? json(tokens_.businessId) : randomJson(1);
             }
-            json e = {{"txn", chance(90) ? json(txn) : randomJson(1)}, {"method", oneOf(methods)}, {"location", oneOf(tables)},
+            json e = {{"txn", chance(90) ? json(txn) : randomJson(1)},
+                      {"method", oneOf(methods)},
+                      {"location", oneOf(tables)},
                       {"data", chance(90) ? data : randomJson(2)}};
             if (chance(8)) e["surprise"] = randomJson(1);
             if (chance(5)) e.erase(e.begin());
@@ -206,12 +243,14 @@ private:
         return text(entries);
     }
 
-    std::string token()
-    {
+    std::string token() {
         switch (pick(8)) {
-            case 0: return "";
-            case 1: return tokens_.session;
-            case 2: return randomText(20);
+            case 0:
+                return "";
+            case 1:
+                return tokens_.session;
+            case 2:
+                return randomText(20);
             case 3: {  // the valid token with its signature changed
                 std::string t = tokens_.business;
                 t.back() = t.back() == 'A' ? 'B' : 'A';
@@ -223,7 +262,8 @@ private:
                 if (dot != std::string::npos && dot + 3 < t.size()) t[dot + 2] = t[dot + 2] == 'x' ? 'y' : 'x';
                 return t;
             }
-            default: return tokens_.business;
+            default:
+                return tokens_.business;
         }
     }
 
@@ -233,8 +273,7 @@ private:
         bool sync;
     };
 
-    Target target()
-    {
+    Target target() {
         const std::string id = pathSegment();
         const std::vector<Target> routes = {
             {"GET", "/api/Auth/findUser/" + id, false},
@@ -296,19 +335,19 @@ private:
         return t;
     }
 
-    static std::string clip(const std::string& text, std::size_t n = 160)
-    {
+    static std::string clip(const std::string& text, std::size_t n = 160) {
         std::string out;
         for (char c : text.substr(0, n)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
         return text.size() > n ? out + "... (" + std::to_string(text.size()) + " bytes)" : out;
     }
 
-    std::string viaClient(std::string& described)
-    {
+    std::string viaClient(std::string& described) {
         const Target t = target();
-        const std::string requestBody = t.method == "GET" || t.method == "DELETE" ? (chance(10) ? body(t.path) : "") : body(t.path);
+        const std::string requestBody =
+            t.method == "GET" || t.method == "DELETE" ? (chance(10) ? body(t.path) : "") : body(t.path);
         const std::string auth = token();
-        const bool multipart = t.path.rfind("/api/Attachment/Upload", 0) == 0 || t.path == "/api/purchase-invoice-scans/scan";
+        const bool multipart =
+            t.path.rfind("/api/Attachment/Upload", 0) == 0 || t.path == "/api/purchase-invoice-scans/scan";
         described = t.method + " " + clip(t.path) + " auth=" + clip(auth, 24) + " body=" + clip(requestBody);
 
         httplib::Client cli("127.0.0.1", t.sync ? syncPort_ : apiPort_);
@@ -331,8 +370,7 @@ private:
             req.body = parts;
         } else {
             req.body = requestBody;
-            if (!requestBody.empty())
-                req.set_header("Content-Type", chance(85) ? "application/json" : randomText(3));
+            if (!requestBody.empty()) req.set_header("Content-Type", chance(85) ? "application/json" : randomText(3));
         }
         // A stream that opens stays open: its first bytes are enough.
         bool received = false;
@@ -366,12 +404,17 @@ private:
     }
 
     // Raw text on a socket: broken request lines, headers and lengths.
-    std::string raw(std::string& described)
-    {
-        static const std::vector<std::string> lines = {
-            "GET / HTTP/1.1", "POST /api/sync HTTP/1.1", "GET /api/BusinessType HTTP/1.0", "BREW /pot HTTP/1.1",
-            "GET  HTTP/1.1", "GET /api/BusinessType HTTP/9.9", "G\x01T / HTTP/1.1", "GET /" + std::string(9000, 'a') + " HTTP/1.1",
-            "POST /api/Auth/login HTTP/1.1", "GET /%%%% HTTP/1.1"};
+    std::string raw(std::string& described) {
+        static const std::vector<std::string> lines = {"GET / HTTP/1.1",
+                                                       "POST /api/sync HTTP/1.1",
+                                                       "GET /api/BusinessType HTTP/1.0",
+                                                       "BREW /pot HTTP/1.1",
+                                                       "GET  HTTP/1.1",
+                                                       "GET /api/BusinessType HTTP/9.9",
+                                                       "G\x01T / HTTP/1.1",
+                                                       "GET /" + std::string(9000, 'a') + " HTTP/1.1",
+                                                       "POST /api/Auth/login HTTP/1.1",
+                                                       "GET /%%%% HTTP/1.1"};
         std::string text = oneOf(lines) + "\r\nHost: 127.0.0.1\r\n";
         // A body always comes as announced (or as announced wrongly), so the server never
         // waits for more than the text holds.
@@ -383,7 +426,8 @@ private:
                     if (tail.empty() && text.find("Transfer-Encoding") == std::string::npos) {
                         tail = randomText(8);
                         const std::vector<std::string> lengths = {std::to_string(tail.size()), "-1", "abc",
-                                                                  "99999999999999999999999", std::to_string(tail.size()) + ", 3"};
+                                                                  "99999999999999999999999",
+                                                                  std::to_string(tail.size()) + ", 3"};
                         text += "Content-Length: " + oneOf(lengths) + "\r\n";
                     }
                     break;
@@ -394,9 +438,15 @@ private:
                                                               "3\r\nabc\r\n0\r\n\r\n", "ffffffffffffffffff\r\n"});
                     }
                     break;
-                case 2: text += randomText(4) + ": " + randomText(4) + "\r\n"; break;
-                case 3: text += "X-Long: " + std::string(std::size_t(pick(20000)), 'h') + "\r\n"; break;
-                default: text += "NoColonHere\r\n"; break;
+                case 2:
+                    text += randomText(4) + ": " + randomText(4) + "\r\n";
+                    break;
+                case 3:
+                    text += "X-Long: " + std::string(std::size_t(pick(20000)), 'h') + "\r\n";
+                    break;
+                default:
+                    text += "NoColonHere\r\n";
+                    break;
             }
         }
         // A POST without a length is read until the connection ends, i.e. the server's read
@@ -434,8 +484,10 @@ private:
         }
         ::close(fd);
         if (answer.empty()) return "no status line";
-        if (answer.size() < 12 || answer.compare(0, 5, "HTTP/") != 0 || !std::isdigit(static_cast<unsigned char>(answer[9])) ||
-            !std::isdigit(static_cast<unsigned char>(answer[10])) || !std::isdigit(static_cast<unsigned char>(answer[11])))
+        if (answer.size() < 12 || answer.compare(0, 5, "HTTP/") != 0 ||
+            !std::isdigit(static_cast<unsigned char>(answer[9])) ||
+            !std::isdigit(static_cast<unsigned char>(answer[10])) ||
+            !std::isdigit(static_cast<unsigned char>(answer[11])))
             return "not a status line: " + clip(answer, 40);
         if (answer[9] == '5') return "internal error: " + clip(answer, 40);
         return {};
@@ -448,18 +500,18 @@ private:
     Tokens tokens_;
 };
 
-json call(int port, const std::string& method, const std::string& path, const json& body, const std::string& token = "")
-{
+json call(int port, const std::string& method, const std::string& path, const json& body,
+          const std::string& token = "") {
     httplib::Client cli("127.0.0.1", port);
     cli.set_read_timeout(15, 0);
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    auto r = method == "GET" ? cli.Get(path.c_str(), headers) : cli.Post(path.c_str(), headers, body.dump(), "application/json");
+    auto r = method == "GET" ? cli.Get(path.c_str(), headers)
+                             : cli.Post(path.c_str(), headers, body.dump(), "application/json");
     return r ? json::parse(r->body, nullptr, false) : json();
 }
 
-std::string claim(const std::string& token, const char* name)
-{
+std::string claim(const std::string& token, const char* name) {
     const auto first = token.find('.');
     const auto second = token.find('.', first + 1);
     const auto payload = standin::base64UrlDecode(token.substr(first + 1, second - first - 1));
@@ -469,14 +521,17 @@ std::string claim(const std::string& token, const char* name)
 }
 
 // One owner with a business, through the API like the application.
-bool signUp(int port, Tokens& t)
-{
+bool signUp(int port, Tokens& t) {
     const std::string phone = "8801799900001";
-    if (call(port, "POST", "/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}})["success"] != true)
+    if (call(port, "POST", "/api/Auth/sendOtp",
+             {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}})["success"] != true)
         return false;
-    const json verified = call(port, "POST", "/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", 12345}, {"otpType", 1}});
+    const json verified =
+        call(port, "POST", "/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", 12345}, {"otpType", 1}});
     const json signedUp = call(port, "POST", "/api/Auth/signup",
-                               {{"otherReferralCode", ""}, {"userName", "Fuzz"}, {"userPhone", phone},
+                               {{"otherReferralCode", ""},
+                                {"userName", "Fuzz"},
+                                {"userPhone", phone},
                                 {"pin", "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu"}},
                                verified.value("token", ""));
     t.session = signedUp.value("token", "");
@@ -484,21 +539,24 @@ bool signUp(int port, Tokens& t)
     const json types = call(port, "GET", "/api/BusinessType", nullptr);
     if (!types.is_array() || types.empty()) return false;
     call(port, "POST", "/api/Auth/business/create",
-         {{"userId", t.userId}, {"businessName", "Fuzz Shop"}, {"businessAddress", "Dhaka"}, {"businessTypeId", types.at(0)["id"]}},
+         {{"userId", t.userId},
+          {"businessName", "Fuzz Shop"},
+          {"businessAddress", "Dhaka"},
+          {"businessTypeId", types.at(0)["id"]}},
          t.session);
     const json list = call(port, "GET", "/api/Auth/userBusiness/" + t.userId, nullptr, t.session);
     if (!list.contains("userBusiness") || list["userBusiness"].empty()) return false;
     t.businessId = list["userBusiness"].at(0)["businessId"].get<std::string>();
-    const json selected = call(port, "POST", "/api/Auth/business/select2",
-                               {{"userId", t.userId}, {"businessId", t.businessId}, {"deviceId", "fuzz-device"}}, t.session);
+    const json selected =
+        call(port, "POST", "/api/Auth/business/select2",
+             {{"userId", t.userId}, {"businessId", t.businessId}, {"deviceId", "fuzz-device"}}, t.session);
     t.business = selected.value("token", "");
     return !t.business.empty() && !t.session.empty();
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Settings settings;
     if (!readSettings(argc, argv, settings)) {
         std::cerr << "usage: stand_in_fuzz [--seed N] [--count N] [--seconds N]" << std::endl;
@@ -537,23 +595,31 @@ int main(int argc, char** argv)
             std::string described;
             const auto started = std::chrono::steady_clock::now();
             const std::string fault = fuzzer.next(described);
-            if (std::getenv("STAND_IN_FUZZ_SLOW") && std::chrono::steady_clock::now() - started > std::chrono::seconds(1))
+            if (std::getenv("STAND_IN_FUZZ_SLOW") &&
+                std::chrono::steady_clock::now() - started > std::chrono::seconds(1))
                 std::cerr << "slow request " << sent << ": " << described << std::endl;
             if (fault.empty()) continue;
             ++failures;
-            std::cerr << "FAIL seed " << settings.seed << " request " << sent << ": " << fault << "\n  " << described << std::endl;
+            std::cerr << "FAIL seed " << settings.seed << " request " << sent << ": " << fault << "\n  " << described
+                      << std::endl;
         }
         // Still alive and still doing its work.
         const json types = call(server.apiPort(), "GET", "/api/BusinessType", nullptr);
         const json uploaded = call(server.apiPort(), "POST", "/api/sync",
-                                   json::array({{{"txn", "fuzz-final"}, {"method", "PUT"}, {"location", "parties"},
-                                                 {"data", {{"id", "fuzz-final-party"}, {"name", "After"}, {"business_id", tokens.businessId},
-                                                           {"created_by", tokens.userId}, {"created_at", 1}}}}}),
+                                   json::array({{{"txn", "fuzz-final"},
+                                                 {"method", "PUT"},
+                                                 {"location", "parties"},
+                                                 {"data",
+                                                  {{"id", "fuzz-final-party"},
+                                                   {"name", "After"},
+                                                   {"business_id", tokens.businessId},
+                                                   {"created_by", tokens.userId},
+                                                   {"created_at", 1}}}}}),
                                    tokens.business);
         if (!types.is_array() || uploaded.value("success", false) != true) {
             ++failures;
-            std::cerr << "FAIL seed " << settings.seed << ": the server no longer serves valid requests: " << uploaded.dump()
-                      << std::endl;
+            std::cerr << "FAIL seed " << settings.seed
+                      << ": the server no longer serves valid requests: " << uploaded.dump() << std::endl;
         }
         server.stop();
     }

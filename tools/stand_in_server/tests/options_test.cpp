@@ -8,8 +8,7 @@ namespace {
 const std::map<std::string, std::string> kEnv = {{"HOME", "/home/tester"}};
 }
 
-TEST(StandInOptions, DefaultsListenOnTheApplicationPorts)
-{
+TEST(StandInOptions, DefaultsListenOnTheApplicationPorts) {
     const auto parsed = parseOptions({}, kEnv);
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->apiPort, 5109);
@@ -18,8 +17,7 @@ TEST(StandInOptions, DefaultsListenOnTheApplicationPorts)
     EXPECT_TRUE(parsed.options->signingKeyIsDefault);
 }
 
-TEST(StandInOptions, FlagsOverrideEnvironment)
-{
+TEST(StandInOptions, FlagsOverrideEnvironment) {
     auto env = kEnv;
     env["BRIVANO_API_PORT"] = "6000";
     env["BRIVANO_SIGNING_KEY"] = "key-from-the-environment";
@@ -32,8 +30,7 @@ TEST(StandInOptions, FlagsOverrideEnvironment)
     EXPECT_FALSE(parsed.options->signingKeyIsDefault);
 }
 
-TEST(StandInOptions, HelpNamesEveryOption)
-{
+TEST(StandInOptions, HelpNamesEveryOption) {
     const auto parsed = parseOptions({"--help"}, kEnv);
     EXPECT_FALSE(parsed.options);
     EXPECT_EQ(parsed.exitCode, 0);
@@ -41,11 +38,15 @@ TEST(StandInOptions, HelpNamesEveryOption)
         EXPECT_NE(parsed.text.find(flag), std::string::npos) << flag;
 }
 
-TEST(StandInOptions, RefusesBadValues)
-{
+TEST(StandInOptions, RefusesBadValues) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--api-port", "70000"}, {"--api-port", "12x"}, {"--sync-port"}, {"--bogus"},
-        {"--signing-key", "short"}, {"--api-port", "7000", "--sync-port", "7000"}, {"--fixed-otp", "01234"},
+        {"--api-port", "70000"},
+        {"--api-port", "12x"},
+        {"--sync-port"},
+        {"--bogus"},
+        {"--signing-key", "short"},
+        {"--api-port", "7000", "--sync-port", "7000"},
+        {"--fixed-otp", "01234"},
     };
     for (const auto& args : cases) {
         const auto parsed = parseOptions(args, kEnv);

@@ -36,8 +36,7 @@ struct HttpReply {
     std::string raw;
 };
 
-json payloadOf(const std::string& token)
-{
+json payloadOf(const std::string& token) {
     const auto first = token.find('.');
     const auto second = token.find('.', first + 1);
     return json::parse(*standin::base64UrlDecode(token.substr(first + 1, second - first - 1)));
@@ -45,15 +44,14 @@ json payloadOf(const std::string& token)
 
 struct Session {
     std::string userId;
-    std::string token;       // session, then business token
+    std::string token;  // session, then business token
     std::string refresh;
     std::string businessId;
 };
 
 class StandInServerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("stand_in_test_" + standin::randomHex(6));
         std::filesystem::create_directories(dir_);
         standin::ServerOptions o;
@@ -74,8 +72,7 @@ protected:
     }
     virtual void adjust(standin::ServerOptions&) {}
 
-    void TearDown() override
-    {
+    void TearDown() override {
         server_->stop();
         server_.reset();
         std::error_code ignored;
@@ -83,8 +80,7 @@ protected:
     }
 
     HttpReply call(const std::string& method, const std::string& path, const std::string& body = "",
-                   const std::string& token = "", int port = 0)
-    {
+                   const std::string& token = "", int port = 0) {
         httplib::Client cli("127.0.0.1", port ? port : server_->apiPort());
         cli.set_read_timeout(10, 0);
         httplib::Headers headers = {{"Accept", "application/json"}};
@@ -101,47 +97,48 @@ protected:
         reply.body = json::parse(r->body, nullptr, false);
         return reply;
     }
-    HttpReply post(const std::string& path, const json& body, const std::string& token = "")
-    {
+    HttpReply post(const std::string& path, const json& body, const std::string& token = "") {
         return call("POST", path, body.dump(), token);
     }
 
-    int codeFor(const std::string& phone)
-    {
+    int codeFor(const std::string& phone) {
         std::lock_guard lock(otpMutex_);
         return codes_.at(phone);
     }
 
-    std::string verifiedToken(const std::string& phone, int type)
-    {
-        const auto sent = post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", type}});
+    std::string verifiedToken(const std::string& phone, int type) {
+        const auto sent =
+            post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", type}});
         EXPECT_EQ(sent.body["success"], true) << sent.raw;
-        const auto verified = post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", codeFor(phone)}, {"otpType", type}});
+        const auto verified =
+            post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", codeFor(phone)}, {"otpType", type}});
         EXPECT_EQ(verified.body["success"], true) << verified.raw;
         return verified.body.value("token", "");
     }
 
     // The whole sign-up road up to a selected business.
-    Session signUpWithBusiness(const std::string& phone, const std::string& businessName)
-    {
+    Session signUpWithBusiness(const std::string& phone, const std::string& businessName) {
         Session s;
         const std::string otpToken = verifiedToken(phone, 1);
-        const auto signedUp = post("/api/Auth/signup",
-                                   {{"otherReferralCode", ""}, {"userName", "Owner " + phone}, {"userPhone", phone}, {"pin", kPin}},
-                                   otpToken);
+        const auto signedUp = post(
+            "/api/Auth/signup",
+            {{"otherReferralCode", ""}, {"userName", "Owner " + phone}, {"userPhone", phone}, {"pin", kPin}}, otpToken);
         EXPECT_EQ(signedUp.body["success"], true) << signedUp.raw;
         s.token = signedUp.body.value("token", "");
         s.userId = payloadOf(s.token)["sub"].get<std::string>();
         const auto types = call("GET", "/api/BusinessType");
         const auto created = post("/api/Auth/business/create",
-                                  {{"userId", s.userId}, {"businessName", businessName}, {"businessAddress", "Dhaka"},
+                                  {{"userId", s.userId},
+                                   {"businessName", businessName},
+                                   {"businessAddress", "Dhaka"},
                                    {"businessTypeId", types.body.at(0)["id"]}},
                                   s.token);
         EXPECT_EQ(created.body["success"], true) << created.raw;
         const auto list = call("GET", "/api/Auth/userBusiness/" + s.userId, "", s.token);
         s.businessId = list.body["userBusiness"].at(0)["businessId"].get<std::string>();
-        const auto selected = post("/api/Auth/business/select2",
-                                   {{"userId", s.userId}, {"businessId", s.businessId}, {"deviceId", "device-" + phone}}, s.token);
+        const auto selected =
+            post("/api/Auth/business/select2",
+                 {{"userId", s.userId}, {"businessId", s.businessId}, {"deviceId", "device-" + phone}}, s.token);
         EXPECT_EQ(selected.body["success"], true) << selected.raw;
         s.token = selected.body.value("token", "");
         s.refresh = selected.body.value("refresh_token", "");
@@ -150,8 +147,7 @@ protected:
 
     // Reads the stream until `checkpoints` checkpoints completed; onComplete runs after each one.
     std::vector<json> readStream(const std::string& token, const json& body, int checkpoints,
-                                 const std::function<void(int)>& onComplete = {})
-    {
+                                 const std::function<void(int)>& onComplete = {}) {
         httplib::Client cli("127.0.0.1", server_->syncPort());
         cli.set_read_timeout(10, 0);
         httplib::Request req;
@@ -183,8 +179,7 @@ protected:
     }
 
     // The ops of the "data" lines, in stream order.
-    static std::vector<json> opsOf(const std::vector<json>& lines)
-    {
+    static std::vector<json> opsOf(const std::vector<json>& lines) {
         std::vector<json> ops;
         for (const auto& line : lines) {
             if (!line.contains("data")) continue;
@@ -199,22 +194,22 @@ protected:
     }
     // Rows of a table in the streamed ops, keyed by id: a row is held while any bucket holds it
     // (the last op of each bucket wins).
-    static std::map<std::string, json> rowsOf(const std::vector<json>& lines, const std::string& table)
-    {
+    static std::map<std::string, json> rowsOf(const std::vector<json>& lines, const std::string& table) {
         std::map<std::pair<std::string, std::string>, json> held;
         for (const auto& op : opsOf(lines)) {
             if (op["object_type"] != table) continue;
             const auto key = std::make_pair(op["object_id"].get<std::string>(), op["bucket"].get<std::string>());
-            if (op["op"] == "PUT") held[key] = op["data"];
-            else held.erase(key);
+            if (op["op"] == "PUT")
+                held[key] = op["data"];
+            else
+                held.erase(key);
         }
         std::map<std::string, json> rows;
         for (auto& [key, row] : held) rows[key.first] = row;
         return rows;
     }
     // The bucket names of the first checkpoint line.
-    static std::set<std::string> bucketsOf(const std::vector<json>& lines)
-    {
+    static std::set<std::string> bucketsOf(const std::vector<json>& lines) {
         std::set<std::string> names;
         for (const auto& line : lines)
             if (line.contains("checkpoint")) {
@@ -224,40 +219,35 @@ protected:
         return names;
     }
     // The request of a client that holds, per bucket, every op up to the last it was sent.
-    static json resumeFrom(const std::vector<json>& lines, const std::string& clientId)
-    {
+    static json resumeFrom(const std::vector<json>& lines, const std::string& clientId) {
         std::map<std::string, std::string> after;
         for (const auto& op : opsOf(lines)) after[op["bucket"].get<std::string>()] = op["op_id"].get<std::string>();
         json buckets = json::array();
         for (auto& [name, opId] : after) buckets.push_back({{"name", name}, {"after", opId}});
         return {{"client_id", clientId}, {"buckets", buckets}, {"include_checksum", true}, {"raw_data", true}};
     }
-    static json freshRequest(const std::string& clientId)
-    {
+    static json freshRequest(const std::string& clientId) {
         return {{"client_id", clientId}, {"buckets", json::array()}, {"include_checksum", true}, {"raw_data", true}};
     }
-    std::map<std::string, json> snapshot(const std::string& token, const std::string& table)
-    {
+    std::map<std::string, json> snapshot(const std::string& token, const std::string& table) {
         return rowsOf(readStream(token, freshRequest("c1"), 1), table);
     }
-    std::string typeId(const std::string& token, const std::string& key)
-    {
+    std::string typeId(const std::string& token, const std::string& key) {
         for (const auto& [id, row] : snapshot(token, "transaction_type"))
             if (row["content_key"] == key) return id;
         return {};
     }
 
-    static json upload(const std::string& txn, std::vector<std::tuple<std::string, std::string, json>> entries)
-    {
+    static json upload(const std::string& txn, std::vector<std::tuple<std::string, std::string, json>> entries) {
         json body = json::array();
         for (auto& [method, location, data] : entries)
             body.push_back({{"txn", txn}, {"method", method}, {"location", location}, {"data", data}});
         return body;
     }
-    static json party(const std::string& id, const std::string& business, const std::string& name)
-    {
-        return {{"id", id}, {"name", name}, {"company_name", ""}, {"phone", "01700000000"}, {"address", "Dhaka"},
-                {"party_type_id", "t"}, {"business_id", business}, {"created_by", "u"}, {"created_at", 1}};
+    static json party(const std::string& id, const std::string& business, const std::string& name) {
+        return {{"id", id},           {"name", name},         {"company_name", ""},      {"phone", "01700000000"},
+                {"address", "Dhaka"}, {"party_type_id", "t"}, {"business_id", business}, {"created_by", "u"},
+                {"created_at", 1}};
     }
 
     std::filesystem::path dir_;
@@ -266,8 +256,7 @@ protected:
     std::map<std::string, int> codes_;
 };
 
-TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream)
-{
+TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream) {
     EXPECT_EQ(call("GET", "/api/Auth/findUser/8801711000001").body["success"], false);
     const Session s = signUpWithBusiness("8801711000001", "Rahim Store");
     EXPECT_EQ(call("GET", "/api/Auth/findUser/8801711000001").body["success"], true);
@@ -280,8 +269,9 @@ TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream)
 
     const auto lines = readStream(s.token, freshRequest("c1"), 1);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(bucketsOf(lines), (std::set<std::string>{"global[]", "business[\"" + s.businessId + "\"]", "user[\"" + s.userId + "\"]",
-                                                       "role[\"" + claims["role_id"].get<std::string>() + "\"]"}));
+    EXPECT_EQ(bucketsOf(lines),
+              (std::set<std::string>{"global[]", "business[\"" + s.businessId + "\"]", "user[\"" + s.userId + "\"]",
+                                     "role[\"" + claims["role_id"].get<std::string>() + "\"]"}));
     const auto businesses = rowsOf(lines, "businesses");
     ASSERT_EQ(businesses.size(), 1u);
     EXPECT_EQ(businesses.begin()->first, s.businessId);
@@ -314,15 +304,16 @@ TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream)
     for (const auto& [id, row] : permissions) EXPECT_EQ(row["role_id"], claims["role_id"]);
 }
 
-TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt)
-{
+TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt) {
     const Session s = signUpWithBusiness("8801711000002", "Karim Traders");
     const std::string otpToken = verifiedToken("8801711000002", 0);
-    const auto verified = post("/api/Auth/verifyOtp", {{"phoneNumber", "8801711000002"}, {"otp", 12345}, {"otpType", 0}});
+    const auto verified =
+        post("/api/Auth/verifyOtp", {{"phoneNumber", "8801711000002"}, {"otp", 12345}, {"otpType", 0}});
     EXPECT_EQ(verified.body["success"], false);  // the code was used up
 
     auto login = [&](const std::string& pin, const std::string& token) {
-        return post("/api/Auth/login", {{"userPhone", "8801711000002"}, {"pin", pin}, {"cipherKey", "local-key"}}, token);
+        return post("/api/Auth/login", {{"userPhone", "8801711000002"}, {"pin", pin}, {"cipherKey", "local-key"}},
+                    token);
     };
     EXPECT_EQ(login(kOtherPin, otpToken).body["success"], false);
     EXPECT_EQ(login(kPin, "").status, 401);
@@ -347,14 +338,16 @@ TEST_F(StandInServerTest, SignInComparesTheHashAndReturnsTheSalt)
 
     // The salt of the next sign-in is the stored hash's first 29 characters.
     post("/api/Auth/sendOtp", {{"phoneNumber", "8801711000002"}, {"signature", "Brivano"}, {"otpType", 0}});
-    const auto again = post("/api/Auth/verifyOtp", {{"phoneNumber", "8801711000002"}, {"otp", codeFor("8801711000002")}, {"otpType", 0}});
+    const auto again = post("/api/Auth/verifyOtp",
+                            {{"phoneNumber", "8801711000002"}, {"otp", codeFor("8801711000002")}, {"otpType", 0}});
     EXPECT_EQ(again.body["salt"], kPin.substr(0, 29));
 }
 
-TEST_F(StandInServerTest, OneTimeCodesAreLimited)
-{
+TEST_F(StandInServerTest, OneTimeCodesAreLimited) {
     const std::string phone = "8801711000004";
-    auto send = [&] { return post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}}); };
+    auto send = [&] {
+        return post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}});
+    };
     for (int i = 0; i < 3; ++i) EXPECT_EQ(send().body["success"], true);
     const auto fourth = send();
     EXPECT_EQ(fourth.body["success"], false);
@@ -362,17 +355,19 @@ TEST_F(StandInServerTest, OneTimeCodesAreLimited)
     // Five wrong codes burn the code: the right one no longer works.
     const int code = codeFor(phone);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", code == 99999 ? 10000 : code + 1}, {"otpType", 1}})
+        EXPECT_EQ(post("/api/Auth/verifyOtp",
+                       {{"phoneNumber", phone}, {"otp", code == 99999 ? 10000 : code + 1}, {"otpType", 1}})
                       .body["success"],
                   false);
-    EXPECT_EQ(post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", code}, {"otpType", 1}}).body["success"], false);
+    EXPECT_EQ(post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", code}, {"otpType", 1}}).body["success"],
+              false);
     // Sign-in codes only for registered phones.
-    EXPECT_EQ(post("/api/Auth/sendOtp", {{"phoneNumber", "8801711000099"}, {"signature", "Brivano"}, {"otpType", 0}}).body["success"],
+    EXPECT_EQ(post("/api/Auth/sendOtp", {{"phoneNumber", "8801711000099"}, {"signature", "Brivano"}, {"otpType", 0}})
+                  .body["success"],
               false);
 }
 
-TEST_F(StandInServerTest, RefreshTokensRotateAndLogoutRevokes)
-{
+TEST_F(StandInServerTest, RefreshTokensRotateAndLogoutRevokes) {
     const Session s = signUpWithBusiness("8801711000005", "Shop");
     const auto first = post("/api/Auth/refresh-token2", {{"refresh_token", s.refresh}});
     ASSERT_EQ(first.body["success"], true) << first.raw;
@@ -381,29 +376,32 @@ TEST_F(StandInServerTest, RefreshTokensRotateAndLogoutRevokes)
     EXPECT_NE(first.body["refresh_token"], s.refresh);
     EXPECT_EQ(post("/api/Auth/refresh-token2", {{"refresh_token", s.refresh}}).body["success"], false);  // used up
     EXPECT_EQ(post("/api/Auth/logout2", {{"refresh_token", first.body["refresh_token"]}}).body["success"], true);
-    EXPECT_EQ(post("/api/Auth/refresh-token2", {{"refresh_token", first.body["refresh_token"]}}).body["success"], false);
+    EXPECT_EQ(post("/api/Auth/refresh-token2", {{"refresh_token", first.body["refresh_token"]}}).body["success"],
+              false);
 }
 
-TEST_F(StandInServerTest, PinResetAndChange)
-{
+TEST_F(StandInServerTest, PinResetAndChange) {
     const Session s = signUpWithBusiness("8801711000006", "Shop");
     EXPECT_EQ(post("/api/Auth/resetPin", {{"userPhone", "8801711000006"}, {"newPin", kOtherPin}}, s.token).status, 403);
     const std::string otpToken = verifiedToken("8801711000006", 0);
-    EXPECT_EQ(post("/api/Auth/resetPin", {{"userPhone", "8801711000006"}, {"newPin", kOtherPin}}, otpToken).body["success"], true);
+    EXPECT_EQ(
+        post("/api/Auth/resetPin", {{"userPhone", "8801711000006"}, {"newPin", kOtherPin}}, otpToken).body["success"],
+        true);
     auto change = [&](const std::string& oldPin, const std::string& newPin) {
-        return call("PATCH", "/api/Auth/changePin", json{{"userId", s.userId}, {"oldPin", oldPin}, {"newPin", newPin}}.dump(), s.token);
+        return call("PATCH", "/api/Auth/changePin",
+                    json{{"userId", s.userId}, {"oldPin", oldPin}, {"newPin", newPin}}.dump(), s.token);
     };
     EXPECT_EQ(change(kPin, kPin).body["success"], false);
     EXPECT_EQ(change(kOtherPin, kPin).body["success"], true);
     EXPECT_EQ(snapshot(s.token, "users").at(s.userId)["user_pin"], kPin);
 }
 
-TEST_F(StandInServerTest, AnUploadSentTwiceIsAppliedOnce)
-{
+TEST_F(StandInServerTest, AnUploadSentTwiceIsAppliedOnce) {
     const Session s = signUpWithBusiness("8801711000007", "Shop");
     const json first = upload("5", {{"PUT", "parties", party("p1", s.businessId, "First name")}});
     ASSERT_EQ(post("/api/sync", first, s.token).body, json({{"success", true}}));
-    ASSERT_EQ(post("/api/sync", upload("6", {{"PATCH", "parties", {{"id", "p1"}, {"name", "Second name"}}}}), s.token).body["success"],
+    ASSERT_EQ(post("/api/sync", upload("6", {{"PATCH", "parties", {{"id", "p1"}, {"name", "Second name"}}}}), s.token)
+                  .body["success"],
               true);
     // The answer to the first upload was lost; the client sends it again.
     EXPECT_EQ(post("/api/sync", first, s.token).body["success"], true);
@@ -414,8 +412,7 @@ TEST_F(StandInServerTest, AnUploadSentTwiceIsAppliedOnce)
     EXPECT_EQ(snapshot(s.token, "parties").count("p1"), 0u);
 }
 
-TEST_F(StandInServerTest, UploadFaultsKeepTheTransactionUnapplied)
-{
+TEST_F(StandInServerTest, UploadFaultsKeepTheTransactionUnapplied) {
     const Session s = signUpWithBusiness("8801711000022", "Shop");
     const json body = upload("9", {{"PUT", "parties", party("faulty", s.businessId, "F")}});
     const auto before = server_->backend().latestOpId();
@@ -431,33 +428,47 @@ TEST_F(StandInServerTest, UploadFaultsKeepTheTransactionUnapplied)
     EXPECT_EQ(snapshot(s.token, "parties").count("faulty"), 1u);
 }
 
-TEST_F(StandInServerTest, SummariesFollowTheLedgerRows)
-{
+TEST_F(StandInServerTest, SummariesFollowTheLedgerRows) {
     const Session s = signUpWithBusiness("8801711000008", "Shop");
     const std::string sale = typeId(s.token, "sale");
     const std::string received = typeId(s.token, "payment_received");
     auto money = [&](const std::string& id, const std::string& type, json extra) {
-        json row = {{"id", id}, {"transaction_type_id", type}, {"transaction_date", 1}, {"business_id", s.businessId},
-                    {"created_by", s.userId}, {"created_at", 1}};
+        json row = {{"id", id},
+                    {"transaction_type_id", type},
+                    {"transaction_date", 1},
+                    {"business_id", s.businessId},
+                    {"created_by", s.userId},
+                    {"created_at", 1}};
         row.update(extra);
         return row;
     };
     auto line = [&](const std::string& id, const std::string& txId, double qty, double total) {
-        return json{{"id", id}, {"transaction_id", txId}, {"product_id", "prod"}, {"quantity", qty}, {"unit_price", total / qty},
-                    {"total_amount", total}, {"business_id", s.businessId}, {"created_by", s.userId}, {"created_at", 1}};
+        return json{{"id", id},
+                    {"transaction_id", txId},
+                    {"product_id", "prod"},
+                    {"quantity", qty},
+                    {"unit_price", total / qty},
+                    {"total_amount", total},
+                    {"business_id", s.businessId},
+                    {"created_by", s.userId},
+                    {"created_at", 1}};
     };
     ASSERT_EQ(post("/api/sync",
-                   upload("1", {{"PUT", "transaction", money("t1", standin::kPurchaseTypeId, {{"supplier_id", "supplier"}, {"payable", 200.0}, {"cash", 300.0}})},
+                   upload("1", {{"PUT", "transaction",
+                                 money("t1", standin::kPurchaseTypeId,
+                                       {{"supplier_id", "supplier"}, {"payable", 200.0}, {"cash", 300.0}})},
                                 {"PUT", "transaction_detail", line("d1", "t1", 10, 500)}}),
                    s.token)
                   .body["success"],
               true);
-    ASSERT_EQ(post("/api/sync",
-                   upload("2", {{"PUT", "transaction", money("t2", sale, {{"customer_id", "customer"}, {"receivable", 30.0}, {"cash", 70.0}})},
-                                {"PUT", "transaction_detail", line("d2", "t2", 4, 100)}}),
-                   s.token)
-                  .body["success"],
-              true);
+    ASSERT_EQ(
+        post("/api/sync",
+             upload("2", {{"PUT", "transaction",
+                           money("t2", sale, {{"customer_id", "customer"}, {"receivable", 30.0}, {"cash", 70.0}})},
+                          {"PUT", "transaction_detail", line("d2", "t2", 4, 100)}}),
+             s.token)
+            .body["success"],
+        true);
 
     auto stock = snapshot(s.token, "product_stock_summary");
     ASSERT_EQ(stock.size(), 1u);
@@ -479,36 +490,43 @@ TEST_F(StandInServerTest, SummariesFollowTheLedgerRows)
     EXPECT_DOUBLE_EQ(b.at("supplier")["net_payable"].get<double>(), 200.0);
 
     // The customer pays the due; a sale line is deleted: both tables follow.
-    ASSERT_EQ(post("/api/sync",
-                   upload("3", {{"PUT", "transaction", money("t3", received, {{"customer_id", "customer"}, {"cash", 30.0}})},
-                                {"DELETE", "transaction_detail", {{"id", "d2"}}}}),
-                   s.token)
-                  .body["success"],
-              true);
+    ASSERT_EQ(
+        post("/api/sync",
+             upload("3", {{"PUT", "transaction", money("t3", received, {{"customer_id", "customer"}, {"cash", 30.0}})},
+                          {"DELETE", "transaction_detail", {{"id", "d2"}}}}),
+             s.token)
+            .body["success"],
+        true);
     EXPECT_DOUBLE_EQ(balances().at("customer")["net_receivable"].get<double>(), 0.0);
     EXPECT_DOUBLE_EQ(snapshot(s.token, "product_stock_summary").begin()->second["current_stock"].get<double>(), 10.0);
 
     // The summaries are the server's: a client cannot write them.
-    EXPECT_EQ(post("/api/sync", upload("4", {{"PATCH", "product_stock_summary", {{"id", stock.begin()->first}, {"current_stock", 99.0}}}}),
-                   s.token)
-                  .status,
-              403);
+    EXPECT_EQ(
+        post("/api/sync",
+             upload("4", {{"PATCH", "product_stock_summary", {{"id", stock.begin()->first}, {"current_stock", 99.0}}}}),
+             s.token)
+            .status,
+        403);
 }
 
-TEST_F(StandInServerTest, BadInputIsRefusedAndNothingIsStored)
-{
+TEST_F(StandInServerTest, BadInputIsRefusedAndNothingIsStored) {
     const Session s = signUpWithBusiness("8801711000009", "Shop");
     const Session other = signUpWithBusiness("8801711000010", "Other");
-    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("theirs", other.businessId, "Theirs")}}), other.token).body["success"],
-              true);
+    ASSERT_EQ(
+        post("/api/sync", upload("1", {{"PUT", "parties", party("theirs", other.businessId, "Theirs")}}), other.token)
+            .body["success"],
+        true);
     const auto before = server_->backend().latestOpId();
 
     const std::string expiredToken = standin::signJwt(
-        {{"sub", s.userId}, {"kind", "business"}, {"business_id", s.businessId}, {"exp", std::time(nullptr) - 10}}, kKey);
+        {{"sub", s.userId}, {"kind", "business"}, {"business_id", s.businessId}, {"exp", std::time(nullptr) - 10}},
+        kKey);
     const std::string forgedToken = standin::signJwt(
-        {{"sub", s.userId}, {"kind", "business"}, {"business_id", s.businessId}, {"exp", std::time(nullptr) + 600}}, "another-key-entirely");
+        {{"sub", s.userId}, {"kind", "business"}, {"business_id", s.businessId}, {"exp", std::time(nullptr) + 600}},
+        "another-key-entirely");
     const std::string good = party("mine", s.businessId, "Mine").dump();
-    const std::string oneEntry = std::string("[") + R"({"txn":"1","method":"PUT","location":"parties","data":)" + good + "}]";
+    const std::string oneEntry =
+        std::string("[") + R"({"txn":"1","method":"PUT","location":"parties","data":)" + good + "}]";
     const std::string big(300 * 1024, 'x');
 
     struct Case {
@@ -519,13 +537,12 @@ TEST_F(StandInServerTest, BadInputIsRefusedAndNothingIsStored)
     const std::vector<Case> cases = {
         {"malformed JSON", "POST", "/api/Auth/sendOtp", "{\"phoneNumber\": ", "", 400},
         {"missing key", "POST", "/api/Auth/verifyOtp", R"({"phoneNumber": "8801711000009", "otpType": 0})", "", 400},
-        {"code as text", "POST", "/api/Auth/verifyOtp", R"({"phoneNumber": "8801711000009", "otp": "12345", "otpType": 0})", "", 400},
+        {"code as text", "POST", "/api/Auth/verifyOtp",
+         R"({"phoneNumber": "8801711000009", "otp": "12345", "otpType": 0})", "", 400},
         {"bad phone", "GET", "/api/Auth/findUser/12ab", "", "", 400},
         {"no token", "POST", "/api/sync", oneEntry, "", 401},
-        {"expired token", "POST", "/api/sync", oneEntry,
-         expiredToken, 401},
-        {"forged token", "POST", "/api/sync", oneEntry,
-         forgedToken, 401},
+        {"expired token", "POST", "/api/sync", oneEntry, expiredToken, 401},
+        {"forged token", "POST", "/api/sync", oneEntry, forgedToken, 401},
         {"unknown business", "POST", "/api/Auth/business/select2",
          json{{"userId", s.userId}, {"businessId", "no-such-business"}, {"deviceId", "d"}}.dump(), s.token, 404},
         {"another's business", "POST", "/api/Auth/business/select2",
@@ -533,19 +550,26 @@ TEST_F(StandInServerTest, BadInputIsRefusedAndNothingIsStored)
         {"oversized body", "POST", "/api/sync", big, s.token, 413},
         {"upload not a list", "POST", "/api/sync", good, s.token, 400},
         {"unknown table", "POST", "/api/sync", upload("1", {{"PUT", "no_table", {{"id", "x"}}}}).dump(), s.token, 400},
-        {"unknown column", "POST", "/api/sync", upload("1", {{"PATCH", "parties", {{"id", "mine"}, {"colour", "red"}}}}).dump(), s.token, 400},
-        {"wrong value type", "POST", "/api/sync", upload("1", {{"PATCH", "parties", {{"id", "mine"}, {"opening_balance", "ten"}}}}).dump(), s.token, 400},
+        {"unknown column", "POST", "/api/sync",
+         upload("1", {{"PATCH", "parties", {{"id", "mine"}, {"colour", "red"}}}}).dump(), s.token, 400},
+        {"wrong value type", "POST", "/api/sync",
+         upload("1", {{"PATCH", "parties", {{"id", "mine"}, {"opening_balance", "ten"}}}}).dump(), s.token, 400},
         {"bad method", "POST", "/api/sync", upload("1", {{"MERGE", "parties", {{"id", "mine"}}}}).dump(), s.token, 400},
         {"two txns", "POST", "/api/sync",
-         json::array({{{"txn", "1"}, {"method", "PUT"}, {"location", "parties"}, {"data", party("a", s.businessId, "A")}},
-                      {{"txn", "2"}, {"method", "PUT"}, {"location", "parties"}, {"data", party("b", s.businessId, "B")}}})
+         json::array(
+             {{{"txn", "1"}, {"method", "PUT"}, {"location", "parties"}, {"data", party("a", s.businessId, "A")}},
+              {{"txn", "2"}, {"method", "PUT"}, {"location", "parties"}, {"data", party("b", s.businessId, "B")}}})
              .dump(),
          s.token, 400},
-        {"row of another business", "POST", "/api/sync", upload("1", {{"PUT", "parties", party("x", other.businessId, "X")}}).dump(), s.token, 403},
-        {"change another's row", "POST", "/api/sync", upload("1", {{"PATCH", "parties", {{"id", "theirs"}, {"name", "Mine now"}}}}).dump(), s.token, 403},
+        {"row of another business", "POST", "/api/sync",
+         upload("1", {{"PUT", "parties", party("x", other.businessId, "X")}}).dump(), s.token, 403},
+        {"change another's row", "POST", "/api/sync",
+         upload("1", {{"PATCH", "parties", {{"id", "theirs"}, {"name", "Mine now"}}}}).dump(), s.token, 403},
         // A valid first entry is not kept when a later one is refused.
         {"half good", "POST", "/api/sync",
-         upload("1", {{"PUT", "parties", party("mine", s.businessId, "Mine")}, {"PUT", "roles", {{"id", "r"}, {"name", "boss"}}}}).dump(),
+         upload("1", {{"PUT", "parties", party("mine", s.businessId, "Mine")},
+                      {"PUT", "roles", {{"id", "r"}, {"name", "boss"}}}})
+             .dump(),
          s.token, 403},
         {"stream without token", "POST", "/sync/stream", "{}", "", 401},
         {"unknown key in an entry", "POST", "/api/sync",
@@ -555,8 +579,10 @@ TEST_F(StandInServerTest, BadInputIsRefusedAndNothingIsStored)
          R"([{"txn":"1","method":"PUT","location":"parties","data":{"id":"deep","name":)" + std::string(100000, '[') +
              std::string(100000, ']') + "}}]",
          s.token, 400},
-        {"deeply nested object", "POST", "/api/Auth/sendOtp", std::string(50000, '[') + std::string(50000, ']'), "", 400},
-        {"deeply nested stream body", "POST", "/sync/stream", std::string(20000, '[') + std::string(20000, ']'), s.token, 400},
+        {"deeply nested object", "POST", "/api/Auth/sendOtp", std::string(50000, '[') + std::string(50000, ']'), "",
+         400},
+        {"deeply nested stream body", "POST", "/sync/stream", std::string(20000, '[') + std::string(20000, ']'),
+         s.token, 400},
     };
     for (const auto& c : cases) {
         const int port = c.path == "/sync/stream" ? server_->syncPort() : 0;
@@ -569,8 +595,7 @@ TEST_F(StandInServerTest, BadInputIsRefusedAndNothingIsStored)
     EXPECT_EQ(snapshot(other.token, "parties").at("theirs")["name"], "Theirs");
 }
 
-TEST_F(StandInServerTest, TheMembersCurrentRoleDecidesWhatItsUploadsMayChange)
-{
+TEST_F(StandInServerTest, TheMembersCurrentRoleDecidesWhatItsUploadsMayChange) {
     const Session owner = signUpWithBusiness("8801711000031", "Shop");
     const Session staff = signUpWithBusiness("8801711000032", "Staff's shop");
     const Session viewer = signUpWithBusiness("8801711000033", "Viewer's shop");
@@ -578,19 +603,25 @@ TEST_F(StandInServerTest, TheMembersCurrentRoleDecidesWhatItsUploadsMayChange)
     for (auto& [id, row] : snapshot(owner.token, "roles")) roles[row["name"]] = id;
     auto join = [&](const Session& member, const std::string& role) {
         EXPECT_EQ(post("/api/Auth/user/add",
-                       {{"userId", member.userId}, {"userName", "M"}, {"roleId", roles.at(role)}, {"businessId", owner.businessId}},
+                       {{"userId", member.userId},
+                        {"userName", "M"},
+                        {"roleId", roles.at(role)},
+                        {"businessId", owner.businessId}},
                        owner.token)
                       .body["success"],
                   true);
-        const auto joined = post("/api/Auth/business/select2",
-                                 {{"userId", member.userId}, {"businessId", owner.businessId}, {"deviceId", "d-" + member.userId}},
-                                 member.token);
+        const auto joined =
+            post("/api/Auth/business/select2",
+                 {{"userId", member.userId}, {"businessId", owner.businessId}, {"deviceId", "d-" + member.userId}},
+                 member.token);
         EXPECT_EQ(joined.body["success"], true) << joined.raw;
         return joined.body.value("token", "");
     };
     const std::string staffToken = join(staff, "staff_role");
     const std::string viewerToken = join(viewer, "viewer_role");
-    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("p1", owner.businessId, "P")}}), owner.token).body["success"], true);
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("p1", owner.businessId, "P")}}), owner.token)
+                  .body["success"],
+              true);
 
     struct Case {
         const char* what;
@@ -598,16 +629,20 @@ TEST_F(StandInServerTest, TheMembersCurrentRoleDecidesWhatItsUploadsMayChange)
         json body;
         int status;
     };
-    const json rename = upload("2", {{"PATCH", "businesses", {{"id", owner.businessId}, {"business_name", "Renamed"}}}});
+    const json rename =
+        upload("2", {{"PATCH", "businesses", {{"id", owner.businessId}, {"business_name", "Renamed"}}}});
     const json remove = upload("3", {{"DELETE", "parties", {{"id", "p1"}}}});
     const std::vector<Case> cases = {
-        {"viewer adds a party", &viewerToken, upload("4", {{"PUT", "parties", party("v", owner.businessId, "V")}}), 403},
+        {"viewer adds a party", &viewerToken, upload("4", {{"PUT", "parties", party("v", owner.businessId, "V")}}),
+         403},
         {"viewer renames the business", &viewerToken, rename, 403},
         {"viewer deletes a party", &viewerToken, remove, 403},
         {"staff deletes a party", &staffToken, remove, 403},
         {"staff adds a party", &staffToken, upload("5", {{"PUT", "parties", party("s", owner.businessId, "S")}}), 200},
-        {"staff edits a party", &staffToken, upload("6", {{"PATCH", "parties", {{"id", "p1"}, {"name", "Edited"}}}}), 200},
-        {"viewer edits the own user row", &viewerToken, upload("7", {{"PATCH", "users", {{"id", viewer.userId}, {"user_name", "V"}}}}), 200},
+        {"staff edits a party", &staffToken, upload("6", {{"PATCH", "parties", {{"id", "p1"}, {"name", "Edited"}}}}),
+         200},
+        {"viewer edits the own user row", &viewerToken,
+         upload("7", {{"PATCH", "users", {{"id", viewer.userId}, {"user_name", "V"}}}}), 200},
     };
     for (const auto& c : cases) {
         const auto reply = post("/api/sync", c.body, *c.token);
@@ -621,13 +656,13 @@ TEST_F(StandInServerTest, TheMembersCurrentRoleDecidesWhatItsUploadsMayChange)
 
     // Removed from the business, the staff member's still valid token writes nothing more.
     ASSERT_EQ(call("DELETE", "/api/Auth/user/" + staff.userId, "", owner.token).body["success"], true);
-    const auto afterRemoval = post("/api/sync", upload("8", {{"PUT", "parties", party("late", owner.businessId, "L")}}), staffToken);
+    const auto afterRemoval =
+        post("/api/sync", upload("8", {{"PUT", "parties", party("late", owner.businessId, "L")}}), staffToken);
     EXPECT_EQ(afterRemoval.status, 403) << afterRemoval.raw;
     EXPECT_EQ(snapshot(owner.token, "parties").count("late"), 0u);
 }
 
-TEST_F(StandInServerTest, AnAttachmentIsReachedOnlyFromItsOwnBusiness)
-{
+TEST_F(StandInServerTest, AnAttachmentIsReachedOnlyFromItsOwnBusiness) {
     const Session a = signUpWithBusiness("8801711000034", "A Shop");
     const Session b = signUpWithBusiness("8801711000035", "B Shop");
     httplib::Client cli("127.0.0.1", server_->apiPort());
@@ -647,8 +682,7 @@ TEST_F(StandInServerTest, AnAttachmentIsReachedOnlyFromItsOwnBusiness)
     EXPECT_EQ(cli.Delete(("/api/Attachment/Delete/" + name).c_str(), asA)->status, 404);
 }
 
-TEST_F(StandInServerTest, ManyKeptAliveClientsAreAllServed)
-{
+TEST_F(StandInServerTest, ManyKeptAliveClientsAreAllServed) {
     constexpr int kClients = 200;
     std::vector<std::unique_ptr<httplib::Client>> clients;
     for (int i = 0; i < kClients; ++i) {
@@ -669,12 +703,15 @@ TEST_F(StandInServerTest, ManyKeptAliveClientsAreAllServed)
     EXPECT_EQ(answered.load(), kClients);
 }
 
-TEST_F(StandInServerTest, ATokenOfOneBusinessNeverSeesAnothersRows)
-{
+TEST_F(StandInServerTest, ATokenOfOneBusinessNeverSeesAnothersRows) {
     const Session a = signUpWithBusiness("8801711000011", "A Shop");
     const Session b = signUpWithBusiness("8801711000012", "B Shop");
-    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("party-a", a.businessId, "A")}}), a.token).body["success"], true);
-    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("party-b", b.businessId, "B")}}), b.token).body["success"], true);
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("party-a", a.businessId, "A")}}), a.token)
+                  .body["success"],
+              true);
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("party-b", b.businessId, "B")}}), b.token)
+                  .body["success"],
+              true);
 
     auto checkOnlyA = [&](const std::vector<json>& lines) {
         for (const auto& op : opsOf(lines)) {
@@ -693,8 +730,10 @@ TEST_F(StandInServerTest, ATokenOfOneBusinessNeverSeesAnothersRows)
     // Live: while A's stream is open, B and A both write; A's next checkpoints carry only A's row.
     bool sawA = false;
     const auto live = readStream(a.token, freshRequest("c"), 3, [&](int n) {
-        if (n == 1) post("/api/sync", upload("2", {{"PUT", "parties", party("party-b2", b.businessId, "B2")}}), b.token);
-        if (n == 2) post("/api/sync", upload("2", {{"PUT", "parties", party("party-a2", a.businessId, "A2")}}), a.token);
+        if (n == 1)
+            post("/api/sync", upload("2", {{"PUT", "parties", party("party-b2", b.businessId, "B2")}}), b.token);
+        if (n == 2)
+            post("/api/sync", upload("2", {{"PUT", "parties", party("party-a2", a.businessId, "A2")}}), a.token);
     });
     checkOnlyA(live);
     std::vector<json> afterFirst;
@@ -707,12 +746,13 @@ TEST_F(StandInServerTest, ATokenOfOneBusinessNeverSeesAnothersRows)
     EXPECT_EQ(call("DELETE", "/api/Auth/business/" + b.businessId, "", a.token).body["success"], false);
 }
 
-TEST_F(StandInServerTest, StreamResumesFromTheLastOpAndServesWriteCheckpoints)
-{
+TEST_F(StandInServerTest, StreamResumesFromTheLastOpAndServesWriteCheckpoints) {
     const Session s = signUpWithBusiness("8801711000013", "Shop");
     const auto first = readStream(s.token, freshRequest("c"), 1);
     const std::string last = first.back()["checkpoint_complete"]["last_op_id"];
-    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("later", s.businessId, "Later")}}), s.token).body["success"], true);
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("later", s.businessId, "Later")}}), s.token)
+                  .body["success"],
+              true);
 
     // A write checkpoint of this client, reached once the stream has sent every op logged before it.
     httplib::Client cli("127.0.0.1", server_->syncPort());
@@ -776,8 +816,7 @@ TEST_F(StandInServerTest, StreamResumesFromTheLastOpAndServesWriteCheckpoints)
     EXPECT_GT(lines.back()["token_expires_in"].get<long long>(), 3000);
 }
 
-TEST_F(StandInServerTest, BusinessUsersAndRoles)
-{
+TEST_F(StandInServerTest, BusinessUsersAndRoles) {
     const Session owner = signUpWithBusiness("8801711000014", "Shop");
     const Session staff = signUpWithBusiness("8801711000015", "Staff's own shop");
     std::map<std::string, std::string> roles;
@@ -787,8 +826,10 @@ TEST_F(StandInServerTest, BusinessUsersAndRoles)
     ASSERT_EQ(found.body["success"], true);
     EXPECT_EQ(found.body["user"]["id"], staff.userId);
     auto add = [&](const std::string& role) {
-        return post("/api/Auth/user/add", {{"userId", staff.userId}, {"userName", "Staff"}, {"roleId", role}, {"businessId", owner.businessId}},
-                    owner.token);
+        return post(
+            "/api/Auth/user/add",
+            {{"userId", staff.userId}, {"userName", "Staff"}, {"roleId", role}, {"businessId", owner.businessId}},
+            owner.token);
     };
     EXPECT_EQ(add(roles.at("owner_role")).body["success"], false);
     EXPECT_EQ(add(roles.at("staff_role")).body["success"], true);
@@ -799,15 +840,21 @@ TEST_F(StandInServerTest, BusinessUsersAndRoles)
     EXPECT_EQ(users.body["businessUser"][1]["roleName"], "staff_role");
 
     // The staff member works in the owner's business with the staff role's permissions.
-    const auto joined = post("/api/Auth/business/select2",
-                             {{"userId", staff.userId}, {"businessId", owner.businessId}, {"deviceId", "staff-device"}}, staff.token);
+    const auto joined =
+        post("/api/Auth/business/select2",
+             {{"userId", staff.userId}, {"businessId", owner.businessId}, {"deviceId", "staff-device"}}, staff.token);
     ASSERT_EQ(joined.body["success"], true) << joined.raw;
     const auto staffLines = readStream(joined.body["token"], {{"last_op_id", "0"}}, 1);
-    for (const auto& [id, row] : rowsOf(staffLines, "menu_permissions")) EXPECT_EQ(row["role_id"], roles.at("staff_role"));
+    for (const auto& [id, row] : rowsOf(staffLines, "menu_permissions"))
+        EXPECT_EQ(row["role_id"], roles.at("staff_role"));
     EXPECT_EQ(rowsOf(staffLines, "businesses").count(owner.businessId), 1u);
 
     EXPECT_EQ(call("PATCH", "/api/Auth/user/roleChange",
-                   json{{"userId", staff.userId}, {"userName", "Staff"}, {"roleId", roles.at("viewer_role")}, {"businessId", owner.businessId}}.dump(),
+                   json{{"userId", staff.userId},
+                        {"userName", "Staff"},
+                        {"roleId", roles.at("viewer_role")},
+                        {"businessId", owner.businessId}}
+                       .dump(),
                    owner.token)
                   .body["success"],
               true);
@@ -825,13 +872,15 @@ TEST_F(StandInServerTest, BusinessUsersAndRoles)
     EXPECT_EQ(call("GET", "/api/Auth/userBusiness/" + staff.userId, "", staff.token).body["userBusiness"].size(), 2u);
     EXPECT_EQ(call("DELETE", "/api/Auth/user/" + owner.userId, "", owner.token).body["success"], false);
     EXPECT_EQ(call("DELETE", "/api/Auth/user/" + staff.userId, "", owner.token).body["success"], true);
-    EXPECT_EQ(call("GET", "/api/Auth/businessUser/" + owner.businessId, "", owner.token).body["businessUser"].size(), 1u);
+    EXPECT_EQ(call("GET", "/api/Auth/businessUser/" + owner.businessId, "", owner.token).body["businessUser"].size(),
+              1u);
 }
 
-TEST_F(StandInServerTest, DeletingABusinessRemovesItsRowsFromTheStream)
-{
+TEST_F(StandInServerTest, DeletingABusinessRemovesItsRowsFromTheStream) {
     const Session s = signUpWithBusiness("8801711000016", "Closing");
-    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("p", s.businessId, "P")}}), s.token).body["success"], true);
+    ASSERT_EQ(
+        post("/api/sync", upload("1", {{"PUT", "parties", party("p", s.businessId, "P")}}), s.token).body["success"],
+        true);
     const auto before = readStream(s.token, freshRequest("c"), 1);
     ASSERT_EQ(call("DELETE", "/api/Auth/business/" + s.businessId, "", s.token).body["success"], true);
     const auto after = readStream(s.token, resumeFrom(before, "c"), 1);
@@ -843,13 +892,13 @@ TEST_F(StandInServerTest, DeletingABusinessRemovesItsRowsFromTheStream)
     EXPECT_EQ(post("/api/Auth/refresh-token2", {{"refresh_token", s.refresh}}).body["success"], false);
 }
 
-TEST_F(StandInServerTest, AttachmentsAnswerDuplicateAndObjectNotFound)
-{
+TEST_F(StandInServerTest, AttachmentsAnswerDuplicateAndObjectNotFound) {
     const Session s = signUpWithBusiness("8801711000017", "Shop");
     httplib::Client cli("127.0.0.1", server_->apiPort());
     const httplib::Headers auth = {{"Authorization", "Bearer " + s.token}};
     const std::string name = "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.jpg";
-    const httplib::MultipartFormDataItems file = {{"file", std::string("\xff\xd8\xff\xe0 picture", 12), name, "image/jpeg"}};
+    const httplib::MultipartFormDataItems file = {
+        {"file", std::string("\xff\xd8\xff\xe0 picture", 12), name, "image/jpeg"}};
     auto first = cli.Post(("/api/Attachment/Upload?fileName=" + name).c_str(), auth, file);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 200);
@@ -868,13 +917,13 @@ TEST_F(StandInServerTest, AttachmentsAnswerDuplicateAndObjectNotFound)
     EXPECT_EQ(cli.Get(("/api/Attachment/Download/" + name).c_str())->status, 401);
 }
 
-TEST_F(StandInServerTest, TutorialsAndImportAnswerTheClientsShape)
-{
+TEST_F(StandInServerTest, TutorialsAndImportAnswerTheClientsShape) {
     const Session s = signUpWithBusiness("8801711000018", "Shop");
     const auto t = call("GET", "/api/Tutorial?DeviceType=0", "", s.token);
     ASSERT_EQ(t.body["success"], true);
     ASSERT_FALSE(t.body["tutorial"].empty());
-    for (const char* key : {"id", "title", "titleContentKey", "videoUrl", "videoThumbnailUrl", "groupTitle", "groupContentKey"})
+    for (const char* key :
+         {"id", "title", "titleContentKey", "videoUrl", "videoThumbnailUrl", "groupTitle", "groupContentKey"})
         EXPECT_TRUE(t.body["tutorial"][0][key].is_string()) << key;
     EXPECT_TRUE(t.body["tutorial"][0]["itemOrder"].is_number_integer());
     const auto imported = call("PUT", "/api/Product/import", json{{"business_id", s.businessId}}.dump(), s.token);
@@ -883,29 +932,33 @@ TEST_F(StandInServerTest, TutorialsAndImportAnswerTheClientsShape)
     EXPECT_EQ(call("PUT", "/api/Product/import", json{{"business_id", "other"}}.dump(), s.token).status, 403);
     EXPECT_EQ(call("PUT", "/api/import", json{{"business_id", s.businessId}}.dump(), s.token).status, 200);
 
-    json product = {{"id", "prod-1"}, {"barcode", "ABC-123"}, {"name", "Soap"}, {"business_id", s.businessId},
+    json product = {{"id", "prod-1"},         {"barcode", "ABC-123"}, {"name", "Soap"}, {"business_id", s.businessId},
                     {"created_by", s.userId}, {"created_at", 1}};
     ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "products", product}}), s.token).body["success"], true);
-    const auto checked = post("/api/Product/check-barcodes", {{"barcodes", {" abc-123 ", "NEW-1", "abc-123"}}}, s.token);
+    const auto checked =
+        post("/api/Product/check-barcodes", {{"barcodes", {" abc-123 ", "NEW-1", "abc-123"}}}, s.token);
     ASSERT_EQ(checked.body["success"], true);
     EXPECT_EQ(checked.body["duplicates"], json({" abc-123 "}));
     const Session other = signUpWithBusiness("8801711000025", "Other");
-    EXPECT_EQ(post("/api/Product/check-barcodes", {{"barcodes", {"ABC-123"}}}, other.token).body["duplicates"], json::array());
+    EXPECT_EQ(post("/api/Product/check-barcodes", {{"barcodes", {"ABC-123"}}}, other.token).body["duplicates"],
+              json::array());
 }
 
-TEST_F(StandInServerTest, ReferralsListTheUsersWhoSignedUpWithTheCode)
-{
+TEST_F(StandInServerTest, ReferralsListTheUsersWhoSignedUpWithTheCode) {
     const Session owner = signUpWithBusiness("8801711000019", "Shop");
     const std::string code = snapshot(owner.token, "users").at(owner.userId)["own_referral_code"];
     EXPECT_EQ(call("GET", "/api/Auth/verify-referral-code?otherReferralCode=" + code).body["success"], true);
     EXPECT_EQ(call("GET", "/api/Auth/verify-referral-code?otherReferralCode=NOPE").body["success"], false);
 
     const std::string otpToken = verifiedToken("8801711000020", 1);
-    ASSERT_EQ(post("/api/Auth/signup",
-                   {{"otherReferralCode", code}, {"userName", "Referred"}, {"userPhone", "8801711000020"}, {"pin", kPin}}, otpToken)
-                  .body["success"],
-              true);
-    const auto all = call("GET", "/api/ReferralPayment/ReferralPaymentListUnPaid?referral_code=" + code, "", owner.token);
+    ASSERT_EQ(
+        post("/api/Auth/signup",
+             {{"otherReferralCode", code}, {"userName", "Referred"}, {"userPhone", "8801711000020"}, {"pin", kPin}},
+             otpToken)
+            .body["success"],
+        true);
+    const auto all =
+        call("GET", "/api/ReferralPayment/ReferralPaymentListUnPaid?referral_code=" + code, "", owner.token);
     ASSERT_EQ(all.body["success"], true);
     ASSERT_EQ(all.body["referralList"].size(), 1u);
     const json item = all.body["referralList"][0];
@@ -917,8 +970,10 @@ TEST_F(StandInServerTest, ReferralsListTheUsersWhoSignedUpWithTheCode)
     EXPECT_TRUE(item["isSubscribed"].is_boolean());
     EXPECT_NE(all.raw.find("\"packagePrice\":0.0"), std::string::npos);  // a real, never an integer literal
 
-    EXPECT_EQ(call("GET", "/api/ReferralPayment?referral_code=" + code, "", owner.token).body["referralList"].size(), 0u);
-    const auto withdraw = call("POST", "/api/ReferralPayment?business_id=" + owner.businessId + "&referral_code=" + code, "", owner.token);
+    EXPECT_EQ(call("GET", "/api/ReferralPayment?referral_code=" + code, "", owner.token).body["referralList"].size(),
+              0u);
+    const auto withdraw = call(
+        "POST", "/api/ReferralPayment?business_id=" + owner.businessId + "&referral_code=" + code, "", owner.token);
     EXPECT_EQ(withdraw.body["success"], false);
     EXPECT_TRUE(withdraw.body["data"].is_string());
     // Someone else's code is not the caller's to read.
@@ -926,24 +981,33 @@ TEST_F(StandInServerTest, ReferralsListTheUsersWhoSignedUpWithTheCode)
     EXPECT_EQ(call("GET", "/api/ReferralPayment?referral_code=" + code, "", other.token).status, 403);
 }
 
-TEST_F(StandInServerTest, SmsCreditIsBoughtThroughTheCheckoutAndSpentBySending)
-{
+TEST_F(StandInServerTest, SmsCreditIsBoughtThroughTheCheckoutAndSpentBySending) {
     const Session s = signUpWithBusiness("8801711000023", "Shop");
-    auto balance = [&] { return call("GET", "/api/SMSPackage/SmsBalance/" + s.businessId, "", s.token).body["smsBalance"]; };
+    auto balance = [&] {
+        return call("GET", "/api/SMSPackage/SmsBalance/" + s.businessId, "", s.token).body["smsBalance"];
+    };
     EXPECT_EQ(balance()["remainingSMSBalance"], 0);
-    const json party = {{"partyId", "p1"}, {"partyName", "Karim"}, {"previousDue", 10.0}, {"invoiceAmount", 100.0},
-                        {"paidAmount", 60.0}, {"dueAmount", 50.0}, {"mobileNumber", "8801800000001"}};
+    const json party = {{"partyId", "p1"},
+                        {"partyName", "Karim"},
+                        {"previousDue", 10.0},
+                        {"invoiceAmount", 100.0},
+                        {"paidAmount", 60.0},
+                        {"dueAmount", 50.0},
+                        {"mobileNumber", "8801800000001"}};
     const json voucher = {{"user_id", s.userId}, {"business_id", s.businessId}, {"parties_id", json::array({party})}};
     EXPECT_EQ(post("/api/SMSPackage/SMSPreviewListSales", voucher, s.token).body["success"], false);  // no credit yet
 
     const auto bundles = call("GET", "/api/SMSPackage", "", s.token);
     const json bundle = bundles.body["smsPackage"].at(0);
     EXPECT_NE(bundles.raw.find("\"packagePrice\":50.0"), std::string::npos);  // reals keep their decimal point
-    const auto payment = post("/api/Bkash", {{"callBackUrl", "string"}, {"payerReference", s.businessId}, {"amount", "50.0"},
+    const auto payment = post("/api/Bkash", {{"callBackUrl", "string"},
+                                             {"payerReference", s.businessId},
+                                             {"amount", "50.0"},
                                              {"merchantInvoiceNumber", "INV-1"}});
     const std::string url = payment.body["bkashUrl"];
     const std::string paymentId = url.substr(url.find("paymentID=") + 10);
-    const json verify = {{"paymentID", paymentId}, {"userId", s.userId}, {"packageId", bundle["id"]}, {"purchaseType", 0}};
+    const json verify = {
+        {"paymentID", paymentId}, {"userId", s.userId}, {"packageId", bundle["id"]}, {"purchaseType", 0}};
     EXPECT_EQ(post("/api/Bkash/Verify", verify).body["success"], false);  // not paid yet
 
     httplib::Client cli("127.0.0.1", server_->apiPort());
@@ -956,10 +1020,14 @@ TEST_F(StandInServerTest, SmsCreditIsBoughtThroughTheCheckoutAndSpentBySending)
     EXPECT_EQ(balance()["remainingSMSBalance"], bundle["packageBalance"]);
 
     EXPECT_EQ(post("/api/SMSPackage/SMSPreviewListSales", voucher, s.token).body["success"], true);
-    const auto previews = post("/api/SMSPackage/SMSPreviewList",
-                               {{"user_id", s.userId}, {"business_id", s.businessId},
-                                {"parties_id", json::array({{{"partyId", "p1"}, {"partyName", "Karim"}, {"dueAmount", 50.0}, {"mobileNumber", "8801800000001"}}})}},
-                               s.token);
+    const auto previews = post(
+        "/api/SMSPackage/SMSPreviewList",
+        {{"user_id", s.userId},
+         {"business_id", s.businessId},
+         {"parties_id",
+          json::array(
+              {{{"partyId", "p1"}, {"partyName", "Karim"}, {"dueAmount", 50.0}, {"mobileNumber", "8801800000001"}}})}},
+        s.token);
     ASSERT_EQ(previews.body["success"], true);
     EXPECT_EQ(previews.body["smsMessage"][0]["to"], "8801800000001");
     EXPECT_EQ(post("/api/SMSPackage/SMSSend", previews.body["smsMessage"], s.token).body["success"], true);
@@ -976,12 +1044,15 @@ TEST_F(StandInServerTest, SmsCreditIsBoughtThroughTheCheckoutAndSpentBySending)
     EXPECT_EQ(call("GET", "/api/SMSPackage/SmsBalance/" + s.businessId, "", other.token).status, 403);
 }
 
-TEST_F(StandInServerTest, InvoiceScansAreReadKeptReviewedAndDeleted)
-{
+TEST_F(StandInServerTest, InvoiceScansAreReadKeptReviewedAndDeleted) {
     const Session s = signUpWithBusiness("8801711000027", "Pharmacy");
     for (const char* id : {"prod-a", "prod-b"}) {
-        const json product = {{"id", id}, {"barcode", std::string("code-") + id}, {"name", std::string("Name ") + id},
-                              {"business_id", s.businessId}, {"created_by", s.userId}, {"created_at", 1}};
+        const json product = {{"id", id},
+                              {"barcode", std::string("code-") + id},
+                              {"name", std::string("Name ") + id},
+                              {"business_id", s.businessId},
+                              {"created_by", s.userId},
+                              {"created_at", 1}};
         ASSERT_EQ(post("/api/sync", upload(id, {{"PUT", "products", product}}), s.token).body["success"], true);
     }
     httplib::Client cli("127.0.0.1", server_->apiPort());
@@ -999,7 +1070,8 @@ TEST_F(StandInServerTest, InvoiceScansAreReadKeptReviewedAndDeleted)
     EXPECT_EQ(cli.Get(scan["source_file_url"].get<std::string>().c_str())->body, "%PDF-1.4 invoice");
 
     auto list = [&](const char* status) {
-        return call("GET", "/api/purchase-invoice-scans/review-list?business_id=" + s.businessId + "&status=" + status, "", s.token)
+        return call("GET", "/api/purchase-invoice-scans/review-list?business_id=" + s.businessId + "&status=" + status,
+                    "", s.token)
             .body["data"];
     };
     const json pending = list("needs_review");
@@ -1011,24 +1083,34 @@ TEST_F(StandInServerTest, InvoiceScansAreReadKeptReviewedAndDeleted)
     EXPECT_EQ(pending[0]["items"][0]["product_match_source"], "supplier_product_mapping");
 
     const std::string unknownLine = pending[0]["items"][2]["scan_item_id"];
-    const json review = {{"scan_id", scan["scan_id"]}, {"business_id", s.businessId}, {"supplier_id", "sup"}, {"supplier_name", "Sup"},
-                         {"status", "reviewed"}, {"updated_by", s.userId}, {"notes", "checked"},
-                         {"items", json::array({{{"scan_item_id", unknownLine}, {"product_id", "prod-b"}, {"corrected_quantity", 3.0}}})}};
+    const json review = {
+        {"scan_id", scan["scan_id"]},
+        {"business_id", s.businessId},
+        {"supplier_id", "sup"},
+        {"supplier_name", "Sup"},
+        {"status", "reviewed"},
+        {"updated_by", s.userId},
+        {"notes", "checked"},
+        {"items",
+         json::array({{{"scan_item_id", unknownLine}, {"product_id", "prod-b"}, {"corrected_quantity", 3.0}}})}};
     ASSERT_EQ(post("/api/purchase-invoice-scans/confirm-review", review, s.token).body["success"], true);
     EXPECT_TRUE(list("needs_review").empty());
     const json reviewed = list("reviewed");
     ASSERT_EQ(reviewed.size(), 1u);
     EXPECT_EQ(reviewed[0]["items"][2]["product_id"], "prod-b");
     EXPECT_DOUBLE_EQ(reviewed[0]["items"][2]["corrected_quantity"].get<double>(), 3.0);
-    EXPECT_EQ(post("/api/purchase-invoice-scans/confirm-review", review, s.token).body["success"], true);  // again is fine
+    EXPECT_EQ(post("/api/purchase-invoice-scans/confirm-review", review, s.token).body["success"],
+              true);  // again is fine
 
     const Session other = signUpWithBusiness("8801711000028", "Other");
-    EXPECT_EQ(call("DELETE", "/api/purchase-invoice-scans/" + scan["scan_id"].get<std::string>() + "?business_id=" + s.businessId, "",
-                   other.token)
+    EXPECT_EQ(call("DELETE",
+                   "/api/purchase-invoice-scans/" + scan["scan_id"].get<std::string>() + "?business_id=" + s.businessId,
+                   "", other.token)
                   .status,
               403);
-    EXPECT_EQ(call("DELETE", "/api/purchase-invoice-scans/" + scan["scan_id"].get<std::string>() + "?business_id=" + s.businessId, "",
-                   s.token)
+    EXPECT_EQ(call("DELETE",
+                   "/api/purchase-invoice-scans/" + scan["scan_id"].get<std::string>() + "?business_id=" + s.businessId,
+                   "", s.token)
                   .body["success"],
               true);
     EXPECT_TRUE(list("reviewed").empty());
@@ -1039,8 +1121,7 @@ protected:
     void adjust(standin::ServerOptions& o) override { o.tokenSeconds = 2; }
 };
 
-TEST_F(ShortTokenTest, TheStreamEndsWhenItsTokenExpires)
-{
+TEST_F(ShortTokenTest, TheStreamEndsWhenItsTokenExpires) {
     const Session s = signUpWithBusiness("8801711000026", "Shop");
     std::vector<json> lines;
     httplib::Client cli("127.0.0.1", server_->syncPort());
@@ -1075,8 +1156,7 @@ TEST_F(ShortTokenTest, TheStreamEndsWhenItsTokenExpires)
 // chance to end) or until the server ends it.
 class HeldStream {
 public:
-    HeldStream(int port, std::string token)
-    {
+    HeldStream(int port, std::string token) {
         thread_ = std::thread([this, port, token = std::move(token)] {
             httplib::Client cli("127.0.0.1", port);
             cli.set_read_timeout(30, 0);
@@ -1097,8 +1177,7 @@ public:
             ended_ = true;
         });
     }
-    ~HeldStream()
-    {
+    ~HeldStream() {
         stop_ = true;
         thread_.join();
     }
@@ -1116,8 +1195,7 @@ private:
     std::thread thread_;
 };
 
-bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
-{
+bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -1126,19 +1204,22 @@ bool eventually(const std::function<bool()>& condition, std::chrono::seconds lim
     return true;
 }
 
-TEST_F(StandInServerTest, ARemovedMembersOpenStreamClosesAndNoNewOneOpens)
-{
+TEST_F(StandInServerTest, ARemovedMembersOpenStreamClosesAndNoNewOneOpens) {
     const Session owner = signUpWithBusiness("8801711000041", "Shop");
     const Session staff = signUpWithBusiness("8801711000042", "Staff's shop");
     std::map<std::string, std::string> roles;
     for (auto& [id, row] : snapshot(owner.token, "roles")) roles[row["name"]] = id;
     ASSERT_EQ(post("/api/Auth/user/add",
-                   {{"userId", staff.userId}, {"userName", "M"}, {"roleId", roles.at("staff_role")}, {"businessId", owner.businessId}},
+                   {{"userId", staff.userId},
+                    {"userName", "M"},
+                    {"roleId", roles.at("staff_role")},
+                    {"businessId", owner.businessId}},
                    owner.token)
                   .body["success"],
               true);
-    const auto joined = post("/api/Auth/business/select2",
-                             {{"userId", staff.userId}, {"businessId", owner.businessId}, {"deviceId", "d-staff"}}, staff.token);
+    const auto joined =
+        post("/api/Auth/business/select2",
+             {{"userId", staff.userId}, {"businessId", owner.businessId}, {"deviceId", "d-staff"}}, staff.token);
     ASSERT_EQ(joined.body["success"], true) << joined.raw;
     const std::string staffToken = joined.body.value("token", "");
 
@@ -1157,15 +1238,13 @@ TEST_F(StandInServerTest, ARemovedMembersOpenStreamClosesAndNoNewOneOpens)
 
 class StreamLimitTest : public StandInServerTest {
 protected:
-    void adjust(standin::ServerOptions& o) override
-    {
+    void adjust(standin::ServerOptions& o) override {
         o.maxStreamsPerUser = 2;
         o.maxStreams = 3;
     }
 };
 
-TEST_F(StreamLimitTest, OneUserCannotHoldTheSyncSideAndWriteCheckpointsAreAlwaysAnswered)
-{
+TEST_F(StreamLimitTest, OneUserCannotHoldTheSyncSideAndWriteCheckpointsAreAlwaysAnswered) {
     const Session greedy = signUpWithBusiness("8801711000043", "Greedy");
     const Session other = signUpWithBusiness("8801711000044", "Other");
     std::vector<std::unique_ptr<HeldStream>> held;
@@ -1208,8 +1287,7 @@ TEST_F(StreamLimitTest, OneUserCannotHoldTheSyncSideAndWriteCheckpointsAreAlways
     ASSERT_TRUE(eventually([&] { return server_->openStreams() == 3; }));
 }
 
-TEST(StandInServerProcess, ListensOnLoopbackAndStopsOnSigterm)
-{
+TEST(StandInServerProcess, ListensOnLoopbackAndStopsOnSigterm) {
     const auto dir = std::filesystem::temp_directory_path() / ("stand_in_proc_" + standin::randomHex(6));
     std::filesystem::create_directories(dir);
     int out[2];
@@ -1240,7 +1318,8 @@ TEST(StandInServerProcess, ListensOnLoopbackAndStopsOnSigterm)
     EXPECT_EQ(json::parse(types->body).size(), 28u);
     kill(pid, SIGTERM);
     int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     fclose(stream);

@@ -14,7 +14,8 @@
 namespace app {
 
 ConnectorAccountSync::ConnectorAccountSync(SyncConnector& connector, StorageClient& storage)
-    : connector_(connector), storage_(storage) {}
+    : connector_(connector),
+      storage_(storage) {}
 
 QFuture<void> ConnectorAccountSync::connectSync() {
     StorageClient* storage = &storage_;
@@ -68,23 +69,30 @@ CurrentBusinessRecord readStoredCurrentBusiness(database::engine::DatabaseClient
 
 QString storedSignedInUserId(database::engine::DatabaseClient& db) {
     QString id;
-    runGuarded([&] {
-        if (const auto row = db.getFirstOrNull(signedInUserSelect())) id = row->at(0).toString();
-    }, QStringLiteral("storedSignedInUserId"));
+    runGuarded(
+        [&] {
+            if (const auto row = db.getFirstOrNull(signedInUserSelect())) id = row->at(0).toString();
+        },
+        QStringLiteral("storedSignedInUserId"));
     return id;
 }
 
 QString storedCurrentBusinessId(database::engine::DatabaseClient& db) {
     QString id;
-    runGuarded([&] {
-        if (const auto row = db.getFirstOrNull(currentBusinessSelect())) id = row->at(0).toString();
-    }, QStringLiteral("storedCurrentBusinessId"));
+    runGuarded(
+        [&] {
+            if (const auto row = db.getFirstOrNull(currentBusinessSelect())) id = row->at(0).toString();
+        },
+        QStringLiteral("storedCurrentBusinessId"));
     return id;
 }
 
 AppAccountSession::AppAccountSession(database::engine::DatabaseClient& db, StorageClient& storage,
                                      std::function<void()> onUnlock, std::function<void()> onOnboardingDone)
-    : db_(db), storage_(storage), onUnlock_(std::move(onUnlock)), onOnboardingDone_(std::move(onOnboardingDone)) {}
+    : db_(db),
+      storage_(storage),
+      onUnlock_(std::move(onUnlock)),
+      onOnboardingDone_(std::move(onOnboardingDone)) {}
 
 void AppAccountSession::unlockApp() {
     unlocked_ = true;

@@ -47,10 +47,9 @@ BusinessTypeLookup businessTypeLookup(database::engine::DatabaseClient* db) {
 
 // Core's screens read no extras: their pages come from core's own route entries.
 void attachEntry(AreaRegistry& registry, const RouteEntry& entry) {
-    registry.attach<NoArgs>(routeHandle<NoArgs>(qPrintable(entry.name), parseNoExtras),
-                            [build = entry.build](RouteContext& context, const NoArgs&) {
-                                return build(context, RouteExtras::none());
-                            });
+    registry.attach<NoArgs>(
+        routeHandle<NoArgs>(qPrintable(entry.name), parseNoExtras),
+        [build = entry.build](RouteContext& context, const NoArgs&) { return build(context, RouteExtras::none()); });
 }
 
 }  // namespace
@@ -90,8 +89,8 @@ void registerCoreScreens(AreaRegistry& registry, const AppServices& services) {
     attachEntry(registry, importProductRoute(ImportProductRouteDeps{
                               [p]() -> DataRepo& { return p->get<DataRepo>(); },
                               [connectivity]() -> ConnectivityService& { return *connectivity; },
-                              businessTypeLookup(&services.databaseClient),
-                              [session] { return session().businessId; }, [session] { return session().userId; }}));
+                              businessTypeLookup(&services.databaseClient), [session] { return session().businessId; },
+                              [session] { return session().userId; }}));
 }
 
 void registerAreas(AreaRegistry& registry, const AppServices& services) {

@@ -93,9 +93,9 @@ void AppBootServices::createPowersyncClient(const QString& attachmentsRelativeDi
             const auto record = readStoredTokenRecord(storageClientInstance());
             return record && !record->token.isEmpty() ? std::optional<QString>(record->token) : std::nullopt;
         };
-        services_->attachmentQueue = std::make_unique<AttachmentQueue>(
-            services_->syncDatabase, services_->powersync->attachmentsDirectory(),
-            apiAttachmentStorage(ApiClient::instance(), bearer));
+        services_->attachmentQueue =
+            std::make_unique<AttachmentQueue>(services_->syncDatabase, services_->powersync->attachmentsDirectory(),
+                                              apiAttachmentStorage(ApiClient::instance(), bearer));
         services_->attachmentQueue->start();
     }
 }
@@ -115,8 +115,8 @@ void AppBootServices::createSessionServices() {
     if (!services_->connectivity)
         services_->connectivity = std::make_unique<ConnectivityService>(ApiClient::instance().endpoints());
     if (!services_->sessionTokens)
-        services_->sessionTokens = std::make_unique<SessionTokenRepository>(ApiClient::instance(), storageClientInstance(),
-                                                                            *services_->connectivity);
+        services_->sessionTokens = std::make_unique<SessionTokenRepository>(
+            ApiClient::instance(), storageClientInstance(), *services_->connectivity);
     if (!services_->syncConnector) {
         SyncConnector::Dependencies deps;
         deps.apiClient = &ApiClient::instance();
@@ -128,10 +128,12 @@ void AppBootServices::createSessionServices() {
         deps.appState = [this, connectivity] {
             SyncAppState state;
             state.isOnline = connectivity->lastKnownStatus().value_or(false);
-            runGuarded([&] {
-                state.currentBusinessId = readCurrentBusiness().businessId;
-                state.userId = readSignedInUser().id;
-            }, QStringLiteral("syncAppState"));
+            runGuarded(
+                [&] {
+                    state.currentBusinessId = readCurrentBusiness().businessId;
+                    state.userId = readSignedInUser().id;
+                },
+                QStringLiteral("syncAppState"));
             return state;
         };
         SessionTokenRepository* tokens = services_->sessionTokens.get();

@@ -21,10 +21,14 @@ AppLifecycleHandler::AppLifecycleHandler(QWidget* content, QWidget* parent) : QW
 
 QString AppLifecycleHandler::lifecycleStateName(Qt::ApplicationState state) {
     switch (state) {
-        case Qt::ApplicationActive: return QStringLiteral("resumed");
-        case Qt::ApplicationInactive: return QStringLiteral("inactive");
-        case Qt::ApplicationHidden: return QStringLiteral("hidden");
-        case Qt::ApplicationSuspended: return QStringLiteral("paused");
+        case Qt::ApplicationActive:
+            return QStringLiteral("resumed");
+        case Qt::ApplicationInactive:
+            return QStringLiteral("inactive");
+        case Qt::ApplicationHidden:
+            return QStringLiteral("hidden");
+        case Qt::ApplicationSuspended:
+            return QStringLiteral("paused");
     }
     return QStringLiteral("detached");
 }

@@ -26,7 +26,8 @@ std::function<void(const T&)> onThreadOf(QObject* context, std::function<void(co
         if (!guard) return;
         if (QThread::currentThread() == guard->thread()) return fn(value);
         QMetaObject::invokeMethod(
-            guard.data(), [guard, fn, value] {
+            guard.data(),
+            [guard, fn, value] {
                 if (guard) fn(value);
             },
             Qt::QueuedConnection);
@@ -39,10 +40,12 @@ std::function<void(const QString&)> logWatchError(const QString& what) {
 
 accounts::UserAccount readStartUser(database::engine::DatabaseClient& db) {
     accounts::UserAccount user;
-    runGuarded([&] {
-        const auto rows = db.select(QStringLiteral("SELECT * FROM users LIMIT 1"));
-        if (!rows.isEmpty()) user = accounts::userAccountFromRow(rows, 0);
-    }, QStringLiteral("AppState start user"));
+    runGuarded(
+        [&] {
+            const auto rows = db.select(QStringLiteral("SELECT * FROM users LIMIT 1"));
+            if (!rows.isEmpty()) user = accounts::userAccountFromRow(rows, 0);
+        },
+        QStringLiteral("AppState start user"));
     return user;
 }
 
@@ -137,12 +140,12 @@ private:
 }  // namespace
 
 std::unique_ptr<settings::AppStateServices> makeAppStateServices(const DependencyBundle& bundle, Providers& providers,
-                                                                QObject* context) {
+                                                                 QObject* context) {
     return std::make_unique<BundleAppStateServices>(bundle, providers, context);
 }
 
 std::unique_ptr<settings::AppStateObject> makeAppState(const DependencyBundle& bundle, Providers& providers,
-                                                      settings::AppStateServices& services) {
+                                                       settings::AppStateServices& services) {
     database::engine::DatabaseClient* db = bundle.databaseClient;
     if (!db || !bundle.storageClient || !providers.has<settings::SettingDetailsRepository>()) return nullptr;
     settings::AppStateStart start = settings::appStateStartFromStorage(

@@ -23,13 +23,13 @@ void provideAppStateRepositories(Providers& providers, const DependencyBundle& b
 // The streams and stores of the state (to be kept as long as the state). Streams that deliver off
 // the UI thread are brought onto `context`'s thread. A service the bundle lacks leaves its stream out.
 std::unique_ptr<settings::AppStateServices> makeAppStateServices(const DependencyBundle& bundle, Providers& providers,
-                                                                QObject* context);
+                                                                 QObject* context);
 
 // The state as start-up leaves it: the first business and user from the local database, the
 // device settings, the first-launch flag, the printer and the token record from protected
 // storage. None without a database or storage.
 std::unique_ptr<settings::AppStateObject> makeAppState(const DependencyBundle& bundle, Providers& providers,
-                                                      settings::AppStateServices& services);
+                                                       settings::AppStateServices& services);
 
 // The sync connector's view of the state.
 SyncAppState syncAppStateOf(const settings::AppState& state);

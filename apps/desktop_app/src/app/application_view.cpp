@@ -43,10 +43,13 @@ InitialLocationInputs initialLocationInputs(const DependencyBundle& bundle) {
         in.firstLaunch = bundle.storageClient->readStoredValue<bool>(storage_keys::kFirstLaunch).value_or(true);
         // Read as the settings area reads them: a map it cannot read stands for the defaults.
         settings::LocalSettings device = settings::kDefaultLocalSettings;
-        runGuarded([&] {
-            if (const auto stored = bundle.storageClient->readStoredValue<QJsonObject>(storage_keys::kLocalSettings))
-                device = settings::localSettingsFromJson(*stored);
-        }, QStringLiteral("initialLocationInputs"));
+        runGuarded(
+            [&] {
+                if (const auto stored =
+                        bundle.storageClient->readStoredValue<QJsonObject>(storage_keys::kLocalSettings))
+                    device = settings::localSettingsFromJson(*stored);
+            },
+            QStringLiteral("initialLocationInputs"));
         in.usePin = device.usePin;
     }
     return in;
@@ -62,14 +65,17 @@ using settings::AppStateObject;
 class AppNavigationServices : public NavigationServices {
 public:
     AppNavigationServices(const DependencyBundle& bundle, Providers& providers, Navigator& navigator)
-        : bundle_(bundle), providers_(providers), navigator_(&navigator) {}
+        : bundle_(bundle),
+          providers_(providers),
+          navigator_(&navigator) {}
 
     Subscription watchCurrentUser(std::function<void(const UserAccount&)> onUser) override {
         database::engine::DatabaseClient* db = bundle_.databaseClient;
         if (!db) return {};
-        return holdAsSubscription(db->watch(signedInUserSelect(), {}, [onUser](const database::engine::QueryResult& rows) {
-            onUser(rows.isEmpty() ? kEmptyUserAccount : signedInUserFromRow(rows.rows.front()));
-        }));
+        return holdAsSubscription(
+            db->watch(signedInUserSelect(), {}, [onUser](const database::engine::QueryResult& rows) {
+                onUser(rows.isEmpty() ? kEmptyUserAccount : signedInUserFromRow(rows.rows.front()));
+            }));
     }
 
     Subscription watchUserBusiness(const QString& businessId,
@@ -91,8 +97,8 @@ public:
     void reconnectSyncForBusiness(Completion done) override {
         SyncConnector* sync = bundle_.syncConnector;
         if (!sync) throw StateError(QStringLiteral("No sync to refresh."));
-        completionOperation([sync] { return sync->reconnectSyncForBusiness(std::nullopt, true); }, navigator_)(
-            std::move(done));
+        completionOperation([sync] { return sync->reconnectSyncForBusiness(std::nullopt, true); },
+                            navigator_)(std::move(done));
     }
 
     void signOut(SignOutDone done) override {
@@ -136,7 +142,9 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
         context.syncButton = [sync, storage, app](QWidget* parent, std::function<void()> refresh) -> QWidget* {
             auto latest = std::make_shared<SyncState>();
             RefusedChangeActions refused;
-            refused.watch = [sync](std::function<void(const RefusedChanges&)> on) { return sync->watchRefusedChanges(on); };
+            refused.watch = [sync](std::function<void(const RefusedChanges&)> on) {
+                return sync->watchRefusedChanges(on);
+            };
             refused.retry = [sync](qint64 id) { return sync->retryRefusedChange(id); };
             refused.discard = [sync](qint64 id) { return sync->discardRefusedChange(id); };
             auto* button = new SyncInfoButton(
@@ -149,9 +157,10 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
                 button->syncStateChanged();
             };
             // The watch lives as long as the button.
-            auto watch = std::make_shared<Subscription>(
-                app ? watchAppStateValue<SyncState>(app, [](const AppState& a) { return a.syncState; }, onSync)
-                    : sync->watchSyncState(onSync));
+            auto watch =
+                std::make_shared<Subscription>(app ? watchAppStateValue<SyncState>(
+                                                         app, [](const AppState& a) { return a.syncState; }, onSync)
+                                                   : sync->watchSyncState(onSync));
             QObject::connect(button, &QObject::destroyed, [watch] { watch->cancel(); });
             return button;
         };
@@ -163,7 +172,9 @@ MainFrame::Context frameContext(const DependencyBundle& bundle, Navigator* navig
             using Groups = std::optional<QList<core::ReportMenuGroup>>;
             return watchAppStateValue<Groups>(
                 app,
-                [businessId](const AppState& a) { return a.currentBusinessId == businessId ? Groups(a.menuGroups) : Groups(); },
+                [businessId](const AppState& a) {
+                    return a.currentBusinessId == businessId ? Groups(a.menuGroups) : Groups();
+                },
                 [on](const Groups& groups) {
                     if (groups) on(*groups);
                 });
@@ -207,16 +218,17 @@ RouteSession ApplicationView::routeSession() const {
 }
 
 ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInputs start, QWidget* parent)
-    : QWidget(parent), bundle_(std::move(bundle)), services_(appServicesOf(*bundle_, providers_)) {
+    : QWidget(parent),
+      bundle_(std::move(bundle)),
+      services_(appServicesOf(*bundle_, providers_)) {
     setObjectName("applicationView");
     database::engine::DatabaseClient* db = &services_.databaseClient;
     // The business and the user can change while the application runs (sign-in, business choice):
     // routes and the frame read them from the local database when they need them.
-    registry_ = std::make_unique<AreaRegistry>(routeTableFor([this] { return routeSession(); }),
-                                               [this] { return routeSession(); }, providers_);
+    registry_ = std::make_unique<AreaRegistry>(
+        routeTableFor([this] { return routeSession(); }), [this] { return routeSession(); }, providers_);
     registerAreas(*registry_, services_);
-    for (const QString& problem : registry_->problems())
-        Logger::get(QStringLiteral("AppRouter")).warning(problem);
+    for (const QString& problem : registry_->problems()) Logger::get(QStringLiteral("AppRouter")).warning(problem);
     provideAppStateRepositories(providers_, *bundle_);
     appStateServices_ = makeAppStateServices(*bundle_, providers_, this);
     appState_ = makeAppState(*bundle_, providers_, *appStateServices_);
@@ -228,7 +240,10 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
         providers_.provideInstance<settings::AppStateObject>(*app);
     }
     accountSession_ = std::make_unique<AppAccountSession>(
-        *db, services_.storageClient, [app] { if (app) app->markUnlocked(); },
+        *db, services_.storageClient,
+        [app] {
+            if (app) app->markUnlocked();
+        },
         app ? std::function<void()>([app] { app->completeFirstLaunch(); }) : std::function<void()>());
     accountSession_->followDownloadProgress(app);
     providers_.provideInstance<accounts::AccountSession>(*accountSession_);
@@ -250,26 +265,28 @@ ApplicationView::ApplicationView(DependencyBundlePtr bundle, InitialLocationInpu
     Providers* p = &providers_;
     options.guard = routePermissionGuard(accounts::routePermissionSource(
         [p]() -> accounts::PermissionRepository& { return p->get<accounts::PermissionRepository>(); },
-        [db] { return accounts::PermissionViewer{storedSignedInUserId(*db), storedCurrentBusinessId(*db)}; }));
+        [db] {
+            return accounts::PermissionViewer{storedSignedInUserId(*db), storedCurrentBusinessId(*db)};
+        }));
     navigator_ = new Navigator(std::move(options));
     navigation_ = std::make_unique<AppNavigationServices>(*bundle_, providers_, *navigator_);
     // The update alert shows only while the local data is in sync with the server.
     auto synced = std::make_shared<bool>(false);
     syncedWatch_ = services_.syncConnector.watchSyncState(
         [synced](const SyncState& s) { *synced = s.status == LocalSyncStatus::synced; });
-    auto* upgrader = new UpgraderClient(
-        UpdateCheckSettings{updateFeedUrl(), bundle_->packageInfo.appName, bundle_->packageInfo.version,
-                            currentOsName(), currentOsVersion()},
-        &fetchUpdateFeed, [synced] { return *synced; });
+    auto* upgrader =
+        new UpgraderClient(UpdateCheckSettings{updateFeedUrl(), bundle_->packageInfo.appName,
+                                               bundle_->packageInfo.version, currentOsName(), currentOsVersion()},
+                           &fetchUpdateFeed, [synced] { return *synced; });
     launcher_ = systemProcessLauncher();
     QString documents;
     runGuarded([&] { documents = appDirectories().documentsDirectory; }, QStringLiteral("ApplicationView"));
     ProcessLauncher* launcher = launcher_.get();
     const QString appName = bundle_->packageInfo.appName;
-    auto* routed = new UpdateAlertWrapper(new LogConsoleOverlay(navigator_), upgrader,
-                                          [documents, appName, launcher](const AppcastItem& item) {
-                                              return makeInstallerDownloadController(item, documents, appName, *launcher);
-                                          });
+    auto* routed = new UpdateAlertWrapper(
+        new LogConsoleOverlay(navigator_), upgrader, [documents, appName, launcher](const AppcastItem& item) {
+            return makeInstallerDownloadController(item, documents, appName, *launcher);
+        });
     content_ = std::make_unique<AppLifecycleHandler>(routed);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -20,14 +20,22 @@ namespace {
 
 void toolkitMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const Logger& logger = Logger::get(QStringLiteral("Qt"));
-    const QString where = context.file ? QStringLiteral("%1:%2").arg(QString::fromUtf8(context.file)).arg(context.line)
-                                       : QString();
+    const QString where =
+        context.file ? QStringLiteral("%1:%2").arg(QString::fromUtf8(context.file)).arg(context.line) : QString();
     switch (type) {
-        case QtDebugMsg: logger.fine(message); break;
-        case QtInfoMsg: logger.info(message); break;
-        case QtWarningMsg: logger.warning(message, where); break;
+        case QtDebugMsg:
+            logger.fine(message);
+            break;
+        case QtInfoMsg:
+            logger.info(message);
+            break;
+        case QtWarningMsg:
+            logger.warning(message, where);
+            break;
         case QtCriticalMsg:
-        case QtFatalMsg: logger.severe(message, where, captureStackTrace(2)); break;
+        case QtFatalMsg:
+            logger.severe(message, where, captureStackTrace(2));
+            break;
     }
 }
 
@@ -37,9 +45,8 @@ void installToolkitMessageHandler() { qInstallMessageHandler(toolkitMessageHandl
 
 void installLogging() {
     Logger::setRootLevel(LogLevel::All);
-    static const int listenerId = Logger::addListener([](const LogRecord& record) {
-        printLine(formatLogRecord(record));
-    });
+    static const int listenerId =
+        Logger::addListener([](const LogRecord& record) { printLine(formatLogRecord(record)); });
     Q_UNUSED(listenerId);
 }
 

@@ -9,7 +9,8 @@
 namespace app {
 
 RootView::RootView(BootServices& services, ApplicationBuilder buildApplication, QWidget* parent)
-    : QWidget(parent), initializer_(std::make_unique<Initializer>(services)),
+    : QWidget(parent),
+      initializer_(std::make_unique<Initializer>(services)),
       buildApplication_(std::move(buildApplication)) {
     setObjectName("rootView");
     setWindowTitle(QStringLiteral("Brivano"));

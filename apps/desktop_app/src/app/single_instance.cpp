@@ -13,7 +13,8 @@ const QByteArray kActivate = QByteArrayLiteral("activate\n");
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& profileDirectory, QObject* parent)
-    : QObject(parent), directory_(QDir::cleanPath(profileDirectory)) {
+    : QObject(parent),
+      directory_(QDir::cleanPath(profileDirectory)) {
     // One name per profile folder and user, short enough for every platform's socket paths.
     const QByteArray key = QCryptographicHash::hash(directory_.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
     serverName_ = QStringLiteral("brivano-") + QString::fromLatin1(key);

@@ -41,7 +41,8 @@ void saveWindowPlacement(const QWidget& window, QSettings& settings) {
 }
 
 WindowPlacementKeeper::WindowPlacementKeeper(QWidget& window, QSettings& settings)
-    : window_(window), settings_(settings) {
+    : window_(window),
+      settings_(settings) {
     window.installEventFilter(this);
 }
 

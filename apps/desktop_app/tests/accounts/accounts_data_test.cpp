@@ -40,11 +40,8 @@ TEST(PinHash, CheckMatchesOnlyTheRightPinAgainstAReadableHash) {
         bool matches;
     };
     const Case cases[] = {
-        {"4321", hash, true},
-        {"4320", hash, false},
-        {"4321", "", false},
-        {"4321", "not a hash", false},
-        {"4321", hash.left(40), false},
+        {"4321", hash, true},          {"4320", hash, false},          {"4321", "", false},
+        {"4321", "not a hash", false}, {"4321", hash.left(40), false},
     };
     for (const Case& c : cases) EXPECT_EQ(checkPin(c.pin, c.stored), c.matches) << c.stored.toStdString();
 }
@@ -185,8 +182,8 @@ TEST_F(AccountsData, BusinessesAreListedCreatedAndTheTypesKeptForTheRun) {
     EXPECT_EQ(await(businessTypes->fetchBusinessTypes()).types, types.types) << "kept list, even offline";
     setOnline(true);
 
-    EXPECT_FALSE(await(businesses->createBusiness("Road 1, Dhaka", "Salma Store", types.types.first().id, userId))
-                     .has_value());
+    EXPECT_FALSE(
+        await(businesses->createBusiness("Road 1, Dhaka", "Salma Store", types.types.first().id, userId)).has_value());
     const QList<UserBusinessItem> list = await(businesses->fetchUserBusinesses(userId));
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list.first().businessName, "Salma Store");
@@ -209,8 +206,13 @@ TEST_F(AccountsData, BusinessesAreListedCreatedAndTheTypesKeptForTheRun) {
 }
 
 TEST_F(AccountsData, UserItemsNeedEveryKeyButTheAddressMayBeNull) {
-    QJsonObject item{{"userId", "u"},       {"businessId", "b"}, {"businessName", "n"}, {"businessPhone", "p"},
-                     {"businessAddress", QJsonValue::Null}, {"businessType", "t"}, {"roleName", "staff_role"}};
+    QJsonObject item{{"userId", "u"},
+                     {"businessId", "b"},
+                     {"businessName", "n"},
+                     {"businessPhone", "p"},
+                     {"businessAddress", QJsonValue::Null},
+                     {"businessType", "t"},
+                     {"roleName", "staff_role"}};
     EXPECT_EQ(userBusinessItemFromJson(item).businessAddress, "");
     item.remove("businessAddress");
     EXPECT_THROW(userBusinessItemFromJson(item), core::FormatException);

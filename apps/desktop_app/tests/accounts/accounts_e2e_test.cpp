@@ -76,15 +76,18 @@ protected:
     void startApp() {
         navigator.reset();
         core::Navigator::Options options;
-        core::AreaRegistry registry(core::routeTable(), [this] {
-            core::RouteSession s;
-            s.userId = dbSession->currentUserId();
-            s.userSignedIn = !s.userId.isEmpty();
-            const auto row = db->getFirstOrNull("SELECT user_phone FROM users");
-            if (row) s.userPhone = row->at(0).toString();
-            s.businessId = dbSession->currentBusinessId();
-            return s;
-        }, repositories);
+        core::AreaRegistry registry(
+            core::routeTable(),
+            [this] {
+                core::RouteSession s;
+                s.userId = dbSession->currentUserId();
+                s.userSignedIn = !s.userId.isEmpty();
+                const auto row = db->getFirstOrNull("SELECT user_phone FROM users");
+                if (row) s.userPhone = row->at(0).toString();
+                s.businessId = dbSession->currentBusinessId();
+                return s;
+            },
+            repositories);
         attachAccountRoutes(registry, services());
         options.routes = registry.routes();
         for (core::RouteEntry& entry : options.routes)
@@ -102,15 +105,14 @@ protected:
 
     template <typename Page>
     Page* waitForPage(const QString& name) {
-        const bool ok = waitUntil([&] { return navigator->topName() == name && qobject_cast<Page*>(navigator->topPage()); },
-                                  20000);
+        const bool ok =
+            waitUntil([&] { return navigator->topName() == name && qobject_cast<Page*>(navigator->topPage()); }, 20000);
         EXPECT_TRUE(ok) << "expected " << name.toStdString() << ", at " << navigator->topName().toStdString();
         return ok ? qobject_cast<Page*>(navigator->topPage()) : nullptr;
     }
 
     void closeDialogs() {
-        while (uikit::ModalOverlay::closeTopOverlay(navigator.get())) {
-        }
+        while (uikit::ModalOverlay::closeTopOverlay(navigator.get())) {}
     }
 
     void typeCodeAndVerify(OtpVerificationPage* otp) {
@@ -172,9 +174,12 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     // No business yet: create one from the no-business screen.
     auto* select = waitForPage<SelectBusinessPage>("select_business");
     ASSERT_TRUE(select);
-    ASSERT_TRUE(waitUntil([&] { return select->cubit().state().status == BusinessSelectionStatus::initial ||
-                                       select->cubit().state().status == BusinessSelectionStatus::failure; }));
-    EXPECT_EQ(select->cubit().state().status, BusinessSelectionStatus::initial) << select->cubit().state().alert.message.toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return select->cubit().state().status == BusinessSelectionStatus::initial ||
+               select->cubit().state().status == BusinessSelectionStatus::failure;
+    }));
+    EXPECT_EQ(select->cubit().state().status, BusinessSelectionStatus::initial)
+        << select->cubit().state().alert.message.toStdString();
     EXPECT_TRUE(select->cubit().state().businesses.isEmpty());
     select->findChild<uikit::PrimaryButton*>("noBusinessButton")->click();
     CreateBusinessSheet* sheet = nullptr;
@@ -194,7 +199,8 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     screenshot(select, "select_business_en");
 
     select->pressNext();
-    ASSERT_TRUE(waitUntil([&] { return navigator->topName() == "dashboard"; }, 20000)) << navigator->topName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return navigator->topName() == "dashboard"; }, 20000))
+        << navigator->topName().toStdString();
     const QString businessId = dbSession->currentBusinessId();
     EXPECT_FALSE(businessId.isEmpty());
     auto* dashboard = qobject_cast<QLabel*>(navigator->topPage());
@@ -211,7 +217,8 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     EXPECT_EQ(pinEntry->cubit().state().alert.message, kPinNotVerified);
     closeDialogs();
     pinEntry->actOnPin("2580");
-    ASSERT_TRUE(waitUntil([&] { return navigator->topName() == "dashboard"; }, 20000)) << navigator->topName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return navigator->topName() == "dashboard"; }, 20000))
+        << navigator->topName().toStdString();
     EXPECT_GE(dbSession->unlocks, 2);
 
     // Sign-out on the server, then a sign-in on the same phone.
@@ -240,16 +247,18 @@ TEST_F(AccountScreens, ScreenshotsOfTheAccountScreensInBothLanguages) {
     signUpUser(kPhone, "Nusrat", "2580");
     const QString userId = dbSession->currentUserId();
     const BusinessTypesResult types = await(businessTypes->fetchBusinessTypes());
-    ASSERT_FALSE(await(businesses->createBusiness("Mirpur 10", "Nusrat Traders", types.types.first().id, userId)).has_value());
+    ASSERT_FALSE(
+        await(businesses->createBusiness("Mirpur 10", "Nusrat Traders", types.types.first().id, userId)).has_value());
     startApp();
-    for (const auto& [language, suffix] : {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] :
+         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
         uikit::setCurrentLanguage(language);
         // In Bangla no text is left English, but the names entered above, the stored business type
         // and the country's name and code.
         auto expectBangla = [&, language = language](QWidget* page, const char* where) {
             if (language != uikit::Language::bengali) return;
-            const QStringList left =
-                testing_support::englishLeftovers(page, {"Nusrat", "Traders", "Mirpur", "Book", "Shop", "BD", "Bangladesh"});
+            const QStringList left = testing_support::englishLeftovers(
+                page, {"Nusrat", "Traders", "Mirpur", "Book", "Shop", "BD", "Bangladesh"});
             EXPECT_TRUE(left.isEmpty()) << where << ": " << left.join(" | ").toStdString();
         };
         navigator->go("sign_in");
@@ -258,7 +267,8 @@ TEST_F(AccountScreens, ScreenshotsOfTheAccountScreensInBothLanguages) {
         screenshot(navigator->topPage(), QString("sign_in_") + suffix);
         expectBangla(navigator->topPage(), "sign in");
 
-        navigator->go("otp_verification", core::RouteExtras::map({{"from", from_values::kSignIn}, {"userPhone", kPhone}}));
+        navigator->go("otp_verification",
+                      core::RouteExtras::map({{"from", from_values::kSignIn}, {"userPhone", kPhone}}));
         auto* otp = waitForPage<OtpVerificationPage>("otp_verification");
         ASSERT_TRUE(otp);
         ASSERT_TRUE(waitUntil([&] { return otp->cubit().state().status != OtpVerificationStatus::sending; }, 20000));
@@ -272,8 +282,10 @@ TEST_F(AccountScreens, ScreenshotsOfTheAccountScreensInBothLanguages) {
         screenshot(navigator->topPage(), QString("pin_entry_") + suffix);
         expectBangla(navigator->topPage(), "pin entry");
 
-        navigator->go("pin_set", core::RouteExtras::map({{"from", from_values::kSignUp}, {"userName", QString("N")},
-                                                         {"userPhone", kPhone}, {"referralCode", QString()}}));
+        navigator->go("pin_set", core::RouteExtras::map({{"from", from_values::kSignUp},
+                                                         {"userName", QString("N")},
+                                                         {"userPhone", kPhone},
+                                                         {"referralCode", QString()}}));
         ASSERT_TRUE(waitForPage<PinSetPage>("pin_set"));
         QApplication::processEvents();
         screenshot(navigator->topPage(), QString("pin_set_") + suffix);

@@ -84,7 +84,8 @@ int AccountsWorld::lastCodeFor(const QString& phone) { return launcher->lastCode
 
 void AccountsWorld::signUpUser(const QString& phone, const QString& name, const QString& pin) {
     ASSERT_FALSE(await(auth->sendOtp(phone, "Brivano", accounts::OtpType::signUp)).has_value());
-    const accounts::OtpVerification verified = await(auth->verifyOtp(phone, lastCodeFor(phone), accounts::OtpType::signUp));
+    const accounts::OtpVerification verified =
+        await(auth->verifyOtp(phone, lastCodeFor(phone), accounts::OtpType::signUp));
     ASSERT_FALSE(verified.message.has_value()) << verified.message->toStdString();
     ASSERT_FALSE(await(auth->signUp(pin, "", name, phone)).has_value());
     awaitVoid(sync->connectSync());

@@ -87,7 +87,9 @@ QString awaitError(QFuture<T> future, int timeoutMs = 20000) {
 class FakeSync : public accounts::AccountSync {
 public:
     FakeSync(database::engine::DatabaseClient& db, core::SessionTokenRepository& tokens, standin::Backend& backend)
-        : db_(db), tokens_(tokens), backend_(backend) {}
+        : db_(db),
+          tokens_(tokens),
+          backend_(backend) {}
 
     QFuture<void> connectSync() override {
         ++connects;
@@ -104,9 +106,10 @@ public:
             return p.future();
         }
         const QString userId = currentUserId();
-        return tokens_.obtainSessionToken(businessId, false, userId).then(&db_, [this, businessId](const core::TokenRecord&) {
-            if (deliverBusiness) setCurrentBusiness(businessId);
-        });
+        return tokens_.obtainSessionToken(businessId, false, userId)
+            .then(&db_, [this, businessId](const core::TokenRecord&) {
+                if (deliverBusiness) setCurrentBusiness(businessId);
+            });
     }
     QFuture<bool> isUploadQueueEmpty() override {
         QPromise<bool> p;

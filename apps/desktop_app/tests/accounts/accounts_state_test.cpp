@@ -74,8 +74,9 @@ TEST_F(AccountStates, SignUpRefusesARegisteredPhoneAndUsesTheReferralCodeOnlyWhi
 
 TEST(OtpCode, OnlyFiveDigitsAreACode) {
     const std::pair<QString, std::optional<int>> cases[] = {
-        {"12345", 12345}, {"01234", 1234}, {"1234", std::nullopt}, {"12a45", std::nullopt},
-        {" 1234", std::nullopt}, {"１２３４５", std::nullopt}, {"123456", std::nullopt},
+        {"12345", 12345},         {"01234", 1234},         {"1234", std::nullopt},
+        {"12a45", std::nullopt},  {" 1234", std::nullopt}, {"１２３４５", std::nullopt},
+        {"123456", std::nullopt},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(parseOtpCode(text), value) << text.toStdString();
 }
@@ -168,7 +169,9 @@ TEST_F(AccountStates, SignUpWithPinCreatesTheAccountRestartsTheSyncAndUnlocks) {
 
     PinSetCubit cubit(pinServices(), std::nullopt, "Rahim", kStatePhone, "");
     cubit.signUpWithPin("2468");
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status != PinSetStatus::loading && cubit.state().status != PinSetStatus::initial; }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return cubit.state().status != PinSetStatus::loading && cubit.state().status != PinSetStatus::initial; },
+        20000));
     EXPECT_EQ(cubit.state().status, PinSetStatus::success) << cubit.state().alert.message.toStdString();
     EXPECT_EQ(sync->resets, 1);
     EXPECT_EQ(sync->connects, 1);
@@ -209,7 +212,9 @@ TEST_F(AccountStates, ResetOnTheSignInRoadReplacesThePinAndSignsInWithIt) {
     const OtpVerification verified = await(auth->verifyOtp(kStatePhone, lastCodeFor(kStatePhone), OtpType::signIn));
     PinSetCubit cubit(pinServices(), verified.salt, std::nullopt, kStatePhone, std::nullopt);
     cubit.resetPinAndContinue("1357", from_values::kSignIn);
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PinSetStatus::success || cubit.state().status == PinSetStatus::failure; }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return cubit.state().status == PinSetStatus::success || cubit.state().status == PinSetStatus::failure; },
+        20000));
     EXPECT_EQ(cubit.state().status, PinSetStatus::success) << cubit.state().alert.message.toStdString();
     EXPECT_FALSE(await(users->verifyPinLocally("1357")).has_value()) << "the new PIN is in force";
 }
@@ -218,7 +223,8 @@ TEST_F(AccountStates, BusinessSelectionListsPicksTheFirstAndMovesOnWhenTheBusine
     signUpUser(kStatePhone, "Salma", "8642");
     const QString userId = await(users->currentUser(CurrentUserMode::wait)).id;
     const BusinessTypesResult types = await(businessTypes->fetchBusinessTypes());
-    ASSERT_FALSE(await(businesses->createBusiness("Road 2", "Salma Store", types.types.first().id, userId)).has_value());
+    ASSERT_FALSE(
+        await(businesses->createBusiness("Road 2", "Salma Store", types.types.first().id, userId)).has_value());
 
     BusinessSelectionCubit cubit(*auth, *businesses, *sync, userId);
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == BusinessSelectionStatus::initial; }));
@@ -268,17 +274,20 @@ TEST_F(AccountStates, ABusinessNeedsATypeAndTheServerRefusalIsTheToast) {
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == BusinessEntryStatus::success; }));
     cubit.updateBusinessDraft("Salma Store", "Road 3");
     int done = 0;
-    cubit.submitBusiness("failed", [&] { ++done; }, [] { return true; }, "successful");
+    cubit.submitBusiness(
+        "failed", [&] { ++done; }, [] { return true; }, "successful");
     EXPECT_TRUE(cubit.state().showErrors) << "no type chosen";
     EXPECT_EQ(done, 0);
     cubit.setBusinessType(cubit.state().businessTypes.first());
-    cubit.submitBusiness("failed", [&] { ++done; }, [] { return true; }, "successful");
+    cubit.submitBusiness(
+        "failed", [&] { ++done; }, [] { return true; }, "successful");
     ASSERT_TRUE(waitUntil([&] { return done == 1; }));
     EXPECT_EQ(cubit.state().message, "successful");
     EXPECT_EQ(await(businesses->fetchUserBusinesses(userId)).size(), 1);
 
     setOnline(false);
-    cubit.submitBusiness("failed", [&] { ++done; }, [] { return true; }, "successful");
+    cubit.submitBusiness(
+        "failed", [&] { ++done; }, [] { return true; }, "successful");
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == BusinessEntryStatus::failure; }));
     EXPECT_EQ(cubit.state().message, "failed");
     EXPECT_EQ(done, 1) << "the sheet stays open";

@@ -29,8 +29,13 @@ TEST(BusinessList, TheCurrentBusinessComesFirstTheOthersKeepTheirOrder) {
         QString current;
         QStringList order;
     };
-    const Case cases[] = {{"c", {"c", "a", "b"}}, {"a", {"a", "b", "c"}}, {"b", {"b", "a", "c"}}, {"x", {"a", "b", "c"}}, {"", {"a", "b", "c"}}};
-    for (const Case& c : cases) EXPECT_EQ(idsOf(currentBusinessFirst(list, c.current)), c.order) << c.current.toStdString();
+    const Case cases[] = {{"c", {"c", "a", "b"}},
+                          {"a", {"a", "b", "c"}},
+                          {"b", {"b", "a", "c"}},
+                          {"x", {"a", "b", "c"}},
+                          {"", {"a", "b", "c"}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(idsOf(currentBusinessFirst(list, c.current)), c.order) << c.current.toStdString();
 }
 
 class BusinessManagement : public ManagementWorld {
@@ -49,7 +54,8 @@ protected:
         return [this](const QString& id, bool online) { return sync->reconnectSyncForBusiness(id, online); };
     }
     uikit::StatusAlert warning() {
-        uikit::StatusAlert alert = uikit::StatusAlert::warning("Current business data not sync with database", "Warning");
+        uikit::StatusAlert alert =
+            uikit::StatusAlert::warning("Current business data not sync with database", "Warning");
         return alert.withCloseType(uikit::AlertCloseType::disabled);
     }
     QString userId, first, second;
@@ -111,8 +117,8 @@ TEST_F(BusinessManagement, ASwitchIsRefusedWhileChangesWaitForUpload) {
     ASSERT_TRUE(waitUntil([&] { return sync->reconnects == reconnectsBefore + 1; }));
     // The page leaves once the new business is current; until then it keeps loading.
     EXPECT_EQ(cubit->state().status, UserBusinessListStatus::loading);
-    ASSERT_TRUE(waitUntil([&] { return db->getFirstOrNull("SELECT business_id FROM user_packages")->at(0) == other.businessId; }));
-
+    ASSERT_TRUE(waitUntil(
+        [&] { return db->getFirstOrNull("SELECT business_id FROM user_packages")->at(0) == other.businessId; }));
 }
 
 TEST_F(BusinessManagement, DeletingReportsTheOutcomeAndLeavesTheListUntilTheNextLoad) {
@@ -136,7 +142,10 @@ TEST_F(BusinessManagement, DeletingReportsTheOutcomeAndLeavesTheListUntilTheNext
 
     setOnline(false);
     cubit->deleteUserBusiness(other, "Business Delete successful");
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == UserBusinessListStatus::failure && cubit->state().alert.message == "Client Offline"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return cubit->state().status == UserBusinessListStatus::failure &&
+               cubit->state().alert.message == "Client Offline";
+    }));
 }
 
 TEST_F(BusinessManagement, GoingOfflineIsShownAndALoadFailureIsItsNetworkAlert) {
@@ -165,7 +174,8 @@ TEST_F(BusinessManagement, ThePageHidesTheListOfflineAndReloadsItOnceWhenBackOnl
     ASSERT_TRUE(body);
     EXPECT_NE(body->currentWidget(), page.offlineView());
     int loads = 0;
-    const core::Subscription watch = cubit->subscribe([&](const UserBusinessListState& s) { loads += s.status == UserBusinessListStatus::loading; });
+    const core::Subscription watch =
+        cubit->subscribe([&](const UserBusinessListState& s) { loads += s.status == UserBusinessListStatus::loading; });
 
     setOnline(false);
     connectivity->pollNow();
@@ -173,7 +183,8 @@ TEST_F(BusinessManagement, ThePageHidesTheListOfflineAndReloadsItOnceWhenBackOnl
     EXPECT_EQ(body->currentWidget(), page.offlineView());
     setOnline(true);
     connectivity->pollNow();
-    ASSERT_TRUE(waitUntil([&] { return loads > 0 && cubit->state().status == UserBusinessListStatus::initial; }, 20000));
+    ASSERT_TRUE(
+        waitUntil([&] { return loads > 0 && cubit->state().status == UserBusinessListStatus::initial; }, 20000));
     EXPECT_EQ(loads, 1);
     EXPECT_NE(body->currentWidget(), page.offlineView());
     EXPECT_EQ(cubit->state().businesses.size(), 2);

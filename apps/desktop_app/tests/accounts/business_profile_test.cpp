@@ -24,7 +24,8 @@ protected:
         db->customStatement(
             "INSERT INTO businesses(id, created_by, created_at, image, note, business_name, business_phone, "
             "business_address, city, business_type_id) VALUES "
-            "('b1', 'owner', 222, 'logo-0', 'Warranty 1 year', 'Rahim Store', '01711000000', 'Mirpur 10', 'Dhaka', 't1'), "
+            "('b1', 'owner', 222, 'logo-0', 'Warranty 1 year', 'Rahim Store', '01711000000', 'Mirpur 10', 'Dhaka', "
+            "'t1'), "
             "('b2', 'owner', 222, NULL, NULL, 'Odd Shop', '01811000000', 'Uttara', NULL, 'gone')");
     }
     QVariantList row(const QString& id = "b1") {
@@ -41,7 +42,8 @@ protected:
         };
         f.storeAttachmentChange = [this](const QString& oldId, const QString& path) {
             stored << oldId + ">" + path;
-            return QtFuture::makeReadyFuture(core::AttachmentChangeResult{std::nullopt, QString("logo-%1").arg(stored.size())});
+            return QtFuture::makeReadyFuture(
+                core::AttachmentChangeResult{std::nullopt, QString("logo-%1").arg(stored.size())});
         };
         f.deleteAttachmentFile = [this](const QString& id) {
             deleted << id;

@@ -68,8 +68,7 @@ protected:
     }
     void TearDown() override {
         if (navigator)
-            while (uikit::ModalOverlay::closeTopOverlay(navigator.get())) {
-            }
+            while (uikit::ModalOverlay::closeTopOverlay(navigator.get())) {}
         navigator.reset();
         dbSession.reset();
         uikit::setCurrentLanguage(uikit::Language::english);
@@ -113,7 +112,9 @@ protected:
         options.currentBusinessId = [this] { return dbSession->currentBusinessId(); };
         options.guard = core::routePermissionGuard(routePermissionSource(
             [this]() -> PermissionRepository& { return *permissions; },
-            [this] { return PermissionViewer{dbSession->currentUserId(), dbSession->currentBusinessId()}; }));
+            [this] {
+                return PermissionViewer{dbSession->currentUserId(), dbSession->currentBusinessId()};
+            }));
         navigator = std::make_unique<core::Navigator>(options);
         navigator->resize(1200, 800);
         navigator->show();
@@ -194,12 +195,13 @@ TEST_F(ManagementScreens, AnOwnerAddsAStaffMemberWhoThenSeesOnlyThePermittedMenu
     reports::MenuRepository menus(*db);
     QStringList seen;
     bool delivered = false;
-    auto watch = menus.watchMenuGroups({staffId, businessId}, std::nullopt, [&](const QList<core::ReportMenuGroup>& groups) {
-        seen.clear();
-        for (const auto& g : groups)
-            for (const auto& item : g.items) seen << item.key;
-        delivered = true;
-    });
+    auto watch =
+        menus.watchMenuGroups({staffId, businessId}, std::nullopt, [&](const QList<core::ReportMenuGroup>& groups) {
+            seen.clear();
+            for (const auto& g : groups)
+                for (const auto& item : g.items) seen << item.key;
+            delivered = true;
+        });
     ASSERT_TRUE(waitUntil([&] { return delivered; }));
     EXPECT_TRUE(seen.contains("sales"));
     EXPECT_TRUE(seen.contains("settings"));
@@ -216,12 +218,14 @@ TEST_F(ManagementScreens, AnOwnerAddsAStaffMemberWhoThenSeesOnlyThePermittedMenu
 }
 
 TEST_F(ManagementScreens, ScreenshotsOfTheManagementScreensInBothLanguages) {
-    for (const auto& [language, suffix] : {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] :
+         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
         uikit::setCurrentLanguage(language);
         navigator->go("business_management", permissionFor("business_management"));
         auto* management = waitForPage<BusinessManagementPage>("business_management");
         ASSERT_TRUE(management);
-        ASSERT_TRUE(waitUntil([&] { return management->cubit().state().status == UserBusinessListStatus::initial; }, 20000));
+        ASSERT_TRUE(
+            waitUntil([&] { return management->cubit().state().status == UserBusinessListStatus::initial; }, 20000));
         ASSERT_EQ(management->cubit().state().businesses.size(), 1);
         screenshot(QString("business_management_") + suffix);
 
@@ -243,7 +247,8 @@ TEST_F(ManagementScreens, ScreenshotsOfTheManagementScreensInBothLanguages) {
         auto* year = waitForPage<CloseFinancialYearPage>("close_financial_year");
         ASSERT_TRUE(year);
         EXPECT_FALSE(year->pickerStartDate().has_value()) << "an empty field opens the picker at today";
-        year->closingDateField()->setText(uikit::formatDateByType(uikit::currentLocale(), QDateTime(QDate(2026, 6, 30), QTime(0, 0))));
+        year->closingDateField()->setText(
+            uikit::formatDateByType(uikit::currentLocale(), QDateTime(QDate(2026, 6, 30), QTime(0, 0))));
         EXPECT_EQ(year->pickerStartDate(), std::optional<QDate>(QDate(2026, 6, 30)));
         year->closeButton()->click();
         EXPECT_EQ(navigator->topName(), "close_financial_year") << "the button changes nothing";

@@ -10,8 +10,9 @@ namespace accounts_test {
 
 QString unsignedToken(const QJsonObject& claims) {
     auto part = [](const QJsonObject& o) {
-        return QString::fromLatin1(QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64(
-            QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        return QString::fromLatin1(QJsonDocument(o)
+                                       .toJson(QJsonDocument::Compact)
+                                       .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     };
     return part(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}) + "." + part(claims) + ".c2ln";
 }
@@ -54,9 +55,15 @@ QList<QVariantMap> ManagementWorld::serverRows(const QString& sql, const QVarian
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
             const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
             switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: row.insert(name, qint64(sqlite3_column_int64(stmt, c))); break;
-                case SQLITE_FLOAT: row.insert(name, sqlite3_column_double(stmt, c)); break;
-                case SQLITE_NULL: row.insert(name, QVariant()); break;
+                case SQLITE_INTEGER:
+                    row.insert(name, qint64(sqlite3_column_int64(stmt, c)));
+                    break;
+                case SQLITE_FLOAT:
+                    row.insert(name, sqlite3_column_double(stmt, c));
+                    break;
+                case SQLITE_NULL:
+                    row.insert(name, QVariant());
+                    break;
                 default:
                     row.insert(name, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))));
             }
@@ -110,7 +117,8 @@ QString ManagementWorld::createAndEnterBusiness(const QString& name) {
 
 void ManagementWorld::signIn(const QString& phone, const QString& pin) {
     ASSERT_FALSE(await(auth->sendOtp(phone, "Brivano", accounts::OtpType::signIn)).has_value());
-    const accounts::OtpVerification verified = await(auth->verifyOtp(phone, lastCodeFor(phone), accounts::OtpType::signIn));
+    const accounts::OtpVerification verified =
+        await(auth->verifyOtp(phone, lastCodeFor(phone), accounts::OtpType::signIn));
     ASSERT_TRUE(verified.salt.has_value());
     ASSERT_FALSE(await(auth->signInWithPin(pin, *verified.salt, phone)).has_value());
     awaitVoid(sync->connectSync());

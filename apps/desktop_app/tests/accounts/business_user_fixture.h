@@ -17,7 +17,8 @@ protected:
 
     // Copies the server's rows of `table` that match `where` into the local table (the columns
     // both have).
-    void copyServerRows(const QString& table, const QString& where = QStringLiteral("1"), const QVariantList& params = {});
+    void copyServerRows(const QString& table, const QString& where = QStringLiteral("1"),
+                        const QVariantList& params = {});
     // A query on the server's data file.
     QList<QVariantMap> serverRows(const QString& sql, const QVariantList& params = {});
     QString serverRoleId(const QString& roleName);

@@ -31,8 +31,9 @@ TEST(BusinessUserNames, RoleKindsLabelsAndTheOwner) {
         bool owner;
     };
     const Case cases[] = {
-        {"owner_role", "Owner", true}, {"owner", "Owner", true},       {"admin_role", "Admin", false},
-        {"staff_x_y", "Staff", false}, {"ownerless_role", "Ownerless", false}, {"", "", false},
+        {"owner_role", "Owner", true},          {"owner", "Owner", true},
+        {"admin_role", "Admin", false},         {"staff_x_y", "Staff", false},
+        {"ownerless_role", "Ownerless", false}, {"", "", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roleLabel(c.roleName), c.label) << c.roleName.toStdString();
@@ -157,7 +158,8 @@ TEST_F(BusinessUsers, AnOwnerAddsChangesAndRemovesAUserAndTheListFollows) {
 }
 
 TEST_F(BusinessUsers, TheRoleFilterWorksOnTheListItWasChosenOn) {
-    ASSERT_FALSE(await(businessUsers->addBusinessUser(businessId, serverRoleId("staff_role"), staffId, "Rina")).has_value());
+    ASSERT_FALSE(
+        await(businessUsers->addBusinessUser(businessId, serverRoleId("staff_role"), staffId, "Rina")).has_value());
     BusinessUserListCubit list(businessId, *businessUsers, *connectivity, ownerId);
     list.filterUsersByRole(uikit::OptionKey::staff);
     EXPECT_TRUE(list.state().filterActive);
@@ -174,7 +176,8 @@ TEST_F(BusinessUsers, TheRoleFilterWorksOnTheListItWasChosenOn) {
 }
 
 TEST_F(BusinessUsers, TheOwnOwnerRowOffersNothingAndMissingRightsAnswerWithTheGuard) {
-    ASSERT_FALSE(await(businessUsers->addBusinessUser(businessId, serverRoleId("staff_role"), staffId, "Rina")).has_value());
+    ASSERT_FALSE(
+        await(businessUsers->addBusinessUser(businessId, serverRoleId("staff_role"), staffId, "Rina")).has_value());
     struct Case {
         core::MenuPermission permission;
         bool refused;
@@ -187,7 +190,9 @@ TEST_F(BusinessUsers, TheOwnOwnerRowOffersNothingAndMissingRightsAnswerWithTheGu
         QStringList pushed;
         ManagementNavigation nav;
         nav.push = [&](const QString& name, const core::RouteExtras&, core::Navigator::PopCallback) { pushed << name; };
-        BusinessUserListPage page(std::make_unique<BusinessUserListCubit>(businessId, *businessUsers, *connectivity, ownerId), c.permission, nav);
+        BusinessUserListPage page(
+            std::make_unique<BusinessUserListCubit>(businessId, *businessUsers, *connectivity, ownerId), c.permission,
+            nav);
         page.resize(1200, 700);
         page.show();
         ASSERT_TRUE(waitUntil([&] { return page.table()->model()->rowCount() == 2; }, 20000));
@@ -214,8 +219,7 @@ TEST_F(BusinessUsers, TheOwnOwnerRowOffersNothingAndMissingRightsAnswerWithTheGu
             press(1, "Delete");
             ASSERT_EQ(uikit::ModalOverlay::openOverlays(&page).size(), 1) << "the delete question";
         }
-        while (uikit::ModalOverlay::closeTopOverlay(&page)) {
-        }
+        while (uikit::ModalOverlay::closeTopOverlay(&page)) {}
     }
 }
 
@@ -233,8 +237,9 @@ TEST_F(BusinessUsers, AssignableRolesNeverExceedTheSignedInRole) {
     };
     for (const Case& c : cases) {
         const QString id = serverRoleId(c.roleClaim);
-        core::writeTokenRecord(*storage, core::TokenRecord{unsignedToken({{"sub", ownerId}, {"role_id", id.isEmpty() ? "x" : id}}),
-                                                           std::nullopt});
+        core::writeTokenRecord(
+            *storage,
+            core::TokenRecord{unsignedToken({{"sub", ownerId}, {"role_id", id.isEmpty() ? "x" : id}}), std::nullopt});
         QStringList names;
         for (const BusinessRole& r : businessUsers->readAssignableRoles().value()) names << r.name;
         EXPECT_EQ(names, c.roles) << c.roleClaim.toStdString();
@@ -243,8 +248,9 @@ TEST_F(BusinessUsers, AssignableRolesNeverExceedTheSignedInRole) {
     EXPECT_TRUE(businessUsers->readAssignableRoles().value().isEmpty()) << "a token without a role";
 
     // A staff member editing an admin: no role to show, and Update sends nothing.
-    core::writeTokenRecord(*storage,
-                           core::TokenRecord{unsignedToken({{"sub", ownerId}, {"role_id", serverRoleId("staff_role")}}), std::nullopt});
+    core::writeTokenRecord(
+        *storage,
+        core::TokenRecord{unsignedToken({{"sub", ownerId}, {"role_id", serverRoleId("staff_role")}}), std::nullopt});
     BusinessUserModel admin{"someone", "Admin", "", "", "admin_role", serverRoleId("admin_role")};
     BusinessUserEntryCubit edit(businessId, *businessUsers, *connectivity, admin);
     ASSERT_TRUE(waitUntil([&] { return edit.state().roles.has_value(); }));

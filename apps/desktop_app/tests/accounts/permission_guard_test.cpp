@@ -23,7 +23,8 @@ protected:
         sql("INSERT INTO roles (id, name, is_default, auth_level) VALUES ('r_owner', 'owner_role', 0, 4), "
             "('r_staff', 'staff_role', 1, 2)");
         sql("INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g', 'Settings', 'settings', 1)");
-        sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) VALUES "
+        sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+            "VALUES "
             "('m_users', 'Users', 'user_management', 1, 'user_management', 0, NULL, 'g', 1), "
             "('m_sales', 'Sales', 'sales', 1, NULL, 0, NULL, 'g', 2), "
             "('m_dash', 'Dashboard', 'dashboard', 1, 'dashboard', 0, NULL, 'g', 3), "
@@ -45,7 +46,8 @@ protected:
                                        [this] { return viewer; });
     }
     core::RouteExtras withPermission(const MenuPermission& p) {
-        return core::RouteExtras::map({{QStringLiteral("permission"), std::any(p)}, {QStringLiteral("id"), std::any(QString("7"))}});
+        return core::RouteExtras::map(
+            {{QStringLiteral("permission"), std::any(p)}, {QStringLiteral("id"), std::any(QString("7"))}});
     }
     PermissionViewer viewer{"staff", "b1"};
     core::RoutePermissionSource source;
@@ -69,14 +71,14 @@ TEST_F(RoutePermissions, TheStoredPermissionCountsNotTheOneTheRouteIsHanded) {
         // A sub-page of a menu takes the stored permission of the menu its permission names.
         {"staff", "sale_details", withPermission(forgedSales), true, staffSales},
         {"staff", "sale_details", withPermission(core::fullMenuPermission), false, std::nullopt},
-        {"staff", "sale_details", withPermission(MenuPermission{"x", "x", true, true, true, true, "r", "m_none"}), false,
-         std::nullopt},
+        {"staff", "sale_details", withPermission(MenuPermission{"x", "x", true, true, true, true, "r", "m_none"}),
+         false, std::nullopt},
         // One page for two menus: the menu the permission names counts when it is one of them,
         // else the more restrictive of the two.
         {"staff", "total_payment", withPermission(MenuPermission{"x", "x", true, true, true, true, "r", "m_in"}), true,
          MenuPermission{"p6", "Received", true, false, false, false, "r_staff", "m_in"}},
-        {"staff", "total_payment", withPermission(MenuPermission{"x", "x", true, true, true, true, "r", "m_out"}), false,
-         std::nullopt},
+        {"staff", "total_payment", withPermission(MenuPermission{"x", "x", true, true, true, true, "r", "m_out"}),
+         false, std::nullopt},
         {"staff", "total_payment", withPermission(forgedSales), false, std::nullopt},
         {"staff", "total_payment", withPermission(core::fullMenuPermission), false, std::nullopt},
         {"owner", "user_management", withPermission(core::noMenuPermission), true, forgedUsers},

@@ -50,9 +50,10 @@ protected:
 
 TEST_F(PinChange, ConfirmNeedsFourDigitsInEachField) {
     PinChangeCubit cubit(*users);
-    const std::tuple<QString, QString, QString, bool> cases[] = {
-        {"1234", "5678", "5678", true}, {"123", "5678", "5678", false},
-        {"1234", "567", "5678", false}, {"1234", "5678", "", false}};
+    const std::tuple<QString, QString, QString, bool> cases[] = {{"1234", "5678", "5678", true},
+                                                                 {"123", "5678", "5678", false},
+                                                                 {"1234", "567", "5678", false},
+                                                                 {"1234", "5678", "", false}};
     for (const auto& [oldPin, newPin, confirmPin, can] : cases) {
         cubit.setOldPin(oldPin);
         cubit.setNewPin(newPin);

@@ -26,16 +26,17 @@ class ProfileScreens : public AccountsWorld {
 protected:
     void SetUp() override {
         AccountsWorld::SetUp();
+        db->customStatement("INSERT INTO business_types(id, name, content_key) VALUES ('t1', 'Grocery', 'grocery')");
         db->customStatement(
-            "INSERT INTO business_types(id, name, content_key) VALUES ('t1', 'Grocery', 'grocery')");
-        db->customStatement(
-            "INSERT INTO businesses(id, business_name, business_phone, business_address, city, email, business_type_id) "
+            "INSERT INTO businesses(id, business_name, business_phone, business_address, city, email, "
+            "business_type_id) "
             "VALUES ('b1', 'Nusrat Traders', '01711000000', 'Mirpur 10', 'Dhaka', 'shop@example.com', 't1')");
     }
     void insertUser() {
         db->customStatement(
             "INSERT INTO users(id, user_name, user_phone, billing_address, city, country, user_pin, own_referral_code) "
-            "VALUES ('u1', 'Nusrat Jahan', '8801811000041', 'House 4, Road 2', 'Dhaka', 'Bangladesh', '$2b$12$x', 'NUS123')");
+            "VALUES ('u1', 'Nusrat Jahan', '8801811000041', 'House 4, Road 2', 'Dhaka', 'Bangladesh', '$2b$12$x', "
+            "'NUS123')");
     }
     ProfileFiles files() {
         ProfileFiles f;
@@ -144,7 +145,8 @@ TEST_F(ProfileScreens, BusinessProfileFormShowsThePhoneMessage) {
     EXPECT_EQ(page.typeBox()->currentText(), page.typeBox()->itemText(0));
     page.field(BusinessProfileField::businessPhone)->setText(" ");
     page.save();
-    EXPECT_EQ(page.field(BusinessProfileField::businessPhone)->errorText(), QString("Business mobile number is required!"));
+    EXPECT_EQ(page.field(BusinessProfileField::businessPhone)->errorText(),
+              QString("Business mobile number is required!"));
     EXPECT_TRUE(page.cubit().state().validateAlways);
     page.field(BusinessProfileField::businessPhone)->setText("01999000000");
     EXPECT_FALSE(page.field(BusinessProfileField::businessPhone)->errorText().has_value()) << "checked on every change";

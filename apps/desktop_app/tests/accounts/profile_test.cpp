@@ -17,7 +17,8 @@ class Profiles : public AccountsWorld {
 protected:
     void insertUser() {
         db->customStatement(
-            "INSERT INTO users(id, created_by, created_at, image, user_name, user_phone, billing_address, billing_phone, "
+            "INSERT INTO users(id, created_by, created_at, image, user_name, user_phone, billing_address, "
+            "billing_phone, "
             "city, user_pin, cipher_key, other_referral_code, own_referral_code) "
             "VALUES (?, 'creator', 111, 'photo-0', 'Rahim Uddin', '8801811000009', 'Old Road 1', '01711', 'Dhaka', "
             "'$2b$12$hash', 'server-key', 'FRIEND1', 'OWN123')",
@@ -38,9 +39,9 @@ protected:
         };
         f.storeAttachmentChange = [this](const QString& oldId, const QString& path) {
             stored << oldId + ">" + path;
-            return QtFuture::makeReadyFuture(storeFailure ? core::AttachmentChangeResult{storeFailure, QString()}
-                                                          : core::AttachmentChangeResult{std::nullopt,
-                                                                                         QString("photo-%1").arg(stored.size())});
+            return QtFuture::makeReadyFuture(
+                storeFailure ? core::AttachmentChangeResult{storeFailure, QString()}
+                             : core::AttachmentChangeResult{std::nullopt, QString("photo-%1").arg(stored.size())});
         };
         f.deleteAttachmentFile = [this](const QString& id) {
             deleted << id;
@@ -55,9 +56,15 @@ protected:
 
 TEST(UserNameCheck, WordsWithSingleSpacesAfterTrimming) {
     const std::pair<std::optional<QString>, bool> cases[] = {
-        {QString("Rahim Uddin"), true},   {QString("  Rahim Uddin  "), true}, {QString("Rahim  Uddin"), false},
-        {QString("রহিম উদ্দিন"), true},    {QString("Rahim 😀"), true},         {QString("Rahim!"), false},
-        {QString(""), false},             {QString("   "), false},           {std::nullopt, true},
+        {QString("Rahim Uddin"), true},
+        {QString("  Rahim Uddin  "), true},
+        {QString("Rahim  Uddin"), false},
+        {QString("রহিম উদ্দিন"), true},
+        {QString("Rahim 😀"), true},
+        {QString("Rahim!"), false},
+        {QString(""), false},
+        {QString("   "), false},
+        {std::nullopt, true},
     };
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(!userNameValidator(text).has_value(), valid) << text.value_or("<none>").toStdString();

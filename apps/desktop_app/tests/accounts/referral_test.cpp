@@ -62,7 +62,8 @@ TEST(ReferralItems, EveryKeyWithItsTypeAndAnyNumberForThePrice) {
 }
 
 TEST(ReferralItems, OnlyASuccessTrueReplyHasAList) {
-    const QString list = QString(R"("referralList":[%1])").arg(QString::fromUtf8(QJsonDocument(item("500.0")).toJson()));
+    const QString list =
+        QString(R"("referralList":[%1])").arg(QString::fromUtf8(QJsonDocument(item("500.0")).toJson()));
     const std::pair<QString, int> cases[] = {
         {"{\"success\":true," + list + "}", 1},
         {"{" + list + "}", 0},
@@ -100,7 +101,8 @@ protected:
         EXPECT_FALSE(await(auth->verifyOtp("8801811000032", lastCodeFor("8801811000032"), OtpType::signUp)).message);
         EXPECT_FALSE(await(auth->signUp("1357", code, "Karim", "8801811000032")).has_value());
         EXPECT_FALSE(await(auth->sendOtp("8801811000031", "Brivano", OtpType::signIn)).has_value());
-        const OtpVerification v = await(auth->verifyOtp("8801811000031", lastCodeFor("8801811000031"), OtpType::signIn));
+        const OtpVerification v =
+            await(auth->verifyOtp("8801811000031", lastCodeFor("8801811000031"), OtpType::signIn));
         EXPECT_TRUE(v.salt.has_value());
         EXPECT_FALSE(await(auth->signInWithPin("2468", v.salt.value_or(""), "8801811000031")).has_value());
         return code;
@@ -201,12 +203,13 @@ public:
         server_.Get("/api/ReferralPayment", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"success":true,"referralList":[]})", "application/json");
         });
-        server_.Get("/api/ReferralPayment/ReferralPaymentListUnPaid", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            released_.wait(lock, [this] { return open_; });
-            res.set_content(R"({"success":true,"referralList":[]})", "application/json");
-            ++answered_;
-        });
+        server_.Get("/api/ReferralPayment/ReferralPaymentListUnPaid",
+                    [this](const httplib::Request&, httplib::Response& res) {
+                        std::unique_lock lock(mutex_);
+                        released_.wait(lock, [this] { return open_; });
+                        res.set_content(R"({"success":true,"referralList":[]})", "application/json");
+                        ++answered_;
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
@@ -248,7 +251,8 @@ TEST_F(Referrals, AListThatArrivesAfterTheConnectionDroppedKeepsTheNotice) {
     ASSERT_TRUE(waitUntil([&] { return !cubit.state().online; }));
     held.release();
     ASSERT_TRUE(waitUntil([&] { return held.answered() == 1; }));
-    EXPECT_FALSE(waitUntil([&] { return cubit.state().online; }, 1000)) << "the late list does not bring the lists back";
+    EXPECT_FALSE(waitUntil([&] { return cubit.state().online; }, 1000))
+        << "the late list does not bring the lists back";
     EXPECT_EQ(cubit.state().status, ReferralStateStatus::initial);
 }
 

@@ -38,8 +38,8 @@ protected:
         api = std::make_unique<ApiClient>(kNowhere);
         connectivity = std::make_unique<ConnectivityService>(kNowhere);
         ASSERT_TRUE(attachments.isValid());
-        powersync = std::make_unique<PowersyncClient>(database.db, QStringLiteral("Brivano/attachments"),
-                                                      attachments.path());
+        powersync =
+            std::make_unique<PowersyncClient>(database.db, QStringLiteral("Brivano/attachments"), attachments.path());
         SyncConnector::Dependencies deps;
         deps.apiClient = api.get();
         deps.databaseClient = database.client.get();
@@ -75,11 +75,13 @@ protected:
         view->show();
     }
     void signInRows() {
-        database.sql("INSERT INTO users (id, user_name, user_phone, user_pin, own_referral_code) "
-                     "VALUES ('u-1', 'Rahim', '8801711000001', 'x', 'R1')");
+        database.sql(
+            "INSERT INTO users (id, user_name, user_phone, user_pin, own_referral_code) "
+            "VALUES ('u-1', 'Rahim', '8801711000001', 'x', 'R1')");
         database.sql("INSERT INTO user_packages (id, business_id) VALUES ('up-1', 'b-1')");
-        database.sql("INSERT INTO user_business (id, business_id, user_id, role_id) VALUES ('ub-1', 'b-1', 'u-1', "
-                     "'owner')");
+        database.sql(
+            "INSERT INTO user_business (id, business_id, user_id, role_id) VALUES ('ub-1', 'b-1', 'u-1', "
+            "'owner')");
     }
     const settings::AppState& app() const { return view->appState()->state(); }
 
@@ -125,8 +127,9 @@ TEST_F(AppStateWiring, StateFollowsTheRowsTheRouterAndTheAccountScreens) {
 
     // A business flag follows its synced row without a restart.
     EXPECT_FALSE(app().businessSettingFlags.sendSms);
-    database.sql("INSERT INTO settings_details (id, business_id, serial_no, name, value, content_key, has_route, "
-                 "is_local, settings_group_id) VALUES ('d-sms', 'b-1', 1, 'SMS', 1, 'send_sms', 0, 0, 'g')");
+    database.sql(
+        "INSERT INTO settings_details (id, business_id, serial_no, name, value, content_key, has_route, "
+        "is_local, settings_group_id) VALUES ('d-sms', 'b-1', 1, 'SMS', 1, 'send_sms', 0, 0, 'g')");
     ASSERT_TRUE(waitUntil([&] { return app().businessSettingFlags.sendSms; }));
 
     // The onboarding's end and the PIN screens' unlock go through the state.
@@ -152,11 +155,14 @@ TEST_F(AppStateWiring, StateFollowsTheRowsTheRouterAndTheAccountScreens) {
 
 TEST_F(AppStateWiring, TheFrameShowsTheStatesMenuAndReportsTheChosenEntry) {
     signInRows();
-    database.sql("INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g-1', 'Sales', 'sales_group', 1)");
-    database.sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
-                 "VALUES ('m-1', 'Sale List', 'sale_list', 1, 'sale_list', 0, NULL, 'g-1', 1)");
-    database.sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
-                 "VALUES ('p-1', 'perm', 1, 0, 0, 0, 'owner', 'm-1')");
+    database.sql(
+        "INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g-1', 'Sales', 'sales_group', 1)");
+    database.sql(
+        "INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+        "VALUES ('m-1', 'Sale List', 'sale_list', 1, 'sale_list', 0, NULL, 'g-1', 1)");
+    database.sql(
+        "INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
+        "VALUES ('p-1', 'perm', 1, 0, 0, 0, 'owner', 'm-1')");
     start();
     view->navigator().go("dashboard");
     MainFrame* frame = view->findChild<MainFrame*>();
@@ -172,16 +178,21 @@ TEST_F(AppStateWiring, TheFrameShowsTheStatesMenuAndReportsTheChosenEntry) {
 
 TEST_F(AppStateWiring, TheSettingsAreaPagesAreInTheRouteTableBehindTheRolesPermissions) {
     signInRows();
-    database.sql("INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g-1', 'Settings', 'settings', 1)");
-    database.sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
-                 "VALUES ('m-pay', 'Pay Modes', 'pay_mode', 1, 'pay_mode_list', 0, NULL, 'g-1', 1)");
-    database.sql("INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
-                 "VALUES ('m-charge', 'Charges', 'additional_charge', 1, 'additional_charge_list', 0, NULL, 'g-1', 2)");
-    database.sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
-                 "VALUES ('p-pay', 'perm', 1, 1, 1, 1, 'owner', 'm-pay')");
+    database.sql(
+        "INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g-1', 'Settings', 'settings', 1)");
+    database.sql(
+        "INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+        "VALUES ('m-pay', 'Pay Modes', 'pay_mode', 1, 'pay_mode_list', 0, NULL, 'g-1', 1)");
+    database.sql(
+        "INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
+        "VALUES ('m-charge', 'Charges', 'additional_charge', 1, 'additional_charge_list', 0, NULL, 'g-1', 2)");
+    database.sql(
+        "INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
+        "VALUES ('p-pay', 'perm', 1, 1, 1, 1, 'owner', 'm-pay')");
     // The owner's role has no row for the charges: a forged extra does not open them.
-    database.sql("INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
-                 "VALUES ('p-charge', 'perm', 1, 1, 1, 1, 'staff', 'm-charge')");
+    database.sql(
+        "INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
+        "VALUES ('p-charge', 'perm', 1, 1, 1, 1, 'staff', 'm-charge')");
     start();
     const MenuPermission forged{"p", "perm", true, true, true, true, "owner", "m-charge"};
     struct Case {
@@ -194,8 +205,8 @@ TEST_F(AppStateWiring, TheSettingsAreaPagesAreInTheRouteTableBehindTheRolesPermi
                  {"additional_charge_list", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);
-        view->navigator().go(c.route, c.withPermission ? RouteExtras::map({{QStringLiteral("permission"), forged}})
-                                                       : RouteExtras());
+        view->navigator().go(
+            c.route, c.withPermission ? RouteExtras::map({{QStringLiteral("permission"), forged}}) : RouteExtras());
         QWidget* page = view->navigator().topPage();
         EXPECT_FALSE(qobject_cast<NotAvailablePage*>(page));
         EXPECT_FALSE(qobject_cast<ErrorPage*>(page));

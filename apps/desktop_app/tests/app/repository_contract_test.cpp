@@ -56,7 +56,8 @@ struct FailureLines {
 
 QString unsignedToken(const QJsonObject& claims) {
     auto part = [](const QJsonObject& o) {
-        return QString::fromLatin1(QJsonDocument(o).toJson(QJsonDocument::Compact)
+        return QString::fromLatin1(QJsonDocument(o)
+                                       .toJson(QJsonDocument::Compact)
                                        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     };
     return part(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}) + "." + part(claims) + ".c2ln";
@@ -105,45 +106,71 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     accounts::BusinessUserRepository businessUsers(api, *storage, *broken);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
 
-    const settings::AdditionalCharge charge{.id = "c-1", .name = "Delivery", .businessId = QString("b-1"),
-                                            .createdBy = "u-1", .createdAt = 1};
-    const settings::PayMode payMode{.id = "pm-1", .createdBy = "u-1", .createdAt = 1, .businessId = "b-1",
-                                    .name = "Cash box", .contentKey = "cash"};
-    const accounts::Business business{.id = "b-1", .businessName = "Rahim Store", .businessPhone = "01711111111",
-                                      .businessAddress = "Road 1", .businessTypeId = "bt-1"};
+    const settings::AdditionalCharge charge{
+        .id = "c-1", .name = "Delivery", .businessId = QString("b-1"), .createdBy = "u-1", .createdAt = 1};
+    const settings::PayMode payMode{.id = "pm-1",
+                                    .createdBy = "u-1",
+                                    .createdAt = 1,
+                                    .businessId = "b-1",
+                                    .name = "Cash box",
+                                    .contentKey = "cash"};
+    const accounts::Business business{.id = "b-1",
+                                      .businessName = "Rahim Store",
+                                      .businessPhone = "01711111111",
+                                      .businessAddress = "Road 1",
+                                      .businessTypeId = "bt-1"};
     accounts::UserAccount user;
     user.id = "u-1";
     user.userPhone = "01711111111";
     user.createdBy = "u-1";
 
     const std::vector<Case> cases{
-        {"AdditionalChargeRepository", "read AdditionalCharges", [&] { return failureOf(charges.readAdditionalCharges()); }},
-        {"AdditionalChargeRepository", "insertAdditionalCharge", [&] { return failureOf(charges.insertAdditionalCharge(charge)); }},
-        {"AdditionalChargeRepository", "update AdditionalCharge", [&] { return failureOf(charges.updateAdditionalCharge(charge)); }},
-        {"AdditionalChargeRepository", "delete AdditionalCharge", [&] { return failureOf(charges.deleteAdditionalCharge("c-1")); }},
+        {"AdditionalChargeRepository", "read AdditionalCharges",
+         [&] { return failureOf(charges.readAdditionalCharges()); }},
+        {"AdditionalChargeRepository", "insertAdditionalCharge",
+         [&] { return failureOf(charges.insertAdditionalCharge(charge)); }},
+        {"AdditionalChargeRepository", "update AdditionalCharge",
+         [&] { return failureOf(charges.updateAdditionalCharge(charge)); }},
+        {"AdditionalChargeRepository", "delete AdditionalCharge",
+         [&] { return failureOf(charges.deleteAdditionalCharge("c-1")); }},
         {"PayModeRepository", "read PayModes", [&] { return failureOf(payModes.readPayModes()); }},
         {"PayModeRepository", "payModeBalance", [&] { return failureOf(payModes.payModeBalance("pm-1")); }},
         {"PayModeRepository", "payModeInUse", [&] { return failureOf(payModes.payModeInUse("pm-1")); }},
-        {"PayModeRepository", "insertPayMode", [&] { return failureOf(payModes.insertPayMode(std::nullopt, payMode)); }},
+        {"PayModeRepository", "insertPayMode",
+         [&] { return failureOf(payModes.insertPayMode(std::nullopt, payMode)); }},
         {"PayModeRepository", "update PayMode",
          [&] { return failureOf(payModes.updatePayMode(std::nullopt, std::nullopt, std::nullopt, payMode)); }},
         // The usage check fails first and refuses the delete: its line is the one.
         {"PayModeRepository", "payModeInUse", [&] { return failureOf(payModes.deletePayMode("pm-1", {})); }},
         {"SettingDetailsRepository", "updateSettingDetails",
-         [&] { return failureOf(settingRows.updateSettingDetails({"d-1", 1, "n", 1, "manage_stock", false, false, "b-1", "g-1"})); }},
+         [&] {
+             return failureOf(
+                 settingRows.updateSettingDetails({"d-1", 1, "n", 1, "manage_stock", false, false, "b-1", "g-1"}));
+         }},
         {"TransactionRepository", "getTransactionType",
          [&] { return failureOf(transactions.getTransactionType(cash::TransactionType::sale)); }},
         {"TransactionRepository", "requireTransactionType",
          [&] { return failureOf(transactions.requireTransactionType(cash::TransactionType::sale)); }},
         {"TransactionRepository", "readTransactionsByReference",
          [&] { return failureOf(transactions.readTransactionsByReference("v-1")); }},
-        {"MenuRepository", "readMenuPermission", [&] { return failureOf(menus.readMenuPermission({"u-1", "b-1"}, "sales")); }},
+        {"MenuRepository", "readMenuPermission",
+         [&] {
+             return failureOf(menus.readMenuPermission({"u-1", "b-1"}, "sales"));
+         }},
         {"PermissionRepository", "permissionForRoute",
-         [&] { return failureOf(permissions.permissionForRoute({"u-1", "b-1"}, "sale_entry")); }},
-        {"PermissionRepository", "permissionForMenu", [&] { return failureOf(permissions.permissionForMenu({"u-1", "b-1"}, "m-1")); }},
-        {"BusinessRepository", "readLocalBusinessTypes", [&] { return failureOf(businesses.readLocalBusinessTypes()); }},
-        {"BusinessRepository", "updateBusinessProfile", [&] { return failureOf(businesses.updateBusinessProfile(business)); }},
-        {"BusinessUserRepository", "readAssignableRoles", [&] { return failureOf(businessUsers.readAssignableRoles()); }},
+         [&] {
+             return failureOf(permissions.permissionForRoute({"u-1", "b-1"}, "sale_entry"));
+         }},
+        {"PermissionRepository", "permissionForMenu",
+         [&] {
+             return failureOf(permissions.permissionForMenu({"u-1", "b-1"}, "m-1"));
+         }},
+        {"BusinessRepository", "readLocalBusinessTypes",
+         [&] { return failureOf(businesses.readLocalBusinessTypes()); }},
+        {"BusinessRepository", "updateBusinessProfile",
+         [&] { return failureOf(businesses.updateBusinessProfile(business)); }},
+        {"BusinessUserRepository", "readAssignableRoles",
+         [&] { return failureOf(businessUsers.readAssignableRoles()); }},
         {"UserRepository", "updateUserProfile", [&] { return failureOf(users.updateUserProfile(user)); }},
     };
     FailureLines log;
@@ -176,8 +203,10 @@ TEST_F(RepositoryContract, RefusedDataIsLoggedAsInvalidData) {
     EXPECT_TRUE(profile.failure().refusedData());
     const std::vector<core::LogRecord> lines = log.take();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].message.startsWith("[InvalidDataException] insertAdditionalCharge: ")) << lines[0].message.toStdString();
-    EXPECT_TRUE(lines[1].message.startsWith("[InvalidDataException] updateBusinessProfile: ")) << lines[1].message.toStdString();
+    EXPECT_TRUE(lines[0].message.startsWith("[InvalidDataException] insertAdditionalCharge: "))
+        << lines[0].message.toStdString();
+    EXPECT_TRUE(lines[1].message.startsWith("[InvalidDataException] updateBusinessProfile: "))
+        << lines[1].message.toStdString();
     EXPECT_EQ(database.count("mst_tbl_additional_charges"), 0);
 }
 
@@ -209,20 +238,42 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"additional charges", [&](auto onError) { return charges.watchAdditionalCharges({}, {}, onError); }},
         {"pay modes", [&](auto onError) { return payModes.watchPayModes([](const auto&) {}, onError); }},
         {"pay mode ledger",
-         [&](auto onError) { return payModes.watchPayModeLedger("pm-1", 0, 1, [](const auto&) {}, onError); }},
+         [&](auto onError) {
+             return payModes.watchPayModeLedger(
+                 "pm-1", 0, 1, [](const auto&) {}, onError);
+         }},
         {"settings", [&](auto onError) { return settingRows.watchSettings([](const auto&) {}, onError); }},
         {"setting groups",
-         [&](auto onError) { return settingRows.watchSettingGroupsWithDetails("s-1", [](const auto&) {}, onError); }},
-        {"business setting rows", [&](auto onError) { return settingRows.watchBusinessSettingRows([](const auto&) {}, onError); }},
-        {"menu groups", [&](auto onError) { return menus.watchMenuGroups({"u-1", "b-1"}, std::nullopt, [](const auto&) {}, onError); }},
+         [&](auto onError) {
+             return settingRows.watchSettingGroupsWithDetails(
+                 "s-1", [](const auto&) {}, onError);
+         }},
+        {"business setting rows",
+         [&](auto onError) { return settingRows.watchBusinessSettingRows([](const auto&) {}, onError); }},
+        {"menu groups",
+         [&](auto onError) {
+             return menus.watchMenuGroups(
+                 {"u-1", "b-1"}, std::nullopt, [](const auto&) {}, onError);
+         }},
         {"cash movements",
          [&](auto onError) { return transactions.watchCashMovements(true, std::nullopt, std::nullopt, {}, onError); }},
-        {"current business", [&](auto onError) { return businesses.watchCurrentBusiness("b-1", [](const auto&) {}, onError); }},
+        {"current business",
+         [&](auto onError) {
+             return businesses.watchCurrentBusiness(
+                 "b-1", [](const auto&) {}, onError);
+         }},
         {"membership details",
-         [&](auto onError) { return businesses.watchUserBusinessDetails("b-1", "u-1", [](const auto&) {}, onError); }},
+         [&](auto onError) {
+             return businesses.watchUserBusinessDetails(
+                 "b-1", "u-1", [](const auto&) {}, onError);
+         }},
         {"current user",
-         [&](auto onError) { return users.watchCurrentUser(accounts::CurrentUserMode::empty, [](const auto&) {}, onError); }},
-        {"current business id", [&](auto onError) { return users.watchCurrentBusinessId([](const auto&) {}, onError); }},
+         [&](auto onError) {
+             return users.watchCurrentUser(
+                 accounts::CurrentUserMode::empty, [](const auto&) {}, onError);
+         }},
+        {"current business id",
+         [&](auto onError) { return users.watchCurrentBusinessId([](const auto&) {}, onError); }},
     };
     for (const Watch& w : watches) {
         QString error;
@@ -248,8 +299,11 @@ TEST_F(RepositoryContract, AttachmentFilesOnABrokenQueueAnswerTheirFailureAndLog
         uikit::Tx text;
     };
     const std::vector<FileCase> cases{
-        {"storeAttachmentFile", [&] { return files.storeAttachmentFile("0a1b2c3d-0000-4000-8000-00000000a001.jpg", picture); }, core::FileRepository::kSaveFailure},
-        {"deleteAttachmentFile", [&] { return files.deleteAttachmentFile("0a1b2c3d-0000-4000-8000-00000000a001.jpg"); }, core::FileRepository::kDeleteFailure},
+        {"storeAttachmentFile",
+         [&] { return files.storeAttachmentFile("0a1b2c3d-0000-4000-8000-00000000a001.jpg", picture); },
+         core::FileRepository::kSaveFailure},
+        {"deleteAttachmentFile", [&] { return files.deleteAttachmentFile("0a1b2c3d-0000-4000-8000-00000000a001.jpg"); },
+         core::FileRepository::kDeleteFailure},
     };
     for (const FileCase& c : cases) {
         QFuture<std::optional<QString>> answer;
@@ -259,7 +313,8 @@ TEST_F(RepositoryContract, AttachmentFilesOnABrokenQueueAnswerTheirFailureAndLog
         const std::vector<core::LogRecord> lines = log.take();
         ASSERT_EQ(lines.size(), 1u) << c.operation;
         EXPECT_EQ(lines[0].loggerName, core::FileRepository::kLoggerName);
-        EXPECT_TRUE(lines[0].message.startsWith(QString("[Exception] %1: ").arg(c.operation))) << lines[0].message.toStdString();
+        EXPECT_TRUE(lines[0].message.startsWith(QString("[Exception] %1: ").arg(c.operation)))
+            << lines[0].message.toStdString();
         EXPECT_TRUE(lines[0].message.contains("attachments_queue")) << "the queue write failed, not an earlier check";
     }
 }

@@ -38,9 +38,13 @@ TEST(RootView, ReplacesTheSplashPageOnceTheBundleIsPublished) {
 }
 
 TEST(AppLifecycleHandler, NamesEachLifecycleState) {
-    const struct { Qt::ApplicationState state; const char* name; } cases[] = {
-        {Qt::ApplicationActive, "resumed"}, {Qt::ApplicationInactive, "inactive"},
-        {Qt::ApplicationHidden, "hidden"}, {Qt::ApplicationSuspended, "paused"}};
+    const struct {
+        Qt::ApplicationState state;
+        const char* name;
+    } cases[] = {{Qt::ApplicationActive, "resumed"},
+                 {Qt::ApplicationInactive, "inactive"},
+                 {Qt::ApplicationHidden, "hidden"},
+                 {Qt::ApplicationSuspended, "paused"}};
     for (const auto& c : cases) EXPECT_EQ(AppLifecycleHandler::lifecycleStateName(c.state), c.name);
 }
 

@@ -81,10 +81,18 @@ TEST(ExtrasReader, MarksDecideBetweenMissingInvalidAndAbsent) {
         {"no extras, map required", RouteExtras::none(), MapMark::required, ErrorType::missing, ErrorType::missing,
          ErrorType::missing},
         {"no extras, map optional", RouteExtras::none(), MapMark::optional, ErrorType::missing, ErrorType::missing, {}},
-        {"a single value, map optional", RouteExtras::value(S("x")), MapMark::optional, ErrorType::missing,
-         ErrorType::missing, {}},
+        {"a single value, map optional",
+         RouteExtras::value(S("x")),
+         MapMark::optional,
+         ErrorType::missing,
+         ErrorType::missing,
+         {}},
         {"key absent", M({}), MapMark::required, ErrorType::missing, ErrorType::missing, {}},
-        {"key holding nothing", M({{"k", std::monostate{}}}), MapMark::required, ErrorType::missing, ErrorType::missing,
+        {"key holding nothing",
+         M({{"k", std::monostate{}}}),
+         MapMark::required,
+         ErrorType::missing,
+         ErrorType::missing,
          {}},
         {"key holding nullptr", M({{"k", nullptr}}), MapMark::required, ErrorType::missing, ErrorType::missing, {}},
         {"wrong kind", M({{"k", 7}}), MapMark::required, ErrorType::invalid, ErrorType::missing, ErrorType::invalid},
@@ -130,20 +138,23 @@ TEST(AccountFlowRoutes, CasesMatchOnlyWithEveryTextAndTheirFrom) {
     EXPECT_EQ(otp.from, "from_sign_in");
     EXPECT_EQ(otp.userPhone, "017");
     EXPECT_FALSE(otp.userName);
-    EXPECT_TRUE(ok(accounts::parseOtpVerification(M({{"from", S("from_initial_route")}, {"userPhone", S("017")}}))).userPhone ==
-                "017");
-    EXPECT_TRUE(refused(accounts::parseOtpVerification(M({{"from", S("from_sign_up")}, {"userPhone", S("017")},
-                                                {"userName", S("Rina")}})),
+    EXPECT_TRUE(
+        ok(accounts::parseOtpVerification(M({{"from", S("from_initial_route")}, {"userPhone", S("017")}}))).userPhone ==
+        "017");
+    EXPECT_TRUE(refused(accounts::parseOtpVerification(
+                            M({{"from", S("from_sign_up")}, {"userPhone", S("017")}, {"userName", S("Rina")}})),
                         ErrorType::missing));
-    otp = ok(accounts::parseOtpVerification(M({{"from", S("from_sign_up")}, {"userPhone", S("017")}, {"userName", S("Rina")},
-                                     {"referralCode", S("")}})));
+    otp = ok(accounts::parseOtpVerification(
+        M({{"from", S("from_sign_up")}, {"userPhone", S("017")}, {"userName", S("Rina")}, {"referralCode", S("")}})));
     EXPECT_EQ(otp.referralCode, S("")) << "an empty referral code is still a text";
     EXPECT_EQ(otp.userName, S("Rina"));
-    EXPECT_TRUE(refused(accounts::parseOtpVerification(M({{"from", S("from_sign_in")}, {"userPhone", 17}})), ErrorType::missing));
+    EXPECT_TRUE(refused(accounts::parseOtpVerification(M({{"from", S("from_sign_in")}, {"userPhone", 17}})),
+                        ErrorType::missing));
     EXPECT_TRUE(refused(accounts::parseOtpVerification(RouteExtras::none()), ErrorType::missing));
 
     // pin_entry
-    auto pin = ok(accounts::parsePinEntry(M({{"from", S("from_sign_in")}, {"userPhone", S("017")}, {"salt", S("$2b$")}}), nobody));
+    auto pin = ok(accounts::parsePinEntry(
+        M({{"from", S("from_sign_in")}, {"userPhone", S("017")}, {"salt", S("$2b$")}}), nobody));
     EXPECT_EQ(pin.salt, S("$2b$"));
     EXPECT_TRUE(refused(accounts::parsePinEntry(M({{"from", S("from_sign_in")}, {"userPhone", S("017")}}), nobody),
                         ErrorType::missing))
@@ -162,10 +173,11 @@ TEST(AccountFlowRoutes, CasesMatchOnlyWithEveryTextAndTheirFrom) {
     auto set = ok(accounts::parsePinSet(M({{"from", S("from_sign_in")}, {"salt", S("s")}, {"userPhone", S("017")}})));
     EXPECT_EQ(set.salt, S("s"));
     EXPECT_FALSE(set.userName);
-    EXPECT_TRUE(refused(accounts::parsePinSet(M({{"from", S("from_delete_business")}, {"salt", S("s")}, {"userPhone", S("017")}})),
-                        ErrorType::missing));
-    set = ok(accounts::parsePinSet(M({{"from", S("from_sign_up")}, {"userName", S("R")}, {"userPhone", S("017")},
-                            {"referralCode", S("RC1")}})));
+    EXPECT_TRUE(refused(
+        accounts::parsePinSet(M({{"from", S("from_delete_business")}, {"salt", S("s")}, {"userPhone", S("017")}})),
+        ErrorType::missing));
+    set = ok(accounts::parsePinSet(
+        M({{"from", S("from_sign_up")}, {"userName", S("R")}, {"userPhone", S("017")}, {"referralCode", S("RC1")}})));
     EXPECT_EQ(set.referralCode, S("RC1"));
     EXPECT_FALSE(set.salt);
 }
@@ -179,8 +191,11 @@ TEST(AccountFlowRoutes, TheErrorPageGetsTheReceivedExtras) {
 }
 
 TEST(PaymentGatewayRoute, OnlyUsableExtrasOpenThePaymentPage) {
-    const Values good{{"packageId", S("pk-1")}, {"packageName", S("SMS-Bundle")}, {"amount", 150.0},
-                      {"purchaseType", messages::InAppPurchaseType::smsBundle}, {"permission", permission("sms")}};
+    const Values good{{"packageId", S("pk-1")},
+                      {"packageName", S("SMS-Bundle")},
+                      {"amount", 150.0},
+                      {"purchaseType", messages::InAppPurchaseType::smsBundle},
+                      {"permission", permission("sms")}};
     auto with = [&](const QString& key, std::any value) {
         Values v = good;
         v.insert(key, std::move(value));
@@ -204,10 +219,9 @@ TEST(PaymentGatewayRoute, OnlyUsableExtrasOpenThePaymentPage) {
     EXPECT_TRUE(ok(parsePaymentGateway(with("permission", std::monostate{}), user)).permission == std::nullopt)
         << "a permission key holding nothing is accepted";
     const RouteExtras refusedExtras[] = {
-        with("amount", 0.0),     with("amount", -5.0),         with("amount", 150),
-        with("amount", S("150")), with("amount", qQNaN()),      with("amount", qInf()),
-        without("permission"),   with("permission", S("sms")), without("packageId"),
-        with("packageName", 1),  with("purchaseType", 0),      RouteExtras::none(),
+        with("amount", 0.0),     with("amount", -5.0),   with("amount", 150),     with("amount", S("150")),
+        with("amount", qQNaN()), with("amount", qInf()), without("permission"),   with("permission", S("sms")),
+        without("packageId"),    with("packageName", 1), with("purchaseType", 0), RouteExtras::none(),
     };
     for (const RouteExtras& extras : refusedExtras)
         EXPECT_TRUE(refused(parsePaymentGateway(extras, user), ErrorType::invalid));
@@ -227,10 +241,10 @@ TEST(PaymentGatewayRoute, CompletionGoesToThePurchaseSmsScreenWithThePermission)
 }
 
 TEST(SystemRoutes, LabelJobAndWholeValuesMustBeOfTheirKind) {
-    EXPECT_TRUE(ok(parseBarcodeLabelDesign(M({{"barcodeLabelEntryRecord", fakeRef<printing::BarcodeLabelEntry>()}})))
-                    .record);
-    EXPECT_TRUE(refused(parseBarcodeLabelDesign(M({{"barcodeLabelEntryRecord", QVariantList{1, 2}}})),
-                        ErrorType::missing));
+    EXPECT_TRUE(
+        ok(parseBarcodeLabelDesign(M({{"barcodeLabelEntryRecord", fakeRef<printing::BarcodeLabelEntry>()}}))).record);
+    EXPECT_TRUE(
+        refused(parseBarcodeLabelDesign(M({{"barcodeLabelEntryRecord", QVariantList{1, 2}}})), ErrorType::missing));
     EXPECT_TRUE(refused(parseBarcodeLabelDesign(RouteExtras::none()), ErrorType::missing));
     EXPECT_TRUE(refused(settings::parseSettingDetails(RouteExtras::value(S("item"))), ErrorType::missing));
     EXPECT_TRUE(refused(accounts::parseBusinessDetails(RouteExtras::value(S("b"))), ErrorType::invalid));
@@ -257,8 +271,8 @@ TEST(ProductRoutes, StockDetailsItemDetailsAndDefaults) {
     for (const auto& extras : {M({{"productId", S("p")}}), M({{"permission", permission("p")}})})
         EXPECT_TRUE(refused(parseProductDetails(extras), ErrorType::missing));
     EXPECT_TRUE(refused(parseUnitDetails(M({{"permission", permission("u")}})), ErrorType::missing));
-    EXPECT_TRUE(refused(parseProductBrandDetails(M({{"entry", fakeRef<catalogue::ProductBrand>()}})),
-                        ErrorType::missing));
+    EXPECT_TRUE(
+        refused(parseProductBrandDetails(M({{"entry", fakeRef<catalogue::ProductBrand>()}})), ErrorType::missing));
     EXPECT_EQ(ok(parseRedirectList(M({{"redirect_from", S("from_low_stock")}}))).redirectFrom, "from_low_stock");
 }
 
@@ -304,7 +318,8 @@ TEST(TotalListRoutes, DefaultRangeIsTheMonthSoFar) {
     const struct {
         QDate today;
         QDate from;
-    } days[] = {{QDate(2026, 3, 1), QDate(2026, 3, 1)}, {QDate(2026, 3, 31), QDate(2026, 3, 1)},
+    } days[] = {{QDate(2026, 3, 1), QDate(2026, 3, 1)},
+                {QDate(2026, 3, 31), QDate(2026, 3, 1)},
                 {QDate(2024, 2, 29), QDate(2024, 2, 1)}};
     for (const auto& day : days) {
         SCOPED_TRACE(day.today.toString(Qt::ISODate).toStdString());
@@ -315,9 +330,10 @@ TEST(TotalListRoutes, DefaultRangeIsTheMonthSoFar) {
         EXPECT_EQ(args.range.range.to.date(), day.today);
         EXPECT_EQ(args.range.range.to.time(), QTime(23, 59, 59, 999));
     }
-    const uikit::DateRange given{QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2025, 6, 30), QTime(23, 0))};
-    const auto args = ok(parseTotalSaleList(M({{"type", sales::SaleType::cash}, {"date_time_scope", given},
-                                               {"partyId", S("pa-1")}, {"mode", S("bank")}})));
+    const uikit::DateRange given{QDateTime(QDate(2025, 1, 1), QTime(0, 0)),
+                                 QDateTime(QDate(2025, 6, 30), QTime(23, 0))};
+    const auto args = ok(parseTotalSaleList(
+        M({{"type", sales::SaleType::cash}, {"date_time_scope", given}, {"partyId", S("pa-1")}, {"mode", S("bank")}})));
     EXPECT_TRUE(args.range.rangeGiven);
     EXPECT_EQ(args.range.range, given);
     EXPECT_EQ(args.type, sales::SaleType::cash);
@@ -389,9 +405,10 @@ TEST(SaleRoutes, EntriesEditOrCreate) {
     const auto pay = ok(parseAddPartyPayment(M({{"type", parties::PaymentType::received}})));
     EXPECT_EQ(pay.type, parties::PaymentType::received);
     EXPECT_FALSE(pay.pop);
-    EXPECT_EQ(ok(parsePartyPayment(M({{"redirect_from", parties::PaymentType::party}, {"permission", permission("p")}})))
-                  .type,
-              parties::PaymentType::party);
+    EXPECT_EQ(
+        ok(parsePartyPayment(M({{"redirect_from", parties::PaymentType::party}, {"permission", permission("p")}})))
+            .type,
+        parties::PaymentType::party);
 }
 
 TEST(CashRoutes, OwnerCashListsAreToldApartByRedirect) {
@@ -407,8 +424,8 @@ TEST(CashRoutes, OwnerCashListsAreToldApartByRedirect) {
     EXPECT_FALSE(total.range.rangeGiven);
     EXPECT_EQ(total.range.range.from, QDateTime(QDate(2026, 8, 1), QTime(0, 0)));
     EXPECT_EQ(total.permission, p);
-    EXPECT_FALSE(ok(parseTotalOwnerCash(M({{"redirect_from", S("as_total_owner_cash_out")}, {"permission", p}})))
-                     .isCashIn);
+    EXPECT_FALSE(
+        ok(parseTotalOwnerCash(M({{"redirect_from", S("as_total_owner_cash_out")}, {"permission", p}}))).isCashIn);
     EXPECT_TRUE(refused(parseTotalOwnerCash(M({{"permission", p}})), ErrorType::missing));
 
     EXPECT_TRUE(refused(parseOwnerCashEntry(M({})), ErrorType::missing));

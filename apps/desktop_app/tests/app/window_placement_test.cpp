@@ -31,10 +31,8 @@ TEST(WindowPlacement, TheMinimumIsWhatThePagesNeedOrTheWholeSmallerScreen) {
         QRect available;
         QSize minimum;
     } cases[] = {
-        {QRect(0, 0, 1920, 1040), QSize(1280, 720)},
-        {QRect(0, 0, 1366, 738), QSize(1280, 720)},
-        {QRect(0, 0, 1280, 720), QSize(1280, 720)},
-        {QRect(0, 0, 1024, 600), QSize(1024, 600)},
+        {QRect(0, 0, 1920, 1040), QSize(1280, 720)},    {QRect(0, 0, 1366, 738), QSize(1280, 720)},
+        {QRect(0, 0, 1280, 720), QSize(1280, 720)},     {QRect(0, 0, 1024, 600), QSize(1024, 600)},
         {QRect(1920, 0, 1200, 1900), QSize(1200, 720)},
     };
     for (const auto& c : cases) EXPECT_EQ(app::minimumWindowSize(c.available), c.minimum) << c.available.width();

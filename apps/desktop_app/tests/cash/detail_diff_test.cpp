@@ -21,7 +21,8 @@ TransactionDetailLine newLineFor(const VoucherLine& l) { return line("new-" + l.
 
 std::optional<TransactionDetailLine> updateLineFor(const VoucherLine& l, const TransactionDetailLine& old) {
     if (old.referenceNo != l.id) return std::nullopt;
-    return transactionDetailLineCopyWith(old, {.totalAmount = l.quantity * 10, .quantity = l.quantity, .updatedBy = "u-2"});
+    return transactionDetailLineCopyWith(old,
+                                         {.totalAmount = l.quantity * 10, .quantity = l.quantity, .updatedBy = "u-2"});
 }
 
 TransactionDetailLineDiff diff(const std::vector<VoucherLine>& oldLines, const std::vector<VoucherLine>& newLines,
@@ -38,11 +39,12 @@ QStringList idsOf(const std::vector<TransactionDetailLine>& lines) {
 
 TEST(DetailDiffTest, AddedKeptAndRemovedVoucherLinesBecomeNewUpdatedAndDeletedDetailLines) {
     const std::vector<TransactionDetailLine> stored{line("d-a", "t-1", "a"), line("d-b", "t-1", "b"),
-                                                   line("d-c", "t-1", "c")};
+                                                    line("d-c", "t-1", "c")};
     const auto result = diff({{"a"}, {"b"}, {"c"}}, {{"c", 4.0}, {"d", 2.0}, {"a", 3.0}}, stored);
     EXPECT_EQ(idsOf(result.newDetailLines), QStringList({"new-d"}));
     EXPECT_EQ(result.newDetailLines.front().quantity, 2.0);
-    EXPECT_EQ(idsOf(result.updatedDetailLines), QStringList({"d-c", "d-a"})) << "in the order of the kept voucher lines";
+    EXPECT_EQ(idsOf(result.updatedDetailLines), QStringList({"d-c", "d-a"}))
+        << "in the order of the kept voucher lines";
     EXPECT_EQ(result.updatedDetailLines.front().quantity, 4.0);
     EXPECT_EQ(result.updatedDetailLines.front().createdBy, "u-1");
     EXPECT_EQ(result.updatedDetailLines.front().updatedBy, "u-2");
@@ -51,7 +53,7 @@ TEST(DetailDiffTest, AddedKeptAndRemovedVoucherLinesBecomeNewUpdatedAndDeletedDe
 
 TEST(DetailDiffTest, OfTwoStoredLinesWithOneReferenceOnlyTheFirstIsUpdatedOrDeleted) {
     const std::vector<TransactionDetailLine> stored{line("d-1", "t-1", "a"), line("d-2", "t-1", "a"),
-                                                   line("d-3", "t-1", "b"), line("d-4", "t-1", "b")};
+                                                    line("d-3", "t-1", "b"), line("d-4", "t-1", "b")};
     const auto result = diff({{"a"}, {"b"}}, {{"a", 7.0}}, stored);
     EXPECT_EQ(idsOf(result.updatedDetailLines), QStringList({"d-1"}));
     EXPECT_EQ(result.removedDetailIds, QStringList({"d-3"})) << "d-4 is left untouched";
@@ -74,7 +76,9 @@ TEST(DetailDiffTest, ATransactionWithoutLinesGetsAllLinesAsNewAndLosesNone) {
     EXPECT_TRUE(result.removedDetailIds.isEmpty());
 
     const auto firstEdit = diffTransactionDetailLines(
-        {}, uikit::diffListsByKey(std::vector<VoucherLine>{{"a"}, {"b"}}, keyOf, std::optional<std::vector<VoucherLine>>()), newLineFor, updateLineFor);
+        {},
+        uikit::diffListsByKey(std::vector<VoucherLine>{{"a"}, {"b"}}, keyOf, std::optional<std::vector<VoucherLine>>()),
+        newLineFor, updateLineFor);
     EXPECT_EQ(idsOf(firstEdit.newDetailLines), QStringList({"new-a", "new-b"}));
 }
 

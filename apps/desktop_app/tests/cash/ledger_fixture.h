@@ -22,7 +22,7 @@ inline const QString kUser = QStringLiteral("u-1");
 
 // A money row with every key field set and no amounts.
 inline cash::VoucherTransaction transaction(const QString& id, const QString& typeId, qint64 date,
-                                           const QString& referenceNo = {}) {
+                                            const QString& referenceNo = {}) {
     return cash::VoucherTransaction{
         .id = id,
         .transactionTypeId = typeId,

@@ -47,8 +47,10 @@ protected:
 TEST_F(TransactionRepositoryTest, TheTypeOfAKindIsFoundByItsContentKeyAndAMissingOneIsNothing) {
     const auto sale = repository->getTransactionType(TransactionType::sale).value();
     ASSERT_TRUE(sale);
-    EXPECT_EQ(*sale, (TransactionTypeModel{.id = "tt-sale", .name = "sale name", .contentKey = "sale",
-                                           .isStockChange = true, .isCredit = true}));
+    EXPECT_EQ(
+        *sale,
+        (TransactionTypeModel{
+            .id = "tt-sale", .name = "sale name", .contentKey = "sale", .isStockChange = true, .isCredit = true}));
     EXPECT_EQ(repository->getTransactionType(TransactionType::expense).value()->isCredit, false);
     EXPECT_FALSE(repository->getTransactionType(TransactionType::saleReturn).value().has_value());
     EXPECT_EQ(repository->requireTransactionType(TransactionType::purchase).value().id, "tt-purchase");
@@ -77,12 +79,12 @@ TEST_F(TransactionRepositoryTest, AVoucherWhoseTypeRowIsMissingIsRefusedAndNothi
                 refused = type.failure();
                 throw std::runtime_error("refused");
             }
-            database::engine::batchInsert(b, database::TransactionTable::definition(),
-                                          toTransactionData(transaction("t-1", type.value().id, 1, "oc-1")).toColumns(false));
+            database::engine::batchInsert(
+                b, database::TransactionTable::definition(),
+                toTransactionData(transaction("t-1", type.value().id, 1, "oc-1")).toColumns(false));
         });
         FAIL() << "a voucher without its type was saved";
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->refusedData());
     EXPECT_TRUE(refused->text.contains("\"sale_return\"")) << refused->text.toStdString();
@@ -131,8 +133,8 @@ TEST_F(TransactionRepositoryTest, ReadingByReferenceGivesEachTransactionWithItsO
     // Written and read back unchanged, updated_by and updated_at included.
     EXPECT_EQ(toTransactionData(one), toTransactionData(first));
     for (const auto& l : one.details) {
-        const auto& written = *std::find_if(first.details.begin(), first.details.end(),
-                                            [&](const auto& w) { return w.id == l.id; });
+        const auto& written =
+            *std::find_if(first.details.begin(), first.details.end(), [&](const auto& w) { return w.id == l.id; });
         EXPECT_EQ(l, written);
     }
 
@@ -146,7 +148,8 @@ TEST_F(TransactionRepositoryTest, ReadingByReferenceGivesEachTransactionWithItsO
 }
 
 // Joined result rows as a caller's own query gives them (with the type, as product history does).
-database::engine::QueryResult joinedRows(const std::vector<std::pair<VoucherTransaction, std::optional<TransactionDetailLine>>>& rows) {
+database::engine::QueryResult joinedRows(
+    const std::vector<std::pair<VoucherTransaction, std::optional<TransactionDetailLine>>>& rows) {
     database::engine::QueryResult result;
     auto addColumns = [&](const QString& prefix, const database::ColumnMap& map) {
         for (const auto& [column, value] : map) result.columns << prefix + "." + column;
@@ -159,10 +162,13 @@ database::engine::QueryResult joinedRows(const std::vector<std::pair<VoucherTran
     addColumns("transaction_detail", toTransactionDetailsData(line("x", "x", "x")).toColumns(false));
     for (const auto& [t, l] : rows) {
         QVariantList row;
-        for (const auto& [name, value] : database::engine::toRowValues(toTransactionData(t).toColumns(false))) row << value;
+        for (const auto& [name, value] : database::engine::toRowValues(toTransactionData(t).toColumns(false)))
+            row << value;
         for (const auto& [name, value] : database::engine::toRowValues(typeRow.toColumns(false))) row << value;
         if (l) {
-            for (const auto& [name, value] : database::engine::toRowValues(toTransactionDetailsData(*l).toColumns(false))) row << value;
+            for (const auto& [name, value] :
+                 database::engine::toRowValues(toTransactionDetailsData(*l).toColumns(false)))
+                row << value;
         } else {
             for (int i = 0; i < 16; ++i) row << QVariant();
         }
@@ -254,8 +260,9 @@ namespace {
 
 TEST_F(TransactionRepositoryTest, AStoredRowThatCannotBeReadReachesTheWatchersErrorNotItsList) {
     // A server row without its creator: the row class cannot hold it.
-    const QJsonObject broken{{"transaction_type_id", "tt-sale"}, {"transaction_date", 5}, {"cash", 10.0},
-                             {"business_id", ledger_test::kBusiness}, {"created_at", 5}, {"reference_no", "v-broken"}};
+    const QJsonObject broken{
+        {"transaction_type_id", "tt-sale"},      {"transaction_date", 5}, {"cash", 10.0},
+        {"business_id", ledger_test::kBusiness}, {"created_at", 5},       {"reference_no", "v-broken"}};
     ASSERT_TRUE(db->applyServerChanges({{database::engine::ServerOp::Kind::Put, "transaction", "t-broken", broken}}));
     bool delivered = false;
     QString error;

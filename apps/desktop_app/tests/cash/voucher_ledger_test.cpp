@@ -80,8 +80,12 @@ TEST(VoucherLedgerTest, RowToModelToRowIsIdentityWithEveryColumnAndWithOnlyTheRe
     EXPECT_EQ(model.othersIncome, 10.0);
     EXPECT_EQ(model.paymentModeId, "pm-cash");
 
-    const TransactionTableData bare({.id = "t-2", .createdBy = "u", .createdAt = 1, .businessId = "b",
-                                     .transactionTypeId = "tt", .transactionDate = 0});
+    const TransactionTableData bare({.id = "t-2",
+                                     .createdBy = "u",
+                                     .createdAt = 1,
+                                     .businessId = "b",
+                                     .transactionTypeId = "tt",
+                                     .transactionDate = 0});
     EXPECT_EQ(toTransactionData(voucherTransactionFromTableData(bare)), bare) << "nulls stay null";
 
     const TransactionDetailsTableData line = fullDetailRow();
@@ -89,12 +93,18 @@ TEST(VoucherLedgerTest, RowToModelToRowIsIdentityWithEveryColumnAndWithOnlyTheRe
     EXPECT_EQ(toTransactionDetailsData(lineModel), line);
     EXPECT_EQ(lineModel.serviceId, "sv-1");
     EXPECT_EQ(lineModel.totalAmount, 13.5);
-    const TransactionDetailsTableData bareLine({.id = "d-2", .createdBy = "u", .createdAt = 1, .businessId = "b",
-                                                .transactionId = "t", .quantity = 1, .unitPrice = 2,
+    const TransactionDetailsTableData bareLine({.id = "d-2",
+                                                .createdBy = "u",
+                                                .createdAt = 1,
+                                                .businessId = "b",
+                                                .transactionId = "t",
+                                                .quantity = 1,
+                                                .unitPrice = 2,
                                                 .totalAmount = 2});
     EXPECT_EQ(toTransactionDetailsData(transactionDetailLineFromTableData(bareLine)), bareLine);
     const auto columns = toTransactionDetailsData(transactionDetailLineFromTableData(bareLine)).toColumns(false);
-    for (const char* empty : {"reference_no", "product_id", "service_id", "batch_no", "discount", "vat", "updated_by"}) {
+    for (const char* empty :
+         {"reference_no", "product_id", "service_id", "batch_no", "discount", "vat", "updated_by"}) {
         ASSERT_TRUE(columns.find(empty)) << empty;
         EXPECT_TRUE(columns.find(empty)->isNull()) << empty;
     }
@@ -107,8 +117,8 @@ TEST(VoucherLedgerTest, AReadWithoutTypeOrLinesHasNoTypeAndAnEmptyLineList) {
 
     const TransactionTypeModel type = transactionTypeFromTableData(database::TransactionTypeTableData(
         {.id = "tt-1", .name = "Sale", .contentKey = "sale", .isCredit = true, .isStockChange = false}));
-    EXPECT_EQ(type, (TransactionTypeModel{.id = "tt-1", .name = "Sale", .contentKey = "sale", .isStockChange = false,
-                                          .isCredit = true}));
+    EXPECT_EQ(type, (TransactionTypeModel{
+                        .id = "tt-1", .name = "Sale", .contentKey = "sale", .isStockChange = false, .isCredit = true}));
     const VoucherTransaction withType = voucherTransactionFromTableData(
         fullTransactionRow(), type, {transactionDetailLineFromTableData(fullDetailRow())});
     EXPECT_EQ(withType.transactionType, type);
@@ -187,8 +197,12 @@ TEST(VoucherLedgerTest, CopyingATransactionReplacesOnlyTheGivenFieldsAndKeepsIts
     const VoucherTransaction stored = voucherTransactionFromTableData(
         fullTransactionRow(), type, {transactionDetailLineFromTableData(fullDetailRow())});
 
-    const VoucherTransaction copy = voucherTransactionCopyWith(
-        stored, {.transactionDate = 42, .cash = 70.0, .updatedBy = "u-9", .updatedAt = 99, .details = std::vector<TransactionDetailLine>{}});
+    const VoucherTransaction copy =
+        voucherTransactionCopyWith(stored, {.transactionDate = 42,
+                                            .cash = 70.0,
+                                            .updatedBy = "u-9",
+                                            .updatedAt = 99,
+                                            .details = std::vector<TransactionDetailLine>{}});
     VoucherTransaction expected = stored;
     expected.transactionDate = 42;
     expected.cash = 70.0;

@@ -20,17 +20,28 @@ protected:
         database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
         database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
         database.download("transaction_type", "tt-cust-open",
-                          {{"name", "Customer opening"}, {"content_key", "customer_opening"}, {"is_credit", 1},
+                          {{"name", "Customer opening"},
+                           {"content_key", "customer_opening"},
+                           {"is_credit", 1},
                            {"is_stock_change", 0}});
         database.download("transaction_type", "tt-supp-open",
-                          {{"name", "Supplier opening"}, {"content_key", "supplier_opening"}, {"is_credit", 0},
+                          {{"name", "Supplier opening"},
+                           {"content_key", "supplier_opening"},
+                           {"is_credit", 0},
                            {"is_stock_change", 0}});
     }
 
     static Party party(const QString& id, const QString& name, PartyType type = PartyType::customer) {
-        return Party{.id = id, .partyName = name, .companyName = "", .mobileNumber = "0171" + id, .address = "Dhaka",
-                     .partyTypeId = type == PartyType::customer ? "pt-customer" : "pt-supplier", .partyType = type,
-                     .businessId = kBusiness, .createdBy = kUser, .createdAt = 1000};
+        return Party{.id = id,
+                     .partyName = name,
+                     .companyName = "",
+                     .mobileNumber = "0171" + id,
+                     .address = "Dhaka",
+                     .partyTypeId = type == PartyType::customer ? "pt-customer" : "pt-supplier",
+                     .partyType = type,
+                     .businessId = kBusiness,
+                     .createdBy = kUser,
+                     .createdAt = 1000};
     }
     void summary(const QString& partyId, std::optional<double> receivable, std::optional<double> payable) {
         QJsonObject data{{"party_id", partyId}, {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}};
@@ -38,8 +49,8 @@ protected:
         if (payable) data.insert("net_payable", *payable);
         database.download("party_balance_summary", "sum-" + partyId, data);
     }
-    QList<Party> first(const std::function<database::engine::WatchSubscription(PartyRepository::PartiesCallback,
-                                                                                PartyRepository::ErrorCallback)>& start) {
+    QList<Party> first(const std::function<database::engine::WatchSubscription(
+                           PartyRepository::PartiesCallback, PartyRepository::ErrorCallback)>& start) {
         std::optional<QList<Party>> got;
         QString error;
         auto subscription = start([&](const QList<Party>& p) { got = p; }, [&](const QString& e) { error = e; });
@@ -48,7 +59,8 @@ protected:
         return got.value_or(QList<Party>());
     }
     QList<Party> byName() {
-        return first([&](auto onData, auto onError) { return repository.watchPartiesByName(kBusiness, onData, onError); });
+        return first(
+            [&](auto onData, auto onError) { return repository.watchPartiesByName(kBusiness, onData, onError); });
     }
     QList<Party> withBalance(bool receivables) {
         return first([&](auto onData, auto onError) {
@@ -153,9 +165,10 @@ TEST_F(PartyRepositoryTest, AnEditFollowsTheKindAndABalanceOfZeroDeletesTheRow) 
     ASSERT_TRUE(repository.insertParty(p, opening.insert).ok());
 
     // The customer becomes a supplier: the row's type and party column follow.
-    Party supplier = partyCopyWith(p, {.partyTypeId = QString("pt-supplier"), .partyType = PartyType::supplier,
-                                       .updatedAt = qint64(2000)});
-    const auto moved = buildPartyOpeningTransaction(supplier, opening.insert, openingType(PartyType::supplier), kUser, "x");
+    Party supplier = partyCopyWith(
+        p, {.partyTypeId = QString("pt-supplier"), .partyType = PartyType::supplier, .updatedAt = qint64(2000)});
+    const auto moved =
+        buildPartyOpeningTransaction(supplier, opening.insert, openingType(PartyType::supplier), kUser, "x");
     ASSERT_TRUE(moved.update.has_value());
     EXPECT_EQ(moved.update->id, "t1") << "the stored row is kept";
     EXPECT_EQ(moved.update->transactionTypeId, "tt-supp-open");
@@ -164,14 +177,16 @@ TEST_F(PartyRepositoryTest, AnEditFollowsTheKindAndABalanceOfZeroDeletesTheRow) 
     EXPECT_EQ(moved.update->payable, 200.0);
     EXPECT_EQ(moved.update->receivable, 0.0);
     ASSERT_TRUE(repository.updateParty(supplier, moved).ok());
-    const auto row = database.client->select("SELECT transaction_type_id, supplier_id, customer_id FROM \"transaction\"");
+    const auto row =
+        database.client->select("SELECT transaction_type_id, supplier_id, customer_id FROM \"transaction\"");
     ASSERT_EQ(row.rows.size(), 1u);
     EXPECT_EQ(row.rows[0][0].toString(), "tt-supp-open");
     EXPECT_EQ(row.rows[0][1].toString(), "p1");
     EXPECT_TRUE(row.rows[0][2].isNull());
 
     const Party cleared = partyCopyWith(supplier, {.openingBalance = 0.0});
-    const auto removed = buildPartyOpeningTransaction(cleared, moved.update, openingType(PartyType::supplier), kUser, "y");
+    const auto removed =
+        buildPartyOpeningTransaction(cleared, moved.update, openingType(PartyType::supplier), kUser, "y");
     EXPECT_EQ(removed, (PartyOpeningChange{.deleteId = QString("t1")}));
     ASSERT_TRUE(repository.updateParty(cleared, removed).ok());
     EXPECT_EQ(database.count("transaction"), 0);
@@ -205,11 +220,16 @@ TEST_F(PartyRepositoryTest, DeleteIsRefusedWhileAnyRowNamesThePartyOrTheCheckCan
     struct Reference {
         const char* table;
         const char* column;
-    } references[] = {{"sales", "customer_id"},          {"party_receive_payments", "party_id"},
-                      {"product_opening_entry", "supplier_id"}, {"purchases", "supplier_id"},
-                      {"purchase_orders", "supplier_id"},       {"purchase_returns", "supplier_id"},
-                      {"sale_returns", "customer_id"},          {"reuse_product_history", "party_id"},
-                      {"transaction", "customer_id"},           {"transaction", "supplier_id"},
+    } references[] = {{"sales", "customer_id"},
+                      {"party_receive_payments", "party_id"},
+                      {"product_opening_entry", "supplier_id"},
+                      {"purchases", "supplier_id"},
+                      {"purchase_orders", "supplier_id"},
+                      {"purchase_returns", "supplier_id"},
+                      {"sale_returns", "customer_id"},
+                      {"reuse_product_history", "party_id"},
+                      {"transaction", "customer_id"},
+                      {"transaction", "supplier_id"},
                       {"product_warranties", "supplier_id"}};
     int n = 0;
     for (const Reference& r : references) {

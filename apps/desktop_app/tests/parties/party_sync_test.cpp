@@ -28,10 +28,17 @@ TEST_F(PartySync, ANewBusinessGetsItsGeneralCustomerAndAnOpeningDueComesBackAsIt
 
     const auto typeId = repository.getPartyType(parties::PartyType::customer);
     ASSERT_TRUE(typeId.ok());
-    const parties::Party customer{.id = "cust-1", .partyName = "Rahim", .companyName = "", .mobileNumber = "01711000111",
-                                  .address = "Dhaka", .openingBalance = 1500, .partyTypeId = typeId.value(),
-                                  .partyType = parties::PartyType::customer, .businessId = s.businessId,
-                                  .createdBy = QString::fromStdString(s.userId), .createdAt = 1000};
+    const parties::Party customer{.id = "cust-1",
+                                  .partyName = "Rahim",
+                                  .companyName = "",
+                                  .mobileNumber = "01711000111",
+                                  .address = "Dhaka",
+                                  .openingBalance = 1500,
+                                  .partyTypeId = typeId.value(),
+                                  .partyType = parties::PartyType::customer,
+                                  .businessId = s.businessId,
+                                  .createdBy = QString::fromStdString(s.userId),
+                                  .createdAt = 1000};
     const auto openingType = repository.openingTransactionType(parties::PartyType::customer);
     ASSERT_TRUE(openingType.ok()) << openingType.failureText().toStdString();
     const auto opening = parties::buildPartyOpeningTransaction(customer, std::nullopt, openingType.value(),

@@ -38,8 +38,8 @@ std::vector<std::string> keysOf(const nlohmann::ordered_json& json) {
 
 TEST(ProductModels, ACopyKeepsWhatIsNotGivenAndNeverTouchesSerialBusinessOrStock) {
     const Product product = sampleProduct();
-    const Product copy = productCopyWith(product, {.name = QString("Rice 10kg"), .brandId = std::nullopt,
-                                                   .salePrice = 470.0});
+    const Product copy =
+        productCopyWith(product, {.name = QString("Rice 10kg"), .brandId = std::nullopt, .salePrice = 470.0});
     EXPECT_EQ(copy.name, "Rice 10kg");
     EXPECT_EQ(copy.brandId, QString("b1")) << "a brand given as none keeps the old one";
     EXPECT_EQ(copy.salePrice, 470.0);
@@ -54,17 +54,29 @@ TEST(ProductModels, ACopyKeepsWhatIsNotGivenAndNeverTouchesSerialBusinessOrStock
     EXPECT_EQ(batchCopy.quantity, 5.0);
     EXPECT_EQ(batchCopy.createdBy, "u");
 
-    const ProductVariant variant{.id = "v1", .barcode = "1", .variantName = "Red", .slug = QString("red"),
-                                 .productId = "p1", .businessId = "biz", .createdBy = "u"};
+    const ProductVariant variant{.id = "v1",
+                                 .barcode = "1",
+                                 .variantName = "Red",
+                                 .slug = QString("red"),
+                                 .productId = "p1",
+                                 .businessId = "biz",
+                                 .createdBy = "u"};
     const ProductVariant variantCopy = productVariantCopyWith(variant, {.variantName = QString("Blue")});
     EXPECT_EQ(variantCopy.variantName, "Blue");
     EXPECT_EQ(variantCopy.slug, QString("red"));
 }
 
 TEST(ProductModels, RowsWithNullsReadAsEmptyTextsZerosOrAbsentValues) {
-    const database::ProductTableData row({.id = "p1", .createdBy = "u", .createdAt = 5, .businessId = "biz",
-                                          .barcode = "1", .name = "Soap", .isBatchWise = false,
-                                          .isManageStock = true, .categoryId = "c1", .unitId = "u1",
+    const database::ProductTableData row({.id = "p1",
+                                          .createdBy = "u",
+                                          .createdAt = 5,
+                                          .businessId = "biz",
+                                          .barcode = "1",
+                                          .name = "Soap",
+                                          .isBatchWise = false,
+                                          .isManageStock = true,
+                                          .categoryId = "c1",
+                                          .unitId = "u1",
                                           .isSerialized = false});
     const Product product = productFromTableData(row, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(product.strength, "");
@@ -105,18 +117,29 @@ TEST(ProductModels, WriteConversionsRefuseAnEmptyRequiredText) {
     EXPECT_THROW(openingBatchToTableData(OpeningBatch{.id = "o1", .businessId = "biz", .createdBy = "u"}),
                  database::InvalidDataException)
         << "an opening entry needs its product";
-    EXPECT_NO_THROW(openingBatchToTableData(OpeningBatch{.id = "o1", .businessId = "biz", .createdBy = "u"},
-                                            QString("p1")));
-    EXPECT_THROW(variantAttributeValueToTableData(VariantAttributeValue{.id = "a", .variantId = "v", .businessId = "b",
-                                                                        .createdBy = "u"}),
+    EXPECT_NO_THROW(
+        openingBatchToTableData(OpeningBatch{.id = "o1", .businessId = "biz", .createdBy = "u"}, QString("p1")));
+    EXPECT_THROW(variantAttributeValueToTableData(
+                     VariantAttributeValue{.id = "a", .variantId = "v", .businessId = "b", .createdBy = "u"}),
                  database::InvalidDataException);
 }
 
 TEST(ProductModels, OpeningSerialsAreWrittenWithoutPurchaseAndWithoutAnEmptyVariant) {
     const QList<ProductSerial> serials{
-        {.id = "s1", .createdBy = "u", .createdAt = 1, .businessId = "biz", .serialNo = "A1", .productId = "p1",
-         .purchaseId = QString("bought"), .productVariantId = QString("")},
-        {.id = "s2", .createdBy = "u", .createdAt = 1, .businessId = "biz", .serialNo = "A2", .productId = "p1",
+        {.id = "s1",
+         .createdBy = "u",
+         .createdAt = 1,
+         .businessId = "biz",
+         .serialNo = "A1",
+         .productId = "p1",
+         .purchaseId = QString("bought"),
+         .productVariantId = QString("")},
+        {.id = "s2",
+         .createdBy = "u",
+         .createdAt = 1,
+         .businessId = "biz",
+         .serialNo = "A2",
+         .productId = "p1",
          .productVariantId = QString("v1")},
     };
     const auto rows = productSerialsToTableData(serials);
@@ -129,13 +152,45 @@ TEST(ProductModels, OpeningSerialsAreWrittenWithoutPurchaseAndWithoutAnEmptyVari
 
 TEST(ProductModels, JsonFormsKeepTheirKeysInFieldOrder) {
     const nlohmann::ordered_json json = productToJson(sampleProduct());
-    const std::vector<std::string> expected{
-        "id", "barcode", "name", "strength", "netWeight", "purchasePrice", "mrpPrice", "openingStock",
-        "minStockLevel", "serialNo", "isBatchWise", "isSerialized", "isManageStock", "discountPercentage",
-        "discountAmount", "vat", "image", "note", "categoryId", "brandId", "unitId", "warrantyDays", "salePrice",
-        "genericNameId", "businessId", "createdBy", "updatedBy", "createdAt", "updatedAt", "currentStock",
-        "currentStockValue", "lastStockUpdate", "genericName", "category", "brand", "unit", "openingBatches",
-        "currentBatchStock", "productSerials"};
+    const std::vector<std::string> expected{"id",
+                                            "barcode",
+                                            "name",
+                                            "strength",
+                                            "netWeight",
+                                            "purchasePrice",
+                                            "mrpPrice",
+                                            "openingStock",
+                                            "minStockLevel",
+                                            "serialNo",
+                                            "isBatchWise",
+                                            "isSerialized",
+                                            "isManageStock",
+                                            "discountPercentage",
+                                            "discountAmount",
+                                            "vat",
+                                            "image",
+                                            "note",
+                                            "categoryId",
+                                            "brandId",
+                                            "unitId",
+                                            "warrantyDays",
+                                            "salePrice",
+                                            "genericNameId",
+                                            "businessId",
+                                            "createdBy",
+                                            "updatedBy",
+                                            "createdAt",
+                                            "updatedAt",
+                                            "currentStock",
+                                            "currentStockValue",
+                                            "lastStockUpdate",
+                                            "genericName",
+                                            "category",
+                                            "brand",
+                                            "unit",
+                                            "openingBatches",
+                                            "currentBatchStock",
+                                            "productSerials"};
     EXPECT_EQ(keysOf(json), expected);
     EXPECT_TRUE(json["salePrice"].is_null());
     EXPECT_TRUE(json["openingBatches"].is_array());
@@ -158,7 +213,8 @@ TEST(ProductModels, APickerRowNeedsItsIdAndNameAndReadsNullsAsEmpty) {
                                                                       {"category_id", "c1"},
                                                                       {"category_name", SqlValue()}}));
     EXPECT_EQ(item, (ProductPickItem{.id = "p1", .name = "Soap", .mrpPrice = 12, .barcode = "77", .categoryId = "c1"}));
-    EXPECT_THROW(productPickRowFromMap(ResultRow::of({{"id", SqlValue()}, {"name", "Soap"}})), database::RowMappingError);
+    EXPECT_THROW(productPickRowFromMap(ResultRow::of({{"id", SqlValue()}, {"name", "Soap"}})),
+                 database::RowMappingError);
     EXPECT_THROW(productPickRowFromMap(ResultRow::of({{"id", "p1"}, {"name", "Soap"}, {"mrp_price", "x"}})),
                  database::RowMappingError);
 }
@@ -166,8 +222,8 @@ TEST(ProductModels, APickerRowNeedsItsIdAndNameAndReadsNullsAsEmpty) {
 TEST(SerialHistoryEntryReader, AbsentFieldsStayAbsentAndAWrongKindIsRefusedWithTheRow) {
     const SerialHistoryEntry entry = serialHistoryEntryFromJson(
         ResultRow::of({{"product_id", "p1"}, {"product_name", "Phone"}, {"status", "Sold"}}));
-    EXPECT_EQ(entry, (SerialHistoryEntry{.productId = QString("p1"), .productName = QString("Phone"),
-                                         .status = QString("Sold")}));
+    EXPECT_EQ(entry, (SerialHistoryEntry{
+                         .productId = QString("p1"), .productName = QString("Phone"), .status = QString("Sold")}));
     EXPECT_TRUE(entry.isSold());
     try {
         serialHistoryEntryFromJson(ResultRow::of({{"product_id", "p1"}, {"invoice_date", "yesterday"}}));

@@ -28,8 +28,11 @@ protected:
         repository = std::make_unique<ProductRepository>(*client);
         // Master rows arrive from the server: applied as a download, they queue nothing.
         download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
-        download("businesses", kBusiness, {{"business_name", "Shop"}, {"business_phone", "01700000000"},
-                                           {"business_address", "Dhaka"}, {"business_type_id", "type-1"}});
+        download("businesses", kBusiness,
+                 {{"business_name", "Shop"},
+                  {"business_phone", "01700000000"},
+                  {"business_address", "Dhaka"},
+                  {"business_type_id", "type-1"}});
         download("product_categories", "cat-1",
                  {{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", kUser}, {"created_at", 1}});
         download("mst_tbl_units", "unit-1",
@@ -38,13 +41,25 @@ protected:
                  {{"name", "Acme"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
         download("product_generic_names", "gen-1",
                  {{"name", "Paracetamol"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
-        download("transaction_type", "tt-open",
-                 {{"name", "Opening"}, {"content_key", "product_opening_entry"}, {"is_credit", 0},
-                  {"is_stock_change", 1}});
-        download("attributes", "attr-1", {{"name", "Colour"}, {"business_id", kBusiness}, {"created_by", kUser},
-                                          {"created_at", 1}, {"is_variant", 1}, {"is_required", 0}, {"status", 1}});
-        download("attribute_values", "red", {{"name", "Red"}, {"attribute_id", "attr-1"}, {"business_id", kBusiness},
-                                             {"created_by", kUser}, {"created_at", 1}, {"is_default", 0}, {"status", 1}});
+        download(
+            "transaction_type", "tt-open",
+            {{"name", "Opening"}, {"content_key", "product_opening_entry"}, {"is_credit", 0}, {"is_stock_change", 1}});
+        download("attributes", "attr-1",
+                 {{"name", "Colour"},
+                  {"business_id", kBusiness},
+                  {"created_by", kUser},
+                  {"created_at", 1},
+                  {"is_variant", 1},
+                  {"is_required", 0},
+                  {"status", 1}});
+        download("attribute_values", "red",
+                 {{"name", "Red"},
+                  {"attribute_id", "attr-1"},
+                  {"business_id", kBusiness},
+                  {"created_by", kUser},
+                  {"created_at", 1},
+                  {"is_default", 0},
+                  {"status", 1}});
     }
 
     void download(const QString& table, const QString& id, const QJsonObject& data) {
@@ -52,29 +67,59 @@ protected:
     }
 
     static Product product(const QString& id, qint64 createdAt, const QString& name = QStringLiteral("Soap")) {
-        return Product{.id = id, .barcode = id + QStringLiteral("-bc"), .name = name, .purchasePrice = 10,
-                       .isManageStock = true, .categoryId = "cat-1", .unitId = "unit-1", .businessId = kBusiness,
-                       .createdBy = kUser, .createdAt = createdAt};
+        return Product{.id = id,
+                       .barcode = id + QStringLiteral("-bc"),
+                       .name = name,
+                       .purchasePrice = 10,
+                       .isManageStock = true,
+                       .categoryId = "cat-1",
+                       .unitId = "unit-1",
+                       .businessId = kBusiness,
+                       .createdBy = kUser,
+                       .createdAt = createdAt};
     }
     static OpeningBatch batch(const QString& id, const QString& productId, std::optional<QString> batchNo, double qty) {
-        return OpeningBatch{.id = id, .batchNo = batchNo, .quantity = qty, .productId = productId,
-                            .businessId = kBusiness, .createdBy = kUser, .createdAt = 5};
+        return OpeningBatch{.id = id,
+                            .batchNo = batchNo,
+                            .quantity = qty,
+                            .productId = productId,
+                            .businessId = kBusiness,
+                            .createdBy = kUser,
+                            .createdAt = 5};
     }
     static ProductSerial serial(const QString& id, const QString& productId, const QString& number,
                                 std::optional<QString> purchaseId = std::nullopt) {
-        return ProductSerial{.id = id, .createdBy = kUser, .createdAt = 5, .businessId = kBusiness,
-                             .serialNo = number, .productId = productId, .purchaseId = purchaseId};
+        return ProductSerial{.id = id,
+                             .createdBy = kUser,
+                             .createdAt = 5,
+                             .businessId = kBusiness,
+                             .serialNo = number,
+                             .productId = productId,
+                             .purchaseId = purchaseId};
     }
     static cash::VoucherTransaction voucher(const QString& id, const QString& productId, double total) {
-        return cash::VoucherTransaction{.id = id, .transactionTypeId = "tt-open", .transactionDate = 5,
-                                        .referenceNo = productId, .totalAmount = total, .capital = total,
-                                        .businessId = kBusiness, .createdBy = kUser, .createdAt = 5};
+        return cash::VoucherTransaction{.id = id,
+                                        .transactionTypeId = "tt-open",
+                                        .transactionDate = 5,
+                                        .referenceNo = productId,
+                                        .totalAmount = total,
+                                        .capital = total,
+                                        .businessId = kBusiness,
+                                        .createdBy = kUser,
+                                        .createdAt = 5};
     }
     static cash::TransactionDetailLine line(const QString& id, const QString& voucherId, const OpeningBatch& b) {
-        return cash::TransactionDetailLine{.id = id, .transactionId = voucherId, .referenceNo = b.id,
-                                           .productId = b.productId, .batchNo = b.batchNo.value_or(QString()),
-                                           .totalAmount = *b.quantity * 10, .quantity = *b.quantity, .unitPrice = 10,
-                                           .businessId = kBusiness, .createdBy = kUser, .createdAt = 5};
+        return cash::TransactionDetailLine{.id = id,
+                                           .transactionId = voucherId,
+                                           .referenceNo = b.id,
+                                           .productId = b.productId,
+                                           .batchNo = b.batchNo.value_or(QString()),
+                                           .totalAmount = *b.quantity * 10,
+                                           .quantity = *b.quantity,
+                                           .unitPrice = 10,
+                                           .businessId = kBusiness,
+                                           .createdBy = kUser,
+                                           .createdAt = 5};
     }
 
     qint64 count(const QString& sql, const QVariantList& params = {}) {
@@ -84,11 +129,13 @@ protected:
     // Every row copied into a fresh file whose tables declare their references, with the checks on.
     void expectForeignKeysHold() {
         const QString copyPath = database.filePath(QStringLiteral("check-%1.db").arg(++copies));
-        auto copy = database::engine::Connection::open(copyPath, testing_support::kTestDatabaseKey, database::engine::ConnectionRole::Writer);
+        auto copy = database::engine::Connection::open(copyPath, testing_support::kTestDatabaseKey,
+                                                       database::engine::ConnectionRole::Writer);
         copy->exec(QStringLiteral("PRAGMA foreign_keys = OFF;"));
         for (const database::TableDef* table : database::allTables()) {
             copy->exec(QString::fromUtf8(table->createSql));
-            const auto rows = client->select(QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromUtf8(table->name)));
+            const auto rows =
+                client->select(QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromUtf8(table->name)));
             for (const QVariantList& row : rows.rows) {
                 QStringList marks;
                 for (qsizetype i = 0; i < row.size(); ++i) marks << QStringLiteral("?");
@@ -150,11 +197,13 @@ TEST_F(ProductRepositoryTest, TheOpeningStockIsWrittenAsRowsAndVoucherLinesInOne
     const QList<OpeningBatch> batches{batch("o1", "p1", QString("A"), 4), batch("o2", "p1", QString("B"), 6),
                                       batch("o3", "p1", std::nullopt, 2)};
     std::vector<cash::TransactionDetailLine> lines;
-    for (qsizetype i = 0; i < batches.size(); ++i) lines.push_back(line(QStringLiteral("l%1").arg(i), "v1", batches[i]));
-    ASSERT_TRUE(repository
-                    ->insertProduct({.product = p, .openingBatches = batches, .voucher = voucher("v1", "p1", 120),
-                                     .detailLines = lines})
-                    .ok());
+    for (qsizetype i = 0; i < batches.size(); ++i)
+        lines.push_back(line(QStringLiteral("l%1").arg(i), "v1", batches[i]));
+    ASSERT_TRUE(
+        repository
+            ->insertProduct(
+                {.product = p, .openingBatches = batches, .voucher = voucher("v1", "p1", 120), .detailLines = lines})
+            .ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM product_opening_entry WHERE product_id = 'p1'"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM transaction_detail WHERE transaction_id = 'v1'"), 3);
     EXPECT_EQ(count("SELECT SUM(total_amount) FROM transaction_detail WHERE transaction_id = 'v1'"), 120);
@@ -167,8 +216,11 @@ TEST_F(ProductRepositoryTest, TheOpeningStockIsWrittenAsRowsAndVoucherLinesInOne
     for (const auto& l : lines) lineDiff.removedDetailIds << l.id;
     Product off = productCopyWith(p, {.isManageStock = false, .updatedAt = 7});
     ASSERT_TRUE(repository
-                    ->updateProduct({.product = off, .openingBatchDiff = removeAll, .transactionToDelete = "v1",
-                                     .transactionExists = true, .detailLineDiff = lineDiff})
+                    ->updateProduct({.product = off,
+                                     .openingBatchDiff = removeAll,
+                                     .transactionToDelete = "v1",
+                                     .transactionExists = true,
+                                     .detailLineDiff = lineDiff})
                     .ok());
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"transaction\""), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM transaction_detail"), 0);
@@ -182,9 +234,12 @@ TEST_F(ProductRepositoryTest, AnEditRewritesOpeningSerialsAndKeepsPurchasedOnes)
     p.productSerials = {serial("s1", "p1", "OLD")};
     ASSERT_TRUE(repository->insertProduct({.product = p, .serials = p.productSerials}).ok());
     // A serial that came with a purchase, as the purchase screens write it.
-    testing_support::seedRows(*client, database::ProductSerialEntryTableData({.id = "bought", .createdBy = kUser,
-                                                                              .createdAt = 6, .businessId = kBusiness,
-                                                                              .serialNo = "BOUGHT", .productId = "p1",
+    testing_support::seedRows(*client, database::ProductSerialEntryTableData({.id = "bought",
+                                                                              .createdBy = kUser,
+                                                                              .createdAt = 6,
+                                                                              .businessId = kBusiness,
+                                                                              .serialNo = "BOUGHT",
+                                                                              .productId = "p1",
                                                                               .purchaseId = QString("pur-1")}));
 
     const Product edited = productCopyWith(p, {.productSerials = QList<ProductSerial>{serial("s2", "p1", "NEW")}});
@@ -197,14 +252,18 @@ TEST_F(ProductRepositoryTest, AnEditRewritesOpeningSerialsAndKeepsPurchasedOnes)
 
 TEST_F(ProductRepositoryTest, ARefusedRowMidBatchChangesNoTable) {
     const Product p = product("p1", 100);
-    const ProductVariant good{.id = "v1", .barcode = "111", .variantName = "Red", .productId = "p1",
-                              .businessId = kBusiness, .createdBy = kUser, .createdAt = 5};
+    const ProductVariant good{.id = "v1",
+                              .barcode = "111",
+                              .variantName = "Red",
+                              .productId = "p1",
+                              .businessId = kBusiness,
+                              .createdBy = kUser,
+                              .createdAt = 5};
     ProductVariant noBarcode = good;
     noBarcode.id = "v2";
     noBarcode.barcode.clear();
-    const auto result = repository->insertProduct({.product = p,
-                                                   .openingBatches = {batch("o1", "p1", QString("A"), 4)},
-                                                   .variants = {good, noBarcode}});
+    const auto result = repository->insertProduct(
+        {.product = p, .openingBatches = {batch("o1", "p1", QString("A"), 4)}, .variants = {good, noBarcode}});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.failureText(), "Couldn't Insert Product!");
     EXPECT_TRUE(result.failure().refusedData());
@@ -220,15 +279,28 @@ TEST_F(ProductRepositoryTest, ARefusedRowMidBatchChangesNoTable) {
 TEST_F(ProductRepositoryTest, DeleteIsRefusedWhileVoucherLinesNameTheProductAndTakesItsChildrenOtherwise) {
     const Product p = product("p1", 100);
     const OpeningBatch b = batch("o1", "p1", QString("A"), 4);
-    const ProductVariant variant{.id = "v1", .barcode = "111", .variantName = "Red", .productId = "p1",
-                                 .businessId = kBusiness, .createdBy = kUser, .createdAt = 5};
-    const VariantAttributeValue value{.id = "av1", .variantId = "v1", .attributeId = "attr-1",
-                                      .attributeValueId = "red", .businessId = kBusiness, .createdBy = kUser,
+    const ProductVariant variant{.id = "v1",
+                                 .barcode = "111",
+                                 .variantName = "Red",
+                                 .productId = "p1",
+                                 .businessId = kBusiness,
+                                 .createdBy = kUser,
+                                 .createdAt = 5};
+    const VariantAttributeValue value{.id = "av1",
+                                      .variantId = "v1",
+                                      .attributeId = "attr-1",
+                                      .attributeValueId = "red",
+                                      .businessId = kBusiness,
+                                      .createdBy = kUser,
                                       .createdAt = 5};
     ASSERT_TRUE(repository
-                    ->insertProduct({.product = p, .openingBatches = {b}, .serials = {serial("s1", "p1", "SN1")},
-                                     .voucher = voucher("v-open", "p1", 40), .detailLines = {line("l1", "v-open", b)},
-                                     .variants = {variant}, .attributeValues = {value}})
+                    ->insertProduct({.product = p,
+                                     .openingBatches = {b},
+                                     .serials = {serial("s1", "p1", "SN1")},
+                                     .voucher = voucher("v-open", "p1", 40),
+                                     .detailLines = {line("l1", "v-open", b)},
+                                     .variants = {variant},
+                                     .attributeValues = {value}})
                     .ok());
 
     const auto refused = repository->deleteProduct("p1");
@@ -243,8 +315,10 @@ TEST_F(ProductRepositoryTest, DeleteIsRefusedWhileVoucherLinesNameTheProductAndT
     removeLine.removedDetailIds << "l1";
     ASSERT_TRUE(repository
                     ->updateProduct({.product = productCopyWith(p, {.isManageStock = false}),
-                                     .openingBatchDiff = removeBatch, .transactionToDelete = "v-open",
-                                     .transactionExists = true, .detailLineDiff = removeLine})
+                                     .openingBatchDiff = removeBatch,
+                                     .transactionToDelete = "v-open",
+                                     .transactionExists = true,
+                                     .detailLineDiff = removeLine})
                     .ok());
     ASSERT_TRUE(repository->deleteProduct("p1").ok());
     for (const char* table : {"products", "product_opening_entry", "product_serial", "product_variant",
@@ -287,8 +361,11 @@ QStringList idsOf(const QList<ProductPickItem>& items) {
 
 TEST_F(ProductRepositoryTest, SearchFindsThroughNameBarcodeBrandGenericNameBatchAndSerialOncePerProduct) {
     // Server rows first: a download waits while local changes are queued.
-    download("businesses", "biz-2", {{"business_name", "Other"}, {"business_phone", "1"}, {"business_address", "x"},
-                                     {"business_type_id", "type-1"}});
+    download("businesses", "biz-2",
+             {{"business_name", "Other"},
+              {"business_phone", "1"},
+              {"business_address", "x"},
+              {"business_type_id", "type-1"}});
     Product branded = product("p-brand", 100, "Soap");
     branded.brandId = "brand-1";
     Product generic = product("p-generic", 200, "Tablet");
@@ -299,10 +376,11 @@ TEST_F(ProductRepositoryTest, SearchFindsThroughNameBarcodeBrandGenericNameBatch
                     ->insertProduct({.product = product("p-batch", 300, "Oil"),
                                      .openingBatches = {batch("o1", "p-batch", QString("LOT-77"), 2)}})
                     .ok());
-    ASSERT_TRUE(repository
-                    ->insertProduct({.product = product("p-serial", 400, "Phone"),
-                                     .serials = {serial("s1", "p-serial", "IMEI-1"), serial("s2", "p-serial", "IMEI-2")}})
-                    .ok());
+    ASSERT_TRUE(
+        repository
+            ->insertProduct({.product = product("p-serial", 400, "Phone"),
+                             .serials = {serial("s1", "p-serial", "IMEI-1"), serial("s2", "p-serial", "IMEI-2")}})
+            .ok());
     // Another business's product never shows.
     Product foreign = product("p-other", 500, "Soap");
     foreign.businessId = "biz-2";
@@ -317,9 +395,14 @@ TEST_F(ProductRepositoryTest, SearchFindsThroughNameBarcodeBrandGenericNameBatch
         QString text;
         QStringList expected;
     } cases[] = {
-        {"soap", {"p-brand"}},          {"acme", {"p-brand"}},     {"paracet", {"p-generic"}},
-        {"LOT-7", {"p-batch"}},         {"IMEI", {"p-serial"}},    {"p-batch-bc", {"p-batch"}},
-        {"   ", {"p-serial", "p-batch", "p-generic", "p-brand"}}, {"nothing", {}},
+        {"soap", {"p-brand"}},
+        {"acme", {"p-brand"}},
+        {"paracet", {"p-generic"}},
+        {"LOT-7", {"p-batch"}},
+        {"IMEI", {"p-serial"}},
+        {"p-batch-bc", {"p-batch"}},
+        {"   ", {"p-serial", "p-batch", "p-generic", "p-brand"}},
+        {"nothing", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(search(c.text), c.expected) << c.text.toStdString();
     EXPECT_EQ(search("", 2, 1), (QStringList{"p-batch", "p-generic"})) << "pages newest first";
@@ -357,10 +440,11 @@ TEST_F(ProductRepositoryTest, ASerialIsSoldWhileItsSalesOutnumberItsReturns) {
     int n = 0;
     auto sell = [&](const QString& serialNo, qint64 date) {
         const QString sale = QStringLiteral("sale-%1").arg(++n);
-        download("sales", sale, {{"invoice_no", "INV-" + QString::number(n)}, {"invoice_date", date},
-                                 {"business_id", kBusiness}});
+        download("sales", sale,
+                 {{"invoice_no", "INV-" + QString::number(n)}, {"invoice_date", date}, {"business_id", kBusiness}});
         download("sale_details", sale + "-d", {{"sale_id", sale}, {"product_id", "p1"}, {"quantity", 1}});
-        download("sale_product_serial", sale + "-s", {{"sale_id", sale}, {"product_id", "p1"}, {"serial_no", serialNo}});
+        download("sale_product_serial", sale + "-s",
+                 {{"sale_id", sale}, {"product_id", "p1"}, {"serial_no", serialNo}});
     };
     auto giveBack = [&](const QString& serialNo) {
         const QString ret = QStringLiteral("ret-%1").arg(++n);

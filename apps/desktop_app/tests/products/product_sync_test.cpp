@@ -22,19 +22,43 @@ TEST_F(ProductSync, AProductSavedLocallyReadsBackEqualOnAFreshDevice) {
 
     // The business's own category and unit go up first, as their quick-add dialogs save them.
     testing_support::seedRows(*a->database,
-                              database::ProductCategoryTableData({.id = "cat-1", .createdBy = user, .createdAt = 1,
-                                                                  .businessId = s.businessId, .isGlobal = false,
-                                                                  .name = "Grocery", .isParent = true}),
-                              database::UnitTableData({.id = "unit-1", .createdBy = user, .createdAt = 1,
-                                                       .businessId = s.businessId, .isGlobal = false, .name = "Piece",
+                              database::ProductCategoryTableData({.id = "cat-1",
+                                                                  .createdBy = user,
+                                                                  .createdAt = 1,
+                                                                  .businessId = s.businessId,
+                                                                  .isGlobal = false,
+                                                                  .name = "Grocery",
+                                                                  .isParent = true}),
+                              database::UnitTableData({.id = "unit-1",
+                                                       .createdBy = user,
+                                                       .createdAt = 1,
+                                                       .businessId = s.businessId,
+                                                       .isGlobal = false,
+                                                       .name = "Piece",
                                                        .shortName = "pc"}));
-    const products::Product product{.id = "p-1", .barcode = "8901", .name = "Rice 5kg", .purchasePrice = 400,
-                                    .isManageStock = true, .categoryId = "cat-1", .unitId = "unit-1",
-                                    .businessId = s.businessId, .createdBy = user, .createdAt = 1000};
-    const products::OpeningBatch batch{.id = "o-1", .batchNo = QString("A"), .quantity = 4.0, .productId = "p-1",
-                                       .businessId = s.businessId, .createdBy = user, .createdAt = 1000};
-    const products::ProductSerial serial{.id = "s-1", .createdBy = user, .createdAt = 1000,
-                                         .businessId = s.businessId, .serialNo = "SN-1", .productId = "p-1"};
+    const products::Product product{.id = "p-1",
+                                    .barcode = "8901",
+                                    .name = "Rice 5kg",
+                                    .purchasePrice = 400,
+                                    .isManageStock = true,
+                                    .categoryId = "cat-1",
+                                    .unitId = "unit-1",
+                                    .businessId = s.businessId,
+                                    .createdBy = user,
+                                    .createdAt = 1000};
+    const products::OpeningBatch batch{.id = "o-1",
+                                       .batchNo = QString("A"),
+                                       .quantity = 4.0,
+                                       .productId = "p-1",
+                                       .businessId = s.businessId,
+                                       .createdBy = user,
+                                       .createdAt = 1000};
+    const products::ProductSerial serial{.id = "s-1",
+                                         .createdBy = user,
+                                         .createdAt = 1000,
+                                         .businessId = s.businessId,
+                                         .serialNo = "SN-1",
+                                         .productId = "p-1"};
     products::ProductRepository local(*a->database);
     ASSERT_TRUE(local.insertProduct({.product = product, .openingBatches = {batch}, .serials = {serial}}).ok());
     ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));

@@ -39,8 +39,8 @@ protected:
 
     void sql(const QString& statement, const QVariantList& params = {}) { database.sql(statement, params); }
     void group(const QString& id, const QString& name, const QString& key, int serial) {
-        testing_support::seedRows(*client,
-                                  database::MenuGroupTableData({.id = id, .name = name, .key = key, .serialNo = serial}));
+        testing_support::seedRows(
+            *client, database::MenuGroupTableData({.id = id, .name = name, .key = key, .serialNo = serial}));
     }
     void menu(const QString& id, const QString& name, const QString& key, const QString& route, const QString& groupId,
               int serial, const QString& parent = {}, bool isMenu = true) {
@@ -103,7 +103,8 @@ TEST_F(MenuRepositoryTest, GroupsReadableMenusOfTheUsersRoleInMenuOrder) {
 }
 
 TEST_F(MenuRepositoryTest, ParentIdListsItsChildrenIncludingReportGroups) {
-    EXPECT_EQ(keysOf(firstDelivery({"u-1", "b-1"}, QString("m-reports"))), QStringList{"transaction_reports:sales_report"});
+    EXPECT_EQ(keysOf(firstDelivery({"u-1", "b-1"}, QString("m-reports"))),
+              QStringList{"transaction_reports:sales_report"});
 }
 
 TEST_F(MenuRepositoryTest, NobodyOrAnotherBusinessSeesNothing) {

@@ -265,14 +265,14 @@ TEST_F(AdditionalChargePagesTest, RouteNeedsThePermissionArgument) {
     auto* error = qobject_cast<core::ErrorPage*>(navigator.topPage());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->type(), core::ErrorType::missing);
-    navigator.go("additional_charge_list",
-                 core::RouteExtras::map({{"permission", rights(true, false)}}));
+    navigator.go("additional_charge_list", core::RouteExtras::map({{"permission", rights(true, false)}}));
     EXPECT_NE(qobject_cast<AdditionalChargeListPage*>(navigator.topPage()), nullptr);
 }
 
 TEST_F(AdditionalChargePagesTest, Screenshots) {
     auto* page = listPage(rights(true, true));
-    for (const auto& [language, suffix] : {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
+    for (const auto& [language, suffix] :
+         {std::pair{uikit::Language::english, "en"}, std::pair{uikit::Language::bengali, "bn"}}) {
         uikit::setCurrentLanguage(language);
         // In Bangla every text is Bangla but the stored names of the charges.
         auto expectBangla = [&, language = language](const char* where) {

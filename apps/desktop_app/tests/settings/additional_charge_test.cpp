@@ -31,10 +31,9 @@ TEST(AdditionalChargeAmount, PercentCountsOnlyForAPositiveBaseAndAPercentUpToHun
         bool isPercentage;
         double entered, base, expected;
     } cases[] = {
-        {true, 10, 200, 20},    {true, 100, 50, 50},    {true, 0.5, 1000, 5},  {true, 100.01, 50, 0},
-        {true, 0, 50, 0},       {true, -5, 50, 0},      {true, 10, 0, 0},      {true, 10, -100, 0},
-        {true, nan, 100, 0},    {false, 30, 0, 30},     {false, 30, 100, 30},  {false, 150, 100, 150},
-        {false, nan, 100, 0},
+        {true, 10, 200, 20},  {true, 100, 50, 50},    {true, 0.5, 1000, 5}, {true, 100.01, 50, 0}, {true, 0, 50, 0},
+        {true, -5, 50, 0},    {true, 10, 0, 0},       {true, 10, -100, 0},  {true, nan, 100, 0},   {false, 30, 0, 30},
+        {false, 30, 100, 30}, {false, 150, 100, 150}, {false, nan, 100, 0},
     };
     for (const Case& c : cases) {
         const double got = additionalChargeAmount(c.isPercentage, c.entered, c.base);
@@ -57,10 +56,10 @@ TEST(AdditionalChargeModel, RowRoundTripAndJsonKeysInFieldOrder) {
     const auto json = additionalChargeToJson(sampleCharge("c-2", "Packing"));
     std::vector<std::string> keys;
     for (const auto& item : json.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "contentKey", "isPercentage", "isEnabled",
-                                              "isPurchaseEnabled", "isPurchaseReturnEnabled", "isSaleEnabled",
-                                              "isSaleReturnEnabled", "isGlobal", "businessId", "createdBy",
-                                              "updatedBy", "createdAt", "updatedAt"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"id", "name", "contentKey", "isPercentage", "isEnabled", "isPurchaseEnabled",
+                                        "isPurchaseReturnEnabled", "isSaleEnabled", "isSaleReturnEnabled", "isGlobal",
+                                        "businessId", "createdBy", "updatedBy", "createdAt", "updatedAt"}));
     EXPECT_TRUE(json["contentKey"].is_null());
     EXPECT_EQ(json["isEnabled"], true);
     EXPECT_EQ(json["createdAt"], 5000);
@@ -139,11 +138,14 @@ TEST_F(AdditionalChargeRepositoryTest, EmptyRequiredTextsAreRefusedAndNothingIsW
     for (const Case& c : cases) {
         AdditionalCharge fresh = sampleCharge("n1", "Packing");
         c.blank(fresh);
-        EXPECT_EQ(db.repository->insertAdditionalCharge(fresh).failureText(), uikit::tr2(kInsertAdditionalChargeFailed)) << c.field;
+        EXPECT_EQ(db.repository->insertAdditionalCharge(fresh).failureText(), uikit::tr2(kInsertAdditionalChargeFailed))
+            << c.field;
         AdditionalCharge edited = sampleCharge("c1", "Renamed");
         c.blank(edited);
         if (edited.id.isEmpty()) continue;
-        EXPECT_EQ(db.repository->updateAdditionalCharge(edited).failureText(), uikit::tr2(kUpdateAdditionalChargeFailed)) << c.field;
+        EXPECT_EQ(db.repository->updateAdditionalCharge(edited).failureText(),
+                  uikit::tr2(kUpdateAdditionalChargeFailed))
+            << c.field;
     }
     EXPECT_EQ(db.chargeCount(), 1);
     EXPECT_EQ(db.row("c1", "name")->at(0).toString(), "Delivery");
@@ -180,7 +182,8 @@ TEST_F(AdditionalChargeRepositoryTest, DeleteIsRefusedWhileAnyVoucherChargeLineN
         const QString id = QString("used-") + c.table;
         db.charge(id, id);
         db.chargeLine(c.table, c.voucherColumn, id);
-        EXPECT_EQ(db.repository->deleteAdditionalCharge(id).failureText(), uikit::tr2(kAdditionalChargeInUse)) << c.table;
+        EXPECT_EQ(db.repository->deleteAdditionalCharge(id).failureText(), uikit::tr2(kAdditionalChargeInUse))
+            << c.table;
         EXPECT_TRUE(db.row(id, "id")) << c.table;
     }
     db.charge("free", "Free");
@@ -248,10 +251,13 @@ TEST(AdditionalChargeName, BlankAndTakenNamesAreProblems) {
         const char* text;
         AdditionalChargeNameProblem expected;
     } cases[] = {
-        {"", AdditionalChargeNameProblem::empty},        {"   ", AdditionalChargeNameProblem::empty},
-        {"delivery", AdditionalChargeNameProblem::duplicate}, {"PACKING", AdditionalChargeNameProblem::duplicate},
+        {"", AdditionalChargeNameProblem::empty},
+        {"   ", AdditionalChargeNameProblem::empty},
+        {"delivery", AdditionalChargeNameProblem::duplicate},
+        {"PACKING", AdditionalChargeNameProblem::duplicate},
         // The field compares the text as typed; the save compares it trimmed.
-        {"Delivery ", AdditionalChargeNameProblem::none}, {"Labour", AdditionalChargeNameProblem::none},
+        {"Delivery ", AdditionalChargeNameProblem::none},
+        {"Labour", AdditionalChargeNameProblem::none},
     };
     for (const Case& c : cases) EXPECT_EQ(checkAdditionalChargeName(c.text, names), c.expected) << c.text;
 }

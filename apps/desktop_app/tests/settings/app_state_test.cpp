@@ -43,7 +43,8 @@ protected:
         core::Subscription watchCurrentUser(Listener<accounts::UserAccount> l) override { return t.users.open(l); }
         core::Subscription watchCurrentBusinessId(Listener<QString> l) override { return t.businesses.open(l); }
         core::Subscription watchOnlineStatus(Listener<bool> l) override { return t.online.open(l); }
-        core::Subscription watchMenuGroups(const MenuViewerIds& viewer, Listener<QList<core::ReportMenuGroup>> l) override {
+        core::Subscription watchMenuGroups(const MenuViewerIds& viewer,
+                                           Listener<QList<core::ReportMenuGroup>> l) override {
             t.menuViewers.push_back(viewer);
             t.menuListener = std::move(l);
             return core::Subscription();
@@ -332,9 +333,9 @@ TEST(AppStateWithDatabaseTest, DownloadedRowChangeReachesTheFlags) {
     op.kind = ServerOp::Kind::Put;
     op.table = "settings_details";
     op.id = "d1";
-    op.data = QJsonObject{{"business_id", "b-1"}, {"serial_no", 1},     {"name", "manage_stock"},
-                          {"value", 1},           {"content_key", "manage_stock"}, {"has_route", 0},
-                          {"is_local", 0},        {"settings_group_id", "g-1"}};
+    op.data = QJsonObject{
+        {"business_id", "b-1"},          {"serial_no", 1}, {"name", "manage_stock"}, {"value", 1},
+        {"content_key", "manage_stock"}, {"has_route", 0}, {"is_local", 0},          {"settings_group_id", "g-1"}};
     ASSERT_TRUE(database.db->applyServerChanges({op}));
     EXPECT_TRUE(waitUntil([&] { return app.state().businessSettingFlags.manageStock; }));
     // The local row "decimal_point" is not a business flag and never reaches the fold.

@@ -18,7 +18,8 @@ namespace {
 // The business store as the test drives it: it keeps the listener and answers the set failure.
 class FakeBusinessStore : public accounts::BusinessProfileStore {
 public:
-    core::Subscription watchBusinessProfile(const QString& id, std::function<void(const accounts::Business&)> l) override {
+    core::Subscription watchBusinessProfile(const QString& id,
+                                            std::function<void(const accounts::Business&)> l) override {
         watchedId = id;
         listener = std::move(l);
         return core::Subscription([this] { listener = nullptr; });

@@ -102,7 +102,8 @@ TEST_F(LocalSettingsStorageTest, ReadingTable) {
         {"first run: no key", std::nullopt, true, 0},
         {"a value of another type", QStringLiteral("[1,2]"), true, 0},
         {"a key missing", validWith([](QJsonObject& j) { j.remove("autoDrawerOpen"); }), true, 1},
-        {"an enum name that is no value", validWith([](QJsonObject& j) { j.insert("decimalPoint", "seven"); }), true, 1},
+        {"an enum name that is no value", validWith([](QJsonObject& j) { j.insert("decimalPoint", "seven"); }), true,
+         1},
         {"a boolean stored as 1", validWith([](QJsonObject& j) { j.insert("usePin", 1); }), true, 1},
         {"an extra key", validWith([](QJsonObject& j) { j.insert("somethingNew", 5); }), false, 0},
     };
@@ -130,9 +131,8 @@ TEST_F(LocalSettingsStorageTest, SavedSettingsAreCachedAndSurviveARestart) {
     std::vector<QJsonValue> seen;
     auto listening = storage->cacheEntry("localSettings")->listen([&](const QJsonValue& v) { seen.push_back(v); });
     SettingDetailsRepository repository(*database.client, *storage);
-    const LocalSettings changed = localSettingsCopyWith(kDefaultLocalSettings, [](LocalSettings& f) {
-        f.decimalPoint = DecimalPoint::three;
-    });
+    const LocalSettings changed =
+        localSettingsCopyWith(kDefaultLocalSettings, [](LocalSettings& f) { f.decimalPoint = DecimalPoint::three; });
     repository.saveLocalSettings(changed);
     EXPECT_EQ(repository.readLocalSettings(), changed);
     ASSERT_FALSE(seen.empty());
@@ -150,7 +150,8 @@ TEST_F(LocalSettingsStorageTest, FailedSaveIsLoggedAndKeepsTheStoredValue) {
     SettingDetailsRepository repository(*database.client, *storage);
     store->failWrites = true;
     LogCapture log("SettingDetailsRepository");
-    repository.saveLocalSettings(localSettingsCopyWith(kDefaultLocalSettings, [](LocalSettings& f) { f.usePin = false; }));
+    repository.saveLocalSettings(
+        localSettingsCopyWith(kDefaultLocalSettings, [](LocalSettings& f) { f.usePin = false; }));
     EXPECT_EQ(repository.readLocalSettings(), kDefaultLocalSettings);
     ASSERT_EQ(log.records.size(), 1u);
     EXPECT_EQ(log.records[0].level, core::LogLevel::Severe);
@@ -172,8 +173,10 @@ TEST(LocalSettingRowsTest, EveryRowKeyMapsBothWays) {
         {"use_pin_code", 0, [](const LocalSettings& s) { return !s.usePin; }},
         {"multi_tab", 0, [](const LocalSettings& s) { return !s.multiTabSale; }},
         {"invoice_paper_size", 0, [](const LocalSettings& s) { return s.normalPaperSize == AppNormalPaperSize::a5; }},
-        {"thermal_paper_size", 0, [](const LocalSettings& s) { return s.thermalPaperSize == AppThermalPaperSize::mm58; }},
-        {"printer_protocol", 1, [](const LocalSettings& s) { return s.printerProtocol == AppThermalPrinterProtocol::tspl; }},
+        {"thermal_paper_size", 0,
+         [](const LocalSettings& s) { return s.thermalPaperSize == AppThermalPaperSize::mm58; }},
+        {"printer_protocol", 1,
+         [](const LocalSettings& s) { return s.printerProtocol == AppThermalPrinterProtocol::tspl; }},
         {"native_printing_dialog", 1, [](const LocalSettings& s) { return s.nativePrinterDialog; }},
         {"thermal_printer", 0, [](const LocalSettings& s) { return !s.thermalPrinter && s.regularPrinter; }},
         {"regular_printer", 1, [](const LocalSettings& s) { return s.regularPrinter && !s.thermalPrinter; }},

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using namespace settings;
@@ -30,7 +29,7 @@ TEST(PayModeBalance, FollowsEveryVoucherKindWithItsFixedSign) {
     db.payMode("pm-cash", "Cash", "cash", true, 100.0);
     db.payMode("pm-bank", "City Bank", "bank", false);
     db.payMode("pm-idle", "Bkash", "mobile_banking", false);
-    db.sale("s1", "pm-cash", kStart, 1000, 600.0);                // only the paid part counts
+    db.sale("s1", "pm-cash", kStart, 1000, 600.0);                          // only the paid part counts
     db.sale("s-future", "pm-cash", kStart + 400LL * 86'400'000, 10, 10.0);  // a future date counts at once
     db.purchase("pu1", "pm-cash", kStart, 300, 200);
     db.saleReturn("sr1", "pm-cash", kStart, 50);
@@ -105,10 +104,10 @@ TEST(PayModeModel, CopyNeverClearsAndRowRefusesEmptyKeyTexts) {
     const auto json = payModeToJson(p);
     std::vector<std::string> keys;
     for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "contentKey", "businessId", "isGlobal", "createdBy",
-                                              "updatedBy", "createdAt", "updatedAt", "bankShortName",
-                                              "bankAccountName", "bankAccountNo", "bankPhone", "bankAddress",
-                                              "openingBalance", "openingBalanceDate"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"id", "name", "contentKey", "businessId", "isGlobal", "createdBy", "updatedBy",
+                                        "createdAt", "updatedAt", "bankShortName", "bankAccountName", "bankAccountNo",
+                                        "bankPhone", "bankAddress", "openingBalance", "openingBalanceDate"}));
 }
 
 TEST(PayModeLedger, OpeningRowPeriodBoundsAndRunningBalance) {
@@ -117,17 +116,17 @@ TEST(PayModeLedger, OpeningRowPeriodBoundsAndRunningBalance) {
     db.payMode("pm-bank", "Bank", "bank", false);
     db.type("tt-open", "bank_opening", true);
     db.transaction("t-open", "tt-open", "pm-cash", 5, "pm-cash", 100);
-    db.sale("s0", "pm-cash", kStart - 1, 150, 100.0);      // before the period: opening
+    db.sale("s0", "pm-cash", kStart - 1, 150, 100.0);  // before the period: opening
     db.transfer("c0", "pm-cash", "pm-bank", kStart - 500, 30);
-    db.sale("s2", "pm-cash", kStart, 1000, 600.0);           // at the start bound: in the period
+    db.sale("s2", "pm-cash", kStart, 1000, 600.0);  // at the start bound: in the period
     db.cashMove("ci1", true, "pm-cash", kStart + 10, 40);
     db.transaction("t-ci1-b", "tt-cash-in", "ci1", kStart + 10, "pm-cash");  // a second money row
     db.expense("e2", "pm-cash", kStart + 20, 20);
     db.expense("e1", "pm-cash", kStart + 20, 10);
     db.transfer("c1", "pm-cash", "pm-bank", kStart + 30, 500);
     db.partyPayment("pr1", "pm-cash", kStart + 40, 70, true);
-    db.sale("s3", "pm-cash", kEnd, 250, QVariant());         // at the end bound, left on due
-    db.sale("s4", "pm-cash", kEnd + 1, 999, 999.0);          // after the period
+    db.sale("s3", "pm-cash", kEnd, 250, QVariant());  // at the end bound, left on due
+    db.sale("s4", "pm-cash", kEnd + 1, 999, 999.0);   // after the period
 
     const auto rows = readLedger(db, "pm-cash");
     struct Want {
@@ -186,7 +185,7 @@ TEST(PayModeLedger, EachVoucherKindGivesItsLabelPartyAmountAndDirection) {
     db.transfer("k11", "pm-bank", "pm-cash", kStart + 11, 300);
     db.sale("k12", "pm-cash", kStart + 12, 80, 80.0);
     db.sql("UPDATE sales SET customer_id = 'p-missing' WHERE id = 'k12'");  // no party row: not listed
-    db.sale("k13", "pm-bank", kStart + 13, 70, 70.0);                     // another pay mode
+    db.sale("k13", "pm-bank", kStart + 13, 70, 70.0);                       // another pay mode
 
     struct Want {
         const char* id;
@@ -244,7 +243,8 @@ TEST(PayModeLedger, EmptyPeriodGivesTheOpeningRowAlone) {
 }
 
 TEST(PayModeLedger, RowOfTheWrongShapeIsRefused) {
-    const QStringList columns{"id", "date", "party_name", "transaction", "amount", "in", "out", "balance", "sort_order"};
+    const QStringList columns{"id", "date", "party_name", "transaction", "amount",
+                              "in", "out",  "balance",    "sort_order"};
     const QVariantList good{"a", qint64(5), "", "Sales", 1.5, QVariant(), 2.0, QVariant(), qint64(1)};
     EXPECT_NO_THROW(payModeLedgerEntryFromRow(columns, good));
     QVariantList badDate = good;
@@ -266,27 +266,38 @@ TEST(PayModeLabels, InflowAndOutflowTests) {
         const char* label;
         bool in, out;
     };
-    for (const Case c : {Case{"Sales", true, false}, Case{"Other Income (Rent)", true, false},
-                         Case{"Party Due Receive", true, false}, Case{"Cash Out", false, true},
-                         Case{"Expense (Tea)", false, true}, Case{"Purchase", false, true},
-                         Case{" From A To B", false, false}, Case{"Opening Balance", false, false}}) {
+    for (const Case c :
+         {Case{"Sales", true, false}, Case{"Other Income (Rent)", true, false}, Case{"Party Due Receive", true, false},
+          Case{"Cash Out", false, true}, Case{"Expense (Tea)", false, true}, Case{"Purchase", false, true},
+          Case{" From A To B", false, false}, Case{"Opening Balance", false, false}}) {
         EXPECT_EQ(isPayModeInflow(c.label), c.in) << c.label;
         EXPECT_EQ(isPayModeOutflow(c.label), c.out) << c.label;
     }
 }
 
 cash::VoucherTransaction openingOf(const QString& payModeId, double amount) {
-    return cash::VoucherTransaction{.id = "t-open-" + payModeId, .transactionTypeId = "tt-open",
-                                    .transactionDate = 1, .referenceNo = payModeId, .note = QString(),
-                                    .paymentModeId = payModeId, .totalAmount = amount, .businessId = "b-1",
-                                    .createdBy = "u-1", .createdAt = 1};
+    return cash::VoucherTransaction{.id = "t-open-" + payModeId,
+                                    .transactionTypeId = "tt-open",
+                                    .transactionDate = 1,
+                                    .referenceNo = payModeId,
+                                    .note = QString(),
+                                    .paymentModeId = payModeId,
+                                    .totalAmount = amount,
+                                    .businessId = "b-1",
+                                    .createdBy = "u-1",
+                                    .createdAt = 1};
 }
 
 TEST(PayModeRepository, WritesThePayModeWithItsOpeningTransaction) {
     Ledger db;
     db.type("tt-open", "bank_opening", true);
-    const PayMode bank{.id = "pm-1", .createdBy = "u-1", .createdAt = 1, .businessId = "b-1", .name = "City Bank",
-                       .contentKey = kPayModeBank, .openingBalance = 250.0};
+    const PayMode bank{.id = "pm-1",
+                       .createdBy = "u-1",
+                       .createdAt = 1,
+                       .businessId = "b-1",
+                       .name = "City Bank",
+                       .contentKey = kPayModeBank,
+                       .openingBalance = 250.0};
     ASSERT_TRUE(db.repository.insertPayMode(openingOf("pm-1", 250), bank).ok());
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE reference_no = 'pm-1' AND payment_mode_id = "
                        "'pm-1' AND total_amount = 250"),
@@ -295,16 +306,22 @@ TEST(PayModeRepository, WritesThePayModeWithItsOpeningTransaction) {
         << "its own opening balance keeps it in use";
 
     // Opening balance set to 0: the opening transaction goes in the same batch.
-    ASSERT_TRUE(db.repository.updatePayMode("t-open-pm-1", std::nullopt, std::nullopt,
-                                          payModeCopyWith(bank, {.openingBalance = 0.0})).ok());
+    ASSERT_TRUE(
+        db.repository
+            .updatePayMode("t-open-pm-1", std::nullopt, std::nullopt, payModeCopyWith(bank, {.openingBalance = 0.0}))
+            .ok());
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\""), 0);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode WHERE opening_balance = 0"), 1);
     EXPECT_TRUE(db.repository.deletePayMode("pm-1", {}).ok());
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode"), 0);
 
-    EXPECT_EQ(db.repository.insertPayMode(std::nullopt, payModeCopyWith(bank, {.name = QString()})).failureText(), uikit::tr2(kInsertPayModeFailed));
-    EXPECT_EQ(db.repository.updatePayMode(std::nullopt, openingOf("pm-1", 5), std::nullopt,
-                                          payModeCopyWith(bank, {.name = QString()})).failureText(), uikit::tr2(kUpdatePayModeFailed));
+    EXPECT_EQ(db.repository.insertPayMode(std::nullopt, payModeCopyWith(bank, {.name = QString()})).failureText(),
+              uikit::tr2(kInsertPayModeFailed));
+    EXPECT_EQ(
+        db.repository
+            .updatePayMode(std::nullopt, openingOf("pm-1", 5), std::nullopt, payModeCopyWith(bank, {.name = QString()}))
+            .failureText(),
+        uikit::tr2(kUpdatePayModeFailed));
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\""), 0) << "a failed batch writes nothing";
 }
 

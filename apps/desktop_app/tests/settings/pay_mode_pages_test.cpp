@@ -95,9 +95,9 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     bool alerted = false;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* alert = qobject_cast<uikit::StatusAlertDialog*>(w))
-            alerted = alerted || alert->alert().title == QString(GetParam() == uikit::Language::english
-                                                                      ? "Permission Required!"
-                                                                      : "অনুমতি প্রয়োজন!");
+            alerted = alerted ||
+                      alert->alert().title ==
+                          QString(GetParam() == uikit::Language::english ? "Permission Required!" : "অনুমতি প্রয়োজন!");
     EXPECT_TRUE(alerted);
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode"), 3);
     page.editRow(wallet);
@@ -139,7 +139,11 @@ TEST(PayModeListPage, TheRowMenuOpensFromTheKeyboardAndAClickOnAnIconRunsItsActi
     QTableView* view = page.table()->view();
     int bank = -1;
     for (int r = 0; r < 3; ++r)
-        if (page.table()->model()->data(page.table()->model()->index(r, 1), Qt::DisplayRole).toString().startsWith("City Bank"))
+        if (page.table()
+                ->model()
+                ->data(page.table()->model()->index(r, 1), Qt::DisplayRole)
+                .toString()
+                .startsWith("City Bank"))
             bank = r;
     ASSERT_GE(bank, 0);
     // A click on the row's eye icon opens the details.
@@ -170,8 +174,8 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     PayModeDetailsPage page(std::make_unique<PayModeDetailsCubit>(db.repository, cash), uikit::DateType::simpleDate);
     page.resize(1300, 700);
     page.show();
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] { return page.cubit()->state().status == PayModeDetailsStatus::initial; }));
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return page.cubit()->state().status == PayModeDetailsStatus::initial; }));
     auto* summary = page.summary()->model();
     EXPECT_EQ(summary->data(summary->index(0, 1), Qt::DisplayRole).toString(), "1280.00");  // 500+600+300-120
     auto* ledger = page.ledger()->model();
@@ -195,8 +199,9 @@ TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
     Ledger db;
     db.payMode("pm-cash", "Cash", "cash", true);
     bool closed = false;
-    PayModeEntryPage page(std::make_unique<PayModeEntryCubit>(db.repository, db.transactions, PayModeAuthor{"u-1", "b-1"}, std::nullopt),
-                          std::nullopt, {"Cash"}, true, [&] { closed = true; });
+    PayModeEntryPage page(
+        std::make_unique<PayModeEntryCubit>(db.repository, db.transactions, PayModeAuthor{"u-1", "b-1"}, std::nullopt),
+        std::nullopt, {"Cash"}, true, [&] { closed = true; });
     page.resize(900, 700);
     page.show();
     page.nameField()->setText("cash");
@@ -224,14 +229,15 @@ TEST(PayModeEntryPage, ValidatesOnlyTheShownFieldsOnSave) {
     page.dateField()->setText("01/12/2026");
     EXPECT_TRUE(page.save());
     EXPECT_TRUE(closed);
-    EXPECT_EQ(db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode WHERE content_key = 'bank' AND opening_balance = 100"),
-              1);
+    EXPECT_EQ(
+        db.count("SELECT COUNT(*) FROM mst_tbl_payment_mode WHERE content_key = 'bank' AND opening_balance = 100"), 1);
 }
 
 TEST(PayModeEntryPage, AmountTapsAlternateSelectAllAndCaretWhileTheFieldKeepsTheFocus) {
     Ledger db;
-    PayModeEntryPage page(std::make_unique<PayModeEntryCubit>(db.repository, db.transactions, PayModeAuthor{"u-1", "b-1"}, std::nullopt),
-                          std::nullopt, {}, true, [] {});
+    PayModeEntryPage page(
+        std::make_unique<PayModeEntryCubit>(db.repository, db.transactions, PayModeAuthor{"u-1", "b-1"}, std::nullopt),
+        std::nullopt, {}, true, [] {});
     page.cubit()->setHasOpeningBalance(true);
     page.resize(900, 700);
     page.show();

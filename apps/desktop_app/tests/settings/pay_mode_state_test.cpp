@@ -157,7 +157,8 @@ TEST(PayModeEntryCubit, EditInsertsUpdatesOrDeletesTheOpeningTransaction) {
         input.openingBalanceText = "100";
         cubit.editPayMode(stored("pm-2"), input);
         EXPECT_EQ(cubit.state().status, PayModeEntryStatus::success);
-        EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE reference_no = 'pm-2' AND total_amount = 100"), 1);
+        EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE reference_no = 'pm-2' AND total_amount = 100"),
+                  1);
     }
     {  // 100 -> 40: the same row updated
         PayModeEntryCubit cubit(db.repository, db.transactions, kAuthor, stored("pm-2"));
@@ -165,7 +166,8 @@ TEST(PayModeEntryCubit, EditInsertsUpdatesOrDeletesTheOpeningTransaction) {
         input.openingBalanceText = "40";
         cubit.editPayMode(stored("pm-2"), input);
         EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE reference_no = 'pm-2'"), 1);
-        EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE reference_no = 'pm-2' AND total_amount = 40"), 1);
+        EXPECT_EQ(db.count("SELECT COUNT(*) FROM \"transaction\" WHERE reference_no = 'pm-2' AND total_amount = 40"),
+                  1);
     }
 }
 
@@ -222,9 +224,9 @@ TEST(PayModeLedgerFilter, KindAndPartySearch) {
         return PayModeLedgerEntry{.id = id, .partyName = party, .transaction = label, .isOpening = opening};
     };
     const std::vector<PayModeLedgerEntry> rows{
-        e("o", "Opening Balance", "", true), e("s", "Sales", "Rahim"),          e("sr", "Sales Return", "Karim"),
-        e("p", "Purchase", "Rahim & Sons"),   e("x", "Expense (Rent)", ""),      e("i", "Other Income (Fee)", ""),
-        e("c", " From Cash To Bank", ""),     e("ci", "Cash In", ""),            e("r", "Party Due Receive", "Karim")};
+        e("o", "Opening Balance", "", true), e("s", "Sales", "Rahim"),     e("sr", "Sales Return", "Karim"),
+        e("p", "Purchase", "Rahim & Sons"),  e("x", "Expense (Rent)", ""), e("i", "Other Income (Fee)", ""),
+        e("c", " From Cash To Bank", ""),    e("ci", "Cash In", ""),       e("r", "Party Due Receive", "Karim")};
     auto ids = [](const std::vector<PayModeLedgerEntry>& list) {
         QStringList out;
         for (const auto& x : list) out << x.id;
@@ -266,7 +268,8 @@ TEST(PayModeDetailsCubit, LoadsBalanceAndLedgerAndKeepsFiltersAcrossPeriods) {
     ASSERT_EQ(cubit.state().shown().size(), 1u);
     EXPECT_EQ(cubit.state().shown()[0].id, "s1");
 
-    const uikit::DateRange lastYear{QDateTime::currentDateTime().addYears(-1), QDateTime::currentDateTime().addDays(-1)};
+    const uikit::DateRange lastYear{QDateTime::currentDateTime().addYears(-1),
+                                    QDateTime::currentDateTime().addDays(-1)};
     cubit.loadPayModeLedger(lastYear, cubit.state().kindFilter, cubit.state().searchText);
     ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().status == PayModeDetailsStatus::initial; }));
     EXPECT_EQ(cubit.state().kindFilter, OptionKey::sales);

@@ -12,12 +12,15 @@ class RepositoryAppStateServices : public settings::AppStateServices {
 public:
     enum class Rows { followed, leftOut };
     explicit RepositoryAppStateServices(settings::SettingDetailsRepository& repository, Rows rows = Rows::followed)
-        : repository_(repository), rows_(rows) {}
+        : repository_(repository),
+          rows_(rows) {}
     core::Subscription watchBusinessSettingRows(Listener<QList<settings::SettingDetailItem>> onRows) override {
         if (rows_ == Rows::leftOut) return {};
         return core::holdAsSubscription(repository_.watchBusinessSettingRows(std::move(onRows)));
     }
-    void saveLocalSettings(const settings::LocalSettings& settings) override { repository_.saveLocalSettings(settings); }
+    void saveLocalSettings(const settings::LocalSettings& settings) override {
+        repository_.saveLocalSettings(settings);
+    }
 
 private:
     settings::SettingDetailsRepository& repository_;

@@ -79,7 +79,8 @@ TEST_F(SettingCubitsTest, ASectionWithoutGroupsBecomesAnEmptyInitialState) {
 
 TEST_F(SettingCubitsTest, DeviceRowsShowTheDeviceSettingsNotTheirColumn) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), SettingItem{"s1", 1, "General", "general_settings"});
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
+                              SettingItem{"s1", 1, "General", "general_settings"});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
     EXPECT_EQ(shown(cubit, "thermal_printer"), 1);  // the column holds 0
     EXPECT_EQ(shown(cubit, "regular_printer"), 0);  // the column holds 1
@@ -90,7 +91,8 @@ TEST_F(SettingCubitsTest, DeviceRowsShowTheDeviceSettingsNotTheirColumn) {
 
 TEST_F(SettingCubitsTest, BusinessToggleWritesTheRowAndTheFlagFollows) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), SettingItem{"s1", 1, "General", "general_settings"});
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
+                              SettingItem{"s1", 1, "General", "general_settings"});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
     onSettingToggled(cubit, *app, *find(cubit.state(), "manage_stock"), true);
     EXPECT_EQ(database.storedValue("d-stock"), 1);
@@ -101,7 +103,8 @@ TEST_F(SettingCubitsTest, BusinessToggleWritesTheRowAndTheFlagFollows) {
 
 TEST_F(SettingCubitsTest, DeviceChoiceChangesStateAndStorageButNeverTheRow) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), SettingItem{"s1", 1, "General", "general_settings"});
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
+                              SettingItem{"s1", 1, "General", "general_settings"});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
     onSettingOptionChosen(cubit, *app, *find(cubit.state(), "decimal_point"), QString("three"));
     EXPECT_EQ(app->state().localSettings.decimalPoint, DecimalPoint::three);
@@ -116,19 +119,22 @@ TEST_F(SettingCubitsTest, DeviceChoiceChangesStateAndStorageButNeverTheRow) {
 
 TEST_F(SettingCubitsTest, ThermalPrinterOffSwitchesThePair) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), SettingItem{"s1", 1, "General", "general_settings"});
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
+                              SettingItem{"s1", 1, "General", "general_settings"});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
     onSettingToggled(cubit, *app, *find(cubit.state(), "thermal_printer"), false);
     EXPECT_FALSE(app->state().localSettings.thermalPrinter);
     EXPECT_TRUE(app->state().localSettings.regularPrinter);
-    EXPECT_TRUE(waitUntil([&] { return shown(cubit, "thermal_printer") == 0 && shown(cubit, "regular_printer") == 1; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return shown(cubit, "thermal_printer") == 0 && shown(cubit, "regular_printer") == 1; }));
     EXPECT_EQ(database.storedValue("d-thermal"), 0);
     EXPECT_EQ(database.storedValue("d-regular"), 1);
 }
 
 TEST_F(SettingCubitsTest, FailedBusinessWriteKeepsTheStoredValueShown) {
     auto app = makeAppState();
-    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app), SettingItem{"s1", 1, "General", "general_settings"});
+    SettingDetailsCubit cubit(repository, localSettingsSourceOf(*app),
+                              SettingItem{"s1", 1, "General", "general_settings"});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
     database.sql("CREATE TRIGGER refuse BEFORE UPDATE ON settings_details BEGIN SELECT RAISE(ABORT, 'no'); END");
     onSettingToggled(cubit, *app, *find(cubit.state(), "manage_stock"), true);

@@ -21,7 +21,8 @@ protected:
 
     QList<SettingGroupItem> groupsOf(const QString& section) {
         std::optional<QList<SettingGroupItem>> got;
-        auto watch = repository.watchSettingGroupsWithDetails(section, [&](const QList<SettingGroupItem>& g) { got = g; });
+        auto watch =
+            repository.watchSettingGroupsWithDetails(section, [&](const QList<SettingGroupItem>& g) { got = g; });
         EXPECT_TRUE(waitUntil([&] { return got.has_value(); }));
         return got.value_or(QList<SettingGroupItem>{});
     }
@@ -90,7 +91,8 @@ TEST_F(SettingRepositoryTest, UpdateWritesTheValueColumnAlone) {
     SettingDetailItem item{"d1", 99, "renamed", 1, "other_key", true, true, "b-9", "g-9"};
     EXPECT_TRUE(repository.updateSettingDetails(item).ok());
     EXPECT_EQ(database.storedValue("d1"), 1);
-    const auto row = database.client->getFirstOrNull("SELECT name, content_key, serial_no FROM settings_details WHERE id = 'd1'");
+    const auto row =
+        database.client->getFirstOrNull("SELECT name, content_key, serial_no FROM settings_details WHERE id = 'd1'");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->at(0).toString(), "manage_stock");
     EXPECT_EQ(row->at(2).toLongLong(), 1);
@@ -109,14 +111,16 @@ TEST_F(SettingRepositoryTest, FailedUpdateAnswersItsTextAndLogsOnce) {
     const int id = core::Logger::addListener([&](const core::LogRecord& r) {
         if (r.loggerName == "SettingDetailsRepository") records.push_back(r);
     });
-    EXPECT_EQ(repository.updateSettingDetails(SettingDetailItem{"d1", 1, "n", 1, "manage_stock", false, false, "b-1", "g1"})
-                  .failureText(),
-              "Couldn't Update Setting Details!");
+    EXPECT_EQ(
+        repository.updateSettingDetails(SettingDetailItem{"d1", 1, "n", 1, "manage_stock", false, false, "b-1", "g1"})
+            .failureText(),
+        "Couldn't Update Setting Details!");
     core::Logger::removeListener(id);
     EXPECT_EQ(database.storedValue("d1"), 0);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].level, core::LogLevel::Severe);
-    EXPECT_TRUE(records[0].message.startsWith("[Exception] updateSettingDetails: ")) << records[0].message.toStdString();
+    EXPECT_TRUE(records[0].message.startsWith("[Exception] updateSettingDetails: "))
+        << records[0].message.toStdString();
     EXPECT_TRUE(records[0].message.contains("refused"));
 }
 
@@ -124,7 +128,8 @@ TEST_F(SettingRepositoryTest, BusinessRowsLeaveTheLocalOnesOut) {
     database.detail("d1", 1, "manage_stock", 1, false, "g1");
     database.detail("d2", 2, "use_pin_code", 0, true, "g1");
     std::vector<QList<SettingDetailItem>> lists;
-    auto watch = repository.watchBusinessSettingRows([&](const QList<SettingDetailItem>& rows) { lists.push_back(rows); });
+    auto watch =
+        repository.watchBusinessSettingRows([&](const QList<SettingDetailItem>& rows) { lists.push_back(rows); });
     ASSERT_TRUE(waitUntil([&] { return lists.size() == 1; }));
     ASSERT_EQ(lists[0].size(), 1);
     EXPECT_EQ(lists[0][0].contentKey, "manage_stock");
@@ -134,7 +139,9 @@ TEST_F(SettingRepositoryTest, BusinessRowsLeaveTheLocalOnesOut) {
 }
 
 TEST(SettingRowKindsTest, KindsOptionsAndVisibility) {
-    auto item = [](const QString& key) { return SettingDetailItem{"i-" + key, 1, key, 0, key, false, false, "b", "g"}; };
+    auto item = [](const QString& key) {
+        return SettingDetailItem{"i-" + key, 1, key, 0, key, false, false, "b", "g"};
+    };
     EXPECT_EQ(settingDetailsTypeOf(item("decimal_point")), SettingDetailsType::dropdown);
     EXPECT_EQ(settingDetailsTypeOf(item("change_pin_code")), SettingDetailsType::route);
     EXPECT_EQ(settingDetailsTypeOf(item("invoice_template")), SettingDetailsType::route);
@@ -147,9 +154,10 @@ TEST(SettingRowKindsTest, KindsOptionsAndVisibility) {
     EXPECT_EQ(settingOptionsOf(item("date_format")), dateTypeNames());
     EXPECT_EQ(settingOptionsOf(item("app_language")), languageNames());
 
-    const QList<SettingDetailItem> rows{item("invoice_paper_size"), item("thermal_paper_size"), item("show_QR_code"),
-                                        item("printer_devices"),    item("printer_protocol"),   item("invoice_auto_cut"),
-                                        item("auto_drawer_open"),   item("show_payment_mode"),  item("note")};
+    const QList<SettingDetailItem> rows{
+        item("invoice_paper_size"), item("thermal_paper_size"), item("show_QR_code"),
+        item("printer_devices"),    item("printer_protocol"),   item("invoice_auto_cut"),
+        item("auto_drawer_open"),   item("show_payment_mode"),  item("note")};
     auto keys = [](const QList<SettingDetailItem>& list) {
         QStringList out;
         for (const auto& r : list) out << r.contentKey;

@@ -21,12 +21,13 @@ inline std::unique_ptr<core::StorageClient> makeStorage(std::shared_ptr<MemorySt
 class SettingsDatabase : public testing_support::TempAppDatabase {
 public:
     void section(const QString& id, int serial, const QString& name, const QString& key) {
-        testing_support::seedRows(*client, database::SettingsTableData({.id = id, .serialNo = serial, .name = name,
-                                                                        .contentKey = key}));
+        testing_support::seedRows(
+            *client, database::SettingsTableData({.id = id, .serialNo = serial, .name = name, .contentKey = key}));
     }
     void group(const QString& id, int serial, const QString& name, const QString& key, const QString& sectionId) {
-        testing_support::seedRows(*client, database::SettingsGroupTableData({.id = id, .serialNo = serial, .name = name,
-                                                                             .contentKey = key, .settingsId = sectionId}));
+        testing_support::seedRows(
+            *client, database::SettingsGroupTableData(
+                         {.id = id, .serialNo = serial, .name = name, .contentKey = key, .settingsId = sectionId}));
     }
     void detail(const QString& id, int serial, const QString& key, qint64 value, bool isLocal, const QString& groupId,
                 bool hasRoute = false, const QString& name = {}) {

@@ -61,7 +61,8 @@ protected:
     settings_test::SettingsDatabase database;
     std::unique_ptr<core::StorageClient> storage;
     SettingDetailsRepository repository;
-    settings_test::RepositoryAppStateServices services{repository, settings_test::RepositoryAppStateServices::Rows::leftOut};
+    settings_test::RepositoryAppStateServices services{repository,
+                                                       settings_test::RepositoryAppStateServices::Rows::leftOut};
     std::unique_ptr<AppStateObject> app;
     core::Subscription language;
 };
@@ -70,12 +71,14 @@ protected:
 
 TEST_F(SettingsPagesTest, ListTilesFollowTheLanguageAndOpenTheirSection) {
     std::vector<SettingItem> opened;
-    SettingListPage page(std::make_unique<SettingListCubit>(repository), [&](const SettingItem& i) { opened.push_back(i); });
+    SettingListPage page(std::make_unique<SettingListCubit>(repository),
+                         [&](const SettingItem& i) { opened.push_back(i); });
     page.resize(1100, 500);
     page.show();
     ASSERT_TRUE(waitUntil([&] { return !page.findChildren<QLabel*>("settingTileTitle").isEmpty(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(labelTexts(&page, "settingTileTitle"), (QStringList{"General Settings", "Invoice Settings", "Shop extras"}));
+    EXPECT_EQ(labelTexts(&page, "settingTileTitle"),
+              (QStringList{"General Settings", "Invoice Settings", "Shop extras"}));
     shoot(&page, "setting_list_en");
 
     uikit::setCurrentLanguage(uikit::Language::bengali);
@@ -108,8 +111,8 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
     actions.openRoute = [&](const QString& name) { routes.push_back(name); };
     actions.showPrinterDevicesSheet = [&] { ++sheets; };
     const SettingItem section{"s1", 1, "General", "general_settings"};
-    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section), *app, section,
-                            actions);
+    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section),
+                            *app, section, actions);
     page.resize(1100, 600);
     page.show();
     ASSERT_TRUE(waitUntil([&] { return page.findChild<QLabel*>("settingDetailsTitle") != nullptr; }));
@@ -184,7 +187,8 @@ TEST_F(SettingsPagesTest, DetailsRouteWithoutItsSectionShowsTheErrorPage) {
     EXPECT_EQ(error->type(), core::ErrorType::missing);
 
     navigator.go("settings");
-    ASSERT_TRUE(waitUntil([&] { return !navigator.topPage()->findChildren<uikit::AccentCard*>("settingTile").isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !navigator.topPage()->findChildren<uikit::AccentCard*>("settingTile").isEmpty(); }));
     QTest::mouseClick(navigator.topPage()->findChildren<uikit::AccentCard*>("settingTile").first(), Qt::LeftButton);
     EXPECT_EQ(navigator.topName(), "setting_details");
     auto* details = qobject_cast<SettingDetailsPage*>(navigator.topPage());

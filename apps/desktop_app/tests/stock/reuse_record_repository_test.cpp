@@ -19,15 +19,26 @@ protected:
         parties::PartyRepository parties(*database.client);
         for (const char* id : {"karim", "rahim"})
             ASSERT_TRUE(parties
-                            .insertParty({.id = id, .partyName = QString(id).toUpper(), .mobileNumber = "017",
-                                          .partyTypeId = "pt-customer", .businessId = kBusiness, .createdBy = "u",
+                            .insertParty({.id = id,
+                                          .partyName = QString(id).toUpper(),
+                                          .mobileNumber = "017",
+                                          .partyTypeId = "pt-customer",
+                                          .businessId = kBusiness,
+                                          .createdBy = "u",
                                           .createdAt = 1})
                             .ok());
     }
     static ReuseProductRecord record(const QString& id, const QString& party, double balance, qint64 date,
                                      qint64 createdAt, std::optional<QString> sale = std::nullopt) {
-        return {.id = id, .partyId = party, .saleId = sale, .saleQuantity = balance, .currentBalance = balance,
-                .returnDate = date, .businessId = kBusiness, .createdBy = "u", .createdAt = createdAt};
+        return {.id = id,
+                .partyId = party,
+                .saleId = sale,
+                .saleQuantity = balance,
+                .currentBalance = balance,
+                .returnDate = date,
+                .businessId = kBusiness,
+                .createdBy = "u",
+                .createdAt = createdAt};
     }
 
     testing_support::TempAppDatabase database;

@@ -29,30 +29,41 @@ protected:
                                                                               {"tt-damage", "product_damage"},
                                                                               {"tt-pr", "purchase_return"}})
             database.download("transaction_type", id, {{"name", key}, {"content_key", key}, {"is_credit", 0}});
-        database.download("mst_tbl_units", "unit-1", {{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1},
-                                                      {"created_by", "sys"}, {"created_at", 1}});
-        database.download("product_brands", "brand-1", {{"name", "Acme"}, {"is_global", 0}, {"created_by", "sys"},
-                                                        {"created_at", 1}, {"business_id", kBusiness}});
+        database.download(
+            "mst_tbl_units", "unit-1",
+            {{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}, {"created_by", "sys"}, {"created_at", 1}});
+        database.download(
+            "product_brands", "brand-1",
+            {{"name", "Acme"}, {"is_global", 0}, {"created_by", "sys"}, {"created_at", 1}, {"business_id", kBusiness}});
         database.download("products", "p1", productData("Rice"));
     }
     static QJsonObject productData(const QString& name) {
-        return {{"name", name},          {"barcode", name + "-bc"}, {"category_id", "cat-1"}, {"unit_id", "unit-1"},
-                {"brand_id", "brand-1"}, {"is_batch_wise", 1},      {"is_serialized", 0},     {"is_manage_stock", 1},
-                {"business_id", kBusiness}, {"created_by", "u"},    {"created_at", 1},        {"purchase_price", 20.0}};
+        return {{"name", name},        {"barcode", name + "-bc"}, {"category_id", "cat-1"},
+                {"unit_id", "unit-1"}, {"brand_id", "brand-1"},   {"is_batch_wise", 1},
+                {"is_serialized", 0},  {"is_manage_stock", 1},    {"business_id", kBusiness},
+                {"created_by", "u"},   {"created_at", 1},         {"purchase_price", 20.0}};
     }
     void summary(const QString& id, double stock, double value) {
         database.download("product_stock_summary", id,
-                          {{"product_id", "p1"}, {"current_stock", stock}, {"stock_value", value},
-                           {"last_updated_at", 99}, {"business_id", kBusiness}, {"created_by", "s"}, {"created_at", 1}});
+                          {{"product_id", "p1"},
+                           {"current_stock", stock},
+                           {"stock_value", value},
+                           {"last_updated_at", 99},
+                           {"business_id", kBusiness},
+                           {"created_by", "s"},
+                           {"created_at", 1}});
     }
     static QJsonObject voucherData(const QString& type) {
-        return {{"transaction_type_id", type}, {"transaction_date", 10}, {"business_id", kBusiness},
-                {"created_by", "u"},         {"created_at", 10}};
+        return {{"transaction_type_id", type},
+                {"transaction_date", 10},
+                {"business_id", kBusiness},
+                {"created_by", "u"},
+                {"created_at", 10}};
     }
     static QJsonObject lineData(const QString& voucher, double quantity, std::optional<QString> batch = std::nullopt) {
-        QJsonObject o{{"transaction_id", voucher}, {"product_id", "p1"}, {"quantity", quantity}, {"unit_price", 20.0},
-                      {"total_amount", quantity * 20}, {"business_id", kBusiness}, {"created_by", "u"},
-                      {"created_at", 10}};
+        QJsonObject o{
+            {"transaction_id", voucher},     {"product_id", "p1"},       {"quantity", quantity}, {"unit_price", 20.0},
+            {"total_amount", quantity * 20}, {"business_id", kBusiness}, {"created_by", "u"},    {"created_at", 10}};
         if (batch) o.insert("batch_no", *batch);
         return o;
     }
@@ -60,14 +71,21 @@ protected:
     void writeLocally(const QString& voucher, const QString& type, const QString& line, double quantity,
                       std::optional<QString> batch = std::nullopt) {
         testing_support::seedRows(*database.client,
-                                  cash::toTransactionData({.id = voucher, .transactionTypeId = type,
-                                                           .transactionDate = 10, .businessId = kBusiness,
-                                                           .createdBy = "u", .createdAt = 10}),
-                                  database::TransactionDetailsTableData({.id = line, .createdBy = "u", .createdAt = 10,
+                                  cash::toTransactionData({.id = voucher,
+                                                           .transactionTypeId = type,
+                                                           .transactionDate = 10,
+                                                           .businessId = kBusiness,
+                                                           .createdBy = "u",
+                                                           .createdAt = 10}),
+                                  database::TransactionDetailsTableData({.id = line,
+                                                                         .createdBy = "u",
+                                                                         .createdAt = 10,
                                                                          .businessId = kBusiness,
                                                                          .transactionId = voucher,
-                                                                         .productId = QString("p1"), .batchNo = batch,
-                                                                         .quantity = quantity, .unitPrice = 20,
+                                                                         .productId = QString("p1"),
+                                                                         .batchNo = batch,
+                                                                         .quantity = quantity,
+                                                                         .unitPrice = 20,
                                                                          .totalAmount = quantity * 20}));
     }
     products::Product current() {
@@ -170,7 +188,8 @@ TEST_F(StockRepositoryTest, BatchWiseStockGroupsAMissingAndAnEmptyBatchAsOne) {
 
 TEST_F(StockRepositoryTest, ABatchExpiringAnyTimeTodayIsExpired) {
     const QDateTime noon(QDate(2026, 12, 17), QTime(12, 0));
-    uikit::setKitClock([noon] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(noon.toMSecsSinceEpoch())); });
+    uikit::setKitClock(
+        [noon] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(noon.toMSecsSinceEpoch())); });
     const qint64 today = QDateTime(QDate(2026, 12, 17), QTime(0, 0)).toMSecsSinceEpoch();
     const qint64 evening = QDateTime(QDate(2026, 12, 17), QTime(18, 0)).toMSecsSinceEpoch();
     const qint64 tomorrow = QDateTime(QDate(2026, 12, 18), QTime(0, 0)).toMSecsSinceEpoch();
@@ -191,14 +210,23 @@ TEST_F(StockRepositoryTest, ABatchExpiringAnyTimeTodayIsExpired) {
 }
 
 TEST_F(StockRepositoryTest, TheLotsLeftArePricedFirstInFirstOut) {
-    database.download("purchases", "pur-1", {{"bill_no", "B1"}, {"bill_date", 5}, {"created_at", 5},
-                                             {"business_id", kBusiness}});
-    database.download("purchase_details", "pd-1", {{"purchase_id", "pur-1"}, {"product_id", "p1"}, {"unit_id", "unit-1"},
-                                                   {"quantity", 10.0}, {"price", 20.0}, {"mrp_price", 25.0},
-                                                   {"discount", 10.0}});
+    database.download("purchases", "pur-1",
+                      {{"bill_no", "B1"}, {"bill_date", 5}, {"created_at", 5}, {"business_id", kBusiness}});
+    database.download("purchase_details", "pd-1",
+                      {{"purchase_id", "pur-1"},
+                       {"product_id", "p1"},
+                       {"unit_id", "unit-1"},
+                       {"quantity", 10.0},
+                       {"price", 20.0},
+                       {"mrp_price", 25.0},
+                       {"discount", 10.0}});
     database.download("sales", "sale-1", {{"invoice_no", "I1"}, {"invoice_date", 6}, {"business_id", kBusiness}});
-    database.download("sale_details", "sd-1", {{"sale_id", "sale-1"}, {"product_id", "p1"}, {"unit_id", "unit-1"},
-                                               {"quantity", 4.0}, {"purchase_price", 20.0}});
+    database.download("sale_details", "sd-1",
+                      {{"sale_id", "sale-1"},
+                       {"product_id", "p1"},
+                       {"unit_id", "unit-1"},
+                       {"quantity", 4.0},
+                       {"purchase_price", 20.0}});
     const auto lots = repository.readFifoStockLots("p1");
     ASSERT_TRUE(lots.ok()) << lots.failureText().toStdString();
     ASSERT_TRUE(lots.value().has_value());
@@ -217,10 +245,16 @@ TEST_F(StockRepositoryTest, TheLotsLeftArePricedFirstInFirstOut) {
 
 TEST_F(StockRepositoryTest, BatchPricesNeedTheirMrpAndTheLastUnitPriceIsTheLatestCost) {
     database.download("purchases", "pur-1", {{"bill_no", "B1"}, {"created_at", 5}, {"business_id", kBusiness}});
-    database.download("purchase_details", "pd-1", {{"purchase_id", "pur-1"}, {"product_id", "p1"}, {"unit_id", "unit-1"},
-                                                   {"batch_no", "A"}, {"price", 18.0}, {"mrp_price", 25.0}});
-    database.download("purchase_details", "pd-2", {{"purchase_id", "pur-1"}, {"product_id", "p1"}, {"unit_id", "unit-1"},
-                                                   {"batch_no", "B"}, {"price", 18.0}});
+    database.download("purchase_details", "pd-1",
+                      {{"purchase_id", "pur-1"},
+                       {"product_id", "p1"},
+                       {"unit_id", "unit-1"},
+                       {"batch_no", "A"},
+                       {"price", 18.0},
+                       {"mrp_price", 25.0}});
+    database.download(
+        "purchase_details", "pd-2",
+        {{"purchase_id", "pur-1"}, {"product_id", "p1"}, {"unit_id", "unit-1"}, {"batch_no", "B"}, {"price", 18.0}});
     const auto a = repository.readBatchPrices("A", "p1");
     ASSERT_TRUE(a.ok() && a.value());
     EXPECT_EQ(a.value()->purchasePrice, 18.0);
@@ -234,7 +268,10 @@ TEST_F(StockRepositoryTest, ASerialIsInStockUnlessSoldLastReturnedToTheSupplierO
     int n = 0;
     auto serialRow = [&](const char* table, const QString& serial, qint64 at) {
         database.download(table, QStringLiteral("r%1").arg(++n),
-                          {{"product_id", "p1"}, {"serial_no", serial}, {"created_at", at}, {"business_id", kBusiness},
+                          {{"product_id", "p1"},
+                           {"serial_no", serial},
+                           {"created_at", at},
+                           {"business_id", kBusiness},
                            {"created_by", "u"}});
     };
     for (const char* s : {"S-NEW", "S-SOLD", "S-BACK", "S-AGAIN", "S-PR", "S-DMG"}) serialRow("product_serial", s, 1);
@@ -260,16 +297,30 @@ TEST_F(StockRepositoryTest, ASerialIsInStockUnlessSoldLastReturnedToTheSupplierO
 TEST_F(StockRepositoryTest, ExpiringBatchesComeWithTheirProductAndExpiredOnesCanBeLeftOut) {
     const qint64 day = 86'400'000;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    database.download("product_opening_entry", "o-old", {{"product_id", "p1"}, {"batch_no", "OLD"}, {"exp_date", now - day},
-                                                         {"business_id", kBusiness}, {"created_by", "u"}, {"created_at", 1}});
-    database.download("product_opening_entry", "o-soon", {{"product_id", "p1"}, {"batch_no", "SOON"},
-                                                          {"exp_date", now + 10 * day}, {"business_id", kBusiness},
-                                                          {"created_by", "u"}, {"created_at", 1}});
-    database.download("product_opening_entry", "o-late", {{"product_id", "p1"}, {"batch_no", "LATE"},
-                                                          {"exp_date", now + 90 * day}, {"business_id", kBusiness},
-                                                          {"created_by", "u"}, {"created_at", 1}});
+    database.download("product_opening_entry", "o-old",
+                      {{"product_id", "p1"},
+                       {"batch_no", "OLD"},
+                       {"exp_date", now - day},
+                       {"business_id", kBusiness},
+                       {"created_by", "u"},
+                       {"created_at", 1}});
+    database.download("product_opening_entry", "o-soon",
+                      {{"product_id", "p1"},
+                       {"batch_no", "SOON"},
+                       {"exp_date", now + 10 * day},
+                       {"business_id", kBusiness},
+                       {"created_by", "u"},
+                       {"created_at", 1}});
+    database.download("product_opening_entry", "o-late",
+                      {{"product_id", "p1"},
+                       {"batch_no", "LATE"},
+                       {"exp_date", now + 90 * day},
+                       {"business_id", kBusiness},
+                       {"created_by", "u"},
+                       {"created_at", 1}});
     for (const char* batch : {"OLD", "SOON", "LATE"})
-        writeLocally(QStringLiteral("v-%1").arg(batch), "tt-open", QStringLiteral("l-%1").arg(batch), 2, QString(batch));
+        writeLocally(QStringLiteral("v-%1").arg(batch), "tt-open", QStringLiteral("l-%1").arg(batch), 2,
+                     QString(batch));
     auto batchesOf = [&](bool excludeExpired) {
         std::optional<QList<products::Product>> products;
         auto watch = repository.watchProductsWithExpiringBatches(kBusiness, now + 30 * day, excludeExpired,

@@ -38,9 +38,12 @@ AmountInputProblem amountInputProblem(const QString& text, const AmountInputRule
 
 QString amountInputMessage(AmountInputProblem problem, const AmountInputRule& rule) {
     switch (problem) {
-        case AmountInputProblem::none: return {};
-        case AmountInputProblem::notANumber: return tr2(kOnlyDigits);
-        case AmountInputProblem::negative: return tr2(kNotNegative);
+        case AmountInputProblem::none:
+            return {};
+        case AmountInputProblem::notANumber:
+            return tr2(kOnlyDigits);
+        case AmountInputProblem::negative:
+            return tr2(kNotNegative);
         case AmountInputProblem::tooManyDecimals: {
             const QString count = QString::number(rule.decimals);
             return tr2(kTooManyDecimals).arg(currentLanguage() == Language::bengali ? toBengaliDigits(count) : count);

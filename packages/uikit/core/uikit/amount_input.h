@@ -10,7 +10,7 @@
 namespace uikit {
 
 struct AmountInputRule {
-    int decimals = 2;           // 2 to 6, the device's decimal setting
+    int decimals = 2;  // 2 to 6, the device's decimal setting
     bool allowNegative = false;
 };
 

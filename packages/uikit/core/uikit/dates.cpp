@@ -23,24 +23,36 @@ constexpr qint64 kMaxEpochMillis = 8640000000000000LL;
 
 QString dateTypeName(DateType type) {
     switch (type) {
-        case DateType::simpleDate: return QStringLiteral("simpleDate");
-        case DateType::fullDate: return QStringLiteral("fullDate");
-        case DateType::mediumDateFormat: return QStringLiteral("mediumDateFormat");
-        case DateType::simpleDateTime: return QStringLiteral("simpleDateTime");
-        case DateType::longDateFormat: return QStringLiteral("longDateFormat");
-        case DateType::timeOfDayFormat: break;
+        case DateType::simpleDate:
+            return QStringLiteral("simpleDate");
+        case DateType::fullDate:
+            return QStringLiteral("fullDate");
+        case DateType::mediumDateFormat:
+            return QStringLiteral("mediumDateFormat");
+        case DateType::simpleDateTime:
+            return QStringLiteral("simpleDateTime");
+        case DateType::longDateFormat:
+            return QStringLiteral("longDateFormat");
+        case DateType::timeOfDayFormat:
+            break;
     }
     return QStringLiteral("timeOfDayFormat");
 }
 
 QString dateTypePattern(DateType type) {
     switch (type) {
-        case DateType::simpleDate: return QStringLiteral("dd/MM/yyyy");
-        case DateType::fullDate: return QStringLiteral("dddd, MMMM d, yyyy");
-        case DateType::mediumDateFormat: return QStringLiteral("MMM d, yyyy");
-        case DateType::simpleDateTime: return QStringLiteral("dd/MM/yyyy hh:mm AP");
-        case DateType::longDateFormat: return QStringLiteral("MMMM d, yyyy");
-        case DateType::timeOfDayFormat: break;
+        case DateType::simpleDate:
+            return QStringLiteral("dd/MM/yyyy");
+        case DateType::fullDate:
+            return QStringLiteral("dddd, MMMM d, yyyy");
+        case DateType::mediumDateFormat:
+            return QStringLiteral("MMM d, yyyy");
+        case DateType::simpleDateTime:
+            return QStringLiteral("dd/MM/yyyy hh:mm AP");
+        case DateType::longDateFormat:
+            return QStringLiteral("MMMM d, yyyy");
+        case DateType::timeOfDayFormat:
+            break;
     }
     return QStringLiteral("hh:mm AP");
 }
@@ -129,9 +141,7 @@ QString formatDateByType(const QLocale& locale, const QDateTime& d, DateType typ
     return text;
 }
 
-QString formatDateWithPattern(const QDateTime& d, const QString& pattern) {
-    return QLocale::c().toString(d, pattern);
-}
+QString formatDateWithPattern(const QDateTime& d, const QString& pattern) { return QLocale::c().toString(d, pattern); }
 
 QString nowDateTimeText() { return formatDateWithPattern(nowDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 

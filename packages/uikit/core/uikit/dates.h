@@ -40,9 +40,8 @@ QDateTime endOfDay(const QDateTime& d);      // same date and zone at 23:59:59.9
 // Replaces the given components; out-of-range values carry into the next unit (day 0 is
 // the last day of the previous month). The result keeps d's zone (UTC or local).
 QDateTime dateTimeCopyWith(const QDateTime& d, std::optional<int> month = {}, std::optional<int> day = {},
-                           std::optional<int> hour = {}, std::optional<int> minute = {},
-                           std::optional<int> second = {}, std::optional<int> millisecond = {},
-                           std::optional<int> microsecond = {});
+                           std::optional<int> hour = {}, std::optional<int> minute = {}, std::optional<int> second = {},
+                           std::optional<int> millisecond = {}, std::optional<int> microsecond = {});
 QDateTime subtractDurationFromDateTime(const QDateTime& d, std::chrono::microseconds duration);
 
 DateRange todayDateRange();

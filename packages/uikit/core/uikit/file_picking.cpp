@@ -19,7 +19,8 @@ QString FileRepository::pickImageFile(PickSource source) {
     }
     if (!path || path->isEmpty()) throw NoImagePickedException();
     // Letter case counts: "photo.PNG" is refused.
-    if (!kAllowedImageExtensions.contains(fileExtensionOf(*path), Qt::CaseSensitive)) throw UnsupportedFileExtensionException();
+    if (!kAllowedImageExtensions.contains(fileExtensionOf(*path), Qt::CaseSensitive))
+        throw UnsupportedFileExtensionException();
     return *path;
 }
 

@@ -20,16 +20,25 @@ public:
 private:
     QString message_;
 };
-struct ImagePickFailedException : PickException { ImagePickFailedException() : PickException(QStringLiteral("Couldn't pick the image.")) {} };
-struct NoImagePickedException : PickException { NoImagePickedException() : PickException(QStringLiteral("No image is picked.")) {} };
+struct ImagePickFailedException : PickException {
+    ImagePickFailedException() : PickException(QStringLiteral("Couldn't pick the image.")) {}
+};
+struct NoImagePickedException : PickException {
+    NoImagePickedException() : PickException(QStringLiteral("No image is picked.")) {}
+};
 struct UnsupportedFileExtensionException : PickException {
     UnsupportedFileExtensionException() : PickException(QStringLiteral("Unsupported file extension.")) {}
 };
-struct FilePickFailedException : PickException { FilePickFailedException() : PickException(QStringLiteral("Couldn't pick the file.")) {} };
-struct NoFilePickedException : PickException { NoFilePickedException() : PickException(QStringLiteral("No file is picked.")) {} };
+struct FilePickFailedException : PickException {
+    FilePickFailedException() : PickException(QStringLiteral("Couldn't pick the file.")) {}
+};
+struct NoFilePickedException : PickException {
+    NoFilePickedException() : PickException(QStringLiteral("No file is picked.")) {}
+};
 
 // With the dot, lower case, in this order.
-inline const QStringList kAllowedImageExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png")};
+inline const QStringList kAllowedImageExtensions{QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+                                                 QStringLiteral(".png")};
 
 enum class PickSource { gallery, camera };
 

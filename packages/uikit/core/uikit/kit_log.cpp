@@ -20,9 +20,15 @@ void kitLog(KitLogLevel level, const QString& loggerName, const QString& message
     }
     const QString line = QStringLiteral("[%1] %2").arg(loggerName, message);
     switch (level) {
-        case KitLogLevel::info: qInfo().noquote() << line; break;
-        case KitLogLevel::warning: qWarning().noquote() << line; break;
-        case KitLogLevel::severe: qCritical().noquote() << line; break;
+        case KitLogLevel::info:
+            qInfo().noquote() << line;
+            break;
+        case KitLogLevel::warning:
+            qWarning().noquote() << line;
+            break;
+        case KitLogLevel::severe:
+            qCritical().noquote() << line;
+            break;
     }
 }
 

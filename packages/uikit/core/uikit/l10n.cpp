@@ -18,9 +18,7 @@ QLocale localeOf(Language language) {
                                          : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-QString AppLocalizations::text(const Tx& tx) const {
-    return QString::fromUtf8(isEnglish() ? tx.en : tx.bn);
-}
+QString AppLocalizations::text(const Tx& tx) const { return QString::fromUtf8(isEnglish() ? tx.en : tx.bn); }
 
 QString AppLocalizations::acceptPrefix() const { return text(kit_texts::acceptPrefix); }
 QString AppLocalizations::okay() const { return text(kit_texts::okay); }
@@ -31,9 +29,9 @@ QString canonicalLanguageCode(QString code) {
     const int cut = code.indexOf(QRegularExpression(QStringLiteral("[-_.@]")));
     if (cut >= 0) code.truncate(cut);
     // Deprecated language subtags and their replacements.
-    static const QHash<QString, QString> replaced = {
-        {"iw", "he"}, {"in", "id"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}, {"tl", "fil"},
-        {"no", "nb"}, {"sh", "sr"}, {"aam", "aas"}, {"ben", "bn"}, {"eng", "en"}};
+    static const QHash<QString, QString> replaced = {{"iw", "he"},   {"in", "id"},  {"ji", "yi"}, {"jw", "jv"},
+                                                     {"mo", "ro"},   {"tl", "fil"}, {"no", "nb"}, {"sh", "sr"},
+                                                     {"aam", "aas"}, {"ben", "bn"}, {"eng", "en"}};
     return replaced.value(code, code);
 }
 QString localeNameForMessage(const QString& name) { return name.trimmed(); }
@@ -52,11 +50,10 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString& localeNa
     const QString code = canonicalLanguageCode(localeName);
     if (code == QLatin1String("bn")) return std::make_unique<BanglaLocalizations>();
     if (code == QLatin1String("en")) return std::make_unique<EnglishLocalizations>();
-    throw std::invalid_argument(
-        QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\". "
-                       "This is likely an issue with the localizations generation tool.")
-            .arg(localeNameForMessage(localeName))
-            .toStdString());
+    throw std::invalid_argument(QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\". "
+                                               "This is likely an issue with the localizations generation tool.")
+                                    .arg(localeNameForMessage(localeName))
+                                    .toStdString());
 }
 
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale& locale) {

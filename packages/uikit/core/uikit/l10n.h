@@ -85,7 +85,7 @@ const AppLocalizations& l10n();
 Language currentLanguage();
 void setCurrentLanguage(Language language);
 QLocale currentLocale();
-QString tr2(const Tx& tx);                          // the pair in the current language
+QString tr2(const Tx& tx);  // the pair in the current language
 QString tr2(const char* en, const char* bn);
 
 // Validators run without a screen; they read the language from here. It always answers

@@ -11,60 +11,60 @@ namespace {
 
 const std::array<Tx, kOptionKeyCount> kOptionKeyLabels = {{
     {"Add subcategory", "সাব-ক্যাটাগরি যোগ করুন"},  // addChild
-    {"Admin", "অ্যাডমিন"},  // admin
-    {"Advance Paid", "অগ্রিম প্রদান"},  // advance
-    {"All", "সব"},  // all
-    {"Cash In", "মোট পেলাম"},  // cashIn
-    {"Cash Out", "মোট দিলাম"},  // cashOut
-    {"Claimed", "দাবি করেছি"},  // claimed
-    {"Custom", "কাস্টম"},  // custom
-    {"Customer", "কাস্টমার"},  // customer
-    {"Delete", "ডিলিট"},  // delete
-    {"Delivered", "ডেলিভারি দিয়েছি"},  // delivered
-    {"Due", "বাকি"},  // due
-    {"Edit", "এডিট"},  // edit
-    {"In Stock", "স্টকে আছে"},  // inStock
-    {"Last 15 Days", "গত ১৫ দিন"},  // last15Days
-    {"Next 15 Days", "পরবর্তী ১৫ দিন"},  // next15Days
-    {"Last 7 Days", "গত ৭ দিন"},  // last7Days
-    {"Next 3 Days", "পরবর্তী ৩ দিন"},  // next3Days
-    {"Next 7 Days", "পরবর্তী ৭ দিন"},  // next7Days
-    {"Next 30 Days", "পরবর্তী ৩০ দিন"},  // next30Days
-    {"Out of Stock", "স্টকে নেই"},  // outOfStock
-    {"Owner", "মালিক"},  // owner
-    {"Paid", "পরিশোধিত"},  // paid
-    {"Purchase", "ক্রয়"},  // purchase
-    {"Purchase Return", "ক্রয় ফেরত"},  // purchaseReturn
-    {"Received", "রিসিভ করেছি"},  // received
-    {"Requested", "অনুরোধ করেছে"},  // requested
-    {"Sales", "বিক্রয়"},  // sales
-    {"Sales Return", "বিক্রয় ফেরত"},  // salesReturn
-    {"Send Due SMS", "ডিউ এসএমএস পাঠান"},  // sendDueSms
-    {"Staff", "কর্মী"},  // staff
-    {"This Month", "এই মাস"},  // thisMonth
-    {"Today", "আজ"},  // today
-    {"Total Cash Received", "মোট ক্যাশ রিসিভ"},  // totalCashReceived
-    {"Cash", "ক্যাশ"},  // cash
-    {"Mobile Banking", "মোবাইল ব্যাংকিং"},  // mobileBanking
-    {"Bank", "ব্যাংক"},  // bank
-    {"Daily", "দৈনিক"},  // daily
-    {"Weekly", "সাপ্তাহিক"},  // weekly
-    {"Monthly", "মাসিক"},  // monthly
-    {"Party Payment", "পার্টি পেমেন্ট"},  // partyPayment
-    {"Expense", "ব্যয়"},  // expense
-    {"Other Income", "অন্যান্য আয়"},  // otherIncome
-    {"Fund Transfer", "তহবিল স্থানান্তর"},  // fundTransfer
-    {"Payment Received", "পেমেন্ট রিসিভ"},  // paymentReceived
-    {"Upcoming", "আসন্ন"},  // upcoming
-    {"Completed", "সম্পন্ন"},  // completed
-    {"Expired", "মেয়াদোত্তীর্ণ"},  // expired
-    {"Payable", "পেমেন্ট"},  // payable
-    {"Receivable", "প্রাপ্য"},  // receivable
-    {"Profit", "মুনাফা"},  // profit
-    {"Loss", "ক্ষতি"},  // loss
-    {"Viewer", "ভিউয়ার"},  // viewer
-    {"Open", "ওপেন"},  // open
-    {"Closed", "ক্লোজড"},  // closed
+    {"Admin", "অ্যাডমিন"},                         // admin
+    {"Advance Paid", "অগ্রিম প্রদান"},              // advance
+    {"All", "সব"},                                // all
+    {"Cash In", "মোট পেলাম"},                     // cashIn
+    {"Cash Out", "মোট দিলাম"},                    // cashOut
+    {"Claimed", "দাবি করেছি"},                    // claimed
+    {"Custom", "কাস্টম"},                          // custom
+    {"Customer", "কাস্টমার"},                      // customer
+    {"Delete", "ডিলিট"},                          // delete
+    {"Delivered", "ডেলিভারি দিয়েছি"},             // delivered
+    {"Due", "বাকি"},                              // due
+    {"Edit", "এডিট"},                             // edit
+    {"In Stock", "স্টকে আছে"},                     // inStock
+    {"Last 15 Days", "গত ১৫ দিন"},                // last15Days
+    {"Next 15 Days", "পরবর্তী ১৫ দিন"},            // next15Days
+    {"Last 7 Days", "গত ৭ দিন"},                  // last7Days
+    {"Next 3 Days", "পরবর্তী ৩ দিন"},              // next3Days
+    {"Next 7 Days", "পরবর্তী ৭ দিন"},              // next7Days
+    {"Next 30 Days", "পরবর্তী ৩০ দিন"},            // next30Days
+    {"Out of Stock", "স্টকে নেই"},                 // outOfStock
+    {"Owner", "মালিক"},                           // owner
+    {"Paid", "পরিশোধিত"},                         // paid
+    {"Purchase", "ক্রয়"},                          // purchase
+    {"Purchase Return", "ক্রয় ফেরত"},              // purchaseReturn
+    {"Received", "রিসিভ করেছি"},                  // received
+    {"Requested", "অনুরোধ করেছে"},                 // requested
+    {"Sales", "বিক্রয়"},                           // sales
+    {"Sales Return", "বিক্রয় ফেরত"},               // salesReturn
+    {"Send Due SMS", "ডিউ এসএমএস পাঠান"},         // sendDueSms
+    {"Staff", "কর্মী"},                            // staff
+    {"This Month", "এই মাস"},                     // thisMonth
+    {"Today", "আজ"},                              // today
+    {"Total Cash Received", "মোট ক্যাশ রিসিভ"},    // totalCashReceived
+    {"Cash", "ক্যাশ"},                             // cash
+    {"Mobile Banking", "মোবাইল ব্যাংকিং"},         // mobileBanking
+    {"Bank", "ব্যাংক"},                            // bank
+    {"Daily", "দৈনিক"},                           // daily
+    {"Weekly", "সাপ্তাহিক"},                       // weekly
+    {"Monthly", "মাসিক"},                         // monthly
+    {"Party Payment", "পার্টি পেমেন্ট"},            // partyPayment
+    {"Expense", "ব্যয়"},                           // expense
+    {"Other Income", "অন্যান্য আয়"},                // otherIncome
+    {"Fund Transfer", "তহবিল স্থানান্তর"},          // fundTransfer
+    {"Payment Received", "পেমেন্ট রিসিভ"},         // paymentReceived
+    {"Upcoming", "আসন্ন"},                         // upcoming
+    {"Completed", "সম্পন্ন"},                       // completed
+    {"Expired", "মেয়াদোত্তীর্ণ"},                   // expired
+    {"Payable", "পেমেন্ট"},                        // payable
+    {"Receivable", "প্রাপ্য"},                      // receivable
+    {"Profit", "মুনাফা"},                          // profit
+    {"Loss", "ক্ষতি"},                             // loss
+    {"Viewer", "ভিউয়ার"},                         // viewer
+    {"Open", "ওপেন"},                             // open
+    {"Closed", "ক্লোজড"},                          // closed
 }};
 
 const std::array<const char*, kOptionKeyCount> kOptionKeyNames = {{
@@ -192,48 +192,48 @@ const ContentKeyRow kContentKeyRows[] = {
     {"electrical_lighting", {"Electrical Lighting", "Electrical Lighting"}},
     {"food_confectionery", {"Food Confectionery", "Food Confectionery"}},
     {"electronic_shop", {"Electronic Shop", "Electronic Shop"}},
-    {"dashboard", {"Dashboard", "ড্যাশবোর্ড"}},  // label chosen here
+    {"dashboard", {"Dashboard", "ড্যাশবোর্ড"}},                        // label chosen here
     {"additional_charges", {"Additional Charges", "অতিরিক্ত চার্জ"}},  // label chosen here
-    {"all", {"All", "সব"}},  // label chosen here
-    {"other_income", {"Other Income", "অন্যান্য আয়"}},  // label chosen here
-    {"bank_accounts", {"Bank Accounts", "ব্যাংক অ্যাকাউন্ট"}},  // label chosen here
+    {"all", {"All", "সব"}},                                          // label chosen here
+    {"other_income", {"Other Income", "অন্যান্য আয়"}},                 // label chosen here
+    {"bank_accounts", {"Bank Accounts", "ব্যাংক অ্যাকাউন্ট"}},          // label chosen here
     {"business_management", {"Business Management", "ব্যবসা ব্যবস্থাপনা"}},
-    {"cash_box", {"Cash Box", "ক্যাশ বক্স"}},  // label chosen here
+    {"cash_box", {"Cash Box", "ক্যাশ বক্স"}},   // label chosen here
     {"cash_flow", {"Cash Book", "ক্যাশ বুক"}},  // label chosen here
     {"close_financial_year", {"Close Financial Year", "আর্থিক বছর শেষ করুন"}},
     {"invoice_paper_size", {"Invoice Paper Size", "চালান কাগজের মাপ"}},
     {"customer_list", {"Customer", "কাস্টমার লিস্ট"}},
-    {"damaged_products", {"Damaged Products", "নষ্ট পণ্য"}},  // label chosen here
-    {"data_backup", {"Data Backup", "ডাটা ব্যাকআপ"}},  // label chosen here
-    {"expired_items", {"Expired Items", "মেয়াদোত্তীর্ণ পণ্য"}},  // label chosen here
+    {"damaged_products", {"Damaged Products", "নষ্ট পণ্য"}},              // label chosen here
+    {"data_backup", {"Data Backup", "ডাটা ব্যাকআপ"}},                    // label chosen here
+    {"expired_items", {"Expired Items", "মেয়াদোত্তীর্ণ পণ্য"}},            // label chosen here
     {"expiring_items", {"Expiring Items", "মেয়াদ শেষ হতে যাওয়া পণ্য"}},  // label chosen here
-    {"generic_name", {"Generic Name", "জেনেরিক নাম"}},  // label chosen here
-    {"help_and_support", {"Help and Support", "সাহায্য ও সহায়তা"}},  // label chosen here
-    {"import_product", {"Import Product", "ইম্পোর্ট পণ্য"}},  // label chosen here
+    {"generic_name", {"Generic Name", "জেনেরিক নাম"}},                  // label chosen here
+    {"help_and_support", {"Help and Support", "সাহায্য ও সহায়তা"}},      // label chosen here
+    {"import_product", {"Import Product", "ইম্পোর্ট পণ্য"}},               // label chosen here
     {"logout", {"Sign Out", "সাইন আউট"}},
-    {"low_stock_list", {"Low Stock List", "কম স্টকের তালিকা"}},  // label chosen here
+    {"low_stock_list", {"Low Stock List", "কম স্টকের তালিকা"}},   // label chosen here
     {"measurement_unit", {"Measurement Unit", "পরিমাপের একক"}},  // label chosen here
-    {"installment", {"Installment", "কিস্তি"}},  // label chosen here
+    {"installment", {"Installment", "কিস্তি"}},                   // label chosen here
     {"my_wallet", {"My Wallet", "আমার ওয়ালেট"}},
     {"other_expense", {"Other Expense", "অন্যান্য ব্যয়"}},  // label chosen here
-    {"others", {"Others", "অন্যান্য"}},  // label chosen here
+    {"others", {"Others", "অন্যান্য"}},                    // label chosen here
     {"owner_cash_in", {"Owner Cash In", "মালিক দিলো"}},
     {"owner_cash_out", {"Owner Cash Out", "মালিক নিলো"}},
-    {"party_payment", {"Party Payment", "পার্টি পেমেন্ট"}},  // label chosen here
-    {"party", {"Party", "পার্টি"}},  // label chosen here
-    {"pay_mode", {"Pay Mode", "পেমেন্ট মোড"}},  // label chosen here
-    {"payment_receive", {"Payment Receive", "পেমেন্ট গ্রহণ"}},  // label chosen here
+    {"party_payment", {"Party Payment", "পার্টি পেমেন্ট"}},        // label chosen here
+    {"party", {"Party", "পার্টি"}},                               // label chosen here
+    {"pay_mode", {"Pay Mode", "পেমেন্ট মোড"}},                    // label chosen here
+    {"payment_receive", {"Payment Receive", "পেমেন্ট গ্রহণ"}},     // label chosen here
     {"payment_received", {"Payment Received", "পেমেন্ট রিসিভ"}},  // label chosen here
     {"product_brand", {"Brand", "ব্র্যান্ড"}},
     {"product_categories", {"Categories", "প্রোডাক্ট ক্যাটাগরি"}},
-    {"product_name", {"Product Entry", "পণ্য এন্ট্রি"}},  // label chosen here
-    {"products", {"Products", "পণ্যসমূহ"}},  // label chosen here
-    {"product", {"Product", "পণ্য"}},  // label chosen here
+    {"product_name", {"Product Entry", "পণ্য এন্ট্রি"}},      // label chosen here
+    {"products", {"Products", "পণ্যসমূহ"}},                  // label chosen here
+    {"product", {"Product", "পণ্য"}},                       // label chosen here
     {"purchase_return", {"Purchase Return", "ক্রয় ফেরত"}},  // label chosen here
-    {"purchase", {"Purchase", "ক্রয়"}},  // label chosen here
-    {"purchaseReturn", {"Purchase Return", "ক্রয় ফেরত"}},  // label chosen here
-    {"reports", {"Reports", "প্রতিবেদন"}},  // label chosen here
-    {"sale_return", {"Sale Return", "বিক্রয় ফেরত"}},  // label chosen here
+    {"purchase", {"Purchase", "ক্রয়"}},                     // label chosen here
+    {"purchaseReturn", {"Purchase Return", "ক্রয় ফেরত"}},   // label chosen here
+    {"reports", {"Reports", "প্রতিবেদন"}},                  // label chosen here
+    {"sale_return", {"Sale Return", "বিক্রয় ফেরত"}},        // label chosen here
     {"sale", {"Sale", "বিক্রি"}},
     {"sales_return", {"Sales Return", "বিক্রয় ফেরত"}},  // label chosen here
     {"sales", {"Sales", "বিক্রয়"}},
@@ -243,7 +243,7 @@ const ContentKeyRow kContentKeyRows[] = {
     {"supplier_list", {"Supplier", "সাপ্লায়ার লিস্ট"}},
     {"update_app", {"Update App", "অ্যাপ আপডেট"}},  // label chosen here
     {"user_management", {"User Management", "ব্যবহারকারী ব্যবস্থাপনা"}},
-    {"utilities", {"Utilities", "ইউটিলিটি"}},  // label chosen here
+    {"utilities", {"Utilities", "ইউটিলিটি"}},                 // label chosen here
     {"warranty_list", {"Warranty List", "ওয়ারেন্টি তালিকা"}},  // label chosen here
     {"general_settings", {"General Settings", "সাধারণ সেটিংস"}},
     {"invoice_settings", {"Invoice Settings", "চালান সেটিংস"}},
@@ -270,43 +270,48 @@ const ContentKeyRow kContentKeyRows[] = {
     {"batch_wise_stock", {"Batch Wise Stock", "ব্যাচভিত্তিক স্টক"}},  // label chosen here
     {"business_type", {"Business Type", "ব্যবসার ধরন"}},
     {"change_pin_code", {"Change Pin Code", "পিন কোড পরিবর্তন করুন"}},
-    {"data_import_alert_msg", {"Are You Sure,You Want to Import Data ? It takes few times to complete.", "আপনি কি নিশ্চিত, আপনি ডেটা আমদানি করতে চান? এটি সম্পূর্ণ করতে কিছুক্ষন সময় লাগে।"}},
+    {"data_import_alert_msg",
+     {"Are You Sure,You Want to Import Data ? It takes few times to complete.",
+      "আপনি কি নিশ্চিত, আপনি ডেটা আমদানি করতে চান? এটি সম্পূর্ণ করতে কিছুক্ষন সময় লাগে।"}},
     {"data_import_msg", {"Click here to import Data", "তথ্য ইমপোর্ট করতে এখানে ক্লিক করুন"}},
     {"data_import", {"Data Import", "ডাটা_ইম্পোর্ট"}},
     {"date_format", {"Date Format", "তারিখ ফরম্যাট"}},
     {"credit_limit", {"Credit Limit", "ক্রেডিট লিমিট"}},  // label chosen here
-    {"general_customer_by_default", {"General Customer by Default", "ডিফল্ট হিসেবে সাধারণ কাস্টমার"}},  // label chosen here
+    {"general_customer_by_default",
+     {"General Customer by Default", "ডিফল্ট হিসেবে সাধারণ কাস্টমার"}},  // label chosen here
     {"import_successful", {"Import Successful!", "তথ্য সফলভাবে আনা হয়েছে!"}},
     {"keep_screen_light_on", {"Keep Screen Light On", "স্ক্রিনের আলো চালু রাখুন"}},  // label chosen here
-    {"limitation_alert_msg", {"Unfortunately, we are unable to share your business-related data.", "দুঃখিত, আমরা আপনার ব্যবসা-সম্পর্কিত ডেটা শেয়ার করতে পারছি না।"}},
+    {"limitation_alert_msg",
+     {"Unfortunately, we are unable to share your business-related data.",
+      "দুঃখিত, আমরা আপনার ব্যবসা-সম্পর্কিত ডেটা শেয়ার করতে পারছি না।"}},
     {"limitation", {"Limitation", "নির্দেশিকা"}},
-    {"manage_stock", {"Manage Stock", "স্টক ব্যবস্থাপনা"}},  // label chosen here
-    {"note", {"Note", "নোট"}},  // label chosen here
-    {"notification", {"Notification", "নোটিফিকেশন"}},  // label chosen here
+    {"manage_stock", {"Manage Stock", "স্টক ব্যবস্থাপনা"}},           // label chosen here
+    {"note", {"Note", "নোট"}},                                     // label chosen here
+    {"notification", {"Notification", "নোটিফিকেশন"}},              // label chosen here
     {"opening_balance", {"Opening Balance", "প্রারম্ভিক ব্যালেন্স"}},  // label chosen here
     {"product_category", {"Product Category", "পণ্যের ক্যাটাগরি"}},  // label chosen here
-    {"product_image", {"Product Image", "পণ্যের ছবি"}},  // label chosen here
+    {"product_image", {"Product Image", "পণ্যের ছবি"}},             // label chosen here
     {"product_info_settings", {"Product Info Settings", "পণ্যের তথ্যের সেটিংস"}},
     {"quick_open", {"Quick Open", "দ্রুত খুলুন"}},  // label chosen here
     {"ready_to_use_data", {"Your data is now available for use.", "আপনার তথ্য এখন ব্যবহারের জন্য উপলব্ধ।"}},
     {"sale_page_settings", {"Sale Page Settings", "বিক্রয় পাতা সেটিংস"}},
     {"security_settings", {"Security Settings", "নিরাপত্তা সেটিংস"}},
-    {"send_sms", {"Send SMS", "এসএমএস পাঠান"}},  // label chosen here
-    {"shop_logo", {"Shop Logo", "দোকানের লোগো"}},  // label chosen here
-    {"shop_name", {"Shop Name", "দোকানের নাম"}},  // label chosen here
-    {"show_footer", {"Show Footer", "ফুটার দেখান"}},  // label chosen here
-    {"show_invoice_no", {"Show Invoice No", "ইনভয়েস নম্বর দেখান"}},  // label chosen here
-    {"show_profit", {"Show Profit", "মুনাফা দেখান"}},  // label chosen here
+    {"send_sms", {"Send SMS", "এসএমএস পাঠান"}},                         // label chosen here
+    {"shop_logo", {"Shop Logo", "দোকানের লোগো"}},                       // label chosen here
+    {"shop_name", {"Shop Name", "দোকানের নাম"}},                        // label chosen here
+    {"show_footer", {"Show Footer", "ফুটার দেখান"}},                     // label chosen here
+    {"show_invoice_no", {"Show Invoice No", "ইনভয়েস নম্বর দেখান"}},      // label chosen here
+    {"show_profit", {"Show Profit", "মুনাফা দেখান"}},                    // label chosen here
     {"show_purchase_price", {"Show Purchase Price", "ক্রয় মূল্য দেখান"}},  // label chosen here
-    {"show_sale_price", {"Show Sale Price", "বিক্রয় মূল্য দেখান"}},  // label chosen here
-    {"show_title", {"Show Title", "শিরোনাম দেখান"}},  // label chosen here
+    {"show_sale_price", {"Show Sale Price", "বিক্রয় মূল্য দেখান"}},        // label chosen here
+    {"show_title", {"Show Title", "শিরোনাম দেখান"}},                    // label chosen here
     {"stock_settings", {"Stock Settings", "স্টক সেটিংস"}},
     {"use_pin_code", {"Use PIN Code", "পিন কোড ব্যবহার করুন"}},
     {"computer_shop", {"Computer Shop", "কম্পিউটার শপ"}},
     {"Customer", {"Customer", "কাস্টমার"}},
     {"invoice_auto_cut", {"Invoice Auto Cut", "অটোমেটিক কাট"}},
     {"management", {"Management", "ব্যবস্থাপনা"}},  // label chosen here
-    {"messages", {"Messages", "মেসেজ"}},  // label chosen here
+    {"messages", {"Messages", "মেসেজ"}},          // label chosen here
     {"over_invoice", {"Over Invoicing", "ওভার ইনভয়েস"}},
     {"party_list", {"Party", "পার্টি"}},
     {"printer_devices", {"Printer Devices", "প্রিন্টার ডিভাইস"}},
@@ -315,49 +320,49 @@ const ContentKeyRow kContentKeyRows[] = {
     {"show_date", {"Show Date", "তারিখ দেখান"}},  // label chosen here
     {"show_payment_mode", {"Show Payment Mode", "পেমেন্ট মোড দেখান"}},
     {"show_QR_code", {"Show QR Code", "কিউ-আর কোড দেখান"}},
-    {"show_shop_address", {"Show Shop Address", "দোকানের ঠিকানা দেখান"}},  // label chosen here
-    {"show_signature", {"Show Signature", "স্বাক্ষর দেখান"}},  // label chosen here
+    {"show_shop_address", {"Show Shop Address", "দোকানের ঠিকানা দেখান"}},     // label chosen here
+    {"show_signature", {"Show Signature", "স্বাক্ষর দেখান"}},                   // label chosen here
     {"show_terms_conditions", {"Show Terms & Conditions", "শর্তাবলী দেখান"}},  // label chosen here
-    {"sms_histories", {"SMS Histories", "এসএমএস হিস্টোরি"}},  // label chosen here
+    {"sms_histories", {"SMS Histories", "এসএমএস হিস্টোরি"}},                   // label chosen here
     {"Supplier", {"Supplier", "সাপ্লায়ার"}},
     {"thermal_paper_size", {"Thermal Paper Size", "থার্মাল কাগজের আকার"}},
     {"thermal_printer", {"Thermal Printer", "থার্মাল প্রিন্টার"}},
     {"barcode_label_print", {"Barcode Label Print", "বারকোড লেবেল প্রিন্ট"}},  // label chosen here
-    {"video_tutorial", {"Video Tutorial", "ভিডিও টিউটোরিয়াল"}},  // label chosen here
+    {"video_tutorial", {"Video Tutorial", "ভিডিও টিউটোরিয়াল"}},              // label chosen here
     {"referral_info", {"Referrals", "রেফারেল"}},
     {"mobileBanking", {"Mobile Banking", "মোবাইল ব্যাংকিং"}},
     {"show_invoice_note", {"Show Business Note", "ব্যবসায়িক নোট দেখান"}},
-    {"bank", {"Bank", "ব্যাংক"}},  // label chosen here
-    {"cash", {"Cash", "ক্যাশ"}},  // label chosen here
-    {"daily", {"Daily", "দৈনিক"}},  // label chosen here
+    {"bank", {"Bank", "ব্যাংক"}},         // label chosen here
+    {"cash", {"Cash", "ক্যাশ"}},          // label chosen here
+    {"daily", {"Daily", "দৈনিক"}},       // label chosen here
     {"weekly", {"Weekly", "সাপ্তাহিক"}},  // label chosen here
-    {"monthly", {"Monthly", "মাসিক"}},  // label chosen here
+    {"monthly", {"Monthly", "মাসিক"}},   // label chosen here
     {"a4", {"A4", "A4"}},
     {"a5", {"A5", "A5"}},
     {"mm58", {"58 mm", "58 mm"}},
     {"mm80", {"80 mm", "80 mm"}},
     {"escPos", {"ESC/POS", "ESC/POS"}},
     {"tspl", {"TSPL", "TSPL"}},
-    {"name", {"Name", "নাম"}},  // label chosen here
-    {"quantity", {"Quantity", "পরিমাণ"}},  // label chosen here
-    {"unitPrice", {"Unit Price", "একক মূল্য"}},  // label chosen here
+    {"name", {"Name", "নাম"}},                   // label chosen here
+    {"quantity", {"Quantity", "পরিমাণ"}},        // label chosen here
+    {"unitPrice", {"Unit Price", "একক মূল্য"}},    // label chosen here
     {"totalPrice", {"Total Price", "মোট মূল্য"}},  // label chosen here
-    {"date", {"Date", "তারিখ"}},  // label chosen here
-    {"update", {"Update", "আপডেট"}},  // label chosen here
-    {"action", {"Action", "অ্যাকশন"}},  // label chosen here
-    {"category", {"Category", "ক্যাটাগরি"}},  // label chosen here
+    {"date", {"Date", "তারিখ"}},                 // label chosen here
+    {"update", {"Update", "আপডেট"}},             // label chosen here
+    {"action", {"Action", "অ্যাকশন"}},            // label chosen here
+    {"category", {"Category", "ক্যাটাগরি"}},      // label chosen here
     {"mrp", {"MRP", "এমআরপি"}},
-    {"profit", {"Profit", "মুনাফা"}},  // label chosen here
+    {"profit", {"Profit", "মুনাফা"}},                               // label chosen here
     {"openingQuantity", {"Opening Quantity", "প্রারম্ভিক পরিমাণ"}},  // label chosen here
-    {"currentQuantity", {"Current Quantity", "বর্তমান পরিমাণ"}},  // label chosen here
+    {"currentQuantity", {"Current Quantity", "বর্তমান পরিমাণ"}},    // label chosen here
     {"netWeight", {"Net Weight", "নেট ওজন"}},
-    {"unit", {"Unit", "ইউনিট"}},  // label chosen here
-    {"shortName", {"Short Name", "সংক্ষিপ্ত নাম"}},  // label chosen here
-    {"address", {"Address", "ঠিকানা"}},  // label chosen here
+    {"unit", {"Unit", "ইউনিট"}},                           // label chosen here
+    {"shortName", {"Short Name", "সংক্ষিপ্ত নাম"}},          // label chosen here
+    {"address", {"Address", "ঠিকানা"}},                    // label chosen here
     {"customerName", {"Customer Name", "কাস্টমারের নাম"}},  // label chosen here
-    {"mobileNo", {"Mobile No", "মোবাইল নম্বর"}},  // label chosen here
-    {"advance", {"Advance", "অগ্রিম"}},  // label chosen here
-    {"due", {"Due", "বাকি"}},  // label chosen here
+    {"mobileNo", {"Mobile No", "মোবাইল নম্বর"}},            // label chosen here
+    {"advance", {"Advance", "অগ্রিম"}},                     // label chosen here
+    {"due", {"Due", "বাকি"}},                              // label chosen here
     {"vat", {"VAT", "ভ্যাট"}},
     {"batchNumberAbbr", {"Batch No.", "ব্যাচ নং"}},
     {"serialNumberAbbr", {"Serial No", "সিরিয়াল নং"}},
@@ -414,9 +419,9 @@ const std::vector<OptionKey> payModes{K::cash, K::bank, K::mobileBanking};
 const std::vector<OptionKey> periods{K::daily, K::weekly, K::monthly};
 const std::vector<OptionKey> categoryRowActions{K::addChild, K::edit, K::delete_};
 const std::vector<OptionKey> dueListColumns{K::customer, K::totalCashReceived, K::sendDueSms};
-const std::vector<OptionKey> transactionKinds{K::all,      K::sales,   K::purchase,    K::salesReturn,
-                                              K::purchaseReturn, K::cashIn, K::cashOut, K::expense,
-                                              K::otherIncome, K::partyPayment, K::paymentReceived};
+const std::vector<OptionKey> transactionKinds{
+    K::all,     K::sales,   K::purchase,    K::salesReturn,  K::purchaseReturn, K::cashIn,
+    K::cashOut, K::expense, K::otherIncome, K::partyPayment, K::paymentReceived};
 }  // namespace option_lists
 
 std::optional<Tx> contentKeyTx(const QString& key) {
@@ -431,7 +436,8 @@ QString contentKeyLabel(const AppLocalizations& l10n, const QString& key, const 
         const QString text = l10n.text(*label);
         if (!text.isEmpty()) return text;
     }
-    kitLog(KitLogLevel::warning, QStringLiteral("AppLocalizations"), QStringLiteral("Missing translation of key: ") + key);
+    kitLog(KitLogLevel::warning, QStringLiteral("AppLocalizations"),
+           QStringLiteral("Missing translation of key: ") + key);
     return fallback ? *fallback : key;
 }
 

@@ -132,9 +132,12 @@ NumberFormat takaCurrencyFormat(const QString& pattern, const QLocale& locale) {
     format.symbol = pattern.contains(QChar(0x00A4)) ? kTakaSymbol : QString();
     const QString wholePart = pattern.section(QLatin1Char('.'), 0, 0);
     const QStringList groups = wholePart.split(QLatin1Char(','));
-    if (groups.size() < 2) format.grouping = NumberFormat::Grouping::none;
-    else if (groups.size() >= 3 && groups.at(groups.size() - 2).size() == 2) format.grouping = NumberFormat::Grouping::lakhs;
-    else format.grouping = NumberFormat::Grouping::threes;
+    if (groups.size() < 2)
+        format.grouping = NumberFormat::Grouping::none;
+    else if (groups.size() >= 3 && groups.at(groups.size() - 2).size() == 2)
+        format.grouping = NumberFormat::Grouping::lakhs;
+    else
+        format.grouping = NumberFormat::Grouping::threes;
     format.minimumFractionDigits = 2;
     format.maximumFractionDigits = 2;
     return format;
@@ -209,27 +212,23 @@ std::optional<double> parseAmountText(const QString& text, int decimals) {
 // ---------------------------------------------------------------- words
 
 namespace {
-const char* const kOnes[] = {"",        "one",     "two",       "three",    "four",
-                             "five",    "six",     "seven",     "eight",    "nine",
-                             "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
-                             "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+const char* const kOnes[] = {"",         "one",     "two",     "three",     "four",     "five",    "six",
+                             "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+                             "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
 const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
 const char* const kScales[] = {"", "thousand", "million", "billion", "trillion", "quadrillion"};
 
 const char* const kBanglaWords[100] = {
-    "", "এক", "দুই", "তিন", "চার", "পাঁচ", "ছয়", "সাত", "আট",
-    "নয়", "দশ", "এগারো", "বারো", "তেরো", "চৌদ্দ", "পনেরো", "ষোল",
-    "সতেরো", "আঠারো", "উনিশ", "বিশ", "একুশ", "বাইশ", "তেইশ", "চব্বিশ",
-    "পঁচিশ", "ছাব্বিশ", "সাতাশ", "আটাশ", "ঊনত্রিশ", "ত্রিশ", "একত্রিশ", "বত্রিশ",
-    "তেত্রিশ", "চৌত্রিশ", "পঁত্রিশ", "ছত্রিশ", "সত্রিশ", "আটত্রিশ", "ঊনচল্লিশ", "চল্লিশ",
-    "একচল্লিশ", "বিয়াল্লিশ", "তেতাল্লিশ", "চুয়াল্লিশ", "পঁয়চল্লিশ", "ছেচল্লিশ", "সিয়াল্লিশ", "আটচল্লিশ",
-    "ঊনপঞ্চাশ", "পঞ্চাশ", "একান্ন", "বাহান্ন", "তিপ্পান্ন", "চুয়ান্ন", "পঞ্চান্ন", "ছাপ্পান্ন",
-    "সাতান্ন", "আটান্ন", "ঊনষাট", "ষাট", "একষট্টি", "বাষট্টি", "তেষট্টি", "চৌষট্টি",
-    "পঁষট্টি", "ছেষট্টি", "সাতষট্টি", "আটষট্টি", "ঊনসত্তর", "সত্তর", "একাত্তর", "বাহাত্তর",
-    "তিয়াত্তর", "চিয়াত্তর", "পঁচাত্তর", "ছিয়াত্তর", "সাতাত্তর", "আটাত্তর", "ঊনআশি", "আশি",
-    "একাশি", "বিরাশি", "তিরাশি", "চুরাশি", "পঁচাশি", "ছিয়াশি", "সাতাশি", "আটাশি",
-    "ঊননব্বই", "নব্বই", "একানব্বই", "বিরানব্বই", "তিরানব্বই", "চুরানব্বই", "পঁচানব্বই", "ছিয়ানব্বই",
-    "সাতানব্বই", "আটানব্বই", "নিরানব্বই"};
+    "",      "এক",      "দুই",       "তিন",      "চার",     "পাঁচ",     "ছয়",       "সাত",      "আট",      "নয়",
+    "দশ",    "এগারো",   "বারো",     "তেরো",     "চৌদ্দ",    "পনেরো",   "ষোল",      "সতেরো",    "আঠারো",   "উনিশ",
+    "বিশ",   "একুশ",     "বাইশ",     "তেইশ",     "চব্বিশ",   "পঁচিশ",    "ছাব্বিশ",   "সাতাশ",    "আটাশ",    "ঊনত্রিশ",
+    "ত্রিশ",  "একত্রিশ",  "বত্রিশ",    "তেত্রিশ",   "চৌত্রিশ",  "পঁত্রিশ",   "ছত্রিশ",    "সত্রিশ",    "আটত্রিশ",  "ঊনচল্লিশ",
+    "চল্লিশ", "একচল্লিশ", "বিয়াল্লিশ", "তেতাল্লিশ", "চুয়াল্লিশ", "পঁয়চল্লিশ", "ছেচল্লিশ",  "সিয়াল্লিশ", "আটচল্লিশ", "ঊনপঞ্চাশ",
+    "পঞ্চাশ", "একান্ন",   "বাহান্ন",   "তিপ্পান্ন",  "চুয়ান্ন",   "পঞ্চান্ন",  "ছাপ্পান্ন",  "সাতান্ন",   "আটান্ন",   "ঊনষাট",
+    "ষাট",   "একষট্টি",  "বাষট্টি",   "তেষট্টি",   "চৌষট্টি",  "পঁষট্টি",   "ছেষট্টি",   "সাতষট্টি",  "আটষট্টি",  "ঊনসত্তর",
+    "সত্তর",  "একাত্তর",  "বাহাত্তর",  "তিয়াত্তর",  "চিয়াত্তর", "পঁচাত্তর",  "ছিয়াত্তর",  "সাতাত্তর",  "আটাত্তর",  "ঊনআশি",
+    "আশি",   "একাশি",   "বিরাশি",   "তিরাশি",   "চুরাশি",   "পঁচাশি",   "ছিয়াশি",   "সাতাশি",   "আটাশি",   "ঊননব্বই",
+    "নব্বই",  "একানব্বই", "বিরানব্বই", "তিরানব্বই", "চুরানব্বই", "পঁচানব্বই", "ছিয়ানব্বই", "সাতানব্বই", "আটানব্বই", "নিরানব্বই"};
 
 QString englishGroup(int g, int scale) {
     if (g == 0) return {};

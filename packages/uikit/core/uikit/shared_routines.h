@@ -17,7 +17,9 @@ inline QString textOrNA(const char* value) {
     return textOrNA(value ? std::optional<QString>(QString::fromUtf8(value)) : std::nullopt);
 }
 template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
-QString textOrNA(Number value) { return QString::number(value); }
+QString textOrNA(Number value) {
+    return QString::number(value);
+}
 template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
 QString textOrNA(const std::optional<Number>& value) {
     return value ? QString::number(*value) : textOrNA(std::optional<QString>());
@@ -86,8 +88,8 @@ struct DetailLineDiff {
 // `id` and `referenceNo` (the id of the voucher line it mirrors).
 template <typename Item, typename DetailLine, typename NewLine, typename UpdateLine>
 DetailLineDiff<DetailLine> diffTransactionDetailLines(const KeyDiff<Item>& lineDiff,
-                                                      const std::vector<DetailLine>& oldDetailLines,
-                                                      NewLine newLine, UpdateLine updateLine) {
+                                                      const std::vector<DetailLine>& oldDetailLines, NewLine newLine,
+                                                      UpdateLine updateLine) {
     DetailLineDiff<DetailLine> diff;
     for (const Item& item : lineDiff.insertedItems) diff.newDetailLines.push_back(newLine(item));
     if (oldDetailLines.empty()) return diff;

@@ -6,10 +6,14 @@ namespace uikit {
 
 QString statusAlertTypeName(StatusAlertType type) {
     switch (type) {
-        case StatusAlertType::success: return QStringLiteral("success");
-        case StatusAlertType::warning: return QStringLiteral("warning");
-        case StatusAlertType::error: return QStringLiteral("error");
-        case StatusAlertType::info: break;
+        case StatusAlertType::success:
+            return QStringLiteral("success");
+        case StatusAlertType::warning:
+            return QStringLiteral("warning");
+        case StatusAlertType::error:
+            return QStringLiteral("error");
+        case StatusAlertType::info:
+            break;
     }
     return QStringLiteral("info");
 }
@@ -29,9 +33,17 @@ StatusAlert make(StatusAlertType type, QString message, std::optional<QString> t
 }
 }  // namespace
 
-StatusAlert StatusAlert::success(QString m, std::optional<QString> t) { return make(StatusAlertType::success, std::move(m), std::move(t)); }
-StatusAlert StatusAlert::warning(QString m, std::optional<QString> t) { return make(StatusAlertType::warning, std::move(m), std::move(t)); }
-StatusAlert StatusAlert::error(QString m, std::optional<QString> t) { return make(StatusAlertType::error, std::move(m), std::move(t)); }
-StatusAlert StatusAlert::info(QString m, std::optional<QString> t) { return make(StatusAlertType::info, std::move(m), std::move(t)); }
+StatusAlert StatusAlert::success(QString m, std::optional<QString> t) {
+    return make(StatusAlertType::success, std::move(m), std::move(t));
+}
+StatusAlert StatusAlert::warning(QString m, std::optional<QString> t) {
+    return make(StatusAlertType::warning, std::move(m), std::move(t));
+}
+StatusAlert StatusAlert::error(QString m, std::optional<QString> t) {
+    return make(StatusAlertType::error, std::move(m), std::move(t));
+}
+StatusAlert StatusAlert::info(QString m, std::optional<QString> t) {
+    return make(StatusAlertType::info, std::move(m), std::move(t));
+}
 
 }  // namespace uikit

@@ -30,8 +30,8 @@ struct StatusAlert {
     // The empty alert: nothing to show.
     static StatusAlert empty() { return StatusAlert{}; }
     bool isEmpty() const {
-        return type == StatusAlertType::info && closeType == AlertCloseType::disabled &&
-               message.isEmpty() && !title && !detail && !actionLabel && !onClose && !shown;
+        return type == StatusAlertType::info && closeType == AlertCloseType::disabled && message.isEmpty() && !title &&
+               !detail && !actionLabel && !onClose && !shown;
     }
     // The shown title: the alert's own, else the type's name with a capital first letter.
     QString shownTitle() const;
@@ -42,17 +42,37 @@ struct StatusAlert {
     static StatusAlert info(QString message, std::optional<QString> title = std::nullopt);
 
     // Copies with one field replaced, for the states that carry an alert.
-    StatusAlert withCloseType(AlertCloseType value) const { auto c = *this; c.closeType = value; return c; }
-    StatusAlert withOnClose(std::function<void()> value) const { auto c = *this; c.onClose = std::move(value); return c; }
-    StatusAlert withActionLabel(QString value) const { auto c = *this; c.actionLabel = std::move(value); return c; }
-    StatusAlert withDetail(QString value) const { auto c = *this; c.detail = std::move(value); return c; }
-    StatusAlert withShown(bool value) const { auto c = *this; c.shown = value; return c; }
+    StatusAlert withCloseType(AlertCloseType value) const {
+        auto c = *this;
+        c.closeType = value;
+        return c;
+    }
+    StatusAlert withOnClose(std::function<void()> value) const {
+        auto c = *this;
+        c.onClose = std::move(value);
+        return c;
+    }
+    StatusAlert withActionLabel(QString value) const {
+        auto c = *this;
+        c.actionLabel = std::move(value);
+        return c;
+    }
+    StatusAlert withDetail(QString value) const {
+        auto c = *this;
+        c.detail = std::move(value);
+        return c;
+    }
+    StatusAlert withShown(bool value) const {
+        auto c = *this;
+        c.shown = value;
+        return c;
+    }
 
     // Equal in what is shown (callbacks cannot be compared; only their presence is).
     bool sameAs(const StatusAlert& other) const {
-        return type == other.type && closeType == other.closeType && title == other.title &&
-               message == other.message && detail == other.detail &&
-               actionLabel == other.actionLabel && shown == other.shown && bool(onClose) == bool(other.onClose);
+        return type == other.type && closeType == other.closeType && title == other.title && message == other.message &&
+               detail == other.detail && actionLabel == other.actionLabel && shown == other.shown &&
+               bool(onClose) == bool(other.onClose);
     }
 };
 

@@ -79,7 +79,8 @@ ValidationResult nonNegativeValueValidator(const QString& text) {
     return std::nullopt;
 }
 
-ValidationResult unitRequiredValidator(const std::optional<QString>& typedUnit, const std::optional<QString>& selectedUnit) {
+ValidationResult unitRequiredValidator(const std::optional<QString>& typedUnit,
+                                       const std::optional<QString>& selectedUnit) {
     const bool typedOk = !typedUnit || !isBlank(*typedUnit);
     const bool selectedOk = selectedUnit && !isBlank(*selectedUnit);
     if (typedOk && selectedOk) return std::nullopt;

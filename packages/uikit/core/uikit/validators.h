@@ -15,7 +15,8 @@ ValidationResult minStockLevelValidator(const QString& text);
 ValidationResult salePriceValidator(const QString& text, double mrp, double purchasePrice);
 ValidationResult mrpPriceValidator(const QString& text, double minSalePrice, double purchasePrice);
 ValidationResult nonNegativeValueValidator(const QString& text);
-ValidationResult unitRequiredValidator(const std::optional<QString>& typedUnit, const std::optional<QString>& selectedUnit);
+ValidationResult unitRequiredValidator(const std::optional<QString>& typedUnit,
+                                       const std::optional<QString>& selectedUnit);
 ValidationResult categoryRequiredValidator(const std::optional<QString>& typedCategory,
                                            const std::optional<QString>& selectedCategory);
 // With existing names: a trimmed name equal (ignoring case) to one of them is refused.

@@ -23,10 +23,11 @@ void applyAmountInputRule(LabeledTextField* field, AmountInputRule rule) {
     line->setValidator(validator);
     line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto refusedShown = std::make_shared<bool>(false);
-    QObject::connect(validator, &AmountInputValidator::refused, field, [field, rule, refusedShown](AmountInputProblem p) {
-        *refusedShown = true;
-        field->setErrorText(amountInputMessage(p, rule));
-    });
+    QObject::connect(validator, &AmountInputValidator::refused, field,
+                     [field, rule, refusedShown](AmountInputProblem p) {
+                         *refusedShown = true;
+                         field->setErrorText(amountInputMessage(p, rule));
+                     });
     QObject::connect(field, &LabeledTextField::textChanged, field, [field, refusedShown] {
         if (!*refusedShown) return;
         *refusedShown = false;

@@ -17,16 +17,22 @@ namespace uikit {
 // ---- PrimaryButton ----
 
 PrimaryButton::PrimaryButton(Tx label, std::function<void()> onPressed, QWidget* parent)
-    : QPushButton(parent), colour_(colors::primary) {
+    : QPushButton(parent),
+      colour_(colors::primary) {
     bindText(this, label);
     setOnPressed(std::move(onPressed));
-    connect(this, &QPushButton::clicked, this, [this] { if (onPressed_) onPressed_(); });
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (onPressed_) onPressed_();
+    });
 }
 
 PrimaryButton::PrimaryButton(const QString& label, std::function<void()> onPressed, QWidget* parent)
-    : QPushButton(label, parent), colour_(colors::primary) {
+    : QPushButton(label, parent),
+      colour_(colors::primary) {
     setOnPressed(std::move(onPressed));
-    connect(this, &QPushButton::clicked, this, [this] { if (onPressed_) onPressed_(); });
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (onPressed_) onPressed_();
+    });
 }
 
 void PrimaryButton::setOnPressed(std::function<void()> onPressed) {
@@ -54,7 +60,9 @@ IconTileMetrics iconTileMetrics(double size) { return {0.4 * size, 0.1 * size, 0
 
 IconTileButton::IconTileButton(KitIcon icon, std::optional<Tx> label, double size, std::function<void()> onPressed,
                                QWidget* parent)
-    : QToolButton(parent), label_(label), metrics_(iconTileMetrics(size)) {
+    : QToolButton(parent),
+      label_(label),
+      metrics_(iconTileMetrics(size)) {
     setIcon(kitIcon(icon, Qt::white, int(metrics_.icon)));
     setIconSize(QSize(int(metrics_.icon), int(metrics_.icon)));
     setFixedHeight(int(size));
@@ -65,7 +73,9 @@ IconTileButton::IconTileButton(KitIcon icon, std::optional<Tx> label, double siz
                       .arg(metrics_.radius));
     setIconOnly(!label_);
     onLanguageChanged(this, [this] { setIconOnly(iconOnly_); });
-    connect(this, &QToolButton::clicked, this, [onPressed] { if (onPressed) onPressed(); });
+    connect(this, &QToolButton::clicked, this, [onPressed] {
+        if (onPressed) onPressed();
+    });
 }
 
 void IconTileButton::setIconOnly(bool iconOnly) {
@@ -80,10 +90,13 @@ QToolButton* roundedIconBadge(KitIcon icon, QColor background, QColor iconColour
     button->setFixedSize(size, size);
     button->setIcon(kitIcon(icon, iconColour, int(size * 0.9)));
     button->setIconSize(QSize(int(size * 0.5), int(size * 0.5)));
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: %2px; border: none; padding: 0; }")
-                              .arg(background.name())
-                              .arg(size * 0.2));
-    QObject::connect(button, &QToolButton::clicked, button, [onPressed] { if (onPressed) onPressed(); });
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border-radius: %2px; border: none; padding: 0; }")
+            .arg(background.name())
+            .arg(size * 0.2));
+    QObject::connect(button, &QToolButton::clicked, button, [onPressed] {
+        if (onPressed) onPressed();
+    });
     return button;
 }
 
@@ -132,7 +145,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
 // ---- LabeledSwitchRow / SectionCard ----
 
 LabeledSwitchRow::LabeledSwitchRow(Tx label, bool value, std::function<void(bool)> onChanged, QWidget* parent)
-    : QWidget(parent), onChanged_(std::move(onChanged)) {
+    : QWidget(parent),
+      onChanged_(std::move(onChanged)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     auto* text = new QLabel(this);
@@ -155,7 +169,8 @@ LabeledSwitchRow::LabeledSwitchRow(Tx label, bool value, std::function<void(bool
 void LabeledSwitchRow::setValue(bool value) { switch_->setChecked(value); }
 
 SectionCard::SectionCard(Tx title, bool expanded, std::function<void()> onToggle, QWidget* parent)
-    : QWidget(parent), expanded_(expanded) {
+    : QWidget(parent),
+      expanded_(expanded) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     std::function<void(bool)> changed;
@@ -186,7 +201,8 @@ RadioOptionRow::RadioOptionRow(Tx label, bool selected, std::function<void()> on
     setChecked(selected);
     setFont(appFont(14));
     bindText(this, label);
-    setStyleSheet(QStringLiteral("QRadioButton::indicator:checked { background: %1; border-radius: 7px; }").arg(css(colors::radioChecked)));
+    setStyleSheet(QStringLiteral("QRadioButton::indicator:checked { background: %1; border-radius: 7px; }")
+                      .arg(css(colors::radioChecked)));
     connect(this, &QRadioButton::clicked, this, [this, onChosen] {
         // Not toggleable: a click on the selected radio keeps it selected.
         setChecked(!isChecked());
@@ -205,7 +221,9 @@ QLabel* linkText(Tx text, Tx link, std::function<void()> onLinkTap, QWidget* par
                            .arg(css(colors::labelText), css(colors::primary), tr2(text).toHtmlEscaped(),
                                 tr2(link).toHtmlEscaped()));
     });
-    QObject::connect(label, &QLabel::linkActivated, label, [onLinkTap](const QString&) { if (onLinkTap) onLinkTap(); });
+    QObject::connect(label, &QLabel::linkActivated, label, [onLinkTap](const QString&) {
+        if (onLinkTap) onLinkTap();
+    });
     return label;
 }
 
@@ -236,8 +254,12 @@ QuantityStepper::QuantityStepper(int count, std::function<void()> onIncrement, s
     card->contentLayout()->addLayout(inner);
     row->addWidget(card);
     row->addStretch(1);
-    connect(plus_, &QToolButton::clicked, this, [onIncrement] { if (onIncrement) onIncrement(); });
-    connect(minus_, &QToolButton::clicked, this, [onDecrement] { if (onDecrement) onDecrement(); });
+    connect(plus_, &QToolButton::clicked, this, [onIncrement] {
+        if (onIncrement) onIncrement();
+    });
+    connect(minus_, &QToolButton::clicked, this, [onDecrement] {
+        if (onDecrement) onDecrement();
+    });
     setCount(count);
 }
 
@@ -248,7 +270,10 @@ QString QuantityStepper::countText() const { return count_->text(); }
 
 FormSettingMenu::FormSettingMenu(std::vector<OptionKey> choices, std::function<void(int)> onSelected,
                                  std::optional<std::vector<bool>> checkedFlags, QWidget* parent)
-    : QToolButton(parent), choices_(std::move(choices)), onSelected_(std::move(onSelected)), flags_(std::move(checkedFlags)) {
+    : QToolButton(parent),
+      choices_(std::move(choices)),
+      onSelected_(std::move(onSelected)),
+      flags_(std::move(checkedFlags)) {
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("formSettingMenu"));
     menu_->setStyleSheet(QStringLiteral("QMenu { background: white; border-radius: 12px; padding: 4px; }"

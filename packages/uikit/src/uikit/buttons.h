@@ -66,7 +66,10 @@ class ToggleSwitch : public QAbstractButton {
     Q_OBJECT
 public:
     explicit ToggleSwitch(QWidget* parent = nullptr);
-    void setTrackColour(QColor colour) { track_ = colour; update(); }
+    void setTrackColour(QColor colour) {
+        track_ = colour;
+        update();
+    }
     QSize sizeHint() const override { return {52, 32}; }
 
 protected:

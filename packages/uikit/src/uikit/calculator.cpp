@@ -48,7 +48,9 @@ double evaluateQuickSaleAmount(const QString& text) {
 
 CalculatorEditor::CalculatorEditor(QLineEdit* field, std::function<void(double)> onChange,
                                    std::function<void(double)> onResult)
-    : field_(field), onChange_(std::move(onChange)), onResult_(std::move(onResult)) {}
+    : field_(field),
+      onChange_(std::move(onChange)),
+      onResult_(std::move(onResult)) {}
 
 bool CalculatorEditor::isSymbol(QChar c) { return kSymbols.contains(c); }
 
@@ -96,8 +98,10 @@ void CalculatorEditor::clear() {
 void CalculatorEditor::toggleSign() {
     QString expression = field_->text();
     if (expression.isEmpty()) return;
-    if (expression.startsWith(QLatin1Char('-'))) expression.remove(0, 1);
-    else expression.prepend(QLatin1Char('-'));
+    if (expression.startsWith(QLatin1Char('-')))
+        expression.remove(0, 1);
+    else
+        expression.prepend(QLatin1Char('-'));
     setExpression(expression);
     reportValue();
 }
@@ -123,7 +127,8 @@ const char* const kKeyLabels[5][4] = {
 
 CalculatorPad::CalculatorPad(QLineEdit* field, std::function<void(double)> onChange,
                              std::function<void(double)> onResult, QWidget* parent)
-    : QWidget(parent), editor_(field, std::move(onChange), std::move(onResult)) {
+    : QWidget(parent),
+      editor_(field, std::move(onChange), std::move(onResult)) {
     setObjectName(QStringLiteral("calculatorPad"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground);
@@ -143,16 +148,23 @@ CalculatorPad::CalculatorPad(QLineEdit* field, std::function<void(double)> onCha
                 colour = QStringLiteral("white");
                 background = colors::primary.name();
             }
-            key->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 12px; }"
-                                              "QPushButton:pressed { background: %3; }")
-                                   .arg(colour, background, css(colors::splash)));
+            key->setStyleSheet(
+                QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 12px; }"
+                               "QPushButton:pressed { background: %3; }")
+                    .arg(colour, background, css(colors::splash)));
             connect(key, &QPushButton::clicked, this, [this, text] {
-                if (text == QLatin1String("C")) editor_.clear();
-                else if (text == QString::fromUtf8("⌫")) editor_.backspace();
-                else if (text == QLatin1String("+/-")) editor_.toggleSign();
-                else if (text == QLatin1String("=")) editor_.equals();
-                else if (text == QString::fromUtf8("÷")) editor_.appendKey(QStringLiteral("/"));
-                else editor_.appendKey(text);
+                if (text == QLatin1String("C"))
+                    editor_.clear();
+                else if (text == QString::fromUtf8("⌫"))
+                    editor_.backspace();
+                else if (text == QLatin1String("+/-"))
+                    editor_.toggleSign();
+                else if (text == QLatin1String("="))
+                    editor_.equals();
+                else if (text == QString::fromUtf8("÷"))
+                    editor_.appendKey(QStringLiteral("/"));
+                else
+                    editor_.appendKey(text);
             });
             keys_.append(key);
         }

@@ -18,10 +18,14 @@ namespace uikit {
 
 QColor conditionColor(ConditionTextType tone) {
     switch (tone) {
-        case ConditionTextType::positive: return colors::positive;
-        case ConditionTextType::negative: return colors::alertRed;
-        case ConditionTextType::neutral: return colors::primary;
-        case ConditionTextType::caution: return colors::caution;
+        case ConditionTextType::positive:
+            return colors::positive;
+        case ConditionTextType::negative:
+            return colors::alertRed;
+        case ConditionTextType::neutral:
+            return colors::primary;
+        case ConditionTextType::caution:
+            return colors::caution;
     }
     return Qt::black;
 }
@@ -103,7 +107,9 @@ void AccentCard::leaveEvent(QEvent* event) {
 // ---- StatusBadge ----
 
 StatusBadge::StatusBadge(const QString& text, ConditionTextType tone, bool filled, QWidget* parent)
-    : QLabel(text, parent), tone_(tone), filled_(filled) {
+    : QLabel(text, parent),
+      tone_(tone),
+      filled_(filled) {
     setFont(appFont(12, 500));
     setAlignment(Qt::AlignCenter);
     setTone(tone);
@@ -193,8 +199,10 @@ BackTitleBar::BackTitleBar(QWidget* title, QWidget* trailing, std::function<void
     if (trailing) {
         row->addStretch(1);
         row->addWidget(trailing);
-        if (title) row->addSpacing(32);
-        else row->addStretch(1);
+        if (title)
+            row->addSpacing(32);
+        else
+            row->addStretch(1);
     } else {
         row->addStretch(1);
     }
@@ -233,7 +241,8 @@ QStringList DateRangeLabel::shownTexts() const {
     QStringList texts;
     if (!range_.from.isValid()) return texts;
     texts << formatDateByType(currentLocale(), range_.from);
-    if (range_.to.isValid() && !isSameDay(range_.from, range_.to)) texts << formatDateByType(currentLocale(), range_.to);
+    if (range_.to.isValid() && !isSameDay(range_.from, range_.to))
+        texts << formatDateByType(currentLocale(), range_.to);
     return texts;
 }
 
@@ -273,11 +282,12 @@ QPixmap noRecordPicture(qreal ratio) {
 }  // namespace
 
 EmptyRecordsView::EmptyRecordsView(bool searching, const std::optional<QString>& message, QWidget* parent)
-    : QWidget(parent), searching_(searching) {
+    : QWidget(parent),
+      searching_(searching) {
     auto* outer = new QVBoxLayout(this);
-    auto* card = new AccentCard(AccentCard::Options{BorderShadowGeometry::top, false, colors::primary, Qt::white, 12,
-                                                    QMargins(24, 24, 24, 24)},
-                                this);
+    auto* card = new AccentCard(
+        AccentCard::Options{BorderShadowGeometry::top, false, colors::primary, Qt::white, 12, QMargins(24, 24, 24, 24)},
+        this);
     outer->addWidget(card, 0, Qt::AlignCenter);
     auto* icon = new QLabel(card);
     icon->setObjectName(QStringLiteral("emptyRecordsIcon"));
@@ -286,8 +296,8 @@ EmptyRecordsView::EmptyRecordsView(bool searching, const std::optional<QString>&
     icon->setAlignment(Qt::AlignCenter);
     card->contentLayout()->addWidget(icon);
     card->contentLayout()->addSpacing(12);
-    const QString text = searching ? QStringLiteral("No matched data")
-                                   : message.value_or(QStringLiteral("Currently have no records!"));
+    const QString text =
+        searching ? QStringLiteral("No matched data") : message.value_or(QStringLiteral("Currently have no records!"));
     text_ = new QLabel(text, card);
     text_->setObjectName(QStringLiteral("emptyRecordsText"));
     text_->setFont(appFont(20, 500));
@@ -297,7 +307,8 @@ EmptyRecordsView::EmptyRecordsView(bool searching, const std::optional<QString>&
 
 QString EmptyRecordsView::shownText() const { return text_->text(); }
 
-QLabel* labelValueText(const QString& label, const QString& value, QColor valueColor, int labelWeight, QWidget* parent) {
+QLabel* labelValueText(const QString& label, const QString& value, QColor valueColor, int labelWeight,
+                       QWidget* parent) {
     auto* text = new QLabel(parent);
     text->setTextFormat(Qt::RichText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);

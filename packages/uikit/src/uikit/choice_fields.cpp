@@ -13,7 +13,8 @@ namespace uikit {
 // ---- LabeledDropdownField ----
 
 LabeledDropdownField::LabeledDropdownField(Tx label, const QStringList& itemLabels, int initialIndex, QWidget* parent)
-    : OutlinedField(new QComboBox, parent), selected_(initialIndex) {
+    : OutlinedField(new QComboBox, parent),
+      selected_(initialIndex) {
     combo_ = qobject_cast<QComboBox*>(editor());
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
@@ -87,8 +88,10 @@ QString dropdownRowLabel(const QString& label, double windowWidth) {
     return text;
 }
 
-LabeledDropdownRow::LabeledDropdownRow(const QString& label, const QStringList& itemLabels, int selectedIndex, QWidget* parent)
-    : QWidget(parent), label_(label) {
+LabeledDropdownRow::LabeledDropdownRow(const QString& label, const QStringList& itemLabels, int selectedIndex,
+                                       QWidget* parent)
+    : QWidget(parent),
+      label_(label) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     labelView_ = new QLabel(this);

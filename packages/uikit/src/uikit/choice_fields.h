@@ -60,7 +60,8 @@ QString dropdownRowLabel(const QString& label, double windowWidth);
 class LabeledDropdownRow : public QWidget {
     Q_OBJECT
 public:
-    LabeledDropdownRow(const QString& label, const QStringList& itemLabels, int selectedIndex, QWidget* parent = nullptr);
+    LabeledDropdownRow(const QString& label, const QStringList& itemLabels, int selectedIndex,
+                       QWidget* parent = nullptr);
     QComboBox* comboBox() const { return combo_; }
     QString shownLabel() const;
 

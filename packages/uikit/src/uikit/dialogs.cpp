@@ -22,7 +22,9 @@ namespace uikit {
 // ---------------------------------------------------------------- overlay
 
 ModalOverlay::ModalOverlay(QWidget* context, QWidget* card, bool dismissible)
-    : QWidget(context ? context->window() : nullptr), card_(card), dismissible_(dismissible) {
+    : QWidget(context ? context->window() : nullptr),
+      card_(card),
+      dismissible_(dismissible) {
     setObjectName(QStringLiteral("modalOverlay"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -136,7 +138,9 @@ void popTopRoute(const QWidget* context) {
 // ---------------------------------------------------------------- icons
 
 AlertTypeIcon::AlertTypeIcon(Shape shape, QColor color, int size, QWidget* parent)
-    : QWidget(parent), shape_(shape), color_(std::move(color)) {
+    : QWidget(parent),
+      shape_(shape),
+      color_(std::move(color)) {
     setFixedSize(size, size);
 }
 
@@ -189,20 +193,28 @@ void AlertTypeIcon::paintEvent(QPaintEvent*) {
 
 QColor statusAlertColor(StatusAlertType type) {
     switch (type) {
-        case StatusAlertType::success: return colors::successGreen;
-        case StatusAlertType::warning: return colors::warningOrange;
-        case StatusAlertType::error: return colors::errorRed;
-        case StatusAlertType::info: break;
+        case StatusAlertType::success:
+            return colors::successGreen;
+        case StatusAlertType::warning:
+            return colors::warningOrange;
+        case StatusAlertType::error:
+            return colors::errorRed;
+        case StatusAlertType::info:
+            break;
     }
     return colors::primary;
 }
 
 AlertTypeIcon::Shape statusAlertIconShape(StatusAlertType type) {
     switch (type) {
-        case StatusAlertType::success: return AlertTypeIcon::Shape::checkCircle;
-        case StatusAlertType::warning: return AlertTypeIcon::Shape::errorOutline;
-        case StatusAlertType::error: return AlertTypeIcon::Shape::block;
-        case StatusAlertType::info: break;
+        case StatusAlertType::success:
+            return AlertTypeIcon::Shape::checkCircle;
+        case StatusAlertType::warning:
+            return AlertTypeIcon::Shape::errorOutline;
+        case StatusAlertType::error:
+            return AlertTypeIcon::Shape::block;
+        case StatusAlertType::info:
+            break;
     }
     return AlertTypeIcon::Shape::infoOutline;
 }
@@ -243,10 +255,10 @@ QPushButton* makeTextButton(const QString& text, QWidget* parent) {
     button->setProperty("role", QStringLiteral("text"));
     button->setFont(appFont(14, 700));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-                              "QPushButton { background: transparent; color: %1; padding: 8px 12px; border-radius: 8px; }"
-                              "QPushButton:hover { background: %2; }")
-                              .arg(css(colors::primary), css(colors::splash)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; padding: 8px 12px; border-radius: 8px; }"
+                       "QPushButton:hover { background: %2; }")
+            .arg(css(colors::primary), css(colors::splash)));
     return button;
 }
 
@@ -308,7 +320,9 @@ ModalOverlay* showStatusAlertDialog(const StatusAlert& alert, QWidget* context, 
     auto* card = new StatusAlertDialog(alert);
     auto* overlay = new ModalOverlay(context, card, alert.closeType == AlertCloseType::dismissible);
     overlay->setObjectName(QStringLiteral("statusAlertOverlay"));
-    QObject::connect(overlay, &ModalOverlay::finished, overlay, [onDone] { if (onDone) onDone(); });
+    QObject::connect(overlay, &ModalOverlay::finished, overlay, [onDone] {
+        if (onDone) onDone();
+    });
     QObject::connect(card, &StatusAlertDialog::closePressed, overlay, [card] { popTopRoute(card); });
     QObject::connect(card, &StatusAlertDialog::actionPressed, overlay, [card, onClose = alert.onClose] {
         popTopRoute(card);
@@ -391,7 +405,9 @@ ModalOverlay* showDeleteDialogFor(const QString& itemName, const std::optional<Q
 
     auto* overlay = new ModalOverlay(context, card, true);
     overlay->setObjectName(QStringLiteral("deleteOverlay"));
-    QObject::connect(overlay, &ModalOverlay::finished, overlay, [onDone] { if (onDone) onDone(); });
+    QObject::connect(overlay, &ModalOverlay::finished, overlay, [onDone] {
+        if (onDone) onDone();
+    });
     QObject::connect(no, &QPushButton::clicked, overlay, [overlay] { overlay->closeOverlay(); });
     QObject::connect(yes, &QPushButton::clicked, overlay, [overlay, onDelete] {
         if (onDelete) onDelete();

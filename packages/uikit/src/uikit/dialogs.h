@@ -93,8 +93,7 @@ private:
 
 // Shows the alert over the context's window. `onDone` runs when the dialog has closed,
 // whichever way; the alert's onClose runs after that, only when the action button closed it.
-ModalOverlay* showStatusAlertDialog(const StatusAlert& alert, QWidget* context,
-                                    std::function<void()> onDone = {});
+ModalOverlay* showStatusAlertDialog(const StatusAlert& alert, QWidget* context, std::function<void()> onDone = {});
 
 struct ConfirmationDialog {
     QString message;
@@ -117,8 +116,7 @@ struct DeleteConfirmationDialog {
 // The delete question's default text: "Do you want to delete " + name + "?".
 QString deleteQuestion(const QString& itemName);
 ModalOverlay* showDeleteDialogFor(const QString& itemName, const std::optional<QString>& message,
-                                  std::function<void()> onDelete, QWidget* context,
-                                  std::function<void()> onDone = {});
+                                  std::function<void()> onDelete, QWidget* context, std::function<void()> onDone = {});
 
 // "Yes" calls onDelete with the item, then closes; "No" or a tap outside only closes.
 template <typename Item>
@@ -127,8 +125,11 @@ ModalOverlay* showDeleteDialog(const DeleteConfirmationDialog<Item>& dialog, QWi
     auto onDelete = dialog.onDelete;
     auto item = dialog.item;
     return showDeleteDialogFor(
-        dialog.itemName, dialog.message, [onDelete, item] { if (onDelete) onDelete(item); }, context,
-        std::move(onDone));
+        dialog.itemName, dialog.message,
+        [onDelete, item] {
+            if (onDelete) onDelete(item);
+        },
+        context, std::move(onDone));
 }
 
 }  // namespace uikit

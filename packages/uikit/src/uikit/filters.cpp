@@ -26,24 +26,31 @@ DateRange pastScopeRange(OptionKey choice) {
     const QDateTime now = localNow();
     const QDateTime end = endOfDay(now);
     switch (choice) {
-        case OptionKey::last7Days: return {startOfDay(end.addSecs(-7 * 24 * 3600)), end};
-        case OptionKey::last15Days: return {startOfDay(end.addSecs(-15 * 24 * 3600)), end};
-        case OptionKey::thisMonth: return {startOfMonth(now), end};
-        default: return {startOfDay(now), end};
+        case OptionKey::last7Days:
+            return {startOfDay(end.addSecs(-7 * 24 * 3600)), end};
+        case OptionKey::last15Days:
+            return {startOfDay(end.addSecs(-15 * 24 * 3600)), end};
+        case OptionKey::thisMonth:
+            return {startOfMonth(now), end};
+        default:
+            return {startOfDay(now), end};
     }
 }
 
 DateRange futureScopeRange(OptionKey choice) {
     const QDateTime t0 = startOfDay(localNow());
     switch (choice) {
-        case OptionKey::next7Days: return {t0, endOfDay(t0).addSecs(7 * 24 * 3600)};
-        case OptionKey::next15Days: return {t0, endOfDay(t0).addSecs(15 * 24 * 3600)};
+        case OptionKey::next7Days:
+            return {t0, endOfDay(t0).addSecs(7 * 24 * 3600)};
+        case OptionKey::next15Days:
+            return {t0, endOfDay(t0).addSecs(15 * 24 * 3600)};
         case OptionKey::thisMonth: {
             const QDate today = t0.date();
             const QDate last(today.year(), today.month(), today.daysInMonth());
             return {startOfMonth(t0), endOfDay(midnight(last))};
         }
-        default: return {t0, endOfDay(t0)};
+        default:
+            return {t0, endOfDay(t0)};
     }
 }
 
@@ -57,9 +64,12 @@ QDate pickerOpeningDate(std::optional<QDate> initial, QDate first, QDate last, Q
 
 QSize rangePickerFrame(LayoutType layout) {
     switch (layout) {
-        case LayoutType::tablet: return {320, 420};
-        case LayoutType::desktop: return {400, 500};
-        case LayoutType::mobile: break;
+        case LayoutType::tablet:
+            return {320, 420};
+        case LayoutType::desktop:
+            return {400, 500};
+        case LayoutType::mobile:
+            break;
     }
     return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
 }
@@ -120,7 +130,8 @@ void DateRangeCalendar::paintCell(QPainter* painter, const QRect& rect, QDate da
 
 namespace {
 // A card with a calendar and Cancel / OK, shown over the window.
-ModalOverlay* calendarDialog(QWidget* context, QCalendarWidget* calendar, QSize frame, std::function<void(bool ok)> onDone) {
+ModalOverlay* calendarDialog(QWidget* context, QCalendarWidget* calendar, QSize frame,
+                             std::function<void(bool ok)> onDone) {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("calendarDialog"));
     card->setStyleSheet(QStringLiteral("#calendarDialog { background: white; border-radius: 12px; }"));
@@ -173,7 +184,8 @@ ModalOverlay* showScopeRangePicker(QWidget* context, const DateRange& current, b
     const QDate today = localNow().date();
     calendar->setMinimumDate(kPickerFirstDate);
     calendar->setMaximumDate(lookBack ? today : QDate(2101, 1, 1));
-    if (current.from.isValid()) calendar->setRange(current.from.date(), current.to.isValid() ? current.to.date() : current.from.date());
+    if (current.from.isValid())
+        calendar->setRange(current.from.date(), current.to.isValid() ? current.to.date() : current.from.date());
     return calendarDialog(context, calendar, rangePickerFrame(layoutTypeOf(context)), [calendar, onResult](bool ok) {
         std::optional<DateRange> result;
         if (ok) {
@@ -183,8 +195,8 @@ ModalOverlay* showScopeRangePicker(QWidget* context, const DateRange& current, b
     });
 }
 
-ModalOverlay* pickDate(QWidget* context, std::optional<QDate> initial, std::function<void(std::optional<QDate>)> onResult,
-                       QDate first, QDate last) {
+ModalOverlay* pickDate(QWidget* context, std::optional<QDate> initial,
+                       std::function<void(std::optional<QDate>)> onResult, QDate first, QDate last) {
     auto* calendar = new QCalendarWidget;
     calendar->setObjectName(QStringLiteral("dateCalendar"));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -198,7 +210,8 @@ ModalOverlay* pickDate(QWidget* context, std::optional<QDate> initial, std::func
 
 // ---- DateScopeFilter ----
 
-DateScopeFilter::DateScopeFilter(std::vector<OptionKey> choices, bool lookBack, DateScopeCallbacks callbacks, QWidget* parent)
+DateScopeFilter::DateScopeFilter(std::vector<OptionKey> choices, bool lookBack, DateScopeCallbacks callbacks,
+                                 QWidget* parent)
     : AccentCard(Options{.innerSpacing = QMargins(10, 6, 10, 6)}, parent),
       choices_(std::move(choices)),
       lookBack_(lookBack),
@@ -226,9 +239,10 @@ void DateScopeFilter::choose(int index) {
         const DateRange current{startOfDay(range().from), startOfDay(range().to)};
         auto onCustom = callbacks_.onCustom;
         const bool hasCallbacks = bool(callbacks_.onCustom) || bool(callbacks_.onPreset);
-        picker_ = showScopeRangePicker(this, current, lookBack_, [onCustom, hasCallbacks](std::optional<DateRange> picked) {
-            if (picked && hasCallbacks && onCustom) onCustom(*picked);
-        });
+        picker_ =
+            showScopeRangePicker(this, current, lookBack_, [onCustom, hasCallbacks](std::optional<DateRange> picked) {
+                if (picked && hasCallbacks && onCustom) onCustom(*picked);
+            });
         return;
     }
     const DateRange preset = lookBack_ ? pastScopeRange(choice) : futureScopeRange(choice);
@@ -237,16 +251,22 @@ void DateScopeFilter::choose(int index) {
 
 // ---- ChoiceFilterMenu ----
 
-ChoiceFilterMenu::ChoiceFilterMenu(std::vector<OptionKey> choices, OptionKey current, std::function<void(OptionKey)> onSelected,
-                                   QWidget* parent)
-    : QToolButton(parent), choices_(std::move(choices)), current_(current), onSelected_(std::move(onSelected)) {
+ChoiceFilterMenu::ChoiceFilterMenu(std::vector<OptionKey> choices, OptionKey current,
+                                   std::function<void(OptionKey)> onSelected, QWidget* parent)
+    : QToolButton(parent),
+      choices_(std::move(choices)),
+      current_(current),
+      onSelected_(std::move(onSelected)) {
     setObjectName(QStringLiteral("choiceFilterMenu"));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIcon(kitIcon(KitIcon::filter, colors::filterIcon, 14));
     setFont(appFont(16, 500));
-    setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid %1; border-radius: 2px; padding: 6px 10px; }").arg(css(colors::pickerDivider)));
+    setStyleSheet(QStringLiteral(
+                      "QToolButton { background: white; border: 1px solid %1; border-radius: 2px; padding: 6px 10px; }")
+                      .arg(css(colors::pickerDivider)));
     menu_ = new QMenu(this);
-    menu_->setStyleSheet(QStringLiteral("QMenu { background: white; border-radius: 6px; } QMenu::item { min-height: 40px; padding: 4px 16px; }"));
+    menu_->setStyleSheet(QStringLiteral(
+        "QMenu { background: white; border-radius: 6px; } QMenu::item { min-height: 40px; padding: 4px 16px; }"));
     setPopupMode(QToolButton::InstantPopup);
     setMenu(menu_);
     connect(menu_, &QMenu::aboutToShow, this, [this] { menu_->setActiveAction(initialAction()); });

@@ -19,8 +19,6 @@ class QMenu;
 
 namespace uikit {
 
-
-
 // Backward presets: every range ends at the end of today. Other values give today.
 DateRange pastScopeRange(OptionKey choice);
 // Forward presets from 00:00 of today.
@@ -62,8 +60,9 @@ ModalOverlay* showScopeRangePicker(QWidget* context, const DateRange& current, b
 QSize rangePickerFrame(LayoutType layout);
 
 // The calendar-only date dialog; the result is midnight of the chosen day.
-ModalOverlay* pickDate(QWidget* context, std::optional<QDate> initial, std::function<void(std::optional<QDate>)> onResult,
-                       QDate first = kPickerFirstDate, QDate last = kPickerLastDate);
+ModalOverlay* pickDate(QWidget* context, std::optional<QDate> initial,
+                       std::function<void(std::optional<QDate>)> onResult, QDate first = kPickerFirstDate,
+                       QDate last = kPickerLastDate);
 
 struct DateScopeCallbacks {
     std::function<void(const DateRange&)> onPreset;

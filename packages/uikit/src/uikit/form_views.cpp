@@ -50,7 +50,8 @@ QDateTime DateInputField::withDay(const QDateTime& current, QDate day) {
     return QDateTime(day, QTime(current.time().hour(), current.time().minute()));
 }
 
-DateInputField::DateInputField(const QDateTime& value, QWidget* parent) : LabeledTextField(kDate, readOnlyOptions(), parent) {
+DateInputField::DateInputField(const QDateTime& value, QWidget* parent)
+    : LabeledTextField(kDate, readOnlyOptions(), parent) {
     setPrefixWidget(iconLabel(KitIcon::calendar, colors::secondaryText, 20, this));
     setValue(value);
     onLanguageChanged(this, [this] { setValue(value_); });
@@ -74,7 +75,8 @@ QDateTime TimeInputField::withTime(const QDateTime& current, int hour, int minut
     return QDateTime(current.date(), QTime(hour, minute, t.second(), t.msec()));
 }
 
-TimeInputField::TimeInputField(const QDateTime& value, QWidget* parent) : LabeledTextField(kTime, readOnlyOptions(), parent) {
+TimeInputField::TimeInputField(const QDateTime& value, QWidget* parent)
+    : LabeledTextField(kTime, readOnlyOptions(), parent) {
     setPrefixWidget(iconLabel(KitIcon::clock, colors::secondaryText, 20, this));
     setValue(value);
     onLanguageChanged(this, [this] { setValue(value_); });
@@ -134,9 +136,11 @@ ModalOverlay* pickTime(QWidget* context, QTime initial, std::function<void(std::
 
 // ---- EntryDateChip ----
 
-EntryDateChip::EntryDateChip(const QDateTime& date, DateType dateType, std::function<void(std::optional<QDateTime>)> onChanged,
-                             QWidget* parent)
-    : AccentCard(Options{.innerSpacing = QMargins(10, 10, 10, 10)}, parent), date_(date), type_(dateType) {
+EntryDateChip::EntryDateChip(const QDateTime& date, DateType dateType,
+                             std::function<void(std::optional<QDateTime>)> onChanged, QWidget* parent)
+    : AccentCard(Options{.innerSpacing = QMargins(10, 10, 10, 10)}, parent),
+      date_(date),
+      type_(dateType) {
     auto* row = new QHBoxLayout();
     row->setSpacing(3);
     row->addWidget(iconLabel(KitIcon::calendar, Qt::black, int(responsiveDouble(parent, 18, 14, 16)), this));
@@ -211,7 +215,8 @@ ModalOverlay* showGenerateSerialsDialog(QWidget* context, std::function<void(std
         if (t.isEmpty()) return QStringLiteral("Enter end");
         return std::nullopt;
     });
-    for (LabeledTextField* field : {prefix, start, end}) field->setBorderColors(Qt::black, colors::primary), field->setRadius(4);
+    for (LabeledTextField* field : {prefix, start, end})
+        field->setBorderColors(Qt::black, colors::primary), field->setRadius(4);
     numbers->addWidget(start);
     numbers->addWidget(end);
     column->addLayout(numbers);
@@ -256,7 +261,9 @@ ModalOverlay* showGenerateSerialsDialog(QWidget* context, std::function<void(std
 
 // ---- AttachmentPreview ----
 
-AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent) : QWidget(parent), callbacks_(std::move(callbacks)) {
+AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent)
+    : QWidget(parent),
+      callbacks_(std::move(callbacks)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     first_ = new QToolButton(this);
@@ -277,9 +284,15 @@ AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent) : QWi
     QAction* camera = menu_->addAction(QStringLiteral("Camera"));
     camera->setEnabled(false);  // no camera on this machine
     QAction* document = menu_->addAction(QStringLiteral("Document"));
-    connect(gallery, &QAction::triggered, this, [this] { if (callbacks_.onGallery) callbacks_.onGallery(); });
-    connect(camera, &QAction::triggered, this, [this] { if (callbacks_.onCamera) callbacks_.onCamera(); });
-    connect(document, &QAction::triggered, this, [this] { if (callbacks_.onDocument) callbacks_.onDocument(); });
+    connect(gallery, &QAction::triggered, this, [this] {
+        if (callbacks_.onGallery) callbacks_.onGallery();
+    });
+    connect(camera, &QAction::triggered, this, [this] {
+        if (callbacks_.onCamera) callbacks_.onCamera();
+    });
+    connect(document, &QAction::triggered, this, [this] {
+        if (callbacks_.onDocument) callbacks_.onDocument();
+    });
     connect(first_, &QToolButton::clicked, this, [this] {
         if (!path_.isEmpty()) {
             if (callbacks_.onPreview) callbacks_.onPreview();
@@ -287,7 +300,9 @@ AttachmentPreview::AttachmentPreview(Callbacks callbacks, QWidget* parent) : QWi
             if (callbacks_.onGallery) callbacks_.onGallery();
         }
     });
-    connect(remove_, &QToolButton::clicked, this, [this] { if (callbacks_.onRemove) callbacks_.onRemove(); });
+    connect(remove_, &QToolButton::clicked, this, [this] {
+        if (callbacks_.onRemove) callbacks_.onRemove();
+    });
     onLanguageChanged(this, [this] { render(); });
 }
 
@@ -309,10 +324,13 @@ void AttachmentPreview::render() {
 
 // ---- EntryNoteButton ----
 
-EntryNoteButton::EntryNoteButton(std::function<void(const QString&)> openEditor, QWidget* parent) : QToolButton(parent) {
+EntryNoteButton::EntryNoteButton(std::function<void(const QString&)> openEditor, QWidget* parent)
+    : QToolButton(parent) {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setAutoRaise(true);
-    connect(this, &QToolButton::clicked, this, [this, openEditor] { if (openEditor) openEditor(note_); });
+    connect(this, &QToolButton::clicked, this, [this, openEditor] {
+        if (openEditor) openEditor(note_);
+    });
     onLanguageChanged(this, [this] { setNote(note_); });
 }
 
@@ -327,7 +345,12 @@ void EntryNoteButton::setNote(const QString& note) {
 VoucherNumberDateBar::VoucherNumberDateBar(const QString& voucherNumber, const QDateTime& date, BillOrInvoiceType kind,
                                            bool isReturn, std::function<void(std::optional<QDateTime>)> onDateChanged,
                                            std::function<void(const QString&)> onNumberChanged, QWidget* parent)
-    : QWidget(parent), date_(date), shown_(date), kind_(kind), isReturn_(isReturn), onDateChanged_(std::move(onDateChanged)) {
+    : QWidget(parent),
+      date_(date),
+      shown_(date),
+      kind_(kind),
+      isReturn_(isReturn),
+      onDateChanged_(std::move(onDateChanged)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -337,9 +360,11 @@ VoucherNumberDateBar::VoucherNumberDateBar(const QString& voucherNumber, const Q
     number_ = new QLineEdit(voucherNumber, this);
     number_->setObjectName(QStringLiteral("voucherNumber"));
     number_->setFont(appFont(16, 700));
-    number_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: none; background: transparent; }").arg(css(colors::primary)));
+    number_->setStyleSheet(
+        QStringLiteral("QLineEdit { color: %1; border: none; background: transparent; }").arg(css(colors::primary)));
     number_->setReadOnly(!onNumberChanged);
-    if (onNumberChanged) connect(number_, &QLineEdit::textEdited, this, [onNumberChanged](const QString& t) { onNumberChanged(t); });
+    if (onNumberChanged)
+        connect(number_, &QLineEdit::textEdited, this, [onNumberChanged](const QString& t) { onNumberChanged(t); });
     row->addWidget(numberLabel_);
     row->addWidget(number_, 1);
     column->addLayout(row);
@@ -389,7 +414,8 @@ bool VoucherNumberDateBar::eventFilter(QObject* watched, QEvent* event) {
 PeriodSummaryCard::PeriodSummaryCard(Options options, QWidget* parent) : QFrame(parent), options_(std::move(options)) {
     setObjectName(QStringLiteral("periodSummaryCard"));
     setFixedHeight(70);
-    setStyleSheet(QStringLiteral("#periodSummaryCard { background: %1; border-radius: 8px; }").arg(options_.tint.name()));
+    setStyleSheet(
+        QStringLiteral("#periodSummaryCard { background: %1; border-radius: 8px; }").arg(options_.tint.name()));
     auto* row = new QHBoxLayout(this);
     auto* badge = new QLabel(this);
     badge->setFixedSize(40, 40);
@@ -444,7 +470,8 @@ void PeriodSummaryCard::setDateWiseFilterOn(bool on) {
 QFrame* labelValueRow(const QString& label, const QString& value, QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("labelValueRow"));
-    panel->setStyleSheet(QStringLiteral("#labelValueRow { background: %1; border-radius: 12px; } QLabel { color: %2; }").arg(css(colors::labelValueTint), css(colors::labelText)));
+    panel->setStyleSheet(QStringLiteral("#labelValueRow { background: %1; border-radius: 12px; } QLabel { color: %2; }")
+                             .arg(css(colors::labelValueTint), css(colors::labelText)));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(14);

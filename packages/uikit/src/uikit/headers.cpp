@@ -141,7 +141,8 @@ bool PageHeaderBar::event(QEvent* event) {
 std::vector<RowActionItem> rowActionItems(RowPermissions permission, bool isActive, const RowActions& actions,
                                           const std::function<void()>& onPermissionRequired) {
     std::vector<RowActionItem> items;
-    auto add = [&](const QString& text, KitIcon icon, QColor colour, const std::function<void()>& action, bool allowed) {
+    auto add = [&](const QString& text, KitIcon icon, QColor colour, const std::function<void()>& action,
+                   bool allowed) {
         if (!action) return;
         items.push_back({text, icon, colour, allowed ? action : onPermissionRequired});
     };
@@ -149,10 +150,12 @@ std::vector<RowActionItem> rowActionItems(RowPermissions permission, bool isActi
     if (isActive) {
         items.push_back({QStringLiteral("active"), KitIcon::check, green, {}, true});
     } else {
-        if (actions.onActivate) add(QStringLiteral("Activate Business"), KitIcon::swap, colors::inactiveIcon, actions.onActivate, true);
+        if (actions.onActivate)
+            add(QStringLiteral("Activate Business"), KitIcon::swap, colors::inactiveIcon, actions.onActivate, true);
         add(QStringLiteral("send Due message"), KitIcon::message, red, actions.onSendDueMessage, permission.isRead);
         add(QStringLiteral("View"), KitIcon::view, orange, actions.onView, permission.isRead);
-        add(QStringLiteral("Receive Payments"), KitIcon::payments, Qt::black, actions.onReceivePayments, permission.isRead);
+        add(QStringLiteral("Receive Payments"), KitIcon::payments, Qt::black, actions.onReceivePayments,
+            permission.isRead);
         add(QStringLiteral("Edit"), KitIcon::edit, colors::primary, actions.onEdit, permission.isWrite);
         add(QStringLiteral("Print"), KitIcon::print, green, actions.onPrint, permission.isPrint);
         add(QStringLiteral("Unpaid"), KitIcon::undo, orange, actions.onUnpaid, permission.isDelete);
@@ -196,7 +199,8 @@ QToolButton* RowActionMenu::button(const QString& tooltip) const { return findCh
 
 // ---- summaries ----
 
-QWidget* summaryAmountRow(const QString& label, const QString& valueText, const std::optional<QString>& note, QWidget* parent) {
+QWidget* summaryAmountRow(const QString& label, const QString& valueText, const std::optional<QString>& note,
+                          QWidget* parent) {
     auto* widget = new QWidget(parent);
     auto* row = new QHBoxLayout(widget);
     row->setContentsMargins(0, 8, 0, 0);
@@ -231,7 +235,8 @@ AccentCard* amountSummaryStrip(const std::vector<SummaryEntry>& entries, QWidget
     for (const SummaryEntry& entry : entries) {
         auto* tile = new QFrame(card);
         tile->setObjectName(QStringLiteral("summaryTile"));
-        tile->setStyleSheet(QStringLiteral("#summaryTile { background: %1; border-radius: 12px; }").arg(css(colors::softFill)));
+        tile->setStyleSheet(
+            QStringLiteral("#summaryTile { background: %1; border-radius: 12px; }").arg(css(colors::softFill)));
         auto* column = new QVBoxLayout(tile);
         auto* label = new QLabel(entry.label, tile);
         label->setFont(appFont(14));

@@ -135,8 +135,8 @@ private:
 };
 
 // Label, optional note and value in three equal shares.
-QWidget* summaryAmountRow(const QString& label, const QString& valueText, const std::optional<QString>& note = std::nullopt,
-                          QWidget* parent = nullptr);
+QWidget* summaryAmountRow(const QString& label, const QString& valueText,
+                          const std::optional<QString>& note = std::nullopt, QWidget* parent = nullptr);
 
 // Equal tiles of label and plain amount; tone true green, false red, absent black.
 struct SummaryEntry {

@@ -7,7 +7,7 @@ namespace uikit {
 
 namespace {
 void drawIcon(QPainter& p, KitIcon icon, double s) {
-    const double m = s * 0.15;            // margin
+    const double m = s * 0.15;  // margin
     const QRectF box(m, m, s - 2 * m, s - 2 * m);
     const QPointF c = box.center();
     switch (icon) {
@@ -39,16 +39,19 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
             p.drawLine(QPointF(box.left(), c.y()), QPointF(box.right(), c.y()));
             break;
         case KitIcon::arrowDown:
-            p.drawPolyline(QPolygonF({QPointF(box.left(), box.top() + box.height() * 0.3), QPointF(c.x(), box.bottom() - box.height() * 0.25),
+            p.drawPolyline(QPolygonF({QPointF(box.left(), box.top() + box.height() * 0.3),
+                                      QPointF(c.x(), box.bottom() - box.height() * 0.25),
                                       QPointF(box.right(), box.top() + box.height() * 0.3)}));
             break;
         case KitIcon::doubleArrow:  // two chevrons pointing right
             for (const double x : {box.left() + box.width() * 0.15, box.left() + box.width() * 0.5})
-                p.drawPolyline(QPolygonF({QPointF(x, box.top() + box.height() * 0.2), QPointF(x + box.width() * 0.3, c.y()),
-                                          QPointF(x, box.bottom() - box.height() * 0.2)}));
+                p.drawPolyline(
+                    QPolygonF({QPointF(x, box.top() + box.height() * 0.2), QPointF(x + box.width() * 0.3, c.y()),
+                               QPointF(x, box.bottom() - box.height() * 0.2)}));
             break;
         case KitIcon::arrowUp:
-            p.drawPolyline(QPolygonF({QPointF(box.left(), box.bottom() - box.height() * 0.3), QPointF(c.x(), box.top() + box.height() * 0.25),
+            p.drawPolyline(QPolygonF({QPointF(box.left(), box.bottom() - box.height() * 0.3),
+                                      QPointF(c.x(), box.top() + box.height() * 0.25),
                                       QPointF(box.right(), box.bottom() - box.height() * 0.3)}));
             break;
         case KitIcon::arrowBack:
@@ -71,14 +74,16 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
         }
         case KitIcon::check:
         case KitIcon::playlistCheck:
-            p.drawPolyline(QPolygonF({QPointF(box.left(), c.y()), QPointF(box.left() + box.width() * 0.38, box.bottom() - box.height() * 0.15),
+            p.drawPolyline(QPolygonF({QPointF(box.left(), c.y()),
+                                      QPointF(box.left() + box.width() * 0.38, box.bottom() - box.height() * 0.15),
                                       QPointF(box.right(), box.top() + box.height() * 0.15)}));
             break;
         case KitIcon::close:
         case KitIcon::deleteOutline:
             if (icon == KitIcon::deleteOutline) {
                 p.drawRect(box.adjusted(box.width() * 0.15, box.height() * 0.2, -box.width() * 0.15, 0));
-                p.drawLine(QPointF(box.left(), box.top() + box.height() * 0.1), QPointF(box.right(), box.top() + box.height() * 0.1));
+                p.drawLine(QPointF(box.left(), box.top() + box.height() * 0.1),
+                           QPointF(box.right(), box.top() + box.height() * 0.1));
             } else {
                 p.drawLine(box.topLeft(), box.bottomRight());
                 p.drawLine(box.topRight(), box.bottomLeft());
@@ -86,7 +91,8 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
             break;
         case KitIcon::filter:
             p.drawPolygon(QPolygonF({box.topLeft(), box.topRight(), QPointF(c.x() + box.width() * 0.1, c.y()),
-                                     QPointF(c.x() + box.width() * 0.1, box.bottom()), QPointF(c.x() - box.width() * 0.1, box.bottom() - box.height() * 0.1),
+                                     QPointF(c.x() + box.width() * 0.1, box.bottom()),
+                                     QPointF(c.x() - box.width() * 0.1, box.bottom() - box.height() * 0.1),
                                      QPointF(c.x() - box.width() * 0.1, c.y())}));
             break;
         case KitIcon::edit:
@@ -96,12 +102,13 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
             if (icon == KitIcon::editOff) p.drawLine(box.topLeft(), box.bottomRight());
             break;
         case KitIcon::attachFile:
-            p.drawRoundedRect(QRectF(c.x() - box.width() * 0.15, box.top(), box.width() * 0.3, box.height()), box.width() * 0.15,
-                              box.width() * 0.15);
+            p.drawRoundedRect(QRectF(c.x() - box.width() * 0.15, box.top(), box.width() * 0.3, box.height()),
+                              box.width() * 0.15, box.width() * 0.15);
             break;
         case KitIcon::removeCircle:
             p.drawEllipse(box);
-            p.drawLine(QPointF(box.left() + box.width() * 0.25, c.y()), QPointF(box.right() - box.width() * 0.25, c.y()));
+            p.drawLine(QPointF(box.left() + box.width() * 0.25, c.y()),
+                       QPointF(box.right() - box.width() * 0.25, c.y()));
             break;
         case KitIcon::print:
             p.drawRect(box.adjusted(0, box.height() * 0.3, 0, -box.height() * 0.25));
@@ -110,7 +117,8 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
             break;
         case KitIcon::message:
             p.drawRoundedRect(box.adjusted(0, 0, 0, -box.height() * 0.25), 2, 2);
-            p.drawLine(QPointF(box.left() + box.width() * 0.2, box.bottom() - box.height() * 0.25), QPointF(box.left() + box.width() * 0.1, box.bottom()));
+            p.drawLine(QPointF(box.left() + box.width() * 0.2, box.bottom() - box.height() * 0.25),
+                       QPointF(box.left() + box.width() * 0.1, box.bottom()));
             break;
         case KitIcon::payments:
             p.drawRect(box.adjusted(0, box.height() * 0.2, 0, -box.height() * 0.2));
@@ -118,16 +126,20 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
             break;
         case KitIcon::undo:
             p.drawArc(box.adjusted(box.width() * 0.1, box.height() * 0.2, 0, 0), 0, 180 * 16);
-            p.drawLine(QPointF(box.left() + box.width() * 0.1, c.y() + box.height() * 0.1), QPointF(box.left(), c.y() - box.height() * 0.1));
+            p.drawLine(QPointF(box.left() + box.width() * 0.1, c.y() + box.height() * 0.1),
+                       QPointF(box.left(), c.y() - box.height() * 0.1));
             break;
         case KitIcon::alarmAdd:
             p.drawEllipse(box.adjusted(box.width() * 0.05, box.height() * 0.1, -box.width() * 0.05, 0));
             p.drawLine(QPointF(c.x(), c.y() - box.height() * 0.15), QPointF(c.x(), c.y() + box.height() * 0.25));
-            p.drawLine(QPointF(c.x() - box.width() * 0.2, c.y() + box.height() * 0.05), QPointF(c.x() + box.width() * 0.2, c.y() + box.height() * 0.05));
+            p.drawLine(QPointF(c.x() - box.width() * 0.2, c.y() + box.height() * 0.05),
+                       QPointF(c.x() + box.width() * 0.2, c.y() + box.height() * 0.05));
             break;
         case KitIcon::swap:
-            p.drawLine(QPointF(box.left(), box.top() + box.height() * 0.3), QPointF(box.right(), box.top() + box.height() * 0.3));
-            p.drawLine(QPointF(box.left(), box.bottom() - box.height() * 0.3), QPointF(box.right(), box.bottom() - box.height() * 0.3));
+            p.drawLine(QPointF(box.left(), box.top() + box.height() * 0.3),
+                       QPointF(box.right(), box.top() + box.height() * 0.3));
+            p.drawLine(QPointF(box.left(), box.bottom() - box.height() * 0.3),
+                       QPointF(box.right(), box.bottom() - box.height() * 0.3));
             break;
         case KitIcon::pdf:
         case KitIcon::noteOutline:
@@ -141,7 +153,8 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
             break;
         case KitIcon::image:
             p.drawRect(box);
-            p.drawPolyline(QPolygonF({QPointF(box.left(), box.bottom() - box.height() * 0.2), QPointF(c.x() - box.width() * 0.1, c.y()),
+            p.drawPolyline(QPolygonF({QPointF(box.left(), box.bottom() - box.height() * 0.2),
+                                      QPointF(c.x() - box.width() * 0.1, c.y()),
                                       QPointF(box.right(), box.bottom() - box.height() * 0.1)}));
             break;
     }

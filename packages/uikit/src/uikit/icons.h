@@ -7,9 +7,39 @@
 namespace uikit {
 
 enum class KitIcon {
-    search, calendar, clock, plus, minus, arrowDown, arrowUp, arrowBack, eye, eyeOff, check, close,
-    filter, editOff, attachFile, preview, removeCircle, edit, deleteOutline, print, view, message,
-    payments, undo, alarmAdd, swap, pdf, noteOutline, noteFilled, moreVert, image, playlistCheck, doubleArrow
+    search,
+    calendar,
+    clock,
+    plus,
+    minus,
+    arrowDown,
+    arrowUp,
+    arrowBack,
+    eye,
+    eyeOff,
+    check,
+    close,
+    filter,
+    editOff,
+    attachFile,
+    preview,
+    removeCircle,
+    edit,
+    deleteOutline,
+    print,
+    view,
+    message,
+    payments,
+    undo,
+    alarmAdd,
+    swap,
+    pdf,
+    noteOutline,
+    noteFilled,
+    moreVert,
+    image,
+    playlistCheck,
+    doubleArrow
 };
 
 QPixmap kitPixmap(KitIcon icon, QColor color, int size, qreal devicePixelRatio = 1.0);

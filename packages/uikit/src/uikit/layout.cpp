@@ -22,9 +22,12 @@ LayoutType layoutTypeOf(const QWidget* context) { return layoutTypeForWidth(wind
 
 double responsiveDouble(LayoutType type, double value, std::optional<double> mobile, std::optional<double> tablet) {
     switch (type) {
-        case LayoutType::desktop: return value;
-        case LayoutType::tablet: return tablet.value_or(value);
-        case LayoutType::mobile: break;
+        case LayoutType::desktop:
+            return value;
+        case LayoutType::tablet:
+            return tablet.value_or(value);
+        case LayoutType::mobile:
+            break;
     }
     if (mobile) return *mobile;
     return tablet.value_or(value);

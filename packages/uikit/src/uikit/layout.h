@@ -18,9 +18,12 @@ LayoutType layoutTypeOf(const QWidget* context);
 template <typename T>
 T responsiveValue(LayoutType type, T mobile, T tablet, T desktop) {
     switch (type) {
-        case LayoutType::mobile: return mobile;
-        case LayoutType::tablet: return tablet;
-        case LayoutType::desktop: break;
+        case LayoutType::mobile:
+            return mobile;
+        case LayoutType::tablet:
+            return tablet;
+        case LayoutType::desktop:
+            break;
     }
     return desktop;
 }

@@ -36,7 +36,9 @@ constexpr Tx kGeneratingPdf{"Generating PDF...", "PDF তৈরি হচ্ছ�
 // Draws "a\tb\tc" as cells of the given shares.
 class ColumnsDelegate : public QStyledItemDelegate {
 public:
-    ColumnsDelegate(std::vector<int> shares, QObject* parent) : QStyledItemDelegate(parent), shares_(std::move(shares)) {}
+    ColumnsDelegate(std::vector<int> shares, QObject* parent)
+        : QStyledItemDelegate(parent),
+          shares_(std::move(shares)) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QVariant background = index.data(Qt::BackgroundRole);
         if (background.isValid()) p->fillRect(option.rect, background.value<QColor>());
@@ -51,7 +53,8 @@ public:
         for (int i = 0; i < int(shares_.size()) && i < cells.size(); ++i) {
             const int w = total > 0 ? width * shares_[i] / total : width;
             const QRect cell(x, option.rect.top(), w - 4, option.rect.height());
-            p->drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(p->font()).elidedText(cells[i], Qt::ElideRight, cell.width()));
+            p->drawText(cell, Qt::AlignVCenter | Qt::AlignLeft,
+                        QFontMetrics(p->font()).elidedText(cells[i], Qt::ElideRight, cell.width()));
             x += w;
         }
         p->restore();
@@ -105,7 +108,8 @@ std::vector<int> SupplierTableDropdown::columnShares(const std::vector<DropdownT
 }
 
 SupplierTableDropdown::SupplierTableDropdown(Tx label, std::vector<DropdownTableColumn> columns, QWidget* parent)
-    : QWidget(parent), columns_(std::move(columns)) {
+    : QWidget(parent),
+      columns_(std::move(columns)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     const std::vector<int> shares = columnShares(columns_);
@@ -143,7 +147,9 @@ std::vector<CategoryNode> childCategories(const std::vector<CategoryNode>& all, 
 }
 
 CategoryTreeView::CategoryTreeView(RowPermissions permission, Callbacks callbacks, QWidget* parent)
-    : QTreeWidget(parent), permission_(permission), callbacks_(std::move(callbacks)) {
+    : QTreeWidget(parent),
+      permission_(permission),
+      callbacks_(std::move(callbacks)) {
     setColumnCount(2);
     setHeaderHidden(true);
     setIndentation(40);
@@ -151,7 +157,9 @@ CategoryTreeView::CategoryTreeView(RowPermissions permission, Callbacks callback
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::Fixed);
     header()->resizeSection(1, 40);
-    setStyleSheet(QStringLiteral("QTreeWidget::item { min-height: 40px; } QTreeWidget::item:has-children:open { background: %1; }").arg(css(colors::softFill)));
+    setStyleSheet(QStringLiteral(
+                      "QTreeWidget::item { min-height: 40px; } QTreeWidget::item:has-children:open { background: %1; }")
+                      .arg(css(colors::softFill)));
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         // Rebuilt from the current list, so a child added elsewhere shows up.
         qDeleteAll(item->takeChildren());
@@ -188,7 +196,8 @@ void CategoryTreeView::runAction(const CategoryNode& node, OptionKey action) {
             if (target) target(node);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -212,14 +221,18 @@ QTreeWidgetItem* CategoryTreeView::makeItem(const CategoryNode& node) {
 void CategoryTreeView::fill(QTreeWidgetItem* parent, const QString& parentId) {
     for (const CategoryNode& node : childCategories(categories_, parentId)) {
         QTreeWidgetItem* item = makeItem(node);
-        if (parent) parent->addChild(item);
-        else addTopLevelItem(item);
+        if (parent)
+            parent->addChild(item);
+        else
+            addTopLevelItem(item);
         const std::vector<OptionKey> actions = nodeActions(node);
-        auto* menu = new FormSettingMenu(actions, [this, node, actions](int index) { runAction(node, actions[index]); });
+        auto* menu =
+            new FormSettingMenu(actions, [this, node, actions](int index) { runAction(node, actions[index]); });
         menu->setObjectName(QStringLiteral("categoryMenu_") + node.id);
         menu->setIcon(kitIcon(KitIcon::moreVert, colors::secondaryText, 20));
         setItemWidget(item, 1, menu);
-        if (!childCategories(categories_, node.id).empty()) item->addChild(new QTreeWidgetItem());  // placeholder until expanded
+        if (!childCategories(categories_, node.id).empty())
+            item->addChild(new QTreeWidgetItem());  // placeholder until expanded
     }
 }
 
@@ -285,7 +298,9 @@ ReportScaffold::ReportScaffold(const QString& title, std::function<void()> onExp
     row->addStretch(1);
     search_ = new SearchTextField(std::nullopt, 20, this);
     search_->setFixedWidth(int(percentOfScreenWidth(parent, 25, 15, 15)));
-    connect(search_, &QLineEdit::textChanged, this, [onSearchChanged](const QString& t) { if (onSearchChanged) onSearchChanged(t); });
+    connect(search_, &QLineEdit::textChanged, this, [onSearchChanged](const QString& t) {
+        if (onSearchChanged) onSearchChanged(t);
+    });
     row->addWidget(search_);
     row->addSpacing(8);
     auto* button = new IconTileButton(KitIcon::pdf, kExportPdf, 40, std::move(onExportPdf), this);
@@ -296,8 +311,8 @@ ReportScaffold::ReportScaffold(const QString& title, std::function<void()> onExp
     contentLayout()->addLayout(row);
 }
 
-AccentCard* summaryAmountTile(const QString& title, const QString& valueText, QColor valueColour, std::function<void()> onTap,
-                              QWidget* parent) {
+AccentCard* summaryAmountTile(const QString& title, const QString& valueText, QColor valueColour,
+                              std::function<void()> onTap, QWidget* parent) {
     auto* card = new AccentCard(AccentCard::Options{.innerSpacing = QMargins(12, 8, 12, 8)}, parent);
     auto* row = new QHBoxLayout();
     auto* titleView = new QLabel(title, card);
@@ -327,7 +342,9 @@ QPushButton* submitButton(std::function<void()> onPressed, QWidget* parent) {
     button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 2px solid %1;"
                                          " border-radius: 16px; padding: 4px 12px; }")
                               .arg(css(colors::primary)));
-    QObject::connect(button, &QPushButton::clicked, button, [onPressed] { if (onPressed) onPressed(); });
+    QObject::connect(button, &QPushButton::clicked, button, [onPressed] {
+        if (onPressed) onPressed();
+    });
     return button;
 }
 
@@ -341,10 +358,13 @@ QPushButton* primaryActionButton(Tx label, std::function<void()> onPressed, QWid
 QPushButton* optionTile(const QString& label, std::function<void()> onTap, QWidget* parent) {
     auto* button = new QPushButton(label, parent);
     button->setFixedHeight(40);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; padding: 0 10px;"
-                                         " text-align: left; }")
-                              .arg(css(colors::splash), css(colors::onSurface)));
-    QObject::connect(button, &QPushButton::clicked, button, [onTap] { if (onTap) onTap(); });
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 10px; padding: 0 10px;"
+                       " text-align: left; }")
+            .arg(css(colors::splash), css(colors::onSurface)));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap] {
+        if (onTap) onTap();
+    });
     return button;
 }
 
@@ -370,7 +390,9 @@ GenerationProgressView::GenerationProgressView(QWidget* parent) : QWidget(parent
     bar_->setRange(0, 1000);
     bar_->setTextVisible(false);
     bar_->setFixedHeight(4);
-    bar_->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: %2; }").arg(css(colors::paleGrey), css(colors::secondary)));
+    bar_->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: %2; }")
+            .arg(css(colors::paleGrey), css(colors::secondary)));
     column->addWidget(bar_);
     text_ = new QLabel(this);
     text_->setAlignment(Qt::AlignCenter);
@@ -444,7 +466,9 @@ void PdfProgressDialog::resizeEvent(QResizeEvent* event) {
 
 namespace uikit {
 
-SummaryAmountTile::SummaryAmountTile(Options options, QWidget* parent) : QWidget(parent), onTap_(std::move(options.onTap)) {
+SummaryAmountTile::SummaryAmountTile(Options options, QWidget* parent)
+    : QWidget(parent),
+      onTap_(std::move(options.onTap)) {
     setObjectName(QStringLiteral("summaryAmountTile"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -462,7 +486,8 @@ SummaryAmountTile::SummaryAmountTile(Options options, QWidget* parent) : QWidget
     QWidget* host = card_ ? static_cast<QWidget*>(card_) : this;
     const double fontSize = std::max(10.0, percentOfScreenWidth(parent ? parent : this, 1.2, 2.5, 1.8));
     if (options.showIcon) {
-        icon_ = svgIconBadge(options.iconAsset, options.iconColour, windowWidthOf(parent ? parent : this) * 0.004, host);
+        icon_ =
+            svgIconBadge(options.iconAsset, options.iconColour, windowWidthOf(parent ? parent : this) * 0.004, host);
         icon_->setObjectName(QStringLiteral("summaryTileIcon"));
         row->addWidget(icon_);
         row->addSpacing(24);

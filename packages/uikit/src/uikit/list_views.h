@@ -121,8 +121,8 @@ private:
 class ReportScaffold : public AccentCard {
     Q_OBJECT
 public:
-    ReportScaffold(const QString& title, std::function<void()> onExportPdf, std::function<void(const QString&)> onSearchChanged,
-                   QWidget* parent = nullptr);
+    ReportScaffold(const QString& title, std::function<void()> onExportPdf,
+                   std::function<void(const QString&)> onSearchChanged, QWidget* parent = nullptr);
     SearchTextField* searchField() const { return search_; }
     QWidget* exportButton() const { return export_; }
 
@@ -153,9 +153,9 @@ public:
     explicit SummaryAmountTile(Options options, QWidget* parent = nullptr);
     QLabel* titleLabel() const { return title_; }
     QLabel* valueLabel() const { return value_; }
-    QLabel* iconBadge() const { return icon_; }    // null without showIcon
-    QLabel* arrow() const { return arrow_; }       // null without showArrow
-    AccentCard* card() const { return card_; }     // null when plain
+    QLabel* iconBadge() const { return icon_; }  // null without showIcon
+    QLabel* arrow() const { return arrow_; }     // null without showArrow
+    AccentCard* card() const { return card_; }   // null when plain
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -19,7 +19,8 @@ struct Layouter {
     double intrinsicWidth(const PdfView& view, double maxWidth) const {
         if (const auto* text = std::get_if<PdfTextElement>(&view.piece))
             return std::clamp(measure(*text, maxWidth).width(), 0.0, maxWidth);
-        if (const auto* image = std::get_if<PdfImageElement>(&view.piece)) return std::clamp(image->image.width, 0.0, maxWidth);
+        if (const auto* image = std::get_if<PdfImageElement>(&view.piece))
+            return std::clamp(image->image.width, 0.0, maxWidth);
         return maxWidth;  // rules, lines and columns fill the width
     }
 
@@ -70,8 +71,10 @@ struct Layouter {
             const double room = std::max(0.0, width - kGap - valueWidth);
             const double own = intrinsicWidth(*line.label, room);
             double x = 0;
-            if (line.alignment == PdfLineAlignment::center) x = (room - own) / 2;
-            else if (line.alignment == PdfLineAlignment::end) x = room - own;
+            if (line.alignment == PdfLineAlignment::center)
+                x = (room - own) / 2;
+            else if (line.alignment == PdfLineAlignment::end)
+                x = room - own;
             const double boxWidth = line.alignment == PdfLineAlignment::spaceBetween ? room : own;
             const PdfLayout label = at(*line.label, boxWidth);
             append(out, label, QPointF(x, kTop));
@@ -140,12 +143,18 @@ const QImage& pointDevice() {
 Qt::Alignment textAlignment(PdfTextAlign align, PdfTextDirection direction) {
     const bool rtl = direction == PdfTextDirection::rightToLeft;
     switch (align) {
-        case PdfTextAlign::left: return Qt::AlignLeft;
-        case PdfTextAlign::right: return Qt::AlignRight;
-        case PdfTextAlign::start: return rtl ? Qt::AlignRight : Qt::AlignLeft;
-        case PdfTextAlign::end: return rtl ? Qt::AlignLeft : Qt::AlignRight;
-        case PdfTextAlign::center: return Qt::AlignHCenter;
-        case PdfTextAlign::justify: return Qt::AlignJustify;
+        case PdfTextAlign::left:
+            return Qt::AlignLeft;
+        case PdfTextAlign::right:
+            return Qt::AlignRight;
+        case PdfTextAlign::start:
+            return rtl ? Qt::AlignRight : Qt::AlignLeft;
+        case PdfTextAlign::end:
+            return rtl ? Qt::AlignLeft : Qt::AlignRight;
+        case PdfTextAlign::center:
+            return Qt::AlignHCenter;
+        case PdfTextAlign::justify:
+            return Qt::AlignJustify;
     }
     return Qt::AlignLeft;
 }
@@ -155,7 +164,8 @@ Qt::Alignment textAlignment(PdfTextAlign align, PdfTextDirection direction) {
 int pdfHeaderPieceCount(PdfHeaderForm form) { return form == PdfHeaderForm::dayClosing ? 4 : 5; }
 
 PdfViewPtr pdfView(PdfElement element) {
-    return std::visit([](auto&& piece) { return std::make_shared<const PdfView>(PdfView{std::move(piece)}); }, std::move(element));
+    return std::visit([](auto&& piece) { return std::make_shared<const PdfView>(PdfView{std::move(piece)}); },
+                      std::move(element));
 }
 PdfViewPtr pdfView(PdfDashedDivider divider) { return std::make_shared<const PdfView>(PdfView{divider}); }
 PdfViewPtr pdfView(PdfLabelValueLine line) { return std::make_shared<const PdfView>(PdfView{std::move(line)}); }
@@ -193,7 +203,9 @@ void paintPdfLayout(QPainter& painter, const PdfLayout& layout, QPointF origin) 
             painter.setPen(text->style.color);
             painter.save();
             painter.setClipRect(placed.box);
-            painter.drawText(placed.box, int(textAlignment(text->align, text->direction)) | Qt::AlignTop | Qt::TextWordWrap, text->text);
+            painter.drawText(placed.box,
+                             int(textAlignment(text->align, text->direction)) | Qt::AlignTop | Qt::TextWordWrap,
+                             text->text);
             painter.restore();
         } else if (const auto* image = std::get_if<PdfImageElement>(&placed.item)) {
             const QImage picture = QImage::fromData(image->image.pngBytes, "PNG");
@@ -202,8 +214,10 @@ void paintPdfLayout(QPainter& painter, const PdfLayout& layout, QPointF origin) 
             size.scale(placed.box.size(), Qt::KeepAspectRatio);
             if (size.width() > image->image.width) size = QSizeF(image->image.width, image->image.height);
             double x = placed.box.left();
-            if (image->image.axis == ShapedTextImageAxis::center) x += (placed.box.width() - size.width()) / 2;
-            else if (image->image.axis == ShapedTextImageAxis::right) x = placed.box.right() - size.width();
+            if (image->image.axis == ShapedTextImageAxis::center)
+                x += (placed.box.width() - size.width()) / 2;
+            else if (image->image.axis == ShapedTextImageAxis::right)
+                x = placed.box.right() - size.width();
             const double y = placed.box.top() + (placed.box.height() - size.height()) / 2;
             painter.drawImage(QRectF(QPointF(x, y), size), picture);
         }

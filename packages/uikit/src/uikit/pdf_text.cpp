@@ -20,11 +20,14 @@ bool needsShaping(const QString& text) {
 ShapedTextImageAxis axisOf(PdfTextAlign align) {
     switch (align) {
         case PdfTextAlign::left:
-        case PdfTextAlign::start: return ShapedTextImageAxis::left;
+        case PdfTextAlign::start:
+            return ShapedTextImageAxis::left;
         case PdfTextAlign::right:
-        case PdfTextAlign::end: return ShapedTextImageAxis::right;
+        case PdfTextAlign::end:
+            return ShapedTextImageAxis::right;
         case PdfTextAlign::center:
-        case PdfTextAlign::justify: break;
+        case PdfTextAlign::justify:
+            break;
     }
     return ShapedTextImageAxis::center;
 }
@@ -34,12 +37,18 @@ namespace {
 Qt::Alignment qtAlignment(PdfTextAlign align, PdfTextDirection direction) {
     const bool rtl = direction == PdfTextDirection::rightToLeft;
     switch (align) {
-        case PdfTextAlign::left: return Qt::AlignLeft | Qt::AlignAbsolute;
-        case PdfTextAlign::right: return Qt::AlignRight | Qt::AlignAbsolute;
-        case PdfTextAlign::start: return rtl ? Qt::AlignRight : Qt::AlignLeft;
-        case PdfTextAlign::end: return rtl ? Qt::AlignLeft : Qt::AlignRight;
-        case PdfTextAlign::center: return Qt::AlignHCenter;
-        case PdfTextAlign::justify: break;
+        case PdfTextAlign::left:
+            return Qt::AlignLeft | Qt::AlignAbsolute;
+        case PdfTextAlign::right:
+            return Qt::AlignRight | Qt::AlignAbsolute;
+        case PdfTextAlign::start:
+            return rtl ? Qt::AlignRight : Qt::AlignLeft;
+        case PdfTextAlign::end:
+            return rtl ? Qt::AlignLeft : Qt::AlignRight;
+        case PdfTextAlign::center:
+            return Qt::AlignHCenter;
+        case PdfTextAlign::justify:
+            break;
     }
     return Qt::AlignJustify;
 }
@@ -56,7 +65,8 @@ QImage pixelScaleImage(QSize size) {
 
 // Lays the text out within `lineWidth`, at most `maxLines` lines; answers the widest line
 // and the total height.
-QSizeF layoutLines(QTextLayout& layout, double lineWidth, std::optional<int> maxLines, std::optional<double> lineHeightPx) {
+QSizeF layoutLines(QTextLayout& layout, double lineWidth, std::optional<int> maxLines,
+                   std::optional<double> lineHeightPx) {
     layout.beginLayout();
     double y = 0;
     double widest = 0;
@@ -105,9 +115,9 @@ ShapedTextImage renderShapedTextImage(std::optional<int> maxLines, std::optional
     const double paragraphWidth = std::min(natural.width(), maxLineWidth);
     const QSizeF laid = layoutLines(layout, paragraphWidth, maxLines, lineHeightPx);
 
-    const QSize pixels = text.isEmpty() ? QSize(1, 1)
-                                        : QSize(std::max(1, int(std::ceil(paragraphWidth))),
-                                                std::max(1, int(std::ceil(laid.height()))));
+    const QSize pixels =
+        text.isEmpty() ? QSize(1, 1)
+                       : QSize(std::max(1, int(std::ceil(paragraphWidth))), std::max(1, int(std::ceil(laid.height()))));
     QImage image = pixelScaleImage(pixels);
     if (!text.isEmpty()) {
         QPainter painter(&image);
@@ -137,7 +147,8 @@ PdfElement pdfTextAsImage(std::optional<int> maxLines, std::optional<double> wid
 }
 
 PdfElement pdfStyledText(const QString& text, const ScreenTextStyle& style, std::optional<double> width,
-                         PdfTextAlign textAlign, std::optional<int> maxLines, const std::optional<PdfTextStyle>& pdfStyle) {
+                         PdfTextAlign textAlign, std::optional<int> maxLines,
+                         const std::optional<PdfTextStyle>& pdfStyle) {
     PlainPdfBuilder builder;
     if (pdfStyle) {
         builder = [pdfStyle = *pdfStyle, maxLines, textAlign](const QString& plain) -> PdfElement {

@@ -24,7 +24,8 @@ const std::vector<PhoneCountry>& phoneCountries() {
             const QString name = territory == QLocale::AnyTerritory ? code : QLocale::territoryToString(territory);
             list.push_back({code, QString::number(util->GetCountryCodeForRegion(region)), name});
         }
-        std::sort(list.begin(), list.end(), [](const PhoneCountry& a, const PhoneCountry& b) { return a.name < b.name; });
+        std::sort(list.begin(), list.end(),
+                  [](const PhoneCountry& a, const PhoneCountry& b) { return a.name < b.name; });
         return list;
     }();
     return countries;

@@ -39,7 +39,10 @@ const QString kObscure = QStringLiteral("●");
 
 // ---- PinCodeField ----
 
-PinCodeField::PinCodeField(int length, bool visible, QWidget* parent) : QWidget(parent), length_(length), visible_(visible) {
+PinCodeField::PinCodeField(int length, bool visible, QWidget* parent)
+    : QWidget(parent),
+      length_(length),
+      visible_(visible) {
     editor_ = new QLineEdit(this);
     editor_->setObjectName(QStringLiteral("pinEditor"));
     editor_->setMaxLength(length);
@@ -106,8 +109,10 @@ void PinCodeField::mousePressEvent(QMouseEvent*) { editor_->setFocus(Qt::MouseFo
 
 bool PinCodeField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_) {
-        if (event->type() == QEvent::FocusIn) blink_.start();
-        else if (event->type() == QEvent::FocusOut) blink_.stop();
+        if (event->type() == QEvent::FocusIn)
+            blink_.start();
+        else if (event->type() == QEvent::FocusOut)
+            blink_.stop();
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update();
     }
     return QWidget::eventFilter(watched, event);
@@ -118,9 +123,11 @@ QLabel* pinPadHeading(const QString& title, const std::optional<QString>& subtit
     heading->setObjectName(QStringLiteral("pinPadHeading"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setTextFormat(Qt::RichText);
-    QString html = QStringLiteral("<span style=\"font-size:20px;font-weight:500\">%1</span>").arg(title.toHtmlEscaped());
+    QString html =
+        QStringLiteral("<span style=\"font-size:20px;font-weight:500\">%1</span>").arg(title.toHtmlEscaped());
     if (subtitle)
-        html += QStringLiteral("<br><span style=\"font-size:12px;font-weight:400\">%1</span>").arg(subtitle->toHtmlEscaped());
+        html += QStringLiteral("<br><span style=\"font-size:12px;font-weight:400\">%1</span>")
+                    .arg(subtitle->toHtmlEscaped());
     heading->setText(html);
     return heading;
 }
@@ -129,7 +136,9 @@ QLabel* pinPadHeading(const QString& title, const std::optional<QString>& subtit
 
 PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::optional<QString> verifySubtitle,
                QWidget* parent)
-    : QWidget(parent), mode_(mode), callbacks_(std::move(callbacks)) {
+    : QWidget(parent),
+      mode_(mode),
+      callbacks_(std::move(callbacks)) {
     stack_ = new QStackedLayout(this);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -145,7 +154,8 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
 
     const bool entryLike = mode == PinFormType::entry || mode == PinFormType::verify;
     if (entryLike) {
-        auto* illustration = new FittedPicture(QStringLiteral("packages/uikit/assets/images/enter_pin.svg"), 0, content_);
+        auto* illustration =
+            new FittedPicture(QStringLiteral("packages/uikit/assets/images/enter_pin.svg"), 0, content_);
         illustration->setObjectName(QStringLiteral("enterPinPicture"));
         illustration->setFixedHeight(kEnterPinPictureHeight);
         column->addWidget(illustration);
@@ -156,21 +166,29 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
         auto* row = new QHBoxLayout();
         pin_ = new PinCodeField(4, true, content_);
         pin_->setObjectName(QStringLiteral("pinField"));
-        connect(pin_, &PinCodeField::changed, this, [this](const QString& t) { if (callbacks_.onPinChanged) callbacks_.onPinChanged(t); });
+        connect(pin_, &PinCodeField::changed, this, [this](const QString& t) {
+            if (callbacks_.onPinChanged) callbacks_.onPinChanged(t);
+        });
         row->addWidget(pin_, 1);
         eye_ = new QToolButton(content_);
         eye_->setObjectName(QStringLiteral("pinEyeButton"));
         eye_->setAutoRaise(true);
-        connect(eye_, &QToolButton::clicked, this, [this] { if (callbacks_.onToggleVisibility) callbacks_.onToggleVisibility(); });
+        connect(eye_, &QToolButton::clicked, this, [this] {
+            if (callbacks_.onToggleVisibility) callbacks_.onToggleVisibility();
+        });
         row->addWidget(eye_);
         column->addLayout(row);
         if (showForgotPin) {
             auto* forgot = new QPushButton(content_);
             forgot->setObjectName(QStringLiteral("forgotPinButton"));
             forgot->setFlat(true);
-            forgot->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; font-size: 14px; font-weight: 500; }").arg(css(colors::secondaryText)));
+            forgot->setStyleSheet(
+                QStringLiteral("QPushButton { background: transparent; color: %1; font-size: 14px; font-weight: 500; }")
+                    .arg(css(colors::secondaryText)));
             bindText(forgot, kForgotPin);
-            connect(forgot, &QPushButton::clicked, this, [this] { if (callbacks_.onForgotPin) callbacks_.onForgotPin(); });
+            connect(forgot, &QPushButton::clicked, this, [this] {
+                if (callbacks_.onForgotPin) callbacks_.onForgotPin();
+            });
             column->addWidget(forgot, 0, Qt::AlignHCenter);
             forgot_ = forgot;
         }
@@ -179,10 +197,8 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
         const bool change = mode == PinFormType::change;
         if (change) oldPin_ = addField(column, tr2(kEnterPreviousPin), callbacks_.onOldPinChanged);
         if (oldPin_) oldPin_->setObjectName(QStringLiteral("oldPinField"));
-        newPin_ = addField(column, tr2(change ? kSetNewPin : kSetPin),
-                           callbacks_.onNewPinChanged);
-        confirmPin_ = addField(column, tr2(change ? kConfirmNewPin : kConfirmPin),
-                               callbacks_.onConfirmPinChanged);
+        newPin_ = addField(column, tr2(change ? kSetNewPin : kSetPin), callbacks_.onNewPinChanged);
+        confirmPin_ = addField(column, tr2(change ? kConfirmNewPin : kConfirmPin), callbacks_.onConfirmPinChanged);
         newPin_->setObjectName(QStringLiteral("newPinField"));
         confirmPin_->setObjectName(QStringLiteral("confirmPinField"));
         confirm_ = new PrimaryButton(kConfirm, {}, content_);
@@ -209,7 +225,8 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
         if (!field) continue;
         if (previous)
             connect(previous, &PinCodeField::changed, field, [previous, field](const QString& text) {
-                if (text.size() == previous->length() && previous->editor()->hasFocus()) field->setFocus(Qt::TabFocusReason);
+                if (text.size() == previous->length() && previous->editor()->hasFocus())
+                    field->setFocus(Qt::TabFocusReason);
             });
         previous = field;
     }
@@ -220,12 +237,15 @@ PinPad::PinPad(PinFormType mode, Callbacks callbacks, bool showForgotPin, std::o
         }
 }
 
-PinCodeField* PinPad::addField(QVBoxLayout* column, const QString& label, std::function<void(const QString&)> onChanged) {
+PinCodeField* PinPad::addField(QVBoxLayout* column, const QString& label,
+                               std::function<void(const QString&)> onChanged) {
     auto* title = new QLabel(label, content_);
     title->setFont(appFont(20, 500));
     column->addWidget(title);
     auto* field = new PinCodeField(4, true, content_);
-    connect(field, &PinCodeField::changed, this, [onChanged](const QString& t) { if (onChanged) onChanged(t); });
+    connect(field, &PinCodeField::changed, this, [onChanged](const QString& t) {
+        if (onChanged) onChanged(t);
+    });
     column->addWidget(field);
     return field;
 }
@@ -246,8 +266,12 @@ void PinPad::setLoading(bool loading) {
 void PinPad::setCanConfirm(std::optional<bool> canConfirm) {
     if (!confirm_) return;
     canConfirm_ = canConfirm.value_or(false);
-    if (canConfirm.value_or(false)) confirm_->setOnPressed([this] { if (callbacks_.onConfirm) callbacks_.onConfirm(); });
-    else confirm_->setOnPressed({});
+    if (canConfirm.value_or(false))
+        confirm_->setOnPressed([this] {
+            if (callbacks_.onConfirm) callbacks_.onConfirm();
+        });
+    else
+        confirm_->setOnPressed({});
 }
 
 void PinPad::setPinVisible(std::optional<bool> visible) {
@@ -280,8 +304,8 @@ void OtpCountdown::setRemaining(std::chrono::seconds remaining) {
 }
 
 void OtpCountdown::render() {
-    const QString digits = currentLanguage() == Language::bengali ? toBengaliDigits(countdownText(remaining_))
-                                                                  : countdownText(remaining_);
+    const QString digits =
+        currentLanguage() == Language::bengali ? toBengaliDigits(countdownText(remaining_)) : countdownText(remaining_);
     setText(QStringLiteral("%1<span style=\"font-weight:500;color:%2\">%3</span>")
                 .arg(tr2(lead_).toHtmlEscaped(), css(colors::countdown), digits));
 }

@@ -82,9 +82,9 @@ public:
     void setPinVisible(std::optional<bool> visible);
 
     PinFormType mode() const { return mode_; }
-    PinCodeField* pinField() const { return pin_; }          // entry and verify
-    PinCodeField* oldPinField() const { return oldPin_; }    // change
-    PinCodeField* newPinField() const { return newPin_; }    // set, reset, change
+    PinCodeField* pinField() const { return pin_; }        // entry and verify
+    PinCodeField* oldPinField() const { return oldPin_; }  // change
+    PinCodeField* newPinField() const { return newPin_; }  // set, reset, change
     PinCodeField* confirmPinField() const { return confirmPin_; }
     PrimaryButton* confirmButton() const { return confirm_; }
     QToolButton* eyeButton() const { return eye_; }

@@ -36,7 +36,8 @@ ModalOverlay* showBarcodeScannerDialog(QWidget* context, BarcodeScanner* scanner
     auto* frame = new QFrame(card);
     frame->setObjectName(QStringLiteral("scanWindow"));
     frame->setFixedSize(250, 250);
-    frame->setStyleSheet(QStringLiteral("#scanWindow { border: 4px solid %1; border-radius: 12px; }").arg(css(colors::successGreen)));
+    frame->setStyleSheet(
+        QStringLiteral("#scanWindow { border: 4px solid %1; border-radius: 12px; }").arg(css(colors::successGreen)));
     stack->addWidget(frame, 0, Qt::AlignCenter);
     stack->addStretch(1);
 
@@ -68,8 +69,9 @@ QWidget* productImageThumb(bool showImage, const QString& productName, const QSt
         box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(css(colors::softFill)));
         QPixmap picture;
         if (!picturePath.isEmpty()) picture.load(picturePath);
-        box->setPixmap(picture.isNull() ? kitPixmap(KitIcon::image, colors::disabledGrey, 20, widget->devicePixelRatioF())
-                                        : picture.scaled(30, 30, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        box->setPixmap(picture.isNull()
+                           ? kitPixmap(KitIcon::image, colors::disabledGrey, 20, widget->devicePixelRatioF())
+                           : picture.scaled(30, 30, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
         box->setProperty("hasPicture", !picture.isNull());
         row->addWidget(box);
     }
@@ -90,7 +92,8 @@ QWidget* saleLineTile(const SaleLineView& line, bool showImage, QWidget* parent)
     price->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::secondaryText)));
     top->addWidget(price);
     column->addLayout(top);
-    auto* quantity = new QLabel(QStringLiteral("Quantity/Unit: %1 %2").arg(formatNumberForDisplay(line.quantity), line.unitName), widget);
+    auto* quantity = new QLabel(
+        QStringLiteral("Quantity/Unit: %1 %2").arg(formatNumberForDisplay(line.quantity), line.unitName), widget);
     quantity->setObjectName(QStringLiteral("saleLineQuantity"));
     quantity->setFont(appFont(12));
     quantity->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::secondaryText)));

@@ -29,7 +29,8 @@ ModalOverlay* showBarcodeScannerDialog(QWidget* context, BarcodeScanner* scanner
                                        std::function<void(std::optional<QString>)> onResult);
 
 // The picture box (30 × 30, or nothing when pictures are off) and the product name.
-QWidget* productImageThumb(bool showImage, const QString& productName, const QString& picturePath, QWidget* parent = nullptr);
+QWidget* productImageThumb(bool showImage, const QString& productName, const QString& picturePath,
+                           QWidget* parent = nullptr);
 
 struct SaleLineView {
     QString productName;

@@ -18,16 +18,23 @@ namespace uikit {
 class SearchDropdownField::MenuModel : public QAbstractListModel {
 public:
     explicit MenuModel(SearchDropdownField* field) : QAbstractListModel(field), field_(field) {}
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(field_->shown_.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(field_->shown_.size());
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= int(field_->shown_.size())) return {};
         const int entry = field_->shown_[size_t(index.row())];
         switch (role) {
-            case Qt::DisplayRole: return field_->view_ ? field_->view_(entry) : field_->labels_.value(entry);
-            case Qt::EditRole: return field_->labels_.value(entry);
-            case Qt::FontRole: return appFont(12, 400);
-            case Qt::ForegroundRole: return colors::onSurface;
-            default: return {};
+            case Qt::DisplayRole:
+                return field_->view_ ? field_->view_(entry) : field_->labels_.value(entry);
+            case Qt::EditRole:
+                return field_->labels_.value(entry);
+            case Qt::FontRole:
+                return appFont(12, 400);
+            case Qt::ForegroundRole:
+                return colors::onSurface;
+            default:
+                return {};
         }
     }
     void reset() {
@@ -40,10 +47,14 @@ private:
 };
 
 SearchDropdownField::SearchDropdownField(Tx label, const QStringList& itemLabels, int initialIndex, QWidget* parent)
-    : OutlinedField(new QLineEdit, parent), labels_(itemLabels), selected_(initialIndex) {
+    : OutlinedField(new QLineEdit, parent),
+      labels_(itemLabels),
+      selected_(initialIndex) {
     line_ = qobject_cast<QLineEdit*>(editor());
-    if (initialIndex >= 0 && initialIndex < labels_.size()) line_->setText(labels_[initialIndex]);
-    else selected_ = -1;
+    if (initialIndex >= 0 && initialIndex < labels_.size())
+        line_->setText(labels_[initialIndex]);
+    else
+        selected_ = -1;
     setLabel(label);
     model_ = new MenuModel(this);
     completer_ = new QCompleter(model_, this);
@@ -92,7 +103,9 @@ QAbstractItemView* SearchDropdownField::menu() const { return completer_->popup(
 
 bool SearchDropdownField::isMenuShown() const { return completer_->popup()->isVisible(); }
 
-QString SearchDropdownField::menuRowText(int row) const { return model_->index(row, 0).data(Qt::DisplayRole).toString(); }
+QString SearchDropdownField::menuRowText(int row) const {
+    return model_->index(row, 0).data(Qt::DisplayRole).toString();
+}
 
 void SearchDropdownField::refilter(const QString& typed) {
     std::vector<int> all(size_t(labels_.size()));

@@ -53,16 +53,21 @@ std::vector<int> rankDropdownMatches(const std::vector<DropdownEntry>& entries, 
         if (!e.shown) continue;
         const QString d = e.displayText.toLower();
         const QString s = e.searchText.toLower();
-        if (d.startsWith(query)) groups[0].push_back(i);
-        else if (d.contains(query)) groups[1].push_back(i);
-        else if (!s.isEmpty() && s.startsWith(query)) groups[2].push_back(i);
-        else if (!s.isEmpty() && s.contains(query)) groups[3].push_back(i);
+        if (d.startsWith(query))
+            groups[0].push_back(i);
+        else if (d.contains(query))
+            groups[1].push_back(i);
+        else if (!s.isEmpty() && s.startsWith(query))
+            groups[2].push_back(i);
+        else if (!s.isEmpty() && s.contains(query))
+            groups[3].push_back(i);
         else if (!s.isEmpty()) {
             if (!hiddenSecondTexts) {
                 hiddenSecondTexts.emplace();
                 for (const DropdownEntry& h : entries) {
                     const QString hs = h.searchText.toLower();
-                    if (!h.shown && !hs.isEmpty() && h.displayText.toLower().contains(query)) hiddenSecondTexts->insert(hs);
+                    if (!h.shown && !hs.isEmpty() && h.displayText.toLower().contains(query))
+                        hiddenSecondTexts->insert(hs);
                 }
             }
             if (hiddenSecondTexts->contains(s)) groups[4].push_back(i);
@@ -98,8 +103,10 @@ public:
                 return owner_->rowText_ ? owner_->rowText_(entry) : owner_->entries_[entry].displayText;
             case Qt::BackgroundRole:
                 return index.row() == owner_->highlighted_ ? QVariant(colors::selectedFill) : QVariant();
-            case Qt::SizeHintRole: return QSize(0, kRowHeight);
-            default: return {};
+            case Qt::SizeHintRole:
+                return QSize(0, kRowHeight);
+            default:
+                return {};
         }
     }
     void reset() {
@@ -138,7 +145,9 @@ void SearchableDropdown::init() {
 
     panel_ = new QFrame(nullptr);
     panel_->setObjectName(QStringLiteral("dropdownPanel"));
-    panel_->setStyleSheet(QStringLiteral("#dropdownPanel { background: white; border: 1px solid %1; border-radius: 6px; }").arg(css(colors::dropdownBorder)));
+    panel_->setStyleSheet(
+        QStringLiteral("#dropdownPanel { background: white; border: 1px solid %1; border-radius: 6px; }")
+            .arg(css(colors::dropdownBorder)));
     auto* panelLayout = new QVBoxLayout(panel_);
     panelLayout->setContentsMargins(1, 1, 1, 1);
     list_ = new QListView(panel_);
@@ -147,7 +156,9 @@ void SearchableDropdown::init() {
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setStyleSheet(QStringLiteral("QListView::item { padding-left: 12px; padding-right: 12px; border-bottom: 1px solid %1; }").arg(css(colors::pickerDivider)));
+    list_->setStyleSheet(
+        QStringLiteral("QListView::item { padding-left: 12px; padding-right: 12px; border-bottom: 1px solid %1; }")
+            .arg(css(colors::pickerDivider)));
     list_->setFont(appFont(14));
     model_ = new MatchModel(this);
     list_->setModel(model_);
@@ -225,10 +236,14 @@ bool SearchableDropdown::showsEmptyText() const { return isListShown() && emptyB
 void SearchableDropdown::recomputeMatches() {
     matches_ = rankDropdownMatches(entries_, lineEdit()->text());
     const int count = int(matches_.size());
-    if (count == 0) highlighted_ = -1;
-    else if (list_->hasFocus()) highlighted_ = std::clamp(highlighted_, 0, count - 1);
-    else if (lineEdit()->hasFocus()) highlighted_ = highlighted_ < 0 ? -1 : std::clamp(highlighted_, 0, count - 1);
-    else highlighted_ = -1;
+    if (count == 0)
+        highlighted_ = -1;
+    else if (list_->hasFocus())
+        highlighted_ = std::clamp(highlighted_, 0, count - 1);
+    else if (lineEdit()->hasFocus())
+        highlighted_ = highlighted_ < 0 ? -1 : std::clamp(highlighted_, 0, count - 1);
+    else
+        highlighted_ = -1;
     model_->reset();
     list_->setVisible(count > 0);
     static_cast<QLabel*>(emptyBand_)->setText(emptyText_);
@@ -338,10 +353,14 @@ bool SearchableDropdown::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == list_) {
         switch (key->key()) {
-            case Qt::Key_Down: moveHighlight(+1); return true;
+            case Qt::Key_Down:
+                moveHighlight(+1);
+                return true;
             case Qt::Key_Up:
-                if (highlighted_ <= 0) lineEdit()->setFocus(Qt::OtherFocusReason);
-                else moveHighlight(-1);
+                if (highlighted_ <= 0)
+                    lineEdit()->setFocus(Qt::OtherFocusReason);
+                else
+                    moveHighlight(-1);
                 return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -354,7 +373,8 @@ bool SearchableDropdown::eventFilter(QObject* watched, QEvent* event) {
                 lineEdit()->clearFocus();
                 hideList();
                 return true;
-            default: break;
+            default:
+                break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -363,7 +383,8 @@ bool SearchableDropdown::eventFilter(QObject* watched, QEvent* event) {
 // ---- DropdownWithAddButton ----
 
 DropdownWithAddButton::DropdownWithAddButton(SearchableDropdown* dropdown, std::function<void()> onAdd, QWidget* parent)
-    : QWidget(parent), dropdown_(dropdown) {
+    : QWidget(parent),
+      dropdown_(dropdown) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(dropdown, 1);
@@ -371,9 +392,13 @@ DropdownWithAddButton::DropdownWithAddButton(SearchableDropdown* dropdown, std::
     button->setObjectName(QStringLiteral("dropdownAddButton"));
     button->setIcon(kitIcon(KitIcon::plus, Qt::white, 16));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; }").arg(css(colors::primary)));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; }")
+            .arg(css(colors::primary)));
     bindText(button, kAdd);
-    connect(button, &QToolButton::clicked, this, [onAdd] { if (onAdd) onAdd(); });
+    connect(button, &QToolButton::clicked, this, [onAdd] {
+        if (onAdd) onAdd();
+    });
     row->addWidget(button, 0, Qt::AlignTop);
     add_ = button;
 }

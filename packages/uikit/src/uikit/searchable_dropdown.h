@@ -76,9 +76,9 @@ public:
     void hideList();
 
 signals:
-    void chosen(int entryIndex);             // onChanged with the chosen item
-    void typedTextChanged(const QString&);   // onTextChanged
-    void submitted(const QString&);          // Enter in the text field
+    void chosen(int entryIndex);            // onChanged with the chosen item
+    void typedTextChanged(const QString&);  // onTextChanged
+    void submitted(const QString&);         // Enter in the text field
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -84,10 +84,13 @@ QPushButton* circleSvgButton(const QString& packagePath, QColor svgColour, QColo
     if (icon.isNull()) icon = kitPixmap(KitIcon::image, svgColour, inner, button->devicePixelRatioF());
     button->setIcon(QIcon(icon));
     button->setIconSize(QSize(inner, inner));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: none; padding: 0; }")
-                              .arg(circleColour.name(QColor::HexArgb))
-                              .arg(size / 2));
-    QObject::connect(button, &QPushButton::clicked, button, [onTap] { if (onTap) onTap(); });
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: none; padding: 0; }")
+            .arg(circleColour.name(QColor::HexArgb))
+            .arg(size / 2));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap] {
+        if (onTap) onTap();
+    });
     return button;
 }
 
@@ -109,10 +112,11 @@ QColor productStockColour(double stock, double minimumStock) {
 }
 
 QString productCardTitle(const QString& name, const QString& barcode, const QString& brand) {
-    QString title = QStringLiteral("<span style=\"font-size:14px;font-weight:500;color:%1\">%3</span>"
-                                   "<span style=\"font-size:12px;color:%2\"> | %4")
-                        .arg(css(colors::onSurface), css(colors::secondaryText), name.toHtmlEscaped(),
-                             barcode.toHtmlEscaped());
+    QString title =
+        QStringLiteral(
+            "<span style=\"font-size:14px;font-weight:500;color:%1\">%3</span>"
+            "<span style=\"font-size:12px;color:%2\"> | %4")
+            .arg(css(colors::onSurface), css(colors::secondaryText), name.toHtmlEscaped(), barcode.toHtmlEscaped());
     if (!brand.isEmpty()) title += QStringLiteral(" | ") + brand.toHtmlEscaped();
     return title + QStringLiteral("</span>");
 }
@@ -134,10 +138,12 @@ ProductCard::ProductCard(const ProductStockItem& item, bool showSalePrice, std::
     title_->setMaximumHeight(QFontMetrics(appFont(14)).lineSpacing() * 3 + 4);
     column->addWidget(title_);
     auto* bottom = new QHBoxLayout();
-    stock_ = new QLabel(QStringLiteral("Stock: %1 %2").arg(QString::number(item.currentStock, 'f', 2), item.unitShortName), this);
+    stock_ = new QLabel(
+        QStringLiteral("Stock: %1 %2").arg(QString::number(item.currentStock, 'f', 2), item.unitShortName), this);
     stock_->setObjectName(QStringLiteral("productStock"));
     stock_->setFont(appFont(12));
-    stock_->setStyleSheet(QStringLiteral("color: %1;").arg(productStockColour(item.currentStock, item.minimumStock).name()));
+    stock_->setStyleSheet(
+        QStringLiteral("color: %1;").arg(productStockColour(item.currentStock, item.minimumStock).name()));
     bottom->addWidget(stock_);
     bottom->addStretch(1);
     if (showSalePrice) {
@@ -161,9 +167,12 @@ QString navigationIconPath(const QString& key) {
 
 NavigationMenuTile::NavigationMenuTile(const QString& contentKey, const QString& name, bool topLevel, bool selected,
                                        std::function<void()> onTap, const QString& iconOnlyKey, QWidget* parent)
-    : QPushButton(parent), iconKey_(iconOnlyKey.isEmpty() ? contentKey : iconOnlyKey) {
-    if (topLevel) setIcon(QIcon(primarySvgIconPixmap(navigationIconPath(iconKey_), devicePixelRatioF())));
-    else setIcon(kitIcon(KitIcon::arrowDown, colors::faintIcon, 18));
+    : QPushButton(parent),
+      iconKey_(iconOnlyKey.isEmpty() ? contentKey : iconOnlyKey) {
+    if (topLevel)
+        setIcon(QIcon(primarySvgIconPixmap(navigationIconPath(iconKey_), devicePixelRatioF())));
+    else
+        setIcon(kitIcon(KitIcon::arrowDown, colors::faintIcon, 18));
     if (iconOnlyKey.isEmpty()) {
         onLanguageChanged(this, [this, contentKey, name] { setText(contentKeyLabel(contentKey, name)); });
     }
@@ -175,7 +184,9 @@ NavigationMenuTile::NavigationMenuTile(const QString& contentKey, const QString&
                       .arg(topLevel ? 0 : 8)
                       .arg(topLevel ? 4 : 0));
     setEnabled(bool(onTap));
-    connect(this, &QPushButton::clicked, this, [onTap] { if (onTap) onTap(); });
+    connect(this, &QPushButton::clicked, this, [onTap] {
+        if (onTap) onTap();
+    });
 }
 
 QLineEdit* searchBox(Tx hint, double radius, std::function<void(const QString&)> onChanged, QWidget* parent) {
@@ -186,7 +197,9 @@ QLineEdit* searchBox(Tx hint, double radius, std::function<void(const QString&)>
                                        " padding: 10px 16px; color: %2; }")
                             .arg(css(colors::softFill), css(colors::onSurface))
                             .arg(radius));
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [onChanged](const QString& t) { if (onChanged) onChanged(t); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [onChanged](const QString& t) {
+        if (onChanged) onChanged(t);
+    });
     return edit;
 }
 
@@ -204,7 +217,11 @@ LabeledTextField* pickerField(Tx label, const QString& valueText, std::function<
 
 // ---- page dots / panels ----
 
-PageDots::PageDots(int count, int active, QWidget* parent) : QWidget(parent), count_(count), active_(active), previous_(active) {
+PageDots::PageDots(int count, int active, QWidget* parent)
+    : QWidget(parent),
+      count_(count),
+      active_(active),
+      previous_(active) {
     fade_ = new QVariantAnimation(this);
     fade_->setDuration(300);
     fade_->setStartValue(0.0);
@@ -236,8 +253,10 @@ void PageDots::paintEvent(QPaintEvent*) {
     int x = (width() - total) / 2 + 2;
     for (int i = 0; i < count_; ++i, x += 20) {
         QColor colour = off;
-        if (i == active_) colour = mix(off, colors::primary, t_);
-        else if (i == previous_) colour = mix(colors::primary, off, t_);
+        if (i == active_)
+            colour = mix(off, colors::primary, t_);
+        else if (i == previous_)
+            colour = mix(colors::primary, off, t_);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         p.drawRoundedRect(QRectF(x, (height() - 4) / 2.0, 16, 4), 2, 2);
@@ -266,7 +285,9 @@ void RoundedPanel::paintEvent(QPaintEvent*) {
     p.fillPath(sheet, colors::surface);
 }
 
-ShopAvatarFrame::ShopAvatarFrame(const QPixmap& picture, int size, QWidget* parent) : QWidget(parent), picture_(picture) {
+ShopAvatarFrame::ShopAvatarFrame(const QPixmap& picture, int size, QWidget* parent)
+    : QWidget(parent),
+      picture_(picture) {
     const int side = size > 0 ? size : int(responsiveDouble(parent, 38.75, 32.5, 32.5));
     setFixedSize(side, side);
 }
@@ -281,7 +302,8 @@ void ShopAvatarFrame::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(QRectF(rect()), radius, radius);
     if (picture_.isNull()) {
         const int icon = std::min(width(), 24);
-        p.drawPixmap((width() - icon) / 2, (height() - icon) / 2, kitPixmap(KitIcon::close, colors::warningOrange, icon));
+        p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
+                     kitPixmap(KitIcon::close, colors::warningOrange, icon));
     } else {
         p.setClipPath(clip);
         p.drawPixmap(rect(), picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
@@ -298,18 +320,24 @@ ImagePickerBox::ImagePickerBox(Options options, QWidget* parent) : QWidget(paren
     auto* row = new QHBoxLayout(this);
     row->addSpacing(16);
     QPixmap picture;
-    if (!options_.imagePath.isEmpty()) picture.load(options_.imagePath);
-    else picture = QPixmap(assetPath(options_.placeholder));
+    if (!options_.imagePath.isEmpty())
+        picture.load(options_.imagePath);
+    else
+        picture = QPixmap(assetPath(options_.placeholder));
     auto* frame = new ShopAvatarFrame(picture, 100, this);
     row->addWidget(frame);
     if (options_.showCamera) {
         auto* camera = new QToolButton(this);
         camera->setObjectName(QStringLiteral("pickerCamera"));
         camera->setFixedSize(50, 50);
-        camera->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 25px; }").arg(css(colors::cameraBackdrop), css(colors::primary)));
+        camera->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 25px; }")
+                .arg(css(colors::cameraBackdrop), css(colors::primary)));
         camera->setIcon(kitIcon(KitIcon::image, colors::disabledGrey, 24));
         auto onCamera = options_.onCameraTap;
-        connect(camera, &QToolButton::clicked, this, [onCamera] { if (onCamera) onCamera(); });
+        connect(camera, &QToolButton::clicked, this, [onCamera] {
+            if (onCamera) onCamera();
+        });
         row->addWidget(camera, 0, Qt::AlignBottom);
         camera_ = camera;
     }
@@ -326,7 +354,9 @@ ImagePickerBox::ImagePickerBox(Options options, QWidget* parent) : QWidget(paren
         edit->setAutoRaise(true);
         bindText(edit, kEdit);
         auto onEdit = options_.onEdit;
-        connect(edit, &QToolButton::clicked, this, [onEdit] { if (onEdit) onEdit(); });
+        connect(edit, &QToolButton::clicked, this, [onEdit] {
+            if (onEdit) onEdit();
+        });
         row->addWidget(edit, 0, Qt::AlignBottom | Qt::AlignRight);
         edit_ = edit;
     }
@@ -369,7 +399,9 @@ int pdfDashCount(double width, double dash) {
 // ---- AuthIllustration ----
 
 FittedPicture::FittedPicture(const QString& asset, int margin, QWidget* parent)
-    : QLabel(parent), renderer_(asset.startsWith(QLatin1Char(':')) ? asset : assetPath(asset)), margin_(margin) {}
+    : QLabel(parent),
+      renderer_(asset.startsWith(QLatin1Char(':')) ? asset : assetPath(asset)),
+      margin_(margin) {}
 
 bool FittedPicture::isLoaded() const { return renderer_.isValid(); }
 
@@ -390,7 +422,9 @@ void FittedPicture::paintEvent(QPaintEvent* event) {
 }
 
 AuthIllustration::AuthIllustration(const QString& illustrationAsset, QWidget* form, QWidget* parent)
-    : QWidget(parent), asset_(illustrationAsset), form_(form) {
+    : QWidget(parent),
+      asset_(illustrationAsset),
+      form_(form) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     art_ = new FittedPicture(illustrationAsset, 40, this);
@@ -411,8 +445,10 @@ bool AuthIllustration::showsIllustration() const { return !art_->isHidden(); }
 void AuthIllustration::resizeEvent(QResizeEvent* event) {
     const bool mobile = layoutTypeOf(this) == LayoutType::mobile;
     art_->setVisible(!mobile && !asset_.isEmpty());
-    if (mobile) form_->setMaximumWidth(QWIDGETSIZE_MAX), form_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    else form_->setFixedWidth(450);
+    if (mobile)
+        form_->setMaximumWidth(QWIDGETSIZE_MAX), form_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    else
+        form_->setFixedWidth(450);
     QWidget::resizeEvent(event);
 }
 
@@ -423,7 +459,9 @@ QPushButton* calculatorKey(const QString& label, std::optional<QColor> backgroun
     key->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 12px; }")
                            .arg(background ? background->name() : QStringLiteral("transparent"),
                                 foreground ? foreground->name() : css(colors::onSurface)));
-    QObject::connect(key, &QPushButton::clicked, key, [onTap] { if (onTap) onTap(); });
+    QObject::connect(key, &QPushButton::clicked, key, [onTap] {
+        if (onTap) onTap();
+    });
     return key;
 }
 
@@ -434,8 +472,12 @@ QPushButton* overInvoiceToggle(std::function<void()> onTap, QWidget* parent) {
     QPixmap picture(assetPath(QStringLiteral("packages/uikit/assets/images/overInvoice.png")));
     button->setIcon(picture.isNull() ? kitIcon(KitIcon::edit, colors::primary, 30) : QIcon(picture));
     button->setIconSize(QSize(30, 30));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %1; border-radius: 8px; padding: 0; }").arg(css(colors::splash)));
-    QObject::connect(button, &QPushButton::clicked, button, [onTap] { if (onTap) onTap(); });
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: 1px solid %1; border-radius: 8px; padding: 0; }")
+            .arg(css(colors::splash)));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap] {
+        if (onTap) onTap();
+    });
     return button;
 }
 
@@ -448,13 +490,15 @@ QLabel* arrowBadge(int size, QWidget* parent) {
     label->setObjectName(QStringLiteral("arrowBadge"));
     label->setFixedSize(size, size);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("#arrowBadge { background: %1; border-radius: 4px; }").arg(colors::primary.name()));
+    label->setStyleSheet(
+        QStringLiteral("#arrowBadge { background: %1; border-radius: 4px; }").arg(colors::primary.name()));
     const int inner = std::max(1, int(size * 0.7));
     label->setPixmap(tintedSvgPixmap(kArrowUpRightAsset, Qt::white, QSize(inner, inner), label->devicePixelRatioF()));
     return label;
 }
 
-ProductPlaceholderIcon::ProductPlaceholderIcon(int size, std::function<void()> onTap, QWidget* parent) : QWidget(parent) {
+ProductPlaceholderIcon::ProductPlaceholderIcon(int size, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("productPlaceholderIcon"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 8, 0);

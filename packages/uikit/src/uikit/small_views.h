@@ -71,7 +71,8 @@ struct ProductStockItem {
 class ProductCard : public AccentCard {
     Q_OBJECT
 public:
-    ProductCard(const ProductStockItem& item, bool showSalePrice, std::function<void()> onTap, QWidget* parent = nullptr);
+    ProductCard(const ProductStockItem& item, bool showSalePrice, std::function<void()> onTap,
+                QWidget* parent = nullptr);
     QLabel* titleLabel() const { return title_; }
     QLabel* stockLabel() const { return stock_; }
     QLabel* priceLabel() const { return price_; }
@@ -101,7 +102,8 @@ private:
 QLineEdit* searchBox(Tx hint, double radius, std::function<void(const QString&)> onChanged, QWidget* parent = nullptr);
 
 // A read-only field that opens the screen's picker; shows the chosen value or the hint.
-LabeledTextField* pickerField(Tx label, const QString& valueText, std::function<void()> onTap, QWidget* parent = nullptr);
+LabeledTextField* pickerField(Tx label, const QString& valueText, std::function<void()> onTap,
+                              QWidget* parent = nullptr);
 
 // Dots of a page indicator: 16 × 4, primary when active; a change animates over 300 ms.
 class PageDots : public QWidget {

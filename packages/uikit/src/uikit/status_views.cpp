@@ -13,13 +13,20 @@ namespace uikit {
 
 Tx statusText(StatusTextType type) {
     switch (type) {
-        case StatusTextType::emptyOrNull: return kit_texts::noDataFound;
-        case StatusTextType::loading: return kit_texts::dataLoading;
-        case StatusTextType::error: return kit_texts::dataError;
-        case StatusTextType::scanningDevices: return kit_texts::deviceScanning;
-        case StatusTextType::generatingPdf: return kit_texts::generatingPdf;
-        case StatusTextType::emptyDevices: return kit_texts::noDeviceFound;
-        case StatusTextType::unavailableBluetoothDevice: break;
+        case StatusTextType::emptyOrNull:
+            return kit_texts::noDataFound;
+        case StatusTextType::loading:
+            return kit_texts::dataLoading;
+        case StatusTextType::error:
+            return kit_texts::dataError;
+        case StatusTextType::scanningDevices:
+            return kit_texts::deviceScanning;
+        case StatusTextType::generatingPdf:
+            return kit_texts::generatingPdf;
+        case StatusTextType::emptyDevices:
+            return kit_texts::noDeviceFound;
+        case StatusTextType::unavailableBluetoothDevice:
+            break;
     }
     return kit_texts::unavailableBluetoothDevice;
 }
@@ -37,8 +44,10 @@ QWidget* statusMessageView(QWidget* parent, bool addBottomSpace, StatusTextType 
     text->setWordWrap(true);
     text->setFont(appFont(14, 400));  // fixed size: it does not follow the system text scale
     text->setStyleSheet(QStringLiteral("color: %1;").arg(css(colors::onSurface)));
-    if (message) text->setText(*message);
-    else bindText(text, statusText(type));
+    if (message)
+        text->setText(*message);
+    else
+        bindText(text, statusText(type));
     layout->addWidget(text, 0, Qt::AlignCenter);
     if (addBottomSpace) layout->addSpacing(56);
     view->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -66,8 +75,10 @@ public:
     }
     void setValue(std::optional<double> value) {
         options_.value = value;
-        if (value) spin_.stop();
-        else spin_.start();
+        if (value)
+            spin_.stop();
+        else
+            spin_.start();
         update();
     }
 
@@ -99,8 +110,10 @@ protected:
         p.setPen(QPen(track, stroke));
         p.drawEllipse(ring);
         p.setPen(QPen(options_.color, stroke, Qt::SolidLine, Qt::RoundCap));
-        if (value) p.drawArc(ring, 90 * 16, -int(360 * 16 * *value));
-        else p.drawArc(ring, -phase_ * 16, 100 * 16);
+        if (value)
+            p.drawArc(ring, 90 * 16, -int(360 * 16 * *value));
+        else
+            p.drawArc(ring, -phase_ * 16, 100 * 16);
     }
 
 private:
@@ -110,7 +123,9 @@ private:
 };
 }  // namespace
 
-ProgressStatusView::ProgressStatusView(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+ProgressStatusView::ProgressStatusView(Options options, QWidget* parent)
+    : QWidget(parent),
+      options_(std::move(options)) {
     setObjectName(QStringLiteral("progressStatusView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,8 +136,9 @@ ProgressStatusView::ProgressStatusView(Options options, QWidget* parent) : QWidg
     layout->addWidget(indicator_, 0, centre ? Qt::AlignCenter : Qt::Alignment());
     if (options_.showLabel) {
         layout->addSpacing(10);
-        layout->addWidget(statusMessageView(this, false, StatusTextType::loading,
-                                            options_.label.isEmpty() ? std::nullopt : std::optional<QString>(options_.label)));
+        layout->addWidget(
+            statusMessageView(this, false, StatusTextType::loading,
+                              options_.label.isEmpty() ? std::nullopt : std::optional<QString>(options_.label)));
         layout->addStretch(1);
     }
 }

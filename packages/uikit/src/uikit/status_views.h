@@ -11,7 +11,13 @@
 namespace uikit {
 
 enum class StatusTextType {
-    emptyOrNull, loading, error, scanningDevices, generatingPdf, emptyDevices, unavailableBluetoothDevice
+    emptyOrNull,
+    loading,
+    error,
+    scanningDevices,
+    generatingPdf,
+    emptyDevices,
+    unavailableBluetoothDevice
 };
 Tx statusText(StatusTextType type);
 

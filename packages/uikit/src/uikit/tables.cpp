@@ -98,11 +98,14 @@ ConditionTextType paymentStatusTone(bool isDue, bool isReturn) {
 
 // ---- KitTableModel ----
 
-KitTableModel::KitTableModel(QStringList titles, QObject* parent) : QAbstractTableModel(parent), titles_(std::move(titles)) {
+KitTableModel::KitTableModel(QStringList titles, QObject* parent)
+    : QAbstractTableModel(parent),
+      titles_(std::move(titles)) {
     // Cells read the language when they are produced: every drawn cell is produced again.
     connect(&LanguageController::instance(), &LanguageController::languageChanged, this, [this](Language) {
         forgetCell();
-        if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     });
 }
 
@@ -153,18 +156,24 @@ const TableCell& KitTableModel::cellOf(const QModelIndex& index) const {
 QVariant KitTableModel::roleValue(const QModelIndex& index, const TableCell& cell, int role) const {
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole: return cell.text;
-        case BadgeToneRole: return cell.badge ? QVariant(int(*cell.badge)) : QVariant();
-        case Qt::TextAlignmentRole: return int(cell.alignment);
-        case Qt::ForegroundRole: return cell.color ? QVariant(*cell.color) : QVariant();
-        case Qt::FontRole: return cell.weight != 400 ? QVariant(appFont(14, cell.weight)) : QVariant();
+        case Qt::ToolTipRole:
+            return cell.text;
+        case BadgeToneRole:
+            return cell.badge ? QVariant(int(*cell.badge)) : QVariant();
+        case Qt::TextAlignmentRole:
+            return int(cell.alignment);
+        case Qt::ForegroundRole:
+            return cell.color ? QVariant(*cell.color) : QVariant();
+        case Qt::FontRole:
+            return cell.weight != 400 ? QVariant(appFont(14, cell.weight)) : QVariant();
         case Qt::BackgroundRole:
             if (highlighted_ && *highlighted_ == index.row()) return ListKeyboardNavigation::highlightColor();
             if (rowColor_) {
                 if (auto color = rowColor_(index.row())) return *color;
             }
             return {};
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -176,8 +185,10 @@ static bool readsCell(int role) {
         case KitTableModel::BadgeToneRole:
         case Qt::TextAlignmentRole:
         case Qt::ForegroundRole:
-        case Qt::FontRole: return true;
-        default: return false;
+        case Qt::FontRole:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -227,8 +238,10 @@ TableCell RowSourceModel::cellAt(int row, int column) const {
 
 void RowSourceModel::setSource(TableRowSource source) {
     forgetCell();
-    if (source_.key && source.key) applyByKey(std::move(source));
-    else applyByIndex(std::move(source));
+    if (source_.key && source.key)
+        applyByKey(std::move(source));
+    else
+        applyByIndex(std::move(source));
     forgetCell();
     clampHighlight();
 }
@@ -397,8 +410,10 @@ void RowSourceModel::reportChanged(const TableRowSource& older, const std::vecto
 void ListKeyboardNavigation::setRowCount(int count) {
     rowCount_ = std::max(0, count);
     if (highlighted_ && *highlighted_ >= rowCount_) {
-        if (rowCount_ == 0) highlighted_.reset();
-        else highlighted_ = rowCount_ - 1;
+        if (rowCount_ == 0)
+            highlighted_.reset();
+        else
+            highlighted_ = rowCount_ - 1;
     }
 }
 
@@ -460,14 +475,18 @@ bool DragScrollArea::eventFilter(QObject* watched, QEvent* event) {
 // ---- RowActionDelegate ----
 
 RowActionDelegate::RowActionDelegate(ActionsOf actionsOf, Qt::Alignment alignment, QObject* parent)
-    : QStyledItemDelegate(parent), actionsOf_(std::move(actionsOf)), alignment_(alignment) {}
+    : QStyledItemDelegate(parent),
+      actionsOf_(std::move(actionsOf)),
+      alignment_(alignment) {}
 
 std::vector<QRect> RowActionDelegate::actionRects(const QRect& cell, int count) const {
     std::vector<QRect> rects;
     const int width = count * kButtonSize;
     int left = cell.left() + 4;
-    if (alignment_ & Qt::AlignHCenter) left = cell.left() + (cell.width() - width) / 2;
-    else if (alignment_ & Qt::AlignRight) left = cell.right() - 4 - width;
+    if (alignment_ & Qt::AlignHCenter)
+        left = cell.left() + (cell.width() - width) / 2;
+    else if (alignment_ & Qt::AlignRight)
+        left = cell.right() - 4 - width;
     const int top = cell.top() + (cell.height() - kButtonSize) / 2;
     for (int i = 0; i < count; ++i) rects.emplace_back(left + i * kButtonSize, top, kButtonSize, kButtonSize);
     return rects;
@@ -481,7 +500,8 @@ void RowActionDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     for (size_t i = 0; i < items.size(); ++i) {
         const QString key = QStringLiteral("%1/%2/%3").arg(int(items[i].icon)).arg(items[i].colour.rgba()).arg(ratio);
         auto it = pixmaps_.find(key);
-        if (it == pixmaps_.end()) it = pixmaps_.insert(key, kitPixmap(items[i].icon, items[i].colour, kIconSize, ratio));
+        if (it == pixmaps_.end())
+            it = pixmaps_.insert(key, kitPixmap(items[i].icon, items[i].colour, kIconSize, ratio));
         QRect icon(QPoint(0, 0), QSize(kIconSize, kIconSize));
         icon.moveCenter(rects[i].center());
         p->drawPixmap(icon, *it);
@@ -548,12 +568,12 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     view_->setWordWrap(false);
     view_->setFocusPolicy(Qt::StrongFocus);
     view_->setFrameShape(QFrame::NoFrame);
-    view_->setStyleSheet(QStringLiteral(
-                             "QTableView { background: white; border: none; }"
-                             "QTableView::item { border-bottom: 1px solid %1; padding: 0 4px; }"
-                             "QHeaderView::section { background: %2; font-weight: 700; border: none; padding: 0 4px; }"
-                             "QHeaderView { background: %2; border-top-left-radius: 12px; border-top-right-radius: 12px; }")
-                             .arg(css(colors::divider), css(colors::tableHeader)));
+    view_->setStyleSheet(
+        QStringLiteral("QTableView { background: white; border: none; }"
+                       "QTableView::item { border-bottom: 1px solid %1; padding: 0 4px; }"
+                       "QHeaderView::section { background: %2; font-weight: 700; border: none; padding: 0 4px; }"
+                       "QHeaderView { background: %2; border-top-left-radius: 12px; border-top-right-radius: 12px; }")
+            .arg(css(colors::divider), css(colors::tableHeader)));
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellShownRows(); });
@@ -623,7 +643,9 @@ void FlexTable::setWidthRule(WidthRule rule) {
     relayout();
 }
 
-void FlexTable::setRowColor(std::function<std::optional<QColor>(int)> rowColor) { shown_->setRowColor(std::move(rowColor)); }
+void FlexTable::setRowColor(std::function<std::optional<QColor>(int)> rowColor) {
+    shown_->setRowColor(std::move(rowColor));
+}
 
 void FlexTable::enableKeyboardNavigation() {
     navigationOn_ = true;
@@ -677,7 +699,8 @@ QMenu* FlexTable::openRowActionMenu(int row) {
     actionMenu_->setAttribute(Qt::WA_DeleteOnClose);
     for (RowActionItem& item : items) {
         if (item.isMark) continue;
-        QAction* action = actionMenu_->addAction(kitIcon(item.icon, item.colour, RowActionDelegate::kIconSize), item.text);
+        QAction* action =
+            actionMenu_->addAction(kitIcon(item.icon, item.colour, RowActionDelegate::kIconSize), item.text);
         action->setObjectName(item.text);
         // Queued: the press may open a dialog or replace the table while the menu closes.
         connect(action, &QAction::triggered, this, [this, press = std::move(item.press)] {
@@ -732,13 +755,26 @@ int FlexTable::rowsPerPage() const {
 bool FlexTable::navigateByKey(QKeyEvent* key) {
     navigation_.setRowCount(shown_->rowCount());
     switch (key->key()) {
-        case Qt::Key_Down: navigation_.move(1); break;
-        case Qt::Key_Up: navigation_.move(-1); break;
-        case Qt::Key_PageDown: navigation_.move(rowsPerPage()); break;
-        case Qt::Key_PageUp: navigation_.move(-rowsPerPage()); break;
-        case Qt::Key_Home: navigation_.highlight(0); break;
-        case Qt::Key_End: navigation_.highlight(navigation_.rowCount() - 1); break;
-        default: return false;
+        case Qt::Key_Down:
+            navigation_.move(1);
+            break;
+        case Qt::Key_Up:
+            navigation_.move(-1);
+            break;
+        case Qt::Key_PageDown:
+            navigation_.move(rowsPerPage());
+            break;
+        case Qt::Key_PageUp:
+            navigation_.move(-rowsPerPage());
+            break;
+        case Qt::Key_Home:
+            navigation_.highlight(0);
+            break;
+        case Qt::Key_End:
+            navigation_.highlight(navigation_.rowCount() - 1);
+            break;
+        default:
+            return false;
     }
     syncHighlight();
     return true;

@@ -28,7 +28,6 @@
 
 class QKeyEvent;
 
-
 namespace uikit {
 
 // One cell: a text, or a status badge when a tone is given.
@@ -58,8 +57,8 @@ struct TableRowSource {
 // A row source over typed items: `cell` (item, row, column) gives one cell. Items comparable
 // with == are compared when a new source replaces this one.
 template <typename T, typename Cell>
-    requires std::invocable<const Cell&, const T&, int, int>
-TableRowSource tableRowSource(std::shared_ptr<const std::vector<T>> items, Cell cell) {
+requires std::invocable<const Cell&, const T&, int, int> TableRowSource
+tableRowSource(std::shared_ptr<const std::vector<T>> items, Cell cell) {
     TableRowSource source;
     source.rowCount = int(items->size());
     source.cell = [items, cell](int row, int column) { return TableCell(cell((*items)[size_t(row)], row, column)); };
@@ -77,8 +76,8 @@ TableRowSource tableRowSource(std::shared_ptr<const std::vector<T>> items, Cell 
 
 // The same with each row's identity given by `key` (item) → text.
 template <typename T, typename Cell, typename Key>
-    requires std::invocable<const Cell&, const T&, int, int> && std::invocable<const Key&, const T&>
-TableRowSource tableRowSource(std::shared_ptr<const std::vector<T>> items, Cell cell, Key key) {
+requires std::invocable<const Cell&, const T&, int, int> && std::invocable<const Key&, const T&> TableRowSource
+tableRowSource(std::shared_ptr<const std::vector<T>> items, Cell cell, Key key) {
     TableRowSource source = tableRowSource(items, std::move(cell));
     source.key = [items, key](int row) { return QString(key((*items)[size_t(row)])); };
     return source;
@@ -207,7 +206,9 @@ class RowActionDelegate : public QStyledItemDelegate {
 public:
     using ActionsOf = std::function<std::vector<RowActionItem>(int row)>;
     RowActionDelegate(ActionsOf actionsOf, Qt::Alignment alignment, QObject* parent = nullptr);
-    std::vector<RowActionItem> actionsOf(int row) const { return actionsOf_ ? actionsOf_(row) : std::vector<RowActionItem>{}; }
+    std::vector<RowActionItem> actionsOf(int row) const {
+        return actionsOf_ ? actionsOf_(row) : std::vector<RowActionItem>{};
+    }
     // Where each action of the row is drawn inside the cell rectangle.
     std::vector<QRect> actionRects(const QRect& cell, int count) const;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

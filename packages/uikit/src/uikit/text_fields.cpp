@@ -70,7 +70,10 @@ bool FormController::validate() {
 // ---- OutlinedField ----
 
 OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
-    : QWidget(parent), editor_(editor), normalBorder_(colors::fieldBorder), focusedBorder_(colors::primary) {
+    : QWidget(parent),
+      editor_(editor),
+      normalBorder_(colors::fieldBorder),
+      focusedBorder_(colors::primary) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -135,9 +138,12 @@ void OutlinedField::setLabelBehavior(LabelBehavior behavior) {
 
 bool OutlinedField::isLabelFloating() const {
     switch (behavior_) {
-        case LabelBehavior::always: return true;
-        case LabelBehavior::never: return false;
-        case LabelBehavior::automatic: break;
+        case LabelBehavior::always:
+            return true;
+        case LabelBehavior::never:
+            return false;
+        case LabelBehavior::automatic:
+            break;
     }
     return editor_->hasFocus() || !text().isEmpty();
 }
@@ -236,7 +242,12 @@ void OutlinedField::paintEvent(QPaintEvent*) {
             const double labelWidth = floatMetrics.horizontalAdvance(labelText());
             QPainterPath notch;
             notch.addRect(QRectF(r.left() + 12 - 4, r.top() - 2, labelWidth + 8, 4));
-            p.setClipPath(QPainterPath([&] { QPainterPath all; all.addRect(rect()); return all; }()).subtracted(notch));
+            p.setClipPath(QPainterPath([&] {
+                              QPainterPath all;
+                              all.addRect(rect());
+                              return all;
+                          }())
+                              .subtracted(notch));
         }
         p.drawPath(outline);
         p.setClipping(false);
@@ -288,10 +299,12 @@ void LabeledTextField::init(Options options) {
                 line_->setInputMethodHints(Qt::ImhDigitsOnly);
                 break;
             case KeyboardType::phone:
-                line_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+\\d]*")), line_));
+                line_->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+\\d]*")), line_));
                 line_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
                 break;
-            default: break;
+            default:
+                break;
         }
         connect(line_, &QLineEdit::textChanged, this, [this](const QString& text) {
             onEdited();
@@ -310,14 +323,19 @@ void LabeledTextField::init(Options options) {
         });
         area_->installEventFilter(this);
     }
-    if (options.autofocus) QTimer::singleShot(0, editor(), [e = QPointer<QWidget>(editor())] { if (e) e->setFocus(); });
+    if (options.autofocus)
+        QTimer::singleShot(0, editor(), [e = QPointer<QWidget>(editor())] {
+            if (e) e->setFocus();
+        });
 }
 
 QString LabeledTextField::text() const { return line_ ? line_->text() : area_->toPlainText(); }
 
 void LabeledTextField::setText(const QString& text) {
-    if (line_) line_->setText(text);
-    else area_->setPlainText(text);
+    if (line_)
+        line_->setText(text);
+    else
+        area_->setPlainText(text);
 }
 
 bool LabeledTextField::eventFilter(QObject* watched, QEvent* event) {
@@ -328,7 +346,8 @@ bool LabeledTextField::eventFilter(QObject* watched, QEvent* event) {
 // ---- MultilineTextField ----
 
 MultilineTextField::MultilineTextField(Tx label, int maxLines, int maxLength, QWidget* parent)
-    : OutlinedField(new QPlainTextEdit, parent), maxLength_(maxLength) {
+    : OutlinedField(new QPlainTextEdit, parent),
+      maxLength_(maxLength) {
     area_ = qobject_cast<QPlainTextEdit*>(editor());
     setLabel(label);
     area_->setFont(appFont(12));
@@ -378,28 +397,31 @@ LabeledTextField* namedField(Tx label, bool required, KeyboardType keyboard, con
 }  // namespace
 
 LabeledTextField* businessNameField(const QString& initial, QWidget* parent) {
-    return namedField(kBusinessName, false, KeyboardType::text, initial,
-                      [](const QString& t) { return businessNameValidator(t); }, parent);
+    return namedField(
+        kBusinessName, false, KeyboardType::text, initial, [](const QString& t) { return businessNameValidator(t); },
+        parent);
 }
 LabeledTextField* businessAddressField(const QString& initial, QWidget* parent) {
-    return namedField(kBusinessAddress, false, KeyboardType::text, initial,
-                      [](const QString& t) { return businessAddressValidator(t); }, parent);
+    return namedField(
+        kBusinessAddress, false, KeyboardType::text, initial,
+        [](const QString& t) { return businessAddressValidator(t); }, parent);
 }
 LabeledTextField* companyNameField(QWidget* parent) {
     return namedField(kCompanyName, false, KeyboardType::text, QString(), {}, parent);
 }
 LabeledTextField* titleField(const QString& initial, QWidget* parent) {
-    return namedField(kTitle, false, KeyboardType::text, initial, [](const QString& t) { return titleValidator(t); },
-                      parent);
+    return namedField(
+        kTitle, false, KeyboardType::text, initial, [](const QString& t) { return titleValidator(t); }, parent);
 }
 LabeledTextField* partyNameField(QWidget* parent) {
     static constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হবে"};
-    return namedField(kPartyName, true, KeyboardType::name, QString(),
-                      [](const QString& t) -> ValidationResult {
-                          if (t.trimmed().isEmpty()) return fieldMessage(kNameRequired);
-                          return std::nullopt;
-                      },
-                      parent);
+    return namedField(
+        kPartyName, true, KeyboardType::name, QString(),
+        [](const QString& t) -> ValidationResult {
+            if (t.trimmed().isEmpty()) return fieldMessage(kNameRequired);
+            return std::nullopt;
+        },
+        parent);
 }
 
 void selectAllText(QLineEdit* field) {

@@ -62,8 +62,14 @@ public:
     void setLabelBehavior(LabelBehavior behavior);
     bool isLabelFloating() const;
 
-    void setBorderType(TextFieldBorderType type) { borderType_ = type; update(); }
-    void setRadius(double radius) { radius_ = radius; update(); }
+    void setBorderType(TextFieldBorderType type) {
+        borderType_ = type;
+        update();
+    }
+    void setRadius(double radius) {
+        radius_ = radius;
+        update();
+    }
     void setBorderColors(QColor normal, QColor focused);
     void setDense(bool dense);
 

@@ -24,8 +24,8 @@ bool loadKitFonts() {
     static bool loaded = [] {
         initUikitResources();
         bool ok = true;
-        for (const char* file : {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSansBengali-Regular.ttf",
-                                 "NotoSansBengali-Bold.ttf"}) {
+        for (const char* file :
+             {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSansBengali-Regular.ttf", "NotoSansBengali-Bold.ttf"}) {
             const QString path = assetPath(QStringLiteral("packages/uikit/assets/fonts/") + QLatin1String(file));
             ok = QFontDatabase::addApplicationFont(path) >= 0 && ok;
         }
@@ -36,7 +36,11 @@ bool loadKitFonts() {
 
 QString css(const QColor& colour) {
     if (colour.alpha() == 255) return colour.name(QColor::HexRgb).toUpper();
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
 }
 
 namespace {
@@ -89,8 +93,8 @@ QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }
 QCalendarWidget QToolButton { color: white; background: transparent; font-size: 16px; font-weight: 500; }
 QCalendarWidget QAbstractItemView { selection-background-color: %1; selection-color: white; }
 )");
-    return qss.arg(primary, hex(colors::onSurface), hex(colors::canvas), hex(colors::fieldBorder),
-                   hex(colors::error), hex(colors::secondaryText), hex(colors::splash), hex(colors::divider));
+    return qss.arg(primary, hex(colors::onSurface), hex(colors::canvas), hex(colors::fieldBorder), hex(colors::error),
+                   hex(colors::secondaryText), hex(colors::splash), hex(colors::divider));
 }
 
 QPalette buildPalette() {

@@ -35,16 +35,16 @@ inline const QColor warningOrange{0xFF, 0xAB, 0x40};
 inline const QColor errorRed{0xF4, 0x43, 0x36};
 
 // Texts and lines.
-inline const QColor labelText{0x44, 0x44, 0x4F};       // a label's text, the tabs' texts
-inline const QColor danger{0xE5, 0x39, 0x35};          // sign-out, closing a sheet, a sheet's field problem
-inline const QColor positive{0x2E, 0xD3, 0x8C};        // amounts received, stock above its minimum
-inline const QColor caution{0xE5, 0x83, 0x00};         // prices, a caution text
-inline const QColor countdown{0xF2, 0x61, 0x3C};       // the seconds left before a code may be resent
-inline const QColor disabledGrey{0x9E, 0x9E, 0x9E};    // a disabled button's text, a missing picture's icon
+inline const QColor labelText{0x44, 0x44, 0x4F};     // a label's text, the tabs' texts
+inline const QColor danger{0xE5, 0x39, 0x35};        // sign-out, closing a sheet, a sheet's field problem
+inline const QColor positive{0x2E, 0xD3, 0x8C};      // amounts received, stock above its minimum
+inline const QColor caution{0xE5, 0x83, 0x00};       // prices, a caution text
+inline const QColor countdown{0xF2, 0x61, 0x3C};     // the seconds left before a code may be resent
+inline const QColor disabledGrey{0x9E, 0x9E, 0x9E};  // a disabled button's text, a missing picture's icon
 inline const QColor inactiveIcon{0x8B, 0x90, 0x9A};
 inline const QColor filterIcon{0xB1, 0xB1, 0xB1};
-inline const QColor dialogIcon{0x55, 0x55, 0x55};      // a dialog's close icon
-inline const QColor faintIcon{0x00, 0x00, 0x00, 66};   // a drop-down chip's arrow
+inline const QColor dialogIcon{0x55, 0x55, 0x55};     // a dialog's close icon
+inline const QColor faintIcon{0x00, 0x00, 0x00, 66};  // a drop-down chip's arrow
 inline const QColor reminderGreen{0x25, 0xA8, 0x6F};
 inline const QColor radioChecked{0x12, 0x45, 0xB7};
 inline const QColor dashedRule{0xAD, 0xBA, 0xF3};
@@ -52,12 +52,12 @@ inline const QColor cardBorder{0xE0, 0xE0, 0xE0};
 inline const QColor dropdownBorder{0xDD, 0xDD, 0xDD};
 inline const QColor iconGradientStart{0xE0, 0x40, 0xFB};  // the primary icons' gradient, to primary
 // Grounds.
-inline const QColor softFill{0xEB, 0xE9, 0xE9};        // text boxes, tiles and picture boxes on white
-inline const QColor neutralFill{0xE1, 0xE1, 0xE1};     // a disabled button, a switch while off
-inline const QColor paleGrey{0xEE, 0xEE, 0xEE};        // an illustration's ground, a progress track, a row's border
+inline const QColor softFill{0xEB, 0xE9, 0xE9};     // text boxes, tiles and picture boxes on white
+inline const QColor neutralFill{0xE1, 0xE1, 0xE1};  // a disabled button, a switch while off
+inline const QColor paleGrey{0xEE, 0xEE, 0xEE};     // an illustration's ground, a progress track, a row's border
 inline const QColor sheetBackground{0xF5, 0xF5, 0xF5};
 inline const QColor pictureBackground{0xE3, 0xF2, 0xFD};
-inline const QColor selectedFill{0xC3, 0xD5, 0xFA};    // the highlighted choice of a list or chip row
+inline const QColor selectedFill{0xC3, 0xD5, 0xFA};  // the highlighted choice of a list or chip row
 inline const QColor labelValueTint{0xE9, 0xF9, 0xF8};
 inline const QColor tableHeader{0xAD, 0xD3, 0xFF};
 inline const QColor searchHighlight{0xFF, 0xEB, 0x3B, 89};  // matched text in a table
@@ -66,13 +66,13 @@ inline const QColor shortcutsRow{0xF5, 0xF7, 0xFF};
 inline const QColor shortcutsRowBorder{0xE3, 0xE7, 0xF5};
 inline const QColor thumbnailText{0xEC, 0xEF, 0xF1};
 inline const QColor thumbnailBackground{0x37, 0x47, 0x4F};
-inline const QColor successDark{0x2E, 0x7D, 0x32};     // a success toast, a finished import
-inline const QColor errorDark{0xC6, 0x28, 0x28};       // an error toast
+inline const QColor successDark{0x2E, 0x7D, 0x32};  // a success toast, a finished import
+inline const QColor errorDark{0xC6, 0x28, 0x28};    // an error toast
 inline const QColor downloadFailure{0xD3, 0x2F, 0x2F};
 inline const QColor downloadStatus{0x60, 0x7D, 0x8B};
 // Shades over other content.
-inline const QColor scrim{0x00, 0x00, 0x00, 0x8A};      // behind a modal dialog
-inline const QColor lightScrim{0x00, 0x00, 0x00, 66};   // behind the print preview's wait
+inline const QColor scrim{0x00, 0x00, 0x00, 0x8A};     // behind a modal dialog
+inline const QColor lightScrim{0x00, 0x00, 0x00, 66};  // behind the print preview's wait
 inline const QColor cameraBackdrop{0x00, 0x00, 0x00, 150};
 inline const QColor shadow{0x00, 0x00, 0x00, 66};       // a toast's shadow
 inline const QColor thumbShadow{0x00, 0x00, 0x00, 30};  // a switch thumb's shadow

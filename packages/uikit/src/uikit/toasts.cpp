@@ -19,10 +19,14 @@ namespace uikit {
 
 ToastColors scaffoldStatusColors(ScaffoldStatus status) {
     switch (status) {
-        case ScaffoldStatus::success: return {colors::successDark, Qt::white};
-        case ScaffoldStatus::warning: return {colors::warningOrange, colors::onSurface};
-        case ScaffoldStatus::error: return {colors::errorDark, Qt::white};
-        case ScaffoldStatus::info: break;
+        case ScaffoldStatus::success:
+            return {colors::successDark, Qt::white};
+        case ScaffoldStatus::warning:
+            return {colors::warningOrange, colors::onSurface};
+        case ScaffoldStatus::error:
+            return {colors::errorDark, Qt::white};
+        case ScaffoldStatus::info:
+            break;
     }
     return {colors::primary, Qt::white};
 }
@@ -164,8 +168,11 @@ WarningBanner::WarningBanner(const QString& message, BannerMessenger* messenger,
     // The timer hides whichever banner is current when it fires, as a newer one may have
     // replaced this one meanwhile.
     connect(timer_, &QTimer::timeout, messenger, [guard] {
-        if (guard) guard->hideCurrentBanner();
-        else kitLog(KitLogLevel::warning, QStringLiteral("AppBanners"), QStringLiteral("hideCurrentMaterialBanner no banner host"));
+        if (guard)
+            guard->hideCurrentBanner();
+        else
+            kitLog(KitLogLevel::warning, QStringLiteral("AppBanners"),
+                   QStringLiteral("hideCurrentMaterialBanner no banner host"));
     });
     hide();
 }
@@ -198,7 +205,8 @@ bool BannerMessenger::eventFilter(QObject* watched, QEvent* event) {
 BannerMessenger* BannerMessenger::of(QWidget* context) {
     if (!context) return nullptr;
     QWidget* window = context->window();
-    if (auto* existing = window->findChild<BannerMessenger*>(QStringLiteral("bannerMessenger"), Qt::FindDirectChildrenOnly))
+    if (auto* existing =
+            window->findChild<BannerMessenger*>(QStringLiteral("bannerMessenger"), Qt::FindDirectChildrenOnly))
         return existing;
     return new BannerMessenger(window);
 }
@@ -255,33 +263,48 @@ AppBanners& AppBanners::of(QWidget* context) {
 
 WarningBanner* AppBanners::show(const char* text) {
     if (!context_) {
-        kitLog(KitLogLevel::warning, QStringLiteral("AppBanners"), QStringLiteral("No screen to show: ") + QString::fromUtf8(text));
+        kitLog(KitLogLevel::warning, QStringLiteral("AppBanners"),
+               QStringLiteral("No screen to show: ") + QString::fromUtf8(text));
         return nullptr;
     }
     return showWarningToast(context_, QString::fromUtf8(text));
 }
 
-WarningBanner* AppBanners::toastInsufficientFunds() { return show("Your account has insufficient funds. Please update your payment method."); }
-WarningBanner* AppBanners::toastSerialCountMismatch() { return show("Product Quantity and serials Number of  must be equal!"); }
-WarningBanner* AppBanners::toastSerialRequiredForWarranty() { return show("Product serial number is required to manage warranty!"); }
+WarningBanner* AppBanners::toastInsufficientFunds() {
+    return show("Your account has insufficient funds. Please update your payment method.");
+}
+WarningBanner* AppBanners::toastSerialCountMismatch() {
+    return show("Product Quantity and serials Number of  must be equal!");
+}
+WarningBanner* AppBanners::toastSerialRequiredForWarranty() {
+    return show("Product serial number is required to manage warranty!");
+}
 WarningBanner* AppBanners::toastProductAlreadyAdded() { return show("This Product Already Added"); }
 WarningBanner* AppBanners::toastCrossCreditLimit() { return show("Cross Credit Limit"); }
 WarningBanner* AppBanners::toastSelectParty() { return show("Select a Party to Continue"); }
 WarningBanner* AppBanners::toastGeneralSupplierNoAdvance() { return show("General Supplier can't Advance payment"); }
 WarningBanner* AppBanners::toastGeneralCustomerNoDue() { return show("General Customer can't due payment"); }
 WarningBanner* AppBanners::showNoEditAccess() { return show("You don't have edit access!"); }
-WarningBanner* AppBanners::toastNoProductSelected() { return show("No product selected. Please add at least one product!"); }
+WarningBanner* AppBanners::toastNoProductSelected() {
+    return show("No product selected. Please add at least one product!");
+}
 WarningBanner* AppBanners::toastGeneralSupplierNoDue() { return show("General Supplier can't due payment"); }
 WarningBanner* AppBanners::toastNoPermission() { return show("You don't have permission to do this"); }
 WarningBanner* AppBanners::toastSelectValidCustomer() { return show("Select a Valid Customer"); }
 WarningBanner* AppBanners::showNoDeleteAccess() { return show("You don't have delete access!"); }
 WarningBanner* AppBanners::toastOpeningBalanceDisabled() { return show("Opening Balance is disabled from settings."); }
 WarningBanner* AppBanners::toastSerialAlreadyAdded() { return show("This serial Number already added in your list!"); }
-WarningBanner* AppBanners::toastPartyWithOpeningBalance() { return show("Couldn't delete party with opening balance!"); }
-WarningBanner* AppBanners::toastBatchSerialsRequired() { return show("Batch-Wise Serials is required to manage Batch and warranty!"); }
+WarningBanner* AppBanners::toastPartyWithOpeningBalance() {
+    return show("Couldn't delete party with opening balance!");
+}
+WarningBanner* AppBanners::toastBatchSerialsRequired() {
+    return show("Batch-Wise Serials is required to manage Batch and warranty!");
+}
 WarningBanner* AppBanners::toastInvalidAttempt() { return show("invalid Attempt !"); }
 WarningBanner* AppBanners::toastSelectSupplierForWarranty() { return show("Select supplier to manage warranty!"); }
-WarningBanner* AppBanners::toastSerialsOrBatchSerialsRequired() { return show("product Serials Or Batch-Wise Serials is required to manage warranty!"); }
+WarningBanner* AppBanners::toastSerialsOrBatchSerialsRequired() {
+    return show("product Serials Or Batch-Wise Serials is required to manage warranty!");
+}
 WarningBanner* AppBanners::toastPurchasePriceRequired() { return show("Purchase Price is required to manage stock!"); }
 
 }  // namespace uikit

@@ -22,7 +22,8 @@ constexpr int kPagesReadAgain = 3;
 }  // namespace
 
 WindowedListModel::WindowedListModel(QStringList titles, CellOf cell, QObject* parent)
-    : KitTableModel(std::move(titles), parent), cell_(std::move(cell)) {}
+    : KitTableModel(std::move(titles), parent),
+      cell_(std::move(cell)) {}
 
 void WindowedListModel::setPageSize(int rows) {
     pageSize_ = std::max(1, rows);
@@ -108,8 +109,10 @@ std::optional<WindowedListModel::Row> WindowedListModel::rowAt(int index) const 
 }
 
 void WindowedListModel::setShownRows(int first, int last) {
-    if (first < 0 || last < first) shownRows_.reset();
-    else shownRows_ = std::pair{first, last};
+    if (first < 0 || last < first)
+        shownRows_.reset();
+    else
+        shownRows_ = std::pair{first, last};
 }
 
 int WindowedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }

@@ -45,13 +45,17 @@ void whenDone(QFuture<T> future, QObject* context, std::function<void(T)> onValu
         std::exception_ptr error;
         std::optional<T> value;
         try {
-            if constexpr (std::is_void_v<T>) done.waitForFinished();
-            else value = done.result();
+            if constexpr (std::is_void_v<T>)
+                done.waitForFinished();
+            else
+                value = done.result();
         } catch (...) {
             error = std::current_exception();
         }
-        if (error) onError(error);
-        else onValue(std::move(*value));
+        if (error)
+            onError(error);
+        else
+            onValue(std::move(*value));
     });
 }
 

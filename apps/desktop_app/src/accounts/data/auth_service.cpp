@@ -15,7 +15,9 @@
 namespace accounts {
 namespace {
 
-QString jsonText(const QJsonObject& object) { return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)); }
+QString jsonText(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 // Bodies keep their keys in the order the server documents.
 QString orderedBody(std::initializer_list<std::pair<const char*, QJsonValue>> pairs) {
@@ -76,18 +78,19 @@ QFuture<Refusal> AuthService::signInWithPin(const QString& pin, const QString& s
     core::StorageClient* storage = &storage_;
     QObject* context = context_.get();
     const QUrl url(authUrlBase() + QStringLiteral("/login"));
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kSignInFailed},
-                                     [=]() -> QFuture<Refusal> {
-        const QString token = core::requireTokenRecord(*storage).token;
-        return core::thenValueOn(hashPinAsync(pin, salt), context,
-                  [=](const QString& hash) {
-                      const QString body = orderedBody({{"userPhone", userPhone}, {"pin", hash},
-                                                        {"cipherKey", storage->databaseKey()}});
-                      return client->postJson(withBearerAndBody(token, body), url)
-                          .then([storage](const core::ApiResponse& r) { return readSignInReply(r, *storage); });
-                  })
-            .unwrap();
-    });
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kSignInFailed}, [=]() -> QFuture<Refusal> {
+            const QString token = core::requireTokenRecord(*storage).token;
+            return core::thenValueOn(
+                       hashPinAsync(pin, salt), context,
+                       [=](const QString& hash) {
+                           const QString body = orderedBody(
+                               {{"userPhone", userPhone}, {"pin", hash}, {"cipherKey", storage->databaseKey()}});
+                           return client->postJson(withBearerAndBody(token, body), url)
+                               .then([storage](const core::ApiResponse& r) { return readSignInReply(r, *storage); });
+                       })
+                .unwrap();
+        });
 }
 
 QFuture<Refusal> AuthService::signUp(const QString& pin, const QString& otherReferralCode, const QString& userName,
@@ -96,20 +99,21 @@ QFuture<Refusal> AuthService::signUp(const QString& pin, const QString& otherRef
     core::StorageClient* storage = &storage_;
     QObject* context = context_.get();
     const QUrl url(authUrlBase() + QStringLiteral("/signup"));
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kSignUpFailed},
-                                     [=]() -> QFuture<Refusal> {
-        const QString token = core::requireTokenRecord(*storage).token;
-        return core::thenValueOn(hashPinAsync(pin), context,
-                  [=](const QString& hash) {
-                      const QString body = orderedBody({{"otherReferralCode", otherReferralCode},
-                                                        {"userName", userName},
-                                                        {"userPhone", userPhone},
-                                                        {"pin", hash}});
-                      return client->postJson(withBearerAndBody(token, body), url)
-                          .then([storage](const core::ApiResponse& r) { return readSignInReply(r, *storage); });
-                  })
-            .unwrap();
-    });
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kSignUpFailed}, [=]() -> QFuture<Refusal> {
+            const QString token = core::requireTokenRecord(*storage).token;
+            return core::thenValueOn(
+                       hashPinAsync(pin), context,
+                       [=](const QString& hash) {
+                           const QString body = orderedBody({{"otherReferralCode", otherReferralCode},
+                                                             {"userName", userName},
+                                                             {"userPhone", userPhone},
+                                                             {"pin", hash}});
+                           return client->postJson(withBearerAndBody(token, body), url)
+                               .then([storage](const core::ApiResponse& r) { return readSignInReply(r, *storage); });
+                       })
+                .unwrap();
+        });
 }
 
 QFuture<Refusal> AuthService::clearSession() {
@@ -118,11 +122,14 @@ QFuture<Refusal> AuthService::clearSession() {
     AccountSync* sync = &sync_;
     QObject* context = context_.get();
     core::ResetSyncData reset = [sync, context](core::Completion done) {
-        whenDone(sync->resetSyncData(), context, [done] { done(nullptr); }, [done](std::exception_ptr e) { done(e); });
+        whenDone(
+            sync->resetSyncData(), context, [done] { done(nullptr); }, [done](std::exception_ptr e) { done(e); });
     };
     core::clearLocalSession(reset, storage_, [promise](std::exception_ptr error) {
-        if (error) promise->setException(error);
-        else promise->addResult(Refusal{});
+        if (error)
+            promise->setException(error);
+        else
+            promise->addResult(Refusal{});
         promise->finish();
     });
     return promise->future();
@@ -136,33 +143,37 @@ QFuture<Refusal> AuthService::signOut(bool localOnly) {
     QObject* context = context_.get();
     AuthService* self = this;
     const QUrl url(authUrlBase() + QStringLiteral("/logout2"));
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kSignOutFailed},
-                                     [=]() -> QFuture<Refusal> {
-        return core::thenValueOn(sync->isUploadQueueEmpty(), context,
-                  [=](bool empty) -> QFuture<Refusal> {
-                      if (!empty) return readyFuture<Refusal>(kSyncNotCompleted);
-                      const core::TokenRecord record = core::requireTokenRecord(*storage);
-                      if (!record.refreshTokenRecord) throw core::TokenNotInitializedException();
-                      const QString body = core::refreshTokenBody(*record.refreshTokenRecord);
-                      return core::thenValueOn(
-                                 client->postJson(core::requestOptions(core::defaultRequestOptions(), {.body = body}), url),
-                                 context, [=](const core::ApiResponse& r) -> QFuture<Refusal> {
-                              const Refusal refusal = readStatusReply(r);
-                              if (refusal) return readyFuture<Refusal>(refusal);
-                              return self->clearSession();
-                          })
-                          .unwrap();
-                  })
-            .unwrap();
-    });
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kSignOutFailed}, [=]() -> QFuture<Refusal> {
+            return core::thenValueOn(
+                       sync->isUploadQueueEmpty(), context,
+                       [=](bool empty) -> QFuture<Refusal> {
+                           if (!empty) return readyFuture<Refusal>(kSyncNotCompleted);
+                           const core::TokenRecord record = core::requireTokenRecord(*storage);
+                           if (!record.refreshTokenRecord) throw core::TokenNotInitializedException();
+                           const QString body = core::refreshTokenBody(*record.refreshTokenRecord);
+                           return core::thenValueOn(
+                                      client->postJson(
+                                          core::requestOptions(core::defaultRequestOptions(), {.body = body}), url),
+                                      context,
+                                      [=](const core::ApiResponse& r) -> QFuture<Refusal> {
+                                          const Refusal refusal = readStatusReply(r);
+                                          if (refusal) return readyFuture<Refusal>(refusal);
+                                          return self->clearSession();
+                                      })
+                               .unwrap();
+                       })
+                .unwrap();
+        });
 }
 
 QFuture<Refusal> AuthService::signOutLocally(bool discardUnsent) {
     if (discardUnsent) return clearSession();
-    return core::thenValueOn(sync_.isUploadQueueEmpty(), context_.get(), [this](bool empty) -> QFuture<Refusal> {
-            if (!empty) return readyFuture<Refusal>(kSyncNotCompleted);
-            return clearSession();
-        })
+    return core::thenValueOn(sync_.isUploadQueueEmpty(), context_.get(),
+                             [this](bool empty) -> QFuture<Refusal> {
+                                 if (!empty) return readyFuture<Refusal>(kSyncNotCompleted);
+                                 return clearSession();
+                             })
         .unwrap();
 }
 
@@ -171,11 +182,12 @@ QFuture<Refusal> AuthService::sendOtp(const QString& phone, const QString& signa
     const QUrl url(authUrlBase() + QStringLiteral("/sendOtp"));
     const QString body =
         orderedBody({{"phoneNumber", phone}, {"signature", signature}, {"otpType", static_cast<int>(type)}});
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kOtpSendFailed},
-                                     [=]() -> QFuture<Refusal> {
-        return client->postJson(withBearerAndBody(std::nullopt, body), url)
-            .then([](const core::ApiResponse& r) { return readStatusReply(r); });
-    });
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kOtpSendFailed}, [=]() -> QFuture<Refusal> {
+            return client->postJson(withBearerAndBody(std::nullopt, body), url).then([](const core::ApiResponse& r) {
+                return readStatusReply(r);
+            });
+        });
 }
 
 QFuture<OtpVerification> AuthService::verifyOtp(const QString& phone, int code, OtpType type) {
@@ -183,24 +195,22 @@ QFuture<OtpVerification> AuthService::verifyOtp(const QString& phone, int code, 
     core::StorageClient* storage = &storage_;
     const QUrl url(authUrlBase() + QStringLiteral("/verifyOtp"));
     const QString body = orderedBody({{"phoneNumber", phone}, {"otp", code}, {"otpType", static_cast<int>(type)}});
-    return core::runApiCall<OtpVerification>(&connectivity_, logger_, {.failureText = kOtpVerifyFailed},
-                                             [=]() -> QFuture<OtpVerification> {
-        return client->postJson(withBearerAndBody(std::nullopt, body), url)
-            .then([storage](const core::ApiResponse& r) {
-                const QJsonObject reply = core::readResponseObject(r);
-                const QJsonValue salt = reply.value("salt");
-                const bool ok = reply.value("success").isBool() && reply.value("success").toBool() &&
-                                reply.value("token").isString() && (salt.isString() || salt.isNull());
-                if (!ok) {
-                    const QJsonValue message = reply.value("message");
-                    return OtpVerification{message.isString() ? message.toString() : kOtpVerifyUnsuccessful,
-                                           std::nullopt};
-                }
-                core::writeTokenRecord(*storage, core::withToken(core::readTokenRecordOrEmpty(*storage),
-                                                                 reply.value("token").toString()));
-                return OtpVerification{std::nullopt,
-                                       salt.isString() ? std::optional<QString>(salt.toString()) : std::nullopt};
-            });
+    return core::runApiCall<
+        OtpVerification>(&connectivity_, logger_, {.failureText = kOtpVerifyFailed}, [=]() -> QFuture<OtpVerification> {
+        return client->postJson(withBearerAndBody(std::nullopt, body), url).then([storage](const core::ApiResponse& r) {
+            const QJsonObject reply = core::readResponseObject(r);
+            const QJsonValue salt = reply.value("salt");
+            const bool ok = reply.value("success").isBool() && reply.value("success").toBool() &&
+                            reply.value("token").isString() && (salt.isString() || salt.isNull());
+            if (!ok) {
+                const QJsonValue message = reply.value("message");
+                return OtpVerification{message.isString() ? message.toString() : kOtpVerifyUnsuccessful, std::nullopt};
+            }
+            core::writeTokenRecord(
+                *storage, core::withToken(core::readTokenRecordOrEmpty(*storage), reply.value("token").toString()));
+            return OtpVerification{std::nullopt,
+                                   salt.isString() ? std::optional<QString>(salt.toString()) : std::nullopt};
+        });
     });
 }
 
@@ -208,16 +218,16 @@ QFuture<Refusal> AuthService::checkReferralCode(const QString& code) {
     const core::ApiClient* client = &client_;
     const QUrl url(authUrlBase() + QStringLiteral("/verify-referral-code?otherReferralCode=") +
                    QString::fromLatin1(QUrl::toPercentEncoding(code)));
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kReferralCheckFailed},
-                                     [=]() -> QFuture<Refusal> {
-        return client->getJson(plainOptions(), url).then([](const core::ApiResponse& r) -> Refusal {
-            const QJsonObject reply = core::readResponseObject(r);
-            const QJsonValue success = reply.value("success");
-            if (success.isBool() && success.toBool()) return std::nullopt;
-            const QJsonValue message = reply.value("message");
-            return message.isString() ? Refusal(message.toString()) : std::nullopt;
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kReferralCheckFailed}, [=]() -> QFuture<Refusal> {
+            return client->getJson(plainOptions(), url).then([](const core::ApiResponse& r) -> Refusal {
+                const QJsonObject reply = core::readResponseObject(r);
+                const QJsonValue success = reply.value("success");
+                if (success.isBool() && success.toBool()) return std::nullopt;
+                const QJsonValue message = reply.value("message");
+                return message.isString() ? Refusal(message.toString()) : std::nullopt;
+            });
         });
-    });
 }
 
 }  // namespace accounts

@@ -54,16 +54,22 @@ UserBusinessItem userBusinessItemFromJson(const QJsonObject& json) {
     const QJsonValue address = json.value("businessAddress");
     if (!address.isString() && !address.isNull())
         throw core::FormatException(QStringLiteral("Invalid data: ") + core::replyText(json));
-    return UserBusinessItem{json.value("userId").toString(),       json.value("businessId").toString(),
-                            json.value("businessName").toString(), json.value("businessPhone").toString(),
+    return UserBusinessItem{json.value("userId").toString(),
+                            json.value("businessId").toString(),
+                            json.value("businessName").toString(),
+                            json.value("businessPhone").toString(),
                             address.isString() ? address.toString() : QString(),
-                            json.value("businessType").toString(), json.value("roleName").toString()};
+                            json.value("businessType").toString(),
+                            json.value("roleName").toString()};
 }
 
 QJsonObject userBusinessItemToJson(const UserBusinessItem& i) {
-    return QJsonObject{{"userId", i.userId},           {"businessId", i.businessId},
-                       {"businessName", i.businessName}, {"businessPhone", i.businessPhone},
-                       {"businessAddress", i.businessAddress}, {"businessType", i.businessType},
+    return QJsonObject{{"userId", i.userId},
+                       {"businessId", i.businessId},
+                       {"businessName", i.businessName},
+                       {"businessPhone", i.businessPhone},
+                       {"businessAddress", i.businessAddress},
+                       {"businessType", i.businessType},
                        {"roleName", i.roleName}};
 }
 
@@ -98,15 +104,18 @@ Business toBusinessDetails(const database::engine::QueryResult& r, int row, cons
 
 BusinessType businessTypeFromTableData(const database::engine::QueryResult& r, int row) {
     return BusinessType{textOrNone(r, row, "id").value_or(QString()), textOrNone(r, row, "name").value_or(QString()),
-                        textOrNone(r, row, "content_key").value_or(QString()), textOrNone(r, row, "source_business_id")};
+                        textOrNone(r, row, "content_key").value_or(QString()),
+                        textOrNone(r, row, "source_business_id")};
 }
 
 UserBusiness userBusinessFromRow(const database::engine::QueryResult& r, int row, std::optional<Business> business,
                                  const QString& prefix) {
-    auto text = [&](const char* column) { return textOrNone(r, row, (prefix + QLatin1String(column)).toLatin1().constData()); };
-    return UserBusiness{text("id").value_or(QString()),         text("user_id").value_or(QString()),
-                        text("user_name").value_or(QString()),  text("business_id").value_or(QString()),
-                        text("role_id").value_or(QString()),    std::move(business)};
+    auto text = [&](const char* column) {
+        return textOrNone(r, row, (prefix + QLatin1String(column)).toLatin1().constData());
+    };
+    return UserBusiness{text("id").value_or(QString()),        text("user_id").value_or(QString()),
+                        text("user_name").value_or(QString()), text("business_id").value_or(QString()),
+                        text("role_id").value_or(QString()),   std::move(business)};
 }
 
 database::ColumnMap businessToTableData(const Business& b) {
@@ -124,11 +133,16 @@ database::ColumnMap businessToTableData(const Business& b) {
     row.insert(QStringLiteral("business_phone"), b.businessPhone);
     row.insert(QStringLiteral("business_address"), b.businessAddress);
     const std::pair<const char*, const std::optional<QString>*> optional[] = {
-        {"billing_address", &b.billingAddress}, {"billing_phone", &b.billingPhone},
-        {"city", &b.city},                      {"postal_code", &b.postalCode},
-        {"country", &b.country},                {"website", &b.businessWebsite},
-        {"email", &b.email},                    {"business_service", &b.businessService},
-        {"note", &b.note},                      {"invoice_top_note", &b.invoiceTopNote},
+        {"billing_address", &b.billingAddress},
+        {"billing_phone", &b.billingPhone},
+        {"city", &b.city},
+        {"postal_code", &b.postalCode},
+        {"country", &b.country},
+        {"website", &b.businessWebsite},
+        {"email", &b.email},
+        {"business_service", &b.businessService},
+        {"note", &b.note},
+        {"invoice_top_note", &b.invoiceTopNote},
         {"invoice_footer_note", &b.invoiceFooterNote}};
     for (const auto& [column, value] : optional)
         if (*value) row.insert(QString::fromLatin1(column), **value);
@@ -149,19 +163,25 @@ BusinessRepository::BusinessRepository(const core::ApiClient& client, database::
 BusinessRepository::~BusinessRepository() = default;
 
 database::engine::WatchSubscription BusinessRepository::watchCurrentBusiness(
-    const QString& businessId, std::function<void(const Business&)> onValue, std::function<void(const QString&)> onError) {
-    return database::startWatch([&] { return database_.watch(
-        QStringLiteral("SELECT * FROM businesses WHERE id = ?"), {businessId},
-        [onValue, onError](const database::engine::QueryResult& result) {
-            if (result.size() != 1) {
-                if (onError) onError(QStringLiteral("Expected exactly one business row, found %1.").arg(result.size()));
-                return;
-            }
-            onValue(toBusinessDetails(result, 0));
+    const QString& businessId, std::function<void(const Business&)> onValue,
+    std::function<void(const QString&)> onError) {
+    return database::startWatch(
+        [&] {
+            return database_.watch(
+                QStringLiteral("SELECT * FROM businesses WHERE id = ?"), {businessId},
+                [onValue, onError](const database::engine::QueryResult& result) {
+                    if (result.size() != 1) {
+                        if (onError)
+                            onError(QStringLiteral("Expected exactly one business row, found %1.").arg(result.size()));
+                        return;
+                    }
+                    onValue(toBusinessDetails(result, 0));
+                },
+                [onError](const QString& error) {
+                    if (onError) onError(error);
+                });
         },
-        [onError](const QString& error) {
-            if (onError) onError(error);
-        }); }, onError);
+        onError);
 }
 
 QFuture<UserBusiness> BusinessRepository::watchUserBusiness(const QString& userId, const QString& businessId) {
@@ -187,40 +207,47 @@ database::engine::WatchSubscription BusinessRepository::watchUserBusinessDetails
     std::function<void(const QString&)> onError) {
     // Each table's columns under its own prefix, so equal column names do not collide.
     const QString sql = QStringLiteral(
-        "SELECT ub.id AS ub_id, ub.user_id AS ub_user_id, ub.user_name AS ub_user_name, ub.business_id AS ub_business_id, "
+        "SELECT ub.id AS ub_id, ub.user_id AS ub_user_id, ub.user_name AS ub_user_name, ub.business_id AS "
+        "ub_business_id, "
         "ub.role_id AS ub_role_id, b.*, t.id AS t_id, t.name AS t_name, t.content_key AS t_content_key, "
         "t.source_business_id AS t_source_business_id FROM user_business ub "
         "JOIN businesses b ON b.id = ub.business_id JOIN business_types t ON t.id = b.business_type_id "
         "WHERE ub.business_id = ? AND ub.user_id = ?");
-    return database::startWatch([&] { return database_.watch(
-        sql, {businessId, userId},
-        [onValue](const database::engine::QueryResult& result) {
-            for (int i = 0; i < result.size(); ++i) {
-                const BusinessType type{textOrNone(result, i, "t_id").value_or(QString()),
-                                        textOrNone(result, i, "t_name").value_or(QString()),
-                                        textOrNone(result, i, "t_content_key").value_or(QString()),
-                                        textOrNone(result, i, "t_source_business_id")};
-                onValue(userBusinessFromRow(result, i, toBusinessDetails(result, i, type), QStringLiteral("ub_")));
-            }
+    return database::startWatch(
+        [&] {
+            return database_.watch(
+                sql, {businessId, userId},
+                [onValue](const database::engine::QueryResult& result) {
+                    for (int i = 0; i < result.size(); ++i) {
+                        const BusinessType type{textOrNone(result, i, "t_id").value_or(QString()),
+                                                textOrNone(result, i, "t_name").value_or(QString()),
+                                                textOrNone(result, i, "t_content_key").value_or(QString()),
+                                                textOrNone(result, i, "t_source_business_id")};
+                        onValue(
+                            userBusinessFromRow(result, i, toBusinessDetails(result, i, type), QStringLiteral("ub_")));
+                    }
+                },
+                [onError](const QString& error) {
+                    if (onError) onError(error);
+                });
         },
-        [onError](const QString& error) {
-            if (onError) onError(error);
-        }); }, onError);
+        onError);
 }
 
 database::RepositoryResult<QList<BusinessType>> BusinessRepository::readLocalBusinessTypes() {
-    return database::runRepositoryOperation(
-        logger_, QStringLiteral("readLocalBusinessTypes"), uikit::tr2(uikit::repository_texts::readBusinessTypesFailed),
-        [&] {
-            QList<BusinessType> types;
-            const database::engine::QueryResult result = database_.select(QStringLiteral("SELECT * FROM business_types"));
-            for (int i = 0; i < result.size(); ++i) types << businessTypeFromTableData(result, i);
-            return types;
-        });
+    return database::runRepositoryOperation(logger_, QStringLiteral("readLocalBusinessTypes"),
+                                            uikit::tr2(uikit::repository_texts::readBusinessTypesFailed), [&] {
+                                                QList<BusinessType> types;
+                                                const database::engine::QueryResult result =
+                                                    database_.select(QStringLiteral("SELECT * FROM business_types"));
+                                                for (int i = 0; i < result.size(); ++i)
+                                                    types << businessTypeFromTableData(result, i);
+                                                return types;
+                                            });
 }
 
 core::Subscription BusinessRepository::watchBusinessProfile(const QString& businessId,
-                                                          std::function<void(const Business&)> onValue) {
+                                                            std::function<void(const Business&)> onValue) {
     return core::holdAsSubscription(watchCurrentBusiness(businessId, std::move(onValue)));
 }
 
@@ -267,10 +294,10 @@ QFuture<Refusal> BusinessRepository::createBusiness(const QString& businessAddre
                                              {"businessName", businessName},
                                              {"businessAddress", businessAddress},
                                              {"businessTypeId", businessTypeId}});
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kCreateBusinessFailed},
-                                     [=]() -> QFuture<Refusal> {
-        return client->postJson(bearerOptions(*storage, body), url).then(&readCreateOrDeleteReply);
-    });
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kCreateBusinessFailed}, [=]() -> QFuture<Refusal> {
+            return client->postJson(bearerOptions(*storage, body), url).then(&readCreateOrDeleteReply);
+        });
 }
 
 QFuture<Refusal> BusinessRepository::deleteBusiness(const QString& businessId) {
@@ -278,10 +305,10 @@ QFuture<Refusal> BusinessRepository::deleteBusiness(const QString& businessId) {
     core::StorageClient* storage = &storage_;
     const QUrl url(core::authApiBase(client_.apiBase()) + QStringLiteral("/business/") +
                    QString::fromLatin1(QUrl::toPercentEncoding(businessId)));
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kDeleteBusinessFailed},
-                                     [=]() -> QFuture<Refusal> {
-        return client->deleteRequest(bearerOptions(*storage), url).then(&readCreateOrDeleteReply);
-    });
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kDeleteBusinessFailed}, [=]() -> QFuture<Refusal> {
+            return client->deleteRequest(bearerOptions(*storage), url).then(&readCreateOrDeleteReply);
+        });
 }
 
 BusinessTypeRepository::BusinessTypeRepository(const core::ApiClient& client, core::ConnectivityService& connectivity)

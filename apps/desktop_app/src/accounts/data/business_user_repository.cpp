@@ -50,9 +50,9 @@ BusinessUserModel BusinessUserModel::fromJson(const QJsonObject& json) {
         if (!v.isUndefined() && !v.isNull() && !v.isString())
             throw core::FormatException(QStringLiteral("Invalid data: ") + core::replyText(json));
     }
-    return BusinessUserModel{json.value("id").toString(),        optionalText(json, "userName"),
-                             optionalText(json, "userPhone"),    optionalText(json, "billingAddress"),
-                             optionalText(json, "roleName"),     optionalText(json, "roleId")};
+    return BusinessUserModel{json.value("id").toString(),     optionalText(json, "userName"),
+                             optionalText(json, "userPhone"), optionalText(json, "billingAddress"),
+                             optionalText(json, "roleName"),  optionalText(json, "roleId")};
 }
 
 QJsonObject BusinessRole::toJson() const {
@@ -68,11 +68,13 @@ BusinessRole businessRoleFromRow(const QVariantMap& row) {
     };
     if (!isText("id") || !isText("name") || !isInteger("is_default") || !isInteger("auth_level")) {
         QStringList shown;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) shown << it.key() + QStringLiteral(": ") + it.value().toString();
-        throw core::FormatException(QStringLiteral("Invalid json: {") + shown.join(QStringLiteral(", ")) + QLatin1Char('}'));
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            shown << it.key() + QStringLiteral(": ") + it.value().toString();
+        throw core::FormatException(QStringLiteral("Invalid json: {") + shown.join(QStringLiteral(", ")) +
+                                    QLatin1Char('}'));
     }
-    return BusinessRole{row.value("id").toString(), row.value("name").toString(), int(row.value("is_default").toLongLong()),
-                        row.value("auth_level").toLongLong()};
+    return BusinessRole{row.value("id").toString(), row.value("name").toString(),
+                        int(row.value("is_default").toLongLong()), row.value("auth_level").toLongLong()};
 }
 
 QString roleKind(const QString& roleName) { return roleName.section(QLatin1Char('_'), 0, 0); }
@@ -197,22 +199,25 @@ void BusinessUserRepository::refresh(const QString& businessId) {
 
 QFuture<Refusal> BusinessUserRepository::addBusinessUser(const QString& businessId, const QString& roleId,
                                                          const QString& userId, const QString& userName) {
-    const QString body = orderedJson({{"userId", userId}, {"userName", userName}, {"roleId", roleId}, {"businessId", businessId}});
-    return sendChange(QStringLiteral("POST"), QUrl(core::authApiBase(client_.apiBase()) + QStringLiteral("/user/add")), body,
-                      businessId, kAddBusinessUserFailed, false);
+    const QString body =
+        orderedJson({{"userId", userId}, {"userName", userName}, {"roleId", roleId}, {"businessId", businessId}});
+    return sendChange(QStringLiteral("POST"), QUrl(core::authApiBase(client_.apiBase()) + QStringLiteral("/user/add")),
+                      body, businessId, kAddBusinessUserFailed, false);
 }
 
 QFuture<Refusal> BusinessUserRepository::changeBusinessUserRole(const QString& businessId, const QString& roleId,
                                                                 const QString& userId, const QString& userName) {
-    const QString body = orderedJson({{"userId", userId}, {"userName", userName}, {"roleId", roleId}, {"businessId", businessId}});
-    return sendChange(QStringLiteral("PATCH"), QUrl(core::authApiBase(client_.apiBase()) + QStringLiteral("/user/roleChange")),
-                      body, businessId, kEditBusinessUserFailed, true);
+    const QString body =
+        orderedJson({{"userId", userId}, {"userName", userName}, {"roleId", roleId}, {"businessId", businessId}});
+    return sendChange(QStringLiteral("PATCH"),
+                      QUrl(core::authApiBase(client_.apiBase()) + QStringLiteral("/user/roleChange")), body, businessId,
+                      kEditBusinessUserFailed, true);
 }
 
 QFuture<Refusal> BusinessUserRepository::deleteBusinessUser(const QString& businessId, const QString& userId) {
     return sendChange(QStringLiteral("DELETE"),
-                      QUrl(core::authApiBase(client_.apiBase()) + QStringLiteral("/user/") + pathPart(userId)), std::nullopt,
-                      businessId, kDeleteBusinessUserFailed, true);
+                      QUrl(core::authApiBase(client_.apiBase()) + QStringLiteral("/user/") + pathPart(userId)),
+                      std::nullopt, businessId, kDeleteBusinessUserFailed, true);
 }
 
 core::Subscription BusinessUserRepository::streamBusinessUsers(
@@ -246,23 +251,23 @@ database::RepositoryResult<QList<BusinessRole>> BusinessUserRepository::readAssi
     return database::runRepositoryOperation(
         logger_, QStringLiteral("readAssignableRoles"), uikit::tr2(uikit::repository_texts::readRolesFailed),
         [&]() -> QList<BusinessRole> {
-        // Signed out: nothing to hand out, and nothing went wrong.
-        const std::optional<core::TokenRecord> record = core::readStoredTokenRecord(storage_);
-        if (!record || record->token.isEmpty()) return {};
-        const QJsonValue claim = core::parseJwt(record->token).payload.value("role_id");
-        if (!claim.isString()) return {};
-        const database::engine::QueryResult rows = database_.select(
-            QStringLiteral("SELECT id, name, is_default, auth_level FROM roles "
-                           "WHERE auth_level <= (SELECT auth_level FROM roles WHERE id = ?) "
-                           "ORDER BY auth_level ASC, name ASC"),
-            {claim.toString()});
-        QList<BusinessRole> roles;
-        for (const QVariantList& r : rows.rows) {
-            QVariantMap row;
-            for (int i = 0; i < rows.columns.size() && i < r.size(); ++i) row.insert(rows.columns[i], r[i]);
-            roles << businessRoleFromRow(row);
-        }
-        return roles;
+            // Signed out: nothing to hand out, and nothing went wrong.
+            const std::optional<core::TokenRecord> record = core::readStoredTokenRecord(storage_);
+            if (!record || record->token.isEmpty()) return {};
+            const QJsonValue claim = core::parseJwt(record->token).payload.value("role_id");
+            if (!claim.isString()) return {};
+            const database::engine::QueryResult rows =
+                database_.select(QStringLiteral("SELECT id, name, is_default, auth_level FROM roles "
+                                                "WHERE auth_level <= (SELECT auth_level FROM roles WHERE id = ?) "
+                                                "ORDER BY auth_level ASC, name ASC"),
+                                 {claim.toString()});
+            QList<BusinessRole> roles;
+            for (const QVariantList& r : rows.rows) {
+                QVariantMap row;
+                for (int i = 0; i < rows.columns.size() && i < r.size(); ++i) row.insert(rows.columns[i], r[i]);
+                roles << businessRoleFromRow(row);
+            }
+            return roles;
         });
 }
 

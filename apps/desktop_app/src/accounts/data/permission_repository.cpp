@@ -16,18 +16,19 @@ const QString kPermissionOfMenus = QStringLiteral(
 bool flag(const QVariant& v) { return v.toLongLong() != 0; }
 
 core::MenuPermission permissionOf(const QVariantList& r) {
-    return core::MenuPermission{r[0].toString(), r[1].toString(), flag(r[2]), flag(r[3]), flag(r[4]), flag(r[5]),
-                                r[6].toString(), r[7].toString()};
+    return core::MenuPermission{r[0].toString(), r[1].toString(), flag(r[2]),      flag(r[3]),
+                                flag(r[4]),      flag(r[5]),      r[6].toString(), r[7].toString()};
 }
 
 }  // namespace
 
 PermissionRepository::PermissionRepository(database::engine::DatabaseClient& database)
-    : database_(database), logger_(core::Logger::get(QStringLiteral("PermissionRepository"))) {}
+    : database_(database),
+      logger_(core::Logger::get(QStringLiteral("PermissionRepository"))) {}
 
 core::MenuPermission PermissionRepository::readPermissionOfMenu(const PermissionViewer& viewer, const QString& menuId) {
-    const auto row =
-        database_.getFirstOrNull(kPermissionOfMenus.arg(QStringLiteral("?")), {viewer.userId, viewer.businessId, menuId});
+    const auto row = database_.getFirstOrNull(kPermissionOfMenus.arg(QStringLiteral("?")),
+                                              {viewer.userId, viewer.businessId, menuId});
     return row ? permissionOf(*row) : core::kEmptyMenuPermission;
 }
 
@@ -42,15 +43,15 @@ database::RepositoryResult<std::optional<core::MenuPermission>> PermissionReposi
                 database_.getFirstOrNull(QStringLiteral("SELECT id FROM menus WHERE route = ? AND id = ?"),
                                          {routeName, menuId}))
                 return readPermissionOfMenu(viewer, menuId);
-            const auto row = database_.getFirstOrNull(
-                kPermissionOfMenus.arg(QStringLiteral("SELECT id FROM menus WHERE route = ?")),
-                {viewer.userId, viewer.businessId, routeName});
+            const auto row =
+                database_.getFirstOrNull(kPermissionOfMenus.arg(QStringLiteral("SELECT id FROM menus WHERE route = ?")),
+                                         {viewer.userId, viewer.businessId, routeName});
             return row ? permissionOf(*row) : core::kEmptyMenuPermission;
         });
 }
 
 database::RepositoryResult<core::MenuPermission> PermissionRepository::permissionForMenu(const PermissionViewer& viewer,
-                                                                                        const QString& menuId) {
+                                                                                         const QString& menuId) {
     return database::runRepositoryOperation(logger_, QStringLiteral("permissionForMenu"),
                                             uikit::tr2(uikit::repository_texts::readMenuPermissionFailed),
                                             [&] { return readPermissionOfMenu(viewer, menuId); });

@@ -25,8 +25,8 @@ public:
     // the one of `menuId` counts if it is among them, else the most restrictive. A caller grants
     // nothing on a failure.
     database::RepositoryResult<std::optional<core::MenuPermission>> permissionForRoute(const PermissionViewer& viewer,
-                                                                                      const QString& routeName,
-                                                                                      const QString& menuId = {});
+                                                                                       const QString& routeName,
+                                                                                       const QString& menuId = {});
     // The role's permission for the menu of that id; the empty permission without a row.
     database::RepositoryResult<core::MenuPermission> permissionForMenu(const PermissionViewer& viewer,
                                                                        const QString& menuId);

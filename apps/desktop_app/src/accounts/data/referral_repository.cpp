@@ -23,8 +23,8 @@ namespace {
 ReferralItem referralItemFromJson(const QJsonObject& json) {
     ReferralItem item;
     const std::pair<const char*, QString*> texts[] = {
-        {"userId", &item.userId},       {"userName", &item.userName},   {"userAddress", &item.userAddress},
-        {"userPhone", &item.userPhone}, {"businessId", &item.businessId}, {"packageId", &item.packageId},
+        {"userId", &item.userId},          {"userName", &item.userName},     {"userAddress", &item.userAddress},
+        {"userPhone", &item.userPhone},    {"businessId", &item.businessId}, {"packageId", &item.packageId},
         {"packageName", &item.packageName}};
     for (const auto& [key, field] : texts) {
         const QJsonValue v = json.value(QLatin1String(key));
@@ -35,7 +35,8 @@ ReferralItem referralItemFromJson(const QJsonObject& json) {
     const QJsonValue expiry = json.value("expiryDate");
     const QJsonValue subscribed = json.value("isSubscribed");
     if (!price.isDouble() || !std::isfinite(price.toDouble())) invalid(json);
-    if (!expiry.isDouble() || std::trunc(expiry.toDouble()) != expiry.toDouble() || std::abs(expiry.toDouble()) > 9.0e15)
+    if (!expiry.isDouble() || std::trunc(expiry.toDouble()) != expiry.toDouble() ||
+        std::abs(expiry.toDouble()) > 9.0e15)
         invalid(json);
     if (!subscribed.isBool()) invalid(json);
     item.packagePrice = price.toDouble();
@@ -45,10 +46,11 @@ ReferralItem referralItemFromJson(const QJsonObject& json) {
 }
 
 QJsonObject referralItemToJson(const ReferralItem& i) {
-    return QJsonObject{{"UserId", i.userId},         {"UserName", i.userName},       {"UserAddress", i.userAddress},
-                       {"BusinessId", i.businessId}, {"PackageId", i.packageId},     {"PackageName", i.packageName},
-                       {"UserPhone", i.userPhone},   {"PackagePrice", i.packagePrice}, {"ExpiryDate", i.expiryDate},
-                       {"isSubscribed", i.isSubscribed}};
+    return QJsonObject{{"UserId", i.userId},           {"UserName", i.userName},
+                       {"UserAddress", i.userAddress}, {"BusinessId", i.businessId},
+                       {"PackageId", i.packageId},     {"PackageName", i.packageName},
+                       {"UserPhone", i.userPhone},     {"PackagePrice", i.packagePrice},
+                       {"ExpiryDate", i.expiryDate},   {"isSubscribed", i.isSubscribed}};
 }
 
 double referralEarning(const ReferralItem& item) { return item.packagePrice / 10.0; }
@@ -151,30 +153,32 @@ QFuture<Refusal> ReferralRepository::withdrawReferralEarnings(const QString& bus
     query.addQueryItem(QStringLiteral("business_id"), QString::fromLatin1(QUrl::toPercentEncoding(businessId)));
     query.addQueryItem(QStringLiteral("referral_code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
     url.setQuery(query);
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kReferralWithdrawFailed},
-                                     [=]() -> QFuture<Refusal> {
-        const QString token = core::requireTokenRecord(*storage).token;
-        return core::thenValueOn(
-                   client->postJson(core::requestOptions(core::defaultRequestOptions(), {.token = token}), url), context,
-                  [=](const core::ApiResponse& r) -> QFuture<Refusal> {
-                      const QJsonObject reply = core::readResponseObject(r);
-                      const QJsonValue success = reply.value("success");
-                      if (!success.isBool() || !success.toBool()) {
-                          const QJsonValue data = reply.value("data");
-                          return readyFuture<Refusal>(data.isString() ? data.toString() : kReferralWithdrawUnknown);
-                      }
-                      // The withdrawal went through: a refresh that fails (it logs itself) keeps
-                      // the lists shown instead of reporting the withdrawal as failed.
-                      return core::thenOn(self->fetchReferrals(code), context, [self, code](QFuture<QList<ReferralItem>> refreshed) {
-                          try {
-                              self->publish(code, refreshed.result());
-                          } catch (...) {
-                          }
-                          return Refusal{};
-                      });
-                  })
-            .unwrap();
-    });
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kReferralWithdrawFailed}, [=]() -> QFuture<Refusal> {
+            const QString token = core::requireTokenRecord(*storage).token;
+            return core::thenValueOn(
+                       client->postJson(core::requestOptions(core::defaultRequestOptions(), {.token = token}), url),
+                       context,
+                       [=](const core::ApiResponse& r) -> QFuture<Refusal> {
+                           const QJsonObject reply = core::readResponseObject(r);
+                           const QJsonValue success = reply.value("success");
+                           if (!success.isBool() || !success.toBool()) {
+                               const QJsonValue data = reply.value("data");
+                               return readyFuture<Refusal>(data.isString() ? data.toString()
+                                                                           : kReferralWithdrawUnknown);
+                           }
+                           // The withdrawal went through: a refresh that fails (it logs itself) keeps
+                           // the lists shown instead of reporting the withdrawal as failed.
+                           return core::thenOn(self->fetchReferrals(code), context,
+                                               [self, code](QFuture<QList<ReferralItem>> refreshed) {
+                                                   try {
+                                                       self->publish(code, refreshed.result());
+                                                   } catch (...) {}
+                                                   return Refusal{};
+                                               });
+                       })
+                .unwrap();
+        });
 }
 
 void ReferralRepository::clearCache() { shared_->kept.clear(); }

@@ -49,7 +49,8 @@ QList<ReferralItem> readReferralList(const QJsonObject& reply);
 
 class ReferralRepository {
 public:
-    ReferralRepository(const core::ApiClient& client, core::StorageClient& storage, core::ConnectivityService& connectivity);
+    ReferralRepository(const core::ApiClient& client, core::StorageClient& storage,
+                       core::ConnectivityService& connectivity);
     ~ReferralRepository();
 
     // GET "/api/ReferralPayment?referral_code=<code>".

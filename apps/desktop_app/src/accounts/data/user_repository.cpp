@@ -33,22 +33,26 @@ UserRepository::~UserRepository() = default;
 WatchSubscription UserRepository::watchCurrentUser(CurrentUserMode mode,
                                                    std::function<void(const UserAccount&)> onValue,
                                                    std::function<void(const QString&)> onError) {
-    return database::startWatch([&] { return database_.watch(
-        QStringLiteral("SELECT * FROM users"), {},
-        [mode, onValue, onError](const QueryResult& result) {
-            if (result.size() > 1) {
-                if (onError) onError(QStringLiteral("More than one signed-in user row."));
-                return;
-            }
-            if (result.isEmpty()) {
-                if (mode == CurrentUserMode::empty) onValue(emptyUserAccount);
-                return;
-            }
-            onValue(userAccountFromRow(result, 0));
+    return database::startWatch(
+        [&] {
+            return database_.watch(
+                QStringLiteral("SELECT * FROM users"), {},
+                [mode, onValue, onError](const QueryResult& result) {
+                    if (result.size() > 1) {
+                        if (onError) onError(QStringLiteral("More than one signed-in user row."));
+                        return;
+                    }
+                    if (result.isEmpty()) {
+                        if (mode == CurrentUserMode::empty) onValue(emptyUserAccount);
+                        return;
+                    }
+                    onValue(userAccountFromRow(result, 0));
+                },
+                [onError](const QString& error) {
+                    if (onError) onError(error);
+                });
         },
-        [onError](const QString& error) {
-            if (onError) onError(error);
-        }); }, onError);
+        onError);
 }
 
 QFuture<UserAccount> UserRepository::currentUser(CurrentUserMode mode,
@@ -70,17 +74,20 @@ QFuture<UserAccount> UserRepository::currentUser(CurrentUserMode mode,
         settle(wait->promise);
         wait->promise.finish();
         wait->timer.stop();
-        QMetaObject::invokeMethod(context, [wait] { wait->watch.cancel(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [wait] { wait->watch.cancel(); }, Qt::QueuedConnection);
     };
     wait->watch = watchCurrentUser(
         mode, [finish](const UserAccount& user) { finish([&](QPromise<UserAccount>& p) { p.addResult(user); }); },
         [finish](const QString& error) {
-            finish([&](QPromise<UserAccount>& p) { p.setException(std::make_exception_ptr(core::AppException(error))); });
+            finish(
+                [&](QPromise<UserAccount>& p) { p.setException(std::make_exception_ptr(core::AppException(error))); });
         });
     if (mode == CurrentUserMode::wait) {
         wait->timer.setSingleShot(true);
         QObject::connect(&wait->timer, &QTimer::timeout, context, [finish] {
-            finish([](QPromise<UserAccount>& p) { p.setException(std::make_exception_ptr(UserNotArrivedException())); });
+            finish(
+                [](QPromise<UserAccount>& p) { p.setException(std::make_exception_ptr(UserNotArrivedException())); });
         });
         wait->timer.start(timeout.value_or(userWait_));
     }
@@ -94,8 +101,12 @@ database::ColumnMap userAccountToRow(const UserAccount& a) {
     row.insert(QStringLiteral("user_name"), a.userName.value_or(QString()));
     row.insert(QStringLiteral("user_phone"), a.userPhone);
     const std::pair<const char*, const std::optional<QString>*> optional[] = {
-        {"billing_address", &a.billingAddress}, {"billing_phone", &a.billingPhone}, {"city", &a.city},
-        {"postal_code", &a.postalCode},         {"country", &a.country},           {"other_referral_code", &a.otherReferralCode}};
+        {"billing_address", &a.billingAddress},
+        {"billing_phone", &a.billingPhone},
+        {"city", &a.city},
+        {"postal_code", &a.postalCode},
+        {"country", &a.country},
+        {"other_referral_code", &a.otherReferralCode}};
     for (const auto& [column, value] : optional)
         if (*value) row.insert(QString::fromLatin1(column), **value);
     // An account without a hash (a row whose PIN never arrived) must not blank the stored one.
@@ -121,25 +132,33 @@ QFuture<Refusal> UserRepository::changePin(const QString& newPin) {
     UserRepository* self = this;
     QObject* context = context_.get();
     const QUrl url(core::authApiBase(client_.apiBase()) + QStringLiteral("/changePin"));
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kChangePinFailed},
-                                     [=]() -> QFuture<Refusal> {
-        const QString token = core::requireTokenRecord(*storage).token;
-        return core::thenValueOn(self->currentUser(CurrentUserMode::wait), context,
-                  [=](const UserAccount& user) {
-                      return core::thenValueOn(hashPinAsync(newPin), context, [=](const QString& hash) {
-                          QJsonObject body;
-                          body.insert("userId", user.id);
-                          body.insert("oldPin", user.pin);
-                          body.insert("newPin", hash);
-                          const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
-                          return client
-                              ->patchRequest(
-                                  core::requestOptions(core::defaultRequestOptions(), {.token = token, .body = text}), url)
-                              .then([](const core::ApiResponse& r) { return core::readSuccessOrMessage(r); });
-                      }).unwrap();
-                  })
-            .unwrap();
-    });
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kChangePinFailed}, [=]() -> QFuture<Refusal> {
+            const QString token = core::requireTokenRecord(*storage).token;
+            return core::thenValueOn(
+                       self->currentUser(CurrentUserMode::wait), context,
+                       [=](const UserAccount& user) {
+                           return core::thenValueOn(
+                                      hashPinAsync(newPin), context,
+                                      [=](const QString& hash) {
+                                          QJsonObject body;
+                                          body.insert("userId", user.id);
+                                          body.insert("oldPin", user.pin);
+                                          body.insert("newPin", hash);
+                                          const QString text =
+                                              QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+                                          return client
+                                              ->patchRequest(core::requestOptions(core::defaultRequestOptions(),
+                                                                                  {.token = token, .body = text}),
+                                                             url)
+                                              .then([](const core::ApiResponse& r) {
+                                                  return core::readSuccessOrMessage(r);
+                                              });
+                                      })
+                               .unwrap();
+                       })
+                .unwrap();
+        });
 }
 
 QFuture<Refusal> UserRepository::verifyPinLocally(const QString& pin) {
@@ -151,26 +170,32 @@ QFuture<Refusal> UserRepository::verifyPinLocally(const QString& pin) {
 
 WatchSubscription UserRepository::watchCurrentBusinessId(std::function<void(const QString&)> onValue,
                                                          std::function<void(const QString&)> onError) {
-    return database::startWatch([&] { return database_.watch(
-        QStringLiteral("SELECT business_id FROM user_packages"), {},
-        [onValue, onError](const QueryResult& result) {
-            if (result.size() > 1) {
-                if (onError) onError(QStringLiteral("More than one user package row."));
-                return;
-            }
-            if (result.isEmpty()) {
-                onValue(QString());
-                return;
-            }
-            const QVariant id = result.value(0, QStringLiteral("business_id"));
-            if (id.isNull()) onValue(QString());
-            else if (id.typeId() != QMetaType::QString) {
-                if (onError) onError(QStringLiteral("The current business id is not a text."));
-            } else onValue(id.toString());
+    return database::startWatch(
+        [&] {
+            return database_.watch(
+                QStringLiteral("SELECT business_id FROM user_packages"), {},
+                [onValue, onError](const QueryResult& result) {
+                    if (result.size() > 1) {
+                        if (onError) onError(QStringLiteral("More than one user package row."));
+                        return;
+                    }
+                    if (result.isEmpty()) {
+                        onValue(QString());
+                        return;
+                    }
+                    const QVariant id = result.value(0, QStringLiteral("business_id"));
+                    if (id.isNull())
+                        onValue(QString());
+                    else if (id.typeId() != QMetaType::QString) {
+                        if (onError) onError(QStringLiteral("The current business id is not a text."));
+                    } else
+                        onValue(id.toString());
+                },
+                [onError](const QString& error) {
+                    if (onError) onError(error);
+                });
         },
-        [onError](const QString& error) {
-            if (onError) onError(error);
-        }); }, onError);
+        onError);
 }
 
 QFuture<Refusal> UserRepository::checkUserExists(const QString& phone) {
@@ -179,11 +204,12 @@ QFuture<Refusal> UserRepository::checkUserExists(const QString& phone) {
                    QString::fromLatin1(QUrl::toPercentEncoding(phone)));
     return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kCheckUserFailed},
                                      [=]() -> QFuture<Refusal> {
-        core::ApiRequestOptions options;
-        options.interceptors = {};
-        return client->getJson(options, url).then(
-            [](const core::ApiResponse& r) { return core::readSuccessOrMessage(r); });
-    });
+                                         core::ApiRequestOptions options;
+                                         options.interceptors = {};
+                                         return client->getJson(options, url).then([](const core::ApiResponse& r) {
+                                             return core::readSuccessOrMessage(r);
+                                         });
+                                     });
 }
 
 QFuture<Refusal> UserRepository::resetPin(const QString& pin, const QString& salt, const QString& phone) {
@@ -191,22 +217,24 @@ QFuture<Refusal> UserRepository::resetPin(const QString& pin, const QString& sal
     core::StorageClient* storage = &storage_;
     QObject* context = context_.get();
     const QUrl url(core::authApiBase(client_.apiBase()) + QStringLiteral("/resetPin"));
-    return core::runApiCall<Refusal>(&connectivity_, logger_, {.failureText = kResetPinFailed},
-                                     [=]() -> QFuture<Refusal> {
-        const QString token = core::requireTokenRecord(*storage).token;
-        return core::thenValueOn(hashPinAsync(pin, salt), context,
-                  [=](const QString& hash) {
-                      QJsonObject body;
-                      body.insert("userPhone", phone);
-                      body.insert("newPin", hash);
-                      const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
-                      return client
-                          ->postJson(core::requestOptions(core::defaultRequestOptions(), {.token = token, .body = text}),
-                                     url)
-                          .then([](const core::ApiResponse& r) { return core::readSuccessOrMessage(r); });
-                  })
-            .unwrap();
-    });
+    return core::runApiCall<Refusal>(
+        &connectivity_, logger_, {.failureText = kResetPinFailed}, [=]() -> QFuture<Refusal> {
+            const QString token = core::requireTokenRecord(*storage).token;
+            return core::thenValueOn(
+                       hashPinAsync(pin, salt), context,
+                       [=](const QString& hash) {
+                           QJsonObject body;
+                           body.insert("userPhone", phone);
+                           body.insert("newPin", hash);
+                           const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+                           return client
+                               ->postJson(
+                                   core::requestOptions(core::defaultRequestOptions(), {.token = token, .body = text}),
+                                   url)
+                               .then([](const core::ApiResponse& r) { return core::readSuccessOrMessage(r); });
+                       })
+                .unwrap();
+        });
 }
 
 }  // namespace accounts

@@ -96,12 +96,15 @@ void BusinessSelectionCubit::connectSelectedBusiness() {
         [this, downloaded, attempt] {
             if (state().status != BusinessSelectionStatus::loading || attempt != connectAttempt_) return;
             arrival_.start(arrivalWait_);
-            whenDone(downloaded, this, [this, attempt] {
-                if (state().status != BusinessSelectionStatus::loading || attempt != connectAttempt_) return;
-                BusinessSelectionState next = state();
-                next.downloaded = true;
-                emitState(next);
-            }, [](std::exception_ptr) {});
+            whenDone(
+                downloaded, this,
+                [this, attempt] {
+                    if (state().status != BusinessSelectionStatus::loading || attempt != connectAttempt_) return;
+                    BusinessSelectionState next = state();
+                    next.downloaded = true;
+                    emitState(next);
+                },
+                [](std::exception_ptr) {});
         },
         [this](std::exception_ptr e) { fail(e); });
 }
@@ -119,7 +122,10 @@ void BusinessSelectionCubit::arrivalTimedOut() {
 
 BusinessEntryCubit::BusinessEntryCubit(BusinessRepository& businesses, BusinessTypeRepository& types, QString userId,
                                        QObject* parent)
-    : Cubit(BusinessEntryState{}, parent), repository_(businesses), types_(types), userId_(std::move(userId)) {
+    : Cubit(BusinessEntryState{}, parent),
+      repository_(businesses),
+      types_(types),
+      userId_(std::move(userId)) {
     loadBusinessTypes();
 }
 

@@ -16,7 +16,8 @@ QList<UserBusinessItem> currentBusinessFirst(QList<UserBusinessItem> list, const
 }
 
 UserBusinessListCubit::UserBusinessListCubit(BusinessRepository& repository, QString currentBusinessId, QString userId,
-                                             core::ConnectivityService& connectivity, AccountSync& sync, QObject* parent)
+                                             core::ConnectivityService& connectivity, AccountSync& sync,
+                                             QObject* parent)
     : Cubit(UserBusinessListState{}, parent),
       repository_(repository),
       currentBusinessId_(std::move(currentBusinessId)),
@@ -86,7 +87,8 @@ void UserBusinessListCubit::switchBusiness(const UserBusinessItem& business, con
             }
             if (!reconnect) return;
             // Success keeps the loading state: the page leaves once the current business changes.
-            whenSettled(reconnect(businessId, true), this, [] {}, [this](std::exception_ptr e) { fail(failureAlert(e)); });
+            whenSettled(
+                reconnect(businessId, true), this, [] {}, [this](std::exception_ptr e) { fail(failureAlert(e)); });
         },
         [this](std::exception_ptr e) { fail(failureAlert(e)); });
 }

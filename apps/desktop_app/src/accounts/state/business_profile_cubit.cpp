@@ -89,18 +89,42 @@ void BusinessProfileCubit::updateProfileField(BusinessProfileField field, const 
     BusinessProfileState next = state();
     QString* target = nullptr;
     switch (field) {
-    case BusinessProfileField::businessName: target = &next.businessName; break;
-    case BusinessProfileField::businessPhone: target = &next.businessPhone; break;
-    case BusinessProfileField::businessAddress: target = &next.businessAddress; break;
-    case BusinessProfileField::billingAddress: target = &next.billingAddress; break;
-    case BusinessProfileField::billingPhone: target = &next.billingPhone; break;
-    case BusinessProfileField::city: target = &next.city; break;
-    case BusinessProfileField::postalCode: target = &next.postalCode; break;
-    case BusinessProfileField::country: target = &next.country; break;
-    case BusinessProfileField::businessWebsite: target = &next.businessWebsite; break;
-    case BusinessProfileField::businessService: target = &next.businessService; break;
-    case BusinessProfileField::email: target = &next.email; break;
-    case BusinessProfileField::businessTypeId: target = &next.businessTypeId; break;
+        case BusinessProfileField::businessName:
+            target = &next.businessName;
+            break;
+        case BusinessProfileField::businessPhone:
+            target = &next.businessPhone;
+            break;
+        case BusinessProfileField::businessAddress:
+            target = &next.businessAddress;
+            break;
+        case BusinessProfileField::billingAddress:
+            target = &next.billingAddress;
+            break;
+        case BusinessProfileField::billingPhone:
+            target = &next.billingPhone;
+            break;
+        case BusinessProfileField::city:
+            target = &next.city;
+            break;
+        case BusinessProfileField::postalCode:
+            target = &next.postalCode;
+            break;
+        case BusinessProfileField::country:
+            target = &next.country;
+            break;
+        case BusinessProfileField::businessWebsite:
+            target = &next.businessWebsite;
+            break;
+        case BusinessProfileField::businessService:
+            target = &next.businessService;
+            break;
+        case BusinessProfileField::email:
+            target = &next.email;
+            break;
+        case BusinessProfileField::businessTypeId:
+            target = &next.businessTypeId;
+            break;
     }
     *target = text;
     emitState(next);

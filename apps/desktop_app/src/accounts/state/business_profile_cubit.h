@@ -15,8 +15,18 @@ inline constexpr uikit::Tx kBusinessPhoneRequired{"Business mobile number is req
 
 enum class BusinessProfileStatus { initial, loading, success, failure };
 enum class BusinessProfileField {
-    businessName, businessPhone, businessAddress, billingAddress, billingPhone, city, postalCode, country,
-    businessWebsite, businessService, email, businessTypeId
+    businessName,
+    businessPhone,
+    businessAddress,
+    billingAddress,
+    billingPhone,
+    city,
+    postalCode,
+    country,
+    businessWebsite,
+    businessService,
+    email,
+    businessTypeId
 };
 
 struct BusinessProfileState {

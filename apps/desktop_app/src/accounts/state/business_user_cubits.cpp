@@ -82,29 +82,32 @@ void BusinessUserListCubit::deleteUser(const QString& userId) {
     loading.status = BusinessUserListStatus::loading;
     loading.message.clear();
     emitState(loading);
-    whenSettled(connectivity_.checkInternet(), this, [this, userId](bool online) {
-        if (!online) {
-            BusinessUserListState next = state();
-            next.status = BusinessUserListStatus::failure;
-            next.message = kNoInternetConnection;
-            emitState(next);
-            return;
-        }
-        whenSettled(
-            repository_.deleteBusinessUser(businessId_, userId), this,
-            [this](const Refusal& refused) {
-                BusinessUserListState next = state();
-                next.status = refused ? BusinessUserListStatus::failure : BusinessUserListStatus::success;
-                next.message = refused ? *refused : kDeletedBusinessUser;
-                emitState(next);
-            },
-            [this](std::exception_ptr e) {
+    whenSettled(
+        connectivity_.checkInternet(), this,
+        [this, userId](bool online) {
+            if (!online) {
                 BusinessUserListState next = state();
                 next.status = BusinessUserListStatus::failure;
-                next.message = failureText(e);
+                next.message = kNoInternetConnection;
                 emitState(next);
-            });
-    }, [](std::exception_ptr) {});
+                return;
+            }
+            whenSettled(
+                repository_.deleteBusinessUser(businessId_, userId), this,
+                [this](const Refusal& refused) {
+                    BusinessUserListState next = state();
+                    next.status = refused ? BusinessUserListStatus::failure : BusinessUserListStatus::success;
+                    next.message = refused ? *refused : kDeletedBusinessUser;
+                    emitState(next);
+                },
+                [this](std::exception_ptr e) {
+                    BusinessUserListState next = state();
+                    next.status = BusinessUserListStatus::failure;
+                    next.message = failureText(e);
+                    emitState(next);
+                });
+        },
+        [](std::exception_ptr) {});
 }
 
 BusinessUserEntryCubit::BusinessUserEntryCubit(QString businessId, BusinessUserRepository& repository,
@@ -135,8 +138,10 @@ void BusinessUserEntryCubit::onRoles(const QList<BusinessRole>& roles) {
     BusinessUserEntryState next = state();
     next.status = BusinessUserEntryStatus::initial;
     next.roles = roles;
-    if (entry_) next.selectedRole = findRoleById(roles, entry_->roleId);
-    else next.selectedRole = roles.isEmpty() ? std::nullopt : std::optional<BusinessRole>(roles.first());
+    if (entry_)
+        next.selectedRole = findRoleById(roles, entry_->roleId);
+    else
+        next.selectedRole = roles.isEmpty() ? std::nullopt : std::optional<BusinessRole>(roles.first());
     emitState(next);
 }
 
@@ -154,16 +159,19 @@ void BusinessUserEntryCubit::whenOnline(std::function<void()> action) {
     loading.status = BusinessUserEntryStatus::loading;
     loading.message.clear();
     emitState(loading);
-    whenSettled(connectivity_.checkInternet(), this, [this, action](bool online) {
-        if (!online) {
-            BusinessUserEntryState next = state();
-            next.status = BusinessUserEntryStatus::failure;
-            next.message = kNoInternetConnection;
-            emitState(next);
-            return;
-        }
-        action();
-    }, [](std::exception_ptr) {});
+    whenSettled(
+        connectivity_.checkInternet(), this,
+        [this, action](bool online) {
+            if (!online) {
+                BusinessUserEntryState next = state();
+                next.status = BusinessUserEntryStatus::failure;
+                next.message = kNoInternetConnection;
+                emitState(next);
+                return;
+            }
+            action();
+        },
+        [](std::exception_ptr) {});
 }
 
 void BusinessUserEntryCubit::finish(const Refusal& refused, const QString& successText) {

@@ -42,8 +42,8 @@ class BusinessUserListCubit : public core::Cubit<BusinessUserListState> {
     Q_OBJECT
 public:
     // Follows the online status; while online it shows the repository's user list.
-    BusinessUserListCubit(QString businessId, BusinessUserRepository& repository, core::ConnectivityService& connectivity,
-                          QString signedInUserId, QObject* parent = nullptr);
+    BusinessUserListCubit(QString businessId, BusinessUserRepository& repository,
+                          core::ConnectivityService& connectivity, QString signedInUserId, QObject* parent = nullptr);
     ~BusinessUserListCubit() override;
 
     void filterUsersByRole(uikit::OptionKey choice);
@@ -78,8 +78,9 @@ class BusinessUserEntryCubit : public core::Cubit<BusinessUserEntryState> {
     Q_OBJECT
 public:
     // `entry`: the user whose role is to be changed; none to add a user.
-    BusinessUserEntryCubit(QString businessId, BusinessUserRepository& repository, core::ConnectivityService& connectivity,
-                           std::optional<BusinessUserModel> entry, QObject* parent = nullptr);
+    BusinessUserEntryCubit(QString businessId, BusinessUserRepository& repository,
+                           core::ConnectivityService& connectivity, std::optional<BusinessUserModel> entry,
+                           QObject* parent = nullptr);
 
     void selectRole(const BusinessRole& role);
     void findUser(const QString& phone);

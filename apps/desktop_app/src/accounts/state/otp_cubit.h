@@ -33,10 +33,9 @@ struct OtpVerificationState {
     QString signature;
     bool resendLocked = false;
     bool operator==(const OtpVerificationState& o) const {
-        return status == o.status && alert.sameAs(o.alert) && resendCountdown == o.resendCountdown &&
-               code == o.code && canResend == o.canResend && sendCount == o.sendCount &&
-               lockCountdown == o.lockCountdown && salt == o.salt && signature == o.signature &&
-               resendLocked == o.resendLocked;
+        return status == o.status && alert.sameAs(o.alert) && resendCountdown == o.resendCountdown && code == o.code &&
+               canResend == o.canResend && sendCount == o.sendCount && lockCountdown == o.lockCountdown &&
+               salt == o.salt && signature == o.signature && resendLocked == o.resendLocked;
     }
 };
 

@@ -8,15 +8,21 @@ namespace accounts {
 
 namespace pin_change_alerts {
 uikit::StatusAlert invalidPin() { return uikit::StatusAlert::warning("Previous pin is not valid.", "Invalid Pin"); }
-uikit::StatusAlert mismatchedPin() { return uikit::StatusAlert::warning("Confirm pin is not matched.", "Mismatched Pin"); }
+uikit::StatusAlert mismatchedPin() {
+    return uikit::StatusAlert::warning("Confirm pin is not matched.", "Mismatched Pin");
+}
 uikit::StatusAlert unknownError() { return uikit::StatusAlert::error(kUnknownErrorText, "Unknown Error"); }
-uikit::StatusAlert pinChanged() { return uikit::StatusAlert::info("New pin code has been set successfully.", "Pin Changed"); }
+uikit::StatusAlert pinChanged() {
+    return uikit::StatusAlert::info("New pin code has been set successfully.", "Pin Changed");
+}
 uikit::StatusAlert pinNotChanged(const QString& serverMessage) {
     return uikit::StatusAlert::error(serverMessage, "Pin Not Changed");
 }
 }  // namespace pin_change_alerts
 
-PinChangeCubit::PinChangeCubit(UserRepository& users, QObject* parent) : Cubit(PinChangeState{}, parent), users_(users) {}
+PinChangeCubit::PinChangeCubit(UserRepository& users, QObject* parent)
+    : Cubit(PinChangeState{}, parent),
+      users_(users) {}
 
 void PinChangeCubit::setOldPin(const QString& text) {
     PinChangeState next = state();
@@ -51,9 +57,12 @@ void PinChangeCubit::validatePinChange() {
         users_.verifyPinLocally(state().oldPin), this,
         [this, same](const Refusal& refused) {
             PinChangeState next = state();
-            if (refused) next.alert = pin_change_alerts::invalidPin();
-            else if (!same) next.alert = pin_change_alerts::mismatchedPin();
-            else next.confirmed = true;
+            if (refused)
+                next.alert = pin_change_alerts::invalidPin();
+            else if (!same)
+                next.alert = pin_change_alerts::mismatchedPin();
+            else
+                next.confirmed = true;
             emitState(next);
         },
         [this](std::exception_ptr) {

@@ -8,7 +8,8 @@ namespace accounts {
 QFuture<void> restartSyncAndLoadUser(AccountSync& sync, UserRepository& users, QObject* context) {
     AccountSync* s = &sync;
     UserRepository* u = &users;
-    QFuture<void> connected = core::thenValueOn(sync.resetSyncData(), context, [s] { return s->connectSync(); }).unwrap();
+    QFuture<void> connected =
+        core::thenValueOn(sync.resetSyncData(), context, [s] { return s->connectSync(); }).unwrap();
     return core::thenValueOn(connected, context, [u] { return u->currentUser(CurrentUserMode::wait); })
         .unwrap()
         .then([](const UserAccount&) {});
@@ -16,7 +17,10 @@ QFuture<void> restartSyncAndLoadUser(AccountSync& sync, UserRepository& users, Q
 
 PinEntryCubit::PinEntryCubit(PinServices services, std::optional<QString> userPhone, std::optional<QString> salt,
                              QObject* parent)
-    : Cubit(PinEntryState{}, parent), services_(services), userPhone_(std::move(userPhone)), salt_(std::move(salt)) {}
+    : Cubit(PinEntryState{}, parent),
+      services_(services),
+      userPhone_(std::move(userPhone)),
+      salt_(std::move(salt)) {}
 
 void PinEntryCubit::togglePinVisibility() {
     PinEntryState next = state();
@@ -177,10 +181,13 @@ void PinSetCubit::resetPinAndContinue(const QString& pin, const QString& from) {
                 QFuture<void> renewed = businessId.isEmpty()
                                             ? readyFuture<bool>(true).then([](bool) {})
                                             : services_.sync.reconnectSyncForBusiness(businessId, true);
-                QFuture<void> loaded = core::thenValueOn(renewed, this, [this] {
-                    return services_.users.currentUser(CurrentUserMode::wait);
-                }).unwrap().then([](const UserAccount&) {});
-                whenDone(loaded, this, [this] { succeed(); }, [this](std::exception_ptr e) { fail(e); });
+                QFuture<void> loaded =
+                    core::thenValueOn(renewed, this,
+                                      [this] { return services_.users.currentUser(CurrentUserMode::wait); })
+                        .unwrap()
+                        .then([](const UserAccount&) {});
+                whenDone(
+                    loaded, this, [this] { succeed(); }, [this](std::exception_ptr e) { fail(e); });
                 return;
             }
             whenDone<Refusal>(

@@ -9,13 +9,15 @@ namespace accounts {
 std::optional<QString> userNameValidator(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
     static const QRegularExpression pattern(
-        QStringLiteral("^(?:[\\p{L}\\p{M}\\p{N}\\p{Extended_Pictographic}]+ ?)*[\\p{L}\\p{M}\\p{N}\\p{Extended_Pictographic}]$"),
+        QStringLiteral(
+            "^(?:[\\p{L}\\p{M}\\p{N}\\p{Extended_Pictographic}]+ ?)*[\\p{L}\\p{M}\\p{N}\\p{Extended_Pictographic}]$"),
         QRegularExpression::UseUnicodePropertiesOption);
     if (pattern.match(text->trimmed()).hasMatch()) return std::nullopt;
     return uikit::tr2(kValidNameRequired);
 }
 
-UserAccount userAccountFromProfileForm(const UserAccount& user, const UserProfileState& form, const QString& storedImage) {
+UserAccount userAccountFromProfileForm(const UserAccount& user, const UserProfileState& form,
+                                       const QString& storedImage) {
     UserAccount a;
     a.id = user.id;
     a.userPhone = user.userPhone;
@@ -33,7 +35,9 @@ UserAccount userAccountFromProfileForm(const UserAccount& user, const UserProfil
 }
 
 UserProfileCubit::UserProfileCubit(UserRepository& users, ProfileFiles files, QObject* parent)
-    : Cubit(UserProfileState{}, parent), users_(users), files_(std::move(files)) {
+    : Cubit(UserProfileState{}, parent),
+      users_(users),
+      files_(std::move(files)) {
     watch_ = users_.watchCurrentUser(CurrentUserMode::empty, [this](const UserAccount& user) {
         UserProfileState next = state();
         next.user = user;
@@ -60,13 +64,27 @@ void UserProfileCubit::toggleUserProfileEditing() {
 void UserProfileCubit::updateUserProfileField(UserProfileField field, const QString& text) {
     UserProfileState next = state();
     switch (field) {
-    case UserProfileField::name: next.name = text; break;
-    case UserProfileField::mobile: next.mobile = text; break;
-    case UserProfileField::billingAddress: next.billingAddress = text; break;
-    case UserProfileField::billingPhone: next.billingPhone = text; break;
-    case UserProfileField::city: next.city = text; break;
-    case UserProfileField::postalCode: next.postalCode = text; break;
-    case UserProfileField::country: next.country = text; break;
+        case UserProfileField::name:
+            next.name = text;
+            break;
+        case UserProfileField::mobile:
+            next.mobile = text;
+            break;
+        case UserProfileField::billingAddress:
+            next.billingAddress = text;
+            break;
+        case UserProfileField::billingPhone:
+            next.billingPhone = text;
+            break;
+        case UserProfileField::city:
+            next.city = text;
+            break;
+        case UserProfileField::postalCode:
+            next.postalCode = text;
+            break;
+        case UserProfileField::country:
+            next.country = text;
+            break;
     }
     emitState(next);
 }

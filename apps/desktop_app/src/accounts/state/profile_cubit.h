@@ -10,7 +10,8 @@
 
 namespace accounts {
 
-inline constexpr uikit::Tx kUserProfileUpdated{"User profile updated successfully", "ইউজার প্রোফাইল সফলভাবে আপডেট হয়েছে"};
+inline constexpr uikit::Tx kUserProfileUpdated{"User profile updated successfully",
+                                               "ইউজার প্রোফাইল সফলভাবে আপডেট হয়েছে"};
 inline constexpr uikit::Tx kValidNameRequired{"Valid name is required!", "সঠিক নাম দিতে হবে!"};
 
 enum class UserProfileStatus { initial, loading, success, failure };
@@ -39,7 +40,8 @@ std::optional<QString> userNameValidator(const std::optional<QString>& text);
 
 // The account to write: identity, phone, PIN hash and referral codes from the user, the rest
 // from the form; the picture is the newly stored one, else the user's own.
-UserAccount userAccountFromProfileForm(const UserAccount& user, const UserProfileState& form, const QString& storedImage);
+UserAccount userAccountFromProfileForm(const UserAccount& user, const UserProfileState& form,
+                                       const QString& storedImage);
 
 class UserProfileCubit : public core::Cubit<UserProfileState> {
     Q_OBJECT

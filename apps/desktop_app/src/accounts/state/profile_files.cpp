@@ -6,7 +6,8 @@
 namespace accounts {
 
 void storePictureThenWrite(const ProfileFiles& files, QObject* context, const QString& lastStored,
-                           const QString& pickedPath, std::function<std::optional<QString>(const QString& stored)> write,
+                           const QString& pickedPath,
+                           std::function<std::optional<QString>(const QString& stored)> write,
                            std::function<void(std::optional<QString> failure, QString stored)> done) {
     if (pickedPath.isEmpty()) {
         done(write(QString()), QString());

@@ -15,7 +15,8 @@ struct ProfileFiles {
     // The picked image's path; throws a uikit::PickException whose message is for the user.
     std::function<QString()> pickImage;
     // Stores the picked file as the attachment replacing `oldId` (empty: none yet).
-    std::function<QFuture<core::AttachmentChangeResult>(const QString& oldId, const QString& path)> storeAttachmentChange;
+    std::function<QFuture<core::AttachmentChangeResult>(const QString& oldId, const QString& path)>
+        storeAttachmentChange;
     std::function<QFuture<std::optional<QString>>(const QString& id)> deleteAttachmentFile;
 };
 
@@ -24,7 +25,8 @@ struct ProfileFiles {
 // text, or none, and the name now stored for the picture (empty when nothing was picked,
 // `lastStored` after a failure).
 void storePictureThenWrite(const ProfileFiles& files, QObject* context, const QString& lastStored,
-                           const QString& pickedPath, std::function<std::optional<QString>(const QString& stored)> write,
+                           const QString& pickedPath,
+                           std::function<std::optional<QString>(const QString& stored)> write,
                            std::function<void(std::optional<QString> failure, QString stored)> done);
 
 }  // namespace accounts

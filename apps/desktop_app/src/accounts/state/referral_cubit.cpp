@@ -41,8 +41,8 @@ ReferralCubit::ReferralCubit(core::ConnectivityService& connectivity, ReferralRe
     start();
 }
 
-ReferralCubit::ReferralCubit(core::ConnectivityService& connectivity, ReferralRepository& referrals, UserRepository& users,
-                             QString businessId, QObject* parent)
+ReferralCubit::ReferralCubit(core::ConnectivityService& connectivity, ReferralRepository& referrals,
+                             UserRepository& users, QString businessId, QObject* parent)
     : Cubit(ReferralState{}, parent),
       connectivity_(connectivity),
       referrals_(referrals),

@@ -12,7 +12,8 @@
 namespace accounts {
 
 inline const QString kWithdrawalSuccessTitle = QStringLiteral("Withdrawal Success");
-inline const QString kWithdrawalSuccessMessage = QStringLiteral("Your withdrawal in progress, please wait for 24 hours.");
+inline const QString kWithdrawalSuccessMessage =
+    QStringLiteral("Your withdrawal in progress, please wait for 24 hours.");
 inline const QString kWithdrawalFailedTitle = QStringLiteral("Withdrawal Failed");
 
 enum class ReferralStateStatus { loading, initial, success, failure };

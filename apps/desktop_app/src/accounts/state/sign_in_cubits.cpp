@@ -28,7 +28,9 @@ void SignInCubit::checkRegisteredPhone(const QString& phone) {
 }
 
 SignUpCubit::SignUpCubit(UserRepository& users, AuthService& auth, const QString& userPhone, QObject* parent)
-    : Cubit(SignUpState{.userPhone = userPhone}, parent), users_(users), auth_(auth) {}
+    : Cubit(SignUpState{.userPhone = userPhone}, parent),
+      users_(users),
+      auth_(auth) {}
 
 void SignUpCubit::setTermsAccepted(bool accepted) {
     SignUpState next = state();

@@ -65,7 +65,6 @@ QLabel* linkLine(uikit::Tx lead, uikit::Tx link, std::function<void()> onTap, QW
     return uikit::linkText(lead, link, std::move(onTap), parent);
 }
 
-
 uikit::PhoneNumberField* makePhoneField(uikit::Tx label, QWidget* parent) {
     auto* field = new uikit::PhoneNumberField(label, parent);
     field->numberField()->setAutovalidate(false);

@@ -16,13 +16,19 @@ AccountNavigation navigationOf(core::Navigator& navigator) {
     QPointer<core::Navigator> nav(&navigator);
     AccountNavigation out;
     out.go = [nav](const QString& name, const core::RouteExtras& extras) {
-        QTimer::singleShot(0, nav, [nav, name, extras] { if (nav) nav->go(name, extras); });
+        QTimer::singleShot(0, nav, [nav, name, extras] {
+            if (nav) nav->go(name, extras);
+        });
     };
     out.replace = [nav](const QString& name, const core::RouteExtras& extras) {
-        QTimer::singleShot(0, nav, [nav, name, extras] { if (nav) nav->replace(name, extras); });
+        QTimer::singleShot(0, nav, [nav, name, extras] {
+            if (nav) nav->replace(name, extras);
+        });
     };
     out.pop = [nav](const std::any& result) {
-        QTimer::singleShot(0, nav, [nav, result] { if (nav) nav->pop(result); });
+        QTimer::singleShot(0, nav, [nav, result] {
+            if (nav) nav->pop(result);
+        });
     };
     return out;
 }
@@ -63,13 +69,15 @@ void attachAccountRoutes(core::AreaRegistry& registry, AccountServices s) {
                                 PinRoute{args.from, args.userPhone, args.salt}, s.session(), navigationOf(c.navigator));
     });
     registry.attach<PinSetArgs>(routes::pinSet, [s](core::RouteContext& c, const PinSetArgs& args) -> QWidget* {
-        return new PinSetPage(std::make_unique<PinSetCubit>(pinServicesOf(s), args.salt, args.userName, args.userPhone, args.referralCode),
+        return new PinSetPage(std::make_unique<PinSetCubit>(pinServicesOf(s), args.salt, args.userName, args.userPhone,
+                                                            args.referralCode),
                               PinRoute{args.from, args.userPhone, args.salt}, s.session(), navigationOf(c.navigator));
     });
     registry.attach<core::NoArgs>(routes::selectBusiness, [s](core::RouteContext& c, const core::NoArgs&) -> QWidget* {
         UserRepository* users = &s.users();
         auto watch = [users](std::function<void(const QString&)> onId) -> std::function<void()> {
-            auto sub = std::make_shared<database::engine::WatchSubscription>(users->watchCurrentBusinessId(std::move(onId)));
+            auto sub =
+                std::make_shared<database::engine::WatchSubscription>(users->watchCurrentBusinessId(std::move(onId)));
             return [sub] { sub->cancel(); };
         };
         core::StorageClient* storage = &s.storage();
@@ -78,13 +86,14 @@ void attachAccountRoutes(core::AreaRegistry& registry, AccountServices s) {
             auto* sheet = new CreateBusinessSheet(
                 std::make_unique<BusinessEntryCubit>(s.businesses(), s.businessTypes(), s.session().currentUserId()),
                 std::move(onCreated), over);
-            sheet->setSessionCheck([storage] { return storedSessionExpired(*storage); }, &s.auth(), [navigation] {
-                if (navigation.go) navigation.go(QStringLiteral("sign_in"), {});
-            });
+            sheet->setSessionCheck([storage] { return storedSessionExpired(*storage); }, &s.auth(),
+                                   [navigation] {
+                                       if (navigation.go) navigation.go(QStringLiteral("sign_in"), {});
+                                   });
         };
         auto* page = new SelectBusinessPage(
-            std::make_unique<BusinessSelectionCubit>(s.auth(), s.businesses(), s.sync(), s.session().currentUserId()), navigation,
-            watch, [storage] { return storedSessionExpired(*storage); }, openCreate);
+            std::make_unique<BusinessSelectionCubit>(s.auth(), s.businesses(), s.sync(), s.session().currentUserId()),
+            navigation, watch, [storage] { return storedSessionExpired(*storage); }, openCreate);
         if (s.downloadProgress) page->setDownloadProgressSource(s.downloadProgress);
         return page;
     });

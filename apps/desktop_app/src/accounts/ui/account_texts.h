@@ -8,14 +8,17 @@ using uikit::txSame;
 
 inline constexpr Tx skipThis{"Skip This", "এড়িয়ে যান"};
 inline constexpr Tx next{"Next", "পরবর্তী"};
-inline constexpr Tx page1Title{"Manage your business, without any hassle", "কোনো  ঝামেলা ছাড়াই আপনার ব্যবসা পরিচালনা করতে চান?"};
+inline constexpr Tx page1Title{"Manage your business, without any hassle",
+                               "কোনো  ঝামেলা ছাড়াই আপনার ব্যবসা পরিচালনা করতে চান?"};
 inline constexpr Tx page1Text{"Brivano will help you manage expenses and income easily without any hassle",
                               "ব্রিভানো আপনাকে কোন ঝামেলা ছাড়াই সহজে খরচ এবং আয় পরিচালনা করতে সাহায্য করবে"};
 inline constexpr Tx page2Title{"Let`s get started with us!", "আমাদের সাথে শুরু করা যাক!"};
-inline constexpr Tx page2Text{"All your financial flows will be recorded with Brivano, we will help you to organize it",
-                              "আপনার সমস্ত আর্থিক প্রবাহ ব্রিভানো এর সাথে রেকর্ড করা হবে, আমরা আপনাকে এটি সংগঠিত করতে সহায়তা করব"};
+inline constexpr Tx page2Text{
+    "All your financial flows will be recorded with Brivano, we will help you to organize it",
+    "আপনার সমস্ত আর্থিক প্রবাহ ব্রিভানো এর সাথে রেকর্ড করা হবে, আমরা আপনাকে এটি সংগঠিত করতে সহায়তা করব"};
 inline constexpr Tx signIn{"Sign In", "সাইন ইন"};
-inline constexpr Tx signInSubtitle{"Enter Registered mobile number to sign-in", "সাইন ইন করতে নিবন্ধিত মোবাইল নম্বরটি লিখুন"};
+inline constexpr Tx signInSubtitle{"Enter Registered mobile number to sign-in",
+                                   "সাইন ইন করতে নিবন্ধিত মোবাইল নম্বরটি লিখুন"};
 inline constexpr Tx mobileNumber{"Mobile Number", "মোবাইল নাম্বার"};
 inline constexpr Tx phoneNotValid{"Phone number is not valid!", "ফোন নাম্বারটি সঠিক নয়"};
 inline constexpr Tx noAccount{"Don't have an account?", "আপনার কোনো একাউন্ট নেই?"};
@@ -41,7 +44,7 @@ inline constexpr Tx resendCode{"Resend Code", "পুনরায় কোড �
 // The 20-second wait before a new code may be asked for (the code itself stays valid longer).
 inline constexpr Tx resendIn{"Resend code in: ", "আবার কোড পাঠানো যাবে: "};
 inline constexpr Tx resendNote{"Resend Code will be disabled for 60 Minutes after 3 failed attempt",
-                                "৩ বার ব্যর্থ চেষ্টার পর ৬০ মিনিটের জন্য কোড আবার পাঠানো বন্ধ থাকবে"};
+                               "৩ বার ব্যর্থ চেষ্টার পর ৬০ মিনিটের জন্য কোড আবার পাঠানো বন্ধ থাকবে"};
 inline constexpr Tx toAddBusinessUser{"to add Business User", "ব্যবসায়িক ব্যবহারকারী যোগ করতে"};
 inline constexpr Tx selectYourBusiness{"Select Your Business", "আপনার ব্যবসা নির্বাচন করুন"};
 inline constexpr Tx type{"Type", "টাইপ"};
@@ -65,7 +68,8 @@ inline constexpr Tx businessAddress{"Business Address", "ব্যবসার �
 inline constexpr Tx businessNameRequired{"Business name is required!", "ব্যবসার নাম দিতে হবে"};
 inline constexpr Tx businessAddressRequired{"Business address is required!", "ব্যবসার ঠিকানা দিতে হবে"};
 inline constexpr Tx businessTypeRequired{"Business type is required!", "ব্যবসার ধরণ দিতে হবে"};
-inline constexpr Tx unsentChanges{"Some changes on this device have not been uploaded yet and will be lost. Sign out anyway?",
-                                  "এই ডিভাইসের কিছু পরিবর্তন এখনো আপলোড হয়নি এবং হারিয়ে যাবে। তবুও সাইন আউট করবেন?"};
+inline constexpr Tx unsentChanges{
+    "Some changes on this device have not been uploaded yet and will be lost. Sign out anyway?",
+    "এই ডিভাইসের কিছু পরিবর্তন এখনো আপলোড হয়নি এবং হারিয়ে যাবে। তবুও সাইন আউট করবেন?"};
 
 }  // namespace accounts::texts

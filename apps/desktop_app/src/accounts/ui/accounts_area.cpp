@@ -20,10 +20,12 @@ void provideRepositories(const core::AppServices& s) {
     core::Providers& r = s.repositories;
     const core::AppServices* b = &s;
     r.provide<AuthService>([b](core::Providers& p) {
-        return std::make_unique<AuthService>(b->apiClient, b->storageClient, b->connectivityService, p.get<AccountSync>());
+        return std::make_unique<AuthService>(b->apiClient, b->storageClient, b->connectivityService,
+                                             p.get<AccountSync>());
     });
     r.provide<UserRepository>([b](core::Providers&) {
-        return std::make_unique<UserRepository>(b->apiClient, b->databaseClient, b->connectivityService, b->storageClient);
+        return std::make_unique<UserRepository>(b->apiClient, b->databaseClient, b->connectivityService,
+                                                b->storageClient);
     });
     r.provide<BusinessRepository>([b](core::Providers&) {
         return std::make_unique<BusinessRepository>(b->apiClient, b->databaseClient, b->storageClient,
@@ -37,8 +39,9 @@ void provideRepositories(const core::AppServices& s) {
     });
     r.provide<PermissionRepository>(
         [b](core::Providers&) { return std::make_unique<PermissionRepository>(b->databaseClient); });
-    r.provide<BusinessTypeRepository>(
-        [b](core::Providers&) { return std::make_unique<BusinessTypeRepository>(b->apiClient, b->connectivityService); });
+    r.provide<BusinessTypeRepository>([b](core::Providers&) {
+        return std::make_unique<BusinessTypeRepository>(b->apiClient, b->connectivityService);
+    });
 }
 
 }  // namespace
@@ -58,8 +61,8 @@ void registerAccountsArea(core::AreaRegistry& registry, const core::AppServices&
                             [p]() -> AccountSession& { return p->get<AccountSession>(); },
                             [storage]() -> core::StorageClient& { return *storage; }};
     account.downloadProgress = [p](std::function<void(double)> onProgress) -> std::function<void()> {
-        auto watch = std::make_shared<core::Subscription>(
-            p->get<AccountSession>().watchDownloadProgress(std::move(onProgress)));
+        auto watch =
+            std::make_shared<core::Subscription>(p->get<AccountSession>().watchDownloadProgress(std::move(onProgress)));
         return [watch] { watch->cancel(); };
     };
     attachAccountRoutes(registry, account);
@@ -88,7 +91,9 @@ void registerAccountsArea(core::AreaRegistry& registry, const core::AppServices&
         files.storeAttachmentChange = [p](const QString& oldId, const QString& path) {
             return p->get<core::FileRepository>().storeAttachmentChange(oldId, path);
         };
-        files.deleteAttachmentFile = [p](const QString& id) { return p->get<core::FileRepository>().deleteAttachmentFile(id); };
+        files.deleteAttachmentFile = [p](const QString& id) {
+            return p->get<core::FileRepository>().deleteAttachmentFile(id);
+        };
         return files;
     };
     profile.picturePath = [p](const QString& name) {

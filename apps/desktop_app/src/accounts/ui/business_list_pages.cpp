@@ -62,9 +62,12 @@ uikit::RowPermissions rowPermissions(const core::MenuPermission& p) {
 
 }  // namespace
 
-BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListCubit> cubit, core::MenuPermission permission, Deps deps,
-                                               QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), deps_(std::move(deps)) {
+BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListCubit> cubit,
+                                               core::MenuPermission permission, Deps deps, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      deps_(std::move(deps)) {
     setObjectName(QStringLiteral("businessManagementPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -94,9 +97,10 @@ BusinessManagementPage::BusinessManagementPage(std::unique_ptr<UserBusinessListC
     header_ = new uikit::PageHeaderBar(header, listPane_);
     listColumn->addWidget(header_);
     tableOrEmpty_ = new QStackedWidget(listPane_);
-    table_ = new uikit::FlexTable({uikit::tr2(kSn), uikit::tr2(kName), uikit::tr2(kAddress), uikit::tr2(kPhoneNumber),
-                                   uikit::tr2(kRole), uikit::tr2(kAction) + QStringLiteral(" | ") + uikit::tr2(kActive)},
-                                  tableOrEmpty_);
+    table_ =
+        new uikit::FlexTable({uikit::tr2(kSn), uikit::tr2(kName), uikit::tr2(kAddress), uikit::tr2(kPhoneNumber),
+                              uikit::tr2(kRole), uikit::tr2(kAction) + QStringLiteral(" | ") + uikit::tr2(kActive)},
+                             tableOrEmpty_);
     table_->setFlexes({1, 6, 6, 5, 2, 4});
     table_->enableKeyboardNavigation();
     table_->setRowActions(5, [this](int row) { return rowActions(row); });
@@ -166,17 +170,22 @@ void BusinessManagementPage::rebuildTable(const UserBusinessListState& state) {
         items,
         [](const UserBusinessItem& b, int row, int column) {
             switch (column) {
-                case 0: return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
-                case 1: return uikit::TableCell{b.businessName};
-                case 2: return uikit::TableCell{b.businessAddress};
-                case 3: return uikit::TableCell{uikit::localPhoneText(b.businessPhone)};
+                case 0:
+                    return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
+                case 1:
+                    return uikit::TableCell{b.businessName};
+                case 2:
+                    return uikit::TableCell{b.businessAddress};
+                case 3:
+                    return uikit::TableCell{uikit::localPhoneText(b.businessPhone)};
                 case 4: {
                     const QString kind = b.roleName.section(QLatin1Char('_'), 0, 0);
                     return uikit::TableCell{roleKindLabelOf(b.roleName), kind == QLatin1String("owner")
                                                                              ? uikit::ConditionTextType::negative
                                                                              : uikit::ConditionTextType::positive};
                 }
-                default: return uikit::TableCell{};
+                default:
+                    return uikit::TableCell{};
             }
         },
         [](const UserBusinessItem& b) { return b.businessId; }));
@@ -190,8 +199,8 @@ std::vector<uikit::RowActionItem> BusinessManagementPage::rowActions(int row) {
     actions.onActivate = [this, business] { activate(business); };
     actions.onView = [this, business] { view(business); };
     actions.onDelete = [this, business] { remove(business); };
-    return uikit::rowActionItems(rowPermissions(permission_), business.businessId == cubit_->currentBusinessId(), actions,
-                                 [this] { core::permissionGuardOf(this).showPermissionRequired(); });
+    return uikit::rowActionItems(rowPermissions(permission_), business.businessId == cubit_->currentBusinessId(),
+                                 actions, [this] { core::permissionGuardOf(this).showPermissionRequired(); });
 }
 
 void BusinessManagementPage::activate(const UserBusinessItem& business) {
@@ -208,9 +217,9 @@ void BusinessManagementPage::activate(const UserBusinessItem& business) {
 
 void BusinessManagementPage::view(const UserBusinessItem& business) {
     if (deps_.navigation.push)
-        deps_.navigation.push(QStringLiteral("business_details"),
-                              core::RouteExtras::value(core::Ref<UserBusinessItem>(std::make_shared<UserBusinessItem>(business))),
-                              {});
+        deps_.navigation.push(
+            QStringLiteral("business_details"),
+            core::RouteExtras::value(core::Ref<UserBusinessItem>(std::make_shared<UserBusinessItem>(business))), {});
 }
 
 void BusinessManagementPage::remove(const UserBusinessItem& business) {
@@ -226,8 +235,8 @@ void BusinessManagementPage::remove(const UserBusinessItem& business) {
                     [self, item](const std::any& result) {
                         const bool* confirmed = std::any_cast<bool>(&result);
                         if (!self || !confirmed || !*confirmed) return;
-                        self->cubit_->deleteUserBusiness(item, uikit::tr2(kBusinessDelete) + QStringLiteral(" ") +
-                                                                   uikit::tr2(kSuccessful));
+                        self->cubit_->deleteUserBusiness(
+                            item, uikit::tr2(kBusinessDelete) + QStringLiteral(" ") + uikit::tr2(kSuccessful));
                     });
             }},
         this);
@@ -240,10 +249,10 @@ public:
     BusinessDetailTile(const QString& label, const QString& value, QWidget* parent) : QFrame(parent) {
         setObjectName(QStringLiteral("businessDetailTile"));
         setFixedHeight(100);
-        setStyleSheet(QStringLiteral(
-                          "#businessDetailTile { background: white; border-radius: 12px; "
-                          "border: 1px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
-                          .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::withAlpha(uikit::colors::primary, 0))));
+        setStyleSheet(
+            QStringLiteral("#businessDetailTile { background: white; border-radius: 12px; "
+                           "border: 1px solid qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+                .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::withAlpha(uikit::colors::primary, 0))));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 12);
         auto* labelView = new QLabel(label, this);
@@ -262,7 +271,8 @@ public:
 }  // namespace
 
 BusinessDetailsPage::BusinessDetailsPage(UserBusinessItem business, QWidget* parent)
-    : QWidget(parent), business_(std::move(business)) {
+    : QWidget(parent),
+      business_(std::move(business)) {
     setObjectName(QStringLiteral("businessDetailsPage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
@@ -273,7 +283,8 @@ BusinessDetailsPage::BusinessDetailsPage(UserBusinessItem business, QWidget* par
     picture->setObjectName(QStringLiteral("shopPicture"));
     picture->setFixedSize(100, 100);
     picture->setAlignment(Qt::AlignCenter);
-    picture->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(uikit::css(uikit::colors::pictureBackground)));
+    picture->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;").arg(uikit::css(uikit::colors::pictureBackground)));
     picture->setPixmap(uikit::kitPixmap(uikit::KitIcon::image, uikit::colors::primary, 48, devicePixelRatioF()));
     card->contentLayout()->addWidget(picture);
     grid_ = new QGridLayout;

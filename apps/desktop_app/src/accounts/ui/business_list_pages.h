@@ -31,7 +31,8 @@ namespace accounts {
 // How the management screens move on; calls run after the calling handler has returned.
 struct ManagementNavigation {
     std::function<void(const QString& name, const core::RouteExtras& extras)> replace;
-    std::function<void(const QString& name, const core::RouteExtras& extras, core::Navigator::PopCallback onPopped)> push;
+    std::function<void(const QString& name, const core::RouteExtras& extras, core::Navigator::PopCallback onPopped)>
+        push;
     std::function<void(const std::any& result)> pop;
 };
 
@@ -82,7 +83,8 @@ private:
     QWidget* empty_;
     UserBusinessListState shown_;
     // The rows the table shows.
-    std::shared_ptr<const std::vector<UserBusinessItem>> rows_ = std::make_shared<const std::vector<UserBusinessItem>>();
+    std::shared_ptr<const std::vector<UserBusinessItem>> rows_ =
+        std::make_shared<const std::vector<UserBusinessItem>>();
 };
 
 class BusinessDetailsPage : public QWidget {

@@ -19,13 +19,19 @@ ManagementNavigation navigationOf(core::Navigator& navigator) {
     QPointer<core::Navigator> nav(&navigator);
     ManagementNavigation out;
     out.replace = [nav](const QString& name, const core::RouteExtras& extras) {
-        QTimer::singleShot(0, nav, [nav, name, extras] { if (nav) nav->replace(name, extras); });
+        QTimer::singleShot(0, nav, [nav, name, extras] {
+            if (nav) nav->replace(name, extras);
+        });
     };
     out.push = [nav](const QString& name, const core::RouteExtras& extras, core::Navigator::PopCallback onPopped) {
-        QTimer::singleShot(0, nav, [nav, name, extras, onPopped] { if (nav) nav->push(name, extras, onPopped); });
+        QTimer::singleShot(0, nav, [nav, name, extras, onPopped] {
+            if (nav) nav->push(name, extras, onPopped);
+        });
     };
     out.pop = [nav](const std::any& result) {
-        QTimer::singleShot(0, nav, [nav, result] { if (nav) nav->pop(result); });
+        QTimer::singleShot(0, nav, [nav, result] {
+            if (nav) nav->pop(result);
+        });
     };
     return out;
 }
@@ -40,11 +46,13 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
             BusinessManagementPage::Deps deps;
             deps.navigation = navigationOf(c.navigator);
             deps.watchCurrentBusinessId = [users](std::function<void(const QString&)> onId) {
-                auto watch = std::make_shared<database::engine::WatchSubscription>(users->watchCurrentBusinessId(std::move(onId)));
+                auto watch = std::make_shared<database::engine::WatchSubscription>(
+                    users->watchCurrentBusinessId(std::move(onId)));
                 return core::Subscription([watch] { watch->cancel(); });
             };
             deps.openCreate = [s](QWidget* over, std::function<void()> onCreated) {
-                new CreateBusinessSheet(std::make_unique<BusinessEntryCubit>(s.businesses(), s.businessTypes(), s.session().currentUserId()),
+                new CreateBusinessSheet(std::make_unique<BusinessEntryCubit>(s.businesses(), s.businessTypes(),
+                                                                             s.session().currentUserId()),
                                         std::move(onCreated), over);
             };
             deps.reconnect = [sync](const QString& businessId, bool requireOnline) {
@@ -52,7 +60,7 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
             };
             deps.downloadProgress = s.downloadProgress;
             auto cubit = std::make_unique<UserBusinessListCubit>(s.businesses(), s.session().currentBusinessId(),
-                                                    s.session().currentUserId(), s.connectivity(), *sync);
+                                                                 s.session().currentUserId(), s.connectivity(), *sync);
             return new BusinessManagementPage(std::move(cubit), args.permission, deps);
         });
     registry.attach<BusinessDetailsArgs>(routes::businessDetails,
@@ -61,15 +69,17 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
                                          });
     registry.attach<core::PermissionArgs>(
         routes::userManagement, [s](core::RouteContext& c, const core::PermissionArgs& args) -> QWidget* {
-            auto cubit = std::make_unique<BusinessUserListCubit>(s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
-                                                    s.session().currentUserId());
+            auto cubit = std::make_unique<BusinessUserListCubit>(s.session().currentBusinessId(), s.businessUsers(),
+                                                                 s.connectivity(), s.session().currentUserId());
             return new BusinessUserListPage(std::move(cubit), args.permission, navigationOf(c.navigator));
         });
-    registry.attach<UserEntryArgs>(routes::userEntry, [s](core::RouteContext& c, const UserEntryArgs& args) -> QWidget* {
-        auto cubit = std::make_unique<BusinessUserEntryCubit>(s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
-                                                 args.entry ? std::optional<BusinessUserModel>(*args.entry) : std::nullopt);
-        return new BusinessUserEntryPage(std::move(cubit), navigationOf(c.navigator));
-    });
+    registry.attach<UserEntryArgs>(routes::userEntry,
+                                   [s](core::RouteContext& c, const UserEntryArgs& args) -> QWidget* {
+                                       auto cubit = std::make_unique<BusinessUserEntryCubit>(
+                                           s.session().currentBusinessId(), s.businessUsers(), s.connectivity(),
+                                           args.entry ? std::optional<BusinessUserModel>(*args.entry) : std::nullopt);
+                                       return new BusinessUserEntryPage(std::move(cubit), navigationOf(c.navigator));
+                                   });
     registry.attach<core::PermissionArgs>(
         routes::closeFinancialYear, [](core::RouteContext&, const core::PermissionArgs& args) -> QWidget* {
             return new CloseFinancialYearPage(std::make_unique<CloseFinancialYearCubit>(), args.permission);

@@ -64,9 +64,13 @@ void callPhoneNumber(QWidget* context, const QString& phone) {
     if (!opened && guard) uikit::showStatusToast(guard, kCouldNotCall, std::nullopt, uikit::ScaffoldStatus::error);
 }
 
-BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit> cubit, core::MenuPermission permission,
-                                           ManagementNavigation navigation, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), navigation_(std::move(navigation)) {
+BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit> cubit,
+                                           core::MenuPermission permission, ManagementNavigation navigation,
+                                           QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      navigation_(std::move(navigation)) {
     setObjectName(QStringLiteral("businessUserListPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -83,9 +87,9 @@ BusinessUserListPage::BusinessUserListPage(std::unique_ptr<BusinessUserListCubit
     header.onAdd = [this] {
         if (navigation_.push) navigation_.push(QStringLiteral("user_entry"), core::RouteExtras::none(), {});
     };
-    header.choiceFilter = std::vector<uikit::OptionKey>{uikit::OptionKey::all, uikit::OptionKey::owner,
-                                                        uikit::OptionKey::admin, uikit::OptionKey::staff,
-                                                        uikit::OptionKey::viewer};
+    header.choiceFilter =
+        std::vector<uikit::OptionKey>{uikit::OptionKey::all, uikit::OptionKey::owner, uikit::OptionKey::admin,
+                                      uikit::OptionKey::staff, uikit::OptionKey::viewer};
     header.choiceCurrent = cubit_->state().roleFilter;
     header.onChoice = [this](uikit::OptionKey choice) { cubit_->filterUsersByRole(choice); };
     header_ = new uikit::PageHeaderBar(header, listPane_);
@@ -142,16 +146,21 @@ void BusinessUserListPage::rebuildTable(const BusinessUserListState& state) {
         items,
         [me](const BusinessUserModel& u, int row, int column) {
             switch (column) {
-                case 0: return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
-                case 1: return uikit::TableCell{u.userName};
-                case 2: return uikit::TableCell{u.billingAddress};
-                case 3: return uikit::TableCell{uikit::localPhoneText(u.userPhone)};
+                case 0:
+                    return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
+                case 1:
+                    return uikit::TableCell{u.userName};
+                case 2:
+                    return uikit::TableCell{u.billingAddress};
+                case 3:
+                    return uikit::TableCell{uikit::localPhoneText(u.userPhone)};
                 case 4: {
                     const bool ownOwnerRow = u.id == me && isOwnerRole(u.roleName);
                     return uikit::TableCell{roleLabel(u.roleName), ownOwnerRow ? uikit::ConditionTextType::negative
                                                                                : uikit::ConditionTextType::positive};
                 }
-                default: return uikit::TableCell{};
+                default:
+                    return uikit::TableCell{};
             }
         },
         [](const BusinessUserModel& u) { return u.id; }));
@@ -167,8 +176,10 @@ std::vector<uikit::RowActionItem> BusinessUserListPage::rowActions(int row) {
         if (!isOwnerRole(user.roleName)) actions.onEdit = [this, user] { edit(user); };
         actions.onDelete = [this, user] { remove(user); };
     }
-    const uikit::RowPermissions rights{permission_.isRead, permission_.isWrite, permission_.isDelete, permission_.isPrint};
-    return uikit::rowActionItems(rights, false, actions, [this] { core::permissionGuardOf(this).showPermissionRequired(); });
+    const uikit::RowPermissions rights{permission_.isRead, permission_.isWrite, permission_.isDelete,
+                                       permission_.isPrint};
+    return uikit::rowActionItems(rights, false, actions,
+                                 [this] { core::permissionGuardOf(this).showPermissionRequired(); });
 }
 
 void BusinessUserListPage::edit(const BusinessUserModel& user) {
@@ -179,8 +190,9 @@ void BusinessUserListPage::edit(const BusinessUserModel& user) {
     if (!rowHasActions(user) || isOwnerRole(user.roleName)) return;
     if (navigation_.push)
         navigation_.push(QStringLiteral("user_entry"),
-                         core::RouteExtras::map({{QStringLiteral("entry"),
-                                                  std::any(core::Ref<BusinessUserModel>(std::make_shared<BusinessUserModel>(user)))}}),
+                         core::RouteExtras::map(
+                             {{QStringLiteral("entry"),
+                               std::any(core::Ref<BusinessUserModel>(std::make_shared<BusinessUserModel>(user)))}}),
                          {});
 }
 
@@ -202,9 +214,11 @@ void BusinessUserListPage::remove(const BusinessUserModel& user) {
         this);
 }
 
-BusinessUserEntryPage::BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCubit> cubit, ManagementNavigation navigation,
-                                             QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)) {
+BusinessUserEntryPage::BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCubit> cubit,
+                                             ManagementNavigation navigation, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      navigation_(std::move(navigation)) {
     setObjectName(QStringLiteral("businessUserEntryPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -241,7 +255,8 @@ BusinessUserEntryPage::BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCu
         searchButton->setObjectName(QStringLiteral("searchUser"));
         searchButton->setFixedSize(52, 52);
         searchButton->setIcon(uikit::kitIcon(uikit::KitIcon::search, uikit::colors::primary, 24));
-        searchButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 12px; }").arg(uikit::css(uikit::colors::neutralFill)));
+        searchButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 12px; }")
+                                        .arg(uikit::css(uikit::colors::neutralFill)));
         connect(searchButton, &QToolButton::clicked, this, &BusinessUserEntryPage::search);
         searchRow->addWidget(phone_, 1);
         searchRow->addWidget(searchButton, 0, Qt::AlignTop);
@@ -290,7 +305,8 @@ BusinessUserEntryPage::BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCu
     noRoles_ = new QLabel(uikit::tr2(kNoAssignableRole), userPane_);
     noRoles_->setObjectName(QStringLiteral("noAssignableRole"));
     userColumn->addWidget(noRoles_);
-    submit_ = new uikit::PrimaryButton(cubit_->editing() ? kUpdate : kAdd, [this] { submit(); }, userPane_);
+    submit_ = new uikit::PrimaryButton(
+        cubit_->editing() ? kUpdate : kAdd, [this] { submit(); }, userPane_);
     submit_->setObjectName(QStringLiteral("submitUser"));
     userColumn->addWidget(submit_);
     formColumn->addWidget(userPane_);
@@ -352,7 +368,8 @@ void BusinessUserEntryPage::render(const BusinessUserEntryState& previous, const
     if (now.user) {
         cardName_->setText(now.user->userName);
         cardAddress_->setText(uikit::tr2(kAddress) + QStringLiteral(": ") + now.user->billingAddress);
-        cardPhone_->setText(uikit::tr2(kPhoneNumber) + QStringLiteral(": ") + uikit::localPhoneText(now.user->userPhone));
+        cardPhone_->setText(uikit::tr2(kPhoneNumber) + QStringLiteral(": ") +
+                            uikit::localPhoneText(now.user->userPhone));
     }
     const QList<BusinessRole> roles = now.roles.value_or(QList<BusinessRole>{});
     {

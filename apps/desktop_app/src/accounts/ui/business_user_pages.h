@@ -32,8 +32,8 @@ void callPhoneNumber(QWidget* context, const QString& phone);
 class BusinessUserListPage : public QWidget {
     Q_OBJECT
 public:
-    BusinessUserListPage(std::unique_ptr<BusinessUserListCubit> cubit, core::MenuPermission permission, ManagementNavigation navigation,
-                         QWidget* parent = nullptr);
+    BusinessUserListPage(std::unique_ptr<BusinessUserListCubit> cubit, core::MenuPermission permission,
+                         ManagementNavigation navigation, QWidget* parent = nullptr);
     BusinessUserListCubit& cubit() const { return *cubit_; }
     uikit::FlexTable* table() const { return table_; }
     uikit::PageHeaderBar* header() const { return header_; }
@@ -60,13 +60,15 @@ private:
     QWidget* empty_;
     BusinessUserListState shown_;
     // The rows the table shows.
-    std::shared_ptr<const std::vector<BusinessUserModel>> rows_ = std::make_shared<const std::vector<BusinessUserModel>>();
+    std::shared_ptr<const std::vector<BusinessUserModel>> rows_ =
+        std::make_shared<const std::vector<BusinessUserModel>>();
 };
 
 class BusinessUserEntryPage : public QWidget {
     Q_OBJECT
 public:
-    BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCubit> cubit, ManagementNavigation navigation, QWidget* parent = nullptr);
+    BusinessUserEntryPage(std::unique_ptr<BusinessUserEntryCubit> cubit, ManagementNavigation navigation,
+                          QWidget* parent = nullptr);
     BusinessUserEntryCubit& cubit() const { return *cubit_; }
     uikit::PhoneNumberField* phoneField() const { return phone_; }
     uikit::LabeledChoiceField* roleField() const { return role_; }

@@ -46,8 +46,12 @@ private:
 
 }  // namespace
 
-CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cubit, std::function<void()> onCreated, QWidget* over)
-    : QWidget(over), cubit_(this, std::move(cubit)), onCreated_(std::move(onCreated)), shown_(cubit_->state()) {
+CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cubit, std::function<void()> onCreated,
+                                         QWidget* over)
+    : QWidget(over),
+      cubit_(this, std::move(cubit)),
+      onCreated_(std::move(onCreated)),
+      shown_(cubit_->state()) {
     setAutoFillBackground(true);
     setStyleSheet("CreateBusinessSheet { background: white; }");
     auto* layout = new QVBoxLayout(this);
@@ -92,7 +96,8 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     form->addWidget(address_);
     // Enter in the last field saves, as the button does.
     connect(address_, &uikit::LabeledTextField::submitted, this, [this] { save(); });
-    auto* saveButton = new uikit::PrimaryButton(texts::save, [this] { save(); }, form_);
+    auto* saveButton = new uikit::PrimaryButton(
+        texts::save, [this] { save(); }, form_);
     saveButton->setObjectName("createBusinessSave");
     saveButton->setFixedHeight(48);
     form->addWidget(saveButton);
@@ -125,7 +130,8 @@ void CreateBusinessSheet::setSessionCheck(std::function<bool()> sessionExpired, 
 void CreateBusinessSheet::save() {
     QPointer<CreateBusinessSheet> self(this);
     if (sessionExpired_ && sessionExpired_() && auth_) {
-        uikit::StatusAlert alert = uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
+        uikit::StatusAlert alert =
+            uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
         alert.onClose = [self] {
             if (!self) return;
             self->cubit_->signOutAfterTimeOut(*self->auth_, [self] {
@@ -139,15 +145,19 @@ void CreateBusinessSheet::save() {
     }
     const QString failedText = uikit::tr2(texts::createNewBusiness) + " " + uikit::tr2(texts::failed);
     const QString successText = uikit::tr2(texts::createNewBusiness) + " " + uikit::tr2(texts::successful);
-    cubit_->submitBusiness(failedText, [self] {
-        if (!self) return;
-        if (self->onCreated_) self->onCreated_();
-        self->deleteLater();
-    }, [this] {
-        const bool nameOk = name_->validate();
-        const bool addressOk = address_->validate();
-        return nameOk && addressOk;
-    }, successText);
+    cubit_->submitBusiness(
+        failedText,
+        [self] {
+            if (!self) return;
+            if (self->onCreated_) self->onCreated_();
+            self->deleteLater();
+        },
+        [this] {
+            const bool nameOk = name_->validate();
+            const bool addressOk = address_->validate();
+            return nameOk && addressOk;
+        },
+        successText);
 }
 
 CreateBusinessSheet::~CreateBusinessSheet() {

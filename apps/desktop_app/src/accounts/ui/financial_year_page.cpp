@@ -22,7 +22,8 @@ using uikit::Tx;
 constexpr Tx kClosingDate{"Closing Date", "শেষ তারিখ"};
 constexpr Tx kCloseFinancialYear{"Close Financial Year", "আর্থিক বছর শেষ করুন"};
 constexpr Tx kExplanationFirst{
-    "Secure Your Financial Data and Prepare for a New Beginning. The transaction data up until the closing date will be "
+    "Secure Your Financial Data and Prepare for a New Beginning. The transaction data up until the closing date will "
+    "be "
     "securely backed up and then deleted from the company's records to facilitate a fresh start. However, you will "
     "retain access to this data through the backup at all times.",
     "আপনার আর্থিক ডেটা সুরক্ষিত করুন এবং একটি নতুন শুরুর জন্য প্রস্তুত হন। শেষ তারিখ পর্যন্ত লেনদেনের ডেটা নিরাপদে ব্যাক আপ "
@@ -36,9 +37,11 @@ constexpr Tx kExplanationSecond{
 
 }  // namespace
 
-CloseFinancialYearPage::CloseFinancialYearPage(std::unique_ptr<CloseFinancialYearCubit> cubit, core::MenuPermission permission,
-                                               QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)) {
+CloseFinancialYearPage::CloseFinancialYearPage(std::unique_ptr<CloseFinancialYearCubit> cubit,
+                                               core::MenuPermission permission, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)) {
     setObjectName(QStringLiteral("closeFinancialYearPage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 0);
@@ -56,11 +59,13 @@ CloseFinancialYearPage::CloseFinancialYearPage(std::unique_ptr<CloseFinancialYea
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    auto* picture = new uikit::FittedPicture(QStringLiteral("packages/uikit/assets/images/close_financial_year.svg"), 0, card);
+    auto* picture =
+        new uikit::FittedPicture(QStringLiteral("packages/uikit/assets/images/close_financial_year.svg"), 0, card);
     picture->setObjectName(QStringLiteral("financialYearPicture"));
     picture->setFixedHeight(220);
     column->addWidget(picture);
-    auto* explanation = new QLabel(uikit::tr2(kExplanationFirst) + QStringLiteral("\n") + uikit::tr2(kExplanationSecond), card);
+    auto* explanation =
+        new QLabel(uikit::tr2(kExplanationFirst) + QStringLiteral("\n") + uikit::tr2(kExplanationSecond), card);
     explanation->setObjectName(QStringLiteral("financialYearExplanation"));
     explanation->setWordWrap(true);
     explanation->setFont(uikit::appFont(16));
@@ -75,13 +80,15 @@ CloseFinancialYearPage::CloseFinancialYearPage(std::unique_ptr<CloseFinancialYea
     auto* calendar = new QLabel;
     calendar->setFixedSize(36, 36);
     calendar->setAlignment(Qt::AlignCenter);
-    calendar->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(uikit::css(uikit::colors::pictureBackground)));
+    calendar->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px;").arg(uikit::css(uikit::colors::pictureBackground)));
     calendar->setPixmap(uikit::kitPixmap(uikit::KitIcon::calendar, uikit::colors::primary, 20, devicePixelRatioF()));
     closingDate_->setSuffixWidget(calendar);
     column->addWidget(closingDate_);
 
     // Closing a year is not settled yet: the button stays without effect.
-    button_ = new uikit::PrimaryButton(kCloseFinancialYear, [] {}, card);
+    button_ = new uikit::PrimaryButton(
+        kCloseFinancialYear, [] {}, card);
     button_->setObjectName(QStringLiteral("closeFinancialYearButton"));
     button_->setFixedHeight(60);
     column->addWidget(button_);
@@ -102,8 +109,8 @@ void CloseFinancialYearPage::chooseClosingDate() {
     QPointer<CloseFinancialYearPage> self(this);
     uikit::pickDate(this, pickerStartDate(), [self](std::optional<QDate> picked) {
         if (!self || !picked) return;
-        self->closingDate_->setText(
-            uikit::formatDateByType(uikit::currentLocale(), QDateTime(*picked, QTime(0, 0)), uikit::DateType::simpleDate));
+        self->closingDate_->setText(uikit::formatDateByType(uikit::currentLocale(), QDateTime(*picked, QTime(0, 0)),
+                                                            uikit::DateType::simpleDate));
     });
 }
 

@@ -18,7 +18,8 @@ namespace accounts {
 class CloseFinancialYearPage : public QWidget {
     Q_OBJECT
 public:
-    CloseFinancialYearPage(std::unique_ptr<CloseFinancialYearCubit> cubit, core::MenuPermission permission, QWidget* parent = nullptr);
+    CloseFinancialYearPage(std::unique_ptr<CloseFinancialYearCubit> cubit, core::MenuPermission permission,
+                           QWidget* parent = nullptr);
     uikit::LabeledTextField* closingDateField() const { return closingDate_; }
     uikit::PrimaryButton* closeButton() const { return button_; }
     // The date the picker opens at: the field's date, else none (the picker's today).

@@ -22,7 +22,9 @@
 namespace accounts {
 
 OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation navigation, QWidget* parent)
-    : QWidget(parent), session_(session), navigation_(std::move(navigation)) {
+    : QWidget(parent),
+      session_(session),
+      navigation_(std::move(navigation)) {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addStretch();
@@ -56,7 +58,8 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
         pages_->addWidget(slide);
     }
     layout->addWidget(pages_, 1);
-    auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { next(); }, this);
+    auto* nextButton = new uikit::PrimaryButton(
+        texts::next, [this] { next(); }, this);
     nextButton->setObjectName("onboardingNext");
     nextButton->setFixedHeight(60);
     nextButton_ = nextButton;
@@ -72,8 +75,9 @@ OnboardingPage::OnboardingPage(AccountSession& session, AccountNavigation naviga
     layout->addLayout(dots);
     auto paintDots = [this] {
         for (int i = 0; i < dots_.size(); ++i)
-            dots_[i]->setStyleSheet(i == pages_->currentIndex() ? QStringLiteral("color: ") + uikit::css(uikit::colors::primary)
-                                                                  : QStringLiteral("color: lightgrey"));
+            dots_[i]->setStyleSheet(i == pages_->currentIndex()
+                                        ? QStringLiteral("color: ") + uikit::css(uikit::colors::primary)
+                                        : QStringLiteral("color: lightgrey"));
     };
     connect(pages_, &QStackedWidget::currentChanged, this, paintDots);
     paintDots();
@@ -88,8 +92,10 @@ void OnboardingPage::resizeEvent(QResizeEvent* event) {
 int OnboardingPage::currentPage() const { return pages_->currentIndex(); }
 
 void OnboardingPage::next() {
-    if (pages_->currentIndex() + 1 < pages_->count()) pages_->setCurrentIndex(pages_->currentIndex() + 1);
-    else complete();
+    if (pages_->currentIndex() + 1 < pages_->count())
+        pages_->setCurrentIndex(pages_->currentIndex() + 1);
+    else
+        complete();
 }
 
 void OnboardingPage::skip() { complete(); }

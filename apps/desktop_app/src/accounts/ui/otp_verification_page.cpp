@@ -19,9 +19,12 @@
 
 namespace accounts {
 
-OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> cubit, OtpRoute route, AccountNavigation navigation,
-                                         QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), route_(std::move(route)), navigation_(std::move(navigation)),
+OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> cubit, OtpRoute route,
+                                         AccountNavigation navigation, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      route_(std::move(route)),
+      navigation_(std::move(navigation)),
       shown_(cubit_->state()) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -62,9 +65,12 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
         if (parseOtpCode(cubit_->state().code)) cubit_->verifyOtpCode();
     });
     formLayout->addWidget(code_, 0, Qt::AlignHCenter);
-    verify_ = new uikit::PrimaryButton(texts::verify, [this] {
-        if (parseOtpCode(cubit_->state().code)) cubit_->verifyOtpCode();
-    }, form_);
+    verify_ = new uikit::PrimaryButton(
+        texts::verify,
+        [this] {
+            if (parseOtpCode(cubit_->state().code)) cubit_->verifyOtpCode();
+        },
+        form_);
     verify_->setObjectName("otpVerify");
     verify_->setFixedHeight(60);
     verify_->setEnabled(false);
@@ -91,7 +97,8 @@ OtpVerificationPage::OtpVerificationPage(std::unique_ptr<OtpVerificationCubit> c
     layout->addWidget(form_);
     layout->addStretch();
     uikit::onLanguageChanged(resend_, [this] { render(shown_, shown_); });
-    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
+    parts::fill(this,
+                parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
         const OtpVerificationState previous = shown_;
         shown_ = cubit_->state();
@@ -107,7 +114,8 @@ void OtpVerificationPage::render(const OtpVerificationState& previous, const Otp
     sending_->setVisible(sending);
     form_->setVisible(!sending);
     // The code cells take the keys as soon as they show, and a refused code is cleared.
-    const bool refused = previous.status == OtpVerificationStatus::verifying && now.status == OtpVerificationStatus::failure;
+    const bool refused =
+        previous.status == OtpVerificationStatus::verifying && now.status == OtpVerificationStatus::failure;
     if (refused) code_->setText(QString());
     if (!sending && (previous.status == OtpVerificationStatus::sending || refused))
         code_->setFocus(Qt::OtherFocusReason);
@@ -118,8 +126,9 @@ void OtpVerificationPage::render(const OtpVerificationState& previous, const Otp
     countdown_->setRemaining(now.resendCountdown);
     countdown_->setVisible(!now.canResend && !now.resendLocked);
     const QString colour = now.canResend ? uikit::css(uikit::colors::primary) : QStringLiteral("grey");
-    resend_->setText(uikit::tr2(texts::noCode).toHtmlEscaped() +
-                     QStringLiteral("<a href='resend' style='color:%1'>%2</a>").arg(colour, uikit::tr2(texts::resendCode)));
+    resend_->setText(
+        uikit::tr2(texts::noCode).toHtmlEscaped() +
+        QStringLiteral("<a href='resend' style='color:%1'>%2</a>").arg(colour, uikit::tr2(texts::resendCode)));
     lock_->setVisible(now.resendLocked);
     lock_->setRemaining(now.lockCountdown);
     parts::showAlertWhenNew(previous.alert, now.alert, this);
@@ -127,19 +136,20 @@ void OtpVerificationPage::render(const OtpVerificationState& previous, const Otp
     if (previous.status != OtpVerificationStatus::verified && now.status == OtpVerificationStatus::verified) {
         if (route_.from == from_values::kInitialRoute) {
             if (navigation_.replace)
-                navigation_.replace(QStringLiteral("pin_set"), parts::extrasOf({{"from", route_.from},
-                                                                         {"userPhone", route_.userPhone},
-                                                                         {"salt", now.salt}}));
+                navigation_.replace(
+                    QStringLiteral("pin_set"),
+                    parts::extrasOf({{"from", route_.from}, {"userPhone", route_.userPhone}, {"salt", now.salt}}));
         } else if (route_.from == from_values::kSignIn) {
             if (navigation_.go)
-                navigation_.go(QStringLiteral("pin_entry"), parts::extrasOf({{"from", route_.from},
-                                                                      {"userPhone", route_.userPhone},
-                                                                      {"salt", now.salt}}));
+                navigation_.go(
+                    QStringLiteral("pin_entry"),
+                    parts::extrasOf({{"from", route_.from}, {"userPhone", route_.userPhone}, {"salt", now.salt}}));
         } else if (navigation_.go) {
-            navigation_.go(QStringLiteral("pin_set"), parts::extrasOf({{"from", route_.from},
-                                                                {"userName", route_.userName.value_or(QString())},
-                                                                {"userPhone", route_.userPhone},
-                                                                {"referralCode", route_.referralCode.value_or(QString())}}));
+            navigation_.go(QStringLiteral("pin_set"),
+                           parts::extrasOf({{"from", route_.from},
+                                            {"userName", route_.userName.value_or(QString())},
+                                            {"userPhone", route_.userPhone},
+                                            {"referralCode", route_.referralCode.value_or(QString())}}));
         }
     }
 }

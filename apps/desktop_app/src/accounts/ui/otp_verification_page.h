@@ -15,7 +15,7 @@ class PinCodeField;
 class PrimaryButton;
 class OtpCountdown;
 class ResendCountdownText;
-}
+}  // namespace uikit
 
 namespace accounts {
 

@@ -43,11 +43,16 @@ void leaveAfterPin(const QString& from, bool entryScreen, AccountSession& sessio
 }
 }  // namespace
 
-PinEntryPage::PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
-                           QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), route_(std::move(route)), session_(session), navigation_(std::move(navigation)),
+PinEntryPage::PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route, AccountSession& session,
+                           AccountNavigation navigation, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      route_(std::move(route)),
+      session_(session),
+      navigation_(std::move(navigation)),
       shown_(cubit_->state()) {
-    const bool verifyMode = route_.from == from_values::kInitialRoute || route_.from == from_values::kAddNewBusinessUser;
+    const bool verifyMode =
+        route_.from == from_values::kInitialRoute || route_.from == from_values::kAddNewBusinessUser;
     const bool forgot = route_.from == from_values::kSignIn || route_.from == from_values::kInitialRoute;
     uikit::PinPad::Callbacks callbacks;
     QPointer<PinEntryPage> self(this);
@@ -57,25 +62,32 @@ PinEntryPage::PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route,
             if (self && self->isVisible()) self->actOnPin(pin);
         });
     };
-    callbacks.onToggleVisibility = [self] { if (self) self->cubit_->togglePinVisibility(); };
+    callbacks.onToggleVisibility = [self] {
+        if (self) self->cubit_->togglePinVisibility();
+    };
     callbacks.onForgotPin = [self] {
         if (!self) return;
         const PinRoute& r = self->route_;
         if (r.from == from_values::kInitialRoute && self->navigation_.replace)
-            self->navigation_.replace(QStringLiteral("otp_verification"),
-                                      parts::extrasOf({{"from", r.from}, {"userPhone", r.userPhone.value_or(QString())}}));
+            self->navigation_.replace(
+                QStringLiteral("otp_verification"),
+                parts::extrasOf({{"from", r.from}, {"userPhone", r.userPhone.value_or(QString())}}));
         else if (r.from == from_values::kSignIn && self->navigation_.go)
-            self->navigation_.go(QStringLiteral("pin_set"), parts::extrasOf({{"from", r.from},
-                                                                     {"salt", r.salt.value_or(QString())},
-                                                                     {"userPhone", r.userPhone.value_or(QString())}}));
+            self->navigation_.go(QStringLiteral("pin_set"),
+                                 parts::extrasOf({{"from", r.from},
+                                                  {"salt", r.salt.value_or(QString())},
+                                                  {"userPhone", r.userPhone.value_or(QString())}}));
     };
     std::optional<QString> subtitle;
-    if (route_.from == from_values::kAddNewBusinessUser) subtitle = uikit::tr2(texts::toAddBusinessUser);
-    else if (route_.from == from_values::kInitialRoute) subtitle = QString();
+    if (route_.from == from_values::kAddNewBusinessUser)
+        subtitle = uikit::tr2(texts::toAddBusinessUser);
+    else if (route_.from == from_values::kInitialRoute)
+        subtitle = QString();
     pad_ = new uikit::PinPad(verifyMode ? uikit::PinFormType::verify : uikit::PinFormType::entry, callbacks, forgot,
                              subtitle);
     pad_->setPinVisible(false);
-    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), pinColumn(pad_), this));
+    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"),
+                                        pinColumn(pad_), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
         const PinEntryState previous = shown_;
         shown_ = cubit_->state();
@@ -110,9 +122,13 @@ void PinEntryPage::render(const PinEntryState& previous, const PinEntryState& no
 
 // ---- PIN set ----
 
-PinSetPage::PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
-                       QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), route_(std::move(route)), session_(session), navigation_(std::move(navigation)),
+PinSetPage::PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, AccountSession& session,
+                       AccountNavigation navigation, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      route_(std::move(route)),
+      session_(session),
+      navigation_(std::move(navigation)),
       shown_(cubit_->state()) {
     uikit::PinPad::Callbacks callbacks;
     callbacks.onNewPinChanged = [this](const QString& pin) { cubit_->setPin(pin); };
@@ -120,7 +136,8 @@ PinSetPage::PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, Accou
     callbacks.onConfirm = [this] { cubit_->validatePinSet(); };
     pad_ = new uikit::PinPad(uikit::PinFormType::set, callbacks, false);
     pad_->setCanConfirm(false);
-    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), pinColumn(pad_), this));
+    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"),
+                                        pinColumn(pad_), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
         const PinSetState previous = shown_;
         shown_ = cubit_->state();
@@ -138,7 +155,8 @@ void PinSetPage::render(const PinSetState& previous, const PinSetState& now) {
     pad_->setCanConfirm(cubit_->state().pin.size() == 4 && cubit_->state().confirmPin.size() == 4);
     parts::showAlertWhenNew(previous.alert, now.alert, this);
     if (!previous.validated && now.validated) {
-        if (route_.from == from_values::kSignUp) cubit_->signUpWithPin(now.pin);
+        if (route_.from == from_values::kSignUp)
+            cubit_->signUpWithPin(now.pin);
         else if (route_.from == from_values::kSignIn || route_.from == from_values::kInitialRoute)
             cubit_->resetPinAndContinue(now.pin, route_.from);
         return;

@@ -24,8 +24,8 @@ struct PinRoute {
 class PinEntryPage : public QWidget {
     Q_OBJECT
 public:
-    PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
-                 QWidget* parent = nullptr);
+    PinEntryPage(std::unique_ptr<PinEntryCubit> cubit, PinRoute route, AccountSession& session,
+                 AccountNavigation navigation, QWidget* parent = nullptr);
     PinEntryCubit& cubit() const { return *cubit_; }
     uikit::PinPad* pinPad() const { return pad_; }
     // What a 4-digit PIN starts, without the 150 ms pause.
@@ -44,8 +44,8 @@ private:
 class PinSetPage : public QWidget {
     Q_OBJECT
 public:
-    PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, AccountSession& session, AccountNavigation navigation,
-               QWidget* parent = nullptr);
+    PinSetPage(std::unique_ptr<PinSetCubit> cubit, PinRoute route, AccountSession& session,
+               AccountNavigation navigation, QWidget* parent = nullptr);
     PinSetCubit& cubit() const { return *cubit_; }
     uikit::PinPad* pinPad() const { return pad_; }
 

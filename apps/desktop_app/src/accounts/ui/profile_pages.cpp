@@ -62,14 +62,19 @@ void toastWhenNew(const QString& before, const QString& now, bool failure, QWidg
                            failure ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::success);
 }
 
-QWidget* loading(QWidget* parent) { return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent); }
+QWidget* loading(QWidget* parent) {
+    return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
+}
 
 }  // namespace
 
 // ---- User profile ----
 
 UserProfilePage::UserProfilePage(std::unique_ptr<UserProfileCubit> cubit, PicturePath picturePath, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), picturePath_(std::move(picturePath)), shown_(cubit_->state()) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      picturePath_(std::move(picturePath)),
+      shown_(cubit_->state()) {
     auto* layout = new QVBoxLayout(this);
     pages_ = new QStackedWidget(this);
     layout->addWidget(pages_);
@@ -105,7 +110,8 @@ UserProfilePage::UserProfilePage(std::unique_ptr<UserProfileCubit> cubit, Pictur
         inputs_.emplace_back(which, input);
     }
     field(UserProfileField::name)->setValidator([](const QString& text) { return userNameValidator(text); });
-    auto* saveButton = new uikit::PrimaryButton(pt::save, [this] { save(); }, fields_);
+    auto* saveButton = new uikit::PrimaryButton(
+        pt::save, [this] { save(); }, fields_);
     saveButton->setObjectName("userProfileSave");
     saveButton->setFixedHeight(48);
     fieldsLayout->addWidget(saveButton);
@@ -122,7 +128,10 @@ UserProfilePage::UserProfilePage(std::unique_ptr<UserProfileCubit> cubit, Pictur
     rebuildView(shown_);
     rebuildFormHeader(shown_);
     render(shown_, shown_);
-    uikit::onLanguageChanged(this, [this] { rebuildView(shown_); rebuildFormHeader(shown_); });
+    uikit::onLanguageChanged(this, [this] {
+        rebuildView(shown_);
+        rebuildFormHeader(shown_);
+    });
 }
 
 uikit::LabeledTextField* UserProfilePage::field(UserProfileField which) const {
@@ -166,20 +175,22 @@ void UserProfilePage::rebuildFormHeader(const UserProfileState& now) {
     uikit::ImagePickerBox::Options header;
     header.title = uikit::tr2(pt::updateUserProfile);
     header.placeholder = kFormPlaceholder;
-    header.imagePath = !now.pickedImagePath.isEmpty() ? now.pickedImagePath
+    header.imagePath = !now.pickedImagePath.isEmpty()              ? now.pickedImagePath
                        : now.user.image.isEmpty() || !picturePath_ ? QString()
-                                                                  : picturePath_(now.user.image);
+                                                                   : picturePath_(now.user.image);
     header.showCamera = true;
     header.onCameraTap = [this] { cubit_->pickUserPhoto(); };
     formHeader_->addWidget(new uikit::ImagePickerBox(header));
 }
 
 void UserProfilePage::fillForm(const UserProfileState& now) {
-    const std::pair<UserProfileField, QString> values[] = {
-        {UserProfileField::name, now.name},         {UserProfileField::mobile, now.mobile},
-        {UserProfileField::billingAddress, now.billingAddress}, {UserProfileField::billingPhone, now.billingPhone},
-        {UserProfileField::city, now.city},         {UserProfileField::postalCode, now.postalCode},
-        {UserProfileField::country, now.country}};
+    const std::pair<UserProfileField, QString> values[] = {{UserProfileField::name, now.name},
+                                                           {UserProfileField::mobile, now.mobile},
+                                                           {UserProfileField::billingAddress, now.billingAddress},
+                                                           {UserProfileField::billingPhone, now.billingPhone},
+                                                           {UserProfileField::city, now.city},
+                                                           {UserProfileField::postalCode, now.postalCode},
+                                                           {UserProfileField::country, now.country}};
     for (const auto& [f, value] : values) {
         uikit::LabeledTextField* input = field(f);
         if (input->text() != value) input->setText(value);
@@ -207,8 +218,12 @@ void UserProfilePage::render(const UserProfileState& previous, const UserProfile
 
 // ---- Business profile ----
 
-BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> cubit, PicturePath picturePath, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), picturePath_(std::move(picturePath)), shown_(cubit_->state()) {
+BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> cubit, PicturePath picturePath,
+                                         QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      picturePath_(std::move(picturePath)),
+      shown_(cubit_->state()) {
     auto* layout = new QVBoxLayout(this);
     pages_ = new QStackedWidget(this);
     layout->addWidget(pages_);
@@ -246,7 +261,8 @@ BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> c
     types_->setObjectName("businessProfileType");
     connect(types_, &QComboBox::activated, this, [this](int index) {
         const auto& list = cubit_->state().businessTypes;
-        if (index >= 0 && index < list.size()) cubit_->updateProfileField(BusinessProfileField::businessTypeId, list[index].id);
+        if (index >= 0 && index < list.size())
+            cubit_->updateProfileField(BusinessProfileField::businessTypeId, list[index].id);
     });
     fieldsLayout->addWidget(types_);
     add(F::businessPhone, uikit::tr2(pt::businessMobileNumber))->setValidator([](const QString& t) {
@@ -263,7 +279,8 @@ BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> c
     add(F::country, uikit::tr2(pt::country));
     add(F::businessService, uikit::tr2(pt::businessServices), 4);
     add(F::businessWebsite, uikit::tr2(pt::website));
-    auto* saveButton = new uikit::PrimaryButton(pt::save, [this] { save(); }, fields_);
+    auto* saveButton = new uikit::PrimaryButton(
+        pt::save, [this] { save(); }, fields_);
     saveButton->setObjectName("businessProfileSave");
     saveButton->setFixedHeight(48);
     fieldsLayout->addWidget(saveButton);
@@ -280,7 +297,10 @@ BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> c
     rebuildView(shown_);
     rebuildFormHeader(shown_);
     render(shown_, shown_);
-    uikit::onLanguageChanged(this, [this] { rebuildView(shown_); rebuildFormHeader(shown_); });
+    uikit::onLanguageChanged(this, [this] {
+        rebuildView(shown_);
+        rebuildFormHeader(shown_);
+    });
 }
 
 uikit::LabeledTextField* BusinessProfilePage::field(BusinessProfileField which) const {
@@ -330,7 +350,7 @@ void BusinessProfilePage::rebuildFormHeader(const BusinessProfileState& now) {
     uikit::ImagePickerBox::Options header;
     header.title = uikit::tr2(pt::updateBusinessProfile);
     header.placeholder = kShopPlaceholder;
-    header.imagePath = !now.pickedImagePath.isEmpty() ? now.pickedImagePath
+    header.imagePath = !now.pickedImagePath.isEmpty()                  ? now.pickedImagePath
                        : now.business.image.isEmpty() || !picturePath_ ? QString()
                                                                        : picturePath_(now.business.image);
     header.showCamera = true;
@@ -340,12 +360,17 @@ void BusinessProfilePage::rebuildFormHeader(const BusinessProfileState& now) {
 
 void BusinessProfilePage::fillForm(const BusinessProfileState& now) {
     using F = BusinessProfileField;
-    const std::pair<F, QString> values[] = {
-        {F::businessName, now.businessName}, {F::businessPhone, now.businessPhone},
-        {F::businessAddress, now.businessAddress}, {F::email, now.email},
-        {F::billingAddress, now.billingAddress}, {F::billingPhone, now.billingPhone},
-        {F::city, now.city}, {F::postalCode, now.postalCode}, {F::country, now.country},
-        {F::businessService, now.businessService}, {F::businessWebsite, now.businessWebsite}};
+    const std::pair<F, QString> values[] = {{F::businessName, now.businessName},
+                                            {F::businessPhone, now.businessPhone},
+                                            {F::businessAddress, now.businessAddress},
+                                            {F::email, now.email},
+                                            {F::billingAddress, now.billingAddress},
+                                            {F::billingPhone, now.billingPhone},
+                                            {F::city, now.city},
+                                            {F::postalCode, now.postalCode},
+                                            {F::country, now.country},
+                                            {F::businessService, now.businessService},
+                                            {F::businessWebsite, now.businessWebsite}};
     for (const auto& [f, value] : values) {
         uikit::LabeledTextField* input = field(f);
         if (input->text() != value) input->setText(value);
@@ -392,7 +417,10 @@ void BusinessProfilePage::render(const BusinessProfileState& previous, const Bus
 // ---- PIN change ----
 
 PinChangePage::PinChangePage(std::unique_ptr<PinChangeCubit> cubit, AccountNavigation navigation, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)), shown_(cubit_->state()) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      navigation_(std::move(navigation)),
+      shown_(cubit_->state()) {
     auto* layout = new QVBoxLayout(this);
     auto* card = new uikit::AccentCard(this);
     layout->addWidget(card);
@@ -438,7 +466,8 @@ namespace {
 QLabel* smallLabel(uikit::Tx tx, QWidget* parent, bool primary = true) {
     auto* label = new QLabel(parent);
     uikit::bindText(label, tx);
-    if (primary) label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px").arg(uikit::css(uikit::colors::primary)));
+    if (primary)
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px").arg(uikit::css(uikit::colors::primary)));
     return label;
 }
 
@@ -456,7 +485,9 @@ QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::curr
 }  // namespace
 
 ReferralPage::ReferralPage(std::unique_ptr<ReferralCubit> cubit, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), shown_(cubit_->state()) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      shown_(cubit_->state()) {
     auto* layout = new QVBoxLayout(this);
     auto* card = new uikit::AccentCard(this);
     layout->addWidget(card);
@@ -484,7 +515,8 @@ ReferralPage::ReferralPage(std::unique_ptr<ReferralCubit> cubit, QWidget* parent
         QStringLiteral("color: %1; font-size: 20px; font-weight: 600").arg(uikit::css(uikit::colors::primary)));
     left->addWidget(earnings_);
     top->addLayout(left, 1);
-    withdraw_ = new uikit::PrimaryButton(pt::withdraw, [this] { askWithdraw(); }, summary);
+    withdraw_ = new uikit::PrimaryButton(
+        pt::withdraw, [this] { askWithdraw(); }, summary);
     withdraw_->setObjectName("referralWithdraw");
     top->addWidget(withdraw_);
     summaryLayout->addLayout(top);
@@ -543,22 +575,25 @@ void ReferralPage::fillList(QVBoxLayout* list, const QList<ReferralItem>& items,
     for (const ReferralItem& item : items) {
         auto* row = new QFrame;
         row->setObjectName("referralRow");
-        row->setStyleSheet(QStringLiteral("#referralRow { background: white; border: 1px solid %1; border-radius: 10px; }")
-                               .arg(uikit::css(uikit::colors::paleGrey)));
+        row->setStyleSheet(
+            QStringLiteral("#referralRow { background: white; border: 1px solid %1; border-radius: 10px; }")
+                .arg(uikit::css(uikit::colors::paleGrey)));
         auto* rowLayout = new QVBoxLayout(row);
         auto* head = new QHBoxLayout;
         auto* name = new QLabel(item.userName, row);
         name->setFont(uikit::appFont(16, 700));
         head->addWidget(name, 1);
         auto* badge = new QLabel(uikit::tr2(item.isSubscribed ? pt::active : pt::expired), row);
-        badge->setStyleSheet(QStringLiteral("color: white; border-radius: 6px; padding: 2px 8px; background: %1")
-                                 .arg(uikit::css(item.isSubscribed ? uikit::colors::successGreen : uikit::colors::errorRed)));
+        badge->setStyleSheet(
+            QStringLiteral("color: white; border-radius: 6px; padding: 2px 8px; background: %1")
+                .arg(uikit::css(item.isSubscribed ? uikit::colors::successGreen : uikit::colors::errorRed)));
         head->addWidget(badge, 0, Qt::AlignTop);
         rowLayout->addLayout(head);
         rowLayout->addWidget(new QLabel(QStringLiteral("☎ ") + item.userPhone, row));
         rowLayout->addWidget(new QLabel(QStringLiteral("⌖ ") + item.userAddress, row));
         auto* box = new QFrame(row);
-        box->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px").arg(uikit::css(uikit::colors::sheetBackground)));
+        box->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 8px").arg(uikit::css(uikit::colors::sheetBackground)));
         auto* boxLayout = new QHBoxLayout(box);
         auto* package = new QVBoxLayout;
         package->addWidget(new QLabel(referralPackageLabel(item.packageName, uikit::tr2(pt::package)), box));
@@ -580,7 +615,8 @@ void ReferralPage::askWithdraw() {
     const double earnings = referralSummary(cubit_->state()).earnings;
     if (earnings <= 0) return;
     QPointer<ReferralPage> self(this);
-    uikit::showConfirmationDialog({withdrawalConfirmationText(earnings), [self] {
+    uikit::showConfirmationDialog({withdrawalConfirmationText(earnings),
+                                   [self] {
                                        if (self) self->cubit_->withdrawEarnings();
                                    }},
                                   this);
@@ -597,7 +633,8 @@ void ReferralPage::render(const ReferralState& previous, const ReferralState& no
     const bool busy = now.status == ReferralStateStatus::loading;
     subscribedStack_->setCurrentIndex(busy ? 0 : 1);
     allStack_->setCurrentIndex(busy ? 0 : 1);
-    if (previous.subscribedReferrals != now.subscribedReferrals) fillList(subscribedList_, now.subscribedReferrals, true);
+    if (previous.subscribedReferrals != now.subscribedReferrals)
+        fillList(subscribedList_, now.subscribedReferrals, true);
     if (previous.allReferrals != now.allReferrals) fillList(allList_, now.allReferrals, false);
     if (previous.alert.isEmpty() && !now.alert.isEmpty()) uikit::showStatusAlertDialog(now.alert, this);
 }

@@ -62,7 +62,8 @@ private:
 class BusinessProfilePage : public QWidget {
     Q_OBJECT
 public:
-    BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> cubit, PicturePath picturePath, QWidget* parent = nullptr);
+    BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> cubit, PicturePath picturePath,
+                        QWidget* parent = nullptr);
     BusinessProfileCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* field(BusinessProfileField field) const;
     QComboBox* typeBox() const { return types_; }

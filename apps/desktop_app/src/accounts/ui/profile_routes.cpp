@@ -13,7 +13,9 @@ AccountNavigation navigationOf(core::Navigator& navigator) {
     QPointer<core::Navigator> nav(&navigator);
     AccountNavigation out;
     out.pop = [nav](const std::any& result) {
-        QTimer::singleShot(0, nav, [nav, result] { if (nav) nav->pop(result); });
+        QTimer::singleShot(0, nav, [nav, result] {
+            if (nav) nav->pop(result);
+        });
     };
     return out;
 }
@@ -28,11 +30,13 @@ void attachAccountProfileRoutes(core::AreaRegistry& registry, AccountProfileServ
         return new PinChangePage(std::make_unique<PinChangeCubit>(s.users()), navigationOf(c.navigator));
     });
     registry.attach<core::NoArgs>(routes::businessProfile, [s](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        return new BusinessProfilePage(std::make_unique<BusinessProfileCubit>(s.businesses(), s.session().currentBusinessId(), s.files()),
-                                       s.picturePath);
+        return new BusinessProfilePage(
+            std::make_unique<BusinessProfileCubit>(s.businesses(), s.session().currentBusinessId(), s.files()),
+            s.picturePath);
     });
     registry.attach<core::NoArgs>(routes::referralInfo, [s](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-        return new ReferralPage(std::make_unique<ReferralCubit>(s.connectivity(), s.referrals(), s.users(), s.session().currentBusinessId()));
+        return new ReferralPage(std::make_unique<ReferralCubit>(s.connectivity(), s.referrals(), s.users(),
+                                                                s.session().currentBusinessId()));
     });
 }
 

@@ -35,7 +35,8 @@ inline constexpr Tx businessServices{"Business Services", "ব্যবসায
 inline constexpr Tx website{"Website", "ওয়েবসাইট"};
 
 inline constexpr Tx referrals{"Referrals", "রেফারেল"};
-inline constexpr Tx needsInternet{"This operation required internet connection", "এই কার্যকলাপের জন্য ইন্টারনেট সংযোগ প্রয়োজন"};
+inline constexpr Tx needsInternet{"This operation required internet connection",
+                                  "এই কার্যকলাপের জন্য ইন্টারনেট সংযোগ প্রয়োজন"};
 inline constexpr Tx earnings{"Earnings", "উপার্জন"};
 inline constexpr Tx withdraw{"Withdraw", "উত্তোলন করুন"};
 inline constexpr Tx totalReferrals{"Total Referrals", "মোট রেফারেল"};

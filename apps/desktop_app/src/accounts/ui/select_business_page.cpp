@@ -75,8 +75,12 @@ SelectBusinessPage::SelectBusinessPage(
     std::unique_ptr<BusinessSelectionCubit> cubit, AccountNavigation navigation,
     std::function<std::function<void()>(std::function<void(const QString&)>)> watchCurrentBusinessId,
     std::function<bool()> sessionExpired, CreateBusinessOpener openCreate, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)), sessionExpired_(std::move(sessionExpired)),
-      openCreate_(std::move(openCreate)), shown_(cubit_->state()) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      navigation_(std::move(navigation)),
+      sessionExpired_(std::move(sessionExpired)),
+      openCreate_(std::move(openCreate)),
+      shown_(cubit_->state()) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 40, 24, 40);
@@ -118,7 +122,8 @@ SelectBusinessPage::SelectBusinessPage(
     selectedLine_ = new QLabel(list_);
     selectedLine_->setWordWrap(true);
     listLayout->addWidget(selectedLine_);
-    auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { pressNext(); }, list_);
+    auto* nextButton = new uikit::PrimaryButton(
+        texts::next, [this] { pressNext(); }, list_);
     nextButton->setObjectName("selectBusinessNext");
     nextButton->setFixedHeight(60);
     listLayout->addWidget(nextButton);
@@ -146,20 +151,24 @@ SelectBusinessPage::SelectBusinessPage(
     connect(createOwn, &QRadioButton::toggled, this, [this](bool on) { cubit_->setWantsOwnBusiness(on); });
     noneLayout->addWidget(ownerWill);
     noneLayout->addWidget(createOwn);
-    noneButton_ = new uikit::PrimaryButton(texts::createNewBusiness, [this] {
-        if (cubit_->state().wantsOwnBusiness) {
-            if (openCreate_) openCreate_(this, [this] { cubit_->loadBusinesses(); });
-        } else {
-            signOutToSignIn(false);
-        }
-    }, none_);
+    noneButton_ = new uikit::PrimaryButton(
+        texts::createNewBusiness,
+        [this] {
+            if (cubit_->state().wantsOwnBusiness) {
+                if (openCreate_) openCreate_(this, [this] { cubit_->loadBusinesses(); });
+            } else {
+                signOutToSignIn(false);
+            }
+        },
+        none_);
     noneButton_->setObjectName("noBusinessButton");
     noneButton_->setFixedHeight(60);
     noneLayout->addWidget(noneButton_);
     noneLayout->addStretch();
     body_->addWidget(none_);
     layout->addWidget(body_);
-    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/select_business.svg"), column, this));
+    parts::fill(this,
+                parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/select_business.svg"), column, this));
 
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
         const BusinessSelectionState previous = shown_;
@@ -173,8 +182,10 @@ SelectBusinessPage::SelectBusinessPage(
             if (!self) return;
             const bool changed = self->lastBusinessId_ && *self->lastBusinessId_ != id && !id.isEmpty();
             self->lastBusinessId_ = id;
-            if (changed) self->moveOn();
-            else self->moveOnWhenDownloaded();
+            if (changed)
+                self->moveOn();
+            else
+                self->moveOnWhenDownloaded();
         });
     }
 }
@@ -231,9 +242,9 @@ void SelectBusinessPage::rebuildList(const BusinessSelectionState& state) {
         delete item;
     }
     for (const UserBusinessItem& business : state.businesses) {
-        auto* tile = new QRadioButton(QStringLiteral("%1\n%2 | %3")
-                                          .arg(business.businessName, uikit::localPhoneText(business.businessPhone),
-                                               business.businessAddress));
+        auto* tile = new QRadioButton(
+            QStringLiteral("%1\n%2 | %3")
+                .arg(business.businessName, uikit::localPhoneText(business.businessPhone), business.businessAddress));
         tile->setObjectName(QStringLiteral("businessTile_") + business.businessId);
         tile->setIcon(roundShopIcon());
         tile->setIconSize(QSize(kShopPictureSize, kShopPictureSize));
@@ -246,15 +257,17 @@ void SelectBusinessPage::rebuildList(const BusinessSelectionState& state) {
 void SelectBusinessPage::render(const BusinessSelectionState& previous, const BusinessSelectionState& now) {
     if (now.status == BusinessSelectionStatus::loading)
         body_->setCurrentWidget(now.businesses.isEmpty() ? loading_ : downloading_);
-    else if (!now.businesses.isEmpty()) body_->setCurrentWidget(list_);
-    else body_->setCurrentWidget(none_);
+    else if (!now.businesses.isEmpty())
+        body_->setCurrentWidget(list_);
+    else
+        body_->setCurrentWidget(none_);
     if (previous.businesses != now.businesses || tiles_->count() != now.businesses.size()) rebuildList(now);
     for (int i = 0; i < tiles_->count(); ++i)
         if (auto* tile = qobject_cast<QRadioButton*>(tiles_->itemAt(i)->widget()))
             tile->setChecked(now.businesses.value(i) == now.selected);
     selectedLine_->setText(uikit::tr2(texts::type) + "/" + uikit::tr2(texts::role) + ": <b>" +
-                           now.selected.businessType.toHtmlEscaped() + "</b>  [" + shownRoleKind(now.selected.roleName) +
-                           "]");
+                           now.selected.businessType.toHtmlEscaped() + "</b>  [" +
+                           shownRoleKind(now.selected.roleName) + "]");
     uikit::bindText(noneButton_, now.wantsOwnBusiness ? texts::createNewBusiness : texts::signOut);
     parts::showAlertWhenNew(previous.alert, now.alert, this);
     if (!previous.downloaded && now.downloaded) moveOnWhenDownloaded();
@@ -272,17 +285,22 @@ void SelectBusinessPage::confirmSignOut() {
 
 void SelectBusinessPage::signOutToSignIn(bool discardUnsent) {
     QPointer<SelectBusinessPage> self(this);
-    cubit_->signOutFromSelection([self] {
-        if (self && self->navigation_.go) self->navigation_.go(QStringLiteral("sign_in"), {});
-    }, discardUnsent);
+    cubit_->signOutFromSelection(
+        [self] {
+            if (self && self->navigation_.go) self->navigation_.go(QStringLiteral("sign_in"), {});
+        },
+        discardUnsent);
 }
 
 void SelectBusinessPage::pressNext() {
     if (sessionExpired_ && sessionExpired_()) {
-        uikit::StatusAlert alert = uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
+        uikit::StatusAlert alert =
+            uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
         alert.actionLabel = uikit::tr2(texts::signOut);
         QPointer<SelectBusinessPage> self(this);
-        alert.onClose = [self] { if (self) self->signOutToSignIn(false); };
+        alert.onClose = [self] {
+            if (self) self->signOutToSignIn(false);
+        };
         uikit::showStatusAlertDialog(alert, this);
         return;
     }

@@ -15,7 +15,10 @@
 namespace accounts {
 
 SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation navigation, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)), shown_(cubit_->state()) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      navigation_(std::move(navigation)),
+      shown_(cubit_->state()) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 56, 24, 56);
@@ -27,19 +30,25 @@ SignInPage::SignInPage(std::unique_ptr<SignInCubit> cubit, AccountNavigation nav
     layout->addWidget(phone_);
     actions_ = new QWidget(column);
     auto* actions = new QVBoxLayout(actions_);
-    auto* nextButton = new uikit::PrimaryButton(texts::next, [this] { submit(); }, actions_);
+    auto* nextButton = new uikit::PrimaryButton(
+        texts::next, [this] { submit(); }, actions_);
     nextButton->setObjectName("signInNext");
     nextButton->setFixedHeight(60);
     actions->addWidget(nextButton);
-    actions->addWidget(parts::linkLine(texts::noAccount, texts::signUp, [this] {
-        if (navigation_.go) navigation_.go(QStringLiteral("sign_up"), {});
-    }, actions_), 0, Qt::AlignHCenter);
+    actions->addWidget(parts::linkLine(
+                           texts::noAccount, texts::signUp,
+                           [this] {
+                               if (navigation_.go) navigation_.go(QStringLiteral("sign_up"), {});
+                           },
+                           actions_),
+                       0, Qt::AlignHCenter);
     layout->addWidget(actions_);
     progress_ = parts::loadingView(column);
     progress_->hide();
     layout->addWidget(progress_);
     layout->addStretch();
-    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_in_desktop.svg"), column, this));
+    parts::fill(this,
+                parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_in_desktop.svg"), column, this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
         const SignInState previous = shown_;
         shown_ = cubit_->state();

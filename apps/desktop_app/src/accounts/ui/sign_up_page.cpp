@@ -19,7 +19,10 @@
 namespace accounts {
 
 SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation navigation, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), navigation_(std::move(navigation)), shown_(cubit_->state()) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      navigation_(std::move(navigation)),
+      shown_(cubit_->state()) {
     auto* column = new QWidget;
     auto* outer = new QVBoxLayout(column);
     outer->setContentsMargins(24, 56, 24, 56);
@@ -29,7 +32,8 @@ SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation nav
     layout->addWidget(parts::textLabel(texts::registrationSubtitle, 14, 400, form_));
     phone_ = parts::makePhoneField(texts::yourMobileNumber, form_);
     if (!cubit_->state().userPhone.isEmpty() && !phone_->setInternationalNumber(cubit_->state().userPhone))
-        core::Logger::get(QStringLiteral("SignUpPage")).fine(QStringLiteral("Phone parsing error: ") + cubit_->state().userPhone);
+        core::Logger::get(QStringLiteral("SignUpPage"))
+            .fine(QStringLiteral("Phone parsing error: ") + cubit_->state().userPhone);
     layout->addWidget(phone_);
     name_ = new uikit::LabeledTextField(texts::yourFullName, form_);
     name_->setObjectName("signUpName");
@@ -50,18 +54,23 @@ SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation nav
     terms_->setObjectName("signUpTerms");
     connect(terms_, &QCheckBox::toggled, this, [this](bool on) { cubit_->setTermsAccepted(on); });
     termsRow->addWidget(terms_);
-    termsRow->addWidget(parts::linkLine(texts::accept, texts::termsLink, [this] { core::TermsAndConditionsDialog::open(this); },
-                                 form_));
+    termsRow->addWidget(parts::linkLine(
+        texts::accept, texts::termsLink, [this] { core::TermsAndConditionsDialog::open(this); }, form_));
     termsRow->addStretch();
     layout->addLayout(termsRow);
-    continue_ = new uikit::PrimaryButton(texts::continueText, [this] { submit(); }, form_);
+    continue_ = new uikit::PrimaryButton(
+        texts::continueText, [this] { submit(); }, form_);
     continue_->setObjectName("signUpContinue");
     continue_->setFixedHeight(60);
     continue_->setEnabled(false);
     layout->addWidget(continue_);
-    layout->addWidget(parts::linkLine(texts::haveAccount, texts::signIn, [this] {
-        if (navigation_.go) navigation_.go(QStringLiteral("sign_in"), {});
-    }, form_), 0, Qt::AlignHCenter);
+    layout->addWidget(parts::linkLine(
+                          texts::haveAccount, texts::signIn,
+                          [this] {
+                              if (navigation_.go) navigation_.go(QStringLiteral("sign_in"), {});
+                          },
+                          form_),
+                      0, Qt::AlignHCenter);
     outer->addWidget(form_);
     progress_ = parts::loadingView(column);
     progress_->hide();
@@ -71,7 +80,8 @@ SignUpPage::SignUpPage(std::unique_ptr<SignUpCubit> cubit, AccountNavigation nav
         connect(field, &uikit::LabeledTextField::textChanged, this, [this, field] {
             if (cubit_->state().validateAlways) field->validate();
         });
-    parts::fill(this, parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
+    parts::fill(this,
+                parts::authLayout(QStringLiteral(":/packages/uikit/assets/images/sign_up_desktop.svg"), column, this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
         const SignUpState previous = shown_;
         shown_ = cubit_->state();
@@ -104,9 +114,9 @@ void SignUpPage::render(const SignUpState& previous, const SignUpState& now) {
     if (previous.status != SignUpStatus::success && now.status == SignUpStatus::success && navigation_.go)
         navigation_.go(QStringLiteral("otp_verification"),
                        parts::extrasOf({{"from", from_values::kSignUp},
-                                 {"userName", now.userName},
-                                 {"userPhone", now.userPhone},
-                                 {"referralCode", now.referralCode.value_or(QString())}}));
+                                        {"userName", now.userName},
+                                        {"userPhone", now.userPhone},
+                                        {"referralCode", now.referralCode.value_or(QString())}}));
 }
 
 }  // namespace accounts

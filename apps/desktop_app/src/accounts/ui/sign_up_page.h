@@ -13,7 +13,7 @@ class QCheckBox;
 namespace uikit {
 class LabeledTextField;
 class PrimaryButton;
-}
+}  // namespace uikit
 
 namespace accounts {
 

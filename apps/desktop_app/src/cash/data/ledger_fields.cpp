@@ -42,7 +42,8 @@ constexpr std::array<AmountSlot, 19> kAmountSlots{{
      &VoucherTransactionChanges::salesReturnAdditionalCharges},
 }};
 
-LedgerFields fields(LedgerParty party, std::vector<LedgerAmount> amounts, LedgerPayMode payMode = LedgerPayMode::voucher) {
+LedgerFields fields(LedgerParty party, std::vector<LedgerAmount> amounts,
+                    LedgerPayMode payMode = LedgerPayMode::voucher) {
     // Column order, whatever order the table below lists them in.
     std::vector<LedgerAmount> ordered;
     for (const AmountSlot& slot : kAmountSlots) {
@@ -68,8 +69,8 @@ LedgerFields ledgerFieldsOf(TransactionType kind) {
             return fields(P::customer, {A::totalAmount, A::receivable, A::advanceReceive, A::cash,
                                         A::salesAdditionalCharges, A::salesDiscount, A::vat});
         case TransactionType::saleReturn:
-            return fields(P::customer,
-                          {A::totalAmount, A::payable, A::advancePay, A::cash, A::salesReturnAdditionalCharges, A::vat});
+            return fields(P::customer, {A::totalAmount, A::payable, A::advancePay, A::cash,
+                                        A::salesReturnAdditionalCharges, A::vat});
         case TransactionType::purchase:
             return fields(P::supplier, {A::totalAmount, A::payable, A::advancePay, A::cash,
                                         A::purchaseAdditionalCharges, A::purchaseDiscount});
@@ -80,11 +81,15 @@ LedgerFields ledgerFieldsOf(TransactionType kind) {
             return fields(P::customer, {A::totalAmount, A::cash, A::paymentDiscount});
         case TransactionType::partyPayment:
             return fields(P::supplier, {A::totalAmount, A::cash, A::paymentDiscount});
-        case TransactionType::expense: return fields(P::none, {A::totalAmount, A::expenses, A::cash});
-        case TransactionType::otherIncome: return fields(P::none, {A::totalAmount, A::othersIncome, A::cash});
+        case TransactionType::expense:
+            return fields(P::none, {A::totalAmount, A::expenses, A::cash});
+        case TransactionType::otherIncome:
+            return fields(P::none, {A::totalAmount, A::othersIncome, A::cash});
         // The owner's cash in fills cashIn, the cash out cashOut.
-        case TransactionType::cashIn: return fields(P::none, {A::totalAmount, A::cash, A::cashIn});
-        case TransactionType::cashOut: return fields(P::none, {A::totalAmount, A::cash, A::cashOut});
+        case TransactionType::cashIn:
+            return fields(P::none, {A::totalAmount, A::cash, A::cashIn});
+        case TransactionType::cashOut:
+            return fields(P::none, {A::totalAmount, A::cash, A::cashOut});
         case TransactionType::fundTransfer:
         case TransactionType::fundCashIn:
         case TransactionType::fundCashOut:
@@ -95,8 +100,10 @@ LedgerFields ledgerFieldsOf(TransactionType kind) {
             return fields(P::supplier, {A::totalAmount, A::payable, A::receivable, A::advancePay, A::advanceReceive});
         case TransactionType::bankOpening:
             return fields(P::none, {A::totalAmount}, LedgerPayMode::openedPayMode);
-        case TransactionType::productOpeningEntry: return fields(P::supplier, {A::totalAmount, A::capital});
-        case TransactionType::productDamage: return fields(P::none, {A::totalAmount});
+        case TransactionType::productOpeningEntry:
+            return fields(P::supplier, {A::totalAmount, A::capital});
+        case TransactionType::productDamage:
+            return fields(P::none, {A::totalAmount});
     }
     return {};
 }

@@ -13,10 +13,10 @@
 namespace cash {
 
 using database::ResultRow;
-using database::engine::toResultRows;
 using database::TransactionDetailsTable;
 using database::TransactionTable;
 using database::TransactionTypeTable;
+using database::engine::toResultRows;
 
 namespace {
 
@@ -42,8 +42,9 @@ database::RepositoryResult<std::optional<TransactionTypeModel>> TransactionRepos
 
 std::optional<TransactionTypeModel> TransactionRepository::readTransactionType(const QString& key) const {
     const TransactionTypeTable types;
-    const QString sql = QStringLiteral("SELECT %1 FROM \"transaction_type\" WHERE \"transaction_type\".\"content_key\" = ?")
-                            .arg(types.selectColumns());
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM \"transaction_type\" WHERE \"transaction_type\".\"content_key\" = ?")
+            .arg(types.selectColumns());
     const std::optional<QVariantList> first = client_->getFirstOrNull(sql, {key});
     if (!first) return std::nullopt;
     database::engine::QueryResult result;
@@ -63,14 +64,16 @@ database::RepositoryResult<TransactionTypeModel> TransactionRepository::requireT
             std::optional<TransactionTypeModel> type = readTransactionType(contentKey(kind));
             // The master rows arrive through the sync: a voucher must not be saved without its money row.
             if (!type)
-                return database::refusal(uikit::tr2(uikit::repository_texts::transactionTypeMissing).arg(contentKey(kind)));
+                return database::refusal(
+                    uikit::tr2(uikit::repository_texts::transactionTypeMissing).arg(contentKey(kind)));
             return std::move(*type);
         });
 }
 
 QString TransactionRepository::selectTransactionsJoined() {
-    return QStringLiteral("SELECT %1, %2 FROM \"transaction\" LEFT OUTER JOIN \"transaction_detail\" "
-                          "ON \"transaction_detail\".\"transaction_id\" = \"transaction\".\"id\"")
+    return QStringLiteral(
+               "SELECT %1, %2 FROM \"transaction\" LEFT OUTER JOIN \"transaction_detail\" "
+               "ON \"transaction_detail\".\"transaction_id\" = \"transaction\".\"id\"")
         .arg(TransactionTable().selectColumns(), TransactionDetailsTable().selectColumns());
 }
 
@@ -82,9 +85,8 @@ database::RepositoryResult<std::vector<VoucherTransaction>> TransactionRepositor
     const QString& voucherId) const {
     return database::runRepositoryOperation(
         *logger_, QStringLiteral("readTransactionsByReference"),
-        uikit::tr2(uikit::repository_texts::readTransactionsFailed), [&] {
-            return groupTransactionRows(toResultRows(client_->select(transactionsByReferenceSql(), {voucherId})));
-        });
+        uikit::tr2(uikit::repository_texts::readTransactionsFailed),
+        [&] { return groupTransactionRows(toResultRows(client_->select(transactionsByReferenceSql(), {voucherId}))); });
 }
 
 std::vector<VoucherTransaction> TransactionRepository::groupTransactionRows(const std::vector<ResultRow>& rows) {
@@ -117,11 +119,12 @@ std::vector<VoucherTransaction> TransactionRepository::groupTransactionRows(cons
 }
 
 TransactionRepository::Query TransactionRepository::cashMovementsQuery(bool moneyIn, std::optional<qint64> from,
-                                                                     std::optional<qint64> to) {
+                                                                       std::optional<qint64> to) {
     const QStringList& kinds = moneyIn ? moneyInKinds() : moneyOutKinds();
-    QString sql = QStringLiteral("SELECT %1, %2 FROM \"transaction\" INNER JOIN \"transaction_type\" "
-                                 "ON \"transaction_type\".\"id\" = \"transaction\".\"transaction_type_id\" "
-                                 "WHERE \"transaction_type\".\"content_key\" IN (%3) AND \"transaction\".\"cash\" > 0.0")
+    QString sql = QStringLiteral(
+                      "SELECT %1, %2 FROM \"transaction\" INNER JOIN \"transaction_type\" "
+                      "ON \"transaction_type\".\"id\" = \"transaction\".\"transaction_type_id\" "
+                      "WHERE \"transaction_type\".\"content_key\" IN (%3) AND \"transaction\".\"cash\" > 0.0")
                       .arg(TransactionTable().selectColumns(), TransactionTypeTable().selectColumns(),
                            placeholders(kinds.size()));
     QVariantList params;
@@ -151,8 +154,8 @@ database::engine::WatchSubscription TransactionRepository::watchCashMovements(
             const TransactionTable transactions;
             const TransactionTypeTable types;
             for (const ResultRow& row : toResultRows(result)) {
-                movements.push_back(voucherTransactionFromTableData(transactions.readTable(row),
-                                                                    transactionTypeFromTableData(types.readTable(row))));
+                movements.push_back(voucherTransactionFromTableData(
+                    transactions.readTable(row), transactionTypeFromTableData(types.readTable(row))));
             }
         } catch (...) {
             const QString text = core::describeException(std::current_exception()).text;
@@ -161,8 +164,9 @@ database::engine::WatchSubscription TransactionRepository::watchCashMovements(
         }
         if (onData) onData(movements);
     };
-    return client_->watchTables(query.sql, query.params, {QStringLiteral("transaction"), QStringLiteral("transaction_type")},
-                                std::move(deliver), std::move(onError));
+    return client_->watchTables(query.sql, query.params,
+                                {QStringLiteral("transaction"), QStringLiteral("transaction_type")}, std::move(deliver),
+                                std::move(onError));
 }
 
 }  // namespace cash

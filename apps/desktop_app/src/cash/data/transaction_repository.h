@@ -29,7 +29,8 @@ public:
     using CashMovementsCallback = std::function<void(const std::vector<VoucherTransaction>& transactions)>;
 
     explicit TransactionRepository(database::engine::DatabaseClient& client)
-        : client_(&client), logger_(&core::Logger::get(QStringLiteral("TransactionRepository"))) {}
+        : client_(&client),
+          logger_(&core::Logger::get(QStringLiteral("TransactionRepository"))) {}
 
     // The first "transaction_type" row whose content key is the kind's; nothing when there is none.
     database::RepositoryResult<std::optional<TransactionTypeModel>> getTransactionType(TransactionType kind) const;

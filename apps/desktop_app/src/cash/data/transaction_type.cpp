@@ -4,24 +4,42 @@ namespace cash {
 
 QString contentKey(TransactionType kind) {
     switch (kind) {
-        case TransactionType::sale: return QStringLiteral("sale");
-        case TransactionType::purchase: return QStringLiteral("purchase");
-        case TransactionType::saleReturn: return QStringLiteral("sale_return");
-        case TransactionType::purchaseReturn: return QStringLiteral("purchase_return");
-        case TransactionType::paymentReceived: return QStringLiteral("payment_received");
-        case TransactionType::partyPayment: return QStringLiteral("party_payment");
-        case TransactionType::cashIn: return QStringLiteral("cash_in");
-        case TransactionType::cashOut: return QStringLiteral("cash_out");
-        case TransactionType::expense: return QStringLiteral("expense");
-        case TransactionType::otherIncome: return QStringLiteral("other_income");
-        case TransactionType::productOpeningEntry: return QStringLiteral("product_opening_entry");
-        case TransactionType::productDamage: return QStringLiteral("product_damage");
-        case TransactionType::customerOpening: return QStringLiteral("customer_opening");
-        case TransactionType::supplierOpening: return QStringLiteral("supplier_opening");
-        case TransactionType::bankOpening: return QStringLiteral("bank_opening");
-        case TransactionType::fundTransfer: return QStringLiteral("fund_transfer");
-        case TransactionType::fundCashIn: return QStringLiteral("fund_transfer_cash_in");
-        case TransactionType::fundCashOut: return QStringLiteral("fund_transfer_cash_out");
+        case TransactionType::sale:
+            return QStringLiteral("sale");
+        case TransactionType::purchase:
+            return QStringLiteral("purchase");
+        case TransactionType::saleReturn:
+            return QStringLiteral("sale_return");
+        case TransactionType::purchaseReturn:
+            return QStringLiteral("purchase_return");
+        case TransactionType::paymentReceived:
+            return QStringLiteral("payment_received");
+        case TransactionType::partyPayment:
+            return QStringLiteral("party_payment");
+        case TransactionType::cashIn:
+            return QStringLiteral("cash_in");
+        case TransactionType::cashOut:
+            return QStringLiteral("cash_out");
+        case TransactionType::expense:
+            return QStringLiteral("expense");
+        case TransactionType::otherIncome:
+            return QStringLiteral("other_income");
+        case TransactionType::productOpeningEntry:
+            return QStringLiteral("product_opening_entry");
+        case TransactionType::productDamage:
+            return QStringLiteral("product_damage");
+        case TransactionType::customerOpening:
+            return QStringLiteral("customer_opening");
+        case TransactionType::supplierOpening:
+            return QStringLiteral("supplier_opening");
+        case TransactionType::bankOpening:
+            return QStringLiteral("bank_opening");
+        case TransactionType::fundTransfer:
+            return QStringLiteral("fund_transfer");
+        case TransactionType::fundCashIn:
+            return QStringLiteral("fund_transfer_cash_in");
+        case TransactionType::fundCashOut:
+            return QStringLiteral("fund_transfer_cash_out");
     }
     return {};
 }

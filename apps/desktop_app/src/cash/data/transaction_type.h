@@ -31,15 +31,24 @@ enum class TransactionType {
 };
 
 inline constexpr std::array<TransactionType, 18> kAllTransactionTypes = {
-    TransactionType::sale,           TransactionType::purchase,
-    TransactionType::saleReturn,     TransactionType::purchaseReturn,
-    TransactionType::paymentReceived, TransactionType::partyPayment,
-    TransactionType::cashIn,         TransactionType::cashOut,
-    TransactionType::expense,        TransactionType::otherIncome,
-    TransactionType::productOpeningEntry, TransactionType::productDamage,
-    TransactionType::customerOpening, TransactionType::supplierOpening,
-    TransactionType::bankOpening,    TransactionType::fundTransfer,
-    TransactionType::fundCashIn,     TransactionType::fundCashOut,
+    TransactionType::sale,
+    TransactionType::purchase,
+    TransactionType::saleReturn,
+    TransactionType::purchaseReturn,
+    TransactionType::paymentReceived,
+    TransactionType::partyPayment,
+    TransactionType::cashIn,
+    TransactionType::cashOut,
+    TransactionType::expense,
+    TransactionType::otherIncome,
+    TransactionType::productOpeningEntry,
+    TransactionType::productDamage,
+    TransactionType::customerOpening,
+    TransactionType::supplierOpening,
+    TransactionType::bankOpening,
+    TransactionType::fundTransfer,
+    TransactionType::fundCashIn,
+    TransactionType::fundCashOut,
 };
 
 // The "content_key" of the kind's "transaction_type" row ("sale", "fund_transfer_cash_in", ...).

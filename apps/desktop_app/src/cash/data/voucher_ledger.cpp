@@ -24,7 +24,8 @@ void replaceIfGiven(std::optional<T>& field, const std::optional<T>& value) {
 }
 
 // The first empty key text refuses the row the way the database layer refuses rows.
-void requireNonEmptyFields(const QString& rowText, std::initializer_list<std::pair<const char*, const QString*>> fields) {
+void requireNonEmptyFields(const QString& rowText,
+                           std::initializer_list<std::pair<const char*, const QString*>> fields) {
     for (const auto& [name, text] : fields) {
         if (text->isEmpty()) {
             throw database::InvalidDataException(rowText, {{QString::fromLatin1(name), kFieldIsEmpty}});

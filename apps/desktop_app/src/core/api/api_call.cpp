@@ -9,8 +9,7 @@ void logApiCallFailure(const Logger& logger, const QString& failureText, const s
             std::rethrow_exception(error);
         } catch (const FormatException& e) {
             message = e.message();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     const ErrorDescription description = describeException(error);
     logger.severe(message, description.text, description.stackTrace);

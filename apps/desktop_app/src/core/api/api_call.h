@@ -16,9 +16,9 @@
 namespace core {
 
 struct ApiCallSettings {
-    bool requireOnline = true;   // ask checkInternet first; offline fails with "Client Offline"
-    bool withRetry = false;      // run the send-and-read step through retryWithDefaults
-    QString failureText;         // the repository's own message for the SEVERE entry, if it has one
+    bool requireOnline = true;  // ask checkInternet first; offline fails with "Client Offline"
+    bool withRetry = false;     // run the send-and-read step through retryWithDefaults
+    QString failureText;        // the repository's own message for the SEVERE entry, if it has one
     RetryPolicy retryPolicy = defaultRetryPolicy();
 };
 
@@ -81,7 +81,8 @@ QFuture<T> runApiCall(ConnectivityService* connectivity, const Logger& logger, A
                 detail::settleApiCall<T>(promise, log, text, done);
             })
             .onCanceled([promise, log, text = settings.failureText] {
-                logApiCallFailure(*log, text, std::make_exception_ptr(AppException(QStringLiteral("Request cancelled"))));
+                logApiCallFailure(*log, text,
+                                  std::make_exception_ptr(AppException(QStringLiteral("Request cancelled"))));
                 promise->setException(std::make_exception_ptr(NetworkFailure::unknownError()));
                 promise->finish();
             });

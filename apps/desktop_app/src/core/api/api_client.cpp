@@ -197,8 +197,8 @@ QString headersLogText(const ApiHeaders& headers) {
     for (const auto& [name, value] : headers) {
         const bool secret = name.compare(kAuthorization, Qt::CaseInsensitive) == 0;
         const QString shown = secret ? kSecretMask : value;
-        object.insert(name, object.contains(name) ? object.value(name).toString() + QStringLiteral(", ") + shown
-                                                  : shown);
+        object.insert(name,
+                      object.contains(name) ? object.value(name).toString() + QStringLiteral(", ") + shown : shown);
     }
     return indentedJson(QJsonDocument(object));
 }
@@ -230,8 +230,9 @@ void logApiResponse(const ApiResponse& response) {
 // ---- ApiClient ----
 
 ApiClient& ApiClient::create(const ApiEndpoints& endpoints) {
-    return ServiceSlot<ApiClient>::create([&] { return std::make_unique<ApiClient>(endpoints); },
-                                          [] { Logger::get(kServiceName).info(QStringLiteral("Instance is initialized.")); });
+    return ServiceSlot<ApiClient>::create(
+        [&] { return std::make_unique<ApiClient>(endpoints); },
+        [] { Logger::get(kServiceName).info(QStringLiteral("Instance is initialized.")); });
 }
 
 ApiClient& ApiClient::instance() { return ServiceSlot<ApiClient>::instance(); }
@@ -248,8 +249,8 @@ bool ApiClient::isAllowedOrigin(const QUrl& origin) {
     return scheme == QStringLiteral("http") && isLoopbackHost(origin.host());
 }
 
-QFuture<ApiResponse> ApiClient::sendApiRequest(const ApiRequestOptions& options, const QString& method,
-                                               const QUrl& url, const std::optional<QMap<QString, QString>>& fields,
+QFuture<ApiResponse> ApiClient::sendApiRequest(const ApiRequestOptions& options, const QString& method, const QUrl& url,
+                                               const std::optional<QMap<QString, QString>>& fields,
                                                const std::optional<ApiFilePart>& file) const {
     auto promise = std::make_shared<QPromise<ApiResponse>>();
     promise->start();
@@ -273,7 +274,8 @@ QFuture<ApiResponse> ApiClient::sendApiRequest(const ApiRequestOptions& options,
         QNetworkRequest networkRequest(url);
         networkRequest.setTransferTimeout(static_cast<int>(transferTimeout_.count()));
         // A redirect to another origin would hand it the bearer token.
-        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                    QNetworkRequest::SameOriginRedirectPolicy);
         for (const auto& [name, value] : request.headers) networkRequest.setRawHeader(name.toLatin1(), value.toUtf8());
 
         // One HTTP client per request, released with its reply.

@@ -64,9 +64,9 @@ struct ApiHttpRequest {
     ApiHeaders headers;
     QByteArray body;  // plain requests only
     bool isMultipart = false;
-    QMap<QString, QString> fields;        // multipart only
-    std::optional<ApiFilePart> file;       // multipart only
-    QString text() const;  // "METHOD URL"
+    QMap<QString, QString> fields;    // multipart only
+    std::optional<ApiFilePart> file;  // multipart only
+    QString text() const;             // "METHOD URL"
 };
 
 ApiHttpRequest buildHttpRequest(const ApiRequestOptions& options, const QString& method, const QUrl& url,
@@ -82,7 +82,7 @@ struct ApiResponse {
     QString requestMethod;
     QUrl requestUrl;
     QByteArray body;
-    QString requestText() const;  // "METHOD URL"
+    QString requestText() const;                // "METHOD URL"
     QString header(const QString& name) const;  // first value, case-insensitive name; empty when absent
 };
 

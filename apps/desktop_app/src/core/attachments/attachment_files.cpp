@@ -14,13 +14,20 @@ namespace core {
 
 const std::vector<std::pair<QString, QString>>& attachmentColumns() {
     static const std::vector<std::pair<QString, QString>> columns{
-        {"businesses", "image"},          {"contra", "attachment"},
-        {"expenses", "attachment"},       {"note_entry", "attachment"},
-        {"others_income", "attachment"},  {"parties", "attachment"},
-        {"party_receive_payments", "attachment"}, {"products", "image"},
-        {"purchase_returns", "attachment"}, {"purchases", "attachment"},
-        {"sale_returns", "attachment"},   {"sales", "attachment"},
-        {"transaction_cash_in", "attachment"}, {"transaction_cash_out", "attachment"},
+        {"businesses", "image"},
+        {"contra", "attachment"},
+        {"expenses", "attachment"},
+        {"note_entry", "attachment"},
+        {"others_income", "attachment"},
+        {"parties", "attachment"},
+        {"party_receive_payments", "attachment"},
+        {"products", "image"},
+        {"purchase_returns", "attachment"},
+        {"purchases", "attachment"},
+        {"sale_returns", "attachment"},
+        {"sales", "attachment"},
+        {"transaction_cash_in", "attachment"},
+        {"transaction_cash_out", "attachment"},
         {"users", "image"},
     };
     return columns;
@@ -70,7 +77,8 @@ QString attachmentIdsIn(const QStringList& tables) {
     for (const auto& [table, column] : attachmentColumns()) {
         if (!tables.contains(table)) continue;
         // "> ''" reads the column's index from its first text on: no NULLs, no table rows.
-        parts << QStringLiteral("SELECT %1 AS attachment_id FROM %2 WHERE %1 > '' AND TRIM(%1) <> ''").arg(column, table);
+        parts
+            << QStringLiteral("SELECT %1 AS attachment_id FROM %2 WHERE %1 > '' AND TRIM(%1) <> ''").arg(column, table);
     }
     if (parts.isEmpty()) return {};
     return parts.join(QStringLiteral(" UNION ALL "));
@@ -95,7 +103,9 @@ std::optional<QString> detectFileMimeType(const QString& path) {
 
 namespace {
 
-QString attachmentPath(const QString& action) { return QStringLiteral("/api") + QStringLiteral("/Attachment") + action; }
+QString attachmentPath(const QString& action) {
+    return QStringLiteral("/api") + QStringLiteral("/Attachment") + action;
+}
 
 QString encodedName(const QString& fileName) { return QString::fromLatin1(QUrl::toPercentEncoding(fileName)); }
 
@@ -103,8 +113,10 @@ QString encodedName(const QString& fileName) { return QString::fromLatin1(QUrl::
 template <typename T>
 T withServerMessage(QFuture<T> done) {
     try {
-        if constexpr (std::is_void_v<T>) done.waitForFinished();
-        else return done.result();
+        if constexpr (std::is_void_v<T>)
+            done.waitForFinished();
+        else
+            return done.result();
     } catch (const UnsuccessfulStatusException& e) {
         QString body = QString::fromUtf8(e.responseBody()).left(300);
         throw AppException(e.message() + QStringLiteral(": ") + body);
@@ -114,7 +126,8 @@ T withServerMessage(QFuture<T> done) {
 
 }  // namespace
 
-AttachmentRemoteStorage apiAttachmentStorage(const ApiClient& client, std::function<std::optional<QString>()> bearerToken) {
+AttachmentRemoteStorage apiAttachmentStorage(const ApiClient& client,
+                                             std::function<std::optional<QString>()> bearerToken) {
     const ApiClient* api = &client;
     auto optionsFor = [bearerToken](QList<InterceptorType> interceptors) {
         ApiRequestOptions options = defaultRequestOptions();
@@ -134,7 +147,8 @@ AttachmentRemoteStorage apiAttachmentStorage(const ApiClient& client, std::funct
             return p.future();
         }
         ApiFilePart part{QStringLiteral("file"), file.readAll(), QFileInfo(localPath).fileName()};
-        const QUrl url = api->apiUrl(attachmentPath(QStringLiteral("/Upload")) + QStringLiteral("?fileName=") + encodedName(fileName));
+        const QUrl url = api->apiUrl(attachmentPath(QStringLiteral("/Upload")) + QStringLiteral("?fileName=") +
+                                     encodedName(fileName));
         return api->postJson(optionsFor(all), url, std::nullopt, part).then([](QFuture<ApiResponse> done) {
             withServerMessage(done);
         });
@@ -146,7 +160,9 @@ AttachmentRemoteStorage apiAttachmentStorage(const ApiClient& client, std::funct
     };
     storage.remove = [api, optionsFor, all](const QString& fileName) {
         const QUrl url = api->apiUrl(attachmentPath(QStringLiteral("/Delete")) + u'/' + encodedName(fileName));
-        return api->deleteRequest(optionsFor(all), url).then([](QFuture<ApiResponse> done) { withServerMessage(done); });
+        return api->deleteRequest(optionsFor(all), url).then([](QFuture<ApiResponse> done) {
+            withServerMessage(done);
+        });
     };
     return storage;
 }

@@ -51,6 +51,7 @@ struct AttachmentRemoteStorage {
 
 // Through the API client at "/api/Attachment" "/Upload", "/Download", "/Delete"; the bearer
 // token is read at each call (none when nothing is stored). The download logs no response body.
-AttachmentRemoteStorage apiAttachmentStorage(const ApiClient& client, std::function<std::optional<QString>()> bearerToken);
+AttachmentRemoteStorage apiAttachmentStorage(const ApiClient& client,
+                                             std::function<std::optional<QString>()> bearerToken);
 
 }  // namespace core

@@ -48,8 +48,8 @@ void saveQueueRow(SyncDatabase& database, Attachment row) {
     row.timestamp = QDateTime::currentMSecsSinceEpoch();
     database.execute(QStringLiteral("INSERT OR REPLACE INTO attachments_queue (id, timestamp, filename, local_uri, "
                                     "media_type, size, state) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {row.id, row.timestamp, row.filename, orNull(row.localUri), orNull(row.mediaType), orNull(row.size),
-                      int(row.state)});
+                     {row.id, row.timestamp, row.filename, orNull(row.localUri), orNull(row.mediaType),
+                      orNull(row.size), int(row.state)});
 }
 
 std::optional<Attachment> findQueueRow(SyncDatabase& database, const QString& id) {
@@ -60,7 +60,10 @@ std::optional<Attachment> findQueueRow(SyncDatabase& database, const QString& id
 
 AttachmentQueue::AttachmentQueue(std::shared_ptr<SyncDatabase> database, QString attachmentsDirectory,
                                  AttachmentRemoteStorage remote, QObject* parent)
-    : QObject(parent), database_(std::move(database)), directory_(std::move(attachmentsDirectory)), remote_(std::move(remote)) {
+    : QObject(parent),
+      database_(std::move(database)),
+      directory_(std::move(attachmentsDirectory)),
+      remote_(std::move(remote)) {
     // Watches re-run at most every 30 ms after a change.
     idTimer_.setSingleShot(true);
     idTimer_.setInterval(30);
@@ -83,10 +86,16 @@ AttachmentQueue::~AttachmentQueue() {
 void AttachmentQueue::start() {
     log().info(QStringLiteral("AttachmentQueue watcher initializing..."));
     QDir().mkpath(directory_);
-    log().info(QStringLiteral("Watching photos in ") + attachmentTables().join(QStringLiteral(", ")) + QStringLiteral("..."));
+    log().info(QStringLiteral("Watching photos in ") + attachmentTables().join(QStringLiteral(", ")) +
+               QStringLiteral("..."));
     QPointer<AttachmentQueue> self(this);
     tableListener_ = database_->addTableListener([self](const QSet<QString>& tables) {
-        QMetaObject::invokeMethod(self.data(), [self, tables] { if (self) self->onTablesChanged(tables); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, tables] {
+                if (self) self->onTablesChanged(tables);
+            },
+            Qt::QueuedConnection);
     });
     statusListener_ = database_->addStatusListener([self](const database::engine::SyncStatus& status) {
         const bool connected = status.connected;
@@ -133,7 +142,8 @@ void AttachmentQueue::refreshIds(const QStringList& tables) {
 
 void AttachmentQueue::queueMissingDownloads(const QStringList& ids) {
     QSet<QString> queued;
-    for (const auto& row : database_->getAll(QStringLiteral("SELECT id FROM attachments_queue WHERE id IS NOT NULL")).rows)
+    for (const auto& row :
+         database_->getAll(QStringLiteral("SELECT id FROM attachments_queue WHERE id IS NOT NULL")).rows)
         queued.insert(row.at(0).toString());
     std::vector<Attachment> rows;
     for (const QString& id : ids) {
@@ -161,10 +171,11 @@ void AttachmentQueue::queueMissingDownloads(const QStringList& ids) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     database_->writeTransaction([&](database::engine::WriteContext& ctx) {
         for (const Attachment& a : rows)
-            ctx.execute(QStringLiteral("INSERT OR REPLACE INTO attachments_queue (id, filename, local_uri, media_type, size, "
-                                       "timestamp, state) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {a.id, a.filename, QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>()),
-                         QVariant(QMetaType::fromType<qint64>()), now, int(a.state)});
+            ctx.execute(
+                QStringLiteral("INSERT OR REPLACE INTO attachments_queue (id, filename, local_uri, media_type, size, "
+                               "timestamp, state) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {a.id, a.filename, QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>()),
+                 QVariant(QMetaType::fromType<qint64>()), now, int(a.state)});
     });
 }
 
@@ -179,7 +190,8 @@ void AttachmentQueue::runQueue() {
     if (running_) return;  // one run at a time; this trigger is dropped
     std::shared_ptr<std::vector<Attachment>> rows;
     try {
-        const auto r = database_->getAll(QStringLiteral("SELECT * FROM attachments_queue WHERE state != 3 ORDER BY timestamp"));
+        const auto r =
+            database_->getAll(QStringLiteral("SELECT * FROM attachments_queue WHERE state != 3 ORDER BY timestamp"));
         rows = std::make_shared<std::vector<Attachment>>();
         for (int i = 0; i < r.size(); ++i) rows->push_back(rowFrom(r, i));
     } catch (...) {
@@ -219,82 +231,87 @@ void AttachmentQueue::processNext(std::shared_ptr<std::vector<Attachment>> rows,
         return next();
     }
     switch (row.state) {
-    case AttachmentQueueState::queuedDownload: {
-        log().info(QStringLiteral("Downloading ") + row.filename);
-        thenOn(remote_.download(row.filename), this, [this, row, next](QFuture<QByteArray> done) {
-            try {
-                const QByteArray bytes = done.result();
-                QDir().mkpath(directory_);
-                QSaveFile file(localFile(row));
-                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                    throw AppException(QStringLiteral("Cannot write ") + row.filename);
-                log().info(QStringLiteral("Downloaded file \"") + row.id + u'"');
-                finishRow(row);
-            } catch (...) {
-                const QString text = errorText(std::current_exception());
-                if (text.contains(QStringLiteral("Object not found"))) {
-                    log().info(QStringLiteral("Attachment with ID ") + row.id + QStringLiteral(" has been archived"));
-                    archiveRow(row);
-                } else {
-                    log().severe(QStringLiteral("Download of ") + row.filename + QStringLiteral(" failed"), text);
+        case AttachmentQueueState::queuedDownload: {
+            log().info(QStringLiteral("Downloading ") + row.filename);
+            thenOn(remote_.download(row.filename), this, [this, row, next](QFuture<QByteArray> done) {
+                try {
+                    const QByteArray bytes = done.result();
+                    QDir().mkpath(directory_);
+                    QSaveFile file(localFile(row));
+                    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                        throw AppException(QStringLiteral("Cannot write ") + row.filename);
+                    log().info(QStringLiteral("Downloaded file \"") + row.id + u'"');
+                    finishRow(row);
+                } catch (...) {
+                    const QString text = errorText(std::current_exception());
+                    if (text.contains(QStringLiteral("Object not found"))) {
+                        log().info(QStringLiteral("Attachment with ID ") + row.id +
+                                   QStringLiteral(" has been archived"));
+                        archiveRow(row);
+                    } else {
+                        log().severe(QStringLiteral("Download of ") + row.filename + QStringLiteral(" failed"), text);
+                    }
                 }
-            }
-            next();
-        });
-        return;
-    }
-    case AttachmentQueueState::queuedUpload: {
-        if (!row.localUri || row.localUri->isEmpty() || !QFile::exists(localFile(row))) {
-            // Without its file the row can never be sent; it must not hold up the rows after it.
-            log().severe(QStringLiteral("Upload of ") + row.id + QStringLiteral(" has no local file; archived"));
-            archiveRow(row);
-            return next();
+                next();
+            });
+            return;
         }
-        log().info(QStringLiteral("Uploading ") + row.filename);
-        thenOn(remote_.upload(row.filename, localFile(row), row.mediaType.value_or(QString())), this,
-               [this, row, next](QFuture<void> done) {
-                   try {
-                       done.waitForFinished();
-                       finishRow(row);
-                       log().info(QStringLiteral("Uploaded attachment \"") + row.id + QStringLiteral("\" to Cloud Storage"));
-                   } catch (...) {
-                       const QString text = errorText(std::current_exception());
-                       if (text.contains(QStringLiteral("Duplicate"))) {
-                           log().warning(QStringLiteral("File already uploaded, deleting ") + row.id);
+        case AttachmentQueueState::queuedUpload: {
+            if (!row.localUri || row.localUri->isEmpty() || !QFile::exists(localFile(row))) {
+                // Without its file the row can never be sent; it must not hold up the rows after it.
+                log().severe(QStringLiteral("Upload of ") + row.id + QStringLiteral(" has no local file; archived"));
+                archiveRow(row);
+                return next();
+            }
+            log().info(QStringLiteral("Uploading ") + row.filename);
+            thenOn(remote_.upload(row.filename, localFile(row), row.mediaType.value_or(QString())), this,
+                   [this, row, next](QFuture<void> done) {
+                       try {
+                           done.waitForFinished();
                            finishRow(row);
-                       } else {
-                           log().severe(QStringLiteral("Upload of ") + row.filename + QStringLiteral(" failed"), text);
+                           log().info(QStringLiteral("Uploaded attachment \"") + row.id +
+                                      QStringLiteral("\" to Cloud Storage"));
+                       } catch (...) {
+                           const QString text = errorText(std::current_exception());
+                           if (text.contains(QStringLiteral("Duplicate"))) {
+                               log().warning(QStringLiteral("File already uploaded, deleting ") + row.id);
+                               finishRow(row);
+                           } else {
+                               log().severe(QStringLiteral("Upload of ") + row.filename + QStringLiteral(" failed"),
+                                            text);
+                           }
                        }
-                   }
-                   next();
-               });
-        return;
-    }
-    case AttachmentQueueState::queuedDelete: {
-        log().info(QStringLiteral("Deleting ") + row.filename);
-        thenOn(remote_.remove(row.filename), this, [this, row, next](QFuture<void> done) {
-            bool gone = false;
-            try {
-                done.waitForFinished();
-                gone = true;
-            } catch (...) {
-                const QString text = errorText(std::current_exception());
-                // A file the server never had is as deleted as it gets.
-                if (text.contains(QStringLiteral("Object not found"))) gone = true;
-                else log().severe(QStringLiteral("Deletion of ") + row.filename + QStringLiteral(" failed"), text);
-            }
-            if (gone) {
-                QFile::remove(localFile(row));
-                present_.remove(row.id);
-                finishRow(row);
-                log().info(QStringLiteral("Deleted attachment \"") + row.id + u'"');
-            }
-            next();
-        });
-        return;
-    }
-    case AttachmentQueueState::archived:
-        return next();
+                       next();
+                   });
+            return;
+        }
+        case AttachmentQueueState::queuedDelete: {
+            log().info(QStringLiteral("Deleting ") + row.filename);
+            thenOn(remote_.remove(row.filename), this, [this, row, next](QFuture<void> done) {
+                bool gone = false;
+                try {
+                    done.waitForFinished();
+                    gone = true;
+                } catch (...) {
+                    const QString text = errorText(std::current_exception());
+                    // A file the server never had is as deleted as it gets.
+                    if (text.contains(QStringLiteral("Object not found")))
+                        gone = true;
+                    else
+                        log().severe(QStringLiteral("Deletion of ") + row.filename + QStringLiteral(" failed"), text);
+                }
+                if (gone) {
+                    QFile::remove(localFile(row));
+                    present_.remove(row.id);
+                    finishRow(row);
+                    log().info(QStringLiteral("Deleted attachment \"") + row.id + u'"');
+                }
+                next();
+            });
+            return;
+        }
+        case AttachmentQueueState::archived:
+            return next();
     }
     next();
 }

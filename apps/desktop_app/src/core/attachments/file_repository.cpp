@@ -23,7 +23,8 @@ QFuture<T> ready(T value) {
 
 FileRepository::FileRepository(std::shared_ptr<database::engine::SyncDatabase> database, QString attachmentsDirectory,
                                QString attachmentsRelativeDirectory)
-    : database_(std::move(database)), directory_(std::move(attachmentsDirectory)),
+    : database_(std::move(database)),
+      directory_(std::move(attachmentsDirectory)),
       relativeDirectory_(std::move(attachmentsRelativeDirectory)) {}
 
 QString FileRepository::attachmentLocalPath(const QString& name, const QString& extension) const {
@@ -39,7 +40,8 @@ QFuture<AttachmentChangeResult> FileRepository::storeAttachmentChange(const QStr
     // The record's current picture handed back unchanged keeps its id.
     const bool unchanged =
         newPath == oldId ||
-        (!oldId.isEmpty() && QFileInfo(newPath) == QFileInfo(QDir(directory_).filePath(withDefaultFileExtension(oldId))));
+        (!oldId.isEmpty() &&
+         QFileInfo(newPath) == QFileInfo(QDir(directory_).filePath(withDefaultFileExtension(oldId))));
     if (unchanged) return ready(AttachmentChangeResult{std::nullopt, oldId});
     const QString newId = newAttachmentId(newPath, keepExtension);
     if (oldId.isEmpty()) {
@@ -55,26 +57,26 @@ QFuture<std::optional<QString>> FileRepository::storeAttachmentFile(const QStrin
 }
 
 database::RepositoryResult<> FileRepository::store(const QString& id, const QString& path) {
-    return database::runRepositoryOperation(fileRepositoryLog(), QStringLiteral("storeAttachmentFile"),
-                                            uikit::tr2(kSaveFailure), [&] {
-        if (!isValidAttachmentId(id)) throw AppException(QStringLiteral("Not a valid attachment id"));
-        const QFileInfo source(path);
-        if (!source.isFile()) throw AppException(QStringLiteral("The file to attach does not exist"));
-        const QString mime = detectFileMimeType(path).value_or(QStringLiteral("image/jpeg"));
-        const QString name = withDefaultFileExtension(id);
-        QDir().mkpath(directory_);
-        const QString target = QDir(directory_).filePath(name);
-        QFile::remove(target);
-        if (!QFile::copy(path, target)) throw AppException(QStringLiteral("The file could not be copied"));
-        Attachment row;
-        row.id = id;
-        row.filename = name;
-        row.localUri = relativeDirectory_ + u'/' + name;
-        row.size = source.size();
-        row.mediaType = mime;
-        row.state = AttachmentQueueState::queuedUpload;
-        saveQueueRow(*database_, row);
-    });
+    return database::runRepositoryOperation(
+        fileRepositoryLog(), QStringLiteral("storeAttachmentFile"), uikit::tr2(kSaveFailure), [&] {
+            if (!isValidAttachmentId(id)) throw AppException(QStringLiteral("Not a valid attachment id"));
+            const QFileInfo source(path);
+            if (!source.isFile()) throw AppException(QStringLiteral("The file to attach does not exist"));
+            const QString mime = detectFileMimeType(path).value_or(QStringLiteral("image/jpeg"));
+            const QString name = withDefaultFileExtension(id);
+            QDir().mkpath(directory_);
+            const QString target = QDir(directory_).filePath(name);
+            QFile::remove(target);
+            if (!QFile::copy(path, target)) throw AppException(QStringLiteral("The file could not be copied"));
+            Attachment row;
+            row.id = id;
+            row.filename = name;
+            row.localUri = relativeDirectory_ + u'/' + name;
+            row.size = source.size();
+            row.mediaType = mime;
+            row.state = AttachmentQueueState::queuedUpload;
+            saveQueueRow(*database_, row);
+        });
 }
 
 QFuture<std::optional<QString>> FileRepository::updateAttachmentFile(const QString& newId, const QString& path,
@@ -92,17 +94,19 @@ QFuture<std::optional<QString>> FileRepository::deleteAttachmentFile(const QStri
 database::RepositoryResult<> FileRepository::remove(const QString& id) {
     return database::runRepositoryOperation(fileRepositoryLog(), QStringLiteral("deleteAttachmentFile"),
                                             uikit::tr2(kDeleteFailure), [&] {
-        if (!isValidAttachmentId(id)) throw AppException(QStringLiteral("Not a valid attachment id"));
-        const QString name = withDefaultFileExtension(id);
-        const QString local = QDir(directory_).filePath(name);
-        if (QFile::exists(local) && !QFile::remove(local)) throw AppException(QStringLiteral("The file could not be deleted"));
-        const std::optional<Attachment> existing = findQueueRow(*database_, id);
-        Attachment row;
-        row.id = id;
-        row.filename = existing ? existing->filename : name;
-        row.state = AttachmentQueueState::queuedDelete;
-        saveQueueRow(*database_, row);
-    });
+                                                if (!isValidAttachmentId(id))
+                                                    throw AppException(QStringLiteral("Not a valid attachment id"));
+                                                const QString name = withDefaultFileExtension(id);
+                                                const QString local = QDir(directory_).filePath(name);
+                                                if (QFile::exists(local) && !QFile::remove(local))
+                                                    throw AppException(QStringLiteral("The file could not be deleted"));
+                                                const std::optional<Attachment> existing = findQueueRow(*database_, id);
+                                                Attachment row;
+                                                row.id = id;
+                                                row.filename = existing ? existing->filename : name;
+                                                row.state = AttachmentQueueState::queuedDelete;
+                                                saveQueueRow(*database_, row);
+                                            });
 }
 
 }  // namespace core

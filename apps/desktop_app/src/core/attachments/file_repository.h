@@ -33,7 +33,8 @@ public:
     QFuture<AttachmentChangeResult> storeAttachmentChange(const QString& oldId, const QString& newPath,
                                                           bool keepExtension = false);
     QFuture<std::optional<QString>> storeAttachmentFile(const QString& id, const QString& path);
-    QFuture<std::optional<QString>> updateAttachmentFile(const QString& newId, const QString& path, const QString& oldId);
+    QFuture<std::optional<QString>> updateAttachmentFile(const QString& newId, const QString& path,
+                                                         const QString& oldId);
     QFuture<std::optional<QString>> deleteAttachmentFile(const QString& id);
 
     QString attachmentLocalPath(const QString& name, const QString& extension) const;

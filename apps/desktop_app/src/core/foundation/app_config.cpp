@@ -20,7 +20,8 @@ QString setting(const char* envName, const char* buildValue) {
 
 QString serverModeName(ServerMode mode) {
     switch (mode) {
-        case ServerMode::remote: return QStringLiteral("remote");
+        case ServerMode::remote:
+            return QStringLiteral("remote");
     }
     return {};
 }
@@ -36,8 +37,8 @@ ApiEndpoints configuredEndpoints(ServerMode mode) {
 QString supportContactUrl() { return QString::fromUtf8(BRIVANO_SUPPORT_URL); }
 
 const PackageInfo& appPackageInfo() {
-    static const PackageInfo info{QStringLiteral("Brivano"), QStringLiteral("brivano"),
-                                  QStringLiteral(BRIVANO_VERSION), QStringLiteral(BRIVANO_BUILD_NUMBER)};
+    static const PackageInfo info{QStringLiteral("Brivano"), QStringLiteral("brivano"), QStringLiteral(BRIVANO_VERSION),
+                                  QStringLiteral(BRIVANO_BUILD_NUMBER)};
     return info;
 }
 

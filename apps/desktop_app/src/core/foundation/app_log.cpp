@@ -5,16 +5,18 @@
 namespace core {
 namespace {
 
-bool isLineBreak(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
-}
+bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
 
 int colourCode(int level) {
     switch (level) {
-        case 0: return 36;
-        case 1: return 33;
-        case 2: return 31;
-        default: return 32;
+        case 0:
+            return 36;
+        case 1:
+            return 33;
+        case 2:
+            return 31;
+        default:
+            return 32;
     }
 }
 

@@ -28,7 +28,9 @@ QString captureStackTrace(int skipFrames) {
 }
 
 AppException::AppException(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message), stackTrace_(captureStackTrace(2)) {}
+    : std::runtime_error(message.toStdString()),
+      message_(message),
+      stackTrace_(captureStackTrace(2)) {}
 
 ErrorDescription describeException(std::exception_ptr error) {
     if (!error) return {QStringLiteral("unknown error"), QStringLiteral("unavailable")};

@@ -13,8 +13,8 @@ bool runGuarded(const std::function<void()>& fn, const QString& context) {
         return true;
     } catch (...) {
         const ErrorDescription d = describeException(std::current_exception());
-        const QString message = context.isEmpty() ? QStringLiteral("Uncaught error")
-                                                  : QStringLiteral("Uncaught error in ") + context;
+        const QString message =
+            context.isEmpty() ? QStringLiteral("Uncaught error") : QStringLiteral("Uncaught error in ") + context;
         uncaughtErrorLogger().severe(message, d.text, d.stackTrace);
         return false;
     }

@@ -21,11 +21,15 @@ bool runGuarded(const std::function<void()>& fn, const QString& context = {});
 template <typename Fn>
 auto guarded(Fn fn, QString context = {}) {
     return [fn = std::move(fn), context = std::move(context)](auto&&... args) mutable {
-        runGuarded([&] {
-            // Qt hands a slot the signal's arguments; a callback may take fewer (none).
-            if constexpr (std::is_invocable_v<Fn&, decltype(args)...>) fn(std::forward<decltype(args)>(args)...);
-            else fn();
-        }, context);
+        runGuarded(
+            [&] {
+                // Qt hands a slot the signal's arguments; a callback may take fewer (none).
+                if constexpr (std::is_invocable_v<Fn&, decltype(args)...>)
+                    fn(std::forward<decltype(args)>(args)...);
+                else
+                    fn();
+            },
+            context);
     };
 }
 

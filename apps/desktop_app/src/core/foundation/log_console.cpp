@@ -30,7 +30,8 @@ void LogConsoleBuffer::append(const QString& line) {
         lines_.push_back(line);
         while (lines_.size() > static_cast<size_t>(kCapacity)) lines_.pop_front();
     }
-    QMetaObject::invokeMethod(this, [this, line] { emit lineAdded(line); }, Qt::AutoConnection);
+    QMetaObject::invokeMethod(
+        this, [this, line] { emit lineAdded(line); }, Qt::AutoConnection);
 }
 
 QStringList LogConsoleBuffer::lines() const {

@@ -28,16 +28,26 @@ LogHub& hub() {
 
 QString logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::All: return QStringLiteral("ALL");
-        case LogLevel::Finest: return QStringLiteral("FINEST");
-        case LogLevel::Finer: return QStringLiteral("FINER");
-        case LogLevel::Fine: return QStringLiteral("FINE");
-        case LogLevel::Config: return QStringLiteral("CONFIG");
-        case LogLevel::Info: return QStringLiteral("INFO");
-        case LogLevel::Warning: return QStringLiteral("WARNING");
-        case LogLevel::Severe: return QStringLiteral("SEVERE");
-        case LogLevel::Shout: return QStringLiteral("SHOUT");
-        case LogLevel::Off: return QStringLiteral("OFF");
+        case LogLevel::All:
+            return QStringLiteral("ALL");
+        case LogLevel::Finest:
+            return QStringLiteral("FINEST");
+        case LogLevel::Finer:
+            return QStringLiteral("FINER");
+        case LogLevel::Fine:
+            return QStringLiteral("FINE");
+        case LogLevel::Config:
+            return QStringLiteral("CONFIG");
+        case LogLevel::Info:
+            return QStringLiteral("INFO");
+        case LogLevel::Warning:
+            return QStringLiteral("WARNING");
+        case LogLevel::Severe:
+            return QStringLiteral("SEVERE");
+        case LogLevel::Shout:
+            return QStringLiteral("SHOUT");
+        case LogLevel::Off:
+            return QStringLiteral("OFF");
     }
     return QString::number(static_cast<int>(level));
 }
@@ -70,8 +80,7 @@ void Logger::removeListener(int id) {
     h.listeners.erase(id);
 }
 
-void Logger::log(LogLevel level, const QString& message, const QString& error,
-                 const QString& stackTrace) const {
+void Logger::log(LogLevel level, const QString& message, const QString& error, const QString& stackTrace) const {
     auto& h = hub();
     if (static_cast<int>(level) < h.rootLevel.load() || level == LogLevel::Off) return;
     LogRecord record{level, name_, message, error, stackTrace, QDateTime::currentDateTime(), ++h.sequence};
@@ -86,8 +95,7 @@ void Logger::log(LogLevel level, const QString& message, const QString& error,
 QString formatLogRecord(const LogRecord& record) {
     QString text = QStringLiteral("[%1] %2: %3")
                        .arg(logLevelName(record.level),
-                            record.loggerName.isEmpty() ? QStringLiteral("root") : record.loggerName,
-                            record.message);
+                            record.loggerName.isEmpty() ? QStringLiteral("root") : record.loggerName, record.message);
     if (!record.error.isEmpty()) text += QStringLiteral("\n") + record.error;
     if (!record.stackTrace.isEmpty()) text += QStringLiteral("\n") + record.stackTrace;
     return text;

@@ -51,13 +51,10 @@ public:
 
     const QString& name() const { return name_; }
 
-    void log(LogLevel level, const QString& message, const QString& error = {},
-             const QString& stackTrace = {}) const;
+    void log(LogLevel level, const QString& message, const QString& error = {}, const QString& stackTrace = {}) const;
     void fine(const QString& message) const { log(LogLevel::Fine, message); }
     void info(const QString& message) const { log(LogLevel::Info, message); }
-    void warning(const QString& message, const QString& error = {}) const {
-        log(LogLevel::Warning, message, error);
-    }
+    void warning(const QString& message, const QString& error = {}) const { log(LogLevel::Warning, message, error); }
     void severe(const QString& message, const QString& error = {}, const QString& stackTrace = {}) const {
         log(LogLevel::Severe, message, error, stackTrace);
     }

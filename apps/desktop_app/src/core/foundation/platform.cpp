@@ -4,12 +4,18 @@ namespace core {
 
 QString platformName(PlatformOS os) {
     switch (os) {
-        case PlatformOS::linux: return QStringLiteral("linux");
-        case PlatformOS::macos: return QStringLiteral("macos");
-        case PlatformOS::windows: return QStringLiteral("windows");
-        case PlatformOS::android: return QStringLiteral("android");
-        case PlatformOS::ios: return QStringLiteral("ios");
-        case PlatformOS::web: return QStringLiteral("web");
+        case PlatformOS::linux:
+            return QStringLiteral("linux");
+        case PlatformOS::macos:
+            return QStringLiteral("macos");
+        case PlatformOS::windows:
+            return QStringLiteral("windows");
+        case PlatformOS::android:
+            return QStringLiteral("android");
+        case PlatformOS::ios:
+            return QStringLiteral("ios");
+        case PlatformOS::web:
+            return QStringLiteral("web");
     }
     return {};
 }

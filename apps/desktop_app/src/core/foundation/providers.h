@@ -27,14 +27,16 @@ public:
     // Registers how to make a T; `dispose` runs before the value is destroyed.
     template <typename T>
     void provide(std::function<std::unique_ptr<T>(Providers&)> factory, std::function<void(T&)> dispose = {}) {
-        slots_[std::type_index(typeid(T))] = Slot{[this, factory = std::move(factory), dispose = std::move(dispose)] {
-            std::shared_ptr<T> value(factory(*this).release());
-            created_.emplace_back(std::type_index(typeid(T)), [value, dispose]() mutable {
-                if (dispose) dispose(*value);
-                value.reset();
-            });
-            return std::shared_ptr<void>(value);
-        }, nullptr};
+        slots_[std::type_index(typeid(T))] =
+            Slot{[this, factory = std::move(factory), dispose = std::move(dispose)] {
+                     std::shared_ptr<T> value(factory(*this).release());
+                     created_.emplace_back(std::type_index(typeid(T)), [value, dispose]() mutable {
+                         if (dispose) dispose(*value);
+                         value.reset();
+                     });
+                     return std::shared_ptr<void>(value);
+                 },
+                 nullptr};
     }
 
     // Hands out `value`, which the caller keeps alive for as long as the providers exist.

@@ -7,8 +7,8 @@
 namespace core {
 
 const QSet<QString>& bodySecretKeys() {
-    static const QSet<QString> keys{"token", "refresh_token", "pin", "oldPin", "newPin",
-                                    "otp", "salt", "cipherKey", "user_pin", "cipher_key"};
+    static const QSet<QString> keys{"token", "refresh_token", "pin",       "oldPin",   "newPin",
+                                    "otp",   "salt",          "cipherKey", "user_pin", "cipher_key"};
     return keys;
 }
 
@@ -22,9 +22,8 @@ QJsonValue maskSecrets(const QJsonValue& value, const QSet<QString>& keys) {
         QJsonObject out;
         const QJsonObject in = value.toObject();
         for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(), keys.contains(it.key()) && !it.value().isNull()
-                                     ? QJsonValue(kSecretMask)
-                                     : maskSecrets(it.value(), keys));
+            out.insert(it.key(), keys.contains(it.key()) && !it.value().isNull() ? QJsonValue(kSecretMask)
+                                                                                 : maskSecrets(it.value(), keys));
         return out;
     }
     if (value.isArray()) {
@@ -40,9 +39,8 @@ QVariant maskSecrets(const QVariant& value, const QSet<QString>& keys) {
         QVariantMap out;
         const QVariantMap in = value.toMap();
         for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(), keys.contains(it.key()) && !it.value().isNull()
-                                     ? QVariant(kSecretMask)
-                                     : maskSecrets(it.value(), keys));
+            out.insert(it.key(), keys.contains(it.key()) && !it.value().isNull() ? QVariant(kSecretMask)
+                                                                                 : maskSecrets(it.value(), keys));
         return out;
     }
     if (value.typeId() == QMetaType::QVariantList) {

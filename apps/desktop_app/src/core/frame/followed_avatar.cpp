@@ -18,7 +18,8 @@ const QPixmap& shopPicture() {
 }  // namespace
 
 FollowedAvatar::FollowedAvatar(QString attachmentsDirectory, int size, QWidget* parent)
-    : QWidget(parent), directory_(std::move(attachmentsDirectory)) {
+    : QWidget(parent),
+      directory_(std::move(attachmentsDirectory)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     frame_ = new uikit::ShopAvatarFrame(shopPicture(), size, this);

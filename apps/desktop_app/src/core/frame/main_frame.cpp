@@ -121,8 +121,7 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
             groups_ = groups;
             rebuildPanel();
         });
-    if (context_.navigator)
-        connect(context_.navigator, &Navigator::locationChanged, this, [this] { updateAppBar(); });
+    if (context_.navigator) connect(context_.navigator, &Navigator::locationChanged, this, [this] { updateAppBar(); });
     uikit::onLanguageChanged(this, [this] {
         fitQuickSale();
         rebuildPanel();

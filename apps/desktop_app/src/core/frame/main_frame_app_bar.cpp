@@ -124,7 +124,8 @@ void MainFrame::openQuickEntry(int index) {
             uikit::showStatusAlertDialog(alert, this);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -27,8 +27,9 @@ namespace core {
 namespace {
 
 QString variantText(const MenuPermission& p) {
-    return QStringLiteral("MenuPermission(id: %1, name: %2, isRead: %3, isWrite: %4, isDelete: %5, isPrint: %6, "
-                          "roleId: %7, menuId: %8)")
+    return QStringLiteral(
+               "MenuPermission(id: %1, name: %2, isRead: %3, isWrite: %4, isDelete: %5, isPrint: %6, "
+               "roleId: %7, menuId: %8)")
         .arg(p.id, p.name)
         .arg(p.isRead)
         .arg(p.isWrite)
@@ -53,9 +54,7 @@ QIcon twoStateIcon(const QString& asset, bool selected) {
     return icon;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 QString redirectFromOfMenu(const QString& menuKey) {
     static const QHash<QString, QString> table{

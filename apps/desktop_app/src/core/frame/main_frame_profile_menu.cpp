@@ -64,7 +64,10 @@ void MainFrame::toggleProfileMenu() {
         auto* header = new QLabel(menu);
         header->setObjectName("profileMenuUser");
         column->addWidget(header);
-        const struct { const char* name; uikit::Tx text; } items[] = {
+        const struct {
+            const char* name;
+            uikit::Tx text;
+        } items[] = {
             {"profileUser", frame_texts::userProfile},
             {"profileBusiness", frame_texts::businessProfile},
             {"profileSignOut", frame_texts::signOut},
@@ -77,13 +80,16 @@ void MainFrame::toggleProfileMenu() {
             item->setObjectName(items[i].name);
             item->setFlat(true);
             uikit::bindText(item, items[i].text);
-            connect(item, &QPushButton::clicked, this, guarded([this, menu, i] {
-                        menu->hide();  // close first, then act
-                        if (i == 2) return confirmSignOut();
-                        if (context_.navigator)
-                            openProfileMenuRoute(*context_.navigator, i == 0 ? QStringLiteral("user_profile")
-                                                                               : QStringLiteral("business_profile"));
-                    }, "MainFrame"));
+            connect(item, &QPushButton::clicked, this,
+                    guarded(
+                        [this, menu, i] {
+                            menu->hide();  // close first, then act
+                            if (i == 2) return confirmSignOut();
+                            if (context_.navigator)
+                                openProfileMenuRoute(*context_.navigator, i == 0 ? QStringLiteral("user_profile")
+                                                                                 : QStringLiteral("business_profile"));
+                        },
+                        "MainFrame"));
             column->addWidget(item);
         }
         menu->resize(240, 180);

@@ -20,7 +20,9 @@
 namespace core {
 
 MultiTabHost::MultiTabHost(PageBuilder builder, int maxTabs, QWidget* parent)
-    : QWidget(parent), builder_(std::move(builder)), tabs_(maxTabs) {
+    : QWidget(parent),
+      builder_(std::move(builder)),
+      tabs_(maxTabs) {
     setObjectName("multiTabHost");
     newTabTimer_.setSingleShot(true);
     newTabTimer_.setInterval(kNewTabDelayMs);

@@ -22,7 +22,9 @@ uikit::StatusAlert errorAlert(const QString& message) {
 
 NavigationCubit::NavigationCubit(NavigationServices& services, const QString& businessId,
                                  std::function<void()> onSignedOut, QObject* parent)
-    : Cubit<NavigationState>(NavigationState{}, parent), services_(services), onSignedOut_(std::move(onSignedOut)) {
+    : Cubit<NavigationState>(NavigationState{}, parent),
+      services_(services),
+      onSignedOut_(std::move(onSignedOut)) {
     userWatch_ = services_.watchCurrentUser([this](const UserAccount& user) {
         NavigationState next = state();
         next.user = user;
@@ -59,7 +61,8 @@ void NavigationCubit::fail(std::exception_ptr error) {
         next.alert = networkFailureStatusAlert(failure);
     } catch (...) {
         const ErrorDescription d = describeException(std::current_exception());
-        Logger::get(QStringLiteral("NavigationCubit")).severe(QStringLiteral("Frame action failed."), d.text, d.stackTrace);
+        Logger::get(QStringLiteral("NavigationCubit"))
+            .severe(QStringLiteral("Frame action failed."), d.text, d.stackTrace);
         next.alert = networkFailureStatusAlert(NetworkFailure::unknownError());
     }
     emitState(next);

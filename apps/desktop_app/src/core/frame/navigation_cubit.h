@@ -54,8 +54,8 @@ public:
     // The signed-in user now and after each change.
     [[nodiscard]] virtual Subscription watchCurrentUser(std::function<void(const UserAccount&)> onUser) = 0;
     // The signed-in user's membership in the business now and after each change.
-    [[nodiscard]] virtual Subscription watchUserBusiness(const QString& businessId,
-                                                         std::function<void(const UserBusinessSummary&)> onBusiness) = 0;
+    [[nodiscard]] virtual Subscription watchUserBusiness(
+        const QString& businessId, std::function<void(const UserBusinessSummary&)> onBusiness) = 0;
     // Reconnects the sync for the current business, online required; may throw instead of answering.
     virtual void reconnectSyncForBusiness(Completion done) = 0;
     // May throw instead of answering.

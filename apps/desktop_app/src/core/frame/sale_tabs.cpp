@@ -40,8 +40,10 @@ void SaleTabList::closeTab(int number) {
     tabs_.erase(it);
     const int n = int(tabs_.size());
     int next;
-    if (s < n) next = r < s ? s - 1 : s;
-    else next = n - 1;
+    if (s < n)
+        next = r < s ? s - 1 : s;
+    else
+        next = n - 1;
     selected_ = std::clamp(next, 0, n - 1);
 }
 

@@ -7,8 +7,8 @@
 namespace core {
 
 struct TabEntry {
-    int number = 1;     // 1 to the maximum
-    quint64 key = 0;    // keeps the tab's page alive while the list changes
+    int number = 1;   // 1 to the maximum
+    quint64 key = 0;  // keeps the tab's page alive while the list changes
     bool operator==(const TabEntry&) const = default;
 };
 

@@ -22,7 +22,8 @@ namespace {
 class ShortcutsOverlay : public QWidget {
 public:
     ShortcutsOverlay(QWidget* window, std::function<void()> onOutsidePress)
-        : QWidget(window), onOutsidePress_(std::move(onOutsidePress)) {
+        : QWidget(window),
+          onOutsidePress_(std::move(onOutsidePress)) {
         setObjectName("shortcutsOverlay");
         window->installEventFilter(this);
         setGeometry(window->rect());
@@ -64,11 +65,12 @@ void ShortcutsButton::buildOverlay() {
     card_->setAutoFillBackground(true);
     // Painted by the style sheet: under the fade's effect a palette-only card and its scroll
     // area came out see-through, leaving the title alone on screen.
-    card_->setStyleSheet(QStringLiteral("#shortcutsPanel { background: white; border: 1px solid %1; border-radius: 8px; }"
-                                        "#shortcutRows { background: white; }"
-                                        "#shortcutRow { background: %2; border: 1px solid %3; border-radius: 6px; }")
-                             .arg(uikit::css(uikit::colors::shortcutsBorder), uikit::css(uikit::colors::shortcutsRow),
-                                  uikit::css(uikit::colors::shortcutsRowBorder)));
+    card_->setStyleSheet(
+        QStringLiteral("#shortcutsPanel { background: white; border: 1px solid %1; border-radius: 8px; }"
+                       "#shortcutRows { background: white; }"
+                       "#shortcutRow { background: %2; border: 1px solid %3; border-radius: 6px; }")
+            .arg(uikit::css(uikit::colors::shortcutsBorder), uikit::css(uikit::colors::shortcutsRow),
+                 uikit::css(uikit::colors::shortcutsRowBorder)));
     auto* column = new QVBoxLayout(card_);
     auto* title = new QLabel(card_);
     title->setObjectName("shortcutsTitle");

@@ -5,7 +5,9 @@
 namespace core {
 
 AreaRegistry::AreaRegistry(RouteTable declared, RouteSessionSource session, Providers& repositories)
-    : routes_(std::move(declared)), session_(std::move(session)), repositories_(repositories) {}
+    : routes_(std::move(declared)),
+      session_(std::move(session)),
+      repositories_(repositories) {}
 
 void AreaRegistry::beginArea(const QString& area) {
     if (areas_.contains(area)) {
@@ -15,7 +17,9 @@ void AreaRegistry::beginArea(const QString& area) {
     areas_ << area;
 }
 
-QWidget* AreaRegistry::errorPageFor(const ErrorSpec& error) { return new ErrorPage(error.type, error.scope, error.data); }
+QWidget* AreaRegistry::errorPageFor(const ErrorSpec& error) {
+    return new ErrorPage(error.type, error.scope, error.data);
+}
 
 bool AreaRegistry::attachPage(const QString& name, PageFactory page, PageKeyRule keyRule) {
     for (RouteEntry& entry : routes_) {

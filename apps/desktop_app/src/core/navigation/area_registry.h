@@ -24,7 +24,8 @@ struct RouteHandle {
 // A handle over a parse function that reads the extras alone or the extras and the session.
 template <typename Args, typename Parse>
 RouteHandle<Args> routeHandle(const char* name, Parse parse) {
-    return RouteHandle<Args>{QString::fromLatin1(name), [parse](const RouteExtras& extras, const RouteSession& session) {
+    return RouteHandle<Args>{QString::fromLatin1(name),
+                             [parse](const RouteExtras& extras, const RouteSession& session) {
                                  return Parsed<Args>(callParse(parse, extras, session));
                              }};
 }

@@ -13,8 +13,10 @@ namespace core {
 
 int errorTypeCode(ErrorType type) {
     switch (type) {
-        case ErrorType::missing: return 404;
-        case ErrorType::invalid: return 422;
+        case ErrorType::missing:
+            return 404;
+        case ErrorType::invalid:
+            return 422;
     }
     return 0;
 }
@@ -33,7 +35,9 @@ QString errorPageMessage(ErrorType type, ErrorScope scope) {
 }
 
 ErrorPage::ErrorPage(ErrorType type, ErrorScope scope, std::optional<QVariant> value, QWidget* parent)
-    : QWidget(parent), type_(type), scope_(scope) {
+    : QWidget(parent),
+      type_(type),
+      scope_(scope) {
     setObjectName("errorPage");
     if (value) {
         // Route extras can carry the PIN salt or a code: never in a log line.

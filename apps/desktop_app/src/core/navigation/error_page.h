@@ -11,7 +11,7 @@ enum class ErrorType { missing, invalid };
 enum class ErrorScope { argument, route };
 
 int errorTypeCode(ErrorType type);
-QString errorTypeText(ErrorType type);    // "ErrorType.missing"
+QString errorTypeText(ErrorType type);     // "ErrorType.missing"
 QString errorScopeText(ErrorScope scope);  // "ErrorScope.route"
 // "<Scope> error! | Code: <code>"
 QString errorPageMessage(ErrorType type, ErrorScope scope);

@@ -17,7 +17,8 @@ const Logger& routerLogger() { return Logger::get(QStringLiteral("AppRouter")); 
 QString pageKeyOf(const RouteEntry* route, const RouteExtras& extras) {
     if (!route) return {};
     switch (route->keyRule) {
-        case PageKeyRule::none: return {};
+        case PageKeyRule::none:
+            return {};
         case PageKeyRule::fromRedirect: {
             if (const QString* s = extras.get<QString>(QStringLiteral("redirect_from"))) return *s;
             return QStringLiteral("<none>");
@@ -228,8 +229,10 @@ bool Navigator::pop(const std::any& result) {
     if (!canPop()) return false;
     const bool topInFrame = root_.back().isFrame;
     Entry entry = std::move(topInFrame ? frameEntries_.back() : root_.back());
-    if (topInFrame) frameEntries_.pop_back();
-    else root_.pop_back();
+    if (topInFrame)
+        frameEntries_.pop_back();
+    else
+        root_.pop_back();
     dropEntry(entry);
     showTop();
     publish();

@@ -97,7 +97,7 @@ private:
     QStackedWidget* frameStack_ = nullptr;  // inside frame_
     QPointer<QWidget> frame_;
     QString frameKey_;
-    std::vector<Entry> root_;         // bottom first; the frame, when there is one, is root_[0]
+    std::vector<Entry> root_;          // bottom first; the frame, when there is one, is root_[0]
     std::vector<Entry> frameEntries_;  // bottom first
     RoutePair pair_;
 };

@@ -23,8 +23,7 @@ QString screenTitle(const QString& routeName) {
 }
 }  // namespace
 
-NotAvailablePage::NotAvailablePage(const QString& routeName, QWidget* parent)
-    : QWidget(parent), routeName_(routeName) {
+NotAvailablePage::NotAvailablePage(const QString& routeName, QWidget* parent) : QWidget(parent), routeName_(routeName) {
     setObjectName("notAvailablePage");
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);

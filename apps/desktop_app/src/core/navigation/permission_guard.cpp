@@ -20,7 +20,8 @@ constexpr uikit::Tx kPermissionMessage{
 
 }  // namespace
 
-RouteGrant checkRoutePermission(const RoutePermissionSource& source, const QString& routeName, const RouteExtras& extras) {
+RouteGrant checkRoutePermission(const RoutePermissionSource& source, const QString& routeName,
+                                const RouteExtras& extras) {
     const MenuPermission* claimed = extras.get<MenuPermission>(QStringLiteral("permission"));
     if (!claimed) return {true, extras};
     std::optional<MenuPermission> stored = source.forRoute ? source.forRoute(routeName, claimed->menuId) : std::nullopt;
@@ -41,7 +42,8 @@ RouteGuard routePermissionGuard(RoutePermissionSource source) {
 }
 
 PermissionRequiredPage::PermissionRequiredPage(const QString& routeName, QWidget* parent)
-    : QWidget(parent), routeName_(routeName) {
+    : QWidget(parent),
+      routeName_(routeName) {
     setObjectName(QStringLiteral("permissionRequiredPage"));
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
@@ -61,7 +63,8 @@ PermissionRequiredPage::PermissionRequiredPage(const QString& routeName, QWidget
 
 void PermissionGuard::showPermissionRequired(std::function<void()> onClosed) const {
     if (!context_) return;
-    uikit::StatusAlert alert = uikit::StatusAlert::error(uikit::tr2(kPermissionMessage), uikit::tr2(kPermissionRequired));
+    uikit::StatusAlert alert =
+        uikit::StatusAlert::error(uikit::tr2(kPermissionMessage), uikit::tr2(kPermissionRequired));
     alert.closeType = uikit::AlertCloseType::disabled;
     uikit::showStatusAlertDialog(alert, context_, std::move(onClosed));
 }

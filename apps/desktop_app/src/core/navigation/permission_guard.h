@@ -34,7 +34,8 @@ struct RouteGrant {
 // The route's extras with the "permission" extra checked: a route opened without a permission
 // value passes unchanged; otherwise the permission that counts is the stored one of the route's
 // menu, else that of the menu the extra names, else none; without its read flag the route is refused.
-RouteGrant checkRoutePermission(const RoutePermissionSource& source, const QString& routeName, const RouteExtras& extras);
+RouteGrant checkRoutePermission(const RoutePermissionSource& source, const QString& routeName,
+                                const RouteExtras& extras);
 
 using RouteGuard = std::function<RouteGrant(const QString& routeName, const RouteExtras& extras)>;
 RouteGuard routePermissionGuard(RoutePermissionSource source);

@@ -31,8 +31,10 @@ RouteExtras RouteExtras::value(std::any value) {
 
 QVariant RouteExtras::logValue() const {
     switch (kind_) {
-        case Kind::none: return QVariant();
-        case Kind::value: return anyLogValue(whole_);
+        case Kind::none:
+            return QVariant();
+        case Kind::value:
+            return anyLogValue(whole_);
         case Kind::map: {
             QVariantMap out;
             for (auto it = values_.begin(); it != values_.end(); ++it) out.insert(it.key(), anyLogValue(it.value()));

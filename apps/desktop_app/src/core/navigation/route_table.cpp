@@ -48,8 +48,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setAreaOf(table, {"sale_return_list", "sale_return_entry", "sale_return_details", "total_sale_return"},
               QStringLiteral("returns"));
     setAreaOf(table,
-              {"party_list", "party_entry", "party_details", "party_payment", "add_new_party_payment", "payment_details",
-               "total_payment", "total_receivable", "total_payable"},
+              {"party_list", "party_entry", "party_details", "party_payment", "add_new_party_payment",
+               "payment_details", "total_payment", "total_receivable", "total_payable"},
               QStringLiteral("parties"));
     from = table.size();
     addPurchaseRoutes(table, session);
@@ -57,12 +57,12 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setAreaOf(table, {"purchase_order_entry", "total_purchase_order_list"}, QStringLiteral("purchase_orders"));
     setAreaOf(table,
               {"cash_in", "cash_out", "cash_in_hand", "cash_counter_list", "fund_transfer", "fund_transfer_entry",
-               "fund_transfer_details", "owner_cash_in_out_list", "owner_cash_in_out_entry", "owner_cash_in_out_details",
-               "total_owner_cash_in_out_list"},
+               "fund_transfer_details", "owner_cash_in_out_list", "owner_cash_in_out_entry",
+               "owner_cash_in_out_details", "total_owner_cash_in_out_list"},
               QStringLiteral("cash"));
     setAreaOf(table,
-              {"expense", "other_expense_entry", "expense_details", "expense_type", "other_income", "other_income_entry",
-               "income_details", "other_income_type", "total_other_expense"},
+              {"expense", "other_expense_entry", "expense_details", "expense_type", "other_income",
+               "other_income_entry", "income_details", "other_income_type", "total_other_expense"},
               QStringLiteral("expenses"));
     from = table.size();
     addReportRoutes(table, session);

@@ -38,7 +38,8 @@ QFuture<bool> probeTcpHost(const QUrl& origin, std::chrono::milliseconds timeout
         socket->deleteLater();
     };
     QObject::connect(socket, &QTcpSocket::connected, socket, [answer] { answer(true); });
-    QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [answer](QAbstractSocket::SocketError) { answer(false); });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                     [answer](QAbstractSocket::SocketError) { answer(false); });
     QObject::connect(timer, &QTimer::timeout, socket, [answer] { answer(false); });
     timer->start(timeout);
     socket->connectToHost(origin.host(), static_cast<quint16>(port));
@@ -46,13 +47,13 @@ QFuture<bool> probeTcpHost(const QUrl& origin, std::chrono::milliseconds timeout
 }
 
 ConnectivityService::ConnectivityService(const ApiEndpoints& endpoints, QObject* parent)
-    : ConnectivityService(
-          [origin = QUrl(endpoints.apiBase)] { return probeTcpHost(origin, kDefaultProbeTimeout); },
-          kDefaultPollInterval, parent) {}
+    : ConnectivityService([origin = QUrl(endpoints.apiBase)] { return probeTcpHost(origin, kDefaultProbeTimeout); },
+                          kDefaultPollInterval, parent) {}
 
 ConnectivityService::ConnectivityService(ConnectivityProbe probe, std::chrono::milliseconds pollInterval,
                                          QObject* parent)
-    : QObject(parent), probe_(std::move(probe)) {
+    : QObject(parent),
+      probe_(std::move(probe)) {
     log().info(QStringLiteral("Instance is initialized."));
     pollTimer_.setInterval(pollInterval);
     connect(&pollTimer_, &QTimer::timeout, this,
@@ -81,7 +82,10 @@ QFuture<bool> ConnectivityService::checkInternet() {
             } catch (...) {
                 online = false;
             }
-            if (self) QMetaObject::invokeMethod(self.data(), [self, online] { if (self) self->recordStatus(online); });
+            if (self)
+                QMetaObject::invokeMethod(self.data(), [self, online] {
+                    if (self) self->recordStatus(online);
+                });
             return online;
         })
         .onCanceled([] { return false; });
@@ -102,7 +106,8 @@ std::unique_ptr<OnlineStatusWatch> ConnectivityService::watchOnlineStatus(std::f
     connect(this, &ConnectivityService::statusChanged, raw, [raw](bool online) { raw->deliver(online); });
     if (lastStatus_) {
         const bool known = *lastStatus_;
-        QMetaObject::invokeMethod(raw, [raw, known] { raw->deliver(known); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            raw, [raw, known] { raw->deliver(known); }, Qt::QueuedConnection);
     }
     whenFinished(raw, checkInternet(), [raw](QFuture<bool> done) {
         bool online = false;
@@ -137,7 +142,8 @@ void ConnectivityService::recordStatus(bool online) {
 }
 
 OnlineStatusWatch::OnlineStatusWatch(ConnectivityService* service, std::function<void(bool)> onStatus)
-    : service_(service), onStatus_(std::move(onStatus)) {}
+    : service_(service),
+      onStatus_(std::move(onStatus)) {}
 
 OnlineStatusWatch::~OnlineStatusWatch() {
     if (service_) service_->watchEnded();

@@ -35,8 +35,7 @@ public:
 
     // Probes the API base of the endpoints. Writes "Instance is initialized." on its logger.
     explicit ConnectivityService(const ApiEndpoints& endpoints, QObject* parent = nullptr);
-    ConnectivityService(ConnectivityProbe probe, std::chrono::milliseconds pollInterval,
-                        QObject* parent = nullptr);
+    ConnectivityService(ConnectivityProbe probe, std::chrono::milliseconds pollInterval, QObject* parent = nullptr);
     ~ConnectivityService() override;
 
     // One online check; never fails, never blocks the calling thread.

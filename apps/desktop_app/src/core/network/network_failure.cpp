@@ -7,17 +7,24 @@ namespace core {
 
 QString networkExceptionTypeName(NetworkExceptionType type) {
     switch (type) {
-        case NetworkExceptionType::offlineClient: return QStringLiteral("offlineClient");
-        case NetworkExceptionType::offlineServer: return QStringLiteral("offlineServer");
-        case NetworkExceptionType::malformedRequest: return QStringLiteral("malformedRequest");
-        case NetworkExceptionType::malformedResponse: return QStringLiteral("malformedResponse");
-        case NetworkExceptionType::unknown: return QStringLiteral("unknown");
+        case NetworkExceptionType::offlineClient:
+            return QStringLiteral("offlineClient");
+        case NetworkExceptionType::offlineServer:
+            return QStringLiteral("offlineServer");
+        case NetworkExceptionType::malformedRequest:
+            return QStringLiteral("malformedRequest");
+        case NetworkExceptionType::malformedResponse:
+            return QStringLiteral("malformedResponse");
+        case NetworkExceptionType::unknown:
+            return QStringLiteral("unknown");
     }
     return {};
 }
 
 NetworkFailure::NetworkFailure(NetworkExceptionType type, const QString& message, std::optional<int> statusCode)
-    : AppException(message), type_(type), statusCode_(statusCode) {}
+    : AppException(message),
+      type_(type),
+      statusCode_(statusCode) {}
 
 QString NetworkFailure::text() const {
     QString out = QStringLiteral("NetworkFailure(%1, %2").arg(networkExceptionTypeName(type_), message());

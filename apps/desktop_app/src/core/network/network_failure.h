@@ -16,8 +16,7 @@ QString networkExceptionTypeName(NetworkExceptionType type);
 
 class NetworkFailure : public AppException {
 public:
-    NetworkFailure(NetworkExceptionType type, const QString& message,
-                   std::optional<int> statusCode = std::nullopt);
+    NetworkFailure(NetworkExceptionType type, const QString& message, std::optional<int> statusCode = std::nullopt);
     QString typeName() const override { return QStringLiteral("NetworkFailure"); }
     QString text() const override;
 

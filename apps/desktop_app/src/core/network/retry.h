@@ -52,22 +52,24 @@ struct RetryRun : std::enable_shared_from_this<RetryRun<T>> {
             return;
         }
         auto self = this->shared_from_this();
-        future.then([self](QFuture<T> done) {
-            try {
-                if constexpr (std::is_void_v<T>) {
-                    done.waitForFinished();
-                } else {
-                    T value = done.result();
-                    self->promise.addResult(std::move(value));
+        future
+            .then([self](QFuture<T> done) {
+                try {
+                    if constexpr (std::is_void_v<T>) {
+                        done.waitForFinished();
+                    } else {
+                        T value = done.result();
+                        self->promise.addResult(std::move(value));
+                    }
+                    self->promise.finish();
+                } catch (...) {
+                    self->failed(std::current_exception());
                 }
-                self->promise.finish();
-            } catch (...) {
-                self->failed(std::current_exception());
-            }
-        }).onCanceled([self] {
-            // A future abandoned without a result counts as a failed attempt.
-            self->failed(std::make_exception_ptr(AppException(QStringLiteral("Attempt cancelled"))));
-        });
+            })
+            .onCanceled([self] {
+                // A future abandoned without a result counts as a failed attempt.
+                self->failed(std::make_exception_ptr(AppException(QStringLiteral("Attempt cancelled"))));
+            });
     }
 
     void failed(std::exception_ptr error) {

@@ -11,15 +11,29 @@ inline uikit::StatusAlert networkFailureStatusAlert(const NetworkFailure& failur
     const NetworkFailureAlert alert = networkFailureToAlert(failure);
     uikit::StatusAlert out;
     switch (alert.type) {
-        case NetworkAlertType::success: out.type = uikit::StatusAlertType::success; break;
-        case NetworkAlertType::warning: out.type = uikit::StatusAlertType::warning; break;
-        case NetworkAlertType::error: out.type = uikit::StatusAlertType::error; break;
-        case NetworkAlertType::info: out.type = uikit::StatusAlertType::info; break;
+        case NetworkAlertType::success:
+            out.type = uikit::StatusAlertType::success;
+            break;
+        case NetworkAlertType::warning:
+            out.type = uikit::StatusAlertType::warning;
+            break;
+        case NetworkAlertType::error:
+            out.type = uikit::StatusAlertType::error;
+            break;
+        case NetworkAlertType::info:
+            out.type = uikit::StatusAlertType::info;
+            break;
     }
     switch (alert.closeType) {
-        case NetworkAlertCloseType::button: out.closeType = uikit::AlertCloseType::button; break;
-        case NetworkAlertCloseType::disabled: out.closeType = uikit::AlertCloseType::disabled; break;
-        case NetworkAlertCloseType::dismissible: out.closeType = uikit::AlertCloseType::dismissible; break;
+        case NetworkAlertCloseType::button:
+            out.closeType = uikit::AlertCloseType::button;
+            break;
+        case NetworkAlertCloseType::disabled:
+            out.closeType = uikit::AlertCloseType::disabled;
+            break;
+        case NetworkAlertCloseType::dismissible:
+            out.closeType = uikit::AlertCloseType::dismissible;
+            break;
     }
     out.message = alert.message;
     out.detail = alert.detail;

@@ -10,9 +10,12 @@ namespace core {
 
 QString bootloaderStatusText(BootloaderStatus status) {
     switch (status) {
-        case BootloaderStatus::initial: return QStringLiteral("BootloaderStatus.initial");
-        case BootloaderStatus::success: return QStringLiteral("BootloaderStatus.success");
-        case BootloaderStatus::failure: return QStringLiteral("BootloaderStatus.failure");
+        case BootloaderStatus::initial:
+            return QStringLiteral("BootloaderStatus.initial");
+        case BootloaderStatus::success:
+            return QStringLiteral("BootloaderStatus.success");
+        case BootloaderStatus::failure:
+            return QStringLiteral("BootloaderStatus.failure");
     }
     return {};
 }
@@ -43,12 +46,14 @@ QString bootProgressText(double progress) {
 }
 
 BootStateObject::BootStateObject(QObject* parent)
-    : Cubit<BootState>(BootState{}, parent), engine_(std::random_device{}()) {
+    : Cubit<BootState>(BootState{}, parent),
+      engine_(std::random_device{}()) {
     random_ = [this] { return std::generate_canonical<double, 53>(engine_); };
 }
 
 BootStateObject::BootStateObject(RandomSource random, QObject* parent)
-    : Cubit<BootState>(BootState{}, parent), random_(std::move(random)) {}
+    : Cubit<BootState>(BootState{}, parent),
+      random_(std::move(random)) {}
 
 void BootStateObject::setBootProgress(double value) {
     const double v = std::clamp(value, 0.0, 1.0);

@@ -22,8 +22,7 @@ struct BootState {
     BootState copyWith(std::optional<BootloaderStatus> status = {}, std::optional<bool> error = {},
                        std::optional<double> progress = {}, std::optional<DependencyBundlePtr> result = {}) const;
     bool operator==(const BootState& other) const {
-        return status == other.status && error == other.error && progress == other.progress &&
-               result == other.result;
+        return status == other.status && error == other.error && progress == other.progress && result == other.result;
     }
     QString text() const;
 };

@@ -45,10 +45,10 @@ struct Initializer::Run {
 };
 
 const QStringList& Initializer::stageNames() {
-    static const QStringList names{
-        "app-started",    "package-info",           "app-dirs",        "preferences",      "powersync-open",
-        "powersync-init", "database-open",          "restore-authentication", "restore-nav-key",
-        "net-connectivity", "build-dependency",     "start-sync",      "complete"};
+    static const QStringList names{"app-started",     "package-info",     "app-dirs",         "preferences",
+                                   "powersync-open",  "powersync-init",   "database-open",    "restore-authentication",
+                                   "restore-nav-key", "net-connectivity", "build-dependency", "start-sync",
+                                   "complete"};
     return names;
 }
 
@@ -73,8 +73,10 @@ void Initializer::runStage(const std::shared_ptr<Run>& run, int index) {
     // so the splash page repaints) or hands `next` to an asynchronous service.
     auto next = [this, run, index](std::exception_ptr error) {
         QTimer::singleShot(0, run->state.data(), [this, run, index, error] {
-            if (error) fail(run, error);
-            else runStage(run, index + 1);
+            if (error)
+                fail(run, error);
+            else
+                runStage(run, index + 1);
         });
     };
 

@@ -4,9 +4,7 @@
 
 namespace core {
 
-QString defaultPlatformStoreDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-}
+QString defaultPlatformStoreDirectory() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
 
 std::shared_ptr<PlatformStore> createPlatformStore(const QString& directory) {
 #ifdef Q_OS_WIN

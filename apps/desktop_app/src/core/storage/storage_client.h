@@ -115,9 +115,9 @@ private:
 
 // Everything the creation needs from outside; tests replace the store, the sleeper and the jitter.
 struct StorageClientSetup {
-    std::shared_ptr<PlatformStore> store;                   // default: createPlatformStore()
-    std::function<void(std::chrono::milliseconds)> sleep;   // default: sleeps the thread
-    std::function<double()> jitter;                         // default: uniform in [0.75, 1.25)
+    std::shared_ptr<PlatformStore> store;                  // default: createPlatformStore()
+    std::function<void(std::chrono::milliseconds)> sleep;  // default: sleeps the thread
+    std::function<double()> jitter;                        // default: uniform in [0.75, 1.25)
 };
 
 // Wait after the n-th failed attempt (n from 1): 200 ms × 2^n × r, at most 30 s.

@@ -22,11 +22,13 @@ QString defaultAttachmentsDirectory(const QString& relative) {
 
 PowersyncClient::PowersyncClient(std::shared_ptr<database::engine::SyncDatabase> database,
                                  QString attachmentsRelativeDirectory)
-    : PowersyncClient(database, attachmentsRelativeDirectory, defaultAttachmentsDirectory(attachmentsRelativeDirectory)) {}
+    : PowersyncClient(database, attachmentsRelativeDirectory,
+                      defaultAttachmentsDirectory(attachmentsRelativeDirectory)) {}
 
 PowersyncClient::PowersyncClient(std::shared_ptr<database::engine::SyncDatabase> database,
                                  QString attachmentsRelativeDirectory, QString attachmentsDirectory)
-    : database_(std::move(database)), attachmentsRelativeDirectory_(std::move(attachmentsRelativeDirectory)),
+    : database_(std::move(database)),
+      attachmentsRelativeDirectory_(std::move(attachmentsRelativeDirectory)),
       attachmentsDirectory_(std::move(attachmentsDirectory)) {
     Logger::get(kServiceName).info(QStringLiteral("Instance is initialized."));
 }

@@ -56,13 +56,27 @@ void appendJsonString(QByteArray& out, const QString& text) {
     for (const char c : text.toUtf8()) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (u < 0x20) {
                     out += "\\u00";
@@ -77,7 +91,9 @@ void appendJsonString(QByteArray& out, const QString& text) {
 }
 
 // Refused for good: asking again cannot help. 401 (token to refresh), 408 and 429 are for later.
-bool isRefusedForGood(int status) { return status >= 400 && status < 500 && status != 401 && status != 408 && status != 429; }
+bool isRefusedForGood(int status) {
+    return status >= 400 && status < 500 && status != 401 && status != 408 && status != 429;
+}
 
 // The reply's "message" when it is a text with something in it.
 std::optional<QString> replyMessage(const QByteArray& body) {
@@ -103,13 +119,16 @@ SyncFolderOps defaultSyncFolderOps() {
 }
 
 SyncConnector::SyncConnector(Dependencies dependencies)
-    : deps_(std::move(dependencies)), context_(std::make_unique<QObject>()) {}
+    : deps_(std::move(dependencies)),
+      context_(std::make_unique<QObject>()) {}
 
 SyncConnector::~SyncConnector() = default;
 
 SyncEngine& SyncConnector::engine() const { return deps_.powersyncClient->engine(); }
 
-QUrl SyncConnector::syncUrl() const { return deps_.apiClient->apiUrl(QStringLiteral("/api") + QStringLiteral("/sync")); }
+QUrl SyncConnector::syncUrl() const {
+    return deps_.apiClient->apiUrl(QStringLiteral("/api") + QStringLiteral("/sync"));
+}
 
 QString SyncConnector::syncUploadBatch(const std::vector<CrudEntry>& entries) {
     // Each entry's values are serialised once; the fixed keys are written around them in order.
@@ -165,18 +184,19 @@ QFuture<void> SyncConnector::uploadCrudTransaction(const TokenProvider& tokenPro
     auto complete = tx->complete;
     auto refuse = tx->refuse;
     const qint64 txId = tx->transactionId;
-    QFuture<ApiResponse> sent = thenOn(callSafely<TokenRecord>(tokenProvider), context_.get(),
-                                       [client, base, url, body](QFuture<TokenRecord> record) {
-                                           return client->postJson(
-                                               requestOptions(base, {.token = record.result().token, .body = body}), url);
-                                       })
-                                    .unwrap();
+    QFuture<ApiResponse> sent =
+        thenOn(callSafely<TokenRecord>(tokenProvider), context_.get(),
+               [client, base, url, body](QFuture<TokenRecord> record) {
+                   return client->postJson(requestOptions(base, {.token = record.result().token, .body = body}), url);
+               })
+            .unwrap();
     return thenOn(sent, context_.get(), [complete, refuse, txId](QFuture<ApiResponse> response) {
         auto refuseForGood = [&](int status, const QString& message) {
-            connectorLog().warning(QStringLiteral("Upload of transaction %1 refused (%2); kept among the refused changes")
-                                       .arg(txId)
-                                       .arg(status),
-                                   message);
+            connectorLog().warning(
+                QStringLiteral("Upload of transaction %1 refused (%2); kept among the refused changes")
+                    .arg(txId)
+                    .arg(status),
+                message);
             refuse(status, message);
         };
         ApiResponse answer;
@@ -193,7 +213,8 @@ QFuture<void> SyncConnector::uploadCrudTransaction(const TokenProvider& tokenPro
         }
         // "success": false with the server's reason is a refusal; without one the transaction
         // stays first in the queue for a later try.
-        if (const std::optional<QString> message = replyMessage(answer.body)) refuseForGood(answer.statusCode, *message);
+        if (const std::optional<QString> message = replyMessage(answer.body))
+            refuseForGood(answer.statusCode, *message);
     });
 }
 
@@ -237,7 +258,8 @@ QFuture<void> SyncConnector::runSyncOp(SyncOp op) const {
             step();
         } catch (...) {
             const ErrorDescription d = describeException(std::current_exception());
-            connectorLog().severe(QStringLiteral("Run ") + syncOpName(op) + QStringLiteral(" op failed!"), d.text, d.stackTrace);
+            connectorLog().severe(QStringLiteral("Run ") + syncOpName(op) + QStringLiteral(" op failed!"), d.text,
+                                  d.stackTrace);
         }
     };
     if (op == SyncOp::recreate) {
@@ -282,7 +304,9 @@ QFuture<void> SyncConnector::connectSync(TokenProvider tokenProvider) {
             SyncDatabase& database = deps_.powersyncClient->database();
             SyncBackendConnector connector;
             connector.fetchCredentials = [this, tokenProvider] { return buildSyncCredentials(tokenProvider); };
-            connector.uploadData = [this, tokenProvider, &database] { return uploadCrudTransaction(tokenProvider, database); };
+            connector.uploadData = [this, tokenProvider, &database] {
+                return uploadCrudTransaction(tokenProvider, database);
+            };
             engine().connect(std::move(connector), SyncEngineOptions{});
 
             thenOn(isSignedInUserMissing(), context_.get(), [this, promise, fail](QFuture<bool> againDone) {
@@ -334,7 +358,8 @@ QFuture<void> SyncConnector::resetSyncData() {
 
 QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> businessId, bool requireOnline) {
     const SyncAppState state = deps_.appState ? deps_.appState() : SyncAppState{};
-    if (requireOnline && !state.isOnline) return failedFuture<void>(std::make_exception_ptr(NetworkFailure::clientOffline()));
+    if (requireOnline && !state.isOnline)
+        return failedFuture<void>(std::make_exception_ptr(NetworkFailure::clientOffline()));
     const QString id = businessId.value_or(state.currentBusinessId);
     if (id.isEmpty()) return QtFuture::makeReadyFuture();
     if (state.userId.isEmpty() || !state.isOnline || !deps_.obtainSessionToken) return QtFuture::makeReadyFuture();
@@ -344,17 +369,17 @@ QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> bus
     auto obtain = deps_.obtainSessionToken;
     return thenOn(callSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); }),
                   context_.get(),
-              [this, obtain, id, userId](QFuture<TokenRecord> obtained) {
-                  obtained.waitForFinished();
-                  disconnectSync();
-                  TokenProvider provider = [obtain, id, userId] {
-                      SessionTokenOptions options;
-                      options.useCachedIfValid = true;
-                      options.withRetry = true;
-                      return obtain(id, true, userId, options);
-                  };
-                  return connectSync(std::move(provider));
-              })
+                  [this, obtain, id, userId](QFuture<TokenRecord> obtained) {
+                      obtained.waitForFinished();
+                      disconnectSync();
+                      TokenProvider provider = [obtain, id, userId] {
+                          SessionTokenOptions options;
+                          options.useCachedIfValid = true;
+                          options.withRetry = true;
+                          return obtain(id, true, userId, options);
+                      };
+                      return connectSync(std::move(provider));
+                  })
         .unwrap();
 }
 
@@ -440,8 +465,8 @@ bool SyncConnector::discardRefusedChange(qint64 id) {
     }
 }
 
-std::function<void(std::function<void(std::exception_ptr)>)> completionOperation(std::function<QFuture<void>()> operation,
-                                                                                 QObject* context) {
+std::function<void(std::function<void(std::exception_ptr)>)> completionOperation(
+    std::function<QFuture<void>()> operation, QObject* context) {
     QPointer<QObject> guard(context);
     return [operation, guard](std::function<void(std::exception_ptr)> done) {
         thenOn(callSafely<void>(operation), guard.data(), [done](QFuture<void> finished) {

@@ -89,7 +89,8 @@ public:
 
     QFuture<SyncCredentials> buildSyncCredentials(const TokenProvider& tokenProvider) const;
     // Uploads the oldest transaction; completes it only on "success": true.
-    QFuture<void> uploadCrudTransaction(const TokenProvider& tokenProvider, database::engine::SyncDatabase& database) const;
+    QFuture<void> uploadCrudTransaction(const TokenProvider& tokenProvider,
+                                        database::engine::SyncDatabase& database) const;
 
     // True when no upload transaction waits and no picture waits for its upload.
     QFuture<bool> isUploadQueueEmpty() const;
@@ -99,7 +100,8 @@ public:
     QFuture<void> runSyncOp(SyncOp op) const;  // never fails
     QFuture<void> disconnectSync();
     QFuture<void> resetSyncData();
-    QFuture<void> reconnectSyncForBusiness(std::optional<QString> businessId = std::nullopt, bool requireOnline = false);
+    QFuture<void> reconnectSyncForBusiness(std::optional<QString> businessId = std::nullopt,
+                                           bool requireOnline = false);
 
     // SyncState values for as long as the subscription lives (delivered on the UI thread).
     [[nodiscard]] Subscription watchSyncState(std::function<void(const SyncState&)> listener);
@@ -129,7 +131,7 @@ private:
 // An operation that answers a future, as one that reports to a completion callback (nullptr on
 // success), for clearLocalSession's resetSyncData and the frame's reconnectSyncForBusiness. The
 // callback runs on the context's thread; nothing runs when the context is gone.
-std::function<void(std::function<void(std::exception_ptr)>)> completionOperation(std::function<QFuture<void>()> operation,
-                                                                                 QObject* context);
+std::function<void(std::function<void(std::exception_ptr)>)> completionOperation(
+    std::function<QFuture<void>()> operation, QObject* context);
 
 }  // namespace core

@@ -65,7 +65,8 @@ void applyReportedStatus(const QJsonObject& reported, SyncStatus& s) {
         for (const QJsonValue& b : buckets) {
             const QJsonObject p = b.toObject();
             done += p.value(QStringLiteral("since_last")).toInteger();
-            total += p.value(QStringLiteral("target_count")).toInteger() - p.value(QStringLiteral("at_last")).toInteger();
+            total +=
+                p.value(QStringLiteral("target_count")).toInteger() - p.value(QStringLiteral("at_last")).toInteger();
         }
         s.downloadProgress = database::engine::DownloadProgress{done, std::max(total, done)};
     } else {
@@ -89,7 +90,9 @@ void applyReportedStatus(const QJsonObject& reported, SyncStatus& s) {
 class SyncStreamWorker : public QObject {
 public:
     SyncStreamWorker(SyncEngine* engine, std::shared_ptr<SyncDatabase> database)
-        : engine_(engine), engineContext_(engine->context_.get()), database_(std::move(database)) {}
+        : engine_(engine),
+          engineContext_(engine->context_.get()),
+          database_(std::move(database)) {}
 
     // Runs on the worker thread once it starts.
     void setUp() {
@@ -151,7 +154,8 @@ public:
             reply->deleteLater();
             if (!active_ || generation != generation_) return;
             const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-            const QJsonValue value = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("write_checkpoint"));
+            const QJsonValue value =
+                answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("write_checkpoint"));
             const qint64 checkpoint = value.isString() ? value.toString().toLongLong() : value.toInteger();
             if (reply->error() != QNetworkReply::NoError || checkpoint <= 0) {
                 engineLog().warning(QStringLiteral("Write checkpoint could not be read"), reply->errorString());
@@ -162,12 +166,15 @@ public:
                 writer_->writeTransaction([&](WriteContext& ctx) {
                     // Only while no local write came in meanwhile (it set the gate to the maximum).
                     if (!ctx.query(QStringLiteral("SELECT 1 FROM ps_crud LIMIT 1")).isEmpty()) return;
-                    const auto target = ctx.query(QStringLiteral("SELECT powersync_control('target_checkpoint_request_id', NULL)"));
+                    const auto target =
+                        ctx.query(QStringLiteral("SELECT powersync_control('target_checkpoint_request_id', NULL)"));
                     if (target.isEmpty() || target.rows.front().at(0).toLongLong() != kMaxOpId) return;
-                    ctx.query(QStringLiteral("SELECT powersync_control('target_checkpoint_request_id', ?)"), {checkpoint});
+                    ctx.query(QStringLiteral("SELECT powersync_control('target_checkpoint_request_id', ?)"),
+                              {checkpoint});
                 });
             } catch (...) {
-                engineLog().warning(QStringLiteral("Write checkpoint could not be stored"), errorText(std::current_exception()));
+                engineLog().warning(QStringLiteral("Write checkpoint could not be stored"),
+                                    errorText(std::current_exception()));
                 return;
             }
             if (iterating_) control(QStringLiteral("completed_upload"), QVariant());
@@ -183,8 +190,8 @@ public:
 private:
     // Local writes hold downloads (the gate at its maximum) until a write checkpoint replaces it.
     bool downloadsWaitForUpload() {
-        const auto gate = database_->getOptional(QStringLiteral(
-            "SELECT CAST(value AS INTEGER) FROM ps_kv WHERE key = 'target_checkpoint_request_id'"));
+        const auto gate = database_->getOptional(
+            QStringLiteral("SELECT CAST(value AS INTEGER) FROM ps_kv WHERE key = 'target_checkpoint_request_id'"));
         const bool queued = database_->getOptional(QStringLiteral("SELECT 1 FROM ps_crud LIMIT 1")).has_value();
         return !queued && gate && gate->at(0).toLongLong() == kMaxOpId;
     }
@@ -224,8 +231,10 @@ private:
             if (kind == QLatin1String("LogLine")) {
                 const QJsonObject line = body.toObject();
                 const QString message = line.value(QStringLiteral("line")).toString();
-                if (line.value(QStringLiteral("severity")).toString() == QLatin1String("WARNING")) engineLog().warning(message);
-                else engineLog().fine(message);
+                if (line.value(QStringLiteral("severity")).toString() == QLatin1String("WARNING"))
+                    engineLog().warning(message);
+                else
+                    engineLog().fine(message);
             } else if (kind == QLatin1String("UpdateSyncStatus")) {
                 const QJsonObject reported = body.toObject().value(QStringLiteral("status")).toObject();
                 database_->updateStatus([&](SyncStatus& s) { applyReportedStatus(reported, s); });
@@ -239,17 +248,19 @@ private:
                 closeStream();
                 iterating_ = false;
                 // A new iteration starts at once, or once fresh credentials are here.
-                if (!awaitingCredentials_) QTimer::singleShot(0, this, [this, g = generation_] {
-                    if (active_ && g == generation_ && !iterating_) beginIteration();
-                });
+                if (!awaitingCredentials_)
+                    QTimer::singleShot(0, this, [this, g = generation_] {
+                        if (active_ && g == generation_ && !iterating_) beginIteration();
+                    });
             } else if (kind == QLatin1String("DidCompleteSync")) {
                 completed = true;
             }
         }
         if (completed) {
             database_->updateStatus([](SyncStatus& s) { s.downloadError.reset(); });
-            QMetaObject::invokeMethod(engineContext_, [engine = engine_, g = generation_] { engine->syncCompleted(g); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                engineContext_, [engine = engine_, g = generation_] { engine->syncCompleted(g); },
+                Qt::QueuedConnection);
         }
     }
 
@@ -309,11 +320,14 @@ private:
                     const bool completes = completesCheckpoint(line);
                     QString answer;
                     auto feed = [&] {
-                        const auto r = ctx.query(QStringLiteral("SELECT powersync_control('line_text', CAST(? AS TEXT))"), {line});
+                        const auto r =
+                            ctx.query(QStringLiteral("SELECT powersync_control('line_text', CAST(? AS TEXT))"), {line});
                         if (!r.isEmpty()) answer = r.rows.front().at(0).toString();
                     };
-                    if (completes && bytesSinceApply_ >= kLargeApplyBytes) database_->withoutCrudTriggers(ctx, feed);
-                    else feed();
+                    if (completes && bytesSinceApply_ >= kLargeApplyBytes)
+                        database_->withoutCrudTriggers(ctx, feed);
+                    else
+                        feed();
                     bytesSinceApply_ = completes ? 0 : bytesSinceApply_ + line.size();
                     if (completes || !onlyProgress(answer)) {
                         deferred.push_back(answer);
@@ -333,9 +347,10 @@ private:
             handleInstructions(answer);
             if (stream_ != reading) return;  // the line ended the stream
         }
-        if (buffer_.contains('\n')) QTimer::singleShot(0, this, [this, reading] {
-            if (stream_ == reading) onData();
-        });
+        if (buffer_.contains('\n'))
+            QTimer::singleShot(0, this, [this, reading] {
+                if (stream_ == reading) onData();
+            });
     }
 
     // A line after which the extension applies what it holds ("checkpoint_complete" and its
@@ -364,9 +379,9 @@ private:
         if (iterating_) {
             iterating_ = false;
             try {
-                writer_->writeTransaction([&](WriteContext& ctx) { ctx.query(QStringLiteral("SELECT powersync_control('stop', NULL)")); });
-            } catch (...) {
-            }
+                writer_->writeTransaction(
+                    [&](WriteContext& ctx) { ctx.query(QStringLiteral("SELECT powersync_control('stop', NULL)")); });
+            } catch (...) {}
         }
         if (!active_) return;
         engineLog().warning(QStringLiteral("Sync stream error"), error);
@@ -388,8 +403,9 @@ private:
     void requestCredentials(bool expired) {
         const quint64 generation = generation_;
         SyncEngine* engine = engine_;
-        QMetaObject::invokeMethod(engineContext_, [engine, generation, expired] { engine->fetchCredentials(generation, expired); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            engineContext_, [engine, generation, expired] { engine->fetchCredentials(generation, expired); },
+            Qt::QueuedConnection);
     }
 
     void closeStream() {
@@ -422,7 +438,9 @@ FirstSyncTimeoutException::FirstSyncTimeoutException()
     : AppException(QStringLiteral("The first sync did not finish in time. Check the connection and try again.")) {}
 
 SyncEngine::SyncEngine(std::shared_ptr<SyncDatabase> database)
-    : database_(std::move(database)), context_(std::make_unique<QObject>()), thread_(std::make_unique<QThread>()) {
+    : database_(std::move(database)),
+      context_(std::make_unique<QObject>()),
+      thread_(std::make_unique<QThread>()) {
     scheduler_ = [](std::chrono::milliseconds delay, QObject* context, std::function<void()> fn) {
         QTimer::singleShot(delay, context, std::move(fn));
     };
@@ -431,12 +449,14 @@ SyncEngine::SyncEngine(std::shared_ptr<SyncDatabase> database)
     worker_->moveToThread(thread_.get());
     QObject::connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
     thread_->start();
-    QMetaObject::invokeMethod(worker_, [w = worker_] { w->setUp(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->setUp(); }, Qt::BlockingQueuedConnection);
     QPointer<QObject> context(context_.get());
     tableListener_ = database_->addTableListener([context, this](const QSet<QString>& tables) {
         if (!tables.contains(QStringLiteral("ps_crud"))) return;
         // Listeners run on the committing thread; the upload loop stays on the engine's own.
-        QMetaObject::invokeMethod(context.data(), [this] { triggerUpload(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context.data(), [this] { triggerUpload(); }, Qt::QueuedConnection);
     });
 }
 
@@ -444,7 +464,8 @@ SyncEngine::~SyncEngine() {
     tableListener_.cancel();
     active_ = false;
     ++generation_;
-    QMetaObject::invokeMethod(worker_, [w = worker_] { w->shutDown(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->shutDown(); }, Qt::BlockingQueuedConnection);
     thread_->quit();
     thread_->wait();
 }
@@ -460,7 +481,8 @@ void SyncEngine::checkEndpoint(const QString& endpoint) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) ||
         url.host().isEmpty())
-        throw InvalidSyncEndpointException(QStringLiteral("The sync endpoint must be an http or https address with a host."));
+        throw InvalidSyncEndpointException(
+            QStringLiteral("The sync endpoint must be an http or https address with a host."));
 }
 
 void SyncEngine::connect(SyncBackendConnector connector, SyncEngineOptions options) {
@@ -472,25 +494,28 @@ void SyncEngine::connect(SyncBackendConnector connector, SyncEngineOptions optio
     database_->updateStatus([](SyncStatus& s) { s.connecting = true; });
     thenOn(callConnector<SyncCredentials>(connector_.fetchCredentials), context_.get(),
            [this, generation](QFuture<SyncCredentials> done) {
-            if (!current(generation)) return;
-            try {
-                SyncCredentials credentials = done.result();
-                checkEndpoint(credentials.endpoint);
-                QMetaObject::invokeMethod(worker_, [w = worker_, generation, credentials, delay = options_.retryDelay] {
-                    w->start(generation, credentials, delay);
-                }, Qt::QueuedConnection);
-            } catch (...) {
-                const QString error = errorText(std::current_exception());
-                engineLog().warning(QStringLiteral("Sync credentials could not be fetched"), error);
-                database_->updateStatus([error](SyncStatus& s) {
-                    s.connecting = false;
-                    s.downloadError = error;
-                });
-                schedule(options_.retryDelay, [this, generation] {
-                    if (current(generation)) connect(connector_, options_);
-                });
-            }
-        });
+               if (!current(generation)) return;
+               try {
+                   SyncCredentials credentials = done.result();
+                   checkEndpoint(credentials.endpoint);
+                   QMetaObject::invokeMethod(
+                       worker_,
+                       [w = worker_, generation, credentials, delay = options_.retryDelay] {
+                           w->start(generation, credentials, delay);
+                       },
+                       Qt::QueuedConnection);
+               } catch (...) {
+                   const QString error = errorText(std::current_exception());
+                   engineLog().warning(QStringLiteral("Sync credentials could not be fetched"), error);
+                   database_->updateStatus([error](SyncStatus& s) {
+                       s.connecting = false;
+                       s.downloadError = error;
+                   });
+                   schedule(options_.retryDelay, [this, generation] {
+                       if (current(generation)) connect(connector_, options_);
+                   });
+               }
+           });
     triggerUpload();
 }
 
@@ -498,19 +523,23 @@ void SyncEngine::fetchCredentials(quint64 generation, bool expired) {
     if (!current(generation)) return;
     thenOn(callConnector<SyncCredentials>(connector_.fetchCredentials), context_.get(),
            [this, generation, expired](QFuture<SyncCredentials> done) {
-            if (!current(generation)) return;
-            try {
-                SyncCredentials credentials = done.result();
-                checkEndpoint(credentials.endpoint);
-                QMetaObject::invokeMethod(worker_, [w = worker_, generation, credentials, expired] {
-                    w->credentialsArrived(generation, credentials, expired);
-                }, Qt::QueuedConnection);
-            } catch (...) {
-                const QString error = errorText(std::current_exception());
-                QMetaObject::invokeMethod(worker_, [w = worker_, generation, error] { w->credentialsFailed(generation, error); },
-                                          Qt::QueuedConnection);
-            }
-        });
+               if (!current(generation)) return;
+               try {
+                   SyncCredentials credentials = done.result();
+                   checkEndpoint(credentials.endpoint);
+                   QMetaObject::invokeMethod(
+                       worker_,
+                       [w = worker_, generation, credentials, expired] {
+                           w->credentialsArrived(generation, credentials, expired);
+                       },
+                       Qt::QueuedConnection);
+               } catch (...) {
+                   const QString error = errorText(std::current_exception());
+                   QMetaObject::invokeMethod(
+                       worker_, [w = worker_, generation, error] { w->credentialsFailed(generation, error); },
+                       Qt::QueuedConnection);
+               }
+           });
 }
 
 void SyncEngine::disconnect() {
@@ -519,7 +548,8 @@ void SyncEngine::disconnect() {
     ++generation_;
     uploadWaiting_ = false;
     // Synchronous, so that nothing of the old connection is applied afterwards.
-    QMetaObject::invokeMethod(worker_, [w = worker_] { w->stop(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker_, [w = worker_] { w->stop(); }, Qt::BlockingQueuedConnection);
     if (wasActive || database_->currentStatus().connected || database_->currentStatus().connecting) {
         database_->updateStatus([](SyncStatus& s) {
             s.connected = false;
@@ -556,7 +586,8 @@ QFuture<void> SyncEngine::waitForFirstSync(std::chrono::milliseconds limit) {
         if (error) wait->promise.setException(error);
         wait->promise.finish();
         // Cancelling from inside the listener itself is not allowed; do it afterwards.
-        QMetaObject::invokeMethod(context.data(), [wait] { wait->listener.cancel(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context.data(), [wait] { wait->listener.cancel(); }, Qt::QueuedConnection);
     };
     wait->listener = database_->addStatusListener([finish](const SyncStatus& status) {
         if (status.hasSynced) finish(nullptr);
@@ -577,8 +608,10 @@ void SyncEngine::syncCompleted(quint64 generation) {
     std::vector<SyncWaiter> waiting;
     waiting.swap(syncWaiters_);
     for (SyncWaiter& waiter : waiting) {
-        if (generation > waiter.afterGeneration) waiter.promise->finish();
-        else syncWaiters_.push_back(std::move(waiter));
+        if (generation > waiter.afterGeneration)
+            waiter.promise->finish();
+        else
+            syncWaiters_.push_back(std::move(waiter));
     }
 }
 
@@ -614,46 +647,46 @@ void SyncEngine::runUpload(quint64 generation) {
 
     thenOn(callConnector<void>(connector_.uploadData), context_.get(),
            [this, generation, firstId, retryLater](QFuture<void> done) {
-            uploadRunning_ = false;
-            std::optional<QString> failure;
-            try {
-                done.waitForFinished();
-            } catch (...) {
-                failure = errorText(std::current_exception());
-            }
-            if (!current(generation)) {
-                database_->updateStatus([](SyncStatus& s) { s.uploading = false; });
-                return;
-            }
-            if (failure) {
-                engineLog().warning(QStringLiteral("Upload failed, retrying"), *failure);
-                database_->updateStatus([failure](SyncStatus& s) {
-                    s.uploading = false;
-                    s.uploadError = failure;
-                });
-                retryLater();
-                return;
-            }
-            std::optional<database::engine::CrudTransaction> after = database_->nextCrudTransaction();
-            if (after && !after->entries.empty() && after->entries.front().clientId == firstId) {
-                engineLog().warning(QStringLiteral(
-                    "Potentially previously uploaded CRUD entries are still present in the upload queue. "
-                    "Make sure to handle uploads and complete CRUD transactions. Delaying the next upload."));
-                database_->updateStatus([](SyncStatus& s) { s.uploading = false; });
-                retryLater();
-                return;
-            }
-            database_->updateStatus([](SyncStatus& s) {
-                s.uploading = false;
-                s.uploadError.reset();
-            });
-            if (after && !after->entries.empty()) {
-                runUpload(generation);
-            } else {
-                QMetaObject::invokeMethod(worker_, [w = worker_, generation] { w->uploadsFinished(generation); },
-                                          Qt::QueuedConnection);
-            }
-        });
+               uploadRunning_ = false;
+               std::optional<QString> failure;
+               try {
+                   done.waitForFinished();
+               } catch (...) {
+                   failure = errorText(std::current_exception());
+               }
+               if (!current(generation)) {
+                   database_->updateStatus([](SyncStatus& s) { s.uploading = false; });
+                   return;
+               }
+               if (failure) {
+                   engineLog().warning(QStringLiteral("Upload failed, retrying"), *failure);
+                   database_->updateStatus([failure](SyncStatus& s) {
+                       s.uploading = false;
+                       s.uploadError = failure;
+                   });
+                   retryLater();
+                   return;
+               }
+               std::optional<database::engine::CrudTransaction> after = database_->nextCrudTransaction();
+               if (after && !after->entries.empty() && after->entries.front().clientId == firstId) {
+                   engineLog().warning(QStringLiteral(
+                       "Potentially previously uploaded CRUD entries are still present in the upload queue. "
+                       "Make sure to handle uploads and complete CRUD transactions. Delaying the next upload."));
+                   database_->updateStatus([](SyncStatus& s) { s.uploading = false; });
+                   retryLater();
+                   return;
+               }
+               database_->updateStatus([](SyncStatus& s) {
+                   s.uploading = false;
+                   s.uploadError.reset();
+               });
+               if (after && !after->entries.empty()) {
+                   runUpload(generation);
+               } else {
+                   QMetaObject::invokeMethod(
+                       worker_, [w = worker_, generation] { w->uploadsFinished(generation); }, Qt::QueuedConnection);
+               }
+           });
 }
 
 }  // namespace core

@@ -7,9 +7,12 @@ namespace core {
 
 QString localSyncStatusName(LocalSyncStatus status) {
     switch (status) {
-    case LocalSyncStatus::syncing: return QStringLiteral("syncing");
-    case LocalSyncStatus::synced: return QStringLiteral("synced");
-    case LocalSyncStatus::unsynced: return QStringLiteral("unsynced");
+        case LocalSyncStatus::syncing:
+            return QStringLiteral("syncing");
+        case LocalSyncStatus::synced:
+            return QStringLiteral("synced");
+        case LocalSyncStatus::unsynced:
+            return QStringLiteral("unsynced");
     }
     return {};
 }

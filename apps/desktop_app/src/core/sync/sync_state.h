@@ -41,8 +41,7 @@ private:
 
 // The time until the token's "exp", or 0 when it has none or it is not after `now`. Fails with
 // "Token is not initialized." for the empty record and "Token is invalid." for a malformed token.
-std::chrono::seconds tokenTimeLeft(const TokenRecord& record,
-                                   const QDateTime& now = QDateTime::currentDateTime());
+std::chrono::seconds tokenTimeLeft(const TokenRecord& record, const QDateTime& now = QDateTime::currentDateTime());
 
 // "HHh mmm sss" with hours within the day, minutes and seconds: 1 d 2 h 3 min 4 s → "02h 03m 04s".
 QString formatTokenCountdown(std::chrono::seconds duration);

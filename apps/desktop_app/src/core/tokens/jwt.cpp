@@ -36,8 +36,8 @@ QJsonObject decodeJwtSegment(const QString& segment) {
     QByteArray bytes = segment.toLatin1();
     if (bytes.isEmpty() || segment.size() != bytes.size()) throw FormatException(QStringLiteral("Invalid JWT segment"));
     while (bytes.size() % 4 != 0) bytes.append('=');
-    const auto decoded = QByteArray::fromBase64Encoding(
-        bytes, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(bytes, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) throw FormatException(QStringLiteral("Invalid base64url in JWT segment"));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(*decoded);

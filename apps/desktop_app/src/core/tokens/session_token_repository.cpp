@@ -130,7 +130,8 @@ TokenRecord readSessionTokenReply(const ApiResponse& response, const QString& bu
     const QJsonValue audience = reply.value(QStringLiteral("audience"));
     const QJsonValue message = reply.value(QStringLiteral("message"));
     if (success.isBool() && success.toBool() && token.isString() && refreshToken.isString() && audience.isString())
-        return TokenRecord{token.toString(), RefreshTokenRecord{refreshToken.toString(), audience.toString(), businessId}};
+        return TokenRecord{token.toString(),
+                           RefreshTokenRecord{refreshToken.toString(), audience.toString(), businessId}};
     if (success.isBool() && !success.toBool() && message.isString()) throw ApiMessageException(message.toString());
     throw InvalidJsonException(QStringLiteral("Invalid data: ") + replyText(reply));
 }
@@ -162,7 +163,8 @@ StorageSubscription SessionTokenRepository::watchTokenRecord(std::function<void(
         }
         entry = storage_.ensureCacheEntry(storage_keys::kTokenRecord, loaded);
     }
-    return entry->listen([listener = std::move(listener)](const QJsonValue& value) { listener(recordFromValue(value)); });
+    return entry->listen(
+        [listener = std::move(listener)](const QJsonValue& value) { listener(recordFromValue(value)); });
 }
 
 QFuture<TokenRecord> SessionTokenRepository::obtainSessionToken(const QString& businessId, bool isRefresh,
@@ -191,13 +193,15 @@ QFuture<TokenRecord> SessionTokenRepository::obtainSessionToken(const QString& b
                 finished->finish();
             });
     };
-    if (previous.isValid() && !previous.isFinished()) previous.then([run](QFuture<void>) { run(); });
-    else run();
+    if (previous.isValid() && !previous.isFinished())
+        previous.then([run](QFuture<void>) { run(); });
+    else
+        run();
     return future;
 }
 
-QFuture<TokenRecord> SessionTokenRepository::obtainNow(const QString& businessId, bool isRefresh,
-                                                       const QString& userId, SessionTokenOptions options) {
+QFuture<TokenRecord> SessionTokenRepository::obtainNow(const QString& businessId, bool isRefresh, const QString& userId,
+                                                       SessionTokenOptions options) {
     if (options.useCachedIfValid) {
         try {
             const TokenRecord current = readTokenRecordOrEmpty();
@@ -218,10 +222,9 @@ QFuture<TokenRecord> SessionTokenRepository::fetchSyncCredentials(const QString&
     settings.requireOnline = false;  // the online check is part of the (retried) step
     settings.withRetry = withRetry;
     settings.retryPolicy = retryPolicy_;
-    return runApiCall<TokenRecord>(nullptr, Logger::get(kLoggerName), settings,
-                                   [this, businessId, isRefresh, userId] {
-                                       return requestStep(businessId, isRefresh, userId);
-                                   });
+    return runApiCall<TokenRecord>(nullptr, Logger::get(kLoggerName), settings, [this, businessId, isRefresh, userId] {
+        return requestStep(businessId, isRefresh, userId);
+    });
 }
 
 QFuture<TokenRecord> SessionTokenRepository::requestStep(const QString& businessId, bool isRefresh,
@@ -242,12 +245,14 @@ QFuture<TokenRecord> SessionTokenRepository::requestStep(const QString& business
             if (isRefresh) {
                 if (!current.refreshTokenRecord) throw TokenNotInitializedException();
                 sent = postRefreshToken(
-                    client_, requestOptions(defaultRequestOptions(), {.body = refreshTokenBody(*current.refreshTokenRecord)}));
+                    client_,
+                    requestOptions(defaultRequestOptions(), {.body = refreshTokenBody(*current.refreshTokenRecord)}));
             } else {
                 sent = postBusinessSelect(
-                    client_, requestOptions(defaultRequestOptions(),
-                                            {.token = current.token,
-                                             .body = businessSelectBody(userId, businessId, storage_.installationId())}));
+                    client_,
+                    requestOptions(defaultRequestOptions(),
+                                   {.token = current.token,
+                                    .body = businessSelectBody(userId, businessId, storage_.installationId())}));
             }
             sent.then([this, promise, fail, businessId](QFuture<ApiResponse> done) {
                 try {

@@ -38,8 +38,8 @@ JwtToken requireDecodedToken(const TokenRecord& record);
 
 // apiBase + "/api" + "/Auth".
 QString authApiBase(const QString& apiBase);
-QUrl refreshTokenUrl(const ApiClient& client);   // authApiBase + "/refresh-token2"
-QUrl businessSelectUrl(const ApiClient& client); // authApiBase + "/business/select2"
+QUrl refreshTokenUrl(const ApiClient& client);    // authApiBase + "/refresh-token2"
+QUrl businessSelectUrl(const ApiClient& client);  // authApiBase + "/business/select2"
 // {"refresh_token": ...}
 QString refreshTokenBody(const RefreshTokenRecord& record);
 // {"userId", "businessId", "deviceId"} in this order.

@@ -14,9 +14,7 @@ namespace {
 
 }  // namespace
 
-bool isEmptyTokenRecord(const TokenRecord& record) {
-    return record.token.isEmpty() && !record.refreshTokenRecord;
-}
+bool isEmptyTokenRecord(const TokenRecord& record) { return record.token.isEmpty() && !record.refreshTokenRecord; }
 
 TokenRecord withToken(const TokenRecord& record, const QString& token) {
     return TokenRecord{token, record.refreshTokenRecord};

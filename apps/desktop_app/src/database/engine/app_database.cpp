@@ -21,11 +21,16 @@ QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 QVariant toVariant(const SqlValue& value) {
     switch (value.kind()) {
-        case SqlValue::Kind::Null: return {};
-        case SqlValue::Kind::Boolean: return QVariant(qint64(value.toBool() ? 1 : 0));
-        case SqlValue::Kind::Integer: return QVariant(value.toInteger());
-        case SqlValue::Kind::Real: return QVariant(value.toReal());
-        case SqlValue::Kind::Text: return QVariant(value.toText());
+        case SqlValue::Kind::Null:
+            return {};
+        case SqlValue::Kind::Boolean:
+            return QVariant(qint64(value.toBool() ? 1 : 0));
+        case SqlValue::Kind::Integer:
+            return QVariant(value.toInteger());
+        case SqlValue::Kind::Real:
+            return QVariant(value.toReal());
+        case SqlValue::Kind::Text:
+            return QVariant(value.toText());
     }
     return {};
 }
@@ -40,7 +45,8 @@ EngineSchema appEngineSchema() {
         table.localOnly = t.localOnly;
         // Current stock counts a pending stock-row edit by its difference from the previous values.
         // A voucher deleted while it waits keeps its type in "old", so its lines can be given back.
-        table.includeOld = table.name == QLatin1String("transaction_detail") || table.name == QLatin1String("transaction");
+        table.includeOld =
+            table.name == QLatin1String("transaction_detail") || table.name == QLatin1String("transaction");
         for (const SyncColumn& c : t.columns) table.columns.push_back({QString::fromUtf8(c.name), engineType(c.type)});
         for (const SyncIndex& i : t.indexes) {
             EngineIndex index{QString::fromUtf8(i.name), {}};

@@ -33,7 +33,9 @@ int layerClose(sqlite3_file* f) {
     f->pMethods = nullptr;
     return rc;
 }
-int layerRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return real(f)->pMethods->xRead(real(f), buf, n, off); }
+int layerRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+    return real(f)->pMethods->xRead(real(f), buf, n, off);
+}
 int layerWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
     return real(f)->pMethods->xWrite(real(f), buf, n, off);
 }
@@ -83,9 +85,25 @@ int layerUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
 }
 
 const sqlite3_io_methods kLayerMethods = {
-    3, layerClose, layerRead, layerWrite, layerTruncate, layerSync, layerFileSize, layerLock, layerUnlock,
-    layerCheckReservedLock, layerFileControl, layerSectorSize, layerDeviceCharacteristics, layerShmMap,
-    layerShmLock, layerShmBarrier, layerShmUnmap, layerFetch, layerUnfetch,
+    3,
+    layerClose,
+    layerRead,
+    layerWrite,
+    layerTruncate,
+    layerSync,
+    layerFileSize,
+    layerLock,
+    layerUnlock,
+    layerCheckReservedLock,
+    layerFileControl,
+    layerSectorSize,
+    layerDeviceCharacteristics,
+    layerShmMap,
+    layerShmLock,
+    layerShmBarrier,
+    layerShmUnmap,
+    layerFetch,
+    layerUnfetch,
 };
 
 int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

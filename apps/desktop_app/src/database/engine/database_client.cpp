@@ -55,11 +55,15 @@ void Batch::insertOrReplace(const QString& table, const RowValues& values) {
     insertWith("INSERT", table, values);
     QStringList sets;
     for (const QString& column : client_.tableColumns(table))
-        if (column != QLatin1String("id")) sets << quoteIdentifier(column) + QStringLiteral(" = excluded.") + quoteIdentifier(column);
-    statements_.back().sql += sets.isEmpty() ? QStringLiteral(" ON CONFLICT (\"id\") DO NOTHING")
-                                             : QStringLiteral(" ON CONFLICT (\"id\") DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+        if (column != QLatin1String("id"))
+            sets << quoteIdentifier(column) + QStringLiteral(" = excluded.") + quoteIdentifier(column);
+    statements_.back().sql +=
+        sets.isEmpty() ? QStringLiteral(" ON CONFLICT (\"id\") DO NOTHING")
+                       : QStringLiteral(" ON CONFLICT (\"id\") DO UPDATE SET ") + sets.join(QStringLiteral(", "));
 }
-void Batch::insertOrIgnore(const QString& table, const RowValues& values) { insertWith("INSERT OR IGNORE", table, values); }
+void Batch::insertOrIgnore(const QString& table, const RowValues& values) {
+    insertWith("INSERT OR IGNORE", table, values);
+}
 
 void Batch::update(const QString& table, const RowValues& values, const QString& where, const QVariantList& whereArgs) {
     const QStringList known = client_.tableColumns(table);
@@ -120,7 +124,9 @@ struct DatabaseClient::Watch {
 // ---- the client ----
 
 DatabaseClient::DatabaseClient(std::shared_ptr<SyncDatabase> database, OrmMigration migration, QObject* parent)
-    : QObject(parent), database_(std::move(database)), migration_(std::move(migration)) {
+    : QObject(parent),
+      database_(std::move(database)),
+      migration_(std::move(migration)) {
     QPointer<DatabaseClient> self(this);
     tableListener_ = database_->addTableListener([self](const QSet<QString>& tables) {
         if (!self) return;
@@ -191,7 +197,8 @@ QStringList DatabaseClient::tableColumns(const QString& table) {
         if (it != columns_.constEnd()) return *it;
     }
     QStringList names;
-    for (const QVariantList& row : database_->getAll(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}).rows) {
+    for (const QVariantList& row :
+         database_->getAll(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}).rows) {
         names << row.at(0).toString();
     }
     if (!names.isEmpty()) {
@@ -291,8 +298,10 @@ void DatabaseClient::run(const std::shared_ptr<Watch>& w) {
         result = database_->getAll(w->sql, w->params);
     } catch (...) {
         const QString text = describe(std::current_exception());
-        if (w->onError) w->onError(text);
-        else clientLogger().severe(QStringLiteral("A watched query failed."), text);
+        if (w->onError)
+            w->onError(text);
+        else
+            clientLogger().severe(QStringLiteral("A watched query failed."), text);
         return;
     }
     if (!w->cancelled && w->onResult) w->onResult(result);

@@ -1,10 +1,10 @@
 #pragma once
 // DatabaseClient: the database every repository uses, over the sync engine's connections.
 // It opens itself on its first statement (create the ORM tables on a new file, store version 1;
-// a higher stored version is kept, never lowered), runs batches (one batch = one write transaction = one upload transaction;
-// on any failure nothing is written) and watch queries (re-run after a commit that touched a
-// table they read, at most once per 30 ms, delivered on the thread that owns the client: the UI
-// thread). Destroying a watch's subscription cancels it.
+// a higher stored version is kept, never lowered), runs batches (one batch = one write transaction = one upload
+// transaction; on any failure nothing is written) and watch queries (re-run after a commit that touched a table they
+// read, at most once per 30 ms, delivered on the thread that owns the client: the UI thread). Destroying a watch's
+// subscription cancels it.
 #include "database/engine/sync_database.h"
 
 #include <QHash>

@@ -53,9 +53,12 @@ const EngineColumn* EngineTable::column(const QString& columnName) const {
 
 QString columnTypeSql(ColumnType type) {
     switch (type) {
-        case ColumnType::Integer: return QStringLiteral("INTEGER");
-        case ColumnType::Real: return QStringLiteral("REAL");
-        case ColumnType::Text: break;
+        case ColumnType::Integer:
+            return QStringLiteral("INTEGER");
+        case ColumnType::Real:
+            return QStringLiteral("REAL");
+        case ColumnType::Text:
+            break;
     }
     return QStringLiteral("TEXT");
 }
@@ -65,7 +68,8 @@ QStringList schemaStatements(const EngineSchema& schema) {
     for (const EngineTable& table : schema) {
         const QString quoted = quoteIdentifier(table.name);
         QStringList columnDefs{QStringLiteral("\"id\" TEXT PRIMARY KEY NOT NULL")};
-        for (const EngineColumn& c : table.columns) columnDefs << quoteIdentifier(c.name) + QLatin1Char(' ') + columnTypeSql(c.type);
+        for (const EngineColumn& c : table.columns)
+            columnDefs << quoteIdentifier(c.name) + QLatin1Char(' ') + columnTypeSql(c.type);
         out << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quoted, columnDefs.join(QStringLiteral(", ")));
         for (const EngineIndex& index : table.indexes) {
             QStringList key;
@@ -86,9 +90,9 @@ QString rawSchemaJson(const EngineSchema& schema) {
     QJsonArray raw;
     for (const EngineTable& table : schema)
         if (!table.localOnly) raw.append(rawTableObject(table));
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("tables"), QJsonArray()},
-                                                       {QStringLiteral("raw_tables"), raw}})
-                                 .toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("tables"), QJsonArray()}, {QStringLiteral("raw_tables"), raw}})
+            .toJson(QJsonDocument::Compact));
 }
 
 QString crudTriggerName(const EngineTable& table, const QString& writeType) {

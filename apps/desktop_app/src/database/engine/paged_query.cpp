@@ -22,7 +22,8 @@ QueryResult PagedQuery::rows(int offset, int limit) const {
     return client_.select(spec_.rowsSql + QStringLiteral(" LIMIT ? OFFSET ?"), params);
 }
 
-WatchSubscription PagedQuery::watchCount(std::function<void(int)> onCount, DatabaseClient::ErrorCallback onError) const {
+WatchSubscription PagedQuery::watchCount(std::function<void(int)> onCount,
+                                         DatabaseClient::ErrorCallback onError) const {
     QSet<QString> read;
     try {
         read = tables();
@@ -36,7 +37,8 @@ WatchSubscription PagedQuery::watchCount(std::function<void(int)> onCount, Datab
     return client_.watchTables(
         spec_.countSql, spec_.params, read,
         [onCount = std::move(onCount)](const QueryResult& result) {
-            if (onCount) onCount(result.rows.empty() || result.rows.front().isEmpty() ? 0 : result.rows.front().first().toInt());
+            if (onCount)
+                onCount(result.rows.empty() || result.rows.front().isEmpty() ? 0 : result.rows.front().first().toInt());
         },
         std::move(onError));
 }

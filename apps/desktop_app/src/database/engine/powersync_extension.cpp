@@ -50,7 +50,8 @@ InitFunction openLibrary(const QString& path) {
     if (!module) throw core::StateError(loadFailure(path, QString::fromLocal8Bit(dlerror())));
     auto init = reinterpret_cast<InitFunction>(dlsym(module, "sqlite3_powersync_init"));
 #endif
-    if (!init) throw core::StateError(loadFailure(path, QStringLiteral("it has no entry point sqlite3_powersync_init")));
+    if (!init)
+        throw core::StateError(loadFailure(path, QStringLiteral("it has no entry point sqlite3_powersync_init")));
     return init;
 }
 
@@ -94,8 +95,8 @@ void ensurePowersyncExtension() {
     const QString version = registeredVersion();
     if (!version.startsWith(QLatin1String(kPowersyncCoreVersion) + QLatin1Char('/'))) {
         sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(init));
-        throw core::StateError(loadFailure(
-            path, QStringLiteral("it reports version \"%1\", expected %2").arg(version, QLatin1String(kPowersyncCoreVersion))));
+        throw core::StateError(loadFailure(path, QStringLiteral("it reports version \"%1\", expected %2")
+                                                     .arg(version, QLatin1String(kPowersyncCoreVersion))));
     }
     registered = true;
 }

@@ -15,12 +15,17 @@ database::SqlValue toSqlValue(const QVariant& value) {
         case QMetaType::LongLong:
         case QMetaType::Int:
         case QMetaType::UInt:
-        case QMetaType::ULongLong: return database::SqlValue(value.toLongLong());
+        case QMetaType::ULongLong:
+            return database::SqlValue(value.toLongLong());
         case QMetaType::Double:
-        case QMetaType::Float: return database::SqlValue(value.toDouble());
-        case QMetaType::Bool: return database::SqlValue(value.toBool());
-        case QMetaType::QByteArray: return database::SqlValue(QString::fromUtf8(value.toByteArray()));
-        default: return database::SqlValue(value.toString());
+        case QMetaType::Float:
+            return database::SqlValue(value.toDouble());
+        case QMetaType::Bool:
+            return database::SqlValue(value.toBool());
+        case QMetaType::QByteArray:
+            return database::SqlValue(QString::fromUtf8(value.toByteArray()));
+        default:
+            return database::SqlValue(value.toString());
     }
 }
 

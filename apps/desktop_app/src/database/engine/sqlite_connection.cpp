@@ -16,7 +16,8 @@ namespace {
 sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK) throwError(db, rc);
     if (!stmt) throw SqlError(QStringLiteral("empty statement"), SQLITE_MISUSE);
     return stmt;
@@ -99,15 +100,18 @@ struct Statement {
 
     QVariant column(int i) const {
         switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
-            case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+            case SQLITE_INTEGER:
+                return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+            case SQLITE_FLOAT:
+                return QVariant(sqlite3_column_double(stmt, i));
             case SQLITE_TEXT:
                 return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                                   sqlite3_column_bytes(stmt, i)));
             case SQLITE_BLOB:
-                return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                           sqlite3_column_bytes(stmt, i)));
-            default: return QVariant();
+                return QVariant(
+                    QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+            default:
+                return QVariant();
         }
     }
 
@@ -148,9 +152,9 @@ QString quoteIdentifier(const QString& name) {
 
 std::unique_ptr<Connection> Connection::open(const QString& path, const QString& key, ConnectionRole role) {
     sqlite3* db = nullptr;
-    const int flags = (role == ConnectionRole::Writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                                      : SQLITE_OPEN_READONLY) |
-                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    const int flags =
+        (role == ConnectionRole::Writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+        SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     const QByteArray file = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(file.constData(), &db, flags, cipherVfsName());
     std::unique_ptr<Connection> connection(new Connection(db, role));
@@ -203,8 +207,7 @@ void Connection::exec(const QString& sql) {
 qint64 Connection::execute(const QString& sql, const QVariantList& params) {
     Statement statement(db_, CachedStatement::get(*this, sql));
     statement.bind(params);
-    while (statement.step()) {
-    }
+    while (statement.step()) {}
     return sqlite3_changes64(db_);
 }
 

@@ -49,14 +49,17 @@ thread_local WriteContext* t_writeContext = nullptr;
 QVariant jsonToColumnValue(const QJsonValue& value, ColumnType type) {
     switch (value.type()) {
         case QJsonValue::Null:
-        case QJsonValue::Undefined: return {};
-        case QJsonValue::Bool: return QVariant(qint64(value.toBool() ? 1 : 0));
+        case QJsonValue::Undefined:
+            return {};
+        case QJsonValue::Bool:
+            return QVariant(qint64(value.toBool() ? 1 : 0));
         case QJsonValue::Double: {
             const double d = value.toDouble();
             if (type != ColumnType::Real && d == double(qint64(d))) return QVariant(qint64(d));
             return QVariant(d);
         }
-        case QJsonValue::String: return QVariant(value.toString());
+        case QJsonValue::String:
+            return QVariant(value.toString());
         case QJsonValue::Array:
             return QVariant(QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)));
         case QJsonValue::Object:
@@ -80,20 +83,24 @@ bool tableExists(Connection& c, const QString& name, const char* type = "table")
 bool moveEarlierLayout(Connection& w, const EngineSchema& schema) {
     // The extension keeps a "ps_tx" too, but always beside its "ps_migration".
     if (!tableExists(w, QStringLiteral("ps_tx")) || tableExists(w, QStringLiteral("ps_migration"))) return false;
-    w.exec(QStringLiteral("ALTER TABLE ps_crud RENAME TO ps_carried_crud; ALTER TABLE ps_kv RENAME TO ps_carried_kv; "
-                          "DROP TABLE ps_tx;"));
+    w.exec(
+        QStringLiteral("ALTER TABLE ps_crud RENAME TO ps_carried_crud; ALTER TABLE ps_kv RENAME TO ps_carried_kv; "
+                       "DROP TABLE ps_tx;"));
     for (const EngineTable& table : schema) {
-        const QString old = (table.localOnly ? QStringLiteral("ps_data_local__") : QStringLiteral("ps_data__")) + table.name;
+        const QString old =
+            (table.localOnly ? QStringLiteral("ps_data_local__") : QStringLiteral("ps_data__")) + table.name;
         w.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteIdentifier(table.name)));
         if (!tableExists(w, old)) continue;
         for (const EngineIndex& index : table.indexes)
-            w.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteIdentifier(old + QStringLiteral("__") + index.name)));
+            w.exec(QStringLiteral("DROP INDEX IF EXISTS %1")
+                       .arg(quoteIdentifier(old + QStringLiteral("__") + index.name)));
         w.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(old), quoteIdentifier(table.name)));
         // Rows with unsent changes stay, so the user keeps seeing them until the upload and the
         // download bring them back as the server's.
         if (!table.localOnly)
-            w.query(QStringLiteral("DELETE FROM %1 WHERE \"id\" NOT IN (SELECT json_extract(data, '$.id') FROM ps_carried_crud "
-                                   "WHERE json_extract(data, '$.type') = ?)")
+            w.query(QStringLiteral(
+                        "DELETE FROM %1 WHERE \"id\" NOT IN (SELECT json_extract(data, '$.id') FROM ps_carried_crud "
+                        "WHERE json_extract(data, '$.type') = ?)")
                         .arg(quoteIdentifier(table.name)),
                     {table.name});
     }
@@ -109,10 +116,10 @@ void dropChangedIndexes(Connection& w, const EngineSchema& schema) {
             wanted.insert(table.name + QStringLiteral("__") + index.name, index.columns.join(QLatin1Char(',')));
     QSet<QString> tables;
     for (const EngineTable& table : schema) tables.insert(table.name);
-    const QueryResult existing = w.query(QStringLiteral(
-        "SELECT tbl_name, name, group_concat(col, ',') FROM (SELECT m.tbl_name, m.name, i.name AS col "
-        "FROM sqlite_master m, pragma_index_info(m.name) i WHERE m.type = 'index' AND m.sql IS NOT NULL "
-        "ORDER BY m.name, i.seqno) GROUP BY name"));
+    const QueryResult existing = w.query(
+        QStringLiteral("SELECT tbl_name, name, group_concat(col, ',') FROM (SELECT m.tbl_name, m.name, i.name AS col "
+                       "FROM sqlite_master m, pragma_index_info(m.name) i WHERE m.type = 'index' AND m.sql IS NOT NULL "
+                       "ORDER BY m.name, i.seqno) GROUP BY name"));
     for (const QVariantList& row : existing.rows) {
         const QString table = row.at(0).toString();
         const QString name = row.at(1).toString();
@@ -126,7 +133,8 @@ void dropChangedIndexes(Connection& w, const EngineSchema& schema) {
 void carryQueueOver(Connection& w) {
     w.exec(QStringLiteral(
         "INSERT INTO ps_crud (id, tx_id, data) SELECT id, tx_id, data FROM ps_carried_crud ORDER BY id;"
-        "UPDATE ps_tx SET next_tx = MAX(next_tx, (SELECT COALESCE(MAX(tx_id), 0) + 1 FROM ps_carried_crud)) WHERE id = 1;"
+        "UPDATE ps_tx SET next_tx = MAX(next_tx, (SELECT COALESCE(MAX(tx_id), 0) + 1 FROM ps_carried_crud)) WHERE id = "
+        "1;"
         "UPDATE ps_kv SET value = (SELECT value FROM ps_carried_kv WHERE key = 'client_id') "
         "  WHERE key = 'client_id' AND EXISTS (SELECT 1 FROM ps_carried_kv WHERE key = 'client_id');"
         // Downloads wait for the queue, as after any local write.
@@ -165,7 +173,9 @@ QString selectText(Connection& c, const QString& sql, const QVariantList& params
 }  // namespace
 
 SyncDatabase::SyncDatabase(QString path, EngineSchema schema)
-    : path_(std::move(path)), schema_(std::move(schema)), rawSchema_(rawSchemaJson(schema_)) {}
+    : path_(std::move(path)),
+      schema_(std::move(schema)),
+      rawSchema_(rawSchemaJson(schema_)) {}
 
 SyncDatabase::~SyncDatabase() {
     for (std::thread& opener : readerOpeners_) opener.join();
@@ -217,8 +227,8 @@ void SyncDatabase::openReader() {
 
 void SyncDatabase::dropTriggers(WriteContext& ctx, const EngineTable& table) {
     for (const char* type : {"INSERT", "UPDATE", "DELETE"})
-        ctx.connection().exec(
-            QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdentifier(crudTriggerName(table, QString::fromLatin1(type)))));
+        ctx.connection().exec(QStringLiteral("DROP TRIGGER IF EXISTS %1")
+                                  .arg(quoteIdentifier(crudTriggerName(table, QString::fromLatin1(type)))));
 }
 
 void SyncDatabase::installTriggers(WriteContext& ctx, const EngineTable& table) {
@@ -243,7 +253,8 @@ void SyncDatabase::installSchema() {
         // Columns added to the schema since the file was made.
         for (const EngineTable& table : schema_) {
             QSet<QString> existing;
-            for (const QVariantList& row : w.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table.name}).rows)
+            for (const QVariantList& row :
+                 w.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table.name}).rows)
                 existing.insert(row.at(0).toString());
             for (const EngineColumn& c : table.columns) {
                 if (existing.contains(c.name)) continue;
@@ -258,12 +269,15 @@ void SyncDatabase::installSchema() {
         WriteContext ctx(w);
         if (!tableExists(w, marker, "trigger")) {
             for (const QVariantList& row :
-                 w.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'ps_crud_*'")).rows)
+                 w.query(
+                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'ps_crud_*'"))
+                     .rows)
                 w.exec(QStringLiteral("DROP TRIGGER %1").arg(quoteIdentifier(row.at(0).toString())));
             for (const EngineTable& table : schema_)
                 if (!table.localOnly) installTriggers(ctx, table);
             // A trigger that never fires, named after the schema it was made for.
-            w.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON ps_kv WHEN 0 BEGIN SELECT 1; END").arg(quoteIdentifier(marker)));
+            w.exec(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON ps_kv WHEN 0 BEGIN SELECT 1; END")
+                       .arg(quoteIdentifier(marker)));
         }
         // The raw tables' clear statements, for "powersync_clear" on this connection.
         w.query(QStringLiteral("SELECT powersync_replace_schema(?)"), {rawSchema_});
@@ -279,7 +293,8 @@ void SyncDatabase::installSchema() {
 void SyncDatabase::loadStatus() {
     SyncStatus status;
     // The extension's record of the last complete sync (microseconds since the epoch).
-    const QueryResult r = getAll(QStringLiteral("SELECT last_synced_at FROM ps_sync_state WHERE priority = 2147483647"));
+    const QueryResult r =
+        getAll(QStringLiteral("SELECT last_synced_at FROM ps_sync_state WHERE priority = 2147483647"));
     if (!r.isEmpty() && !r.rows.front().at(0).isNull()) {
         status.hasSynced = true;
         const QVariant at = r.rows.front().at(0);
@@ -357,8 +372,10 @@ std::optional<QVariantList> SyncDatabase::getOptional(const QString& sql, const 
 QSet<QString> SyncDatabase::tablesRead(const QString& sql) {
     QSet<QString> names = withReader([&](Connection& c) { return c.tablesRead(sql); });
     for (auto it = names.begin(); it != names.end();) {
-        if (isInternalTable(it->toUtf8().constData())) it = names.erase(it);
-        else ++it;
+        if (isInternalTable(it->toUtf8().constData()))
+            it = names.erase(it);
+        else
+            ++it;
     }
     return names;
 }
@@ -455,7 +472,8 @@ void SyncWriter::writeTransaction(const std::function<void(WriteContext&)>& fn) 
     // until the waiting writers are in (they stop counting once they hold the lock).
     QElapsedTimer giving;
     giving.start();
-    while (database_->writersWaiting_.load() > 0 && giving.elapsed() < 1000) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    while (database_->writersWaiting_.load() > 0 && giving.elapsed() < 1000)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     database_->runWrite(slot_, fn);
     constexpr int kCheckpointPages = 1000;  // SQLite's own threshold for its automatic checkpoint
     if (walPages_ >= kCheckpointPages) {
@@ -471,7 +489,8 @@ void SyncDatabase::withoutCrudTriggers(WriteContext& ctx, const std::function<vo
     const QueryResult triggers = c.query(QStringLiteral(
         "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
         "(name GLOB 'ps_crud_insert_*' OR name GLOB 'ps_crud_update_*' OR name GLOB 'ps_crud_delete_*')"));
-    for (const QVariantList& row : triggers.rows) c.exec(QStringLiteral("DROP TRIGGER %1").arg(quoteIdentifier(row.at(0).toString())));
+    for (const QVariantList& row : triggers.rows)
+        c.exec(QStringLiteral("DROP TRIGGER %1").arg(quoteIdentifier(row.at(0).toString())));
     fn();
     for (const QVariantList& row : triggers.rows) c.exec(row.at(1).toString());
 }
@@ -517,8 +536,9 @@ void SyncDatabase::publish(const QSet<QString>& tables) {
 // ---- upload queue ----
 
 std::optional<CrudTransaction> SyncDatabase::nextCrudTransaction() {
-    const QueryResult rows = getAll(QStringLiteral(
-        "SELECT id, tx_id, data FROM ps_crud WHERE tx_id = (SELECT tx_id FROM ps_crud ORDER BY id LIMIT 1) ORDER BY id"));
+    const QueryResult rows =
+        getAll(QStringLiteral("SELECT id, tx_id, data FROM ps_crud WHERE tx_id = (SELECT tx_id FROM ps_crud ORDER BY "
+                              "id LIMIT 1) ORDER BY id"));
     if (rows.isEmpty()) return std::nullopt;
     CrudTransaction tx;
     tx.transactionId = rows.rows.front().at(1).toLongLong();
@@ -540,12 +560,14 @@ std::optional<CrudTransaction> SyncDatabase::nextCrudTransaction() {
         db->writeTransaction([&](WriteContext& ctx) {
             const QVariantList range{txId, firstId, lastId};
             const QString where = QStringLiteral("tx_id = ? AND id BETWEEN ? AND ?");
-            if (ctx.query(QStringLiteral("SELECT 1 FROM ps_crud WHERE ") + where + QStringLiteral(" LIMIT 1"), range).isEmpty())
+            if (ctx.query(QStringLiteral("SELECT 1 FROM ps_crud WHERE ") + where + QStringLiteral(" LIMIT 1"), range)
+                    .isEmpty())
                 return;  // gone meanwhile (cleared or completed)
-            ctx.execute(QStringLiteral("INSERT INTO refused_changes (tx_id, refused_at, status_code, message, entries) "
-                                       "SELECT ?, ?, ?, ?, json_group_array(json(data) ORDER BY id) FROM ps_crud WHERE ") +
-                            where,
-                        {txId, QDateTime::currentMSecsSinceEpoch(), statusCode, message, txId, firstId, lastId});
+            ctx.execute(
+                QStringLiteral("INSERT INTO refused_changes (tx_id, refused_at, status_code, message, entries) "
+                               "SELECT ?, ?, ?, ?, json_group_array(json(data) ORDER BY id) FROM ps_crud WHERE ") +
+                    where,
+                {txId, QDateTime::currentMSecsSinceEpoch(), statusCode, message, txId, firstId, lastId});
             ctx.execute(QStringLiteral("DELETE FROM ps_crud WHERE ") + where, range);
         });
     };
@@ -590,13 +612,15 @@ bool SyncDatabase::retryRefusedChange(qint64 id) {
         if (found.isEmpty()) return;
         // A new transaction id, taken as the extension takes one for a local write.
         const QueryResult next = ctx.query(QStringLiteral("SELECT next_tx FROM ps_tx WHERE id = 1"));
-        const qint64 txId = next.isEmpty() || next.rows.front().at(0).isNull() ? 1 : next.rows.front().at(0).toLongLong();
+        const qint64 txId =
+            next.isEmpty() || next.rows.front().at(0).isNull() ? 1 : next.rows.front().at(0).toLongLong();
         ctx.execute(QStringLiteral("INSERT INTO ps_crud (tx_id, data) SELECT ?, value FROM json_each(?) ORDER BY key"),
                     {txId, found.rows.front().at(0)});
         ctx.execute(QStringLiteral("UPDATE ps_tx SET next_tx = ? WHERE id = 1"), {txId + 1});
         // Downloads wait for the queue again, as after any local write.
-        ctx.execute(QStringLiteral("INSERT OR REPLACE INTO ps_kv (key, value) VALUES ('target_checkpoint_request_id', "
-                                   "9223372036854775807)"));
+        ctx.execute(
+            QStringLiteral("INSERT OR REPLACE INTO ps_kv (key, value) VALUES ('target_checkpoint_request_id', "
+                           "9223372036854775807)"));
         ctx.execute(QStringLiteral("DELETE FROM refused_changes WHERE id = ?"), {id});
         moved = true;
     });

@@ -7,10 +7,10 @@
 //
 // Threads: every member may be called from any thread. Writes are serialised by the write lock
 // (30 s lock time-out); reads use a free reader connection (the readers open on threads of their
-// own after the writer; until the first is open, reads run on the writer under the write lock). Table-update and status listeners run
-// on the thread that committed the write or changed the status; DatabaseClient moves them to the
-// UI thread. Every write to the schema's tables must go through execute / writeTransaction /
-// a SyncWriter, so that their changes are notified.
+// own after the writer; until the first is open, reads run on the writer under the write lock). Table-update and status
+// listeners run on the thread that committed the write or changed the status; DatabaseClient moves them to the UI
+// thread. Every write to the schema's tables must go through execute / writeTransaction / a SyncWriter, so that their
+// changes are notified.
 #include "database/engine/engine_schema.h"
 #include "database/engine/sqlite_connection.h"
 #include "database/engine/sync_status.h"
@@ -43,13 +43,13 @@ public:
 
 // One entry of the upload queue.
 struct CrudEntry {
-    qint64 clientId = 0;        // "ps_crud"."id"
-    qint64 transactionId = 0;   // "ps_crud"."tx_id"
-    QString op;                 // "PUT", "PATCH" or "DELETE"
-    QString table;              // "type"
-    QString id;                 // the row id
-    std::optional<QJsonObject> opData;  // absent for DELETE
-    std::optional<QJsonObject> oldData; // previous values, on tables that keep them ("old")
+    qint64 clientId = 0;                 // "ps_crud"."id"
+    qint64 transactionId = 0;            // "ps_crud"."tx_id"
+    QString op;                          // "PUT", "PATCH" or "DELETE"
+    QString table;                       // "type"
+    QString id;                          // the row id
+    std::optional<QJsonObject> opData;   // absent for DELETE
+    std::optional<QJsonObject> oldData;  // previous values, on tables that keep them ("old")
 };
 
 class SyncDatabase;
@@ -65,11 +65,11 @@ struct CrudTransaction {
 
 // A transaction the server refused for good, kept locally until the user retries or discards it.
 struct RefusedChange {
-    qint64 id = 0;              // "refused_changes"."id"
-    qint64 transactionId = 0;   // its queue transaction id when it was refused
+    qint64 id = 0;             // "refused_changes"."id"
+    qint64 transactionId = 0;  // its queue transaction id when it was refused
     QDateTime refusedAt;
-    int statusCode = 0;         // the answer's HTTP status (200 for "success": false)
-    QString message;            // the server's message
+    int statusCode = 0;  // the answer's HTTP status (200 for "success": false)
+    QString message;     // the server's message
     std::vector<CrudEntry> entries;
 };
 
@@ -121,9 +121,9 @@ struct SyncDatabaseOptions {
 
 // What the write connection's update hook has seen in the current write transaction.
 struct ChangeTracking {
-    QSet<QString> tables;  // public names
-    qint64 rows = 0;       // rows written to the schema's tables (the queue and bookkeeping not counted)
-    std::string lastTable; // the table of the previous row, so that a run of rows adds its name once
+    QSet<QString> tables;   // public names
+    qint64 rows = 0;        // rows written to the schema's tables (the queue and bookkeeping not counted)
+    std::string lastTable;  // the table of the previous row, so that a run of rows adds its name once
 };
 
 // The write connection state that one write transaction uses.
@@ -136,7 +136,8 @@ struct WriterSlot {
 class WriteContext {
 public:
     explicit WriteContext(Connection& connection, const ChangeTracking* tracking = nullptr)
-        : connection_(connection), tracking_(tracking) {}
+        : connection_(connection),
+          tracking_(tracking) {}
     // Answers the rows the statement changed, those changed through a view's triggers included.
     qint64 execute(const QString& sql, const QVariantList& params = {}) {
         const qint64 before = tracking_ ? tracking_->rows : 0;

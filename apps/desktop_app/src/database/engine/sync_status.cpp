@@ -15,9 +15,12 @@ QString flagText(const std::optional<QString>& error, bool active) {
 
 QString syncStatusLogText(const SyncStatus& status) {
     QString s;
-    if (status.connecting) s = core::colourLogText(QStringLiteral("connecting"), 0);
-    else if (status.connected) s = core::colourLogText(QStringLiteral("connected"));
-    else s = core::colourLogText(QStringLiteral("not-connected"), 2);
+    if (status.connecting)
+        s = core::colourLogText(QStringLiteral("connecting"), 0);
+    else if (status.connected)
+        s = core::colourLogText(QStringLiteral("connected"));
+    else
+        s = core::colourLogText(QStringLiteral("not-connected"), 2);
 
     QString l;
     if (status.hasSynced && status.lastSyncedAt) {

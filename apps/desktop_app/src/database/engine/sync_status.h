@@ -10,7 +10,9 @@ namespace database::engine {
 struct DownloadProgress {
     qint64 downloadedOperations = 0;
     qint64 totalOperations = 0;
-    double fraction() const { return totalOperations > 0 ? double(downloadedOperations) / double(totalOperations) : 0.0; }
+    double fraction() const {
+        return totalOperations > 0 ? double(downloadedOperations) / double(totalOperations) : 0.0;
+    }
     friend bool operator==(const DownloadProgress&, const DownloadProgress&) = default;
 };
 
@@ -19,8 +21,8 @@ struct SyncStatus {
     bool connecting = false;
     bool downloading = false;
     bool uploading = false;
-    bool hasSynced = false;                  // a full sync has happened (kept in the file)
-    std::optional<QDateTime> lastSyncedAt;   // local time of the last completed sync (kept)
+    bool hasSynced = false;                 // a full sync has happened (kept in the file)
+    std::optional<QDateTime> lastSyncedAt;  // local time of the last completed sync (kept)
     std::optional<QString> uploadError;
     std::optional<QString> downloadError;
     std::optional<DownloadProgress> downloadProgress;

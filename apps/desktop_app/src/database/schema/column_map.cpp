@@ -4,8 +4,7 @@
 
 namespace database {
 
-void ColumnMap::insert(const QString& column, const SqlValue& value)
-{
+void ColumnMap::insert(const QString& column, const SqlValue& value) {
     for (auto& entry : entries_) {
         if (entry.first == column) {
             entry.second = value;
@@ -15,23 +14,16 @@ void ColumnMap::insert(const QString& column, const SqlValue& value)
     entries_.emplace_back(column, value);
 }
 
-bool ColumnMap::contains(const QString& column) const
-{
-    return find(column) != nullptr;
-}
+bool ColumnMap::contains(const QString& column) const { return find(column) != nullptr; }
 
-const SqlValue* ColumnMap::find(const QString& column) const
-{
+const SqlValue* ColumnMap::find(const QString& column) const {
     for (const auto& entry : entries_)
-        if (entry.first == column)
-            return &entry.second;
+        if (entry.first == column) return &entry.second;
     return nullptr;
 }
 
-bool ColumnMap::sameEntries(const ColumnMap& other) const
-{
-    if (entries_.size() != other.entries_.size())
-        return false;
+bool ColumnMap::sameEntries(const ColumnMap& other) const {
+    if (entries_.size() != other.entries_.size()) return false;
     return std::all_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
         const SqlValue* theirs = other.find(entry.first);
         return theirs && *theirs == entry.second;

@@ -11,12 +11,12 @@
 
 namespace database {
 
-inline const QString kNotNullableMessage = QStringLiteral(
-    "This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.");
+inline const QString kNotNullableMessage =
+    QStringLiteral("This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.");
 inline const QString kRequiredMessage = QStringLiteral("This value was required, but isn't present");
 
 struct VerificationFailure {
-    QString field;    // row field name
+    QString field;  // row field name
     QString message;
     friend bool operator==(const VerificationFailure&, const VerificationFailure&) = default;
 };
@@ -39,7 +39,8 @@ private:
 inline const QString kFieldIsEmptyMessage = QStringLiteral("Field is empty");
 // Refuses a model's row the way the database refuses rows: InvalidDataException with
 // "Field is empty" for the first of the named texts that is empty.
-void requireNonEmptyFields(const QString& rowText, std::initializer_list<std::pair<const char*, const QString*>> fields);
+void requireNonEmptyFields(const QString& rowText,
+                           std::initializer_list<std::pair<const char*, const QString*>> fields);
 
 // A value whose kind the column cannot hold (text in an integer column, 2 in a boolean).
 // A programming error: raised at once, before any report is made.

@@ -27,7 +27,8 @@ std::optional<double> LabelledRow::number(const char* label) const {
 std::optional<qint64> LabelledRow::integer(const char* label) const {
     const SqlValue* v = value(label);
     if (!v) return std::nullopt;
-    if (v->kind() != SqlValue::Kind::Integer) fail(QStringLiteral("\"%1\" is not an integer").arg(QLatin1String(label)));
+    if (v->kind() != SqlValue::Kind::Integer)
+        fail(QStringLiteral("\"%1\" is not an integer").arg(QLatin1String(label)));
     return v->toInteger();
 }
 

@@ -8,14 +8,12 @@ namespace database {
 // Checks the value's column map (nulls left out) against its table; throws
 // InvalidDataException when the check fails.
 template <typename T>
-void ensureRowIntegrity(const T& value, bool isInserting)
-{
+void ensureRowIntegrity(const T& value, bool isInserting) {
     ensureIntegrity(T::Table::definition(), value.toColumns(true), isInserting, value.toString());
 }
 
 template <typename T>
-VerificationReport rowIntegrity(const T& value, bool isInserting)
-{
+VerificationReport rowIntegrity(const T& value, bool isInserting) {
     return validateIntegrity(T::Table::definition(), value.toColumns(true), isInserting);
 }
 

@@ -24,10 +24,8 @@ class Required {
 public:
     Required() = delete;
     template <typename U>
-        requires std::constructible_from<T, U&&> && (!std::same_as<std::remove_cvref_t<U>, Required>)
-    Required(U&& value) : value_(std::forward<U>(value))
-    {
-    }
+    requires std::constructible_from<T, U&&> &&(!std::same_as<std::remove_cvref_t<U>, Required>)Required(U&& value)
+        : value_(std::forward<U>(value)) {}
     operator const T&() const { return value_; }
     const T& get() const { return value_; }
     friend bool operator==(const Required&, const Required&) = default;
@@ -44,10 +42,8 @@ public:
     Value() = default;
     static Value absent() { return Value(); }
     template <typename U>
-        requires std::constructible_from<T, U&&> && (!std::same_as<std::remove_cvref_t<U>, Value>)
-    Value(U&& value) : value_(std::in_place, std::forward<U>(value))
-    {
-    }
+    requires std::constructible_from<T, U&&> &&(!std::same_as<std::remove_cvref_t<U>, Value>)Value(U&& value)
+        : value_(std::in_place, std::forward<U>(value)) {}
     bool present() const { return value_.has_value(); }
     const T& get() const { return *value_; }
     friend bool operator==(const Value&, const Value&) = default;
@@ -136,10 +132,8 @@ private:
     QString label(int column) const;
     [[noreturn]] void fail(int column, const QString& why) const;
     template <typename T>
-    T required(int column, std::optional<T>&& value) const
-    {
-        if (!value)
-            fail(column, QStringLiteral("is required but the result row holds no value for it"));
+    T required(int column, std::optional<T>&& value) const {
+        if (!value) fail(column, QStringLiteral("is required but the result row holds no value for it"));
         return std::move(*value);
     }
 
@@ -165,8 +159,7 @@ private:
 
 // A companion field as the text form shows it: nullopt when absent.
 template <typename T>
-std::optional<SqlValue> companionValue(const Value<T>& value)
-{
+std::optional<SqlValue> companionValue(const Value<T>& value) {
     return value.present() ? std::optional<SqlValue>(SqlValue(value.get())) : std::nullopt;
 }
 
@@ -175,14 +168,15 @@ class FieldHash {
 public:
     explicit FieldHash(size_t seed = 0) : hash_(seed) {}
     template <typename T>
-    FieldHash& add(const T& value)
-    {
+    FieldHash& add(const T& value) {
         hash_ = combine(hash_, hashOne(value));
         return *this;
     }
     size_t value() const { return hash_; }
 
-    static size_t combine(size_t seed, size_t h) { return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+    static size_t combine(size_t seed, size_t h) {
+        return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+    }
 
 private:
     static size_t hashOne(const QString& v) { return qHash(v); }
@@ -190,13 +184,11 @@ private:
     static size_t hashOne(bool v) { return qHash(v); }
     static size_t hashOne(double v) { return qHash(v); }
     template <typename T>
-    static size_t hashOne(const Required<T>& v)
-    {
+    static size_t hashOne(const Required<T>& v) {
         return hashOne(v.get());
     }
     template <typename T>
-    static size_t hashOne(const std::optional<T>& v)
-    {
+    static size_t hashOne(const std::optional<T>& v) {
         return v ? combine(1, hashOne(*v)) : 0;
     }
     size_t hash_;
@@ -226,10 +218,8 @@ public:
 };
 
 template <typename T>
-T jsonRequired(std::optional<T>&& value, const char* className, const char* key)
-{
-    if (!value)
-        throwJsonMissing(className, key);
+T jsonRequired(std::optional<T>&& value, const char* className, const char* key) {
+    if (!value) throwJsonMissing(className, key);
     return std::move(*value);
 }
 

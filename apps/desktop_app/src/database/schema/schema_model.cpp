@@ -4,56 +4,48 @@
 
 namespace database {
 
-const ColumnDef* TableDef::column(std::string_view columnName) const
-{
+const ColumnDef* TableDef::column(std::string_view columnName) const {
     for (const auto& c : columns)
-        if (columnName == c.name)
-            return &c;
+        if (columnName == c.name) return &c;
     return nullptr;
 }
 
-int TableDef::columnIndex(std::string_view columnName) const
-{
+int TableDef::columnIndex(std::string_view columnName) const {
     for (size_t i = 0; i < columns.size(); ++i)
-        if (columnName == columns[i].name)
-            return int(i);
+        if (columnName == columns[i].name) return int(i);
     return -1;
 }
 
-const char* sqlTypeName(ColumnType type)
-{
+const char* sqlTypeName(ColumnType type) {
     switch (type) {
-    case ColumnType::Text:
-        return "TEXT";
-    case ColumnType::Real:
-        return "REAL";
-    case ColumnType::Integer:
-    case ColumnType::Boolean:
-        break;
+        case ColumnType::Text:
+            return "TEXT";
+        case ColumnType::Real:
+            return "REAL";
+        case ColumnType::Integer:
+        case ColumnType::Boolean:
+            break;
     }
     return "INTEGER";
 }
 
-const char* columnTypeName(ColumnType type)
-{
+const char* columnTypeName(ColumnType type) {
     switch (type) {
-    case ColumnType::Text:
-        return "text";
-    case ColumnType::Integer:
-        return "integer";
-    case ColumnType::Real:
-        return "real";
-    case ColumnType::Boolean:
-        break;
+        case ColumnType::Text:
+            return "text";
+        case ColumnType::Integer:
+            return "integer";
+        case ColumnType::Real:
+            return "real";
+        case ColumnType::Boolean:
+            break;
     }
     return "boolean";
 }
 
-const TableDef* findTable(std::string_view tableName)
-{
+const TableDef* findTable(std::string_view tableName) {
     for (const TableDef* t : allTables())
-        if (tableName == t->name)
-            return t;
+        if (tableName == t->name) return t;
     return nullptr;
 }
 

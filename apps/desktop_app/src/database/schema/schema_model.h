@@ -16,35 +16,33 @@ enum class ClientDefault : std::uint8_t { None, Uuid };
 enum class ConstantDefault : std::int8_t { None = -1, False = 0, True = 1 };
 
 struct ColumnDef {
-    const char* name;         // SQL name, snake_case
-    const char* fieldName;    // row field name, camelCase or its exception
+    const char* name;       // SQL name, snake_case
+    const char* fieldName;  // row field name, camelCase or its exception
     ColumnType type;
     bool nullable;
-    const char* constraint;   // "REFERENCES ..." or the boolean CHECK; "" when none
-    const char* references;   // referenced table; "" when none
+    const char* constraint;  // "REFERENCES ..." or the boolean CHECK; "" when none
+    const char* references;  // referenced table; "" when none
     ClientDefault clientDefault;
     ConstantDefault constantDefault;
-    bool secret;              // masked in every text form
+    bool secret;  // masked in every text form
 
     // An insert must set it: not nullable and without any default.
-    constexpr bool required() const
-    {
-        return !nullable && clientDefault == ClientDefault::None
-            && constantDefault == ConstantDefault::None;
+    constexpr bool required() const {
+        return !nullable && clientDefault == ClientDefault::None && constantDefault == ConstantDefault::None;
     }
     constexpr bool hasReference() const { return references[0] != '\0'; }
 };
 
 struct TableDef {
-    const char* name;         // SQL name
+    const char* name;  // SQL name
     const char* tableClass;
     const char* rowClass;
     std::span<const ColumnDef> columns;  // column order: DDL, fields, JSON, column maps
-    const char* createSql;    // CREATE TABLE IF NOT EXISTS ... under the table's own name
-    int ormPosition;          // 1-based place in allTables()
-    int syncPosition;         // 1-based place in syncSchemaTables()
-    bool validated;           // has an integrity check
-    bool localOnly;           // never uploaded
+    const char* createSql;               // CREATE TABLE IF NOT EXISTS ... under the table's own name
+    int ormPosition;                     // 1-based place in allTables()
+    int syncPosition;                    // 1-based place in syncSchemaTables()
+    bool validated;                      // has an integrity check
+    bool localOnly;                      // never uploaded
     bool hasCompanion;
     bool aliasable;
 

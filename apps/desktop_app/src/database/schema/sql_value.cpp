@@ -4,24 +4,20 @@
 
 namespace database {
 
-QString SqlValue::debugText() const
-{
-    return valueText(*this);
-}
+QString SqlValue::debugText() const { return valueText(*this); }
 
-const char* sqlValueKindName(SqlValue::Kind kind)
-{
+const char* sqlValueKindName(SqlValue::Kind kind) {
     switch (kind) {
-    case SqlValue::Kind::Null:
-        return "null";
-    case SqlValue::Kind::Boolean:
-        return "boolean";
-    case SqlValue::Kind::Integer:
-        return "integer";
-    case SqlValue::Kind::Real:
-        return "real";
-    case SqlValue::Kind::Text:
-        break;
+        case SqlValue::Kind::Null:
+            return "null";
+        case SqlValue::Kind::Boolean:
+            return "boolean";
+        case SqlValue::Kind::Integer:
+            return "integer";
+        case SqlValue::Kind::Real:
+            return "real";
+        case SqlValue::Kind::Text:
+            break;
     }
     return "text";
 }

@@ -21,10 +21,8 @@ public:
     SqlValue(const QString& value) : value_(value) {}
     SqlValue(const char* value) : value_(QString::fromUtf8(value)) {}
     template <typename T>
-    SqlValue(const std::optional<T>& value)
-    {
-        if (value)
-            *this = SqlValue(*value);
+    SqlValue(const std::optional<T>& value) {
+        if (value) *this = SqlValue(*value);
     }
 
     Kind kind() const { return Kind(value_.index()); }

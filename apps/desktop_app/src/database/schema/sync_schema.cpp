@@ -4,19 +4,15 @@
 
 namespace database {
 
-const SyncColumn* SyncTable::column(const char* columnName) const
-{
+const SyncColumn* SyncTable::column(const char* columnName) const {
     for (const auto& c : columns)
-        if (std::strcmp(c.name, columnName) == 0)
-            return &c;
+        if (std::strcmp(c.name, columnName) == 0) return &c;
     return nullptr;
 }
 
-const SyncTable* findSyncTable(const char* tableName)
-{
+const SyncTable* findSyncTable(const char* tableName) {
     for (const auto& t : syncSchemaTables())
-        if (std::strcmp(t.name, tableName) == 0)
-            return &t;
+        if (std::strcmp(t.name, tableName) == 0) return &t;
     return nullptr;
 }
 

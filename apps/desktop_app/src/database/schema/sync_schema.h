@@ -9,11 +9,11 @@ struct TableDef;
 
 struct SyncColumn {
     const char* name;
-    const char* type;   // "text", "integer" or "real"
+    const char* type;  // "text", "integer" or "real"
 };
 
 struct SyncIndex {
-    const char* name;   // unique only together with its table
+    const char* name;                  // unique only together with its table
     std::vector<const char*> columns;  // the key in order; the first decides which searches it serves
     bool ascending;
 };
@@ -22,11 +22,11 @@ struct SyncTable {
     const char* name;
     std::vector<SyncColumn> columns;
     std::vector<SyncIndex> indexes;
-    bool localOnly = false;           // true only for "attachments_queue"
+    bool localOnly = false;  // true only for "attachments_queue"
     bool insertOnly = false;
     bool ignoreEmptyUpdates = false;
     bool trackMetadata = false;
-    const char* viewName = nullptr;   // no table is seen under another name
+    const char* viewName = nullptr;      // no table is seen under another name
     const TableDef* ormTable = nullptr;  // nullptr for a table the ORM does not know
 
     const SyncColumn* column(const char* columnName) const;

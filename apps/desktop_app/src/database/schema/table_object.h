@@ -21,8 +21,7 @@ public:
     std::span<const ColumnDef> columnList() const { return def_->columns; }
     // A new list on each call, holding the "id" column.
     std::vector<const ColumnDef*> primaryKeyColumns() const;
-    VerificationReport validateIntegrity(const ColumnMap& columns, bool isInserting = false) const
-    {
+    VerificationReport validateIntegrity(const ColumnMap& columns, bool isInserting = false) const {
         return database::validateIntegrity(*def_, columns, isInserting);
     }
     // "alias"."column", quoted, for SQL over this table object.
@@ -32,26 +31,21 @@ public:
     QString selectColumns() const;
 
     // Same table and same aliased name.
-    friend bool operator==(const TableObject& a, const TableObject& b)
-    {
+    friend bool operator==(const TableObject& a, const TableObject& b) {
         return a.def_ == b.def_ && a.aliasedTableName() == b.aliasedTableName();
     }
 
 protected:
     template <typename Row>
-    std::optional<Row> readOrNull(const ResultRow& row) const
-    {
+    std::optional<Row> readOrNull(const ResultRow& row) const {
         const QString prefix = aliasedTableName();
-        if (!RowReader(*def_, row, prefix).hasAnyValue())
-            return std::nullopt;
+        if (!RowReader(*def_, row, prefix).hasAnyValue()) return std::nullopt;
         return Row::fromRow(row, prefix);
     }
     template <typename Row>
-    Row read(const ResultRow& row) const
-    {
+    Row read(const ResultRow& row) const {
         auto found = readOrNull<Row>(row);
-        if (!found)
-            throwNoRowOfTable();
+        if (!found) throwNoRowOfTable();
         return std::move(*found);
     }
     [[noreturn]] void throwNoRowOfTable() const;

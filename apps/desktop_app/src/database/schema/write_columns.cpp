@@ -3,15 +3,11 @@
 namespace database {
 namespace {
 
-SqlValue constantDefault(const ColumnDef& column)
-{
-    return column.constantDefault == ConstantDefault::True;
-}
+SqlValue constantDefault(const ColumnDef& column) { return column.constantDefault == ConstantDefault::True; }
 
 }  // namespace
 
-ColumnMap insertColumns(const TableDef& table, const ColumnMap& values, const std::function<QString()>& makeUuid)
-{
+ColumnMap insertColumns(const TableDef& table, const ColumnMap& values, const std::function<QString()>& makeUuid) {
     ColumnMap out;
     for (const auto& column : table.columns) {
         const QString name = QString::fromUtf8(column.name);
@@ -25,8 +21,7 @@ ColumnMap insertColumns(const TableDef& table, const ColumnMap& values, const st
     return out;
 }
 
-ColumnMap replaceColumns(const TableDef& table, const ColumnMap& values)
-{
+ColumnMap replaceColumns(const TableDef& table, const ColumnMap& values) {
     ColumnMap out;
     for (const auto& column : table.columns) {
         const QString name = QString::fromUtf8(column.name);

@@ -107,8 +107,8 @@ Party partyFromTableData(const database::PartyTableData& row) {
         .mobileNumber = row.phone(),
         .address = row.address(),
         .openingBalance = row.openingBalance().value_or(0),
-        .openingBalanceType = row.openingBalanceType().value_or(0) == 1 ? OpeningBalanceType::advance
-                                                                        : OpeningBalanceType::due,
+        .openingBalanceType =
+            row.openingBalanceType().value_or(0) == 1 ? OpeningBalanceType::advance : OpeningBalanceType::due,
         .openingBalanceDate = row.openingBalanceDate().value_or(0),
         .partyTypeId = row.partyTypeId(),
         .businessId = row.businessId(),
@@ -174,8 +174,8 @@ std::optional<QString> partyAttachmentName(const Party& party, const QString& at
 
 PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
                                                 const std::optional<cash::VoucherTransaction>& existing,
-                                                const cash::TransactionTypeModel& openingType,
-                                                const QString& userId, const QString& newId) {
+                                                const cash::TransactionTypeModel& openingType, const QString& userId,
+                                                const QString& newId) {
     PartyOpeningChange change;
     if (party.openingBalance <= 0) {
         if (existing) change.deleteId = existing->id;
@@ -204,8 +204,10 @@ PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
     row.totalAmount = party.openingBalance;
     row.updatedAt = party.updatedAt.value_or(0);
     row.updatedBy = userId;
-    if (existing) change.update = row;
-    else change.insert = row;
+    if (existing)
+        change.update = row;
+    else
+        change.insert = row;
     return change;
 }
 

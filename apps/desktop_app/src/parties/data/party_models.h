@@ -97,7 +97,7 @@ struct PartyOpeningChange {
 // rewrites the stored row's type and party column. A balance of 0 deletes a stored row.
 PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
                                                 const std::optional<cash::VoucherTransaction>& existing,
-                                                const cash::TransactionTypeModel& openingType,
-                                                const QString& userId, const QString& newId);
+                                                const cash::TransactionTypeModel& openingType, const QString& userId,
+                                                const QString& newId);
 
 }  // namespace parties

@@ -56,10 +56,12 @@ Party splitParty(const ResultRow& row) {
 }
 
 template <typename Convert>
-std::function<void(const database::engine::QueryResult&)> deliverParties(
-    Convert convert, std::function<bool(const Party&)> keep, PartyRepository::PartiesCallback onData,
-    PartyRepository::ErrorCallback onError) {
-    return [convert, keep = std::move(keep), onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+std::function<void(const database::engine::QueryResult&)> deliverParties(Convert convert,
+                                                                         std::function<bool(const Party&)> keep,
+                                                                         PartyRepository::PartiesCallback onData,
+                                                                         PartyRepository::ErrorCallback onError) {
+    return [convert, keep = std::move(keep), onData = std::move(onData),
+            onError](const database::engine::QueryResult& result) {
         QList<Party> parties;
         try {
             for (const ResultRow& row : database::engine::toResultRows(result)) {
@@ -89,14 +91,17 @@ std::vector<std::pair<QString, QString>> partyReferences() {
 }  // namespace
 
 PartyRepository::PartyRepository(database::engine::DatabaseClient& client)
-    : client_(client), transactions_(client), logger_(core::Logger::get(QStringLiteral("PartyRepository"))) {}
+    : client_(client),
+      transactions_(client),
+      logger_(core::Logger::get(QStringLiteral("PartyRepository"))) {}
 
 QString PartyRepository::selectPartiesWithBalance() {
     return QStringLiteral(
                "SELECT %1, %2, \"party_balance_summary\".\"net_receivable\" AS net_receivable, "
                "\"party_balance_summary\".\"net_payable\" AS net_payable FROM \"parties\" "
                "INNER JOIN \"party_types\" ON \"party_types\".\"id\" = \"parties\".\"party_type_id\" "
-               "LEFT OUTER JOIN \"party_balance_summary\" ON \"party_balance_summary\".\"party_id\" = \"parties\".\"id\"")
+               "LEFT OUTER JOIN \"party_balance_summary\" ON \"party_balance_summary\".\"party_id\" = "
+               "\"parties\".\"id\"")
         .arg(database::PartyTable().selectColumns(), database::PartyTypeTable().selectColumns());
 }
 
@@ -143,9 +148,8 @@ WatchSubscription PartyRepository::watchPartyPhones(const QString& businessId, P
     };
     return database::startWatch(
         [&] {
-            return client_.watchTables(
-                QStringLiteral("SELECT \"phone\" FROM \"parties\" WHERE \"business_id\" = ?"), {businessId},
-                {QStringLiteral("parties")}, std::move(deliver), onError);
+            return client_.watchTables(QStringLiteral("SELECT \"phone\" FROM \"parties\" WHERE \"business_id\" = ?"),
+                                       {businessId}, {QStringLiteral("parties")}, std::move(deliver), onError);
         },
         onError);
 }
@@ -154,8 +158,8 @@ RepositoryResult<Party> PartyRepository::getPartyWithBalance(const QString& part
     return database::runRepositoryOperation(
         logger_, QStringLiteral("getPartyWithBalance"), uikit::tr2(texts::readPartiesFailed),
         [&]() -> RepositoryResult<Party> {
-            const auto rows = database::engine::toResultRows(
-                client_.select(selectPartiesWithBalance() + QStringLiteral(" WHERE \"parties\".\"id\" = ?"), {partyId}));
+            const auto rows = database::engine::toResultRows(client_.select(
+                selectPartiesWithBalance() + QStringLiteral(" WHERE \"parties\".\"id\" = ?"), {partyId}));
             if (rows.size() != 1) return database::RepositoryFailure{uikit::tr2(texts::partyNotFound)};
             return plainParty(rows.front());
         });
@@ -173,9 +177,8 @@ RepositoryResult<QString> PartyRepository::getPartyType(PartyType type) const {
 }
 
 RepositoryResult<cash::TransactionTypeModel> PartyRepository::openingTransactionType(PartyType type) const {
-    const auto found = transactions_.getTransactionType(type == PartyType::customer
-                                                            ? cash::TransactionType::customerOpening
-                                                            : cash::TransactionType::supplierOpening);
+    const auto found = transactions_.getTransactionType(
+        type == PartyType::customer ? cash::TransactionType::customerOpening : cash::TransactionType::supplierOpening);
     if (!found.ok()) return found.failure();
     if (!found.value()) return database::refusal(uikit::tr2(texts::openingTypeMissing));
     return *found.value();
@@ -198,7 +201,8 @@ RepositoryResult<> PartyRepository::insertParty(const Party& party,
             std::optional<database::TransactionTableData> openingRow;
             if (openingTransaction) openingRow = cash::toTransactionData(*openingTransaction);
             client_.batch([&](Batch& b) {
-                database::engine::batchInsertOrReplace(b, database::PartyTable::definition(), partyRow.toColumns(false));
+                database::engine::batchInsertOrReplace(b, database::PartyTable::definition(),
+                                                       partyRow.toColumns(false));
                 if (openingRow)
                     database::engine::batchInsertOrReplace(b, database::TransactionTable::definition(),
                                                            openingRow->toColumns(false));
@@ -221,7 +225,8 @@ RepositoryResult<> PartyRepository::updateParty(const Party& party, const PartyO
                                               {party.id});
                 if (insertRow) database::engine::batchInsertOrReplace(b, transactions, insertRow->toColumns(false));
                 if (updateRow)
-                    database::engine::batchUpdate(b, transactions, updateRow->toColumns(false), kById, {opening.update->id});
+                    database::engine::batchUpdate(b, transactions, updateRow->toColumns(false), kById,
+                                                  {opening.update->id});
             });
         });
 }

@@ -36,11 +36,9 @@ public:
                                                                          ErrorCallback onError = {}) const;
     // Split balance form: with receivables the parties that owe the business, else those it owes.
     [[nodiscard]] database::engine::WatchSubscription watchPartiesWithBalance(const QString& businessId,
-                                                                              bool receivables,
-                                                                              PartiesCallback onData,
+                                                                              bool receivables, PartiesCallback onData,
                                                                               ErrorCallback onError = {}) const;
-    [[nodiscard]] database::engine::WatchSubscription watchPartyPhones(const QString& businessId,
-                                                                       PhonesCallback onData,
+    [[nodiscard]] database::engine::WatchSubscription watchPartyPhones(const QString& businessId, PhonesCallback onData,
                                                                        ErrorCallback onError = {}) const;
     // One party in the plain form; an unknown id is a failure.
     database::RepositoryResult<Party> getPartyWithBalance(const QString& partyId) const;

@@ -523,7 +523,7 @@ database::VariantAttributeValueTableData variantAttributeValueToTableData(const 
 }
 
 database::ProductOpeningEntryTableData openingBatchToTableData(const OpeningBatch& b,
-                                                              const std::optional<QString>& productId) {
+                                                               const std::optional<QString>& productId) {
     const QString owner = productId.value_or(b.productId);
     database::ProductOpeningEntryTableData row({
         .id = b.id,
@@ -541,10 +541,9 @@ database::ProductOpeningEntryTableData openingBatchToTableData(const OpeningBatc
         .supplierId = b.supplierId,
         .stockAdjustmentId = b.stockAdjustmentId,
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &b.id},
-                                                     {"productId", &owner},
-                                                     {"businessId", &b.businessId},
-                                                     {"createdBy", &b.createdBy}});
+    database::requireNonEmptyFields(
+        row.toString(),
+        {{"id", &b.id}, {"productId", &owner}, {"businessId", &b.businessId}, {"createdBy", &b.createdBy}});
     return row;
 }
 

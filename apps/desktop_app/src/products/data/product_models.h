@@ -221,8 +221,7 @@ nlohmann::ordered_json batchStockListToJson(const QList<BatchStock>& stocks);
 nlohmann::ordered_json productPickRowToJson(const ProductPickItem& item);
 
 // Rows to models.
-Product productFromTableData(const database::ProductTableData& row,
-                             const std::optional<catalogue::ProductBrand>& brand,
+Product productFromTableData(const database::ProductTableData& row, const std::optional<catalogue::ProductBrand>& brand,
                              const std::optional<catalogue::ProductCategory>& category,
                              const std::optional<catalogue::GenericName>& genericName,
                              const std::optional<catalogue::Unit>& unit);
@@ -248,7 +247,7 @@ database::ProductVariantTableData productVariantToTableData(const ProductVariant
 database::VariantAttributeValueTableData variantAttributeValueToTableData(const VariantAttributeValue& value);
 // With a product id, it replaces the batch's own.
 database::ProductOpeningEntryTableData openingBatchToTableData(const OpeningBatch& batch,
-                                                              const std::optional<QString>& productId = std::nullopt);
+                                                               const std::optional<QString>& productId = std::nullopt);
 
 inline size_t qHash(const ProductSerial& s, size_t seed = 0) { return qHashMulti(seed, s.id, s.serialNo); }
 inline size_t qHash(const OpeningBatch& b, size_t seed = 0) { return qHashMulti(seed, b.id, b.createdAt); }

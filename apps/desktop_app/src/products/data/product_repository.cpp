@@ -60,12 +60,14 @@ QStringList idsOf(const database::engine::QueryResult& result) {
 }  // namespace
 
 ProductRepository::ProductRepository(database::engine::DatabaseClient& client)
-    : client_(client), logger_(core::Logger::get(QStringLiteral("ProductRepository"))) {}
+    : client_(client),
+      logger_(core::Logger::get(QStringLiteral("ProductRepository"))) {}
 
 QString ProductRepository::productsWithRelationsSelect() {
     return QStringLiteral(
                "SELECT DISTINCT %1, %2, %3, %4, %5, %6, %7 FROM \"products\" "
-               "LEFT OUTER JOIN \"product_opening_entry\" ON \"product_opening_entry\".\"product_id\" = \"products\".\"id\" "
+               "LEFT OUTER JOIN \"product_opening_entry\" ON \"product_opening_entry\".\"product_id\" = "
+               "\"products\".\"id\" "
                "LEFT OUTER JOIN \"product_generic_names\" "
                "ON \"product_generic_names\".\"id\" = \"products\".\"generic_name_id\" "
                "INNER JOIN \"product_categories\" ON \"product_categories\".\"id\" = \"products\".\"category_id\" "
@@ -85,7 +87,8 @@ QString ProductRepository::productSearchQuery(bool byCategory, bool byBrand, boo
     QString sql = QStringLiteral(
         "SELECT \"products\".\"id\", \"products\".\"created_at\" FROM \"products\" "
         "LEFT OUTER JOIN \"product_brands\" ON \"product_brands\".\"id\" = \"products\".\"brand_id\" "
-        "LEFT OUTER JOIN \"product_generic_names\" ON \"product_generic_names\".\"id\" = \"products\".\"generic_name_id\" "
+        "LEFT OUTER JOIN \"product_generic_names\" ON \"product_generic_names\".\"id\" = "
+        "\"products\".\"generic_name_id\" "
         "WHERE ");
     // "+" keeps the business index out: nearly every product is the business's, and walking the
     // creation-time index lets the scan stop once the page is full instead of sorting them all.
@@ -94,7 +97,8 @@ QString ProductRepository::productSearchQuery(bool byCategory, bool byBrand, boo
     if (byBrand) sql += QStringLiteral(" AND \"products\".\"brand_id\" = ?");
     if (byText) {
         sql += QStringLiteral(
-            " AND (\"products\".\"name\" LIKE ? OR \"products\".\"barcode\" LIKE ? OR \"product_brands\".\"name\" LIKE ? "
+            " AND (\"products\".\"name\" LIKE ? OR \"products\".\"barcode\" LIKE ? OR \"product_brands\".\"name\" LIKE "
+            "? "
             "OR \"product_generic_names\".\"name\" LIKE ? "
             "OR EXISTS (SELECT 1 FROM \"product_opening_entry\" WHERE \"product_opening_entry\".\"product_id\" = "
             "\"products\".\"id\" AND \"product_opening_entry\".\"batch_no\" LIKE ?) "
@@ -115,7 +119,8 @@ SqlQuery ProductRepository::productPickerQuery(const QString& businessId, const 
         "FROM \"products\" INNER JOIN \"product_categories\" "
         "ON \"product_categories\".\"id\" = \"products\".\"category_id\"");
     if (filter.brandId)
-        query.sql += QStringLiteral(" INNER JOIN \"product_brands\" ON \"product_brands\".\"id\" = \"products\".\"brand_id\"");
+        query.sql +=
+            QStringLiteral(" INNER JOIN \"product_brands\" ON \"product_brands\".\"id\" = \"products\".\"brand_id\"");
     query.sql += QStringLiteral(" WHERE ") + kProductOfBusiness;
     query.params << businessId;
     if (filter.brandId) {
@@ -137,7 +142,8 @@ SqlQuery ProductRepository::productPickerQuery(const QString& businessId, const 
 
 QString ProductRepository::productHasTransactionsQuery() {
     return QStringLiteral(
-        "SELECT EXISTS (SELECT 1 FROM \"transaction_detail\" WHERE \"transaction_detail\".\"product_id\" = ?) AS count");
+        "SELECT EXISTS (SELECT 1 FROM \"transaction_detail\" WHERE \"transaction_detail\".\"product_id\" = ?) AS "
+        "count");
 }
 
 std::vector<ResultRow> ProductRepository::selectRows(const QString& sql, const QVariantList& params) const {
@@ -148,8 +154,8 @@ RepositoryResult<std::optional<Product>> ProductRepository::readProductDetails(c
     return database::runRepositoryOperation(
         logger_, QStringLiteral("read product details"), uikit::tr2(texts::readProductsFailed),
         [&]() -> std::optional<Product> {
-            const std::vector<ResultRow> rows =
-                selectRows(productsWithRelationsSelect() + QStringLiteral(" WHERE \"products\".\"id\" = ?"), {productId});
+            const std::vector<ResultRow> rows = selectRows(
+                productsWithRelationsSelect() + QStringLiteral(" WHERE \"products\".\"id\" = ?"), {productId});
             if (rows.empty()) return std::nullopt;
             return productFromJoinedRow(rows);
         });
@@ -161,10 +167,10 @@ RepositoryResult<QList<Product>> ProductRepository::readProductsByIds(const QStr
             if (ids.isEmpty()) return QList<Product>();
             QVariantList params;
             for (const QString& id : ids) params << id;
-            const QList<Product> found = productsOfRows(selectRows(
-                productsWithRelationsSelect() +
-                    QStringLiteral(" WHERE \"products\".\"id\" IN (%1)").arg(placeholders(ids.size())),
-                params));
+            const QList<Product> found = productsOfRows(
+                selectRows(productsWithRelationsSelect() +
+                               QStringLiteral(" WHERE \"products\".\"id\" IN (%1)").arg(placeholders(ids.size())),
+                           params));
             QHash<QString, qsizetype> positionById;
             for (qsizetype i = 0; i < found.size(); ++i) positionById.insert(found[i].id, i);
             QList<Product> ordered;
@@ -198,18 +204,18 @@ WatchSubscription ProductRepository::watchProductSearch(const QString& businessI
     };
     return database::startWatch(
         [&] {
-            return client_.watchTables(productSearchQuery(false, false, byText), params,
-                                       {QStringLiteral("products"), QStringLiteral("product_brands"),
-                                        QStringLiteral("product_generic_names"), QStringLiteral("product_serial"),
-                                        QStringLiteral("product_opening_entry")},
-                                       std::move(deliver), onError);
+            return client_.watchTables(
+                productSearchQuery(false, false, byText), params,
+                {QStringLiteral("products"), QStringLiteral("product_brands"), QStringLiteral("product_generic_names"),
+                 QStringLiteral("product_serial"), QStringLiteral("product_opening_entry")},
+                std::move(deliver), onError);
         },
         onError);
 }
 
 WatchSubscription ProductRepository::watchProductsForPicker(const QString& businessId,
-                                                            const ProductPickerFilter& filter,
-                                                            PickItemsCallback onData, ErrorCallback onError) const {
+                                                            const ProductPickerFilter& filter, PickItemsCallback onData,
+                                                            ErrorCallback onError) const {
     const SqlQuery query = productPickerQuery(businessId, filter);
     auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
         QList<ProductPickItem> items;
@@ -225,21 +231,20 @@ WatchSubscription ProductRepository::watchProductsForPicker(const QString& busin
     };
     return database::startWatch(
         [&] {
-            return client_.watchTables(query.sql, query.params,
-                                       {QStringLiteral("products"), QStringLiteral("product_categories"),
-                                        QStringLiteral("product_brands")},
-                                       std::move(deliver), onError);
+            return client_.watchTables(
+                query.sql, query.params,
+                {QStringLiteral("products"), QStringLiteral("product_categories"), QStringLiteral("product_brands")},
+                std::move(deliver), onError);
         },
         onError);
 }
 
 RepositoryResult<bool> ProductRepository::productDeleteValidation(const QString& productId) const {
-    return database::runRepositoryOperation(logger_, QStringLiteral("product delete validation"),
-                                            uikit::tr2(texts::deleteProductFailed), [&] {
-                                                const std::optional<QVariantList> row =
-                                                    client_.getFirstOrNull(productHasTransactionsQuery(), {productId});
-                                                return row && row->value(0).toLongLong() == 1;
-                                            });
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("product delete validation"), uikit::tr2(texts::deleteProductFailed), [&] {
+            const std::optional<QVariantList> row = client_.getFirstOrNull(productHasTransactionsQuery(), {productId});
+            return row && row->value(0).toLongLong() == 1;
+        });
 }
 
 RepositoryResult<std::optional<SerialHistoryEntry>> ProductRepository::readSerialHistory(
@@ -271,7 +276,8 @@ RepositoryResult<> ProductRepository::insertProduct(const ProductInsert& insert)
             for (const OpeningBatch& batch : insert.openingBatches)
                 openingRows.push_back(openingBatchToTableData(batch, productId));
             std::vector<database::ProductVariantTableData> variantRows;
-            for (const ProductVariant& variant : insert.variants) variantRows.push_back(productVariantToTableData(variant));
+            for (const ProductVariant& variant : insert.variants)
+                variantRows.push_back(productVariantToTableData(variant));
             std::vector<database::VariantAttributeValueTableData> valueRows;
             for (const VariantAttributeValue& value : insert.attributeValues)
                 valueRows.push_back(variantAttributeValueToTableData(value));
@@ -314,8 +320,10 @@ RepositoryResult<> ProductRepository::updateProduct(const ProductUpdate& u) {
                 keptOpening.push_back(openingBatchToTableData(batch));
             std::vector<database::ProductVariantTableData> newVariants, keptVariants;
             if (u.variantDiff) {
-                for (const ProductVariant& v : u.variantDiff->insertedItems) newVariants.push_back(productVariantToTableData(v));
-                for (const ProductVariant& v : u.variantDiff->keptItems) keptVariants.push_back(productVariantToTableData(v));
+                for (const ProductVariant& v : u.variantDiff->insertedItems)
+                    newVariants.push_back(productVariantToTableData(v));
+                for (const ProductVariant& v : u.variantDiff->keptItems)
+                    keptVariants.push_back(productVariantToTableData(v));
             }
             std::vector<database::VariantAttributeValueTableData> newValues, keptValues;
             if (u.attributeValueDiff) {
@@ -341,8 +349,8 @@ RepositoryResult<> ProductRepository::updateProduct(const ProductUpdate& u) {
                 if (u.attributeValueDiff)
                     for (const QString& id : u.attributeValueDiff->removedKeys)
                         batchDeleteById(b, database::VariantAttributeValueTable::definition(), id);
-                b.deleteWhere(QStringLiteral("product_serial"), QStringLiteral("\"product_id\" = ? AND \"purchase_id\" IS NULL"),
-                              {product.id});
+                b.deleteWhere(QStringLiteral("product_serial"),
+                              QStringLiteral("\"product_id\" = ? AND \"purchase_id\" IS NULL"), {product.id});
                 if (u.variantDiff)
                     for (const QString& id : u.variantDiff->removedKeys)
                         batchDeleteById(b, database::ProductVariantTable::definition(), id);
@@ -403,7 +411,8 @@ RepositoryResult<> ProductRepository::deleteProduct(const QString& productId, co
                 using namespace database::engine;
                 for (const QString& id : detailLineIds)
                     batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
-                for (const QString& id : transactionIds) batchDeleteById(b, database::TransactionTable::definition(), id);
+                for (const QString& id : transactionIds)
+                    batchDeleteById(b, database::TransactionTable::definition(), id);
                 b.deleteWhere(QStringLiteral("variant_attribute_values"),
                               QStringLiteral("\"variant_id\" IN (SELECT \"id\" FROM \"product_variant\" "
                                              "WHERE \"product_id\" = ?)"),
@@ -419,11 +428,12 @@ RepositoryResult<> ProductRepository::deleteProduct(const QString& productId, co
 
 WatchSubscription ProductVariantRepository::watchProductVariants(
     const QString& productId, VariantsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
-    const QString sql =
-        QStringLiteral("SELECT %1, %2 FROM \"product_variant\" LEFT OUTER JOIN \"variant_attribute_values\" "
-                       "ON \"variant_attribute_values\".\"variant_id\" = \"product_variant\".\"id\" "
-                       "WHERE \"product_variant\".\"product_id\" = ? AND \"product_variant\".\"status\" = 1")
-            .arg(database::ProductVariantTable().selectColumns(), database::VariantAttributeValueTable().selectColumns());
+    const QString sql = QStringLiteral(
+                            "SELECT %1, %2 FROM \"product_variant\" LEFT OUTER JOIN \"variant_attribute_values\" "
+                            "ON \"variant_attribute_values\".\"variant_id\" = \"product_variant\".\"id\" "
+                            "WHERE \"product_variant\".\"product_id\" = ? AND \"product_variant\".\"status\" = 1")
+                            .arg(database::ProductVariantTable().selectColumns(),
+                                 database::VariantAttributeValueTable().selectColumns());
     auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
         QList<ProductVariant> variants;
         try {

@@ -79,9 +79,8 @@ public:
     database::RepositoryResult<QList<Product>> readProductsByIds(const QStringList& ids) const;
 
     // A blank text means no text filter. Re-runs on changes of the tables the search reads.
-    [[nodiscard]] database::engine::WatchSubscription watchProductSearch(const QString& businessId,
-                                                                         const QString& text, int limit, int offset,
-                                                                         ProductsCallback onData,
+    [[nodiscard]] database::engine::WatchSubscription watchProductSearch(const QString& businessId, const QString& text,
+                                                                         int limit, int offset, ProductsCallback onData,
                                                                          ErrorCallback onError = {}) const;
     [[nodiscard]] database::engine::WatchSubscription watchProductsForPicker(const QString& businessId,
                                                                              const ProductPickerFilter& filter,

@@ -36,14 +36,22 @@ bool flag(const QVariant& v) { return v.toLongLong() != 0; }
 }  // namespace
 
 MenuRepository::MenuRepository(database::engine::DatabaseClient& database)
-    : database_(database), logger_(core::Logger::get(QStringLiteral("MenuRepository"))) {}
+    : database_(database),
+      logger_(core::Logger::get(QStringLiteral("MenuRepository"))) {}
 
 QList<ReportMenuGroup> MenuRepository::groupRows(const database::engine::QueryResult& result, bool dropReportGroups) {
     QList<ReportMenuGroup> groups;
     std::map<QString, qsizetype> indexOf;
     for (const QVariantList& r : result.rows) {
-        ReportMenuItem item{r[0].toString(), r[1].toString(), r[2].toString(), flag(r[3]), optionalText(r[4]),
-                            flag(r[5]),      optionalText(r[6]), r[7].toString(), r[8].toLongLong(),
+        ReportMenuItem item{r[0].toString(),
+                            r[1].toString(),
+                            r[2].toString(),
+                            flag(r[3]),
+                            optionalText(r[4]),
+                            flag(r[5]),
+                            optionalText(r[6]),
+                            r[7].toString(),
+                            r[8].toLongLong(),
                             MenuPermission{r[9].toString(), r[10].toString(), flag(r[11]), flag(r[12]), flag(r[13]),
                                            flag(r[14]), r[15].toString(), r[16].toString()}};
         const QString groupId = r[17].toString();
@@ -55,8 +63,7 @@ QList<ReportMenuGroup> MenuRepository::groupRows(const database::engine::QueryRe
             groups[it->second].items.append(item);
         }
     }
-    if (dropReportGroups)
-        groups.removeIf([](const ReportMenuGroup& g) { return reportGroupKeys().contains(g.key); });
+    if (dropReportGroups) groups.removeIf([](const ReportMenuGroup& g) { return reportGroupKeys().contains(g.key); });
     return groups;
 }
 
@@ -84,7 +91,7 @@ database::engine::WatchSubscription MenuRepository::watchMenuGroups(
 }
 
 database::RepositoryResult<MenuPermission> MenuRepository::readMenuPermission(const MenuViewer& viewer,
-                                                                          const QString& menuKey) {
+                                                                              const QString& menuKey) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("readMenuPermission"), uikit::tr2(uikit::repository_texts::readMenuPermissionFailed),
         [&] {
@@ -97,8 +104,8 @@ database::RepositoryResult<MenuPermission> MenuRepository::readMenuPermission(co
                 {viewer.userId, viewer.businessId, menuKey});
             if (!row) return core::kEmptyMenuPermission;
             const QVariantList& r = *row;
-            return MenuPermission{r[0].toString(), r[1].toString(), flag(r[2]), flag(r[3]), flag(r[4]),
-                                  flag(r[5]),      r[6].toString(), r[7].toString()};
+            return MenuPermission{r[0].toString(), r[1].toString(), flag(r[2]),      flag(r[3]),
+                                  flag(r[4]),      flag(r[5]),      r[6].toString(), r[7].toString()};
         });
 }
 

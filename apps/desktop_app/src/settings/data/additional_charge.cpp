@@ -60,9 +60,11 @@ AdditionalChargeTableData additionalChargeToRow(const AdditionalCharge& c) {
         .isSaleEnabled = c.isSaleEnabled,
         .isSaleReturnEnabled = c.isSaleReturnEnabled,
     });
-    const std::pair<const char*, const QString*> required[] = {{"id", &c.id}, {"name", &c.name}, {"createdBy", &c.createdBy}};
+    const std::pair<const char*, const QString*> required[] = {
+        {"id", &c.id}, {"name", &c.name}, {"createdBy", &c.createdBy}};
     for (const auto& [field, text] : required)
-        if (text->isEmpty()) throw database::InvalidDataException(row.toString(), {{QString::fromLatin1(field), kFieldIsEmpty}});
+        if (text->isEmpty())
+            throw database::InvalidDataException(row.toString(), {{QString::fromLatin1(field), kFieldIsEmpty}});
     return row;
 }
 

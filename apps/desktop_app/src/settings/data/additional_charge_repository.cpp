@@ -67,7 +67,8 @@ QList<AdditionalCharge> chargesOf(const QueryResult& result) {
 }  // namespace
 
 AdditionalChargeRepository::AdditionalChargeRepository(database::engine::DatabaseClient& database)
-    : database_(database), logger_(core::Logger::get(QStringLiteral("AdditionalChargeRepository"))) {}
+    : database_(database),
+      logger_(core::Logger::get(QStringLiteral("AdditionalChargeRepository"))) {}
 
 WatchSubscription AdditionalChargeRepository::watchAdditionalCharges(const AdditionalChargeFilter& filter,
                                                                      ListCallback onList, ErrorCallback onError) {
@@ -133,7 +134,8 @@ database::RepositoryResult<> AdditionalChargeRepository::updateAdditionalCharge(
 database::RepositoryResult<> AdditionalChargeRepository::deleteAdditionalCharge(const QString& id) {
     QStringList used;
     for (const char* table : kChargeLineTables)
-        used << QStringLiteral("EXISTS (SELECT 1 FROM \"%1\" WHERE \"additional_charge_id\" = ?1)").arg(QLatin1String(table));
+        used << QStringLiteral("EXISTS (SELECT 1 FROM \"%1\" WHERE \"additional_charge_id\" = ?1)")
+                    .arg(QLatin1String(table));
     const QString inUseSql = QStringLiteral("SELECT ") + used.join(QStringLiteral(" OR "));
     return database::runRepositoryOperation(
         logger_, QStringLiteral("delete AdditionalCharge"), uikit::tr2(kDeleteAdditionalChargeFailed),

@@ -50,7 +50,8 @@ public:
                                                                              ListCallback onList,
                                                                              ErrorCallback onError = {});
     // The same list read once.
-    database::RepositoryResult<QList<AdditionalCharge>> readAdditionalCharges(const AdditionalChargeFilter& filter = {});
+    database::RepositoryResult<QList<AdditionalCharge>> readAdditionalCharges(
+        const AdditionalChargeFilter& filter = {});
 
     // Insert-or-ignore: a row with the same id stays as it is and the call still succeeds.
     database::RepositoryResult<> insertAdditionalCharge(const AdditionalCharge& charge);

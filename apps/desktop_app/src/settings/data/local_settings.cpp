@@ -60,12 +60,11 @@ const QStringList& printerProtocolNames() {
 }
 
 const QStringList& localSettingContentKeys() {
-    static const QStringList keys{"notification",       "app_language",       "date_format",
-                                  "decimal_point",      "quick_open",         "keep_screen_light_on",
-                                  "use_pin_code",       "multi_tab",          "invoice_paper_size",
-                                  "thermal_paper_size", "printer_protocol",   "native_printing_dialog",
-                                  "regular_printer",    "thermal_printer",    "invoice_auto_cut",
-                                  "auto_drawer_open"};
+    static const QStringList keys{
+        "notification",       "app_language",         "date_format",      "decimal_point",
+        "quick_open",         "keep_screen_light_on", "use_pin_code",     "multi_tab",
+        "invoice_paper_size", "thermal_paper_size",   "printer_protocol", "native_printing_dialog",
+        "regular_printer",    "thermal_printer",      "invoice_auto_cut", "auto_drawer_open"};
     return keys;
 }
 
@@ -123,22 +122,40 @@ LocalSettings applyLocalSettingRow(const LocalSettings& settings, const SettingD
     const bool on = v == 1;
     const QString& key = item.contentKey;
     // An index outside its enumeration keeps the settings as they are.
-    if (key == "notification") s.notificationOn = on;
-    else if (key == "app_language") { if (!enumAt(languageNames(), v, s.language)) return settings; }
-    else if (key == "date_format") { if (!enumAt(dateTypeNames(), v, s.dateType)) return settings; }
-    else if (key == "decimal_point") { if (!enumAt(decimalPointNames(), v, s.decimalPoint)) return settings; }
-    else if (key == "quick_open") s.quickOpen = on;
-    else if (key == "keep_screen_light_on") s.keepScreenLightOn = on;
-    else if (key == "use_pin_code") s.usePin = on;
-    else if (key == "multi_tab") s.multiTabSale = on;
-    else if (key == "invoice_paper_size") { if (!enumAt(normalPaperSizeNames(), v, s.normalPaperSize)) return settings; }
-    else if (key == "thermal_paper_size") { if (!enumAt(thermalPaperSizeNames(), v, s.thermalPaperSize)) return settings; }
-    else if (key == "printer_protocol") { if (!enumAt(printerProtocolNames(), v, s.printerProtocol)) return settings; }
-    else if (key == "native_printing_dialog") s.nativePrinterDialog = on;
-    else if (key == "thermal_printer") { s.thermalPrinter = on; s.regularPrinter = !on; }
-    else if (key == "regular_printer") { s.regularPrinter = on; s.thermalPrinter = !on; }
-    else if (key == "invoice_auto_cut") s.invoiceAutoCut = on;
-    else if (key == "auto_drawer_open") s.autoDrawerOpen = on;
+    if (key == "notification")
+        s.notificationOn = on;
+    else if (key == "app_language") {
+        if (!enumAt(languageNames(), v, s.language)) return settings;
+    } else if (key == "date_format") {
+        if (!enumAt(dateTypeNames(), v, s.dateType)) return settings;
+    } else if (key == "decimal_point") {
+        if (!enumAt(decimalPointNames(), v, s.decimalPoint)) return settings;
+    } else if (key == "quick_open")
+        s.quickOpen = on;
+    else if (key == "keep_screen_light_on")
+        s.keepScreenLightOn = on;
+    else if (key == "use_pin_code")
+        s.usePin = on;
+    else if (key == "multi_tab")
+        s.multiTabSale = on;
+    else if (key == "invoice_paper_size") {
+        if (!enumAt(normalPaperSizeNames(), v, s.normalPaperSize)) return settings;
+    } else if (key == "thermal_paper_size") {
+        if (!enumAt(thermalPaperSizeNames(), v, s.thermalPaperSize)) return settings;
+    } else if (key == "printer_protocol") {
+        if (!enumAt(printerProtocolNames(), v, s.printerProtocol)) return settings;
+    } else if (key == "native_printing_dialog")
+        s.nativePrinterDialog = on;
+    else if (key == "thermal_printer") {
+        s.thermalPrinter = on;
+        s.regularPrinter = !on;
+    } else if (key == "regular_printer") {
+        s.regularPrinter = on;
+        s.thermalPrinter = !on;
+    } else if (key == "invoice_auto_cut")
+        s.invoiceAutoCut = on;
+    else if (key == "auto_drawer_open")
+        s.autoDrawerOpen = on;
     return s;
 }
 

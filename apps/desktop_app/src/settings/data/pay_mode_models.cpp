@@ -2,7 +2,6 @@
 
 #include "database/schema/integrity.h"
 
-
 #include <stdexcept>
 
 namespace settings {

@@ -24,9 +24,7 @@ QString sumOf(const QString& column, const QString& from) {
 }
 
 // A voucher table limited to the pay mode of the outer row "pm".
-QString voucherOf(const QString& table) {
-    return QStringLiteral("%1 v WHERE v.payment_mode_id = pm.id").arg(table);
-}
+QString voucherOf(const QString& table) { return QStringLiteral("%1 v WHERE v.payment_mode_id = pm.id").arg(table); }
 
 QString partyPaymentsOf(int isCredit) {
     return QStringLiteral(
@@ -39,23 +37,27 @@ QString partyPaymentsOf(int isCredit) {
 
 // The balance of the pay mode row "pm": each voucher kind summed over its pay-mode index.
 QString balanceOfPayModeRow() {
-    const QString plus = QStringList{
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sales"))),
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchase_returns"))),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("others_income"))),
-        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(1)),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_in"))),
-        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.to_payment_mode_id = pm.id")),
-        QStringLiteral("COALESCE(pm.opening_balance, 0)"),
-    }.join(QStringLiteral(" + "));
-    const QString minus = QStringList{
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sale_returns"))),
-        sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchases"))),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("expenses"))),
-        sumOf(QStringLiteral("v.amount"), partyPaymentsOf(0)),
-        sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_out"))),
-        sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.from_payment_mode_id = pm.id")),
-    }.join(QStringLiteral(" + "));
+    const QString plus =
+        QStringList{
+            sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sales"))),
+            sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchase_returns"))),
+            sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("others_income"))),
+            sumOf(QStringLiteral("v.amount"), partyPaymentsOf(1)),
+            sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_in"))),
+            sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.to_payment_mode_id = pm.id")),
+            QStringLiteral("COALESCE(pm.opening_balance, 0)"),
+        }
+            .join(QStringLiteral(" + "));
+    const QString minus =
+        QStringList{
+            sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("sale_returns"))),
+            sumOf(QStringLiteral("v.total_paid"), voucherOf(QStringLiteral("purchases"))),
+            sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("expenses"))),
+            sumOf(QStringLiteral("v.amount"), partyPaymentsOf(0)),
+            sumOf(QStringLiteral("v.amount"), voucherOf(QStringLiteral("transaction_cash_out"))),
+            sumOf(QStringLiteral("c.amount"), QStringLiteral("contra c WHERE c.from_payment_mode_id = pm.id")),
+        }
+            .join(QStringLiteral(" + "));
     return QStringLiteral("(%1) - (%2)").arg(plus, minus);
 }
 
@@ -75,7 +77,8 @@ const QString kPayModeTable = QStringLiteral("mst_tbl_payment_mode");
 }  // namespace
 
 QString payModeBalanceSql() {
-    return QStringLiteral("SELECT %1 AS balance FROM mst_tbl_payment_mode pm WHERE pm.id = ?1").arg(balanceOfPayModeRow());
+    return QStringLiteral("SELECT %1 AS balance FROM mst_tbl_payment_mode pm WHERE pm.id = ?1")
+        .arg(balanceOfPayModeRow());
 }
 
 QString payModeListSql() {
@@ -96,8 +99,9 @@ QString payModeLedgerSql() {
                     const QString& party, const QString& amount, const QString& paid) {
         // The period's rows by the date index ("+" keeps the pay-mode index out: a month of all pay
         // modes is fewer rows than the pay mode's whole history) ...
-        period << QStringLiteral("SELECT v.id, v.%2, %5, %4, %6, %7 FROM %1 v %8%3 "
-                                 "WHERE +v.payment_mode_id = ?1 AND v.%2 >= ?2 AND v.%2 <= ?3")
+        period << QStringLiteral(
+                      "SELECT v.id, v.%2, %5, %4, %6, %7 FROM %1 v %8%3 "
+                      "WHERE +v.payment_mode_id = ?1 AND v.%2 >= ?2 AND v.%2 <= ?3")
                       .arg(table, date, joins, label, party, amount, inOut.arg(paid), typed);
         // ... and only the amounts of everything before it, by the pay-mode index.
         earlier << QStringLiteral("SELECT %4 FROM %1 v %5%3 WHERE v.payment_mode_id = ?1 AND v.%2 < ?2")
@@ -113,8 +117,8 @@ QString payModeLedgerSql() {
     kind("purchases", "bill_date", partyJoin("supplier_id"), "'Purchase'", "pa.name", "v.total_bill", "v.total_paid");
     kind("purchase_returns", "return_date", partyJoin("supplier_id"), "'Purchase Return'", "pa.name", "v.total_amount",
          "v.total_paid");
-    kind("expenses", "date", "INNER JOIN expense_types et ON et.id = v.expense_type_id", "'Expense (' || et.name || ')'",
-         "''", "v.amount", "v.amount");
+    kind("expenses", "date", "INNER JOIN expense_types et ON et.id = v.expense_type_id",
+         "'Expense (' || et.name || ')'", "''", "v.amount", "v.amount");
     kind("others_income", "date", "INNER JOIN others_income_types ot ON ot.id = v.others_income_type_id",
          "'Other Income (' || ot.name || ')'", "''", "v.amount", "v.amount");
     kind("party_receive_payments", "invoice_date", partyJoin("party_id"),
@@ -149,18 +153,21 @@ QString payModeLedgerSql() {
                "SELECT id, date, party_name, \"transaction\", amount, \"in\", \"out\", sort_order, "
                "SUM(\"in\" - \"out\") OVER (ORDER BY sort_order, date, id) AS balance "
                "FROM ledger ORDER BY sort_order ASC, date ASC, id ASC")
-        .arg(period.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId, earlier.join(QStringLiteral(" UNION ALL ")));
+        .arg(period.join(QStringLiteral(" UNION ALL ")), kLedgerOpeningRowId,
+             earlier.join(QStringLiteral(" UNION ALL ")));
 }
 
 QString payModeInUseSql() {
-    return QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM \"transaction\" t INNER JOIN contra c "
-                          "ON c.id = t.reference_no WHERE c.from_payment_mode_id = ? OR c.to_payment_mode_id = ?) "
-                          "OR EXISTS (SELECT 1 FROM \"transaction\" t WHERE t.payment_mode_id = ?) "
-                          "THEN 1 ELSE 0 END AS result");
+    return QStringLiteral(
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM \"transaction\" t INNER JOIN contra c "
+        "ON c.id = t.reference_no WHERE c.from_payment_mode_id = ? OR c.to_payment_mode_id = ?) "
+        "OR EXISTS (SELECT 1 FROM \"transaction\" t WHERE t.payment_mode_id = ?) "
+        "THEN 1 ELSE 0 END AS result");
 }
 
 PayModeRepository::PayModeRepository(database::engine::DatabaseClient& client)
-    : client_(client), logger_(core::Logger::get(QStringLiteral("PayModeRepository"))) {}
+    : client_(client),
+      logger_(core::Logger::get(QStringLiteral("PayModeRepository"))) {}
 
 WatchSubscription PayModeRepository::watchPayModes(PayModesCallback onList, ErrorCallback onError) const {
     auto fail = [onError](const QString& error) {
@@ -198,11 +205,11 @@ database::RepositoryResult<std::vector<PayMode>> PayModeRepository::readPayModes
 }
 
 database::RepositoryResult<double> PayModeRepository::payModeBalance(const QString& payModeId) const {
-    return database::runRepositoryOperation(logger_, QStringLiteral("payModeBalance"), uikit::tr2(kReadPayModesFailed),
-                                            [&] {
-                                                const auto row = client_.getFirstOrNull(payModeBalanceSql(), {payModeId});
-                                                return row && !row->isEmpty() ? balanceOf(row->at(0)) : 0.0;
-                                            });
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("payModeBalance"), uikit::tr2(kReadPayModesFailed), [&] {
+            const auto row = client_.getFirstOrNull(payModeBalanceSql(), {payModeId});
+            return row && !row->isEmpty() ? balanceOf(row->at(0)) : 0.0;
+        });
 }
 
 WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId, qint64 start, qint64 end,
@@ -235,36 +242,39 @@ WatchSubscription PayModeRepository::watchPayModeLedger(const QString& payModeId
 
 database::RepositoryResult<> PayModeRepository::insertPayMode(
     const std::optional<cash::VoucherTransaction>& openingTransaction, const PayMode& payMode) {
-    return database::runRepositoryOperation(logger_, QStringLiteral("insertPayMode"), uikit::tr2(kInsertPayModeFailed), [&] {
-        client_.batch([&](Batch& b) {
-            database::engine::batchInsertOrReplace(b, database::PayModeTable::definition(),
-                                                   payModeToRow(payMode).toColumns(false));
-            if (openingTransaction)
-                database::engine::batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                                       cash::toTransactionData(*openingTransaction).toColumns(false));
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insertPayMode"), uikit::tr2(kInsertPayModeFailed), [&] {
+            client_.batch([&](Batch& b) {
+                database::engine::batchInsertOrReplace(b, database::PayModeTable::definition(),
+                                                       payModeToRow(payMode).toColumns(false));
+                if (openingTransaction)
+                    database::engine::batchInsertOrReplace(
+                        b, database::TransactionTable::definition(),
+                        cash::toTransactionData(*openingTransaction).toColumns(false));
+            });
         });
-    });
 }
 
 database::RepositoryResult<> PayModeRepository::updatePayMode(
     const std::optional<QString>& deleteTransactionId, const std::optional<cash::VoucherTransaction>& insertTransaction,
     const std::optional<cash::VoucherTransaction>& updateTransaction, const PayMode& payMode) {
-    return database::runRepositoryOperation(logger_, QStringLiteral("update PayMode"), uikit::tr2(kUpdatePayModeFailed), [&] {
-        client_.batch([&](Batch& b) {
-            const auto& transactions = database::TransactionTable::definition();
-            if (insertTransaction)
-                database::engine::batchInsertOrReplace(b, transactions,
-                                                       cash::toTransactionData(*insertTransaction).toColumns(false));
-            if (updateTransaction)
-                database::engine::batchUpdate(b, transactions,
-                                              cash::toTransactionData(*updateTransaction).toColumns(false),
-                                              QStringLiteral("\"id\" = ?"), {updateTransaction->id});
-            if (deleteTransactionId) database::engine::batchDeleteById(b, transactions, *deleteTransactionId);
-            database::engine::batchUpdate(b, database::PayModeTable::definition(),
-                                          payModeToRow(payMode).toColumns(false), QStringLiteral("\"id\" = ?"),
-                                          {payMode.id});
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update PayMode"), uikit::tr2(kUpdatePayModeFailed), [&] {
+            client_.batch([&](Batch& b) {
+                const auto& transactions = database::TransactionTable::definition();
+                if (insertTransaction)
+                    database::engine::batchInsertOrReplace(
+                        b, transactions, cash::toTransactionData(*insertTransaction).toColumns(false));
+                if (updateTransaction)
+                    database::engine::batchUpdate(b, transactions,
+                                                  cash::toTransactionData(*updateTransaction).toColumns(false),
+                                                  QStringLiteral("\"id\" = ?"), {updateTransaction->id});
+                if (deleteTransactionId) database::engine::batchDeleteById(b, transactions, *deleteTransactionId);
+                database::engine::batchUpdate(b, database::PayModeTable::definition(),
+                                              payModeToRow(payMode).toColumns(false), QStringLiteral("\"id\" = ?"),
+                                              {payMode.id});
+            });
         });
-    });
 }
 
 database::RepositoryResult<> PayModeRepository::deletePayMode(const QString& payModeId,
@@ -273,21 +283,23 @@ database::RepositoryResult<> PayModeRepository::deletePayMode(const QString& pay
     // A check that could not run refuses the delete: vouchers may still name the pay mode.
     if (!inUse) return database::RepositoryFailure{uikit::tr2(kDeletePayModeFailed), inUse.failure().kind};
     if (inUse.value()) return database::refusal(uikit::tr2(kPayModeInUse));
-    return database::runRepositoryOperation(logger_, QStringLiteral("delete PayMode"), uikit::tr2(kDeletePayModeFailed), [&] {
-        client_.batch([&](Batch& b) {
-            for (const QString& id : transactionIds)
-                database::engine::batchDeleteById(b, database::TransactionTable::definition(), id);
-            database::engine::batchDeleteById(b, database::PayModeTable::definition(), payModeId);
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete PayMode"), uikit::tr2(kDeletePayModeFailed), [&] {
+            client_.batch([&](Batch& b) {
+                for (const QString& id : transactionIds)
+                    database::engine::batchDeleteById(b, database::TransactionTable::definition(), id);
+                database::engine::batchDeleteById(b, database::PayModeTable::definition(), payModeId);
+            });
         });
-    });
 }
 
 database::RepositoryResult<bool> PayModeRepository::payModeInUse(const QString& payModeId) const {
     if (payModeId.isEmpty()) return false;
-    return database::runRepositoryOperation(logger_, QStringLiteral("payModeInUse"), uikit::tr2(kDeletePayModeFailed), [&] {
-        const auto row = client_.getFirstOrNull(payModeInUseSql(), {payModeId, payModeId, payModeId});
-        return row && !row->isEmpty() && row->at(0).toLongLong() > 0;
-    });
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("payModeInUse"), uikit::tr2(kDeletePayModeFailed), [&] {
+            const auto row = client_.getFirstOrNull(payModeInUseSql(), {payModeId, payModeId, payModeId});
+            return row && !row->isEmpty() && row->at(0).toLongLong() > 0;
+        });
 }
 
 }  // namespace settings

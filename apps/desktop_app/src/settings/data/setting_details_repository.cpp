@@ -17,9 +17,10 @@ const char* const kDetailColumns =
 
 // Detail columns starting at `at` of a row selected with kDetailColumns.
 SettingDetailItem detailAt(const QVariantList& r, int at) {
-    return SettingDetailItem{r[at].toString(),        r[at + 1].toLongLong(),    r[at + 2].toString(),
-                             r[at + 3].toLongLong(),  r[at + 4].toString(),      r[at + 5].toLongLong() == 1,
-                             r[at + 6].toLongLong() == 1, r[at + 7].toString(), r[at + 8].toString()};
+    return SettingDetailItem{
+        r[at].toString(),     r[at + 1].toLongLong(),      r[at + 2].toString(),        r[at + 3].toLongLong(),
+        r[at + 4].toString(), r[at + 5].toLongLong() == 1, r[at + 6].toLongLong() == 1, r[at + 7].toString(),
+        r[at + 8].toString()};
 }
 
 void reportError(const std::function<void(const QString&)>& onError, const QString& error) {
@@ -30,19 +31,25 @@ void reportError(const std::function<void(const QString&)>& onError, const QStri
 
 SettingDetailsRepository::SettingDetailsRepository(database::engine::DatabaseClient& database,
                                                    core::StorageClient& storage)
-    : database_(database), storage_(storage), logger_(core::Logger::get(QStringLiteral("SettingDetailsRepository"))) {}
+    : database_(database),
+      storage_(storage),
+      logger_(core::Logger::get(QStringLiteral("SettingDetailsRepository"))) {}
 
 WatchSubscription SettingDetailsRepository::watchSettings(std::function<void(const QList<SettingItem>&)> onList,
                                                           ErrorCallback onError) {
-    return database::startWatch([&] { return database_.watch(
-        QStringLiteral("SELECT id, serial_no, name, content_key FROM settings ORDER BY serial_no ASC"), {},
-        [onList](const QueryResult& result) {
-            QList<SettingItem> items;
-            for (const auto& r : result.rows)
-                items.append(SettingItem{r[0].toString(), r[1].toLongLong(), r[2].toString(), r[3].toString()});
-            onList(items);
+    return database::startWatch(
+        [&] {
+            return database_.watch(
+                QStringLiteral("SELECT id, serial_no, name, content_key FROM settings ORDER BY serial_no ASC"), {},
+                [onList](const QueryResult& result) {
+                    QList<SettingItem> items;
+                    for (const auto& r : result.rows)
+                        items.append(SettingItem{r[0].toString(), r[1].toLongLong(), r[2].toString(), r[3].toString()});
+                    onList(items);
+                },
+                [onError](const QString& e) { reportError(onError, e); });
         },
-        [onError](const QString& e) { reportError(onError, e); }); }, onError);
+        onError);
 }
 
 WatchSubscription SettingDetailsRepository::watchSettingGroupsWithDetails(
@@ -52,30 +59,40 @@ WatchSubscription SettingDetailsRepository::watchSettingGroupsWithDetails(
                             "FROM settings_details d INNER JOIN settings_group g ON g.id = d.settings_group_id "
                             "WHERE g.settings_id = ? ORDER BY d.serial_no ASC, g.serial_no ASC")
                             .arg(QLatin1String(kDetailColumns));
-    return database::startWatch([&] { return database_.watch(
-        sql, {sectionId},
-        [onList](const QueryResult& result) {
-            QList<SettingGroupRow> rows;
-            for (const auto& r : result.rows) {
-                SettingGroupItem group{r[0].toString(), r[1].toLongLong(), r[2].toString(), r[3].toString(),
-                                       r[4].toString(), {}};
-                rows.append(SettingGroupRow{group, detailAt(r, 5)});
-            }
-            onList(mergeSettingGroups(rows));
+    return database::startWatch(
+        [&] {
+            return database_.watch(
+                sql, {sectionId},
+                [onList](const QueryResult& result) {
+                    QList<SettingGroupRow> rows;
+                    for (const auto& r : result.rows) {
+                        SettingGroupItem group{r[0].toString(), r[1].toLongLong(), r[2].toString(),
+                                               r[3].toString(), r[4].toString(),   {}};
+                        rows.append(SettingGroupRow{group, detailAt(r, 5)});
+                    }
+                    onList(mergeSettingGroups(rows));
+                },
+                [onError](const QString& e) { reportError(onError, e); });
         },
-        [onError](const QString& e) { reportError(onError, e); }); }, onError);
+        onError);
 }
 
 WatchSubscription SettingDetailsRepository::watchBusinessSettingRows(
     std::function<void(const QList<SettingDetailItem>&)> onRows, ErrorCallback onError) {
-    return database::startWatch([&] { return database_.watch(
-        QStringLiteral("SELECT %1 FROM settings_details d WHERE d.is_local = 0").arg(QLatin1String(kDetailColumns)), {},
-        [onRows](const QueryResult& result) {
-            QList<SettingDetailItem> rows;
-            for (const auto& r : result.rows) rows.append(detailAt(r, 0));
-            onRows(rows);
+    return database::startWatch(
+        [&] {
+            return database_.watch(
+                QStringLiteral("SELECT %1 FROM settings_details d WHERE d.is_local = 0")
+                    .arg(QLatin1String(kDetailColumns)),
+                {},
+                [onRows](const QueryResult& result) {
+                    QList<SettingDetailItem> rows;
+                    for (const auto& r : result.rows) rows.append(detailAt(r, 0));
+                    onRows(rows);
+                },
+                [onError](const QString& e) { reportError(onError, e); });
         },
-        [onError](const QString& e) { reportError(onError, e); }); }, onError);
+        onError);
 }
 
 database::RepositoryResult<> SettingDetailsRepository::updateSettingDetails(const SettingDetailItem& item) {

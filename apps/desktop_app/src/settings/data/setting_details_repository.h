@@ -17,7 +17,8 @@
 namespace settings {
 
 inline constexpr uikit::Tx kUpdateSettingDetailsFailed = uikit::repository_texts::updateSettingDetailsFailed;
-inline const QString kLocalSettingsUnparseable = QStringLiteral("Cached LocalSettings is unparseable - using defaults.");
+inline const QString kLocalSettingsUnparseable =
+    QStringLiteral("Cached LocalSettings is unparseable - using defaults.");
 
 class SettingDetailsRepository {
 public:
@@ -26,12 +27,13 @@ public:
     SettingDetailsRepository(database::engine::DatabaseClient& database, core::StorageClient& storage);
 
     // Every row of "settings" by "serial_no", again after each change of the table.
-    [[nodiscard]] database::engine::WatchSubscription watchSettings(std::function<void(const QList<SettingItem>&)> onList,
-                                                                    ErrorCallback onError = {});
+    [[nodiscard]] database::engine::WatchSubscription watchSettings(
+        std::function<void(const QList<SettingItem>&)> onList, ErrorCallback onError = {});
     // The groups of one section with their rows (rows by "serial_no", then group "serial_no";
     // groups in the order of their first row), again after each change of either table.
     [[nodiscard]] database::engine::WatchSubscription watchSettingGroupsWithDetails(
-        const QString& sectionId, std::function<void(const QList<SettingGroupItem>&)> onList, ErrorCallback onError = {});
+        const QString& sectionId, std::function<void(const QList<SettingGroupItem>&)> onList,
+        ErrorCallback onError = {});
     // The business setting rows ("is_local" 0), in the database's order.
     [[nodiscard]] database::engine::WatchSubscription watchBusinessSettingRows(
         std::function<void(const QList<SettingDetailItem>&)> onRows, ErrorCallback onError = {});

@@ -5,15 +5,10 @@
 namespace settings {
 
 QJsonObject settingDetailItemToJson(const SettingDetailItem& item) {
-    return QJsonObject{{"id", item.id},
-                       {"serialNo", item.serialNo},
-                       {"name", item.name},
-                       {"value", item.value},
-                       {"contentKey", item.contentKey},
-                       {"hasRoute", item.hasRoute},
-                       {"isLocal", item.isLocal},
-                       {"businessId", item.businessId},
-                       {"settingsGroupId", item.settingsGroupId}};
+    return QJsonObject{
+        {"id", item.id},           {"serialNo", item.serialNo},     {"name", item.name},
+        {"value", item.value},     {"contentKey", item.contentKey}, {"hasRoute", item.hasRoute},
+        {"isLocal", item.isLocal}, {"businessId", item.businessId}, {"settingsGroupId", item.settingsGroupId}};
 }
 
 QJsonObject settingGroupItemToJson(const SettingGroupItem& group) {
@@ -69,7 +64,8 @@ QList<SettingDetailItem> visibleSettingRows(const QList<SettingDetailItem>& rows
 QList<SettingGroupItem> mergeSettingGroups(const QList<SettingGroupRow>& rows) {
     QList<SettingGroupItem> groups;
     for (const auto& row : rows) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const SettingGroupItem& g) { return g.id == row.group.id; });
+        auto it =
+            std::find_if(groups.begin(), groups.end(), [&](const SettingGroupItem& g) { return g.id == row.group.id; });
         if (it == groups.end()) {
             SettingGroupItem group = row.group;
             group.detailsList = {row.detail};

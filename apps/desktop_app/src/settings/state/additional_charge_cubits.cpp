@@ -7,7 +7,8 @@
 namespace settings {
 
 AdditionalChargeListCubit::AdditionalChargeListCubit(AdditionalChargeRepository& repository, QObject* parent)
-    : core::Cubit<AdditionalChargeListState>(AdditionalChargeListState{}, parent), repository_(repository) {
+    : core::Cubit<AdditionalChargeListState>(AdditionalChargeListState{}, parent),
+      repository_(repository) {
     watch_ = repository_.watchAdditionalCharges(
         {},
         [this](const QList<AdditionalCharge>& charges) {

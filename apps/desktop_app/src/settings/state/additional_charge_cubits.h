@@ -32,8 +32,8 @@ struct AdditionalChargeListState {
     // What the table shows: the search results while searching, else every charge.
     const QList<AdditionalCharge>& shownCharges() const { return isSearching ? searchResults : charges; }
     bool operator==(const AdditionalChargeListState& o) const {
-        return status == o.status && message == o.message && charges == o.charges &&
-               searchResults == o.searchResults && isSearching == o.isSearching;
+        return status == o.status && message == o.message && charges == o.charges && searchResults == o.searchResults &&
+               isSearching == o.isSearching;
     }
 };
 

@@ -42,8 +42,8 @@ AppState AppStateCopyWith(const AppState& state, const AppStateChanges& c) {
 }
 
 AppStateStart appStateStartFromStorage(const core::StorageClient& storage, const SettingDetailsRepository& repository,
-                                       core::PackageInfo appInfo, QString currentBusinessId,
-                                       accounts::UserAccount user, bool isOnline) {
+                                       core::PackageInfo appInfo, QString currentBusinessId, accounts::UserAccount user,
+                                       bool isOnline) {
     AppStateStart start;
     start.appInfo = std::move(appInfo);
     start.installationId = storage.installationId();
@@ -77,7 +77,8 @@ AppState firstState(const AppStateStart& start) {
 }  // namespace
 
 AppStateObject::AppStateObject(AppStateStart start, AppStateServices& services, QObject* parent)
-    : core::Cubit<AppState>(firstState(start), parent), services_(services) {
+    : core::Cubit<AppState>(firstState(start), parent),
+      services_(services) {
     // The reconnect reads the first state; it starts before any stream is listened to.
     reconnectSyncForBusiness();
     userWatch_ = services_.watchCurrentUser([this](const accounts::UserAccount& user) {

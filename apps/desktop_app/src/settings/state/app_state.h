@@ -86,7 +86,7 @@ AppState AppStateCopyWith(const AppState& state, const AppStateChanges& changes)
 struct AppStateStart {
     core::PackageInfo appInfo;
     QString installationId;
-    QString currentBusinessId;  // the first value of the current-business stream
+    QString currentBusinessId;   // the first value of the current-business stream
     accounts::UserAccount user;  // the user found at start-up
     bool isOnline = false;       // the start-up internet check
     // Stored "firstLaunch" (true when absent), the device settings, stored
@@ -135,8 +135,8 @@ public:
 // The start values: "firstLaunch" (true when absent or not a boolean), the device settings,
 // "selectedPrinterAddress" (empty when absent) and the stored token record (empty when none).
 AppStateStart appStateStartFromStorage(const core::StorageClient& storage, const SettingDetailsRepository& repository,
-                                       core::PackageInfo appInfo, QString currentBusinessId,
-                                       accounts::UserAccount user, bool isOnline);
+                                       core::PackageInfo appInfo, QString currentBusinessId, accounts::UserAccount user,
+                                       bool isOnline);
 
 class AppStateObject : public core::Cubit<AppState> {
     Q_OBJECT

@@ -13,7 +13,8 @@ accounts::Business businessCopyWith(const accounts::Business& business, std::opt
 
 InvoiceTemplateCubit::InvoiceTemplateCubit(QString businessId, accounts::BusinessProfileStore& businesses,
                                            QObject* parent)
-    : core::Cubit<InvoiceTemplateState>(InvoiceTemplateState{}, parent), businesses_(businesses) {
+    : core::Cubit<InvoiceTemplateState>(InvoiceTemplateState{}, parent),
+      businesses_(businesses) {
     watch_ = businesses_.watchBusinessProfile(businessId, [this](const accounts::Business& business) {
         if (closed_) return;
         InvoiceTemplateState s = state();

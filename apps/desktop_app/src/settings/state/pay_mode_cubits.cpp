@@ -44,19 +44,20 @@ PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<
     const bool wallet = kind == PayModeKind::mobileBanking;
     auto keep = [](bool shown, const QString& text) { return shown ? text : QString(); };
     double opening = 0;
-    if (hasOpeningBalance) opening = uikit::parseAmountText(input.openingBalanceText, input.amountDecimals).value_or(0.0);
-    return payModeCopyWith(base, {.updatedBy = author.userId,
-                                  .updatedAt = now,
-                                  .name = input.name,
-                                  .contentKey = bank ? kPayModeBank : (kind == PayModeKind::cash ? kPayModeCash
-                                                                                                 : kPayModeMobileBanking),
-                                  .bankShortName = keep(bank, input.bankShortName),
-                                  .bankAccountName = keep(bank, input.bankAccountName),
-                                  .bankAccountNo = keep(bank, input.bankAccountNo),
-                                  .bankPhone = keep(bank || wallet, input.bankPhone),
-                                  .bankAddress = keep(bank, input.bankAddress),
-                                  .openingBalance = opening,
-                                  .openingBalanceDate = input.openingBalanceDate});
+    if (hasOpeningBalance)
+        opening = uikit::parseAmountText(input.openingBalanceText, input.amountDecimals).value_or(0.0);
+    return payModeCopyWith(
+        base, {.updatedBy = author.userId,
+               .updatedAt = now,
+               .name = input.name,
+               .contentKey = bank ? kPayModeBank : (kind == PayModeKind::cash ? kPayModeCash : kPayModeMobileBanking),
+               .bankShortName = keep(bank, input.bankShortName),
+               .bankAccountName = keep(bank, input.bankAccountName),
+               .bankAccountNo = keep(bank, input.bankAccountNo),
+               .bankPhone = keep(bank || wallet, input.bankPhone),
+               .bankAddress = keep(bank, input.bankAddress),
+               .openingBalance = opening,
+               .openingBalanceDate = input.openingBalanceDate});
 }
 
 database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpeningTransaction(
@@ -178,8 +179,8 @@ void PayModeEntryCubit::addPayMode(const PayModeFormInput& input) {
     };
     if (auto duplicate = duplicateName(input.name, std::nullopt, uikit::tr2(kInsertPayModeFailed)))
         return fail(*duplicate);
-    const PayMode payMode =
-        buildPayModeFromForm(input, std::nullopt, state().kind, state().hasOpeningBalance, author_, uikit::nowEpochMillis());
+    const PayMode payMode = buildPayModeFromForm(input, std::nullopt, state().kind, state().hasOpeningBalance, author_,
+                                                 uikit::nowEpochMillis());
     std::optional<cash::VoucherTransaction> opening;
     if (payMode.openingBalance.value_or(0.0) > 0) {
         auto built = buildOpeningTransaction(transactions_, payMode, std::nullopt, author_);
@@ -204,7 +205,8 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
         f.message = message;
         emitState(f);
     };
-    if (auto duplicate = duplicateName(input.name, edited.id, uikit::tr2(kUpdatePayModeFailed))) return fail(*duplicate);
+    if (auto duplicate = duplicateName(input.name, edited.id, uikit::tr2(kUpdatePayModeFailed)))
+        return fail(*duplicate);
     const PayMode payMode =
         buildPayModeFromForm(input, edited, state().kind, state().hasOpeningBalance, author_, uikit::nowEpochMillis());
     const bool hasOpening = payMode.openingBalance.value_or(0.0) > 0;
@@ -219,8 +221,10 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
             stored.empty() ? std::nullopt : std::optional(stored.front());
         auto built = buildOpeningTransaction(transactions_, payMode, existing, author_);
         if (!built) return fail(uikit::tr2(kUpdatePayModeFailed));
-        if (existing) update = built.value();
-        else insert = built.value();
+        if (existing)
+            update = built.value();
+        else
+            insert = built.value();
     } else if (!stored.empty()) {
         deleteId = stored.front().id;
     }
@@ -236,7 +240,9 @@ void PayModeEntryCubit::editPayMode(const PayMode& edited, const PayModeFormInpu
 
 PayModeListCubit::PayModeListCubit(PayModeRepository& repository, const cash::TransactionRepository& transactions,
                                    QObject* parent)
-    : core::Cubit<PayModeListState>(PayModeListState{}, parent), repository_(repository), transactions_(transactions) {
+    : core::Cubit<PayModeListState>(PayModeListState{}, parent),
+      repository_(repository),
+      transactions_(transactions) {
     watch_ = repository_.watchPayModes(
         [this](const std::vector<PayMode>& list) {
             PayModeListState s = state();
@@ -290,11 +296,10 @@ void PayModeListCubit::removePayMode(const PayMode& payMode) {
 // ---- Details -----------------------------------------------------------------------------
 
 const std::vector<OptionKey>& payModeLedgerKinds() {
-    static const std::vector<OptionKey> kinds{OptionKey::all,          OptionKey::purchase,
-                                              OptionKey::sales,        OptionKey::purchaseReturn,
-                                              OptionKey::salesReturn,  OptionKey::partyPayment,
-                                              OptionKey::paymentReceived, OptionKey::fundTransfer,
-                                              OptionKey::expense,      OptionKey::otherIncome};
+    static const std::vector<OptionKey> kinds{
+        OptionKey::all,         OptionKey::purchase,     OptionKey::sales,           OptionKey::purchaseReturn,
+        OptionKey::salesReturn, OptionKey::partyPayment, OptionKey::paymentReceived, OptionKey::fundTransfer,
+        OptionKey::expense,     OptionKey::otherIncome};
     return kinds;
 }
 
@@ -303,21 +308,31 @@ bool ledgerEntryMatchesKind(const PayModeLedgerEntry& entry, OptionKey kind) {
     const bool expense = label.contains(QStringLiteral("Expense"));
     const bool income = label.contains(QStringLiteral("Other Income"));
     switch (kind) {
-        case OptionKey::sales: return label == QStringLiteral("Sales");
-        case OptionKey::salesReturn: return label == QStringLiteral("Sales Return");
-        case OptionKey::purchase: return label == QStringLiteral("Purchase");
-        case OptionKey::purchaseReturn: return label == QStringLiteral("Purchase Return");
-        case OptionKey::partyPayment: return label == QStringLiteral("Party Payment");
-        case OptionKey::paymentReceived: return label == QStringLiteral("Party Due Receive");
-        case OptionKey::expense: return expense;
-        case OptionKey::otherIncome: return income;
+        case OptionKey::sales:
+            return label == QStringLiteral("Sales");
+        case OptionKey::salesReturn:
+            return label == QStringLiteral("Sales Return");
+        case OptionKey::purchase:
+            return label == QStringLiteral("Purchase");
+        case OptionKey::purchaseReturn:
+            return label == QStringLiteral("Purchase Return");
+        case OptionKey::partyPayment:
+            return label == QStringLiteral("Party Payment");
+        case OptionKey::paymentReceived:
+            return label == QStringLiteral("Party Due Receive");
+        case OptionKey::expense:
+            return expense;
+        case OptionKey::otherIncome:
+            return income;
         case OptionKey::fundTransfer: {
             static const QStringList kVoucherLabels{
-                QStringLiteral("Sales"),         QStringLiteral("Sales Return"),  QStringLiteral("Purchase"),
-                QStringLiteral("Purchase Return"), QStringLiteral("Party Payment"), QStringLiteral("Party Due Receive")};
+                QStringLiteral("Sales"),         QStringLiteral("Sales Return"),
+                QStringLiteral("Purchase"),      QStringLiteral("Purchase Return"),
+                QStringLiteral("Party Payment"), QStringLiteral("Party Due Receive")};
             return !kVoucherLabels.contains(label) && !expense && !income;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -335,7 +350,8 @@ std::vector<PayModeLedgerEntry> filterPayModeLedger(const std::vector<PayModeLed
 }
 
 PayModeDetailsCubit::PayModeDetailsCubit(const PayModeRepository& repository, PayMode payMode, QObject* parent)
-    : core::Cubit<PayModeDetailsState>(PayModeDetailsState{}, parent), repository_(repository),
+    : core::Cubit<PayModeDetailsState>(PayModeDetailsState{}, parent),
+      repository_(repository),
       payMode_(std::move(payMode)) {
     // A failed read (logged by the repository) leaves the summary at 0.
     if (const auto balance = repository_.payModeBalance(payMode_.id)) {

@@ -59,8 +59,8 @@ struct PayModeAuthor {
 
 // The pay mode to save. Only the fields of the chosen kind are kept: hidden fields are saved
 // empty, so a pay mode never reopens as another kind than the one it was saved as.
-PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<PayMode>& edited,
-                             PayModeKind kind, bool hasOpeningBalance, const PayModeAuthor& author, qint64 now);
+PayMode buildPayModeFromForm(const PayModeFormInput& input, const std::optional<PayMode>& edited, PayModeKind kind,
+                             bool hasOpeningBalance, const PayModeAuthor& author, qint64 now);
 // The "bank_opening" transaction of the pay mode, built new or from the existing one; nothing
 // when no such transaction type exists; the read's failure when the type could not be read.
 database::RepositoryResult<std::optional<cash::VoucherTransaction>> buildOpeningTransaction(

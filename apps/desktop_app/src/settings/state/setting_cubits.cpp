@@ -5,7 +5,8 @@
 namespace settings {
 
 SettingListCubit::SettingListCubit(SettingDetailsRepository& repository, QObject* parent)
-    : core::Cubit<SettingListState>(SettingListState{}, parent), repository_(repository) {
+    : core::Cubit<SettingListState>(SettingListState{}, parent),
+      repository_(repository) {
     watch_ = repository_.watchSettings([this](const QList<SettingItem>& items) {
         if (closed_) return;
         emitState(SettingListState{SettingListStatus::initial, QString(), items});
@@ -74,8 +75,10 @@ void SettingDetailsCubit::close() {
 namespace {
 
 void dispatchChange(SettingDetailsCubit& cubit, AppStateObject& appState, const SettingDetailItem& changed) {
-    if (changed.isLocal) appState.applyLocalSettingChange(changed);
-    else cubit.updateSetting(changed);
+    if (changed.isLocal)
+        appState.applyLocalSettingChange(changed);
+    else
+        cubit.updateSetting(changed);
 }
 
 }  // namespace

@@ -61,18 +61,23 @@ void showPermissionRequiredAlert(QWidget* context) { core::permissionGuardOf(con
 
 std::optional<QString> additionalChargeNameMessage(AdditionalChargeNameProblem problem) {
     switch (problem) {
-        case AdditionalChargeNameProblem::empty: return uikit::tr2(kNameRequired);
+        case AdditionalChargeNameProblem::empty:
+            return uikit::tr2(kNameRequired);
         case AdditionalChargeNameProblem::duplicate:
             return uikit::tr2(kNameLabel) + QStringLiteral(" ") + uikit::tr2(kAlreadyExisted);
-        case AdditionalChargeNameProblem::none: break;
+        case AdditionalChargeNameProblem::none:
+            break;
     }
     return std::nullopt;
 }
 
 // ---------------------------------------------------------------- entry dialog
 
-AdditionalChargeEntryDialog::AdditionalChargeEntryDialog(std::unique_ptr<AdditionalChargeEntryCubit> cubit, QWidget* parent)
-    : QFrame(parent), cubit_(this, std::move(cubit)), shown_(cubit_->state()) {
+AdditionalChargeEntryDialog::AdditionalChargeEntryDialog(std::unique_ptr<AdditionalChargeEntryCubit> cubit,
+                                                         QWidget* parent)
+    : QFrame(parent),
+      cubit_(this, std::move(cubit)),
+      shown_(cubit_->state()) {
     setObjectName(QStringLiteral("additionalChargeEntryDialog"));
     setStyleSheet(QStringLiteral("#additionalChargeEntryDialog { background: white; border-radius: 12px; }"));
     const bool editing = cubit_->edited().has_value();
@@ -109,11 +114,13 @@ AdditionalChargeEntryDialog::AdditionalChargeEntryDialog(std::unique_ptr<Additio
 
     auto* radios = new QHBoxLayout;
     radios->addStretch(1);
-    amount_ = new uikit::RadioOptionRow(kAmount, cubit_->state().chargeType == AdditionalChargeType::amount,
-                                        [this] { cubit_->setChargeType(AdditionalChargeType::amount); }, this);
+    amount_ = new uikit::RadioOptionRow(
+        kAmount, cubit_->state().chargeType == AdditionalChargeType::amount,
+        [this] { cubit_->setChargeType(AdditionalChargeType::amount); }, this);
     amount_->setObjectName(QStringLiteral("additionalChargeAmountOption"));
-    percentage_ = new uikit::RadioOptionRow(kPercentage, cubit_->state().chargeType == AdditionalChargeType::percentage,
-                                            [this] { cubit_->setChargeType(AdditionalChargeType::percentage); }, this);
+    percentage_ = new uikit::RadioOptionRow(
+        kPercentage, cubit_->state().chargeType == AdditionalChargeType::percentage,
+        [this] { cubit_->setChargeType(AdditionalChargeType::percentage); }, this);
     percentage_->setObjectName(QStringLiteral("additionalChargePercentageOption"));
     radios->addWidget(amount_);
     radios->addSpacing(16);
@@ -121,7 +128,8 @@ AdditionalChargeEntryDialog::AdditionalChargeEntryDialog(std::unique_ptr<Additio
     radios->addStretch(1);
     column->addLayout(radios);
 
-    save_ = new uikit::PrimaryButton(editing ? kUpdate : kSave, [this] { submit(); }, this);
+    save_ = new uikit::PrimaryButton(
+        editing ? kUpdate : kSave, [this] { submit(); }, this);
     save_->setObjectName(QStringLiteral("additionalChargeSave"));
     column->addWidget(save_);
 
@@ -153,8 +161,10 @@ void AdditionalChargeEntryDialog::submit() {
     touched_ = true;
     if (!name_->validate()) return;
     const QString name = name_->text().trimmed();
-    if (cubit_->edited()) cubit_->renameCharge(*cubit_->edited(), name);
-    else cubit_->addCharge(name);
+    if (cubit_->edited())
+        cubit_->renameCharge(*cubit_->edited(), name);
+    else
+        cubit_->addCharge(name);
 }
 
 void AdditionalChargeEntryDialog::render() {
@@ -173,23 +183,28 @@ void AdditionalChargeEntryDialog::render() {
 uikit::ModalOverlay* showAdditionalChargeEntryDialog(AdditionalChargeRepository& repository, const QString& businessId,
                                                      const QString& userId, std::optional<AdditionalCharge> charge,
                                                      QWidget* context) {
-    auto* dialog =
-        new AdditionalChargeEntryDialog(std::make_unique<AdditionalChargeEntryCubit>(repository, businessId, userId, std::move(charge)));
+    auto* dialog = new AdditionalChargeEntryDialog(
+        std::make_unique<AdditionalChargeEntryCubit>(repository, businessId, userId, std::move(charge)));
     const double share = uikit::layoutTypeOf(context) == uikit::LayoutType::desktop ? 0.2 : 0.4;
     const int windowWidth = context && context->window() ? context->window()->width() : 1200;
     dialog->setFixedWidth(qMax(280, int(windowWidth * share)));
     auto* overlay = new uikit::ModalOverlay(context, dialog, false);
     overlay->setObjectName(QStringLiteral("additionalChargeEntryOverlay"));
     QObject::connect(dialog, &AdditionalChargeEntryDialog::saved, overlay, [overlay] { overlay->closeOverlay(); });
-    QObject::connect(dialog, &AdditionalChargeEntryDialog::closeRequested, overlay, [overlay] { overlay->closeOverlay(); });
+    QObject::connect(dialog, &AdditionalChargeEntryDialog::closeRequested, overlay,
+                     [overlay] { overlay->closeOverlay(); });
     return overlay;
 }
 
 // ---------------------------------------------------------------- list page
 
-AdditionalChargeListPage::AdditionalChargeListPage(std::unique_ptr<AdditionalChargeListCubit> cubit, core::MenuPermission permission,
-                                                   OpenEntry openEntry, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), openEntry_(std::move(openEntry)) {
+AdditionalChargeListPage::AdditionalChargeListPage(std::unique_ptr<AdditionalChargeListCubit> cubit,
+                                                   core::MenuPermission permission, OpenEntry openEntry,
+                                                   QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      openEntry_(std::move(openEntry)) {
     setObjectName(QStringLiteral("additionalChargeListPage"));
     stack_ = new QStackedLayout(this);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
@@ -216,11 +231,11 @@ AdditionalChargeListPage::AdditionalChargeListPage(std::unique_ptr<AdditionalCha
     table_->setFlexes({1, 1});
     table_->enableKeyboardNavigation();
     // Only key-down presses move the selection: the repeats of a held arrow key are dropped.
-    table_->setKeyHandler([](QKeyEvent* key) {
-        return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up);
-    });
+    table_->setKeyHandler(
+        [](QKeyEvent* key) { return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up); });
     table_->scrollArea()->viewport()->installEventFilter(this);
-    table_->setRowActions(1, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
+    table_->setRowActions(
+        1, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
     body_->addWidget(table_);
     emptyHolder_ = new QWidget(bodyHolder);
     new QVBoxLayout(emptyHolder_);
@@ -282,8 +297,8 @@ void AdditionalChargeListPage::render() {
 
     // The failure text goes into the alert: the state's own alert is never filled.
     if (s.status == AdditionalChargeListStatus::failure && before.status != AdditionalChargeListStatus::failure)
-        uikit::showStatusAlertDialog(uikit::StatusAlert::error(s.message).withCloseType(uikit::AlertCloseType::dismissible),
-                                     this);
+        uikit::showStatusAlertDialog(
+            uikit::StatusAlert::error(s.message).withCloseType(uikit::AlertCloseType::dismissible), this);
     else if (s.status == AdditionalChargeListStatus::success)
         toastNewMessage(this, before.message, s.message, false);
 }
@@ -293,7 +308,10 @@ void AdditionalChargeListPage::fillTable() {
     filled_ = shown;
     auto items = std::make_shared<const std::vector<AdditionalCharge>>(shown.begin(), shown.end());
     table_->setSource(uikit::tableRowSource(
-        items, [](const AdditionalCharge& c, int, int column) { return column == 0 ? uikit::TableCell{c.name} : uikit::TableCell{}; },
+        items,
+        [](const AdditionalCharge& c, int, int column) {
+            return column == 0 ? uikit::TableCell{c.name} : uikit::TableCell{};
+        },
         [](const AdditionalCharge& c) { return c.id; }));
 }
 

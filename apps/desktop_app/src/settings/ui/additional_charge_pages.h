@@ -79,8 +79,8 @@ public:
     // Opens the entry dialog for a charge (none: a new one) over the page.
     using OpenEntry = std::function<void(std::optional<AdditionalCharge>, QWidget* over)>;
     // Takes the cubit over.
-    AdditionalChargeListPage(std::unique_ptr<AdditionalChargeListCubit> cubit, core::MenuPermission permission, OpenEntry openEntry,
-                             QWidget* parent = nullptr);
+    AdditionalChargeListPage(std::unique_ptr<AdditionalChargeListCubit> cubit, core::MenuPermission permission,
+                             OpenEntry openEntry, QWidget* parent = nullptr);
     AdditionalChargeListCubit& cubit() { return *cubit_; }
     uikit::PageHeaderBar* header() const { return header_; }
     uikit::FlexTable* table() const { return table_; }

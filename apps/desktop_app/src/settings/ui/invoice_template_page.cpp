@@ -42,7 +42,8 @@ void clearTemplateLayout(QLayout* layout) {
 }  // namespace
 
 InvoiceTemplatePage::InvoiceTemplatePage(std::unique_ptr<InvoiceTemplateCubit> cubit, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)) {
     setObjectName("invoiceTemplatePage");
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(16, 16, 16, 16);
@@ -56,7 +57,8 @@ InvoiceTemplatePage::InvoiceTemplatePage(std::unique_ptr<InvoiceTemplateCubit> c
 void InvoiceTemplatePage::render() {
     const InvoiceTemplateState& s = cubit_->state();
     const bool loading = s.status == InvoiceTemplateStatus::loading;
-    const auto view = std::make_pair(loading ? InvoiceTemplateStatus::loading : InvoiceTemplateStatus::initial, s.isEditing);
+    const auto view =
+        std::make_pair(loading ? InvoiceTemplateStatus::loading : InvoiceTemplateStatus::initial, s.isEditing);
     // While the form is open only the typed texts change: keep the fields as they are.
     if (s.isEditing && !loading && shown_ == view) return;
     shown_ = view;
@@ -69,7 +71,8 @@ void InvoiceTemplatePage::render() {
         const accounts::Business& b = s.business;
         body_->addWidget(uikit::labelValueRow(uikit::tr2(kInvoiceTopNote), uikit::textOrNA(b.invoiceTopNote), this));
         body_->addWidget(uikit::labelValueRow(uikit::tr2(kWarrantyPolicyNote), uikit::textOrNA(b.note), this));
-        body_->addWidget(uikit::labelValueRow(uikit::tr2(kInvoiceFooterNote), uikit::textOrNA(b.invoiceFooterNote), this));
+        body_->addWidget(
+            uikit::labelValueRow(uikit::tr2(kInvoiceFooterNote), uikit::textOrNA(b.invoiceFooterNote), this));
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         auto* edit = new QToolButton(this);
@@ -105,7 +108,8 @@ void InvoiceTemplatePage::render() {
         connect(field, &uikit::MultilineTextField::textChanged, this, spec.change);
         body_->addWidget(field);
     }
-    auto* update = new uikit::PrimaryButton(kUpdate, [this] { cubit_->saveInvoiceTemplate(); }, this);
+    auto* update = new uikit::PrimaryButton(
+        kUpdate, [this] { cubit_->saveInvoiceTemplate(); }, this);
     update->setObjectName("invoiceTemplateUpdate");
     body_->addWidget(update);
     body_->addStretch(1);

@@ -38,9 +38,12 @@ namespace {
 // The kind menu shows the pay-mode kinds by their option labels.
 OptionKey payModeKindOption(PayModeKind kind) {
     switch (kind) {
-        case PayModeKind::bank: return OptionKey::bank;
-        case PayModeKind::mobileBanking: return OptionKey::mobileBanking;
-        case PayModeKind::cash: break;
+        case PayModeKind::bank:
+            return OptionKey::bank;
+        case PayModeKind::mobileBanking:
+            return OptionKey::mobileBanking;
+        case PayModeKind::cash:
+            break;
     }
     return OptionKey::cash;
 }
@@ -49,7 +52,6 @@ PayModeKind payModeKindOfOption(OptionKey key) {
     if (key == OptionKey::mobileBanking) return PayModeKind::mobileBanking;
     return PayModeKind::cash;
 }
-
 
 constexpr Tx kPayModesTitle{"Pay Modes", "মোট পে মোড"};
 constexpr Tx kSearchPayMode{"Search Pay Mode", "পে মোড সার্চ করুন"};
@@ -114,7 +116,8 @@ bool swallowHeldArrow(QKeyEvent* key) {
 class FocusOutWatcher : public QObject {
 public:
     FocusOutWatcher(std::function<void()> onFocusOut, QObject* parent)
-        : QObject(parent), onFocusOut_(std::move(onFocusOut)) {}
+        : QObject(parent),
+          onFocusOut_(std::move(onFocusOut)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusOut && onFocusOut_) onFocusOut_();
         return QObject::eventFilter(watched, event);
@@ -143,9 +146,12 @@ LedgerAmountCell ledgerOutCell(const PayModeLedgerEntry& e) {
 
 // ---- List --------------------------------------------------------------------------------
 
-PayModeListPage::PayModeListPage(std::unique_ptr<PayModeListCubit> cubit, core::MenuPermission permission, Actions actions,
-                                 QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(std::move(permission)), actions_(std::move(actions)) {
+PayModeListPage::PayModeListPage(std::unique_ptr<PayModeListCubit> cubit, core::MenuPermission permission,
+                                 Actions actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      actions_(std::move(actions)) {
     setObjectName(QStringLiteral("payModeListPage"));
     stack_ = new QStackedLayout(this);
     auto* body = new QWidget(this);
@@ -208,10 +214,9 @@ void PayModeListPage::deleteRow(int row) {
     if (row < 0 || row >= int(shown.size())) return;
     if (!permission_.isDelete) return refuse();
     const PayMode payMode = shown[row];
-    uikit::showConfirmationDialog(
-        {uikit::tr2(kDelete) + QStringLiteral(" ") + payMode.name + QStringLiteral("?"),
-         [this, payMode] { cubit_->removePayMode(payMode); }},
-        this);
+    uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" ") + payMode.name + QStringLiteral("?"),
+                                   [this, payMode] { cubit_->removePayMode(payMode); }},
+                                  this);
 }
 
 void PayModeListPage::render() {
@@ -229,7 +234,8 @@ void PayModeListPage::render() {
         items,
         [](const PayMode& p, int row, int column) {
             switch (column) {
-                case 0: return TableCell{QString::number(row + 1)};
+                case 0:
+                    return TableCell{QString::number(row + 1)};
                 case 1: {
                     QString name = p.name;
                     if (!p.bankAccountNo.value_or(QString()).isEmpty())
@@ -244,7 +250,8 @@ void PayModeListPage::render() {
                                      std::nullopt, Qt::AlignCenter, balance < 0 ? kNegativeRed : uikit::colors::primary,
                                      500};
                 }
-                default: return TableCell{};
+                default:
+                    return TableCell{};
             }
         },
         [](const PayMode& p) { return p.id; }));
@@ -257,9 +264,14 @@ void PayModeListPage::render() {
 
 // ---- Entry -------------------------------------------------------------------------------
 
-PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std::optional<PayMode> edited, QStringList names,
-                                   bool openingBalanceAllowed, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), edited_(std::move(edited)), names_(std::move(names)), close_(std::move(close)) {
+PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std::optional<PayMode> edited,
+                                   QStringList names, bool openingBalanceAllowed, std::function<void()> close,
+                                   QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      edited_(std::move(edited)),
+      names_(std::move(names)),
+      close_(std::move(close)) {
     setObjectName(QStringLiteral("payModeEntryPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
@@ -276,10 +288,9 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     auto* caption = new QLabel(card);
     uikit::bindText(caption, kSelectKind);
     kindRow->addWidget(caption);
-    kindMenu_ = new uikit::ChoiceFilterMenu({OptionKey::cash, OptionKey::bank, OptionKey::mobileBanking},
-                                            payModeKindOption(cubit_->state().kind),
-                                            [this](OptionKey kind) { cubit_->setPayModeKind(payModeKindOfOption(kind)); },
-                                            card);
+    kindMenu_ = new uikit::ChoiceFilterMenu(
+        {OptionKey::cash, OptionKey::bank, OptionKey::mobileBanking}, payModeKindOption(cubit_->state().kind),
+        [this](OptionKey kind) { cubit_->setPayModeKind(payModeKindOfOption(kind)); }, card);
     kindMenu_->setObjectName(QStringLiteral("payModeKindMenu"));
     kindRow->addWidget(kindMenu_);
     kindRow->addStretch(1);
@@ -298,8 +309,8 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     phone_ = field(kMobileNumber, uikit::KeyboardType::phone, "payModePhone");
     address_ = field(kAddress, uikit::KeyboardType::text, "payModeAddress");
     amount_ = field(kAmount, uikit::KeyboardType::number, "payModeAmount");
-    date_ = new uikit::LabeledTextField(kDate, Options{.keyboard = uikit::KeyboardType::dateTime, .readOnly = true},
-                                        card);
+    date_ =
+        new uikit::LabeledTextField(kDate, Options{.keyboard = uikit::KeyboardType::dateTime, .readOnly = true}, card);
     date_->setObjectName(QStringLiteral("payModeDate"));
 
     const std::optional<QString> editedName = edited_ ? std::optional<QString>(edited_->name) : std::nullopt;
@@ -311,9 +322,8 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     accountNo_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNumberRequired); });
     phone_->setValidator([](const QString& t) { return payModeMobileValidator(t); });
     uikit::applyAmountInputRule(amount_, {.decimals = amountDecimals_});
-    amount_->setValidator([](const QString& t) {
-        return uikit::amountRequiredPositiveValidator(uikit::normalizedAmountText(t));
-    });
+    amount_->setValidator(
+        [](const QString& t) { return uikit::amountRequiredPositiveValidator(uikit::normalizedAmountText(t)); });
     date_->setValidator([](const QString& t) { return payModeDateValidator(t); });
 
     // Enter in a filled field of the bank chain moves on to the next one.
@@ -330,8 +340,7 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
         try {
             const QDate typed = uikit::parseDdMmYyyy(uikit::currentLocale(), date_->text()).date();
             if (typed <= today) initial = typed;
-        } catch (const uikit::FormatException&) {
-        }
+        } catch (const uikit::FormatException&) {}
         uikit::pickDate(
             this, initial.value_or(today),
             [this](std::optional<QDate> day) {
@@ -368,7 +377,8 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     if (amount_->lineEdit())
         amount_->lineEdit()->installEventFilter(new FocusOutWatcher([selectNext] { *selectNext = true; }, amount_));
 
-    saveButton_ = new uikit::PrimaryButton(edited_ ? kUpdate : kSave, [this] { save(); }, card);
+    saveButton_ = new uikit::PrimaryButton(
+        edited_ ? kUpdate : kSave, [this] { save(); }, card);
     saveButton_->setObjectName(QStringLiteral("payModeSave"));
     form->addWidget(saveButton_);
     progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), card);
@@ -383,7 +393,8 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
         accountNo_->setText(edited_->bankAccountNo.value_or(QString()));
         phone_->setText(edited_->bankPhone.value_or(QString()));
         address_->setText(edited_->bankAddress.value_or(QString()));
-        if (edited_->openingBalance) amount_->setText(uikit::formatNumberForDisplay(*edited_->openingBalance).remove(u','));
+        if (edited_->openingBalance)
+            amount_->setText(uikit::formatNumberForDisplay(*edited_->openingBalance).remove(u','));
     }
     shown_ = cubit_->state();
     shown_.message.clear();
@@ -413,23 +424,26 @@ void PayModeEntryPage::setAmountDecimals(int decimals) {
 }
 
 PayModeFormInput PayModeEntryPage::formInput() const {
-    PayModeFormInput input{trimmed(name_),  trimmed(shortName_), trimmed(accountName_),
-                           trimmed(accountNo_), trimmed(phone_), trimmed(address_),
-                           uikit::normalizedAmountText(amount_->text()), std::nullopt, amountDecimals_};
+    PayModeFormInput input{trimmed(name_),
+                           trimmed(shortName_),
+                           trimmed(accountName_),
+                           trimmed(accountNo_),
+                           trimmed(phone_),
+                           trimmed(address_),
+                           uikit::normalizedAmountText(amount_->text()),
+                           std::nullopt,
+                           amountDecimals_};
     if (!date_->text().isEmpty()) {
         try {
-            input.openingBalanceDate =
-                uikit::parseDdMmYyyy(uikit::currentLocale(), date_->text()).toMSecsSinceEpoch();
-        } catch (const uikit::FormatException&) {
-        }
+            input.openingBalanceDate = uikit::parseDdMmYyyy(uikit::currentLocale(), date_->text()).toMSecsSinceEpoch();
+        } catch (const uikit::FormatException&) {}
     }
     return input;
 }
 
 bool PayModeEntryPage::save() {
     bool valid = true;
-    for (uikit::LabeledTextField* f :
-         {name_, shortName_, accountName_, accountNo_, phone_, address_, amount_, date_}) {
+    for (uikit::LabeledTextField* f : {name_, shortName_, accountName_, accountNo_, phone_, address_, amount_, date_}) {
         if (!f->isVisibleTo(this)) {
             f->clearError();
             continue;
@@ -467,16 +481,19 @@ void PayModeEntryPage::render() {
     shown_ = s;
     if (newMessage)
         // The kind picks the colour, the same on every screen.
-        uikit::showStatusToast(this, s.message, std::nullopt,
-                               s.status == PayModeEntryStatus::failure ? uikit::ScaffoldStatus::error
-                                                                       : uikit::ScaffoldStatus::success);
+        uikit::showStatusToast(
+            this, s.message, std::nullopt,
+            s.status == PayModeEntryStatus::failure ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::success);
     if (succeeded && close_) close_();
 }
 
 // ---- Details -----------------------------------------------------------------------------
 
-PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubit, uikit::DateType dateType, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), dateType_(dateType) {
+PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubit, uikit::DateType dateType,
+                                       QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      dateType_(dateType) {
     setObjectName(QStringLiteral("payModeDetailsPage"));
     const PayMode& p = cubit_->payMode();
     auto* column = new QVBoxLayout(this);
@@ -588,17 +605,24 @@ void PayModeDetailsPage::render() {
             return c.text.isEmpty() ? TableCell{} : TableCell{c.text, c.tone};
         };
         switch (column) {
-            case 0: return TableCell{QString::number(row + 1)};
+            case 0:
+                return TableCell{QString::number(row + 1)};
             case 1:
                 return TableCell{e.date && *e.date != 0
                                      ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *e.date, dateType)
                                      : QString()};
-            case 2: return TableCell{e.partyName};
-            case 3: return TableCell{e.transaction};
-            case 4: return badge(ledgerInCell(e));
-            case 5: return badge(ledgerOutCell(e));
-            case 6: return TableCell{two(e.balance)};
-            default: return TableCell{};
+            case 2:
+                return TableCell{e.partyName};
+            case 3:
+                return TableCell{e.transaction};
+            case 4:
+                return badge(ledgerInCell(e));
+            case 5:
+                return badge(ledgerOutCell(e));
+            case 6:
+                return TableCell{two(e.balance)};
+            default:
+                return TableCell{};
         }
     }));
     ledger_->navigation().setRowCount(int(items->size()));

@@ -56,10 +56,10 @@ void registerSettingsArea(core::AreaRegistry& registry, const core::AppServices&
 
     const core::RouteSessionSource session = registry.session();
     attachAdditionalChargeRoutes(
-        registry, AdditionalChargeRouteDeps{
-                      [p]() -> AdditionalChargeRepository& { return p->get<AdditionalChargeRepository>(); },
-                      [session] { return session ? session().businessId : QString(); },
-                      [session] { return session ? session().userId : QString(); }});
+        registry,
+        AdditionalChargeRouteDeps{[p]() -> AdditionalChargeRepository& { return p->get<AdditionalChargeRepository>(); },
+                                  [session] { return session ? session().businessId : QString(); },
+                                  [session] { return session ? session().userId : QString(); }});
 }
 
 }  // namespace settings

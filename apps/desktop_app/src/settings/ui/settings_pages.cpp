@@ -31,13 +31,15 @@ void clearLayout(QLayout* layout) {
             w->hide();
             w->setParent(nullptr);
             w->deleteLater();
-        }
-        else if (QLayout* inner = item->layout()) clearLayout(inner);
+        } else if (QLayout* inner = item->layout())
+            clearLayout(inner);
         delete item;
     }
 }
 
-QWidget* loadingView(QWidget* parent) { return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent); }
+QWidget* loadingView(QWidget* parent) {
+    return new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), parent);
+}
 
 QString titleOf(const QString& contentKey, const QString& name) { return uikit::contentKeyLabel(contentKey, name); }
 
@@ -50,8 +52,11 @@ int columnsFor(const QWidget* page, int mobile, int desktop) {
 
 // ---- list ----
 
-SettingListPage::SettingListPage(std::unique_ptr<SettingListCubit> cubit, std::function<void(const SettingItem&)> onOpen, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), onOpen_(std::move(onOpen)) {
+SettingListPage::SettingListPage(std::unique_ptr<SettingListCubit> cubit,
+                                 std::function<void(const SettingItem&)> onOpen, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      onOpen_(std::move(onOpen)) {
     setObjectName("settingListPage");
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(16, 16, 16, 16);
@@ -108,16 +113,21 @@ void SettingListPage::render() {
 
 void openSettingTarget(const SettingDetailItem& item, const SettingDetailsActions& actions) {
     if (!item.hasRoute) return;
-    if (settingDetailsTypeOf(item) == SettingDetailsType::bottomSheet && item.contentKey == QLatin1String("printer_devices")) {
+    if (settingDetailsTypeOf(item) == SettingDetailsType::bottomSheet &&
+        item.contentKey == QLatin1String("printer_devices")) {
         if (actions.showPrinterDevicesSheet) actions.showPrinterDevicesSheet();
         return;
     }
     if (actions.openRoute) actions.openRoute(item.contentKey);
 }
 
-SettingDetailsPage::SettingDetailsPage(std::unique_ptr<SettingDetailsCubit> cubit, AppStateObject& appState, SettingItem section,
-                                       SettingDetailsActions actions, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), appState_(appState), section_(std::move(section)), actions_(std::move(actions)) {
+SettingDetailsPage::SettingDetailsPage(std::unique_ptr<SettingDetailsCubit> cubit, AppStateObject& appState,
+                                       SettingItem section, SettingDetailsActions actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      appState_(appState),
+      section_(std::move(section)),
+      actions_(std::move(actions)) {
     setObjectName("settingDetailsPage");
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(16, 16, 16, 16);
@@ -143,9 +153,9 @@ QWidget* SettingDetailsPage::rowControl(const SettingDetailItem& item, QWidget* 
             row->setObjectName("settingDropdown_" + item.contentKey);
             connect(row, &uikit::LabeledDropdownRow::chosen, this, [cubit, app, item, options](int index) {
                 if (!cubit || !app) return;
-                onSettingOptionChosen(*cubit, *app, item,
-                                      index >= 0 && index < options.size() ? std::optional<QString>(options[index])
-                                                                           : std::nullopt);
+                onSettingOptionChosen(
+                    *cubit, *app, item,
+                    index >= 0 && index < options.size() ? std::optional<QString>(options[index]) : std::nullopt);
             });
             return row;
         }
@@ -161,7 +171,8 @@ QWidget* SettingDetailsPage::rowControl(const SettingDetailItem& item, QWidget* 
             connect(tile, &QToolButton::clicked, this, [this, item] { openSettingTarget(item, actions_); });
             return tile;
         }
-        case SettingDetailsType::toggle: break;
+        case SettingDetailsType::toggle:
+            break;
     }
     auto* row = new QWidget(parent);
     row->setObjectName("settingSwitch_" + item.contentKey);
@@ -194,9 +205,8 @@ void SettingDetailsPage::render() {
         body_->addWidget(uikit::statusMessageView(this));
         return;
     }
-    auto* heading = new QLabel(titleOf(section_.contentKey, section_.name) + QStringLiteral(" ") +
-                                   uikit::tr2(kDetailsWord),
-                               this);
+    auto* heading =
+        new QLabel(titleOf(section_.contentKey, section_.name) + QStringLiteral(" ") + uikit::tr2(kDetailsWord), this);
     heading->setObjectName("settingDetailsTitle");
     QFont headingFont = heading->font();
     headingFont.setBold(true);

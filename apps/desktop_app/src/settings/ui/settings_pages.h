@@ -17,7 +17,8 @@ class SettingListPage : public QWidget {
     Q_OBJECT
 public:
     // Takes the cubit over; `onOpen` runs for a clicked tile.
-    SettingListPage(std::unique_ptr<SettingListCubit> cubit, std::function<void(const SettingItem&)> onOpen, QWidget* parent = nullptr);
+    SettingListPage(std::unique_ptr<SettingListCubit> cubit, std::function<void(const SettingItem&)> onOpen,
+                    QWidget* parent = nullptr);
     SettingListCubit& cubit() { return *cubit_; }
 
 protected:

@@ -9,13 +9,16 @@
 namespace settings {
 
 void attachSettingsRoutes(core::AreaRegistry& registry, SettingsRouteDeps deps) {
-    registry.attach<core::NoArgs>(routes::settings, [deps](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
-        core::Navigator* navigator = &context.navigator;
-        return new SettingListPage(std::make_unique<SettingListCubit>(deps.repository()), [navigator](const SettingItem& item) {
-            navigator->push(QStringLiteral("setting_details"),
-                            core::RouteExtras::value(core::Ref<SettingItem>(std::make_shared<const SettingItem>(item))));
+    registry.attach<core::NoArgs>(
+        routes::settings, [deps](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            return new SettingListPage(
+                std::make_unique<SettingListCubit>(deps.repository()), [navigator](const SettingItem& item) {
+                    navigator->push(
+                        QStringLiteral("setting_details"),
+                        core::RouteExtras::value(core::Ref<SettingItem>(std::make_shared<const SettingItem>(item))));
+                });
         });
-    });
     registry.attach<SettingDetailsArgs>(
         routes::settingDetails, [deps](core::RouteContext& context, const SettingDetailsArgs& args) -> QWidget* {
             AppStateObject& app = deps.appState();
@@ -30,7 +33,8 @@ void attachSettingsRoutes(core::AreaRegistry& registry, SettingsRouteDeps deps) 
                 if (deps.showPrinterDevicesSheet) deps.showPrinterDevicesSheet(pageHolder->data());
             };
             auto* page = new SettingDetailsPage(
-                std::make_unique<SettingDetailsCubit>(deps.repository(), localSettingsSourceOf(app), section), app, section, actions);
+                std::make_unique<SettingDetailsCubit>(deps.repository(), localSettingsSourceOf(app), section), app,
+                section, actions);
             *pageHolder = page;
             return page;
         });
@@ -38,11 +42,11 @@ void attachSettingsRoutes(core::AreaRegistry& registry, SettingsRouteDeps deps) 
 
 void attachInvoiceTemplateRoute(core::AreaRegistry& registry, std::function<AppStateObject&()> appState,
                                 std::function<accounts::BusinessProfileStore&()> businesses) {
-    registry.attach<core::NoArgs>(routes::invoiceTemplate,
-                                  [appState, businesses](core::RouteContext&, const core::NoArgs&) -> QWidget* {
-                                      return new InvoiceTemplatePage(std::make_unique<InvoiceTemplateCubit>(
-                                          appState().state().currentBusinessId, businesses()));
-                                  });
+    registry.attach<core::NoArgs>(
+        routes::invoiceTemplate, [appState, businesses](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+            return new InvoiceTemplatePage(
+                std::make_unique<InvoiceTemplateCubit>(appState().state().currentBusinessId, businesses()));
+        });
 }
 
 }  // namespace settings

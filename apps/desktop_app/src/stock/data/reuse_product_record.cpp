@@ -56,10 +56,9 @@ database::ReuseProductHistoryTableData toReuseProductHistoryData(const ReuseProd
         .returnQty = r.returnQty,
         .returnDate = r.returnDate,
     });
-    database::requireNonEmptyFields(row.toString(), {{"id", &r.id},
-                                                     {"partyId", &r.partyId},
-                                                     {"businessId", &r.businessId},
-                                                     {"createdBy", &r.createdBy}});
+    database::requireNonEmptyFields(
+        row.toString(),
+        {{"id", &r.id}, {"partyId", &r.partyId}, {"businessId", &r.businessId}, {"createdBy", &r.createdBy}});
     return row;
 }
 
@@ -79,11 +78,13 @@ QList<ReuseProductRecord> reuseRecordsFromRows(const std::vector<ResultRow>& row
 }
 
 ReuseProductRecordRepository::ReuseProductRecordRepository(database::engine::DatabaseClient& client)
-    : client_(client), logger_(core::Logger::get(QStringLiteral("ReuseProductRecordRepository"))) {}
+    : client_(client),
+      logger_(core::Logger::get(QStringLiteral("ReuseProductRecordRepository"))) {}
 
 QString ReuseProductRecordRepository::selectReuseProductHistory() {
-    return QStringLiteral("SELECT %1, %2 FROM \"reuse_product_history\" INNER JOIN \"parties\" "
-                          "ON \"parties\".\"id\" = \"reuse_product_history\".\"party_id\"")
+    return QStringLiteral(
+               "SELECT %1, %2 FROM \"reuse_product_history\" INNER JOIN \"parties\" "
+               "ON \"parties\".\"id\" = \"reuse_product_history\".\"party_id\"")
         .arg(database::ReuseProductHistoryTable().selectColumns(), database::PartyTable().selectColumns());
 }
 
@@ -117,9 +118,9 @@ RepositoryResult<> ReuseProductRecordRepository::deleteReuseProductRecord(const 
 
 database::engine::WatchSubscription ReuseProductRecordRepository::watchReuseProductRecords(
     const QString& businessId, RecordsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
-    const QString sql = selectReuseProductHistory() +
-                        QStringLiteral(" WHERE \"reuse_product_history\".\"business_id\" = ? "
-                                       "ORDER BY \"reuse_product_history\".\"return_date\" DESC");
+    const QString sql = selectReuseProductHistory() + QStringLiteral(
+                                                          " WHERE \"reuse_product_history\".\"business_id\" = ? "
+                                                          "ORDER BY \"reuse_product_history\".\"return_date\" DESC");
     auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
         QList<ReuseProductRecord> records;
         try {
@@ -143,11 +144,11 @@ RepositoryResult<std::optional<ReuseProductRecord>> ReuseProductRecordRepository
     const QString& saleId) const {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("read record of sale"), kReadFailed, [&]() -> std::optional<ReuseProductRecord> {
-            const auto records = reuseRecordsFromRows(database::engine::toResultRows(client_.select(
-                selectReuseProductHistory() +
-                    QStringLiteral(" WHERE \"reuse_product_history\".\"sale_id\" = ? "
-                                   "ORDER BY \"reuse_product_history\".\"return_date\" DESC LIMIT 1"),
-                {saleId})));
+            const auto records = reuseRecordsFromRows(database::engine::toResultRows(
+                client_.select(selectReuseProductHistory() +
+                                   QStringLiteral(" WHERE \"reuse_product_history\".\"sale_id\" = ? "
+                                                  "ORDER BY \"reuse_product_history\".\"return_date\" DESC LIMIT 1"),
+                               {saleId})));
             if (records.isEmpty()) return std::nullopt;
             return records.front();
         });
@@ -159,8 +160,9 @@ RepositoryResult<double> ReuseProductRecordRepository::readLatestReuseBalance(
         QString sql = selectReuseProductHistory() + QStringLiteral(" WHERE \"reuse_product_history\".\"party_id\" = ?");
         QVariantList params{partyId};
         if (before) {
-            sql += QStringLiteral(" AND \"reuse_product_history\".\"id\" <> ? "
-                                  "AND \"reuse_product_history\".\"created_at\" < ?");
+            sql += QStringLiteral(
+                " AND \"reuse_product_history\".\"id\" <> ? "
+                "AND \"reuse_product_history\".\"created_at\" < ?");
             params << before->id << before->createdAt;
         }
         sql += QStringLiteral(" ORDER BY \"reuse_product_history\".\"return_date\" DESC LIMIT 1");

@@ -27,7 +27,8 @@ qint64 endOfTodayMs() {
 }  // namespace
 
 bool isBatchExpired(const products::BatchStock& batch) {
-    if (batch == emptyBatchStock || batch.batchNo.isEmpty() || !batch.expiryDate || *batch.expiryDate == 0) return false;
+    if (batch == emptyBatchStock || batch.batchNo.isEmpty() || !batch.expiryDate || *batch.expiryDate == 0)
+        return false;
     return *batch.expiryDate < endOfTodayMs();
 }
 

@@ -24,8 +24,8 @@ const QString kUnitColumns = QStringLiteral(
     "u.\"updated_at\" AS unit_updated_at, u.\"is_global\" AS is_global, u.\"name\" AS unit_name, "
     "u.\"short_name\" AS unit_short_name");
 
-const QString kMovementKeys = QStringLiteral(
-    "('product_opening_entry', 'purchase', 'sale_return', 'purchase_return', 'sale', 'product_damage')");
+const QString kMovementKeys =
+    QStringLiteral("('product_opening_entry', 'purchase', 'sale_return', 'purchase_return', 'sale', 'product_damage')");
 
 template <typename Item>
 std::function<void(const QueryResult&)> deliverRows(std::function<Item(const ResultRow&)> read,
@@ -52,8 +52,9 @@ QSet<QString> tablesOf(std::initializer_list<const char*> names) {
 }  // namespace
 
 QString stockSignSql(const QString& contentKey) {
-    return QStringLiteral("(CASE WHEN %1 IN ('product_opening_entry', 'purchase', 'sale_return') THEN 1 "
-                          "WHEN %1 IN ('purchase_return', 'sale', 'product_damage') THEN -1 ELSE 0 END)")
+    return QStringLiteral(
+               "(CASE WHEN %1 IN ('product_opening_entry', 'purchase', 'sale_return') THEN 1 "
+               "WHEN %1 IN ('purchase_return', 'sale', 'product_damage') THEN -1 ELSE 0 END)")
         .arg(contentKey);
 }
 
@@ -85,7 +86,8 @@ QString pendingStockDeltaSql() {
 }
 
 StockRepository::StockRepository(database::engine::DatabaseClient& client)
-    : client_(client), logger_(core::Logger::get(QStringLiteral("StockRepository"))) {}
+    : client_(client),
+      logger_(core::Logger::get(QStringLiteral("StockRepository"))) {}
 
 StockQuery StockRepository::currentStockQuery(const QString& businessId, const QString& productId) {
     const QString sql =
@@ -98,7 +100,8 @@ StockQuery StockRepository::currentStockQuery(const QString& businessId, const Q
             "b.\"created_by\" AS brand_created_by, b.\"created_at\" AS brand_created_at, "
             "b.\"updated_by\" AS brand_updated_by, b.\"updated_at\" AS brand_updated_at, "
             "COALESCE(sb.last_stock_update, 0) AS last_stock_update, "
-            "COALESCE(sb.synced_stock, 0) + COALESCE((SELECT delta_qty FROM pending_delta WHERE product_id = p.\"id\"), 0) "
+            "COALESCE(sb.synced_stock, 0) + COALESCE((SELECT delta_qty FROM pending_delta WHERE product_id = "
+            "p.\"id\"), 0) "
             "AS current_stock, COALESCE(sb.current_stock_value, 0) AS current_stock_value "
             "FROM \"products\" p INNER JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
             "LEFT JOIN \"product_brands\" b ON b.\"id\" = p.\"brand_id\" LEFT JOIN stock_base sb ON 1 "
@@ -111,16 +114,20 @@ StockQuery StockRepository::productStockListQuery(const QString& businessId, boo
     QString sql =
         QStringLiteral("WITH ") + pendingStockDeltaSql() +
         QStringLiteral(
-            ", stock_base AS (SELECT \"product_id\" AS product_id, SUM(COALESCE(\"current_stock\", 0)) AS synced_stock, "
+            ", stock_base AS (SELECT \"product_id\" AS product_id, SUM(COALESCE(\"current_stock\", 0)) AS "
+            "synced_stock, "
             "SUM(COALESCE(\"stock_value\", 0)) AS stock_value FROM \"product_stock_summary\" "
             "WHERE \"business_id\" = ? GROUP BY \"product_id\"), "
-            "stock_calc AS (SELECT product_id, SUM(synced) + SUM(delta) AS current_stock, SUM(value) AS current_stock_value "
+            "stock_calc AS (SELECT product_id, SUM(synced) + SUM(delta) AS current_stock, SUM(value) AS "
+            "current_stock_value "
             "FROM (SELECT product_id, synced_stock AS synced, 0 AS delta, stock_value AS value FROM stock_base "
             "UNION ALL SELECT product_id, 0, delta_qty, 0 FROM pending_delta) GROUP BY product_id) "
-            "SELECT p.\"id\" AS id, p.\"name\" AS name, p.\"strength\" AS strength, p.\"purchase_price\" AS purchase_price, "
+            "SELECT p.\"id\" AS id, p.\"name\" AS name, p.\"strength\" AS strength, p.\"purchase_price\" AS "
+            "purchase_price, "
             "p.\"mrp_price\" AS mrp_price, p.\"barcode\" AS barcode, p.\"image\" AS image, "
             "p.\"min_stock_level\" AS min_stock_level, COALESCE(sc.current_stock, 0) AS current_stock, "
-            "COALESCE(sc.current_stock_value, 0) AS current_stock_value, p.\"unit_id\" AS unit_id, u.\"name\" AS unit_name, "
+            "COALESCE(sc.current_stock_value, 0) AS current_stock_value, p.\"unit_id\" AS unit_id, u.\"name\" AS "
+            "unit_name, "
             "c.\"name\" AS category_name, b.\"name\" AS brand_name, u.\"short_name\" AS unit_short_name, "
             "p.\"generic_name_id\" AS generic_id, g.\"name\" AS generic_name "
             "FROM \"products\" p LEFT JOIN stock_calc sc ON sc.product_id = p.\"id\" "
@@ -142,37 +149,44 @@ StockQuery StockRepository::batchWiseStockQuery(const QString& businessId, const
         productFilter = QStringLiteral(" AND d.\"product_id\" = ?");
         params << *productId;
     }
-    QString sql = QStringLiteral(
-        "WITH opening AS (SELECT \"product_id\", \"batch_no\", MIN(\"exp_date\") AS exp_date, MIN(\"mfg_date\") AS mfg_date "
-        "FROM \"product_opening_entry\" GROUP BY \"product_id\", \"batch_no\"), "
-        "bought AS (SELECT \"product_id\", \"batch_no\", MIN(\"exp_date\") AS exp_date, MIN(\"mfg_date\") AS mfg_date "
-        "FROM \"purchase_details\" GROUP BY \"product_id\", \"batch_no\"), "
-        "grouped AS (SELECT p.*, %1, COALESCE(d.\"batch_no\", '') AS stock_batch, "
-        // A batch's price is what it cost: its opening and purchase rows.
-        "COALESCE(AVG(CASE WHEN tt.\"content_key\" IN ('product_opening_entry', 'purchase') THEN d.\"unit_price\" END), 0) "
-        "AS unit_price, COALESCE(o.mfg_date, bo.mfg_date) AS batch_entry_date, "
-        "COALESCE(o.exp_date, bo.exp_date) AS batch_exp_date, "
-        "SUM(CASE WHEN tt.\"content_key\" = 'product_opening_entry' THEN d.\"quantity\" ELSE 0 END) AS total_op_qty, "
-        "SUM(CASE WHEN tt.\"content_key\" = 'purchase' THEN d.\"quantity\" ELSE 0 END) AS total_purchase_qty, "
-        "SUM(CASE WHEN tt.\"content_key\" = 'purchase_return' THEN d.\"quantity\" ELSE 0 END) AS total_pr_qty, "
-        "SUM(CASE WHEN tt.\"content_key\" = 'sale' THEN d.\"quantity\" ELSE 0 END) AS total_sales_qty, "
-        "SUM(CASE WHEN tt.\"content_key\" = 'sale_return' THEN d.\"quantity\" ELSE 0 END) AS total_sr_qty, "
-        "SUM(CASE WHEN tt.\"content_key\" = 'product_damage' THEN d.\"quantity\" ELSE 0 END) AS total_damage_qty "
-        "FROM \"transaction_detail\" d JOIN \"transaction\" t ON t.\"id\" = d.\"transaction_id\" "
-        "JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
-        "JOIN \"products\" p ON p.\"id\" = d.\"product_id\" JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
-        // Stock without a batch (null or empty: one group) takes no batch dates.
-        "LEFT JOIN opening o ON o.\"product_id\" = d.\"product_id\" AND o.\"batch_no\" = d.\"batch_no\" "
-        "AND COALESCE(d.\"batch_no\", '') <> '' "
-        "LEFT JOIN bought bo ON bo.\"product_id\" = d.\"product_id\" AND bo.\"batch_no\" = d.\"batch_no\" "
-        "AND COALESCE(d.\"batch_no\", '') <> '' "
-        "WHERE tt.\"content_key\" IN %2 AND p.\"business_id\" = ?%3 "
-        "GROUP BY d.\"product_id\", p.\"unit_id\", stock_batch, batch_entry_date, batch_exp_date) "
-        "SELECT (total_op_qty + total_purchase_qty + total_sr_qty) - (total_pr_qty + total_sales_qty + total_damage_qty) "
-        "AS current_stock, grouped.*, stock_batch AS batch_no, batch_entry_date AS entry_date, "
-        "batch_exp_date AS exp_date FROM grouped "
-        "WHERE (total_op_qty + total_purchase_qty + total_sr_qty) - (total_pr_qty + total_sales_qty + total_damage_qty) > 0")
-                      .arg(kUnitColumns, kMovementKeys, productFilter);
+    QString sql =
+        QStringLiteral(
+            "WITH opening AS (SELECT \"product_id\", \"batch_no\", MIN(\"exp_date\") AS exp_date, MIN(\"mfg_date\") AS "
+            "mfg_date "
+            "FROM \"product_opening_entry\" GROUP BY \"product_id\", \"batch_no\"), "
+            "bought AS (SELECT \"product_id\", \"batch_no\", MIN(\"exp_date\") AS exp_date, MIN(\"mfg_date\") AS "
+            "mfg_date "
+            "FROM \"purchase_details\" GROUP BY \"product_id\", \"batch_no\"), "
+            "grouped AS (SELECT p.*, %1, COALESCE(d.\"batch_no\", '') AS stock_batch, "
+            // A batch's price is what it cost: its opening and purchase rows.
+            "COALESCE(AVG(CASE WHEN tt.\"content_key\" IN ('product_opening_entry', 'purchase') THEN d.\"unit_price\" "
+            "END), 0) "
+            "AS unit_price, COALESCE(o.mfg_date, bo.mfg_date) AS batch_entry_date, "
+            "COALESCE(o.exp_date, bo.exp_date) AS batch_exp_date, "
+            "SUM(CASE WHEN tt.\"content_key\" = 'product_opening_entry' THEN d.\"quantity\" ELSE 0 END) AS "
+            "total_op_qty, "
+            "SUM(CASE WHEN tt.\"content_key\" = 'purchase' THEN d.\"quantity\" ELSE 0 END) AS total_purchase_qty, "
+            "SUM(CASE WHEN tt.\"content_key\" = 'purchase_return' THEN d.\"quantity\" ELSE 0 END) AS total_pr_qty, "
+            "SUM(CASE WHEN tt.\"content_key\" = 'sale' THEN d.\"quantity\" ELSE 0 END) AS total_sales_qty, "
+            "SUM(CASE WHEN tt.\"content_key\" = 'sale_return' THEN d.\"quantity\" ELSE 0 END) AS total_sr_qty, "
+            "SUM(CASE WHEN tt.\"content_key\" = 'product_damage' THEN d.\"quantity\" ELSE 0 END) AS total_damage_qty "
+            "FROM \"transaction_detail\" d JOIN \"transaction\" t ON t.\"id\" = d.\"transaction_id\" "
+            "JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
+            "JOIN \"products\" p ON p.\"id\" = d.\"product_id\" JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
+            // Stock without a batch (null or empty: one group) takes no batch dates.
+            "LEFT JOIN opening o ON o.\"product_id\" = d.\"product_id\" AND o.\"batch_no\" = d.\"batch_no\" "
+            "AND COALESCE(d.\"batch_no\", '') <> '' "
+            "LEFT JOIN bought bo ON bo.\"product_id\" = d.\"product_id\" AND bo.\"batch_no\" = d.\"batch_no\" "
+            "AND COALESCE(d.\"batch_no\", '') <> '' "
+            "WHERE tt.\"content_key\" IN %2 AND p.\"business_id\" = ?%3 "
+            "GROUP BY d.\"product_id\", p.\"unit_id\", stock_batch, batch_entry_date, batch_exp_date) "
+            "SELECT (total_op_qty + total_purchase_qty + total_sr_qty) - (total_pr_qty + total_sales_qty + "
+            "total_damage_qty) "
+            "AS current_stock, grouped.*, stock_batch AS batch_no, batch_entry_date AS entry_date, "
+            "batch_exp_date AS exp_date FROM grouped "
+            "WHERE (total_op_qty + total_purchase_qty + total_sr_qty) - (total_pr_qty + total_sales_qty + "
+            "total_damage_qty) > 0")
+            .arg(kUnitColumns, kMovementKeys, productFilter);
     if (expiryLimit) {
         sql += QStringLiteral(" AND batch_exp_date IS NOT NULL AND batch_exp_date <> 0 AND batch_exp_date < ?");
         params << *expiryLimit;
@@ -192,9 +206,11 @@ StockQuery StockRepository::fifoStockLotsQuery(const QString& productId, const s
         "pd.\"sale_price\", COALESCE(pd.\"discount\", 0), pu.\"created_at\" FROM \"purchase_details\" pd "
         "JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\" "
         "WHERE pd.\"product_id\" = ? AND COALESCE(pd.\"batch_no\", '') = ''), "
-        "stock_out AS (SELECT sd.\"product_id\" AS product_id, sd.\"unit_id\" AS unit_id, SUM(sd.\"quantity\") AS total_out "
+        "stock_out AS (SELECT sd.\"product_id\" AS product_id, sd.\"unit_id\" AS unit_id, SUM(sd.\"quantity\") AS "
+        "total_out "
         "FROM \"sale_details\" sd JOIN \"sales\" s ON s.\"id\" = sd.\"sale_id\" "
-        "WHERE sd.\"product_id\" = ? AND COALESCE(sd.\"batch_no\", '') = '' GROUP BY sd.\"product_id\", sd.\"unit_id\"), "
+        "WHERE sd.\"product_id\" = ? AND COALESCE(sd.\"batch_no\", '') = '' GROUP BY sd.\"product_id\", "
+        "sd.\"unit_id\"), "
         "running AS (SELECT i.*, ROW_NUMBER() OVER lots AS rn, SUM(i.quantity) OVER (lots ROWS BETWEEN UNBOUNDED "
         "PRECEDING AND CURRENT ROW) AS cumulative_in, COALESCE(so.total_out, 0) AS total_out FROM stock_in i "
         "LEFT JOIN stock_out so ON so.product_id = i.product_id AND so.unit_id IS i.unit_id "
@@ -203,7 +219,8 @@ StockQuery StockRepository::fifoStockLotsQuery(const QString& productId, const s
         "WHERE cumulative_in - total_out > 0) "
         "SELECT r.product_id AS product_id, p.\"name\" AS product_name, r.unit_id AS unit_id, u.\"name\" AS unit_name, "
         "r.remaining_qty AS quantity, ((r.unit_price * r.remaining_qty) - r.discount) / r.remaining_qty AS unit_price, "
-        "r.mrp_price AS mrp_price, r.sale_price AS sale_price, (r.unit_price * r.remaining_qty) - r.discount AS stock_value, "
+        "r.mrp_price AS mrp_price, r.sale_price AS sale_price, (r.unit_price * r.remaining_qty) - r.discount AS "
+        "stock_value, "
         "'' AS transaction_type, r.rn AS serial FROM remaining r JOIN \"products\" p ON p.\"id\" = r.product_id "
         "LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = r.unit_id WHERE r.remaining_qty > 0");
     QVariantList params{productId, productId, productId};
@@ -211,7 +228,8 @@ StockQuery StockRepository::fifoStockLotsQuery(const QString& productId, const s
         // The sale line being edited comes first (serial 0), at its own cost.
         sql += QStringLiteral(
             " UNION ALL SELECT sd.\"product_id\", p.\"name\", sd.\"unit_id\", u.\"name\", sd.\"quantity\", "
-            "sd.\"purchase_price\", 0, 0, 0, '', 0 FROM \"sale_details\" sd JOIN \"products\" p ON p.\"id\" = sd.\"product_id\" "
+            "sd.\"purchase_price\", 0, 0, 0, '', 0 FROM \"sale_details\" sd JOIN \"products\" p ON p.\"id\" = "
+            "sd.\"product_id\" "
             "LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = sd.\"unit_id\" WHERE sd.\"id\" = ?");
         params << *saleLineId;
     }
@@ -224,30 +242,37 @@ StockQuery StockRepository::batchPricesQuery(const QString& batchNo, const QStri
                 "SELECT pd.\"product_id\" AS product_id, pd.\"batch_no\" AS batch_no, pd.\"price\" AS purchase_price, "
                 "pd.\"mrp_price\" AS mrp_price, pd.\"sale_price\" AS sale_price, pd.\"mfg_date\" AS mfg_date, "
                 "pd.\"exp_date\" AS exp_date, pd.\"unit_id\" AS unit_id FROM \"purchase_details\" pd "
-                "JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\" WHERE pd.\"product_id\" = ? AND pd.\"batch_no\" = ? "
-                "UNION SELECT poe.\"product_id\", poe.\"batch_no\", p.\"purchase_price\", p.\"mrp_price\", p.\"sale_price\", "
+                "JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\" WHERE pd.\"product_id\" = ? AND "
+                "pd.\"batch_no\" = ? "
+                "UNION SELECT poe.\"product_id\", poe.\"batch_no\", p.\"purchase_price\", p.\"mrp_price\", "
+                "p.\"sale_price\", "
                 "poe.\"mfg_date\", poe.\"exp_date\", p.\"unit_id\" FROM \"product_opening_entry\" poe "
-                "JOIN \"products\" p ON p.\"id\" = poe.\"product_id\" WHERE poe.\"product_id\" = ? AND poe.\"batch_no\" = ?"),
+                "JOIN \"products\" p ON p.\"id\" = poe.\"product_id\" WHERE poe.\"product_id\" = ? AND "
+                "poe.\"batch_no\" = ?"),
             {productId, batchNo, productId, batchNo}};
 }
 
 StockQuery StockRepository::availableSerialsQuery(const QString& productId) {
-    return {QStringLiteral(
-                "WITH latest_sale AS (SELECT \"serial_no\", MAX(\"created_at\") AS last_sale_at FROM \"sale_product_serial\" "
-                "WHERE \"product_id\" = ? GROUP BY \"serial_no\"), "
-                "latest_return AS (SELECT \"serial_no\", MAX(\"created_at\") AS last_return_at "
-                "FROM \"sale_return_product_serial\" WHERE \"product_id\" = ? GROUP BY \"serial_no\"), "
-                "combined AS (SELECT \"serial_no\" FROM \"product_serial\" WHERE \"product_id\" = ? "
-                "UNION SELECT \"serial_no\" FROM \"sale_return_product_serial\" WHERE \"product_id\" = ?) "
-                "SELECT ps.* FROM combined c JOIN \"product_serial\" ps ON ps.\"serial_no\" = c.\"serial_no\" "
-                "AND ps.\"product_id\" = ? "
-                "LEFT JOIN latest_sale ls ON ls.\"serial_no\" = c.\"serial_no\" "
-                "LEFT JOIN latest_return lr ON lr.\"serial_no\" = c.\"serial_no\" "
-                "WHERE ((ls.last_sale_at IS NULL AND lr.last_return_at IS NULL) "
-                "OR (lr.last_return_at IS NOT NULL AND (ls.last_sale_at IS NULL OR lr.last_return_at > ls.last_sale_at))) "
-                "AND c.\"serial_no\" NOT IN (SELECT \"serial_no\" FROM \"purchase_return_product_serial\" WHERE \"product_id\" = ?) "
-                "AND c.\"serial_no\" NOT IN (SELECT \"serial_no\" FROM \"damage_product_serial\" WHERE \"product_id\" = ?)"),
-            QVariantList(7, productId)};
+    return {
+        QStringLiteral(
+            "WITH latest_sale AS (SELECT \"serial_no\", MAX(\"created_at\") AS last_sale_at FROM "
+            "\"sale_product_serial\" "
+            "WHERE \"product_id\" = ? GROUP BY \"serial_no\"), "
+            "latest_return AS (SELECT \"serial_no\", MAX(\"created_at\") AS last_return_at "
+            "FROM \"sale_return_product_serial\" WHERE \"product_id\" = ? GROUP BY \"serial_no\"), "
+            "combined AS (SELECT \"serial_no\" FROM \"product_serial\" WHERE \"product_id\" = ? "
+            "UNION SELECT \"serial_no\" FROM \"sale_return_product_serial\" WHERE \"product_id\" = ?) "
+            "SELECT ps.* FROM combined c JOIN \"product_serial\" ps ON ps.\"serial_no\" = c.\"serial_no\" "
+            "AND ps.\"product_id\" = ? "
+            "LEFT JOIN latest_sale ls ON ls.\"serial_no\" = c.\"serial_no\" "
+            "LEFT JOIN latest_return lr ON lr.\"serial_no\" = c.\"serial_no\" "
+            "WHERE ((ls.last_sale_at IS NULL AND lr.last_return_at IS NULL) "
+            "OR (lr.last_return_at IS NOT NULL AND (ls.last_sale_at IS NULL OR lr.last_return_at > ls.last_sale_at))) "
+            "AND c.\"serial_no\" NOT IN (SELECT \"serial_no\" FROM \"purchase_return_product_serial\" WHERE "
+            "\"product_id\" = ?) "
+            "AND c.\"serial_no\" NOT IN (SELECT \"serial_no\" FROM \"damage_product_serial\" WHERE \"product_id\" = "
+            "?)"),
+        QVariantList(7, productId)};
 }
 
 RepositoryResult<products::Product> StockRepository::getCurrentStock(const QString& businessId,
@@ -350,7 +375,7 @@ RepositoryResult<std::optional<QList<FifoStockLot>>> StockRepository::readFifoSt
 }
 
 RepositoryResult<std::optional<BatchPrices>> StockRepository::readBatchPrices(const QString& batchNo,
-                                                                            const QString& productId) const {
+                                                                              const QString& productId) const {
     return database::runRepositoryOperation(logger_, QStringLiteral("read batch prices"), kStockReadFailed, [&] {
         const StockQuery q = batchPricesQuery(batchNo, productId);
         return batchPricesFromRows(database::engine::toResultRows(client_.select(q.sql, q.params)));
@@ -362,11 +387,12 @@ RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const
         logger_, QStringLiteral("read last unit price"), kStockReadFailed, [&]() -> std::optional<double> {
             // The two kinds by content key, never by a fixed id.
             const auto row = client_.getFirstOrNull(
-                QStringLiteral("SELECT d.\"product_id\", d.\"unit_price\" FROM \"transaction_detail\" d "
-                               "JOIN \"transaction\" t ON t.\"id\" = d.\"transaction_id\" "
-                               "JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
-                               "WHERE d.\"product_id\" = ? AND tt.\"content_key\" IN ('purchase', 'product_opening_entry') "
-                               "ORDER BY t.\"transaction_date\" DESC LIMIT 1"),
+                QStringLiteral(
+                    "SELECT d.\"product_id\", d.\"unit_price\" FROM \"transaction_detail\" d "
+                    "JOIN \"transaction\" t ON t.\"id\" = d.\"transaction_id\" "
+                    "JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
+                    "WHERE d.\"product_id\" = ? AND tt.\"content_key\" IN ('purchase', 'product_opening_entry') "
+                    "ORDER BY t.\"transaction_date\" DESC LIMIT 1"),
                 {productId});
             if (!row || row->value(1).isNull()) return std::nullopt;
             return row->value(1).toDouble();

@@ -51,8 +51,7 @@ public:
     // The product with its unit, brand and current stock; "Product not found" when it is not there.
     database::RepositoryResult<products::Product> getCurrentStock(const QString& businessId,
                                                                   const QString& productId) const;
-    [[nodiscard]] database::engine::WatchSubscription watchProductStockList(const QString& businessId,
-                                                                            bool onlyInStock,
+    [[nodiscard]] database::engine::WatchSubscription watchProductStockList(const QString& businessId, bool onlyInStock,
                                                                             StockItemsCallback onData,
                                                                             ErrorCallback onError = {}) const;
     [[nodiscard]] database::engine::WatchSubscription watchBatchWiseStock(const QString& businessId,

@@ -57,7 +57,9 @@ protected:
     }
 
     QUrl url(const QString& path) const { return QUrl(server.origin() + path); }
-    ApiRequestOptions quiet() const { return requestOptions(defaultRequestOptions(), {.interceptors = QList<InterceptorType>{}}); }
+    ApiRequestOptions quiet() const {
+        return requestOptions(defaultRequestOptions(), {.interceptors = QList<InterceptorType>{}});
+    }
 
     LoopbackServer server;
     ApiClient client{ApiEndpoints{QStringLiteral("http://127.0.0.1:1"), QStringLiteral("http://127.0.0.1:2")}};
@@ -68,7 +70,7 @@ TEST_F(ApiClientTest, EveryVerbCarriesTheStandardHeadersAndOnlyGetGoesWithoutCon
         QString method;
         bool withToken;
     };
-    const std::vector<Case> cases{{"GET", false}, {"GET", true}, {"POST", false}, {"POST", true},
+    const std::vector<Case> cases{{"GET", false}, {"GET", true},   {"POST", false},  {"POST", true},
                                   {"PUT", true},  {"PATCH", true}, {"DELETE", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method.toStdString() + (c.withToken ? " with token" : " without token"));
@@ -82,10 +84,14 @@ TEST_F(ApiClientTest, EveryVerbCarriesTheStandardHeadersAndOnlyGetGoesWithoutCon
         const SeenRequest& r = seen.back();
         EXPECT_EQ(QString::fromStdString(r.method), c.method);
         EXPECT_EQ(r.header("Accept"), "application/json");
-        if (c.method == "GET") EXPECT_FALSE(r.hasHeader("Content-Type"));
-        else EXPECT_EQ(r.header("Content-Type"), "application/json");
-        if (c.withToken) EXPECT_EQ(r.header("Authorization"), "Bearer abc.def.ghi");
-        else EXPECT_FALSE(r.hasHeader("Authorization"));
+        if (c.method == "GET")
+            EXPECT_FALSE(r.hasHeader("Content-Type"));
+        else
+            EXPECT_EQ(r.header("Content-Type"), "application/json");
+        if (c.withToken)
+            EXPECT_EQ(r.header("Authorization"), "Bearer abc.def.ghi");
+        else
+            EXPECT_FALSE(r.hasHeader("Authorization"));
     }
 }
 
@@ -109,15 +115,17 @@ TEST_F(ApiClientTest, WrappersSendTheirVerbAndTheBodyAsUtf8) {
 }
 
 TEST_F(ApiClientTest, AFileMakesAMultipartPostAndTheJsonBodyIsNotSent) {
-    const ApiRequestOptions options = requestOptions(quiet(), {.token = QStringLiteral("t.t.t"), .body = QStringLiteral(R"({"x":1})")});
+    const ApiRequestOptions options =
+        requestOptions(quiet(), {.token = QStringLiteral("t.t.t"), .body = QStringLiteral(R"({"x":1})")});
     const ApiFilePart file{QStringLiteral("file"), QByteArray("JPEGDATA\x00\x01", 10), QStringLiteral("a1.jpg")};
     // Asked for PUT: a request with a file is always a POST.
-    const ApiResponse response = awaitValue(client.sendApiRequest(
-        options, QStringLiteral("PUT"), url("/api/upload"), QMap<QString, QString>{{"kind", "image"}}, file));
+    const ApiResponse response = awaitValue(client.sendApiRequest(options, QStringLiteral("PUT"), url("/api/upload"),
+                                                                  QMap<QString, QString>{{"kind", "image"}}, file));
     const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].method, "POST");
-    EXPECT_EQ(seen[0].header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u) << seen[0].header("Content-Type");
+    EXPECT_EQ(seen[0].header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u)
+        << seen[0].header("Content-Type");
     EXPECT_EQ(seen[0].header("Authorization"), "Bearer t.t.t");
     EXPECT_EQ(seen[0].body.find(R"({"x":1})"), std::string::npos);
     const QJsonObject parts = QJsonDocument::fromJson(response.body).object();
@@ -226,11 +234,15 @@ TEST_F(ApiClientTest, LongBodiesArePrintedInPiecesAndNonJsonBodiesAsAShortPrevie
 
 TEST_F(ApiClientTest, ARedirectToAnotherOriginIsNotFollowed) {
     LoopbackServer other;
-    other.server().Get("/api/echo", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    other.server().Get("/api/echo", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{}", "application/json");
+    });
     other.start();
     const std::string target = other.origin().toStdString() + "/api/echo";
-    server.server().Get("/api/moved", [target](const httplib::Request&, httplib::Response& res) { res.set_redirect(target); });
-    const ApiRequestOptions options = requestOptions(defaultRequestOptions(), {.token = QStringLiteral("BEARER-SECRET")});
+    server.server().Get("/api/moved",
+                        [target](const httplib::Request&, httplib::Response& res) { res.set_redirect(target); });
+    const ApiRequestOptions options =
+        requestOptions(defaultRequestOptions(), {.token = QStringLiteral("BEARER-SECRET")});
     const std::exception_ptr error = awaitFailure(client.getJson(options, url("/api/moved")));
     EXPECT_THROW(std::rethrow_exception(error), HttpClientException);  // refused as an insecure redirect
     EXPECT_TRUE(other.requests().empty());
@@ -238,7 +250,8 @@ TEST_F(ApiClientTest, ARedirectToAnotherOriginIsNotFollowed) {
 
 TEST(PrettyLogBody, IndentsByTwoBlanksAndMasksAtAnyDepth) {
     EXPECT_EQ(prettyLogBody(R"({"a":{"b":[1,{"otp":"1"}]}})"),
-              QStringLiteral("{\n  \"a\": {\n    \"b\": [\n      1,\n      {\n        \"otp\": \"%1\"\n      }\n    ]\n  }\n}")
+              QStringLiteral(
+                  "{\n  \"a\": {\n    \"b\": [\n      1,\n      {\n        \"otp\": \"%1\"\n      }\n    ]\n  }\n}")
                   .arg(kSecretMask));
     EXPECT_EQ(prettyLogBody("plain"), "<non-JSON body, 5 chars>: plain");
     EXPECT_EQ(prettyLogBody("[]"), "[\n]");
@@ -282,8 +295,10 @@ TEST(ApiClientOrigins, PlainHttpIsRefusedUnlessTheHostIsLoopback) {
         SCOPED_TRACE(c.origin);
         EXPECT_EQ(ApiClient::isAllowedOrigin(QUrl(c.origin)), c.allowed);
         const ApiEndpoints endpoints{QString::fromLatin1(c.origin), QStringLiteral("https://sync.example.com:8080")};
-        if (c.allowed) EXPECT_NO_THROW(ApiClient{endpoints});
-        else EXPECT_THROW(ApiClient{endpoints}, AppException);
+        if (c.allowed)
+            EXPECT_NO_THROW(ApiClient{endpoints});
+        else
+            EXPECT_THROW(ApiClient{endpoints}, AppException);
     }
     // A single request to such an address is refused before anything is sent.
     ApiClient client{ApiEndpoints{QStringLiteral("https://api.example.com"), {}}};

@@ -36,7 +36,8 @@ public:
     LoopbackServer() {
         server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             SeenRequest seen{req.method, req.path, {}, req.body, req.headers};
-            for (const auto& [key, value] : req.params) seen.query += (seen.query.empty() ? "" : "&") + key + "=" + value;
+            for (const auto& [key, value] : req.params)
+                seen.query += (seen.query.empty() ? "" : "&") + key + "=" + value;
             std::lock_guard lock(mutex_);
             seen_.push_back(std::move(seen));
         });
@@ -48,7 +49,8 @@ public:
     void start() {
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 500 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 
     void stop() {

@@ -77,8 +77,7 @@ protected:
         return runApiCall<QString>(connectivity.get(), Logger::get("TestRepository"), {}, [c, url] {
             return c->getJson(defaultRequestOptions(), url).then([](const ApiResponse& response) {
                 const QJsonObject reply = readResponseObject(response);
-                if (!reply.value("value").isString())
-                    throw InvalidJsonException("Invalid data: " + replyText(reply));
+                if (!reply.value("value").isString()) throw InvalidJsonException("Invalid data: " + replyText(reply));
                 return reply.value("value").toString();
             });
         });
@@ -106,26 +105,89 @@ TEST_F(FailureFamilies, EachFamilyMapsToItsTypeMessageAndAlert) {
     const QString tlsToPlain = QStringLiteral("https://127.0.0.1:%1").arg(server.port());
     const QString serverAccess = "This operation requires server access.";
     const std::vector<Case> cases{
-        {"offline client", up, "/api/ok", false, NetworkExceptionType::offlineClient, "Client Offline", {},
-         NetworkAlertType::warning, "This operation requires internet access."},
-        {"server down", down, "/api/ok", true, NetworkExceptionType::offlineServer, "Server Unreachable", {},
-         NetworkAlertType::error, serverAccess},
+        {"offline client",
+         up,
+         "/api/ok",
+         false,
+         NetworkExceptionType::offlineClient,
+         "Client Offline",
+         {},
+         NetworkAlertType::warning,
+         "This operation requires internet access."},
+        {"server down",
+         down,
+         "/api/ok",
+         true,
+         NetworkExceptionType::offlineServer,
+         "Server Unreachable",
+         {},
+         NetworkAlertType::error,
+         serverAccess},
         {"status 500", up, "/api/status/500", true, NetworkExceptionType::offlineServer, "Server is unreachable!", 500,
          NetworkAlertType::error, serverAccess},
-        {"time-out", up, "/api/slow", true, NetworkExceptionType::offlineServer, "Server Offline", {},
-         NetworkAlertType::error, serverAccess},
-        {"status 404", up, "/api/status/404", true, NetworkExceptionType::unknown, "Unknown Error", {},
-         NetworkAlertType::error, "An unknown error occurred."},
-        {"status 401", up, "/api/status/401", true, NetworkExceptionType::unknown, "Unknown Error", {},
-         NetworkAlertType::error, "An unknown error occurred."},
-        {"not JSON", up, "/api/not-json", true, NetworkExceptionType::malformedRequest, "Invalid Request", {},
-         NetworkAlertType::error, "Something went wrong with the request."},
-        {"malformed UTF-8", up, "/api/bad-utf8", true, NetworkExceptionType::malformedRequest, "Invalid Request", {},
-         NetworkAlertType::error, "Something went wrong with the request."},
-        {"wrong type", up, "/api/wrong-type", true, NetworkExceptionType::malformedResponse, "Invalid Response", {},
-         NetworkAlertType::error, "Something went wrong with the response."},
-        {"TLS client error", tlsToPlain, "/api/ok", true, NetworkExceptionType::malformedResponse, "Invalid Response", {},
-         NetworkAlertType::error, "Something went wrong with the response."},
+        {"time-out",
+         up,
+         "/api/slow",
+         true,
+         NetworkExceptionType::offlineServer,
+         "Server Offline",
+         {},
+         NetworkAlertType::error,
+         serverAccess},
+        {"status 404",
+         up,
+         "/api/status/404",
+         true,
+         NetworkExceptionType::unknown,
+         "Unknown Error",
+         {},
+         NetworkAlertType::error,
+         "An unknown error occurred."},
+        {"status 401",
+         up,
+         "/api/status/401",
+         true,
+         NetworkExceptionType::unknown,
+         "Unknown Error",
+         {},
+         NetworkAlertType::error,
+         "An unknown error occurred."},
+        {"not JSON",
+         up,
+         "/api/not-json",
+         true,
+         NetworkExceptionType::malformedRequest,
+         "Invalid Request",
+         {},
+         NetworkAlertType::error,
+         "Something went wrong with the request."},
+        {"malformed UTF-8",
+         up,
+         "/api/bad-utf8",
+         true,
+         NetworkExceptionType::malformedRequest,
+         "Invalid Request",
+         {},
+         NetworkAlertType::error,
+         "Something went wrong with the request."},
+        {"wrong type",
+         up,
+         "/api/wrong-type",
+         true,
+         NetworkExceptionType::malformedResponse,
+         "Invalid Response",
+         {},
+         NetworkAlertType::error,
+         "Something went wrong with the response."},
+        {"TLS client error",
+         tlsToPlain,
+         "/api/ok",
+         true,
+         NetworkExceptionType::malformedResponse,
+         "Invalid Response",
+         {},
+         NetworkAlertType::error,
+         "Something went wrong with the response."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +206,8 @@ TEST_F(FailureFamilies, EachFamilyMapsToItsTypeMessageAndAlert) {
             EXPECT_EQ(server.requests().size(), sentBefore);  // nothing is sent while offline
         } else {
             int severe = 0;
-            for (const LogRecord& r : out.records()) severe += r.loggerName == "TestRepository" && r.level == LogLevel::Severe;
+            for (const LogRecord& r : out.records())
+                severe += r.loggerName == "TestRepository" && r.level == LogLevel::Severe;
             EXPECT_EQ(severe, 1);  // logged once, before the mapping
         }
         EXPECT_FALSE(out.everything().contains("LEAK-ME-NOT"));
@@ -242,7 +305,8 @@ TEST(RetryWithDefaults, AnActionThatAlwaysFailsRunsEightTimesAndThrowsTheLastErr
     FakeClock clock;
     int attempts = 0;
     QFuture<int> result = retryWithDefaults<int>(
-        [&attempts]() -> QFuture<int> { throw SocketException(QString("attempt %1").arg(++attempts)); }, clock.policy());
+        [&attempts]() -> QFuture<int> { throw SocketException(QString("attempt %1").arg(++attempts)); },
+        clock.policy());
     const std::exception_ptr error = awaitFailure(result);
     EXPECT_EQ(attempts, 8);
     EXPECT_EQ(describeException(error).text, "attempt 8");
@@ -257,8 +321,10 @@ TEST(RetryWithDefaults, StopsAtTheFirstSuccessAndRetriesFailedFuturesToo) {
         [&attempts]() {
             QPromise<QString> p;
             p.start();
-            if (++attempts < 3) p.setException(std::make_exception_ptr(NetworkFailure::clientOffline()));
-            else p.addResult(QStringLiteral("done"));
+            if (++attempts < 3)
+                p.setException(std::make_exception_ptr(NetworkFailure::clientOffline()));
+            else
+                p.addResult(QStringLiteral("done"));
             p.finish();
             return p.future();
         },
@@ -271,8 +337,12 @@ TEST(RetryWithDefaults, StopsAtTheFirstSuccessAndRetriesFailedFuturesToo) {
 TEST(RetryWithDefaults, ProgrammingErrorsFailAtOnce) {
     FakeClock clock;
     int attempts = 0;
-    QFuture<int> result =
-        retryWithDefaults<int>([&attempts]() -> QFuture<int> { ++attempts; throw StateError("broken"); }, clock.policy());
+    QFuture<int> result = retryWithDefaults<int>(
+        [&attempts]() -> QFuture<int> {
+            ++attempts;
+            throw StateError("broken");
+        },
+        clock.policy());
     EXPECT_TRUE(awaitFailure(result));
     EXPECT_EQ(attempts, 1);
     EXPECT_TRUE(clock.waits.empty());
@@ -299,8 +369,10 @@ TEST(RetryWithDefaults, WaitsOnTheEventLoopByDefault) {
         [&attempts]() -> QFuture<int> {
             QPromise<int> p;
             p.start();
-            if (++attempts == 1) p.setException(std::make_exception_ptr(TimeoutException("late")));
-            else p.addResult(7);
+            if (++attempts == 1)
+                p.setException(std::make_exception_ptr(TimeoutException("late")));
+            else
+                p.addResult(7);
             p.finish();
             return p.future();
         },
@@ -339,8 +411,7 @@ TEST(ConnectivityService, LogsItsCreation) {
 TEST(WatchOnlineStatus, ReportsTheCurrentStateOnceThenOnlyChanges) {
     std::vector<bool> script{true, true, true, false, false, true};
     size_t next = 0;
-    ConnectivityService service(
-        [&] { return answer(next < script.size() ? script[next++] : script.back()); }, 0ms);
+    ConnectivityService service([&] { return answer(next < script.size() ? script[next++] : script.back()); }, 0ms);
     std::vector<bool> seen;
     auto watch = service.watchOnlineStatus([&](bool online) { seen.push_back(online); });
     ASSERT_TRUE(testing_support::waitUntil([&] { return !seen.empty(); }));

@@ -49,7 +49,8 @@ public:
     // Everything captured as one text: printed lines, then every record's message, error and stack.
     QString everything() const {
         QString all = printed().join(u'\n');
-        for (const auto& r : records()) all += u'\n' + r.loggerName + u' ' + r.message + u' ' + r.error + u' ' + r.stackTrace;
+        for (const auto& r : records())
+            all += u'\n' + r.loggerName + u' ' + r.message + u' ' + r.error + u' ' + r.stackTrace;
         return all;
     }
     // Printed lines without their colour codes.
@@ -102,8 +103,10 @@ template <typename T>
 std::exception_ptr awaitFailure(QFuture<T> future) {
     EXPECT_TRUE(finishes(future));
     try {
-        if constexpr (std::is_void_v<T>) future.waitForFinished();
-        else (void)future.result();
+        if constexpr (std::is_void_v<T>)
+            future.waitForFinished();
+        else
+            (void)future.result();
     } catch (...) {
         return std::current_exception();
     }

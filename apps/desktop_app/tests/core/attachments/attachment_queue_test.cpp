@@ -38,7 +38,8 @@ struct FakeStore {
         AttachmentRemoteStorage s;
         s.upload = [this](const QString& name, const QString& path, const QString&) {
             calls.push_back("upload " + name);
-            if (files.count(name)) return failWith<void>("Unsuccessful response status code: 409: {\"message\":\"Duplicate\"}");
+            if (files.count(name))
+                return failWith<void>("Unsuccessful response status code: 409: {\"message\":\"Duplicate\"}");
             QFile f(path);
             f.open(QIODevice::ReadOnly);
             files[name] = f.readAll();
@@ -48,7 +49,8 @@ struct FakeStore {
             calls.push_back("download " + name);
             if (held) return held->future();
             auto it = files.find(name);
-            if (it == files.end()) return failWith<QByteArray>("Unsuccessful response status code: 404: Object not found");
+            if (it == files.end())
+                return failWith<QByteArray>("Unsuccessful response status code: 404: Object not found");
             return QtFuture::makeReadyFuture(it->second);
         };
         s.remove = [this](const QString& name) {
@@ -92,8 +94,9 @@ TEST(AttachmentIds, OnlyUuidsWithAShortExtensionAreNames) {
     for (const char* good : {"3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f", "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.pdf",
                              "3F1C2B8E-7D4A-4E9B-9C1D-2A3B4C5D6E7F.jpeg"})
         EXPECT_TRUE(isValidAttachmentId(good)) << good;
-    for (const char* bad : {"", "../x", "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f/../../x", "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.PDF",
-                            "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.toolong", "picture.jpg", "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.j/g"})
+    for (const char* bad :
+         {"", "../x", "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f/../../x", "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.PDF",
+          "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.toolong", "picture.jpg", "3f1c2b8e-7d4a-4e9b-9c1d-2a3b4c5d6e7f.j/g"})
         EXPECT_FALSE(isValidAttachmentId(bad)) << bad;
     EXPECT_EQ(withDefaultFileExtension(kId), kId + ".jpg");
     EXPECT_EQ(withDefaultFileExtension(kId + ".pdf"), kId + ".pdf");
@@ -104,16 +107,18 @@ TEST(AttachmentIds, OnlyUuidsWithAShortExtensionAreNames) {
 
 TEST(AttachmentIds, TheWatchReadsEveryColumnInOrder) {
     const QString sql = watchAttachmentIds();
-    EXPECT_TRUE(sql.startsWith("SELECT image AS attachment_id FROM businesses WHERE image > '' AND TRIM(image) <> '' "
-                               "UNION ALL SELECT attachment AS attachment_id FROM contra WHERE attachment > '' AND "
-                               "TRIM(attachment) <> '' UNION ALL "))
+    EXPECT_TRUE(
+        sql.startsWith("SELECT image AS attachment_id FROM businesses WHERE image > '' AND TRIM(image) <> '' "
+                       "UNION ALL SELECT attachment AS attachment_id FROM contra WHERE attachment > '' AND "
+                       "TRIM(attachment) <> '' UNION ALL "))
         << sql.toStdString();
     EXPECT_TRUE(sql.endsWith("SELECT image AS attachment_id FROM users WHERE image > '' AND TRIM(image) <> ''"));
     EXPECT_EQ(sql.count(" UNION ALL "), 14);
     // A change reads only the tables it touched, in the same order; none of them: nothing to read.
-    EXPECT_EQ(attachmentIdsIn({"users", "sales", "ps_crud"}),
-              "SELECT attachment AS attachment_id FROM sales WHERE attachment > '' AND TRIM(attachment) <> '' UNION ALL "
-              "SELECT image AS attachment_id FROM users WHERE image > '' AND TRIM(image) <> ''");
+    EXPECT_EQ(
+        attachmentIdsIn({"users", "sales", "ps_crud"}),
+        "SELECT attachment AS attachment_id FROM sales WHERE attachment > '' AND TRIM(attachment) <> '' UNION ALL "
+        "SELECT image AS attachment_id FROM users WHERE image > '' AND TRIM(image) <> ''");
     EXPECT_EQ(attachmentIdsIn({"ps_crud", "units"}), "");
 }
 
@@ -149,7 +154,8 @@ TEST_F(Attachments, TheChangeTable) {
     const QString path = source("p.jpg", "\xFF\xD8\xFFpicture");
     const auto added = repo->storeAttachmentChange("", path).result();
     // Unchanged: the old id stays, whether given as the id or as its local file.
-    EXPECT_EQ(repo->storeAttachmentChange(added.id, added.id).result(), (AttachmentChangeResult{std::nullopt, added.id}));
+    EXPECT_EQ(repo->storeAttachmentChange(added.id, added.id).result(),
+              (AttachmentChangeResult{std::nullopt, added.id}));
     EXPECT_EQ(repo->storeAttachmentChange(added.id, folder + "/" + added.id + ".jpg").result(),
               (AttachmentChangeResult{std::nullopt, added.id}));
     EXPECT_EQ(repo->storeAttachmentChange("", "").result(), (AttachmentChangeResult{std::nullopt, ""}));
@@ -164,7 +170,8 @@ TEST_F(Attachments, TheChangeTable) {
     const auto removed = repo->storeAttachmentChange(replaced.id, "").result();
     EXPECT_EQ(removed, (AttachmentChangeResult{std::nullopt, ""}));
     EXPECT_FALSE(QFile::exists(folder + "/" + replaced.id + ".jpg"));
-    EXPECT_EQ(row(replaced.id)->state, AttachmentQueueState::queuedDelete) << "an upload not yet sent becomes a deletion";
+    EXPECT_EQ(row(replaced.id)->state, AttachmentQueueState::queuedDelete)
+        << "an upload not yet sent becomes a deletion";
 }
 
 TEST_F(Attachments, AFailedReplacementKeepsTheOldPicture) {
@@ -255,8 +262,10 @@ TEST_F(Attachments, AChangedTableQueuesItsNewIdsOnlyAndSkipsFilesThatAreHere) {
     EXPECT_EQ(rows(), 0) << "the picture of the sale is here";
 
     // Blank and whitespace ids are no ids; the new one is queued for download.
-    db->execute("INSERT INTO sales (id, invoice_no, attachment) VALUES ('s-1', 'S-1', ?), ('s-2', 'S-2', '   '), "
-                "('s-3', 'S-3', '')", {there});
+    db->execute(
+        "INSERT INTO sales (id, invoice_no, attachment) VALUES ('s-1', 'S-1', ?), ('s-2', 'S-2', '   '), "
+        "('s-3', 'S-3', '')",
+        {there});
     ASSERT_TRUE(waitUntil([&] { return row(there).has_value(); }));
     EXPECT_EQ(row(there)->state, AttachmentQueueState::queuedDownload);
     EXPECT_EQ(row(there)->filename, there + ".jpg");

@@ -14,7 +14,9 @@ struct Pictures {
     std::unique_ptr<AttachmentQueue> queue;
     std::unique_ptr<FileRepository> files;
     AttachmentRemoteStorage remote;
-    int queued(Client* c) { return c->sync->getAll("SELECT COUNT(*) FROM attachments_queue").rows.front().at(0).toInt(); }
+    int queued(Client* c) {
+        return c->sync->getAll("SELECT COUNT(*) FROM attachments_queue").rows.front().at(0).toInt();
+    }
 };
 
 class AttachmentsEndToEnd : public StandInFixture {
@@ -29,7 +31,7 @@ protected:
         return p;
     }
     RowValues party(const QString& id, const QString& businessId, const QVariant& attachment) {
-        return {{"id", id}, {"name", "With picture"}, {"phone", "017"}, {"business_id", businessId},
+        return {{"id", id},        {"name", "With picture"},  {"phone", "017"}, {"business_id", businessId},
                 {"created_at", 1}, {"attachment", attachment}};
     }
 };
@@ -97,7 +99,8 @@ TEST_F(AttachmentsEndToEnd, ANameThatLeavesTheFolderIsIgnored) {
     });
     // The same watch run sees both ids: once the good one is queued, the bad one was passed over.
     ASSERT_TRUE(waitUntil([&] { return findQueueRow(*b->sync, fine).has_value(); }, 15000));
-    EXPECT_EQ(b->sync->getAll("SELECT COUNT(*) FROM attachments_queue WHERE id <> ?", {fine}).rows.front().at(0).toInt(), 0);
+    EXPECT_EQ(
+        b->sync->getAll("SELECT COUNT(*) FROM attachments_queue WHERE id <> ?", {fine}).rows.front().at(0).toInt(), 0);
     EXPECT_FALSE(QFile::exists(b->dir + "/Documents/evil.jpg"));
     EXPECT_FALSE(QFile::exists(b->dir + "/Documents/evil"));
 }

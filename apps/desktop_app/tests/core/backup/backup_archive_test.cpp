@@ -51,7 +51,8 @@ TEST_F(BackupArchiveTest, FirstBackupCreatesTheFolderAndLeavesOnlyTheArchiveWith
 
     EXPECT_EQ(backupFolderEntries(), QStringList{backupArchiveName(kKey) + ".bkp"});
     EXPECT_EQ(digest->size(), 64);
-    EXPECT_EQ(*digest, QString::fromLatin1(QCryptographicHash::hash(readAll(archive()), QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(*digest,
+              QString::fromLatin1(QCryptographicHash::hash(readAll(archive()), QCryptographicHash::Sha256).toHex()));
     const QString sha256sum = QStandardPaths::findExecutable("sha256sum");
     if (!sha256sum.isEmpty()) {
         QProcess p;
@@ -59,7 +60,11 @@ TEST_F(BackupArchiveTest, FirstBackupCreatesTheFolderAndLeavesOnlyTheArchiveWith
         ASSERT_TRUE(p.waitForFinished());
         EXPECT_EQ(QString::fromLatin1(p.readAllStandardOutput()).section(' ', 0, 0), *digest);
     }
-    EXPECT_EQ(log.all().filter(QRegularExpression("^DataRepo\\|Database backed up at \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).size(), 1);
+    EXPECT_EQ(
+        log.all()
+            .filter(QRegularExpression("^DataRepo\\|Database backed up at \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+            .size(),
+        1);
 
     // A ZIP with the database at its root, deflated, still encrypted.
     QuaZip zip(archive());
@@ -82,8 +87,9 @@ TEST_F(BackupArchiveTest, NoFileNameHoldsTheKeyOrAnEncodingOfIt) {
     auto db = makeDatabase(locations.supportDirectory, 1);
     ASSERT_TRUE(backupDatabase(Logger::get("DataRepo"), kKey, locations));
     const QByteArray raw = QByteArray::fromBase64(kKey.toLatin1());
-    const QStringList forbidden{kKey, QString::fromLatin1(raw.toHex()), QString::fromLatin1(kKey.toLatin1().toHex()),
-                                QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))};
+    const QStringList forbidden{
+        kKey, QString::fromLatin1(raw.toHex()), QString::fromLatin1(kKey.toLatin1().toHex()),
+        QString::fromLatin1(raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))};
     QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString name = QFileInfo(it.next()).fileName();
@@ -111,7 +117,8 @@ TEST_F(BackupArchiveTest, ABackupTakenWhileWritesGoOnRestoresToAConsistentDataba
     std::atomic<int> committed{0};
     // Each transaction writes two rows of one pair; a torn copy would show an odd count.
     std::thread writer([&] {
-        auto db = Connection::open(QDir(locations.supportDirectory).filePath("powersync.db"), kKey, ConnectionRole::Writer);
+        auto db =
+            Connection::open(QDir(locations.supportDirectory).filePath("powersync.db"), kKey, ConnectionRole::Writer);
         for (int pair = 0; !stop || committed < 50; ++pair) {
             db->exec("BEGIN IMMEDIATE");
             db->execute("INSERT INTO items(pair, amount) VALUES (?, ?)", {pair, 10.0});

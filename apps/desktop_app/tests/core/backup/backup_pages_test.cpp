@@ -63,7 +63,8 @@ TEST_F(PagesFixture, DataBackupPageShowsNotAvailableThenTheNewBackupWithAToast) 
     page->findChild<QPushButton*>("backupNowButton")->click();
     auto* stack = page->findChild<QStackedLayout*>();
     EXPECT_EQ(stack->currentIndex(), 0) << "progress while the backup runs";
-    ASSERT_TRUE(testing_support::waitUntil([&] { return page->cubit()->state().status == DataBackupStatus::success; }, 20000));
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return page->cubit()->state().status == DataBackupStatus::success; }, 20000));
     EXPECT_EQ(stack->currentIndex(), 1);
     EXPECT_EQ(text(page, "backupDigest"), "sha256: \n" + page->cubit()->state().backupInfo.sha256);
     const auto toasts = uikit::visibleStatusToasts(page);
@@ -78,12 +79,15 @@ TEST_F(PagesFixture, TheImportTileWarnsWithoutASourceBusinessAndImportsAfterConf
         window.resize(900, 600);
         const std::optional<QString> source = withSource ? std::optional<QString>("source-biz") : std::nullopt;
         auto lookup = [source](const QString&, const QString&) {
-            return QtFuture::makeReadyFuture(std::optional<ImportBusinessType>(ImportBusinessType{"t", "Pharmacy", "pharmacy_shop", source}));
+            return QtFuture::makeReadyFuture(
+                std::optional<ImportBusinessType>(ImportBusinessType{"t", "Pharmacy", "pharmacy_shop", source}));
         };
-        auto* page = new ImportProductPage(std::make_unique<ImportProductCubit>("biz-1", lookup, *repo, connectivity, "u-1"), &window);
+        auto* page = new ImportProductPage(
+            std::make_unique<ImportProductCubit>("biz-1", lookup, *repo, connectivity, "u-1"), &window);
         page->resize(900, 600);
         window.show();
-        ASSERT_TRUE(testing_support::waitUntil([&] { return page->cubit()->state().status == DataImportStatus::initial; }));
+        ASSERT_TRUE(
+            testing_support::waitUntil([&] { return page->cubit()->state().status == DataImportStatus::initial; }));
         EXPECT_EQ(text(page, "businessTypeName"), "Pharmacy");
         page->findChild<QToolButton*>("importDataButton")->click();
         if (!withSource) {
@@ -99,8 +103,10 @@ TEST_F(PagesFixture, TheImportTileWarnsWithoutASourceBusinessAndImportsAfterConf
         EXPECT_EQ(window.findChild<QLabel*>("confirmationMessage")->text(),
                   "Are You Sure,You Want to Import Data ? It takes few times to complete.");
         yes->click();
-        ASSERT_TRUE(testing_support::waitUntil([&] { return page->cubit()->state().status == DataImportStatus::success; }));
-        ASSERT_TRUE(testing_support::waitUntil([&] { return window.findChild<QLabel*>("statusAlertMessage") != nullptr; }));
+        ASSERT_TRUE(
+            testing_support::waitUntil([&] { return page->cubit()->state().status == DataImportStatus::success; }));
+        ASSERT_TRUE(
+            testing_support::waitUntil([&] { return window.findChild<QLabel*>("statusAlertMessage") != nullptr; }));
         EXPECT_EQ(window.findChild<QLabel*>("statusAlertMessage")->text(), "Data import Successfully! Syncing...");
         EXPECT_TRUE(page->findChild<QWidget*>("importSuccessCard")->isVisible());
         window.grab().save(testing_support::testOutputDir("core") + "/import_product_success.png");

@@ -74,7 +74,9 @@ TEST_F(BackupFixture, BackupNowStoresTheRecordAndShowsItAfterLoading) {
     EXPECT_EQ(cubit.state().message, "Data backup successful!");
     EXPECT_TRUE(cubit.state().alert.isEmpty());
     EXPECT_EQ(cubit.state().backupInfo.sha256, *sha256OfFile(backupArchivePath(locations.backupsDirectory, kKey)));
-    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(cubit.state().backupInfo.dateTimeIsoText).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                    .match(cubit.state().backupInfo.dateTimeIsoText)
+                    .hasMatch());
     const auto stored = QJsonDocument::fromJson(store->values.value("dataBackup").toUtf8()).object();
     EXPECT_EQ(BackupInfo::fromJson(stored), cubit.state().backupInfo);
     EXPECT_EQ(stored.keys(), (QStringList{"dateTimeIsoText", "sha256"}));

@@ -43,7 +43,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         launcher = std::make_unique<testing_support::StandInLauncher>(
-            home.filePath("server.db"), [](standin::ServerOptions& o) { o.signingKey = "whole-application-signing-key"; });
+            home.filePath("server.db"),
+            [](standin::ServerOptions& o) { o.signingKey = "whole-application-signing-key"; });
         server = &launcher->server();
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
@@ -63,9 +64,7 @@ protected:
         launcher.reset();
     }
 
-    int codeFor(const QString& national) {
-        return launcher->lastCodeFor(national).value_or(-1);
-    }
+    int codeFor(const QString& national) { return launcher->lastCodeFor(national).value_or(-1); }
     ApplicationView* view() const { return qobject_cast<ApplicationView*>(root->applicationView()); }
     void startApplication() {
         services = std::make_unique<AppBootServices>();
@@ -88,8 +87,7 @@ protected:
     template <typename Page>
     Page* waitForPage(const QString& name) {
         Navigator& nav = view()->navigator();
-        const bool ok =
-            waitUntil([&] { return nav.topName() == name && qobject_cast<Page*>(nav.topPage()); }, 20000);
+        const bool ok = waitUntil([&] { return nav.topName() == name && qobject_cast<Page*>(nav.topPage()); }, 20000);
         EXPECT_TRUE(ok) << "expected " << name.toStdString() << ", at " << nav.topName().toStdString();
         return ok ? qobject_cast<Page*>(nav.topPage()) : nullptr;
     }
@@ -208,8 +206,8 @@ TEST_F(WholeApplication, TheFirstRoadTypedAndClickedAsAPersonDoes) {
     screen.click("signInNext");
     code = screen.find<uikit::PinCodeField>("otpCode");
     ASSERT_TRUE(code);
-    ASSERT_TRUE(waitUntil([&] { return codeFor(kNational) != firstCode && QApplication::focusWidget() == code->editor(); },
-                          20000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return codeFor(kNational) != firstCode && QApplication::focusWidget() == code->editor(); }, 20000));
     screen.type(QString::number(codeFor(kNational)));
     screen.click("otpVerify");
     pin = screen.find<uikit::PinCodeField>("pinField");

@@ -28,11 +28,12 @@ protected:
 }  // namespace
 
 TEST(ColourLogText, WrapsTextInTheColourOfItsLevel) {
-    const struct { int level; const char* code; } cases[] = {
-        {0, "36"}, {1, "33"}, {2, "31"}, {3, "32"}, {7, "32"}, {-1, "32"}};
+    const struct {
+        int level;
+        const char* code;
+    } cases[] = {{0, "36"}, {1, "33"}, {2, "31"}, {3, "32"}, {7, "32"}, {-1, "32"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(colourLogText("abc", c.level),
-                  QStringLiteral("\x1b[") + c.code + QStringLiteral("mabc\x1b[0m"))
+        EXPECT_EQ(colourLogText("abc", c.level), QStringLiteral("\x1b[") + c.code + QStringLiteral("mabc\x1b[0m"))
             << "level " << c.level;
     }
 }

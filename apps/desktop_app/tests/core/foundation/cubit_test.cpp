@@ -97,6 +97,7 @@ TEST(AppBlocObserver, WritesOneOnErrorLineWithTypeErrorAndStack) {
     setPrintSink(previous);
     setCubitObserver(nullptr);
     ASSERT_EQ(observerLines().size(), 1);
-    EXPECT_TRUE(observerLines()[0].startsWith("onError(CounterCubit, Bad state: no business, ")) << observerLines()[0].toStdString();
+    EXPECT_TRUE(observerLines()[0].startsWith("onError(CounterCubit, Bad state: no business, "))
+        << observerLines()[0].toStdString();
     EXPECT_TRUE(observerLines()[0].endsWith(")"));
 }

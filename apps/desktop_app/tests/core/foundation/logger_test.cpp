@@ -55,9 +55,10 @@ TEST(Guarded, AnEscapingExceptionIsLoggedSevereAndSwallowed) {
 }
 
 TEST(Secrets, MaskedAtAnyDepthAndOtherValuesKept) {
-    const QJsonObject body = QJsonDocument::fromJson(
-        R"({"userPhone":"01711","pin":"1234","nested":{"otp":"9999","list":[{"cipherKey":"k"}]},"token":null})")
-                                 .object();
+    const QJsonObject body =
+        QJsonDocument::fromJson(
+            R"({"userPhone":"01711","pin":"1234","nested":{"otp":"9999","list":[{"cipherKey":"k"}]},"token":null})")
+            .object();
     const QJsonObject masked = maskSecrets(QJsonValue(body)).toObject();
     EXPECT_EQ(masked["userPhone"].toString(), "01711");
     EXPECT_EQ(masked["pin"].toString(), kSecretMask);

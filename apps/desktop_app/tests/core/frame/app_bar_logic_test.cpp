@@ -10,7 +10,10 @@
 using namespace core;
 
 TEST(AppBarTitle, FromTheLastPathSegment) {
-    const struct { const char* location; const char* title; } cases[] = {
+    const struct {
+        const char* location;
+        const char* title;
+    } cases[] = {
         {"/sale_list", "Sale List"},
         {"/stock_adjustment_history", "Stock Adjustment History"},
         {"/dashboard", "Dashboard"},
@@ -21,7 +24,11 @@ TEST(AppBarTitle, FromTheLastPathSegment) {
 }
 
 TEST(AppBarTitle, BanglaShowsTheCatalogueTitleOfTheRouteElseTheDerivedOne) {
-    const struct { const char* location; const char* english; const char* bangla; } cases[] = {
+    const struct {
+        const char* location;
+        const char* english;
+        const char* bangla;
+    } cases[] = {
         {"/pay_mode_list", "Pay Mode List", "পেমেন্ট মোড তালিকা"},
         {"/settings/setting_details?section=1", "Setting Details", "সেটিং বিস্তারিত"},
         {"/additional_charge_list", "Additional Charge List", "অতিরিক্ত চার্জের তালিকা"},

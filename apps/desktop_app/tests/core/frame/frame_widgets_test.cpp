@@ -93,7 +93,7 @@ TEST(ShortcutsButton, ListsTheSaleKeysInOrderAndClosesOnAnOutsideTap) {
     const auto descriptions = overlay->findChildren<QLabel*>("shortcutDescription");
     ASSERT_EQ(keys.size(), 9);
     const QStringList expectedKeys{"Ctrl + P", "Ctrl + E", "Ctrl + Enter", "Ctrl + C", "Ctrl + R",
-                                   "Ctrl + D", "Ctrl + A", "Ctrl + F", "Ctrl + S"};
+                                   "Ctrl + D", "Ctrl + A", "Ctrl + F",     "Ctrl + S"};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(keys[i]->text(), expectedKeys[i]);
     EXPECT_EQ(descriptions[0]->text(), "Select Product");
     EXPECT_EQ(descriptions[8]->text(), "Sale Entry");

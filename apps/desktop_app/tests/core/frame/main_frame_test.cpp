@@ -43,7 +43,8 @@ struct FakeNavigationServices : NavigationServices {
     std::function<void(SignOutDone)> signOutAction;
 };
 
-ReportMenuItem item(const QString& id, const QString& key, const QString& route, const QString& group, bool write = false) {
+ReportMenuItem item(const QString& id, const QString& key, const QString& route, const QString& group,
+                    bool write = false) {
     ReportMenuItem i;
     i.id = id;
     i.name = key;
@@ -57,10 +58,16 @@ ReportMenuItem item(const QString& id, const QString& key, const QString& route,
 
 QList<ReportMenuGroup> sampleGroups() {
     return {
-        ReportMenuGroup{"g1", "Sales", "sales_group", 1,
+        ReportMenuGroup{"g1",
+                        "Sales",
+                        "sales_group",
+                        1,
                         {item("m1", "sales", "sale_entry", "g1", true), item("m2", "sale_list", "sale_list", "g1")}},
         ReportMenuGroup{"g2", "Stock", "stock_group", 2, {item("m3", "low_stock_list", "low_stock_list", "g2")}},
-        ReportMenuGroup{"g3", "Others", "others", 3,
+        ReportMenuGroup{"g3",
+                        "Others",
+                        "others",
+                        3,
                         {item("m4", "reports", "reports", "g3"), item("m5", "logout", "logout", "g3"),
                          item("m6", "broken_menu", "", "g3")}},
     };
@@ -72,7 +79,8 @@ public:
         Navigator::Options options;
         for (const char* name : {"dashboard", "sale_entry", "sale_list", "low_stock_list", "reports", "purchase_entry",
                                  "product_entry", "quick_sale", "user_profile", "business_profile"})
-            options.routes << RouteEntry{name, WindowKind::frame, [this, name](RouteContext&, const RouteExtras& extras) {
+            options.routes << RouteEntry{name, WindowKind::frame,
+                                         [this, name](RouteContext&, const RouteExtras& extras) {
                                              lastExtras = extras;
                                              return new QLabel(name);
                                          }};
@@ -215,8 +223,8 @@ TEST(NavigationCubit, RefreshAndSignOutAlwaysEndInAUsableState) {
         QString message;
         bool signedOut;
     } cases[] = {
-        {"success", [](NavigationCubit::SignOutDone done) { done(std::nullopt, nullptr); }, NavigationStatus::loading, "",
-         true},
+        {"success", [](NavigationCubit::SignOutDone done) { done(std::nullopt, nullptr); }, NavigationStatus::loading,
+         "", true},
         {"refused", [](NavigationCubit::SignOutDone done) { done(QString("Data sync is not completed"), nullptr); },
          NavigationStatus::failure, "Data sync is not completed", false},
         {"offline",
@@ -267,7 +275,8 @@ TEST(MainFrameScreenshots, ExpandedAndCollapsedInBothLanguages) {
         f.navigator->grab().save(dir + "/main_frame_expanded_" + lang + ".png");
         if (language == uikit::Language::bengali) {
             // The fixture's menus without a label show their stored names, its page its route name.
-            const QStringList left = testing_support::englishLeftovers(f.frame, {"Sales", "broken", "menu", "dashboard"});
+            const QStringList left =
+                testing_support::englishLeftovers(f.frame, {"Sales", "broken", "menu", "dashboard"});
             EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
         }
     }

@@ -19,10 +19,14 @@ int selectedNumber(const SaleTabList& l) { return l.tabs()[size_t(l.selectedInde
 }  // namespace
 
 TEST(SaleTabList, NewTabTakesTheNumberAfterTheHighestWrappingPastNine) {
-    const struct { std::vector<int> open; int expected; std::vector<int> after; } cases[] = {
+    const struct {
+        std::vector<int> open;
+        int expected;
+        std::vector<int> after;
+    } cases[] = {
         {{1, 2, 3}, 4, {1, 2, 3, 4}},
-        {{1, 3}, 4, {1, 3, 4}},                         // tab 2 was closed: highest is 3
-        {{1, 9}, 2, {1, 2, 9}},                         // 9 wraps to 1, in use, then 2
+        {{1, 3}, 4, {1, 3, 4}},                                      // tab 2 was closed: highest is 3
+        {{1, 9}, 2, {1, 2, 9}},                                      // 9 wraps to 1, in use, then 2
         {{2, 3, 4, 5, 6, 7, 8, 9}, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}},  // placed first by the sort
     };
     for (const auto& c : cases) {
@@ -38,7 +42,12 @@ TEST(SaleTabList, NewTabTakesTheNumberAfterTheHighestWrappingPastNine) {
 }
 
 TEST(SaleTabList, ClosingKeepsASensibleSelection) {
-    const struct { std::vector<int> open; int selected; int closed; int expectSelected; } cases[] = {
+    const struct {
+        std::vector<int> open;
+        int selected;
+        int closed;
+        int expectSelected;
+    } cases[] = {
         {{1, 2, 3}, 3, 1, 3},
         {{1, 2, 3}, 2, 2, 3},
         {{1, 2}, 2, 2, 1},

@@ -37,10 +37,14 @@ public:
 };
 
 QJsonObject itemJson(int n, const QString& thumbnail = {}) {
-    return QJsonObject{{"id", QString("t%1").arg(n)},       {"title", QString("Tutorial %1").arg(n)},
-                       {"titleContentKey", "k"},              {"videoUrl", QString("https://videos.example/v%1").arg(n)},
-                       {"videoThumbnailUrl", thumbnail},      {"groupTitle", n % 2 ? "Sales" : "Stock"},
-                       {"groupContentKey", n % 2 ? "sales" : "stock"}, {"itemOrder", 10 - n}};
+    return QJsonObject{{"id", QString("t%1").arg(n)},
+                       {"title", QString("Tutorial %1").arg(n)},
+                       {"titleContentKey", "k"},
+                       {"videoUrl", QString("https://videos.example/v%1").arg(n)},
+                       {"videoThumbnailUrl", thumbnail},
+                       {"groupTitle", n % 2 ? "Sales" : "Stock"},
+                       {"groupContentKey", n % 2 ? "sales" : "stock"},
+                       {"itemOrder", 10 - n}};
 }
 
 RetryPolicy instantRetries() {
@@ -60,8 +64,8 @@ struct HelpFixture : ::testing::Test {
         storage = std::make_unique<StorageClient>(std::make_shared<NoStore>(), "key", "id",
                                                   QMap<QString, std::shared_ptr<StorageCacheEntry>>{});
         storage->ensureCacheEntry("tokenRecord", tokenRecordToJson(TokenRecord{"ACCESS", std::nullopt}));
-        connectivity = std::make_unique<ConnectivityService>([this] { return QtFuture::makeReadyFuture(online.load()); },
-                                                             std::chrono::milliseconds(60000));
+        connectivity = std::make_unique<ConnectivityService>(
+            [this] { return QtFuture::makeReadyFuture(online.load()); }, std::chrono::milliseconds(60000));
         repo = std::make_unique<TutorialRepository>(*api, *storage, *connectivity, instantRetries());
     }
     void setReply(const QJsonObject& json) {
@@ -181,8 +185,10 @@ struct HeldResolver : VideoStreamResolver {
 };
 
 TEST(VideoStreams, OnlyHttpAddressesPlayAndTheRichestCombinedStreamWins) {
-    for (const char* ok : {"https://v.example/a.mp4", "http://127.0.0.1:8080/v.webm"}) EXPECT_TRUE(isPlayableVideoUrl(QUrl(ok))) << ok;
-    for (const char* bad : {"file:///etc/passwd", "/home/user/v.mp4", "ytdl://x", "rtmp://v.example/live", "https://", ""})
+    for (const char* ok : {"https://v.example/a.mp4", "http://127.0.0.1:8080/v.webm"})
+        EXPECT_TRUE(isPlayableVideoUrl(QUrl(ok))) << ok;
+    for (const char* bad :
+         {"file:///etc/passwd", "/home/user/v.mp4", "ytdl://x", "rtmp://v.example/live", "https://", ""})
         EXPECT_FALSE(isPlayableVideoUrl(QUrl(bad))) << bad;
     const QList<VideoStream> streams{{QUrl("https://s/audio"), true, false, 900},
                                      {QUrl("https://s/low"), true, true, 300},
@@ -215,7 +221,8 @@ TEST(YoutubePlayerDialog, PlaysTheBestStreamAndClosingReleasesOrPreventsThePlaye
     ASSERT_TRUE(testing_support::waitUntil([&] { return players->alive == 0; }));
 
     // Closed while the stream is still being resolved: no player ever starts.
-    QPointer<YoutubePlayerDialog> second = YoutubePlayerDialog::open(&window, "Tutorial 2", QUrl("https://videos.example/v2"), playback);
+    QPointer<YoutubePlayerDialog> second =
+        YoutubePlayerDialog::open(&window, "Tutorial 2", QUrl("https://videos.example/v2"), playback);
     ASSERT_TRUE(testing_support::waitUntil([&] { return resolver->asked.size() == 2; }));
     uikit::ModalOverlay::closeTopOverlay(&window);
     ASSERT_TRUE(testing_support::waitUntil([&] { return second.isNull(); }));
@@ -235,7 +242,8 @@ TEST_F(HelpFixture, ThePageShowsAGridByWindowWidthTheOfflineTextAndNoDataFound) 
     auto players = std::make_shared<FakePlayers>();
     QWidget window;
     window.resize(1000, 700);
-    auto* page = new VideoTutorialListPage(std::make_unique<VideoTutorialListCubit>(*connectivity, *repo), {passThroughResolver(), players}, &window);
+    auto* page = new VideoTutorialListPage(std::make_unique<VideoTutorialListCubit>(*connectivity, *repo),
+                                           {passThroughResolver(), players}, &window);
     page->resize(1000, 700);
     window.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return page->tiles().size() == 5; }));
@@ -267,8 +275,10 @@ TEST_F(HelpFixture, ThePageShowsAGridByWindowWidthTheOfflineTextAndNoDataFound) 
     setItems({});
     online = true;
     connectivity->pollNow();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return page->cubit()->state().status == VideoTutorialListStatus::initial &&
-                                                        page->cubit()->state().items.isEmpty(); }));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return page->cubit()->state().status == VideoTutorialListStatus::initial &&
+               page->cubit()->state().items.isEmpty();
+    }));
     EXPECT_TRUE(message->isVisible());
     EXPECT_EQ(message->text(), "No Data Found!");
 }

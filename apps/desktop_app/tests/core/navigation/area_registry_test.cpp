@@ -43,11 +43,10 @@ TEST(AreaRegistry, AttachedPagesGetTheirParsedArgumentsAndRefusedExtrasShowTheEr
     registry.beginArea("shop");
     const auto shelf = routeHandle<CountArgs>("shelf", parseCount);
     const auto counter = routeHandle<NoArgs>("counter", parseNoExtras);
-    EXPECT_TRUE(registry.attach<CountArgs>(shelf, [](RouteContext&, const CountArgs& args) {
-        return label(QString::number(args.count));
-    }));
-    EXPECT_TRUE(registry.attach<NoArgs>(counter, [](RouteContext&, const NoArgs&) { return label("counter"); },
-                                        PageKeyRule::uniquePerNavigation));
+    EXPECT_TRUE(registry.attach<CountArgs>(
+        shelf, [](RouteContext&, const CountArgs& args) { return label(QString::number(args.count)); }));
+    EXPECT_TRUE(registry.attach<NoArgs>(
+        counter, [](RouteContext&, const NoArgs&) { return label("counter"); }, PageKeyRule::uniquePerNavigation));
     EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
     EXPECT_EQ(registry.routes().size(), 4) << "attaching adds no route";
     EXPECT_EQ(findRoute(registry.routes(), QStringLiteral("counter"))->keyRule, PageKeyRule::uniquePerNavigation);
@@ -73,17 +72,18 @@ TEST(AreaRegistry, AMisspeltNameASecondBuilderAndARouteLeftWithoutOneAreProblems
     EXPECT_TRUE(registry.attach<NoArgs>(counter, [](RouteContext&, const NoArgs&) { return label("1"); }));
     EXPECT_FALSE(registry.attach<NoArgs>(counter, [](RouteContext&, const NoArgs&) { return label("2"); }));
     registry.beginArea("shop");
-    EXPECT_EQ(registry.problems(),
-              (QStringList{"No declared route \"shelff\" to attach a page to.", "Route \"counter\" has a builder already.",
-                           "Area \"shop\" registered twice.", "Route \"shelf\" of area \"shop\" has no builder."}))
+    EXPECT_EQ(
+        registry.problems(),
+        (QStringList{"No declared route \"shelff\" to attach a page to.", "Route \"counter\" has a builder already.",
+                     "Area \"shop\" registered twice.", "Route \"shelf\" of area \"shop\" has no builder."}))
         << "\"ledger\" (an area not registered) and \"navigation_own\" (no area) are no problem";
 }
 
 TEST(AreaRegistry, EveryDeclaredRouteNamesItsArea) {
     // Core's own list: the areas that attach pages, and the error page that navigation serves.
-    const QSet<QString> areas{"accounts", "settings", "core", "reports", "printing", "messages", "cash", "products",
-                              "catalogue", "stock", "sales", "returns", "parties", "purchases", "purchase_orders",
-                              "expenses"};
+    const QSet<QString> areas{"accounts",        "settings",  "core",  "reports", "printing", "messages", "cash",
+                              "products",        "catalogue", "stock", "sales",   "returns",  "parties",  "purchases",
+                              "purchase_orders", "expenses"};
     for (const RouteEntry& entry : routeTable()) {
         if (entry.name == QLatin1String("error_page")) {
             EXPECT_TRUE(entry.area.isEmpty());

@@ -54,8 +54,11 @@ TEST(ErrorPage, ShowsScopeAndCodeAndLogsOnlyAGivenValue) {
 
 TEST(ErrorPage, MasksSecretsOfRouteExtras) {
     ErrorPageLog log;
-    const QVariantMap extras{{"from", "sign_in"}, {"salt", "$2b$12$abcdefghijklmnopqrstuv"}, {"pin", "1234"},
-                             {"otp", "987654"}, {"userPhone", "01711000000"}};
+    const QVariantMap extras{{"from", "sign_in"},
+                             {"salt", "$2b$12$abcdefghijklmnopqrstuv"},
+                             {"pin", "1234"},
+                             {"otp", "987654"},
+                             {"userPhone", "01711000000"}};
     ErrorPage page(ErrorType::invalid, ErrorScope::argument, QVariant(extras));
     ASSERT_EQ(log.records.size(), 1u);
     const QString line = log.records[0].message;

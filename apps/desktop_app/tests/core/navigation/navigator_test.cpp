@@ -22,13 +22,13 @@ TEST(InitialLocation, FirstMatchingCaseWins) {
         const char* expected;
     } cases[] = {
         {true, false, "", false, true, "/onboarding"},
-        {true, true, "", false, true, "/sign_in"},       // first launch but a stored user
+        {true, true, "", false, true, "/sign_in"},  // first launch but a stored user
         {true, false, "b-1", false, true, "/sign_in"},
         {false, true, "b-1", false, true, "/pin_entry"},
         {false, true, "b-1", true, true, "/dashboard"},
         {false, true, "b-1", true, false, "/sign_in"},  // PIN off: always sign in
         {false, true, "b-1", false, false, "/sign_in"},
-        {false, true, "", true, true, "/sign_in"},      // no current business
+        {false, true, "", true, true, "/sign_in"},  // no current business
         {false, false, "", false, true, "/sign_in"},
     };
     for (const auto& c : cases)
@@ -47,21 +47,24 @@ public:
 };
 
 RouteEntry page(const QString& name, WindowKind window, PageKeyRule rule = PageKeyRule::none) {
-    return RouteEntry{name, window, [name](RouteContext&, const RouteExtras& extras) { return new PageOf(name, extras); },
-                      rule};
+    return RouteEntry{name, window,
+                      [name](RouteContext&, const RouteExtras& extras) { return new PageOf(name, extras); }, rule};
 }
 
 class NavigatorTest : public ::testing::Test {
 protected:
     NavigatorTest() {
         Navigator::Options options;
-        options.routes = {page("sign_in", WindowKind::fullWindow), page("pin_entry", WindowKind::fullWindow),
-                          page("dashboard", WindowKind::frame), page("sale_list", WindowKind::frame),
+        options.routes = {page("sign_in", WindowKind::fullWindow),
+                          page("pin_entry", WindowKind::fullWindow),
+                          page("dashboard", WindowKind::frame),
+                          page("sale_list", WindowKind::frame),
                           page("sale_details", WindowKind::frame),
                           page("product_list", WindowKind::frame, PageKeyRule::fromRedirect),
                           page("sale_entry", WindowKind::frame, PageKeyRule::uniquePerNavigation),
-                          RouteEntry{"broken", WindowKind::frame,
-                                     [](RouteContext&, const RouteExtras&) -> QWidget* { throw std::runtime_error("x"); }}};
+                          RouteEntry{"broken", WindowKind::frame, [](RouteContext&, const RouteExtras&) -> QWidget* {
+                                         throw std::runtime_error("x");
+                                     }}};
         options.currentBusinessId = [this] { return business; };
         options.frameFactory = [this](const QString& key, QWidget* stack) {
             ++framesBuilt;
@@ -183,7 +186,8 @@ TEST(NotAvailablePage, NamesTheScreenInTheUsersLanguageWithoutItsPath) {
     const QString english = page->findChild<QLabel*>("notAvailableTitle")->text();
     EXPECT_FALSE(english.isEmpty());
     EXPECT_EQ(page->findChild<QLabel*>("notAvailableText")->text(), "This screen is not available yet.");
-    for (QLabel* label : page->findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains('/')) << label->text().toStdString();
+    for (QLabel* label : page->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains('/')) << label->text().toStdString();
     uikit::setCurrentLanguage(uikit::Language::bengali);
     EXPECT_EQ(page->findChild<QLabel*>("notAvailableText")->text(), QString::fromUtf8("এই স্ক্রিনটি এখনো তৈরি হয়নি।"));
     EXPECT_NE(page->findChild<QLabel*>("notAvailableTitle")->text(), english) << "the title follows the language";

@@ -18,8 +18,7 @@ protected:
     void SetUp() override {
         resetStorageClientForTests();
         store = createEncryptedFileStore(dir.path());
-        for (const QString& key : {"localSettings", "tokenRecord"})
-            store->write(key, R"({"a":1})");
+        for (const QString& key : {"localSettings", "tokenRecord"}) store->write(key, R"({"a":1})");
         store->write("businessId", R"("b-1")");
         store->write("selectedPrinterAddress", R"("usb:1")");
         store->write("firstLaunch", "false");

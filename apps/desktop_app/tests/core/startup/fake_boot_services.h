@@ -20,10 +20,13 @@ public:
     UserAccount user;
     CurrentBusinessRecord business;
 
-    PackageInfo readPackageInfo() override { return step("readPackageInfo", PackageInfo{"Brivano", "brivano", "1.4.2", "17"}); }
+    PackageInfo readPackageInfo() override {
+        return step("readPackageInfo", PackageInfo{"Brivano", "brivano", "1.4.2", "17"});
+    }
     void obtainApiClient(ServerMode) override { step("obtainApiClient", 0); }
     AppDirectories computeAppDirectories() override {
-        return step("computeAppDirectories", resolveAppDirectories("/home/u/Documents", "/home/u/.local/share/brivano", PlatformOS::linux));
+        return step("computeAppDirectories",
+                    resolveAppDirectories("/home/u/Documents", "/home/u/.local/share/brivano", PlatformOS::linux));
     }
     void obtainStorageClient(Done done) override {
         try {

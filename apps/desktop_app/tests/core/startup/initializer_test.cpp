@@ -65,10 +65,9 @@ TEST_F(BootSequenceTest, RunsEveryStageInOrderAndPublishesTheBundle) {
     ASSERT_TRUE(runOnce());
 
     EXPECT_EQ(services.calls,
-              (QStringList{"readPackageInfo", "obtainApiClient", "computeAppDirectories",
-                           "obtainStorageClient", "openSyncDatabase", "createPowersyncClient", "createDatabaseClient",
-                           "createSessionServices", "readSignedInUser", "readCurrentBusiness", "checkInternet",
-                           "fillBundle"}));
+              (QStringList{"readPackageInfo", "obtainApiClient", "computeAppDirectories", "obtainStorageClient",
+                           "openSyncDatabase", "createPowersyncClient", "createDatabaseClient", "createSessionServices",
+                           "readSignedInUser", "readCurrentBusiness", "checkInternet", "fillBundle"}));
     EXPECT_EQ(log.messages(LogLevel::Info),
               (QStringList{"[BOOT] App started", "[BOOT] Preferences loaded", "[BOOT] Initializing PowerSync",
                            "[BOOT] Restoring authentication", "[BOOT] Starting synchronization",
@@ -170,8 +169,10 @@ TEST_F(BootSequenceTest, EachFailingStageGivesOneReportAndOneFailureState) {
         const QStringList reports = severe.filter("[BOOT ERROR]");
         ASSERT_EQ(reports.size(), 1);
         const QString report = reports.first();
-        EXPECT_TRUE(report.startsWith(QStringLiteral("[BOOT ERROR]\nStep: ") + c.step + "\nException: ")) << report.toStdString();
-        EXPECT_TRUE(report.contains(QStringLiteral("\nDatabase Version: ") + c.databaseVersion + "\n")) << report.toStdString();
+        EXPECT_TRUE(report.startsWith(QStringLiteral("[BOOT ERROR]\nStep: ") + c.step + "\nException: "))
+            << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("\nDatabase Version: ") + c.databaseVersion + "\n"))
+            << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("\nApp Version: ") + c.appVersion + "\n")) << report.toStdString();
         EXPECT_TRUE(report.contains("\nStackTrace: "));
         EXPECT_TRUE(report.endsWith(QStringLiteral("\nPlatform: ") + platformName(currentPlatform())));

@@ -49,8 +49,8 @@ TEST_F(EncryptedFileStoreTest, FilesAreOwnerOnlyEncryptedAndLeaveNoTemporaryFile
         const auto perms = QFileInfo(path).permissions();
         EXPECT_EQ(perms & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly) << path.toStdString();
     }
-    const auto dirPerms = QFileInfo(folder()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                                                 QFileDevice::ExeUser);
+    const auto dirPerms =
+        QFileInfo(folder()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     EXPECT_EQ(dirPerms, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 #endif
     EXPECT_EQ(contents(keyPath()).size(), 32);

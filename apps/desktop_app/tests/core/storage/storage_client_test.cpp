@@ -22,7 +22,8 @@ class FakeStore : public PlatformStore {
 public:
     std::optional<QString> read(const QString& key) override {
         std::lock_guard lock(mutex);
-        if (alwaysFail || ((key == "id" || key == "cipherKey") && readFailures[key]++ < failuresPerKey)) throw std::runtime_error("store unavailable");
+        if (alwaysFail || ((key == "id" || key == "cipherKey") && readFailures[key]++ < failuresPerKey))
+            throw std::runtime_error("store unavailable");
         ++reads;
         auto it = values.find(key);
         return it == values.end() ? std::nullopt : std::optional<QString>(it->second);
@@ -102,8 +103,8 @@ TEST_F(StorageClientTest, FirstRunCreatesIdAndKeyAsPlainTextAndASecondRunReadsTh
     EXPECT_EQ(id, id.toLower());
     EXPECT_EQ(key.size(), 44);
     EXPECT_TRUE(key.endsWith('='));
-    const QByteArray raw = QByteArray::fromBase64(key.toLatin1(), QByteArray::Base64UrlEncoding |
-                                                                  QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray raw =
+        QByteArray::fromBase64(key.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     EXPECT_EQ(raw.size(), 32);
     EXPECT_EQ(store->values["id"], id) << "stored as plain text, not JSON";
     EXPECT_EQ(store->values["cipherKey"], key);
@@ -141,7 +142,7 @@ TEST(StorageRetryDelay, DoublesFromFourHundredMillisecondsAndIsCappedAtThirtySec
         double r;
         qint64 expectedMs;
     };
-    const Case cases[] = {{1, 1.0, 400}, {2, 1.0, 800}, {2, 0.75, 600}, {3, 1.25, 2000},
+    const Case cases[] = {{1, 1.0, 400},   {2, 1.0, 800},   {2, 0.75, 600},   {3, 1.25, 2000},
                           {6, 1.0, 12800}, {7, 1.0, 25600}, {7, 1.25, 30000}, {8, 1.25, 30000}};
     for (const Case& c : cases) {
         EXPECT_EQ(storageRetryDelay(c.failedAttempt, c.r).count(), c.expectedMs)
@@ -265,8 +266,12 @@ TEST_F(StorageClientTest, AFailedWriteLeavesTheCacheAsItWas) {
 }
 
 TEST_F(StorageClientTest, DeleteTellsListenersAndSignOutKeepsTheLongLivedKeys) {
-    store->values = {{"tokenRecord", "{\"token\":\"t\"}"}, {"localSettings", "{}"}, {"firstLaunch", "false"},
-                     {"businessId", "\"b1\""}, {"selectedPrinterAddress", "\"AA\""}, {"dataBackup", "{}"}};
+    store->values = {{"tokenRecord", "{\"token\":\"t\"}"},
+                     {"localSettings", "{}"},
+                     {"firstLaunch", "false"},
+                     {"businessId", "\"b1\""},
+                     {"selectedPrinterAddress", "\"AA\""},
+                     {"dataBackup", "{}"}};
     StorageClient& client = create();
     std::vector<QJsonValue> seen;
     auto subscription = client.cacheEntry("tokenRecord")->listen([&](const QJsonValue& v) { seen.push_back(v); });

@@ -19,9 +19,9 @@
 #include <gtest/gtest.h>
 
 using namespace core;
+using core::Subscription;
 using database::engine::Batch;
 using database::engine::CrudEntry;
-using core::Subscription;
 using testing_support::waitUntil;
 
 namespace {
@@ -44,7 +44,8 @@ protected:
         });
         server.start();
         ASSERT_TRUE(dir.isValid());
-        sync = database::engine::SyncDatabase::open(dir.path() + "/powersync.db", "key", database::engine::appEngineSchema());
+        sync = database::engine::SyncDatabase::open(dir.path() + "/powersync.db", "key",
+                                                    database::engine::appEngineSchema());
         database = std::make_unique<database::engine::DatabaseClient>(sync, database::engine::appOrmMigration());
         database->ensureOpen();
         powersync = std::make_unique<PowersyncClient>(sync, "Brivano/attachments", dir.path() + "/attachments");
@@ -83,13 +84,15 @@ protected:
 };
 
 TEST(SyncUploadBatch, KeysInOrderIdFirstDeleteWithIdAlone) {
-    CrudEntry put{1, 7, "PUT", "sales", "s-1", QJsonObject{{"voucher_no", "V-1"}, {"attachment", QJsonValue()}, {"total", 10.5}}};
+    CrudEntry put{1,       7,     "PUT",
+                  "sales", "s-1", QJsonObject{{"voucher_no", "V-1"}, {"attachment", QJsonValue()}, {"total", 10.5}}};
     CrudEntry patch{2, 7, "PATCH", "sales", "s-1", QJsonObject{{"total", 11}}};
     CrudEntry del{3, 7, "DELETE", "sale_details", "d-1", std::nullopt};
-    EXPECT_EQ(SyncConnector::syncUploadBatch({put, patch, del}).toStdString(),
-              R"([{"txn":"7","method":"PUT","location":"sales","data":{"id":"s-1","attachment":null,"total":10.5,"voucher_no":"V-1"}},)"
-              R"({"txn":"7","method":"PATCH","location":"sales","data":{"id":"s-1","total":11}},)"
-              R"({"txn":"7","method":"DELETE","location":"sale_details","data":{"id":"d-1"}}])");
+    EXPECT_EQ(
+        SyncConnector::syncUploadBatch({put, patch, del}).toStdString(),
+        R"([{"txn":"7","method":"PUT","location":"sales","data":{"id":"s-1","attachment":null,"total":10.5,"voucher_no":"V-1"}},)"
+        R"({"txn":"7","method":"PATCH","location":"sales","data":{"id":"s-1","total":11}},)"
+        R"({"txn":"7","method":"DELETE","location":"sale_details","data":{"id":"d-1"}}])");
 }
 
 TEST(SyncUploadBatch, TextsAreEscapedAsTheJsonWriterDoesAndADataIdIsNotSentTwice) {
@@ -152,10 +155,14 @@ TEST_F(Connector, OnlyATrueSuccessCompletesTheTransactionAndARefusalForGoodSteps
         {200, R"({})", false, "InvalidJsonException: Invalid json: ", nullptr},
         {200, R"([true])", false, "FormatException", nullptr},
         {500, R"({"success":true})", false, "NetworkFailure", nullptr},
-        {503, R"({"success":false,"message":"busy"})", false, "Exception: Unsuccessful response status code: 503", nullptr},
-        {401, R"({"success":false,"message":"expired"})", false, "Exception: Unsuccessful response status code: 401", nullptr},
-        {408, R"({"success":false,"message":"slow"})", false, "Exception: Unsuccessful response status code: 408", nullptr},
-        {429, R"({"success":false,"message":"later"})", false, "Exception: Unsuccessful response status code: 429", nullptr},
+        {503, R"({"success":false,"message":"busy"})", false, "Exception: Unsuccessful response status code: 503",
+         nullptr},
+        {401, R"({"success":false,"message":"expired"})", false, "Exception: Unsuccessful response status code: 401",
+         nullptr},
+        {408, R"({"success":false,"message":"slow"})", false, "Exception: Unsuccessful response status code: 408",
+         nullptr},
+        {429, R"({"success":false,"message":"later"})", false, "Exception: Unsuccessful response status code: 429",
+         nullptr},
         {400, R"({"success":false,"message":"bad"})", false, "", "bad"},
         {403, R"({"success":false,"message":"The role may not delete rows of parties"})", false, "",
          "The role may not delete rows of parties"},
@@ -253,7 +260,8 @@ TEST_F(Connector, AFailingFolderDeletionIsLoggedAndTheFolderIsStillMade) {
     connector->runSyncOp(SyncOp::recreate).waitForFinished();
     bool logged = false;
     for (const auto& r : output.records())
-        logged |= r.level == LogLevel::Severe && r.message == "Run recreate op failed!" && r.error.contains("disk says no");
+        logged |=
+            r.level == LogLevel::Severe && r.message == "Run recreate op failed!" && r.error.contains("disk says no");
     EXPECT_TRUE(logged);
     EXPECT_EQ(made, std::vector<QString>{dir.path() + "/attachments"});
 }
@@ -309,7 +317,9 @@ TEST_F(Connector, SyncStateFollowsTheQueue) {
         ASSERT_TRUE(waitUntil([&] { return seen.back().pendingUploads == left; }));
         EXPECT_EQ(seen.back().status, LocalSyncStatus::syncing);
     }
-    sync->updateStatus([](database::engine::SyncStatus& s) { s.downloadProgress = database::engine::DownloadProgress{250, 1000}; });
+    sync->updateStatus([](database::engine::SyncStatus& s) {
+        s.downloadProgress = database::engine::DownloadProgress{250, 1000};
+    });
     ASSERT_TRUE(waitUntil([&] { return seen.back().downloadProgress == 0.25; }));
     EXPECT_EQ(seen.back().status, LocalSyncStatus::synced);
     watch.cancel();
@@ -330,8 +340,8 @@ TEST(CompletionOperation, ReportsSuccessAndTheFailure) {
     ASSERT_TRUE(waitUntil([&] { return seen.has_value(); }));
     EXPECT_EQ(*seen, nullptr);
     seen.reset();
-    completionOperation([]() -> QFuture<void> { throw core::NetworkFailure::clientOffline(); }, &context)(
-        [&](std::exception_ptr e) { seen = e; });
+    completionOperation([]() -> QFuture<void> { throw core::NetworkFailure::clientOffline(); },
+                        &context)([&](std::exception_ptr e) { seen = e; });
     ASSERT_TRUE(waitUntil([&] { return seen.has_value(); }));
     EXPECT_THROW(std::rethrow_exception(*seen), core::NetworkFailure);
 }

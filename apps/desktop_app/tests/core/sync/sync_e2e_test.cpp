@@ -18,10 +18,8 @@ namespace {
 class SyncEndToEnd : public StandInFixture {};
 
 RowValues partyRow(const QString& id, const QString& businessId, const QString& name) {
-    return {{"id", id},          {"name", name},
-            {"company_name", ""}, {"phone", "01700000000"},
-            {"address", "Dhaka"}, {"party_type_id", "t"},
-            {"business_id", businessId}, {"created_by", "u"},
+    return {{"id", id},           {"name", name},         {"company_name", ""},        {"phone", "01700000000"},
+            {"address", "Dhaka"}, {"party_type_id", "t"}, {"business_id", businessId}, {"created_by", "u"},
             {"created_at", 1}};
 }
 
@@ -74,7 +72,8 @@ TEST_P(RefusedUploads, KeepTheTransactionAndRetryAfterFiveSeconds) {
 
     // A second retry round while the server still refuses: still kept, another 5 s wait.
     a->scheduler.fire(5000ms);
-    ASSERT_TRUE(waitUntil([&] { return a->scheduler.count(5000ms) == 1 && a->uploadTokenRequests.load() == tries + 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return a->scheduler.count(5000ms) == 1 && a->uploadTokenRequests.load() == tries + 1; }));
     EXPECT_EQ(a->sync->pendingTransactionCount(), 1);
 
     server().backend().setUploadFaults({});
@@ -208,9 +207,17 @@ TEST_F(SyncEndToEnd, ABusinessSwitchReplacesTheData) {
         return a->count("businesses", "id = ?", {second}) == 1 && a->count("businesses", "id = ?", {s.businessId}) == 0;
     }));
     EXPECT_EQ(a->count("parties", "id = ?", {"old"}), 0);
-    EXPECT_EQ(a->sync->getAll("SELECT count(*) FROM ps_buckets WHERE name LIKE ?", {"%" + s.businessId + "%"}).rows.at(0).at(0).toInt(), 0)
+    EXPECT_EQ(a->sync->getAll("SELECT count(*) FROM ps_buckets WHERE name LIKE ?", {"%" + s.businessId + "%"})
+                  .rows.at(0)
+                  .at(0)
+                  .toInt(),
+              0)
         << "the old business's bucket is gone";
-    EXPECT_EQ(a->sync->getAll("SELECT count(*) FROM ps_buckets WHERE name LIKE ?", {"%" + second + "%"}).rows.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(a->sync->getAll("SELECT count(*) FROM ps_buckets WHERE name LIKE ?", {"%" + second + "%"})
+                  .rows.at(0)
+                  .at(0)
+                  .toInt(),
+              1);
 }
 
 TEST_F(SyncEndToEnd, CredentialsThatCannotBeBuiltShowAsTheConnectionError) {
@@ -282,7 +289,8 @@ TEST_F(SyncEndToEnd, ALocalEditWhileACheckpointStreamsIsKeptAndUploaded) {
     auto b = makeClient("b");
     a->database->batch([&](Batch& batch) { batch.insert("parties", partyRow("shared", s.businessId, "First")); });
     a->connectWith(s.token);
-    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0 && a->sync->currentStatus().hasSynced; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0 && a->sync->currentStatus().hasSynced; },
+                          15000));
     b->connectWith(s.token);
     ASSERT_TRUE(waitUntil([&] { return b->value("parties", "name", "shared") == "First"; }, 15000));
 
@@ -366,17 +374,27 @@ TEST_F(SyncEndToEnd, ACorruptedDataLineIsNeverAppliedAndTheBucketIsFetchedAgain)
     // The extension reports the failed checksum check (from the sync worker's thread).
     auto refused = std::make_shared<std::atomic<int>>(0);
     const int logListener = core::Logger::addListener([refused](const core::LogRecord& r) {
-        if (r.loggerName == core::SyncEngine::kLoggerName && r.message.startsWith("Could not apply checkpoint, ")) ++*refused;
+        if (r.loggerName == core::SyncEngine::kLoggerName && r.message.startsWith("Could not apply checkpoint, "))
+            ++*refused;
     });
     standin::StreamFaults corrupt;
     corrupt.corruptNextData = true;
     server().backend().setStreamFaults(corrupt);
     json entries = json::array();
     for (const char* id : {"c-1", "c-2"})
-        entries.push_back({{"txn", "1"}, {"method", "PUT"}, {"location", "parties"},
-                           {"data", {{"id", id}, {"name", id}, {"company_name", ""}, {"phone", "01700000000"}, {"address", "Dhaka"},
-                                     {"party_type_id", "t"}, {"business_id", s.businessId.toStdString()}, {"created_by", "u"},
-                                     {"created_at", 1}}}});
+        entries.push_back({{"txn", "1"},
+                           {"method", "PUT"},
+                           {"location", "parties"},
+                           {"data",
+                            {{"id", id},
+                             {"name", id},
+                             {"company_name", ""},
+                             {"phone", "01700000000"},
+                             {"address", "Dhaka"},
+                             {"party_type_id", "t"},
+                             {"business_id", s.businessId.toStdString()},
+                             {"created_by", "u"},
+                             {"created_at", 1}}}});
     ASSERT_EQ(post("/api/sync", entries, s.token)["success"], true);
     ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id IN ('c-1', 'c-2')", {}) == 2; }, 15000));
     core::Logger::removeListener(logListener);
@@ -401,10 +419,19 @@ TEST_F(SyncEndToEnd, TheDownloadProgressCountsTheOpsOfTheServersCheckpoint) {
     json entries = json::array();
     for (int i = 0; i < 4000; ++i) {
         const std::string id = "bulk-" + std::to_string(i);
-        entries.push_back({{"txn", "1"}, {"method", "PUT"}, {"location", "parties"},
-                           {"data", {{"id", id}, {"name", id}, {"company_name", ""}, {"phone", "01700000000"}, {"address", "Dhaka"},
-                                     {"party_type_id", "t"}, {"business_id", s.businessId.toStdString()}, {"created_by", "u"},
-                                     {"created_at", 1}}}});
+        entries.push_back({{"txn", "1"},
+                           {"method", "PUT"},
+                           {"location", "parties"},
+                           {"data",
+                            {{"id", id},
+                             {"name", id},
+                             {"company_name", ""},
+                             {"phone", "01700000000"},
+                             {"address", "Dhaka"},
+                             {"party_type_id", "t"},
+                             {"business_id", s.businessId.toStdString()},
+                             {"created_by", "u"},
+                             {"created_at", 1}}}});
     }
     ASSERT_EQ(post("/api/sync", entries, s.token)["success"], true);
 
@@ -460,9 +487,9 @@ protected:
 TEST_F(ShortTokens, AnExpiringTokenIsRefreshedAndTheStreamGoesOn) {
     const Session s = signUpWithBusiness("8801711100011", "Shop");
     // The session's refresh token, kept to mint each new access token.
-    const json selected = post("/api/Auth/business/select2",
-                               {{"userId", s.userId}, {"businessId", s.businessId.toStdString()}, {"deviceId", s.deviceId}},
-                               s.token);
+    const json selected =
+        post("/api/Auth/business/select2",
+             {{"userId", s.userId}, {"businessId", s.businessId.toStdString()}, {"deviceId", s.deviceId}}, s.token);
     ASSERT_EQ(selected["success"], true) << selected.dump();
     auto refresh = std::make_shared<std::string>(selected["refresh_token"].get<std::string>());
     const std::string first = selected["token"].get<std::string>();
@@ -471,10 +498,12 @@ TEST_F(ShortTokens, AnExpiringTokenIsRefreshedAndTheStreamGoesOn) {
 
     auto a = makeClient("a");
     core::TokenProvider tokens = [this, refresh, issued, first] {
-        if ((*issued)++ == 0) return QtFuture::makeReadyFuture(core::TokenRecord{QString::fromStdString(first), std::nullopt});
+        if ((*issued)++ == 0)
+            return QtFuture::makeReadyFuture(core::TokenRecord{QString::fromStdString(first), std::nullopt});
         const json next = post("/api/Auth/refresh-token2", {{"refresh_token", *refresh}});
         *refresh = next.value("refresh_token", "");
-        return QtFuture::makeReadyFuture(core::TokenRecord{QString::fromStdString(next.value("token", "")), std::nullopt});
+        return QtFuture::makeReadyFuture(
+            core::TokenRecord{QString::fromStdString(next.value("token", "")), std::nullopt});
     };
     core::SyncBackendConnector c;
     c.fetchCredentials = [a, tokens] { return a->connector->buildSyncCredentials(tokens); };
@@ -488,10 +517,19 @@ TEST_F(ShortTokens, AnExpiringTokenIsRefreshedAndTheStreamGoesOn) {
     const json fresh = post("/api/Auth/refresh-token2", {{"refresh_token", *refresh}});
     *refresh = fresh.value("refresh_token", *refresh);
     ASSERT_EQ(post("/api/sync",
-                   json::array({{{"txn", "1"}, {"method", "PUT"}, {"location", "parties"},
-                                 {"data", {{"id", "late"}, {"name", "Late"}, {"company_name", ""}, {"phone", "01700000000"},
-                                           {"address", "Dhaka"}, {"party_type_id", "t"}, {"business_id", s.businessId.toStdString()},
-                                           {"created_by", "u"}, {"created_at", 1}}}}}),
+                   json::array({{{"txn", "1"},
+                                 {"method", "PUT"},
+                                 {"location", "parties"},
+                                 {"data",
+                                  {{"id", "late"},
+                                   {"name", "Late"},
+                                   {"company_name", ""},
+                                   {"phone", "01700000000"},
+                                   {"address", "Dhaka"},
+                                   {"party_type_id", "t"},
+                                   {"business_id", s.businessId.toStdString()},
+                                   {"created_by", "u"},
+                                   {"created_at", 1}}}}}),
                    fresh.value("token", ""))["success"],
               true);
     ASSERT_TRUE(waitUntil([&] { return a->count("parties", "id = ?", {"late"}) == 1; }, 10000));

@@ -135,7 +135,8 @@ TEST(SyncInfoButton, BadgeAndIconFollowTheState) {
 TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto sync = database::engine::SyncDatabase::open(dir.path() + "/powersync.db", "key", database::engine::appEngineSchema());
+    auto sync =
+        database::engine::SyncDatabase::open(dir.path() + "/powersync.db", "key", database::engine::appEngineSchema());
     database::engine::DatabaseClient database(sync, database::engine::appOrmMigration());
     database.ensureOpen();
     PowersyncClient powersync(sync, "Brivano/attachments", dir.path() + "/attachments");
@@ -160,7 +161,9 @@ TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
 
     Fixture f;
     SyncInfoReaders readers = f.readers();
-    readers.refused.watch = [&](std::function<void(const RefusedChanges&)> on) { return connector.watchRefusedChanges(on); };
+    readers.refused.watch = [&](std::function<void(const RefusedChanges&)> on) {
+        return connector.watchRefusedChanges(on);
+    };
     readers.refused.retry = [&](qint64 id) { return connector.retryRefusedChange(id); };
     readers.refused.discard = [&](qint64 id) { return connector.discardRefusedChange(id); };
     SyncInfoButton button(readers, [] {});

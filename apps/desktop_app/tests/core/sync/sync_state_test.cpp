@@ -15,7 +15,8 @@ QString segment(const QByteArray& json) {
     return QString::fromLatin1(json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 TokenRecord tokenExpiringAt(std::optional<qint64> exp) {
-    const QByteArray payload = exp ? "{\"sub\":\"u\",\"exp\":" + QByteArray::number(*exp) + "}" : QByteArray("{\"sub\":\"u\"}");
+    const QByteArray payload =
+        exp ? "{\"sub\":\"u\",\"exp\":" + QByteArray::number(*exp) + "}" : QByteArray("{\"sub\":\"u\"}");
     return TokenRecord{segment(R"({"alg":"HS256","typ":"JWT"})") + "." + segment(payload) + ".sig", std::nullopt};
 }
 
@@ -56,10 +57,8 @@ TEST(TokenCountdown, FormatsHoursWithinTheDayMinutesAndSeconds) {
         std::chrono::seconds d;
         const char* text;
     } cases[] = {
-        {5h + 3min + 9s, "05h 03m 09s"},
-        {5h + 3min + 8s, "05h 03m 08s"},
-        {24h + 2h + 3min + 4s, "02h 03m 04s"},
-        {0s, "00h 00m 00s"},
+        {5h + 3min + 9s, "05h 03m 09s"},       {5h + 3min + 8s, "05h 03m 08s"},
+        {24h + 2h + 3min + 4s, "02h 03m 04s"}, {0s, "00h 00m 00s"},
         {23h + 59min + 59s, "23h 59m 59s"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatTokenCountdown(c.d).toStdString(), c.text);

@@ -144,11 +144,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(root_.isValid());
         server_ = std::make_unique<testing_support::StandInLauncher>(root_.path() + "/server.db",
-                                                                    [this](standin::ServerOptions& o) {
-                                                                        o.signingKey = "sync-test-signing-key";
-                                                                        o.fixedOtp = "12345";
-                                                                        adjust(o);
-                                                                    });
+                                                                     [this](standin::ServerOptions& o) {
+                                                                         o.signingKey = "sync-test-signing-key";
+                                                                         o.fixedOtp = "12345";
+                                                                         adjust(o);
+                                                                     });
     }
     virtual void adjust(standin::ServerOptions&) {}
     void TearDown() override {
@@ -186,11 +186,15 @@ protected:
     Session signUpWithBusiness(const std::string& phone, const std::string& businessName) {
         Session s;
         s.deviceId = "device-" + phone;
-        EXPECT_EQ(post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}})["success"], true);
+        EXPECT_EQ(
+            post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}})["success"],
+            true);
         const json verified = post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", 12345}, {"otpType", 1}});
         const std::string otpToken = verified.value("token", "");
         const json signedUp = post("/api/Auth/signup",
-                                   {{"otherReferralCode", ""}, {"userName", "Owner"}, {"userPhone", phone},
+                                   {{"otherReferralCode", ""},
+                                    {"userName", "Owner"},
+                                    {"userPhone", phone},
                                     {"pin", "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu"}},
                                    otpToken);
         s.token = signedUp.value("token", "");
@@ -205,7 +209,9 @@ protected:
         const json types = get("/api/BusinessType");
         const std::string token = sessionToken_;
         EXPECT_EQ(post("/api/Auth/business/create",
-                       {{"userId", s.userId}, {"businessName", name}, {"businessAddress", "Dhaka"},
+                       {{"userId", s.userId},
+                        {"businessName", name},
+                        {"businessAddress", "Dhaka"},
                         {"businessTypeId", types.at(0)["id"]}},
                        token)["success"],
                   true);
@@ -221,9 +227,9 @@ protected:
         return {};
     }
     std::string selectedToken(const Session& s, const QString& businessId) {
-        const json selected = post("/api/Auth/business/select2",
-                                   {{"userId", s.userId}, {"businessId", businessId.toStdString()}, {"deviceId", s.deviceId}},
-                                   sessionToken_);
+        const json selected = post(
+            "/api/Auth/business/select2",
+            {{"userId", s.userId}, {"businessId", businessId.toStdString()}, {"deviceId", s.deviceId}}, sessionToken_);
         EXPECT_EQ(selected["success"], true) << selected.dump();
         return selected.value("token", "");
     }

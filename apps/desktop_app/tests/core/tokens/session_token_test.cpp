@@ -155,7 +155,8 @@ protected:
 TEST_F(SessionTokens, AValidTokenForTheSameBusinessIsReusedWithoutARequest) {
     const TokenRecord stored = boundRecord(kNow + 60, "b1");
     keep(stored);
-    const TokenRecord got = awaitValue(repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true}));
+    const TokenRecord got =
+        awaitValue(repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true}));
     EXPECT_EQ(got, stored);
     EXPECT_EQ(refreshCalls(), 0u);
     EXPECT_EQ(probes, 0);
@@ -164,14 +165,15 @@ TEST_F(SessionTokens, AValidTokenForTheSameBusinessIsReusedWithoutARequest) {
 TEST_F(SessionTokens, AnExpiredTokenIsRefreshedStoredAndReturned) {
     keep(boundRecord(kNow - 1, "b1"));
     CapturedOutput out;
-    const TokenRecord got = awaitValue(repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true}));
+    const TokenRecord got =
+        awaitValue(repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true}));
     seenTokens << got.token;
     ASSERT_EQ(refreshCalls(), 1u);
     const SeenRequest sent = server.requests().back();
     EXPECT_EQ(sent.body, R"({"refresh_token":"STORED-REFRESH"})");
     EXPECT_FALSE(sent.hasHeader("Authorization"));
-    EXPECT_TRUE(got.token.contains(jwtSegment(R"({"sub":"user-1","exp":)" + std::to_string(kNow + 3600) +
-                                           R"(,"tag":"ISSUED1"})").c_str()));
+    EXPECT_TRUE(got.token.contains(
+        jwtSegment(R"({"sub":"user-1","exp":)" + std::to_string(kNow + 3600) + R"(,"tag":"ISSUED1"})").c_str()));
     EXPECT_EQ(got.refreshTokenRecord, (RefreshTokenRecord{"ISSUED-REFRESH-1", "brivano-sync", "b1"}));
     EXPECT_EQ(readStoredTokenRecord(*storage), got);
     const QJsonObject kept = QJsonDocument::fromJson(store->values.at("tokenRecord").toUtf8()).object();
@@ -181,7 +183,8 @@ TEST_F(SessionTokens, AnExpiredTokenIsRefreshedStoredAndReturned) {
 
 TEST_F(SessionTokens, ARecordForAnotherBusinessIsNeverReused) {
     keep(boundRecord(kNow + 600, "b2"));
-    const TokenRecord got = awaitValue(repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true}));
+    const TokenRecord got =
+        awaitValue(repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true}));
     EXPECT_EQ(refreshCalls(), 1u);
     EXPECT_EQ(got.refreshTokenRecord->businessId, "b1");
 }
@@ -227,7 +230,8 @@ TEST_F(SessionTokens, ARefusedRefreshFailsCleanlyAndKeepsTheStoredRecord) {
     keep(stored);
     reply = Reply::refuse;
     CapturedOutput out;
-    const NetworkFailure f = failureOf(repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true}));
+    const NetworkFailure f =
+        failureOf(repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true}));
     EXPECT_EQ(f, NetworkFailure::unknownError());
     EXPECT_EQ(networkFailureToAlert(f).message, "An unknown error occurred.");
     EXPECT_EQ(readStoredTokenRecord(*storage), stored);

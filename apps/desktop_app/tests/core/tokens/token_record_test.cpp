@@ -37,9 +37,9 @@ TEST(TokenRecordJson, RoundTripsAndAlwaysWritesTheRefreshKey) {
 
 TEST(TokenRecordJson, RefusesEveryOtherShapeWithoutShowingTheToken) {
     for (const char* bad : {
-             R"({"token":"SECRET-A"})",                                         // key missing
-             R"({"token":5,"refreshTokenRecord":null})",                        // not text
-             R"({"token":"SECRET-A","refreshTokenRecord":"x"})",                // not an object
+             R"({"token":"SECRET-A"})",                                                           // key missing
+             R"({"token":5,"refreshTokenRecord":null})",                                          // not text
+             R"({"token":"SECRET-A","refreshTokenRecord":"x"})",                                  // not an object
              R"({"token":"SECRET-A","refreshTokenRecord":{"token":"SECRET-R","audience":"a"}})",  // no businessId
              R"({"token":"SECRET-A","refreshTokenRecord":{"token":"SECRET-R","audience":"a","businessId":7}})",
          }) {
@@ -72,13 +72,13 @@ TEST(ParseJwt, ReadsHeaderPayloadAndSignature) {
 TEST(ParseJwt, RefusesAnythingElseAsAnInvalidToken) {
     const QString good = jwt(R"({"alg":"RS256"})", R"({"sub":"u"})");
     for (const QString& bad : {
-             good + ".extra",                                  // four parts
-             good.section('.', 0, 1),                          // two parts
-             jwt(R"({"alg":"XS999"})", R"({"sub":"u"})"),      // unknown algorithm
-             jwt(R"({"typ":"JWT"})", R"({"sub":"u"})"),        // no algorithm
-             jwt(R"({"alg":"HS256"})", R"([1,2])"),            // payload not an object
-             jwt(R"({"alg":"HS256"})", "\xff\xfe"),            // payload not UTF-8
-             QString("!!!.###.sig"),                           // not base64url
+             good + ".extra",                              // four parts
+             good.section('.', 0, 1),                      // two parts
+             jwt(R"({"alg":"XS999"})", R"({"sub":"u"})"),  // unknown algorithm
+             jwt(R"({"typ":"JWT"})", R"({"sub":"u"})"),    // no algorithm
+             jwt(R"({"alg":"HS256"})", R"([1,2])"),        // payload not an object
+             jwt(R"({"alg":"HS256"})", "\xff\xfe"),        // payload not UTF-8
+             QString("!!!.###.sig"),                       // not base64url
              QString(""),
          }) {
         SCOPED_TRACE(bad.toStdString());

@@ -63,10 +63,8 @@ TEST(Appcast, BestItemFollowsTheSystemMarkAndVersionBounds) {
     } cases[] = {
         {"windows", "10.0.19045", "1.4.0"},   // 1.10.0 needs a newer Windows, 1.9.0 an older one
         {"windows", "10.0.22631", "1.10.0"},  // numeric order: 1.10 above 1.4
-        {"windows", "6.1", "1.9.0"},
-        {"linux", "6.1", "2.0.0"},
-        {"linux", "7.0", "2.0.0"},
-        {"macos", "14.0", nullptr},
+        {"windows", "6.1", "1.9.0"},         {"linux", "6.1", "2.0.0"},
+        {"linux", "7.0", "2.0.0"},           {"macos", "14.0", nullptr},
     };
     for (const auto& c : cases) {
         const auto best = bestAppcastItem(items, c.os, c.osVersion);
@@ -85,7 +83,7 @@ TEST(Appcast, VersionsCompareNumericallyPartByPart) {
         const char* b;
         int expected;
     } cases[] = {
-        {"1.10.0", "1.9.0", 1}, {"1.2", "1.2.0", 0}, {"1.2.0", "1.2.1", -1}, {"2.0.0", "10.0.0", -1},
+        {"1.10.0", "1.9.0", 1},      {"1.2", "1.2.0", 0},     {"1.2.0", "1.2.1", -1},      {"2.0.0", "10.0.0", -1},
         {"1.0.0+5", "1.0.0+12", -1}, {"1.0.0+5", "1.0.0", 1}, {"1.0.0-beta", "1.0.0", -1}, {" 3.1 ", "3.1", 0},
     };
     for (const auto& c : cases) {
@@ -95,7 +93,8 @@ TEST(Appcast, VersionsCompareNumericallyPartByPart) {
 }
 
 TEST(Appcast, AnUnreadableFeedIsAFormatError) {
-    for (const QByteArray& bad : {QByteArray("<rss><channel><item>"), QByteArray("not xml"), QByteArray("<html></html>")})
+    for (const QByteArray& bad :
+         {QByteArray("<rss><channel><item>"), QByteArray("not xml"), QByteArray("<html></html>")})
         EXPECT_THROW(parseAppcast(bad), FormatException) << bad.constData();
     EXPECT_TRUE(parseAppcast("<rss><channel/></rss>").empty());
 }

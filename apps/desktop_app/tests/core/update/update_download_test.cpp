@@ -25,7 +25,8 @@ namespace {
 const std::string kInstaller(300000, 'I');
 
 QString sha256Of(const std::string& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex());
 }
 
 class FakeLauncher : public ProcessLauncher {
@@ -67,11 +68,14 @@ struct DownloadFixture : ::testing::Test {
         server.start();
     }
     InstallerDownload download(const std::string& path, QString digest = sha256Of(kInstaller)) {
-        return InstallerDownload{QUrl(server.origin() + QString::fromStdString(path)), digest, dir.filePath("Documents/Brivano")};
+        return InstallerDownload{QUrl(server.origin() + QString::fromStdString(path)), digest,
+                                 dir.filePath("Documents/Brivano")};
     }
     // The message of the failure, or "ok:<path>".
     QString outcome(const InstallerDownload& d, std::vector<double>* progress = nullptr) {
-        auto future = downloadInstaller(d, [progress](double p) { if (progress) progress->push_back(p); });
+        auto future = downloadInstaller(d, [progress](double p) {
+            if (progress) progress->push_back(p);
+        });
         std::exception_ptr error = api_test::awaitFailure(future);
         if (!error) return "ok:" + future.result();
         try {
@@ -119,12 +123,14 @@ TEST_F(DownloadFixture, RefusedDownloadsLeaveNoInstallerAndNameTheirFailure) {
         {InstallerDownload{QUrl(QString("http://127.0.0.1:%1/setup.exe").arg(closed)), sha256Of(kInstaller),
                            dir.filePath("Documents/Brivano")},
          "Network error: "},
-        {InstallerDownload{QUrl("http://updates.example/setup.exe"), sha256Of(kInstaller), dir.filePath("Documents/Brivano")},
+        {InstallerDownload{QUrl("http://updates.example/setup.exe"), sha256Of(kInstaller),
+                           dir.filePath("Documents/Brivano")},
          "HTTP error: Refused installer address"},
     };
     for (auto& c : cases) {
         const QString message = outcome(c.d);
-        EXPECT_TRUE(message.startsWith(c.messageStart)) << message.toStdString() << " for " << c.d.url.toString().toStdString();
+        EXPECT_TRUE(message.startsWith(c.messageStart))
+            << message.toStdString() << " for " << c.d.url.toString().toStdString();
         QFile kept(dir.filePath("Documents/Brivano/brivano_latest_setup.exe"));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), "previous installer") << c.d.url.toString().toStdString();
@@ -240,9 +246,11 @@ TEST(UpdateDownloadController, ErrorsRetryFromZeroAndInstallQuitsOnlyAfterTheIns
 
 QByteArray feedOffering(const char* version, const char* os = "linux") {
     return QByteArray(R"(<rss xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel><item>)"
-                      "<sparkle:version>") + version + R"(</sparkle:version><description>Fixes</description>)"
-                      R"(<enclosure url="https://updates.example/setup.exe" sparkle:os=")" + os +
-           R"(" sparkle:sha256="00"/></item></channel></rss>)";
+                      "<sparkle:version>") +
+           version +
+           R"(</sparkle:version><description>Fixes</description>)"
+           R"(<enclosure url="https://updates.example/setup.exe" sparkle:os=")" +
+           os + R"(" sparkle:sha256="00"/></item></channel></rss>)";
 }
 
 struct CheckRun {
@@ -257,13 +265,16 @@ struct CheckRun {
             [this](const QUrl&) {
                 QPromise<QByteArray> p;
                 p.start();
-                if (fetchFails) p.setException(std::make_exception_ptr(UpdateException("Feed not available")));
-                else p.addResult(feed);
+                if (fetchFails)
+                    p.setException(std::make_exception_ptr(UpdateException("Feed not available")));
+                else
+                    p.addResult(feed);
                 p.finish();
                 return p.future();
             },
             [this] { return synced; });
-        QObject::connect(client.get(), &UpgraderClient::alertRequested, [this](const UpdateAlertContent& c) { alerts.push_back(c); });
+        QObject::connect(client.get(), &UpgraderClient::alertRequested,
+                         [this](const UpdateAlertContent& c) { alerts.push_back(c); });
     }
     void evaluate() {
         bool done = false;
@@ -282,8 +293,8 @@ TEST(UpgraderClient, TheAlertComesOnceForANewerVersionAndOnlyWhileSynced) {
         bool fails;
         bool alert;
     } cases[] = {
-        {"1.3.0", "linux", true, false, true},   {"1.3.0", "linux", false, false, false},
-        {"1.2.0", "linux", true, false, false},  {"1.1.9", "linux", true, false, false},
+        {"1.3.0", "linux", true, false, true},    {"1.3.0", "linux", false, false, false},
+        {"1.2.0", "linux", true, false, false},   {"1.1.9", "linux", true, false, false},
         {"1.3.0", "windows", true, false, false}, {"1.3.0", "linux", true, true, false},
     };
     for (const auto& c : cases) {
@@ -301,7 +312,8 @@ TEST(UpgraderClient, TheAlertComesOnceForANewerVersionAndOnlyWhileSynced) {
     ASSERT_EQ(run.alerts.size(), 1u);
     const auto& alert = run.alerts.front();
     EXPECT_EQ(alert.title, "Update Required!");
-    EXPECT_EQ(alert.body, "💡 A new version of Brivano is available.\n- Available Version: 1.3.0\n- Installed Version: 1.2.0");
+    EXPECT_EQ(alert.body,
+              "💡 A new version of Brivano is available.\n- Available Version: 1.3.0\n- Installed Version: 1.2.0");
     EXPECT_EQ(alert.prompt, "🚀 An update typically includes:\n- Bug Fixes\n- New Features\n- Performance and Security");
     EXPECT_EQ(alert.releaseNotes, "Fixes");
     EXPECT_EQ(alert.buttonLabel, "Update Now");
@@ -324,19 +336,24 @@ TEST(UpdateAlertWrapper, UpdateNowClosesTheAlertAndOpensTheDownloadDialogAfterIt
     FakeLauncher launcher;
     std::vector<int> quits;
     std::optional<AppcastItem> chosen;
-    auto* wrapper = new UpdateAlertWrapper(new QWidget, run.client.release(), [&](const AppcastItem& item) {
-        chosen = item;
-        return new UpdateDownloadController(script.fn(), launcher, [&](int code) { quits.push_back(code); });
-    }, &window);
+    auto* wrapper = new UpdateAlertWrapper(
+        new QWidget, run.client.release(),
+        [&](const AppcastItem& item) {
+            chosen = item;
+            return new UpdateDownloadController(script.fn(), launcher, [&](int code) { quits.push_back(code); });
+        },
+        &window);
     wrapper->resize(1000, 700);
     window.show();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return window.findChild<QPushButton*>("updateAlertUpdateNow") != nullptr; }));
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return window.findChild<QPushButton*>("updateAlertUpdateNow") != nullptr; }));
     EXPECT_EQ(window.findChild<QLabel*>("updateAlertTitle")->text(), "Update Required!");
     EXPECT_FALSE(wrapper->alertOverlay()->isDismissible());
     window.findChild<QPushButton*>("updateAlertUpdateNow")->click();
     ASSERT_TRUE(testing_support::waitUntil([&] { return script.calls == 1; }));
     EXPECT_EQ(chosen->enclosureUrl, QUrl("https://updates.example/setup.exe"));
-    EXPECT_TRUE(testing_support::waitUntil([&] { return window.findChild<QPushButton*>("updateAlertUpdateNow") == nullptr; }));
+    EXPECT_TRUE(
+        testing_support::waitUntil([&] { return window.findChild<QPushButton*>("updateAlertUpdateNow") == nullptr; }));
     auto* dialog = window.findChild<UpdateDownloadDialog*>();
     ASSERT_NE(dialog, nullptr);
     auto* status = dialog->findChild<QLabel*>("updateDownloadStatus");

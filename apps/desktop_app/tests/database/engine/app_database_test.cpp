@@ -30,7 +30,9 @@ TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsATypedTableUnderItsOwnNameAfterTh
         // Synced tables queue local writes through the extension's three triggers; local-only ones do not.
         const int triggers = db->getAll("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?",
                                         {QString::fromUtf8(t.name)})
-                                 .rows.at(0).at(0).toInt();
+                                 .rows.at(0)
+                                 .at(0)
+                                 .toInt();
         EXPECT_EQ(triggers, t.localOnly ? 0 : 3) << t.name;
         // "id" plus the schema's columns, in its order.
         const QStringList columns = client->tableColumns(QString::fromUtf8(t.name));
@@ -49,7 +51,8 @@ TEST_F(AppDatabaseTest, TypedBatchesAreCheckedBeforeAnythingIsWritten) {
     const auto rows = client->select("SELECT id, counter_no FROM cash_counter");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.value(0, "id").toString().size(), 36) << "a new UUID for the missing id";
-    const auto entry = QJsonDocument::fromJson(db->getAll("SELECT data FROM ps_crud").value(0, "data").toString().toUtf8());
+    const auto entry =
+        QJsonDocument::fromJson(db->getAll("SELECT data FROM ps_crud").value(0, "data").toString().toUtf8());
     EXPECT_EQ(entry["op"].toString(), "PUT");
     EXPECT_EQ(entry["type"].toString(), "cash_counter");
     EXPECT_EQ(entry["data"]["counter_no"].toInt(), 3);

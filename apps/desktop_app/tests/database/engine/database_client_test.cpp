@@ -15,9 +15,10 @@ using testing_support::waitUntil;
 namespace {
 
 OrmMigration smallMigration() {
-    return {1,
-            {"CREATE TABLE IF NOT EXISTS \"products\" (\"id\" TEXT NOT NULL, \"name\" TEXT NULL, PRIMARY KEY (\"id\"));",
-             "CREATE TABLE IF NOT EXISTS \"orm_only\" (\"id\" TEXT NOT NULL, \"x\" INTEGER NULL, PRIMARY KEY (\"id\"));"}};
+    return {
+        1,
+        {"CREATE TABLE IF NOT EXISTS \"products\" (\"id\" TEXT NOT NULL, \"name\" TEXT NULL, PRIMARY KEY (\"id\"));",
+         "CREATE TABLE IF NOT EXISTS \"orm_only\" (\"id\" TEXT NOT NULL, \"x\" INTEGER NULL, PRIMARY KEY (\"id\"));"}};
 }
 
 class DatabaseClientTest : public EngineTest {
@@ -39,10 +40,16 @@ TEST_F(DatabaseClientTest, OpeningANewFileCreatesTheOrmTablesAndStoresVersionOne
     EXPECT_EQ(userVersion(), 0) << "nothing runs before the first statement";
     client->select("SELECT 1");
     EXPECT_EQ(userVersion(), 1);
-    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "table");
-    EXPECT_EQ(db->getAll("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'products'").rows.at(0).at(0).toInt(), 3)
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(),
+              "table");
+    EXPECT_EQ(db->getAll("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'products'")
+                  .rows.at(0)
+                  .at(0)
+                  .toInt(),
+              3)
         << "the engine's table is left alone, its upload-queue triggers too";
-    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'orm_only'").value(0, "type").toString(), "table");
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'orm_only'").value(0, "type").toString(),
+              "table");
     QVariant foreignKeys;
     client->transaction([&](WriteContext& ctx) { foreignKeys = ctx.query("PRAGMA foreign_keys").rows.at(0).at(0); });
     EXPECT_EQ(foreignKeys.toInt(), 1);
@@ -89,7 +96,8 @@ TEST_F(DatabaseClientTest, ABatchIsOneTransactionAndOneUploadTransaction) {
     });
     const auto rows = db->getAll("SELECT DISTINCT tx_id FROM ps_crud");
     EXPECT_EQ(rows.size(), 1);
-    const auto ops = db->getAll("SELECT json_extract(data, '$.op') AS op, json_extract(data, '$.type') AS t FROM ps_crud ORDER BY id");
+    const auto ops = db->getAll(
+        "SELECT json_extract(data, '$.op') AS op, json_extract(data, '$.type') AS t FROM ps_crud ORDER BY id");
     ASSERT_EQ(ops.size(), 5);
     EXPECT_EQ(ops.rows[3], (QVariantList{"PATCH", "products"}));
     EXPECT_EQ(ops.rows[4], (QVariantList{"DELETE", "products"}));
@@ -129,7 +137,8 @@ TEST_F(DatabaseClientTest, AWatchRunsAtOnceThenOncePerBurstAndNotForOtherTables)
     ASSERT_TRUE(waitUntil([&] { return counts.size() == 1; }));
     EXPECT_EQ(counts[0], 0);
 
-    for (int i = 0; i < 5; ++i) client->customStatement("INSERT INTO products (id) VALUES (?)", {QString("p%1").arg(i)});
+    for (int i = 0; i < 5; ++i)
+        client->customStatement("INSERT INTO products (id) VALUES (?)", {QString("p%1").arg(i)});
     ASSERT_TRUE(waitUntil([&] { return counts.size() == 2; }));
     settle();
     ASSERT_EQ(counts.size(), 2u) << "one run for the burst";
@@ -147,7 +156,8 @@ TEST_F(DatabaseClientTest, AWatchRunsAtOnceThenOncePerBurstAndNotForOtherTables)
     // A change applied from the server re-runs it too.
     db->nextCrudTransaction();
     db->execute("DELETE FROM ps_crud");
-    ASSERT_TRUE(db->applyServerChanges({{ServerOp::Kind::Put, "products", "srv", QJsonObject{{"name", "from server"}}}}));
+    ASSERT_TRUE(
+        db->applyServerChanges({{ServerOp::Kind::Put, "products", "srv", QJsonObject{{"name", "from server"}}}}));
     ASSERT_TRUE(waitUntil([&] { return counts.size() == 3; }));
     EXPECT_EQ(counts[2], 6);
 
@@ -201,8 +211,8 @@ TEST_F(DatabaseClientTest, ASubscriptionOwnedByItsOwnCallbackEndsCleanly) {
     int delivered = 0;
     {
         auto holder = std::make_shared<Holder>();
-        holder->watch = client->watch("SELECT name FROM products", {},
-                                      [holder, &delivered](const QueryResult&) { ++delivered; });
+        holder->watch =
+            client->watch("SELECT name FROM products", {}, [holder, &delivered](const QueryResult&) { ++delivered; });
         ASSERT_TRUE(testing_support::waitUntil([&] { return delivered == 1; }));
         holder->watch.cancel();  // the client lets go of the callback, and with it the holder
     }

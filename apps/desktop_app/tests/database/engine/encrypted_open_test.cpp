@@ -32,7 +32,8 @@ TEST_F(EngineTest, TheFileIsCreatedEncryptedAndReopensWithTheSameKey) {
 TEST_F(EngineTest, WithoutTheKeyNothingIsReadable) {
     { openDb()->execute("INSERT INTO products (id, name) VALUES ('p1', 'x')"); }
     sqlite3* plain = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath()).constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath()).constData(), &plain, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     const int rc = sqlite3_exec(plain, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     EXPECT_EQ(rc, SQLITE_NOTADB);
     sqlite3_close(plain);
@@ -44,7 +45,8 @@ TEST_F(EngineTest, AWrongKeyFailsLeavesTheFileUntouchedAndNeverShowsTheKey) {
     const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
     const QString wrongKey = QStringLiteral("WRONGKEYxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx=");
     std::vector<QString> logged;
-    const int listener = core::Logger::addListener([&](const core::LogRecord& r) { logged.push_back(r.message + r.error); });
+    const int listener =
+        core::Logger::addListener([&](const core::LogRecord& r) { logged.push_back(r.message + r.error); });
     try {
         openDb(wrongKey);
         FAIL() << "expected the open to fail";
@@ -82,10 +84,8 @@ TEST_F(EngineTest, EveryConnectionRunsTheOpenPragmas) {
         QVariant reader;
     };
     const Case cases[] = {
-        {"PRAGMA busy_timeout", qint64(30000), qint64(30000)},
-        {"PRAGMA journal_mode", "wal", "wal"},
-        {"PRAGMA synchronous", qint64(1), qint64(1)},
-        {"PRAGMA recursive_triggers", qint64(1), qint64(1)},
+        {"PRAGMA busy_timeout", qint64(30000), qint64(30000)}, {"PRAGMA journal_mode", "wal", "wal"},
+        {"PRAGMA synchronous", qint64(1), qint64(1)},          {"PRAGMA recursive_triggers", qint64(1), qint64(1)},
         {"PRAGMA user_version", qint64(0), qint64(0)},
     };
     for (const Case& c : cases) {
@@ -125,7 +125,6 @@ TEST(SqlLiterals, QuotesAreDoubled) {
     EXPECT_EQ(sqlTextLiteral("ab'c''d"), "'ab''c''''d'");
     EXPECT_EQ(quoteIdentifier("trans\"action"), "\"trans\"\"action\"");
 }
-
 
 #ifndef Q_OS_WIN
 TEST_F(EngineTest, TheDatabaseAndItsJournalAreTheOwnersAloneInAFolderOfTheOwners) {

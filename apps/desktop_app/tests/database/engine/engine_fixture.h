@@ -14,12 +14,11 @@ using namespace database::engine;
 
 inline EngineSchema smallSchema() {
     return {
-        EngineTable{"attachments_queue",
-                    {{"filename", ColumnType::Text}, {"state", ColumnType::Integer}},
-                    {},
-                    true},
+        EngineTable{"attachments_queue", {{"filename", ColumnType::Text}, {"state", ColumnType::Integer}}, {}, true},
         EngineTable{"products",
-                    {{"name", ColumnType::Text}, {"sale_price", ColumnType::Real}, {"is_active", ColumnType::Integer},
+                    {{"name", ColumnType::Text},
+                     {"sale_price", ColumnType::Real},
+                     {"is_active", ColumnType::Integer},
                      {"business_id", ColumnType::Text}},
                     {{"businesses", {"business_id"}}}},
         EngineTable{"sales",

@@ -51,7 +51,7 @@ protected:
 TEST_F(SyncEngineTest, EachLocalWriteQueuesTheEngineEntry) {
     struct Case {
         const char* name;
-        const char* setup;   // run first, queue entries dropped
+        const char* setup;  // run first, queue entries dropped
         const char* write;
         const char* expected;  // the queue entries as a JSON array, or "" for none
     };
@@ -65,7 +65,8 @@ TEST_F(SyncEngineTest, EachLocalWriteQueuesTheEngineEntry) {
          "UPDATE products SET name = NULL WHERE id = 'p1'",
          R"([{"op":"PATCH","type":"products","id":"p1","data":{"name":null}}])"},
         {"update without change", "INSERT INTO products (id, name) VALUES ('p1', 'Soap')",
-         "UPDATE products SET name = 'Soap' WHERE id = 'p1'", R"([{"op":"PATCH","type":"products","id":"p1","data":{}}])"},
+         "UPDATE products SET name = 'Soap' WHERE id = 'p1'",
+         R"([{"op":"PATCH","type":"products","id":"p1","data":{}}])"},
         {"delete", "INSERT INTO products (id, name) VALUES ('p1', 'Soap')", "DELETE FROM products WHERE id = 'p1'",
          R"([{"op":"DELETE","type":"products","id":"p1"}])"},
         {"insert or replace", "INSERT INTO products (id, name, sale_price) VALUES ('p1', 'Soap', 1)",
@@ -95,7 +96,8 @@ TEST_F(SyncEngineTest, EachLocalWriteQueuesTheEngineEntry) {
         }
         QJsonArray entries;
         for (const QueueRow& row : rows) entries.append(row.data);
-        EXPECT_EQ(entries, QJsonDocument::fromJson(c.expected).array()) << QJsonDocument(entries).toJson().toStdString();
+        EXPECT_EQ(entries, QJsonDocument::fromJson(c.expected).array())
+            << QJsonDocument(entries).toJson().toStdString();
     }
     // Feature SQL reads the entry with the JSON functions.
     db->execute("INSERT INTO sales (id, total) VALUES ('s1', 5)");
@@ -113,21 +115,26 @@ TEST_F(SyncEngineTest, AFileOfTheEarlierLayoutKeepsItsQueueClientIdAndUnsentRows
         auto old = Connection::open(dbPath(), kKey, ConnectionRole::Writer);
         old->exec(
             "CREATE TABLE ps_crud (id INTEGER PRIMARY KEY AUTOINCREMENT, tx_id INTEGER NOT NULL, data TEXT NOT NULL);"
-            "CREATE TABLE ps_tx (id INTEGER PRIMARY KEY CHECK (id = 1), current_tx INTEGER NOT NULL, next_tx INTEGER NOT NULL);"
+            "CREATE TABLE ps_tx (id INTEGER PRIMARY KEY CHECK (id = 1), current_tx INTEGER NOT NULL, next_tx INTEGER "
+            "NOT NULL);"
             "INSERT INTO ps_tx VALUES (1, 7, 8);"
             "CREATE TABLE ps_kv (key TEXT PRIMARY KEY NOT NULL, value TEXT);"
             "INSERT INTO ps_kv VALUES ('client_id', 'earlier-client'), ('has_synced', '1');"
-            "CREATE TABLE ps_data__products (id TEXT PRIMARY KEY NOT NULL, name TEXT, sale_price REAL, is_active INTEGER, business_id TEXT);"
+            "CREATE TABLE ps_data__products (id TEXT PRIMARY KEY NOT NULL, name TEXT, sale_price REAL, is_active "
+            "INTEGER, business_id TEXT);"
             "CREATE INDEX ps_data__products__businesses ON ps_data__products (business_id);"
             "CREATE VIEW products AS SELECT * FROM ps_data__products;"
-            "CREATE TABLE ps_data_local__attachments_queue (id TEXT PRIMARY KEY NOT NULL, filename TEXT, state INTEGER);"
+            "CREATE TABLE ps_data_local__attachments_queue (id TEXT PRIMARY KEY NOT NULL, filename TEXT, state "
+            "INTEGER);"
             "CREATE VIEW attachments_queue AS SELECT * FROM ps_data_local__attachments_queue;"
             "INSERT INTO ps_data__products VALUES ('synced', 'Rice', 60, 1, 'b1'), ('unsent', 'Oil', 90, 1, 'b1');"
             "INSERT INTO ps_data_local__attachments_queue VALUES ('a1', 'a1.jpg', 0);"
-            "INSERT INTO ps_crud (tx_id, data) VALUES (7, '{\"op\":\"PUT\",\"type\":\"products\",\"id\":\"unsent\",\"data\":{\"name\":\"Oil\"}}');");
+            "INSERT INTO ps_crud (tx_id, data) VALUES (7, "
+            "'{\"op\":\"PUT\",\"type\":\"products\",\"id\":\"unsent\",\"data\":{\"name\":\"Oil\"}}');");
     }
     db = openDb();
-    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "table");
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(),
+              "table");
     EXPECT_EQ(db->clientId(), "earlier-client");
     const auto carried = queue(*db);
     ASSERT_EQ(carried.size(), 1u);
@@ -137,7 +144,8 @@ TEST_F(SyncEngineTest, AFileOfTheEarlierLayoutKeepsItsQueueClientIdAndUnsentRows
         << "rows without unsent changes come back with the next download";
     EXPECT_EQ(db->getAll("SELECT filename FROM attachments_queue").rows, (std::vector<QVariantList>{{"a1.jpg"}}));
     EXPECT_FALSE(db->currentStatus().hasSynced);
-    EXPECT_TRUE(db->getAll("SELECT name FROM sqlite_master WHERE name LIKE 'ps_data%' OR name LIKE 'ps_carried%'").isEmpty());
+    EXPECT_TRUE(
+        db->getAll("SELECT name FROM sqlite_master WHERE name LIKE 'ps_data%' OR name LIKE 'ps_carried%'").isEmpty());
 
     // New writes queue after the carried ones, through the extension's triggers.
     db->execute("INSERT INTO products (id, name) VALUES ('new', 'Salt')");
@@ -146,8 +154,9 @@ TEST_F(SyncEngineTest, AFileOfTheEarlierLayoutKeepsItsQueueClientIdAndUnsentRows
     EXPECT_GT(after[1].txId, 7);
     EXPECT_EQ(db->nextCrudTransaction()->entries.front().id, "unsent") << "the carried transaction goes first";
     // Downloads wait until the carried queue is sent.
-    EXPECT_EQ(db->getAll("SELECT value FROM ps_kv WHERE key = 'target_checkpoint_request_id'").rows.at(0).at(0).toLongLong(),
-              9223372036854775807LL);
+    EXPECT_EQ(
+        db->getAll("SELECT value FROM ps_kv WHERE key = 'target_checkpoint_request_id'").rows.at(0).at(0).toLongLong(),
+        9223372036854775807LL);
 }
 
 TEST_F(SyncEngineTest, WritesOfOneTransactionShareATransactionIdThatGrowsAcrossRestarts) {
@@ -284,7 +293,9 @@ TEST_F(SyncEngineTest, AnApplyWithoutTheQueueTriggersPutsBackTheSameTriggersAndR
     writer->writeTransaction([&](WriteContext& ctx) {
         db->withoutCrudTriggers(ctx, [&] {
             inside = ctx.query("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'products'")
-                         .rows.front().at(0).toInt();
+                         .rows.front()
+                         .at(0)
+                         .toInt();
             ctx.execute("INSERT INTO products (id, name) VALUES ('p1', 'Rice')");
         });
     });
@@ -297,11 +308,11 @@ TEST_F(SyncEngineTest, AnApplyWithoutTheQueueTriggersPutsBackTheSameTriggersAndR
 
     // A failure inside rolls the row and the dropped triggers back together.
     EXPECT_THROW(writer->writeTransaction([&](WriteContext& ctx) {
-                     db->withoutCrudTriggers(ctx, [&] {
-                         ctx.execute("INSERT INTO products (id, name) VALUES ('p2', 'Oil')");
-                         ctx.execute("INSERT INTO products (id, name) VALUES ('p2', 'Oil again')");
-                     });
-                 }),
+        db->withoutCrudTriggers(ctx, [&] {
+            ctx.execute("INSERT INTO products (id, name) VALUES ('p2', 'Oil')");
+            ctx.execute("INSERT INTO products (id, name) VALUES ('p2', 'Oil again')");
+        });
+    }),
                  SqlError);
     EXPECT_EQ(triggers(*db), before);
     EXPECT_TRUE(db->getAll("SELECT * FROM products WHERE id = 'p2'").isEmpty());
@@ -331,7 +342,8 @@ TEST_F(SyncEngineTest, ASyncWriterSeesAWaitingWriterAndCheckpointsItsLargeCommit
     const qint64 fileBefore = QFileInfo(db->path()).size();
     writer->writeTransaction([&](WriteContext& ctx) {
         const QString filler(2000, QChar('x'));
-        for (int i = 0; i < 3000; ++i) ctx.execute("INSERT INTO products (id, name) VALUES (?, ?)", {QString("big-%1").arg(i), filler});
+        for (int i = 0; i < 3000; ++i)
+            ctx.execute("INSERT INTO products (id, name) VALUES (?, ?)", {QString("big-%1").arg(i), filler});
     });
     EXPECT_GT(QFileInfo(db->path()).size(), fileBefore + 1000 * 4096) << "the pages reached the database file";
 }
@@ -394,8 +406,10 @@ TEST_F(SyncEngineTest, SyncedFlagSurvivesARestartAndUserVersionIsNeverTouched) {
 }
 
 TEST_F(SyncEngineTest, TheOrmsCreateStatementFindsTheNameTaken) {
-    db->execute("CREATE TABLE IF NOT EXISTS \"products\" (\"id\" TEXT NOT NULL, \"name\" TEXT NULL, PRIMARY KEY (\"id\"));");
-    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(), "table");
+    db->execute(
+        "CREATE TABLE IF NOT EXISTS \"products\" (\"id\" TEXT NOT NULL, \"name\" TEXT NULL, PRIMARY KEY (\"id\"));");
+    EXPECT_EQ(db->getAll("SELECT type FROM sqlite_master WHERE name = 'products'").value(0, "type").toString(),
+              "table");
     EXPECT_FALSE(db->getAll("SELECT 1 FROM pragma_table_info('products') WHERE name = 'sale_price'").isEmpty())
         << "the engine's typed table is kept as it is";
 }
@@ -409,9 +423,11 @@ TEST_F(SyncEngineTest, ReportsTheTablesAQueryReadsUnderTheirOwnNames) {
 TEST_F(SyncEngineTest, EveryConnectionHasTheSyncEnginesExtension) {
     const auto onReader = db->getAll("SELECT powersync_rs_version()");
     ASSERT_EQ(onReader.size(), 1);
-    EXPECT_TRUE(onReader.rows[0].at(0).toString().startsWith(QStringLiteral("0.5.3/"))) << onReader.rows[0].at(0).toString().toStdString();
+    EXPECT_TRUE(onReader.rows[0].at(0).toString().startsWith(QStringLiteral("0.5.3/")))
+        << onReader.rows[0].at(0).toString().toStdString();
     QString onWriter;
-    db->writeTransaction([&](WriteContext& ctx) { onWriter = ctx.query("SELECT powersync_rs_version()").rows.at(0).at(0).toString(); });
+    db->writeTransaction(
+        [&](WriteContext& ctx) { onWriter = ctx.query("SELECT powersync_rs_version()").rows.at(0).at(0).toString(); });
     EXPECT_EQ(onWriter, onReader.rows[0].at(0).toString());
     EXPECT_TRUE(database::engine::powersyncLibraryPath().endsWith(QStringLiteral(BRIVANO_POWERSYNC_LIBRARY_NAME)));
 }

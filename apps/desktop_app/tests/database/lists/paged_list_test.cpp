@@ -19,7 +19,10 @@ QString productId(int i) { return QStringLiteral("p-%1").arg(i, 5, 10, QLatin1Ch
 
 ServerOp product(int i, const QString& name) {
     return ServerOp{ServerOp::Kind::Put, QStringLiteral("products"), productId(i),
-                    QJsonObject{{"name", name}, {"sale_price", 10.0 + i}, {"business_id", "b1"}, {"created_by", "u1"},
+                    QJsonObject{{"name", name},
+                                {"sale_price", 10.0 + i},
+                                {"business_id", "b1"},
+                                {"created_by", "u1"},
                                 {"created_at", 1700000000000.0 + i}}};
 }
 
@@ -28,16 +31,17 @@ protected:
     void SetUp() override {
         client->select("SELECT 1");
         std::vector<ServerOp> ops;
-        for (int i = 0; i < 1000; ++i) ops.push_back(product(i, QStringLiteral("Product %1").arg(i, 4, 10, QLatin1Char('0'))));
+        for (int i = 0; i < 1000; ++i)
+            ops.push_back(product(i, QStringLiteral("Product %1").arg(i, 4, 10, QLatin1Char('0'))));
         ASSERT_TRUE(db->applyServerChanges(ops));
     }
     // Products whose name contains the text, in name order; the text is bound, never spliced.
     PagedQuery productsContaining(const QString& text) {
-        return PagedQuery(*client, PagedQuerySpec{
-                                       "SELECT COUNT(*) FROM products WHERE name LIKE '%' || ?1 || '%'",
-                                       "SELECT id, name, sale_price FROM products WHERE name LIKE '%' || ?1 || '%' "
-                                       "ORDER BY name, id",
-                                       {text}});
+        return PagedQuery(*client,
+                          PagedQuerySpec{"SELECT COUNT(*) FROM products WHERE name LIKE '%' || ?1 || '%'",
+                                         "SELECT id, name, sale_price FROM products WHERE name LIKE '%' || ?1 || '%' "
+                                         "ORDER BY name, id",
+                                         {text}});
     }
     testing_support::TempAppDatabase database;
     std::shared_ptr<SyncDatabase>& db = database.db;
@@ -60,19 +64,21 @@ TEST_F(PagedListTest, CountAndPagesFollowTheBoundSearch) {
 }
 
 TEST_F(PagedListTest, AQueryThatCannotRunFailsThroughItsCallbacks) {
-    const PagedQuery broken(*client, PagedQuerySpec{"SELECT COUNT(*) FROM no_such_table", "SELECT id FROM no_such_table", {}});
+    const PagedQuery broken(*client,
+                            PagedQuerySpec{"SELECT COUNT(*) FROM no_such_table", "SELECT id FROM no_such_table", {}});
     QString failure;
     const WatchSubscription watch = broken.watchCount([](int) { ADD_FAILURE() << "no count from a broken query"; },
                                                       [&](const QString& text) { failure = text; });
     EXPECT_FALSE(watch.isActive());
     EXPECT_TRUE(failure.contains("no_such_table")) << failure.toStdString();
     // Shown through the model: a failure it reports, an empty list, nothing thrown.
-    uikit::WindowedListModel model({"Id"}, [](const uikit::WindowedListModel::Row& row, int, int) {
-        return uikit::TableCell{row.key};
-    });
+    uikit::WindowedListModel model(
+        {"Id"}, [](const uikit::WindowedListModel::Row& row, int, int) { return uikit::TableCell{row.key}; });
     QSignalSpy failed(&model, &uikit::WindowedListModel::readFailed);
     model.setFeed({[&] { return broken.count(); },
-                   [&](int offset, int limit) { return uikit::WindowedListModel::keyedByFirstValue(broken.rows(offset, limit).rows); }});
+                   [&](int offset, int limit) {
+                       return uikit::WindowedListModel::keyedByFirstValue(broken.rows(offset, limit).rows);
+                   }});
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(failed.count(), 1);
     EXPECT_TRUE(model.lastFailure().contains("no_such_table"));
@@ -81,8 +87,7 @@ TEST_F(PagedListTest, AQueryThatCannotRunFailsThroughItsCallbacks) {
 TEST_F(PagedListTest, ACommitIsReShownRowByRowWithoutAReset) {
     const PagedQuery query = productsContaining("");
     auto* model = new uikit::WindowedListModel(
-        {"SL", "Name"},
-        [](const uikit::WindowedListModel::Row& row, int index, int column) {
+        {"SL", "Name"}, [](const uikit::WindowedListModel::Row& row, int index, int column) {
             return uikit::TableCell{column == 0 ? QString::number(index + 1) : row.values.value(1).toString()};
         });
     model->setPageSize(50);

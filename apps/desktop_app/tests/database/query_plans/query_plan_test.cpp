@@ -50,14 +50,19 @@ struct PlannedQuery {
 enum class Sums { Balances, Ledger };
 std::vector<Access> byPayMode(Sums sums, std::vector<Access> more) {
     std::vector<Access> accesses;
-    const std::vector<std::pair<const char*, const char*>> vouchers{
-        {"sales", "total_paid"},     {"purchases", "total_paid"},  {"sale_returns", "total_paid"},
-        {"purchase_returns", "total_paid"}, {"expenses", "amount"}, {"others_income", "amount"},
-        {"transaction_cash_in", "amount"}, {"transaction_cash_out", "amount"}};
+    const std::vector<std::pair<const char*, const char*>> vouchers{{"sales", "total_paid"},
+                                                                    {"purchases", "total_paid"},
+                                                                    {"sale_returns", "total_paid"},
+                                                                    {"purchase_returns", "total_paid"},
+                                                                    {"expenses", "amount"},
+                                                                    {"others_income", "amount"},
+                                                                    {"transaction_cash_in", "amount"},
+                                                                    {"transaction_cash_out", "amount"}};
     for (const auto& [table, paid] : vouchers)
-        accesses.push_back({table, sums == Sums::Balances ? QStringLiteral("payment_mode_id,") + paid
-                                                          : QStringLiteral("payment_mode_id,id"),
-                            false, true});
+        accesses.push_back(
+            {table,
+             sums == Sums::Balances ? QStringLiteral("payment_mode_id,") + paid : QStringLiteral("payment_mode_id,id"),
+             false, true});
     accesses.push_back({"party_receive_payments", "payment_mode_id,id", false, true});
     accesses.push_back({"contra", "from_payment_mode_id"});
     accesses.push_back({"contra", "to_payment_mode_id"});
@@ -71,83 +76,137 @@ const std::vector<PlannedQuery>& plannedQueries() {
     using cash::TransactionRepository;
     static const std::vector<PlannedQuery> queries{
         // Pay modes (settings).
-        {"pay-mode list with balances", settings::payModeListSql(), {}, byPayMode(Sums::Balances, {{"parties", "id", false, true}}),
+        {"pay-mode list with balances",
+         settings::payModeListSql(),
+         {},
+         byPayMode(Sums::Balances, {{"parties", "id", false, true}}),
          masters},
-        {"one pay-mode balance", settings::payModeBalanceSql(), {"pm-1"},
+        {"one pay-mode balance",
+         settings::payModeBalanceSql(),
+         {"pm-1"},
          byPayMode(Sums::Balances, {{"parties", "id", false, true}}),
          masters},
         // The party of the same business: from the index for the opening sum, with its row in the period.
-        {"pay-mode ledger", settings::payModeLedgerSql(), {"pm-1", 0, 1},
-         byPayMode(Sums::Ledger, {{"parties", "id,business_id", false, true}, {"parties", "id,business_id"},
-                    {"sales", "invoice_date"}, {"purchases", "bill_date"}, {"sale_returns", "return_date"},
-                    {"purchase_returns", "return_date"}, {"expenses", "date"}, {"others_income", "date"},
-                    {"party_receive_payments", "invoice_date"}, {"transaction_cash_in", "date"},
-                    {"transaction_cash_out", "date"}}),
+        {"pay-mode ledger",
+         settings::payModeLedgerSql(),
+         {"pm-1", 0, 1},
+         byPayMode(Sums::Ledger, {{"parties", "id,business_id", false, true},
+                                  {"parties", "id,business_id"},
+                                  {"sales", "invoice_date"},
+                                  {"purchases", "bill_date"},
+                                  {"sale_returns", "return_date"},
+                                  {"purchase_returns", "return_date"},
+                                  {"expenses", "date"},
+                                  {"others_income", "date"},
+                                  {"party_receive_payments", "invoice_date"},
+                                  {"transaction_cash_in", "date"},
+                                  {"transaction_cash_out", "date"}}),
          masters},
-        {"pay mode in use", settings::payModeInUseSql(), {"pm-1", "pm-1", "pm-1"},
-         {{"contra", "from_payment_mode_id"}, {"contra", "to_payment_mode_id"}, {"transaction", "reference_no"},
+        {"pay mode in use",
+         settings::payModeInUseSql(),
+         {"pm-1", "pm-1", "pm-1"},
+         {{"contra", "from_payment_mode_id"},
+          {"contra", "to_payment_mode_id"},
+          {"transaction", "reference_no"},
           {"transaction", "payment_mode_id"}},
          {}},
         // The voucher ledger (cash).
-        {"transactions of a voucher", TransactionRepository::transactionsByReferenceSql(), {"v-1"},
+        {"transactions of a voucher",
+         TransactionRepository::transactionsByReferenceSql(),
+         {"v-1"},
          {{"transaction", "reference_no"}, {"transaction_detail", "transaction_id"}},
          {}},
-        {"cash movements in, all dates", TransactionRepository::cashMovementsQuery(true, {}, {}).sql,
-         TransactionRepository::cashMovementsQuery(true, {}, {}).params, {{"transaction", "transaction_type_id"}},
+        {"cash movements in, all dates",
+         TransactionRepository::cashMovementsQuery(true, {}, {}).sql,
+         TransactionRepository::cashMovementsQuery(true, {}, {}).params,
+         {{"transaction", "transaction_type_id"}},
          masters},
-        {"cash movements out, from..to", TransactionRepository::cashMovementsQuery(false, 1, 2).sql,
-         TransactionRepository::cashMovementsQuery(false, 1, 2).params, {{"transaction", "transaction_type_id"}},
+        {"cash movements out, from..to",
+         TransactionRepository::cashMovementsQuery(false, 1, 2).sql,
+         TransactionRepository::cashMovementsQuery(false, 1, 2).params,
+         {{"transaction", "transaction_type_id"}},
          masters},
-        {"update of a transaction", "UPDATE \"transaction\" SET \"note\" = ? WHERE \"id\" = ?", {"n", "t-1"},
+        {"update of a transaction",
+         "UPDATE \"transaction\" SET \"note\" = ? WHERE \"id\" = ?",
+         {"n", "t-1"},
          {{"transaction", "id"}},
          {}},
-        {"delete of a transaction", "DELETE FROM \"transaction\" WHERE \"id\" = ?", {"t-1"}, {{"transaction", "id"}},
+        {"delete of a transaction",
+         "DELETE FROM \"transaction\" WHERE \"id\" = ?",
+         {"t-1"},
+         {{"transaction", "id"}},
          {}},
-        {"delete of a ledger line", "DELETE FROM \"transaction_detail\" WHERE \"id\" = ?", {"d-1"},
+        {"delete of a ledger line",
+         "DELETE FROM \"transaction_detail\" WHERE \"id\" = ?",
+         {"d-1"},
          {{"transaction_detail", "id"}},
          {}},
         // Record pictures (attachment queue): every table of ids; the business and the user are one row each.
-        {"attachment ids", core::watchAttachmentIds(), {},
-         {{"contra", "attachment"}, {"expenses", "attachment"}, {"note_entry", "attachment"},
-          {"others_income", "attachment"}, {"parties", "attachment"}, {"party_receive_payments", "attachment"},
-          {"products", "image"}, {"purchase_returns", "attachment"}, {"purchases", "attachment"},
-          {"sale_returns", "attachment"}, {"sales", "attachment"}, {"transaction_cash_in", "attachment"},
+        {"attachment ids",
+         core::watchAttachmentIds(),
+         {},
+         {{"contra", "attachment"},
+          {"expenses", "attachment"},
+          {"note_entry", "attachment"},
+          {"others_income", "attachment"},
+          {"parties", "attachment"},
+          {"party_receive_payments", "attachment"},
+          {"products", "image"},
+          {"purchase_returns", "attachment"},
+          {"purchases", "attachment"},
+          {"sale_returns", "attachment"},
+          {"sales", "attachment"},
+          {"transaction_cash_in", "attachment"},
           {"transaction_cash_out", "attachment"}},
          {"businesses", "users"}},
         // Product look-ups at the counter (measured in bench/): a name prefix in name order, a
         // barcode, the newest products first.
         {"products by name prefix",
-         "SELECT id, name, barcode FROM products WHERE name >= ?1 AND name < ?2 ORDER BY name LIMIT 20", {"Ri", "Rj"},
+         "SELECT id, name, barcode FROM products WHERE name >= ?1 AND name < ?2 ORDER BY name LIMIT 20",
+         {"Ri", "Rj"},
          {{"products", "name"}},
          {}},
-        {"product by barcode", "SELECT id, name, barcode FROM products WHERE barcode = ?", {"8900000000001"},
+        {"product by barcode",
+         "SELECT id, name, barcode FROM products WHERE barcode = ?",
+         {"8900000000001"},
          {{"products", "barcode"}},
          {}},
-        {"newest products page", "SELECT id FROM products ORDER BY created_at DESC LIMIT ? OFFSET ?", {20, 0},
+        {"newest products page",
+         "SELECT id FROM products ORDER BY created_at DESC LIMIT ? OFFSET ?",
+         {20, 0},
          {{"products", "created_at", true}},
          {}},
         // The product repository: a product with its relations, the search page, the picker, the
         // checks before a delete and a serial's removal.
         {"product with its relations",
-         products::ProductRepository::productsWithRelationsSelect() + " WHERE \"products\".\"id\" = ?", {"p-1"},
+         products::ProductRepository::productsWithRelationsSelect() + " WHERE \"products\".\"id\" = ?",
+         {"p-1"},
          {{"products", "id"}, {"product_opening_entry", "product_id"}, {"product_serial", "product_id"}},
          {"product_generic_names", "product_categories", "product_brands", "mst_tbl_units"}},
-        {"product search page", products::ProductRepository::productSearchQuery(false, false, true),
+        {"product search page",
+         products::ProductRepository::productSearchQuery(false, false, true),
          {"b-1", "%a%", "%a%", "%a%", "%a%", "%a%", "%a%", 100, 0},
          {{"products", "created_at", true}, {"product_opening_entry", "product_id"}, {"product_serial", "product_id"}},
          {"product_generic_names", "product_brands"}},
-        {"product picker", products::ProductRepository::productPickerQuery("b-1", {.search = QString("a")}).sql,
+        {"product picker",
+         products::ProductRepository::productPickerQuery("b-1", {.search = QString("a")}).sql,
          products::ProductRepository::productPickerQuery("b-1", {.search = QString("a")}).params,
          {{"products", "business_id"}},
          {"product_categories"}},
-        {"product in a voucher line", products::ProductRepository::productHasTransactionsQuery(), {"p-1"},
+        {"product in a voucher line",
+         products::ProductRepository::productHasTransactionsQuery(),
+         {"p-1"},
          {{"transaction_detail", "product_id"}},
          {}},
-        {"serial history", products::serialHistoryQuery(), QVariantList(7, "SN-1"),
-         {{"product_serial", "serial_no"}, {"sale_product_serial", "serial_no"},
-          {"sale_return_product_serial", "serial_no"}, {"products", "id"}},
-         {"sales", "sale_details", "sale_returns", "sale_return_details", "product_warranties", "parties",
-          "purchases", "product_opening_entry"}},
+        {"serial history",
+         products::serialHistoryQuery(),
+         QVariantList(7, "SN-1"),
+         {{"product_serial", "serial_no"},
+          {"sale_product_serial", "serial_no"},
+          {"sale_return_product_serial", "serial_no"},
+          {"products", "id"}},
+         {"sales", "sale_details", "sale_returns", "sale_return_details", "product_warranties", "parties", "purchases",
+          "product_opening_entry"}},
     };
     return queries;
 }
@@ -160,7 +219,8 @@ std::optional<QString> schemaTableOf(const QString& planned) {
     std::optional<QString> found;
     for (const auto& t : database::syncSchemaTables()) {
         const QString name = QString::fromUtf8(t.name);
-        if ((planned == name || planned.endsWith(QStringLiteral("__") + name)) && (!found || name.size() > found->size()))
+        if ((planned == name || planned.endsWith(QStringLiteral("__") + name)) &&
+            (!found || name.size() > found->size()))
             found = name;
     }
     return found;
@@ -169,11 +229,10 @@ std::optional<QString> schemaTableOf(const QString& planned) {
 // Plans name a table by its alias when the query gives it one ("FROM sales s"): the aliases of a
 // query's tables, read from its text.
 QMap<QString, QString> aliasesOf(const QString& sql) {
-    static const QRegularExpression source(
-        QStringLiteral("\\b(?:FROM|JOIN)\\s+\"?(\\w+)\"?\\s+(?:AS\\s+)?(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QStringList keywords{"WHERE", "ON", "JOIN", "LEFT", "INNER", "CROSS", "GROUP", "ORDER", "LIMIT",
-                                      "UNION", "USING", "AS", "SET", "VALUES", "WINDOW", "HAVING"};
+    static const QRegularExpression source(QStringLiteral("\\b(?:FROM|JOIN)\\s+\"?(\\w+)\"?\\s+(?:AS\\s+)?(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QStringList keywords{"WHERE", "ON",    "JOIN",  "LEFT", "INNER", "CROSS",  "GROUP",  "ORDER",
+                                      "LIMIT", "UNION", "USING", "AS",   "SET",   "VALUES", "WINDOW", "HAVING"};
     QMap<QString, QString> aliases;
     for (auto it = source.globalMatch(sql); it.hasNext();) {
         const auto m = it.next();
@@ -191,8 +250,8 @@ std::optional<QString> plannedTable(const QString& planned, const QMap<QString, 
 
 // The schema table a plan line reads: the table its index belongs to (whatever alias the query
 // reused), else the table its name or alias stands for.
-std::optional<QString> accessedTable(const QString& planned, const QString& index, const QMap<QString, QString>& aliases,
-                                     const Read& read) {
+std::optional<QString> accessedTable(const QString& planned, const QString& index,
+                                     const QMap<QString, QString>& aliases, const Read& read) {
     if (!index.isEmpty()) {
         const auto owner =
             read(QStringLiteral("SELECT tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?"), {index});
@@ -259,7 +318,8 @@ QStringList planFaults(const PlannedQuery& q, const Read& read) {
 
 // The indexes the plan reads the query's large tables by, primary keys left out (they cannot go).
 QStringList indexesUsed(SyncDatabase& db, const PlannedQuery& q) {
-    static const QRegularExpression viaIndex(QStringLiteral("^(?:SEARCH|SCAN) (\\S+) USING (?:COVERING )?INDEX (\\S+)"));
+    static const QRegularExpression viaIndex(
+        QStringLiteral("^(?:SEARCH|SCAN) (\\S+) USING (?:COVERING )?INDEX (\\S+)"));
     const QMap<QString, QString> aliases = aliasesOf(q.sql);
     QStringList names;
     const auto plan = db.getAll(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
@@ -267,9 +327,9 @@ QStringList indexesUsed(SyncDatabase& db, const PlannedQuery& q) {
     for (const QVariantList& row : plan.rows) {
         const auto m = viaIndex.match(row.at(detail).toString());
         if (!m.hasMatch() || m.captured(2).startsWith(QStringLiteral("sqlite_autoindex_"))) continue;
-        const std::optional<QString> table = accessedTable(
-            m.captured(1), m.captured(2), aliases,
-            [&](const QString& sql, const QVariantList& params) { return db.getAll(sql, params); });
+        const std::optional<QString> table =
+            accessedTable(m.captured(1), m.captured(2), aliases,
+                          [&](const QString& sql, const QVariantList& params) { return db.getAll(sql, params); });
         if (!table || q.smallTables.contains(*table) || names.contains(m.captured(2))) continue;
         names << m.captured(2);
     }
@@ -305,20 +365,19 @@ TEST_F(QueryPlans, DroppingAnyOfThoseIndexesFailsTheCheck) {
             try {
                 db->writeTransaction([&](database::engine::WriteContext& ctx) {
                     ctx.execute(QStringLiteral("DROP INDEX ") + database::engine::quoteIdentifier(index));
-                            faults = planFaults(q, [&](const QString& sql, const QVariantList& params) {
-                        return ctx.query(sql, params);
-                    });
+                    faults = planFaults(
+                        q, [&](const QString& sql, const QVariantList& params) { return ctx.query(sql, params); });
                     throw RolledBack{};
                 });
-            } catch (const RolledBack&) {
-            }
+            } catch (const RolledBack&) {}
             EXPECT_FALSE(faults.isEmpty());
         }
     }
     // Nothing of it stayed: the plans are whole again.
     for (const PlannedQuery& q : plannedQueries())
-        EXPECT_TRUE(planFaults(q, [&](const QString& sql, const QVariantList& params) { return db->getAll(sql, params); })
-                        .isEmpty())
+        EXPECT_TRUE(
+            planFaults(q, [&](const QString& sql, const QVariantList& params) { return db->getAll(sql, params); })
+                .isEmpty())
             << q.name.toStdString();
 }
 

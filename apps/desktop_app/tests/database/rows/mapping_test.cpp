@@ -9,15 +9,14 @@ using database_test::TestDb;
 
 namespace {
 
-ResultRow partyTypeRow(const QString& prefix, const SqlValue& id, const SqlValue& name, const SqlValue& key)
-{
-    return ResultRow::of({{prefix + QStringLiteral("id"), id}, {prefix + QStringLiteral("name"), name},
-        {prefix + QStringLiteral("content_key"), key}});
+ResultRow partyTypeRow(const QString& prefix, const SqlValue& id, const SqlValue& name, const SqlValue& key) {
+    return ResultRow::of({{prefix + QStringLiteral("id"), id},
+                          {prefix + QStringLiteral("name"), name},
+                          {prefix + QStringLiteral("content_key"), key}});
 }
 
 // Runs a query and gives its rows as result rows labelled as SQLite names the columns.
-std::vector<ResultRow> query(TestDb& db, const QString& sql)
-{
+std::vector<ResultRow> query(TestDb& db, const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     std::vector<ResultRow> rows;
@@ -26,24 +25,23 @@ std::vector<ResultRow> query(TestDb& db, const QString& sql)
         return rows;
     }
     QStringList labels;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-        labels << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) labels << QString::fromUtf8(sqlite3_column_name(stmt, i));
     const auto shared = std::make_shared<const ResultLabels>(labels);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         std::vector<SqlValue> values;
         for (int i = 0; i < labels.size(); ++i) {
             switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER:
-                values.emplace_back(qint64(sqlite3_column_int64(stmt, i)));
-                break;
-            case SQLITE_FLOAT:
-                values.emplace_back(sqlite3_column_double(stmt, i));
-                break;
-            case SQLITE_NULL:
-                values.emplace_back();
-                break;
-            default:
-                values.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
+                case SQLITE_INTEGER:
+                    values.emplace_back(qint64(sqlite3_column_int64(stmt, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    values.emplace_back(sqlite3_column_double(stmt, i));
+                    break;
+                case SQLITE_NULL:
+                    values.emplace_back();
+                    break;
+                default:
+                    values.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
             }
         }
         rows.emplace_back(shared, std::move(values));
@@ -54,8 +52,7 @@ std::vector<ResultRow> query(TestDb& db, const QString& sql)
 
 }  // namespace
 
-TEST(RowMapping, PrefixesChooseTheLabels)
-{
+TEST(RowMapping, PrefixesChooseTheLabels) {
     const PartyTypeTable table;
     const PartyTypeTableData expected({.id = "p1", .name = "Customer", .key = "customer"});
     EXPECT_EQ(table.mapRow(partyTypeRow("", "p1", "Customer", "customer")), expected);
@@ -70,8 +67,7 @@ TEST(RowMapping, PrefixesChooseTheLabels)
     EXPECT_EQ(table.mapRow(mixed, QStringLiteral("s")).key(), std::nullopt) << "a missing optional label reads as null";
 }
 
-TEST(RowMapping, TypeMappingOfEachKind)
-{
+TEST(RowMapping, TypeMappingOfEachKind) {
     struct Case {
         const char* column;
         SqlValue raw;
@@ -103,8 +99,7 @@ TEST(RowMapping, TypeMappingOfEachKind)
         for (const auto& col : table.columnList()) {
             labels << QString::fromUtf8(col.name);
             SqlValue v = col.type == ColumnType::Text ? SqlValue("t") : SqlValue(qint64(1));
-            if (QByteArrayView(col.name) == QByteArrayView(c.column))
-                v = c.raw;
+            if (QByteArrayView(col.name) == QByteArrayView(c.column)) v = c.raw;
             values.push_back(v);
         }
         const ResultRow row(std::make_shared<const ResultLabels>(labels), values);
@@ -118,15 +113,15 @@ TEST(RowMapping, TypeMappingOfEachKind)
     }
 }
 
-TEST(RowMapping, MissingRequiredValueIsACatchableErrorNamingTableAndColumn)
-{
+TEST(RowMapping, MissingRequiredValueIsACatchableErrorNamingTableAndColumn) {
     const PartyTypeTable table;
     try {
         table.mapRow(ResultRow::of({{"id", "p1"}, {"name", nullptr}}));
         FAIL();
     } catch (const RowMappingError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Column \"party_types\".\"name\" (label \"name\") is required but the result "
-                                              "row holds no value for it"));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Column \"party_types\".\"name\" (label \"name\") is required but the result "
+                                 "row holds no value for it"));
     }
     try {
         // Several bad columns: the first in column order decides.
@@ -137,8 +132,7 @@ TEST(RowMapping, MissingRequiredValueIsACatchableErrorNamingTableAndColumn)
     }
 }
 
-TEST(RowMapping, PrimaryKeyIsANewListOfTheIdColumn)
-{
+TEST(RowMapping, PrimaryKeyIsANewListOfTheIdColumn) {
     const ContraTable table;
     const auto a = table.primaryKeyColumns();
     const auto b = table.primaryKeyColumns();
@@ -149,8 +143,7 @@ TEST(RowMapping, PrimaryKeyIsANewListOfTheIdColumn)
     EXPECT_EQ(a[0], &ContraTable::definition().columns[0]);
 }
 
-TEST(TableObjects, AliasesAndIdentity)
-{
+TEST(TableObjects, AliasesAndIdentity) {
     const PayModeTable payModes;
     const auto from = payModes.createAlias(QStringLiteral("from"));
     EXPECT_NE(payModes, from);
@@ -163,39 +156,38 @@ TEST(TableObjects, AliasesAndIdentity)
     EXPECT_NE(PartyTable().createAlias("s"), UnitTable().createAlias("s"));
     EXPECT_EQ(qHash(SaleTable()), qHash(SaleTable()));
     EXPECT_EQ(from.qualifiedColumn(from.columnList()[0]), QStringLiteral("\"from\".\"id\""));
-    EXPECT_TRUE(from.selectColumns().startsWith(u"\"from\".\"id\" AS \"from.id\", \"from\".\"created_by\" AS \"from.created_by\""));
+    EXPECT_TRUE(from.selectColumns().startsWith(
+        u"\"from\".\"id\" AS \"from.id\", \"from\".\"created_by\" AS \"from.created_by\""));
 }
 
 class JoinedRows : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        for (const TableDef* t : allTables())
-            ASSERT_EQ(db.exec(QString::fromUtf8(t->createSql)), QString());
-        ASSERT_EQ(db.exec(QStringLiteral(
-                      "INSERT INTO mst_tbl_payment_mode (id, created_by, created_at, is_global, name) VALUES "
-                      "('cash', 'u', 1, 1, 'Cash'), ('bank', 'u', 1, 0, 'Bank');"
-                      "INSERT INTO contra (id, created_by, created_at, business_id, date, from_payment_mode_id, "
-                      "to_payment_mode_id, amount) VALUES ('c1', 'u', 1, 'b', 2, 'cash', 'bank', 500);"
-                      "INSERT INTO party_types (id, name) VALUES ('t1', 'Customer');"
-                      "INSERT INTO parties (id, created_by, created_at, business_id, name, company_name, phone, address, "
-                      "party_type_id) VALUES ('p1', 'u', 1, 'b', 'Walk-in', '', 'N/A', '', 't1');")),
+    void SetUp() override {
+        for (const TableDef* t : allTables()) ASSERT_EQ(db.exec(QString::fromUtf8(t->createSql)), QString());
+        ASSERT_EQ(
+            db.exec(QStringLiteral(
+                "INSERT INTO mst_tbl_payment_mode (id, created_by, created_at, is_global, name) VALUES "
+                "('cash', 'u', 1, 1, 'Cash'), ('bank', 'u', 1, 0, 'Bank');"
+                "INSERT INTO contra (id, created_by, created_at, business_id, date, from_payment_mode_id, "
+                "to_payment_mode_id, amount) VALUES ('c1', 'u', 1, 'b', 2, 'cash', 'bank', 500);"
+                "INSERT INTO party_types (id, name) VALUES ('t1', 'Customer');"
+                "INSERT INTO parties (id, created_by, created_at, business_id, name, company_name, phone, address, "
+                "party_type_id) VALUES ('p1', 'u', 1, 'b', 'Walk-in', '', 'N/A', '', 't1');")),
             QString());
     }
     TestDb db;
 };
 
-TEST_F(JoinedRows, FundTransferReadsBothPayModesUnderTheirAliases)
-{
+TEST_F(JoinedRows, FundTransferReadsBothPayModesUnderTheirAliases) {
     const ContraTable contra;
     const PayModeTable payModes;
     const auto from = payModes.createAlias(QStringLiteral("from"));
     const auto to = payModes.createAlias(QStringLiteral("to"));
-    const auto rows = query(db,
-        QStringLiteral("SELECT %1, %2, %3 FROM contra INNER JOIN mst_tbl_payment_mode AS \"from\" ON \"from\".id = "
-                       "contra.from_payment_mode_id INNER JOIN mst_tbl_payment_mode AS \"to\" ON \"to\".id = "
-                       "contra.to_payment_mode_id")
-            .arg(contra.selectColumns(), from.selectColumns(), to.selectColumns()));
+    const auto rows = query(
+        db, QStringLiteral("SELECT %1, %2, %3 FROM contra INNER JOIN mst_tbl_payment_mode AS \"from\" ON \"from\".id = "
+                           "contra.from_payment_mode_id INNER JOIN mst_tbl_payment_mode AS \"to\" ON \"to\".id = "
+                           "contra.to_payment_mode_id")
+                .arg(contra.selectColumns(), from.selectColumns(), to.selectColumns()));
     ASSERT_EQ(rows.size(), 1u);
     const auto transfer = contra.readTable(rows[0]);
     EXPECT_EQ(transfer.amount(), 500.0);
@@ -204,15 +196,15 @@ TEST_F(JoinedRows, FundTransferReadsBothPayModesUnderTheirAliases)
     EXPECT_EQ(to.readTable(rows[0]).name(), QStringLiteral("Bank"));
 }
 
-TEST_F(JoinedRows, MissingSideOfAnOuterJoinYieldsNoRow)
-{
+TEST_F(JoinedRows, MissingSideOfAnOuterJoinYieldsNoRow) {
     const PartyTable parties;
     const PartyTypeTable types;
     const PartyBalanceSummaryTable balances;
-    const auto rows = query(db,
-        QStringLiteral("SELECT %1, %2, %3 FROM parties INNER JOIN party_types ON party_types.id = parties.party_type_id "
-                       "LEFT OUTER JOIN party_balance_summary ON party_balance_summary.party_id = parties.id")
-            .arg(parties.selectColumns(), types.selectColumns(), balances.selectColumns()));
+    const auto rows =
+        query(db, QStringLiteral(
+                      "SELECT %1, %2, %3 FROM parties INNER JOIN party_types ON party_types.id = parties.party_type_id "
+                      "LEFT OUTER JOIN party_balance_summary ON party_balance_summary.party_id = parties.id")
+                      .arg(parties.selectColumns(), types.selectColumns(), balances.selectColumns()));
     ASSERT_EQ(rows.size(), 1u);
     const auto party = parties.readTable(rows[0]);
     EXPECT_EQ(party.companyName(), QString()) << "an empty required text stays empty";
@@ -224,12 +216,12 @@ TEST_F(JoinedRows, MissingSideOfAnOuterJoinYieldsNoRow)
         FAIL();
     } catch (const RowMappingError& e) {
         EXPECT_EQ(e.message(),
-            QStringLiteral("The result row holds no row of \"party_balance_summary\" (table \"party_balance_summary\")"));
+                  QStringLiteral(
+                      "The result row holds no row of \"party_balance_summary\" (table \"party_balance_summary\")"));
     }
 }
 
-TEST_F(JoinedRows, PlainQueryMapsWithoutPrefix)
-{
+TEST_F(JoinedRows, PlainQueryMapsWithoutPrefix) {
     const auto rows = query(db, QStringLiteral("SELECT * FROM mst_tbl_payment_mode ORDER BY name"));
     ASSERT_EQ(rows.size(), 2u);
     const PayModeTable payModes;

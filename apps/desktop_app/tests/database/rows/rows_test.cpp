@@ -11,71 +11,60 @@ using namespace database;
 
 namespace {
 
-PartyTypeTableData partyType(std::optional<QString> key = std::nullopt)
-{
+PartyTypeTableData partyType(std::optional<QString> key = std::nullopt) {
     return PartyTypeTableData({.id = "p1", .name = "Customer", .key = std::move(key)});
 }
 
-SaleInstallmentTableData installment()
-{
+SaleInstallmentTableData installment() {
     return SaleInstallmentTableData({.id = "i1",
-        .createdBy = "u1",
-        .createdAt = qint64(1700000000000),
-        .businessId = "b1",
-        .saleId = "s1",
-        .installmentNumber = qint64(1),
-        .installmentType = qint64(2),
-        .serialNo = qint64(1),
-        .dueDate = qint64(1700000000000),
-        .amount = 250.0,
-        .isCredit = false});
+                                     .createdBy = "u1",
+                                     .createdAt = qint64(1700000000000),
+                                     .businessId = "b1",
+                                     .saleId = "s1",
+                                     .installmentNumber = qint64(1),
+                                     .installmentType = qint64(2),
+                                     .serialNo = qint64(1),
+                                     .dueDate = qint64(1700000000000),
+                                     .amount = 250.0,
+                                     .isCredit = false});
 }
 
-RemindersTableData reminder()
-{
+RemindersTableData reminder() {
     return RemindersTableData({.id = "r1",
-        .createdBy = "u1",
-        .updatedBy = "u2",
-        .createdAt = qint64(10),
-        .updatedAt = qint64(20),
-        .businessId = "b1",
-        .date = qint64(1700000000000),
-        .reminderType = qint64(1),
-        .isComplete = true,
-        .title = "Pay rent"});
+                               .createdBy = "u1",
+                               .updatedBy = "u2",
+                               .createdAt = qint64(10),
+                               .updatedAt = qint64(20),
+                               .businessId = "b1",
+                               .date = qint64(1700000000000),
+                               .reminderType = qint64(1),
+                               .isComplete = true,
+                               .title = "Pay rent"});
 }
 
-QStringList keysOf(const nlohmann::ordered_json& j)
-{
+QStringList keysOf(const nlohmann::ordered_json& j) {
     QStringList out;
-    for (const auto& [k, v] : j.items())
-        out << QString::fromStdString(k);
+    for (const auto& [k, v] : j.items()) out << QString::fromStdString(k);
     return out;
 }
 
-QStringList describeColumns(const ColumnMap& map)
-{
+QStringList describeColumns(const ColumnMap& map) {
     QStringList out;
-    for (const auto& [name, value] : map)
-        out << name + u'=' + value.debugText();
+    for (const auto& [name, value] : map) out << name + u'=' + value.debugText();
     return out;
 }
 
 }  // namespace
 
-TEST(RowJson, KeysAreFieldNamesInFieldOrderWithNullsKept)
-{
+TEST(RowJson, KeysAreFieldNamesInFieldOrderWithNullsKept) {
     EXPECT_EQ(partyType().toJsonText(), QStringLiteral(R"({"id":"p1","name":"Customer","key":null})"));
     EXPECT_EQ(installment().toJsonText(),
-        QStringLiteral(R"({"id":"i1","createdBy":"u1","updatedBy":null,"createdAt":1700000000000,"updatedAt":null,)"
-                       R"("businessId":"b1","name":null,"phone":null,"address":null,"saleId":"s1","installmentNumber":1,)"
-                       R"("installmentType":2,"serialNo":1,"dueDate":1700000000000,"amount":250.0,"isCredit":false})"));
-    const ProductSerialEntryTableData serial({.id = "x",
-        .createdBy = "u",
-        .createdAt = qint64(1),
-        .businessId = "b",
-        .serialNo = "SN-1",
-        .productId = "p"});
+              QStringLiteral(
+                  R"({"id":"i1","createdBy":"u1","updatedBy":null,"createdAt":1700000000000,"updatedAt":null,)"
+                  R"("businessId":"b1","name":null,"phone":null,"address":null,"saleId":"s1","installmentNumber":1,)"
+                  R"("installmentType":2,"serialNo":1,"dueDate":1700000000000,"amount":250.0,"isCredit":false})"));
+    const ProductSerialEntryTableData serial(
+        {.id = "x", .createdBy = "u", .createdAt = qint64(1), .businessId = "b", .serialNo = "SN-1", .productId = "p"});
     const auto json = serial.toJson();
     EXPECT_EQ(json.size(), 11u);
     for (const char* key : {"updatedBy", "updatedAt", "purchaseId", "batchNo", "productVariantId"})
@@ -83,36 +72,35 @@ TEST(RowJson, KeysAreFieldNamesInFieldOrderWithNullsKept)
     EXPECT_TRUE(installment().toJson().at("amount").is_number_float());
 }
 
-TEST(RowJson, FieldNameExceptionsAreTheKeys)
-{
+TEST(RowJson, FieldNameExceptionsAreTheKeys) {
     const PurchaseDetailsTableData line({.id = "d1",
-        .createdBy = "u",
-        .createdAt = qint64(1),
-        .businessId = "b",
-        .quantity = 2.0,
-        .price = 10.0,
-        .minSalePrice = 12.5,
-        .productId = "p",
-        .purchaseId = "pu",
-        .unitId = "un"});
+                                         .createdBy = "u",
+                                         .createdAt = qint64(1),
+                                         .businessId = "b",
+                                         .quantity = 2.0,
+                                         .price = 10.0,
+                                         .minSalePrice = 12.5,
+                                         .productId = "p",
+                                         .purchaseId = "pu",
+                                         .unitId = "un"});
     EXPECT_EQ(line.toJson().at("minSalePrice").get<double>(), 12.5);
     EXPECT_FALSE(line.toJson().contains("salePrice"));
     EXPECT_EQ(*line.toColumns(true).find("sale_price"), SqlValue(12.5));
     EXPECT_TRUE(keysOf(installment().toJson()).contains("isCredit"));
-    const ExpenseTypeTableData expenseType({.id = "e", .createdBy = "u", .createdAt = qint64(1), .isGlobal = false, .name = "Rent"});
-    const ProductBrandTableData brand({.id = "e", .createdBy = "u", .createdAt = qint64(1), .isGlobal = false, .name = "Rent"});
+    const ExpenseTypeTableData expenseType(
+        {.id = "e", .createdBy = "u", .createdAt = qint64(1), .isGlobal = false, .name = "Rent"});
+    const ProductBrandTableData brand(
+        {.id = "e", .createdBy = "u", .createdAt = qint64(1), .isGlobal = false, .name = "Rent"});
     EXPECT_EQ(keysOf(expenseType.toJson()), keysOf(brand.toJson()));
     EXPECT_EQ(keysOf(expenseType.toJson()).size(), 8);
 }
 
-TEST(RowJson, ReminderReadsBackWhatItWrote)
-{
+TEST(RowJson, ReminderReadsBackWhatItWrote) {
     EXPECT_EQ(RemindersTableData::fromJson(nlohmann::json::parse(reminder().toJson().dump())), reminder());
     EXPECT_EQ(RemindersTableData::fromJsonText(reminder().toJsonText()), reminder());
 }
 
-TEST(RowJson, ReminderReaderIsStrict)
-{
+TEST(RowJson, ReminderReaderIsStrict) {
     struct Case {
         const char* name;
         const char* json;
@@ -120,20 +108,26 @@ TEST(RowJson, ReminderReaderIsStrict)
     };
     const Case cases[] = {
         {"optional keys left out",
-            R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"isComplete":false,"title":"t","extra":1})",
-            ""},
-        {"no isComplete", R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"title":"t"})",
-            "RemindersTableData needs a value under the JSON key \"isComplete\""},
-        {"null title", R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"isComplete":true,"title":null})",
-            "RemindersTableData needs a value under the JSON key \"title\""},
-        {"createdAt as a real", R"({"id":"r","createdBy":"u","createdAt":1.5,"businessId":"b","date":2,"reminderType":0,"isComplete":true,"title":"t"})",
-            "The JSON key \"createdAt\" must hold an integer, not 1.5"},
-        {"whole real as date", R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2.0,"reminderType":0,"isComplete":true,"title":"t"})",
-            "The JSON key \"date\" must hold an integer, not 2.0"},
-        {"isComplete as a number", R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"isComplete":1,"title":"t"})",
-            "The JSON key \"isComplete\" must hold true or false, not 1"},
-        {"number under a text key", R"({"id":7,"createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"isComplete":true,"title":"t"})",
-            "The JSON key \"id\" must hold a text, not 7"},
+         R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"isComplete":false,"title":"t","extra":1})",
+         ""},
+        {"no isComplete",
+         R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"title":"t"})",
+         "RemindersTableData needs a value under the JSON key \"isComplete\""},
+        {"null title",
+         R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"isComplete":true,"title":null})",
+         "RemindersTableData needs a value under the JSON key \"title\""},
+        {"createdAt as a real",
+         R"({"id":"r","createdBy":"u","createdAt":1.5,"businessId":"b","date":2,"reminderType":0,"isComplete":true,"title":"t"})",
+         "The JSON key \"createdAt\" must hold an integer, not 1.5"},
+        {"whole real as date",
+         R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2.0,"reminderType":0,"isComplete":true,"title":"t"})",
+         "The JSON key \"date\" must hold an integer, not 2.0"},
+        {"isComplete as a number",
+         R"({"id":"r","createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"isComplete":1,"title":"t"})",
+         "The JSON key \"isComplete\" must hold true or false, not 1"},
+        {"number under a text key",
+         R"({"id":7,"createdBy":"u","createdAt":1,"businessId":"b","date":2,"reminderType":0,"isComplete":true,"title":"t"})",
+         "The JSON key \"id\" must hold a text, not 7"},
         {"not an object", "[1,2]", "A row is read from a JSON object, not from array"},
         {"not JSON", "{", "RemindersTableData cannot be read from text that is not JSON"},
     };
@@ -148,10 +142,10 @@ TEST(RowJson, ReminderReaderIsStrict)
     }
 }
 
-TEST(RowText, FormatsEveryKind)
-{
+TEST(RowText, FormatsEveryKind) {
     EXPECT_EQ(partyType().toString(), QStringLiteral("PartyTypeTableData(id: p1, name: Customer, key: null)"));
-    EXPECT_EQ(installment().toString(),
+    EXPECT_EQ(
+        installment().toString(),
         QStringLiteral("SaleInstallmentTableData(id: i1, createdBy: u1, updatedBy: null, createdAt: 1700000000000, "
                        "updatedAt: null, businessId: b1, name: null, phone: null, address: null, saleId: s1, "
                        "installmentNumber: 1, installmentType: 2, serialNo: 1, dueDate: 1700000000000, amount: 250.0, "
@@ -164,14 +158,13 @@ TEST(RowText, FormatsEveryKind)
     EXPECT_TRUE(large.toString().contains(u"amount: 123456789.0,"));
 }
 
-TEST(RowText, UserSecretsAreMasked)
-{
+TEST(RowText, UserSecretsAreMasked) {
     const UserTableData user({.id = "u1",
-        .userName = "Rahim",
-        .userPhone = "01700000000",
-        .userPin = "$2b$12$abcdefghijklmnopqrstuv",
-        .cipherKey = "key-material",
-        .ownReferralCode = "R1"});
+                              .userName = "Rahim",
+                              .userPhone = "01700000000",
+                              .userPin = "$2b$12$abcdefghijklmnopqrstuv",
+                              .cipherKey = "key-material",
+                              .ownReferralCode = "R1"});
     EXPECT_TRUE(user.toString().contains(u"userPin: ******, cipherKey: ******, otherReferralCode: null"));
     EXPECT_FALSE(user.toString().contains(u"$2b$"));
     EXPECT_FALSE(user.toString().contains(u"key-material"));
@@ -183,8 +176,7 @@ TEST(RowText, UserSecretsAreMasked)
     EXPECT_TRUE(refused.text().startsWith(u"InvalidDataException: Sorry, UserTableData(id: u1, "));
 }
 
-TEST(RowEquality, SameValuesEqualAndHashAlike)
-{
+TEST(RowEquality, SameValuesEqualAndHashAlike) {
     EXPECT_EQ(installment(), installment());
     EXPECT_EQ(qHash(installment()), qHash(installment()));
     EXPECT_EQ(partyType("customer"), partyType("customer"));
@@ -204,8 +196,7 @@ TEST(RowEquality, SameValuesEqualAndHashAlike)
     EXPECT_NE(nan, nan);
 }
 
-TEST(RowEquality, ClassesOfTheSameLayoutAreDistinctTypes)
-{
+TEST(RowEquality, ClassesOfTheSameLayoutAreDistinctTypes) {
     static_assert(!std::equality_comparable_with<ExpenseTypeTableData, OtherIncomeTypeTableData>);
     static_assert(!std::equality_comparable_with<OwnerCashInTableData, OwnerCashOutTableData>);
     static_assert(!std::equality_comparable_with<CashCounterTableData, CashCounterTableCompanion>);
@@ -217,39 +208,40 @@ TEST(RowEquality, ClassesOfTheSameLayoutAreDistinctTypes)
     SUCCEED();
 }
 
-TEST(RowColumns, OnlyNullsAreLeftOut)
-{
+TEST(RowColumns, OnlyNullsAreLeftOut) {
     const CashRegisterTableData closed({.id = "r1",
-        .createdBy = "u1",
-        .createdAt = qint64(5),
-        .businessId = "b1",
-        .cashCounterId = "c1",
-        .openingBalance = 0.0,
-        .status = false,
-        .openingNote = QString()});
+                                        .createdBy = "u1",
+                                        .createdAt = qint64(5),
+                                        .businessId = "b1",
+                                        .cashCounterId = "c1",
+                                        .openingBalance = 0.0,
+                                        .status = false,
+                                        .openingNote = QString()});
     EXPECT_EQ(describeColumns(closed.toColumns(true)),
-        QStringList({"id=r1", "created_by=u1", "created_at=5", "business_id=b1", "cash_counter_id=c1",
-            "opening_balance=0.0", "status=false", "opening_note="}));
+              QStringList({"id=r1", "created_by=u1", "created_at=5", "business_id=b1", "cash_counter_id=c1",
+                           "opening_balance=0.0", "status=false", "opening_note="}));
     const ColumnMap all = closed.toColumns(false);
     EXPECT_EQ(all.size(), 15);
     EXPECT_TRUE(all.find("updated_by")->isNull());
     EXPECT_EQ(all.entries()[11].first, QStringLiteral("status"));
 
     EXPECT_EQ(describeColumns(partyType().toColumns(true)), QStringList({"id=p1", "name=Customer"}));
-    EXPECT_EQ(describeColumns(partyType().toColumns(false)), QStringList({"id=p1", "name=Customer", "content_key=null"}));
-    EXPECT_EQ(describeColumns(partyType("customer").toColumns(true)), QStringList({"id=p1", "name=Customer", "content_key=customer"}));
+    EXPECT_EQ(describeColumns(partyType().toColumns(false)),
+              QStringList({"id=p1", "name=Customer", "content_key=null"}));
+    EXPECT_EQ(describeColumns(partyType("customer").toColumns(true)),
+              QStringList({"id=p1", "name=Customer", "content_key=customer"}));
 }
 
-TEST(RowColumns, ARowPassesItsOwnIntegrityCheck)
-{
+TEST(RowColumns, ARowPassesItsOwnIntegrityCheck) {
     EXPECT_TRUE(validateIntegrity(SaleInstallmentTable::definition(), installment().toColumns(true), true).empty());
-    EXPECT_TRUE(validateIntegrity(UserTable::definition(),
-        UserTableData({.id = "u", .userName = "", .userPhone = "", .ownReferralCode = ""}).toColumns(true), true)
+    EXPECT_TRUE(validateIntegrity(
+                    UserTable::definition(),
+                    UserTableData({.id = "u", .userName = "", .userPhone = "", .ownReferralCode = ""}).toColumns(true),
+                    true)
                     .empty());
 }
 
-TEST(RowCopy, CopyWithChangesOnlyWhatItSays)
-{
+TEST(RowCopy, CopyWithChangesOnlyWhatItSays) {
     const auto original = reminder();
     const auto done = original.copyWith([](auto& f) { f.isComplete = false; });
     EXPECT_FALSE(done.isComplete());

@@ -14,8 +14,7 @@ struct GeneratorRun {
     QDir output;
 };
 
-QString schemaSource()
-{
+QString schemaSource() {
     QFile file(QStringLiteral(SCHEMA_SOURCE_PATH));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return QString::fromUtf8(file.readAll());
@@ -24,8 +23,7 @@ QString schemaSource()
 class Generator : public ::testing::Test {
 protected:
     // Runs the generator on the source with its first `from` replaced by `to`.
-    GeneratorRun run(const QString& from, const QString& to)
-    {
+    GeneratorRun run(const QString& from, const QString& to) {
         QString text = schemaSource();
         const auto at = text.indexOf(from);
         EXPECT_GE(at, 0) << from.toStdString();
@@ -45,8 +43,7 @@ protected:
         return result;
     }
 
-    static QString read(const QDir& dir, const char* name)
-    {
+    static QString read(const QDir& dir, const char* name) {
         QFile file(dir.filePath(QString::fromUtf8(name)));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
@@ -56,15 +53,13 @@ protected:
 
 }  // namespace
 
-TEST_F(Generator, UnchangedSourceGenerates)
-{
+TEST_F(Generator, UnchangedSourceGenerates) {
     const GeneratorRun r = run(QStringLiteral("table"), QStringLiteral("table"));
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_TRUE(read(r.output, "schema_tables.h").contains(u"class SaleTable final"));
 }
 
-TEST_F(Generator, BrokenRulesFailWithAClearMessage)
-{
+TEST_F(Generator, BrokenRulesFailWithAClearMessage) {
     struct Case {
         const char* rule;
         const char* from;
@@ -73,35 +68,35 @@ TEST_F(Generator, BrokenRulesFailWithAClearMessage)
     };
     const Case cases[] = {
         {"boolean without check", "is_global                    bool    notnull default=false check",
-            "is_global                    bool    notnull default=false", "is a boolean without the 0/1 check"},
+         "is_global                    bool    notnull default=false", "is a boolean without the 0/1 check"},
         {"sync type off the type map", "sync 58 invoice_no:text invoice_date:integer",
-            "sync 58 invoice_no:text invoice_date:text",
-            "\"sales\".\"invoice_date\" is integer locally, so its sync type is integer, not text"},
+         "sync 58 invoice_no:text invoice_date:text",
+         "\"sales\".\"invoice_date\" is integer locally, so its sync type is integer, not text"},
         {"column missing from sync", "sync 58 invoice_no:text ", "sync 58 ",
-            "column \"sales\".\"invoice_no\" is missing from the sync schema"},
+         "column \"sales\".\"invoice_no\" is missing from the sync schema"},
         {"index on no column", "index parties customer_id", "index parties customer_no",
-            "index \"parties\" of \"sales\" is on \"customer_no\", which is not a column of the table"},
+         "index \"parties\" of \"sales\" is on \"customer_no\", which is not a column of the table"},
         {"index name taken twice in a table", "  index sales invoice_date\n",
-            "  index sales invoice_date\n  index sales invoice_no\n", "index \"sales\" of \"sales\" is declared twice"},
+         "  index sales invoice_date\n  index sales invoice_no\n", "index \"sales\" of \"sales\" is declared twice"},
         {"later key column of no column", "total_paid customer_id business_id", "total_paid customer_no business_id",
-            "index \"payment_mode_ledger\" of \"sales\" is on \"customer_no\", which is not a column of the table"},
+         "index \"payment_mode_ledger\" of \"sales\" is on \"customer_no\", which is not a column of the table"},
         {"key column named twice", "payment_mode_ledger payment_mode_id id invoice_date",
-            "payment_mode_ledger payment_mode_id id invoice_date payment_mode_id",
-            "index \"payment_mode_ledger\" of \"sales\" names \"payment_mode_id\" twice"},
-        {"index without a column", "  index reference_type reference_no transaction_type_id\n", "  index reference_type\n",
-            "index needs <name> <column> [<column> ...]"},
+         "payment_mode_ledger payment_mode_id id invoice_date payment_mode_id",
+         "index \"payment_mode_ledger\" of \"sales\" names \"payment_mode_id\" twice"},
+        {"index without a column", "  index reference_type reference_no transaction_type_id\n",
+         "  index reference_type\n", "index needs <name> <column> [<column> ...]"},
         {"count of indexes of several columns", "multi_column_indexes=21", "multi_column_indexes=22",
-            "expected multi_column_indexes=22 but the tables give 21"},
+         "expected multi_column_indexes=22 but the tables give 21"},
         {"count of columns", "columns=914", "columns=915", "expected columns=915 but the tables give 914"},
         {"reference to no table", "ref=business_types", "ref=business_kinds",
-            "references \"business_kinds\", which is no table"},
+         "references \"business_kinds\", which is no table"},
         {"a new column without its count", "  counter_no    integer null\n",
-            "  counter_no    integer null\n  counter_name  text null\n", "is missing from the sync schema"},
+         "  counter_no    integer null\n  counter_name  text null\n", "is missing from the sync schema"},
         {"default on a text column", "  counter_no    integer null\n", "  counter_no    integer null default=true\n",
-            "has a constant default but is not a boolean"},
+         "has a constant default but is not a boolean"},
         {"first column not id", "table cash_counter CashCounterTable CashCounterTableData companion\n  id ",
-            "table cash_counter CashCounterTable CashCounterTableData companion\n  key ",
-            "the first column of \"cash_counter\" must be"},
+         "table cash_counter CashCounterTable CashCounterTableData companion\n  key ",
+         "the first column of \"cash_counter\" must be"},
     };
     for (const auto& c : cases) {
         const GeneratorRun r = run(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
@@ -111,11 +106,12 @@ TEST_F(Generator, BrokenRulesFailWithAClearMessage)
     }
 }
 
-TEST_F(Generator, OneChangedColumnChangesEveryForm)
-{
-    GeneratorRun r = run(QStringLiteral("  counter_no    integer null\n"), QStringLiteral("  counter_number integer null\n"));
+TEST_F(Generator, OneChangedColumnChangesEveryForm) {
+    GeneratorRun r =
+        run(QStringLiteral("  counter_no    integer null\n"), QStringLiteral("  counter_number integer null\n"));
     EXPECT_EQ(r.exitCode, 1) << "the sync line still names the old column";
-    r = run(QStringLiteral("  counter_no    integer null\n  deleted_at    integer null\n  sync 8 counter_no:integer"),
+    r = run(
+        QStringLiteral("  counter_no    integer null\n  deleted_at    integer null\n  sync 8 counter_no:integer"),
         QStringLiteral("  counter_number integer null\n  deleted_at    integer null\n  sync 8 counter_number:integer"));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QString header = read(r.output, "schema_tables.h");
@@ -132,14 +128,13 @@ TEST_F(Generator, OneChangedColumnChangesEveryForm)
     EXPECT_FALSE(rows.contains(u"counterNo"));
 }
 
-TEST_F(Generator, AnIndexOfSeveralColumnsKeepsItsKeyInOrder)
-{
+TEST_F(Generator, AnIndexOfSeveralColumnsKeepsItsKeyInOrder) {
     const GeneratorRun same = run(QStringLiteral("table"), QStringLiteral("table"));
     ASSERT_EQ(same.exitCode, 0) << same.errors.toStdString();
     EXPECT_TRUE(read(same.output, "schema_tables.cpp")
                     .contains(u"{\"reference_type\", {\"reference_no\", \"transaction_type_id\"}, true}"));
     const GeneratorRun r = run(QStringLiteral("index reference_type reference_no transaction_type_id"),
-        QStringLiteral("index reference_type transaction_type_id reference_no"));
+                               QStringLiteral("index reference_type transaction_type_id reference_no"));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QString source = read(r.output, "schema_tables.cpp");
     EXPECT_TRUE(source.contains(u"{\"reference_type\", {\"transaction_type_id\", \"reference_no\"}, true}"));

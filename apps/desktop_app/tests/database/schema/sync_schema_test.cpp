@@ -10,24 +10,22 @@ using namespace database;
 
 namespace {
 
-const char* expectedSyncType(ColumnType type)
-{
+const char* expectedSyncType(ColumnType type) {
     switch (type) {
-    case ColumnType::Text:
-        return "text";
-    case ColumnType::Real:
-        return "real";
-    case ColumnType::Integer:
-    case ColumnType::Boolean:
-        break;
+        case ColumnType::Text:
+            return "text";
+        case ColumnType::Real:
+            return "real";
+        case ColumnType::Integer:
+        case ColumnType::Boolean:
+            break;
     }
     return "integer";
 }
 
 }  // namespace
 
-TEST(SyncSchema, ListsEveryLocalTableAndTheSyncOnlyOne)
-{
+TEST(SyncSchema, ListsEveryLocalTableAndTheSyncOnlyOne) {
     const auto& tables = syncSchemaTables();
     ASSERT_EQ(tables.size(), 73u);
     std::set<std::string> names;
@@ -38,25 +36,21 @@ TEST(SyncSchema, ListsEveryLocalTableAndTheSyncOnlyOne)
         }
     }
     EXPECT_EQ(names.size(), 73u);
-    for (const TableDef* t : allTables())
-        EXPECT_TRUE(names.count(t->name)) << t->name;
+    for (const TableDef* t : allTables()) EXPECT_TRUE(names.count(t->name)) << t->name;
     EXPECT_STREQ(tables.front().name, "attachments_queue");
     EXPECT_STREQ(tables[57].name, "sales");
 }
 
-TEST(SyncSchema, ColumnsAreTheLocalOnesLessIdUnderTheTypeMap)
-{
+TEST(SyncSchema, ColumnsAreTheLocalOnesLessIdUnderTheTypeMap) {
     int compared = 0;
     for (const auto& sync : syncSchemaTables()) {
-        if (!sync.ormTable)
-            continue;
+        if (!sync.ormTable) continue;
         const TableDef& local = *sync.ormTable;
         EXPECT_STREQ(sync.name, local.name);
         ASSERT_EQ(sync.columns.size() + 1, local.columns.size()) << sync.name;
         EXPECT_EQ(sync.column("id"), nullptr) << sync.name;
         for (const auto& c : local.columns) {
-            if (std::string(c.name) == "id")
-                continue;
+            if (std::string(c.name) == "id") continue;
             const SyncColumn* s = sync.column(c.name);
             ASSERT_NE(s, nullptr) << sync.name << "." << c.name;
             EXPECT_STREQ(s->type, expectedSyncType(c.type)) << sync.name << "." << c.name;
@@ -66,8 +60,7 @@ TEST(SyncSchema, ColumnsAreTheLocalOnesLessIdUnderTheTypeMap)
     EXPECT_EQ(compared, 914 - 72);
 }
 
-TEST(SyncSchema, OrderOfColumnsIsTheEnginesOwn)
-{
+TEST(SyncSchema, OrderOfColumnsIsTheEnginesOwn) {
     const SyncTable* sales = findSyncTable("sales");
     ASSERT_NE(sales, nullptr);
     EXPECT_STREQ(sales->columns.front().name, "invoice_no");
@@ -75,8 +68,7 @@ TEST(SyncSchema, OrderOfColumnsIsTheEnginesOwn)
     EXPECT_STREQ(sales->ormTable->columns[1].name, "created_by");
 }
 
-TEST(SyncSchema, OnlyTheAttachmentQueueIsLocalAndEveryOptionIsPlain)
-{
+TEST(SyncSchema, OnlyTheAttachmentQueueIsLocalAndEveryOptionIsPlain) {
     int localOnly = 0;
     for (const auto& t : syncSchemaTables()) {
         localOnly += t.localOnly ? 1 : 0;
@@ -91,15 +83,15 @@ TEST(SyncSchema, OnlyTheAttachmentQueueIsLocalAndEveryOptionIsPlain)
     EXPECT_EQ(findTable("attachments_queue")->column("media_type")->type, ColumnType::Text);
 }
 
-TEST(SyncSchema, IndexesAreAscendingKeysOfColumnsOfTheirTable)
-{
+TEST(SyncSchema, IndexesAreAscendingKeysOfColumnsOfTheirTable) {
     int count = 0;
     for (const auto& t : syncSchemaTables()) {
         std::set<std::string> names;
         for (const auto& ix : t.indexes) {
             ASSERT_FALSE(ix.columns.empty()) << t.name << " index " << ix.name;
             for (const char* column : ix.columns)
-                EXPECT_TRUE(t.column(column) != nullptr || std::string(column) == "id") << t.name << " index " << ix.name;
+                EXPECT_TRUE(t.column(column) != nullptr || std::string(column) == "id")
+                    << t.name << " index " << ix.name;
             EXPECT_TRUE(ix.ascending);
             // A second index of the same name would silently not be made.
             EXPECT_TRUE(names.insert(ix.name).second) << t.name << " index " << ix.name << " is named twice";
@@ -122,8 +114,7 @@ TEST(SyncSchema, IndexesAreAscendingKeysOfColumnsOfTheirTable)
     EXPECT_TRUE(findSyncTable("users")->indexes.empty());
 }
 
-TEST(SyncSchema, UserPackagesIsKnownOnlyToTheSyncEngine)
-{
+TEST(SyncSchema, UserPackagesIsKnownOnlyToTheSyncEngine) {
     const SyncTable* packages = findSyncTable("user_packages");
     ASSERT_NE(packages, nullptr);
     EXPECT_EQ(packages->ormTable, nullptr);

@@ -9,18 +9,15 @@ using namespace database;
 
 namespace {
 
-QStringList describe(const ColumnMap& map)
-{
+QStringList describe(const ColumnMap& map) {
     QStringList out;
-    for (const auto& [name, value] : map)
-        out << name + u'=' + value.debugText();
+    for (const auto& [name, value] : map) out << name + u'=' + value.debugText();
     return out;
 }
 
 }  // namespace
 
-TEST(WriteColumns, InsertFillsUuidsAndConstantDefaultsInColumnOrder)
-{
+TEST(WriteColumns, InsertFillsUuidsAndConstantDefaultsInColumnOrder) {
     int made = 0;
     const auto makeUuid = [&made] { return QStringLiteral("uuid-%1").arg(++made); };
     ColumnMap values;
@@ -28,29 +25,28 @@ TEST(WriteColumns, InsertFillsUuidsAndConstantDefaultsInColumnOrder)
     values.insert("created_at", qint64(10));
     values.insert("created_by", "u1");
     EXPECT_EQ(describe(insertColumns(ProductBrandTable::definition(), values, makeUuid)),
-        QStringList({"id=uuid-1", "created_by=u1", "created_at=10", "is_global=false", "name=Rice"}));
+              QStringList({"id=uuid-1", "created_by=u1", "created_at=10", "is_global=false", "name=Rice"}));
 
     ColumnMap types;
     types.insert("name", "Shop");
     types.insert("content_key", "shop");
     EXPECT_EQ(describe(insertColumns(BusinessTypeTable::definition(), types, makeUuid)),
-        QStringList({"id=uuid-2", "name=Shop", "content_key=shop", "source_business_id=uuid-3"}));
+              QStringList({"id=uuid-2", "name=Shop", "content_key=shop", "source_business_id=uuid-3"}));
 }
 
-TEST(WriteColumns, InsertKeepsGivenValuesAndDefaultsOfTrue)
-{
+TEST(WriteColumns, InsertKeepsGivenValuesAndDefaultsOfTrue) {
     ColumnMap values;
     values.insert("id", "v1");
     values.insert("status", false);
-    const ColumnMap out = insertColumns(ProductVariantTable::definition(), values, [] { return QStringLiteral("never"); });
+    const ColumnMap out =
+        insertColumns(ProductVariantTable::definition(), values, [] { return QStringLiteral("never"); });
     EXPECT_EQ(*out.find("id"), SqlValue("v1"));
     EXPECT_EQ(*out.find("status"), SqlValue(false));
     EXPECT_EQ(*insertColumns(AttributeTable::definition(), {}, [] { return QStringLiteral("a"); }).find("is_variant"),
-        SqlValue(true));
+              SqlValue(true));
 }
 
-TEST(WriteColumns, ReplaceSetsEveryColumn)
-{
+TEST(WriteColumns, ReplaceSetsEveryColumn) {
     ColumnMap values;
     values.insert("id", "b1");
     values.insert("name", "Acme");

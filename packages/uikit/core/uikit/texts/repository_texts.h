@@ -5,14 +5,11 @@
 namespace uikit::repository_texts {
 
 // Settings: additional charges.
-inline constexpr Tx insertAdditionalChargeFailed{"Couldn't Insert Additional Charge!",
-                                                 "অতিরিক্ত চার্জ যোগ করা যায়নি!"};
+inline constexpr Tx insertAdditionalChargeFailed{"Couldn't Insert Additional Charge!", "অতিরিক্ত চার্জ যোগ করা যায়নি!"};
 inline constexpr Tx updateAdditionalChargeFailed{"Couldn't Update Additional Charge!",
                                                  "অতিরিক্ত চার্জ হালনাগাদ করা যায়নি!"};
-inline constexpr Tx deleteAdditionalChargeFailed{"Couldn't Delete Additional Charge!",
-                                                 "অতিরিক্ত চার্জ মুছে ফেলা যায়নি!"};
-inline constexpr Tx readAdditionalChargesFailed{"Couldn't read Additional Charges!",
-                                                "অতিরিক্ত চার্জগুলো পড়া যায়নি!"};
+inline constexpr Tx deleteAdditionalChargeFailed{"Couldn't Delete Additional Charge!", "অতিরিক্ত চার্জ মুছে ফেলা যায়নি!"};
+inline constexpr Tx readAdditionalChargesFailed{"Couldn't read Additional Charges!", "অতিরিক্ত চার্জগুলো পড়া যায়নি!"};
 inline constexpr Tx additionalChargeInUse{"This additional charge is used in vouchers. Could not delete!",
                                           "এই অতিরিক্ত চার্জটি ভাউচারে ব্যবহৃত হয়েছে। মুছে ফেলা যায়নি!"};
 
@@ -25,8 +22,7 @@ inline constexpr Tx payModeInUse{"You have transaction with this account. Could 
                                  "এই অ্যাকাউন্টে আপনার লেনদেন আছে। মুছে ফেলা যায়নি!"};
 
 // Settings: setting rows.
-inline constexpr Tx updateSettingDetailsFailed{"Couldn't Update Setting Details!",
-                                               "সেটিংস হালনাগাদ করা যায়নি!"};
+inline constexpr Tx updateSettingDetailsFailed{"Couldn't Update Setting Details!", "সেটিংস হালনাগাদ করা যায়নি!"};
 
 // Cash: the money rows of vouchers.
 inline constexpr Tx readTransactionsFailed{"Couldn't read Transactions!", "লেনদেনগুলো পড়া যায়নি!"};

@@ -7,7 +7,8 @@ namespace uikit::validator_texts {
 inline constexpr Tx invalidValue{"Invalid Value", "সংখ্যাটি সঠিক নয়।"};
 inline constexpr Tx discountAbove100{"Discount can not be greater than 100%", "ডিসকাউন্ট ১০০% এর বেশি হতে পারে না"};
 inline constexpr Tx discountBelow0{"Discount can not be less than 0%", "ডিসকাউন্ট 0% এর কম হতে পারে না"};
-inline constexpr Tx vatInclusiveHint{"If VAT included, Turn on Inclusive!", "যদি ভ্যাটযুক্ত থাকে তাহলে ইনক্লুসিভ অন করে দিন।"};
+inline constexpr Tx vatInclusiveHint{"If VAT included, Turn on Inclusive!",
+                                     "যদি ভ্যাটযুক্ত থাকে তাহলে ইনক্লুসিভ অন করে দিন।"};
 inline constexpr Tx vatBelow0{"VAT should be real number!", "ভ্যাট ০-এর সমান অথবা বেশি হতে হবে।"};
 inline constexpr Tx vatAbove100 = txSame("VAT can not greater than 100%");
 inline constexpr Tx minStockRequired{"Min stock level is required!", "সর্বনিম্ন স্টক লেভেল দিতে হবে।"};

@@ -36,7 +36,8 @@ void copyDatabaseConsistently(const QString& source, const QString& target, cons
     auto to = Connection::open(target, key, ConnectionRole::Writer);
     sqlite3_backup* backup = sqlite3_backup_init(to->handle(), "main", from->handle(), "main");
     if (!backup)
-        throw AppException(QStringLiteral("Backup could not start: ") + QString::fromUtf8(sqlite3_errmsg(to->handle())));
+        throw AppException(QStringLiteral("Backup could not start: ") +
+                           QString::fromUtf8(sqlite3_errmsg(to->handle())));
     int rc = SQLITE_OK;
     do {
         rc = sqlite3_backup_step(backup, -1);
@@ -44,7 +45,8 @@ void copyDatabaseConsistently(const QString& source, const QString& target, cons
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     const int finish = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE || finish != SQLITE_OK)
-        throw AppException(QStringLiteral("Backup step failed: ") + QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish)));
+        throw AppException(QStringLiteral("Backup step failed: ") +
+                           QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish)));
     const auto check = to->query(QStringLiteral("PRAGMA quick_check"));
     if (check.isEmpty() || check.rows.front().value(0).toString() != QStringLiteral("ok"))
         throw AppException(QStringLiteral("The copy of the database failed its check."));
@@ -61,11 +63,13 @@ void addFileToZip(QuaZip& zip, const QString& filePath, const QString& entryName
         throw AppException(QStringLiteral("Cannot add %1 to the archive (%2)").arg(entryName).arg(out.getZipError()));
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) throw AppException(QStringLiteral("Cannot read ") + entryName);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            throw AppException(QStringLiteral("Cannot read ") + entryName);
         if (out.write(chunk) != chunk.size()) throw AppException(QStringLiteral("Cannot write ") + entryName);
     }
     out.close();
-    if (out.getZipError() != UNZ_OK) throw AppException(QStringLiteral("Cannot write %1 (%2)").arg(entryName).arg(out.getZipError()));
+    if (out.getZipError() != UNZ_OK)
+        throw AppException(QStringLiteral("Cannot write %1 (%2)").arg(entryName).arg(out.getZipError()));
 }
 
 // Every file of the folder (sub-folders too, links followed) under its relative path.
@@ -80,14 +84,17 @@ void zipFolder(const QString& folder, const QString& archivePath) {
         addFileToZip(zip, path, base.relativeFilePath(path));
     }
     zip.close();
-    if (zip.getZipError() != ZIP_OK) throw AppException(QStringLiteral("Cannot close the archive (%1)").arg(zip.getZipError()));
+    if (zip.getZipError() != ZIP_OK)
+        throw AppException(QStringLiteral("Cannot close the archive (%1)").arg(zip.getZipError()));
 }
 
 // Replaces `to` by `from` in one step (no moment without a file at `to`).
 void replaceFile(const QString& from, const QString& to) {
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdWString()), std::filesystem::path(to.toStdWString()), error);
-    if (error) throw AppException(QStringLiteral("Cannot replace the archive: ") + QString::fromStdString(error.message()));
+    std::filesystem::rename(std::filesystem::path(from.toStdWString()), std::filesystem::path(to.toStdWString()),
+                            error);
+    if (error)
+        throw AppException(QStringLiteral("Cannot replace the archive: ") + QString::fromStdString(error.message()));
 }
 
 bool isSafeEntryName(const QString& name) {
@@ -170,7 +177,8 @@ void restoreBackupArchive(const QString& archivePath, const QString& expectedSha
     if (!QDir().mkpath(destinationDirectory)) throw AppException(QStringLiteral("Cannot create the restore folder."));
     // A journal left from the database being replaced would be replayed onto the restored one.
     for (const QString& companion : {QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (!names.contains(kDatabaseFileName + companion)) QFile::remove(target.filePath(kDatabaseFileName + companion));
+        if (!names.contains(kDatabaseFileName + companion))
+            QFile::remove(target.filePath(kDatabaseFileName + companion));
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString entry = zip.getCurrentFileName();
         const QString path = target.filePath(entry);
@@ -178,10 +186,12 @@ void restoreBackupArchive(const QString& archivePath, const QString& expectedSha
         QuaZipFile in(&zip);
         if (!in.open(QIODevice::ReadOnly)) throw AppException(QStringLiteral("Cannot read ") + entry);
         QFile out(path + QStringLiteral(".tmp"));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw AppException(QStringLiteral("Cannot write ") + entry);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw AppException(QStringLiteral("Cannot write ") + entry);
         while (!in.atEnd()) {
             const QByteArray chunk = in.read(1 << 16);
-            if (chunk.isEmpty() && in.getZipError() != UNZ_OK) throw AppException(QStringLiteral("Cannot read ") + entry);
+            if (chunk.isEmpty() && in.getZipError() != UNZ_OK)
+                throw AppException(QStringLiteral("Cannot read ") + entry);
             if (out.write(chunk) != chunk.size()) throw AppException(QStringLiteral("Cannot write ") + entry);
         }
         in.close();

@@ -16,7 +16,9 @@
 namespace core {
 
 DataRepo::DataRepo(const ApiClient& apiClient, StorageClient& storage, BackupLocations locations)
-    : apiClient_(apiClient), storage_(storage), locations_(std::move(locations)) {}
+    : apiClient_(apiClient),
+      storage_(storage),
+      locations_(std::move(locations)) {}
 
 QFuture<std::optional<BackupInfo>> DataRepo::runDataBackup() {
     StorageClient* storage = &storage_;
@@ -26,7 +28,8 @@ QFuture<std::optional<BackupInfo>> DataRepo::runDataBackup() {
         const auto digest = backupDatabase(logger, storage->databaseKey(), locations);
         if (!digest) return std::nullopt;
         try {
-            const BackupInfo info{QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), *digest};
+            const BackupInfo info{QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                  *digest};
             storage->storageWrite(storage_keys::kDataBackup, info.toJson());
             const auto stored = storage->readStoredJson<QJsonObject>(storage_keys::kDataBackup);
             if (!stored) throw StateError(QStringLiteral("The backup record was not stored."));
@@ -54,7 +57,8 @@ QFuture<std::optional<QString>> DataRepo::importData(const QString& businessId, 
     auto fail = [promise, internetCheck](std::exception_ptr error) mutable {
         logApiCallFailure(Logger::get(kLoggerName), kImportFailureText, error);
         internetCheck.then([promise, error](bool online) {
-            promise->setException(std::make_exception_ptr(online ? toNetworkFailure(error) : NetworkFailure::clientOffline()));
+            promise->setException(
+                std::make_exception_ptr(online ? toNetworkFailure(error) : NetworkFailure::clientOffline()));
             promise->finish();
         });
     };

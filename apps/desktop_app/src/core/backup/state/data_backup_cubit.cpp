@@ -30,8 +30,8 @@ void DataBackupCubit::loadBackupInfo() {
         info = repo_.readBackupInfo();
     } catch (...) {
         const ErrorDescription error = describeException(std::current_exception());
-        Logger::get(QStringLiteral("DataBackupCubit")).severe(QStringLiteral("The stored backup record is unreadable"),
-                                                              error.text, error.stackTrace);
+        Logger::get(QStringLiteral("DataBackupCubit"))
+            .severe(QStringLiteral("The stored backup record is unreadable"), error.text, error.stackTrace);
     }
     emitState(state().copyWith(DataBackupStatus::initial, std::nullopt, std::nullopt, info));
 }

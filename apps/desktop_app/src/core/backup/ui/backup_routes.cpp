@@ -15,12 +15,12 @@ RouteEntry dataBackupRoute(std::function<DataRepo&()> dataRepo) {
 }
 
 RouteEntry importProductRoute(ImportProductRouteDeps deps) {
-    return RouteEntry{QStringLiteral("import_product"), WindowKind::frame,
-                      [deps](RouteContext&, const RouteExtras&) -> QWidget* {
-                          return new ImportProductPage(std::make_unique<ImportProductCubit>(deps.currentBusinessId(),
-                                                                              deps.businessTypeLookup, deps.dataRepo(),
-                                                                              deps.connectivity(), deps.currentUserId()));
-                      }};
+    return RouteEntry{
+        QStringLiteral("import_product"), WindowKind::frame, [deps](RouteContext&, const RouteExtras&) -> QWidget* {
+            return new ImportProductPage(
+                std::make_unique<ImportProductCubit>(deps.currentBusinessId(), deps.businessTypeLookup, deps.dataRepo(),
+                                                     deps.connectivity(), deps.currentUserId()));
+        }};
 }
 
 }  // namespace core

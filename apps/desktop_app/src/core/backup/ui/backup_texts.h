@@ -13,9 +13,8 @@ inline constexpr uikit::Tx importSuccessful{"Import Successful! 🎉", "তথ�
 inline constexpr uikit::Tx dataAvailable{"Your data is now available for use.", "আপনার তথ্য এখন ব্যবহারের জন্য উপলব্ধ।"};
 inline constexpr uikit::Tx businessType{"Business Type", "ব্যবসার ধরন"};
 inline constexpr uikit::Tx clickToImport{"Click here to import Data", "তথ্য ইমপোর্ট করতে এখানে ক্লিক করুন"};
-inline constexpr uikit::Tx confirmImport{
-    "Are You Sure,You Want to Import Data ? It takes few times to complete.",
-    "আপনি কি নিশ্চিত, আপনি ডেটা আমদানি করতে চান? এটি সম্পূর্ণ করতে কিছুক্ষন সময় লাগে।"};
+inline constexpr uikit::Tx confirmImport{"Are You Sure,You Want to Import Data ? It takes few times to complete.",
+                                         "আপনি কি নিশ্চিত, আপনি ডেটা আমদানি করতে চান? এটি সম্পূর্ণ করতে কিছুক্ষন সময় লাগে।"};
 inline constexpr uikit::Tx limitation{"Limitation", "নির্দেশিকা"};
 inline constexpr uikit::Tx limitationMessage{"Unfortunately, we are unable to share your business-related data.",
                                              "দুঃখিত, আমরা আপনার ব্যবসা-সম্পর্কিত ডেটা শেয়ার করতে পারছি না।"};

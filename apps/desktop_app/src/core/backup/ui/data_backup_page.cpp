@@ -13,7 +13,9 @@
 namespace core {
 
 DataBackupPage::DataBackupPage(std::unique_ptr<DataBackupCubit> cubit, QString backupsDirectory, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), backupsDirectory_(std::move(backupsDirectory)) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      backupsDirectory_(std::move(backupsDirectory)) {
     setObjectName(QStringLiteral("dataBackupPage"));
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(this);
@@ -62,7 +64,8 @@ DataBackupPage::DataBackupPage(std::unique_ptr<DataBackupCubit> cubit, QString b
 void DataBackupPage::render(const DataBackupState& previous, const DataBackupState& state) {
     stack_->setCurrentIndex(state.status == DataBackupStatus::loading ? 0 : 1);
     location_->setText(uikit::tr2(backup_texts::backupLocation) + QStringLiteral(": \n") + backupsDirectory_);
-    lastBackup_->setText(uikit::tr2(backup_texts::lastBackupAt) + QStringLiteral("\n") + state.backupInfo.dateTimeIsoText);
+    lastBackup_->setText(uikit::tr2(backup_texts::lastBackupAt) + QStringLiteral("\n") +
+                         state.backupInfo.dateTimeIsoText);
     digest_->setText(uikit::tr2(backup_texts::sha256) + QStringLiteral("\n") + state.backupInfo.sha256);
     if (previous.message.isEmpty() && !state.message.isEmpty())
         uikit::showStatusToast(this, state.message, std::nullopt, uikit::ScaffoldStatus::success);

@@ -17,7 +17,9 @@ namespace {
 enum Pane { loadingPane = 0, formPane = 1, successPane = 2 };
 }
 
-ImportProductPage::ImportProductPage(std::unique_ptr<ImportProductCubit> cubit, QWidget* parent) : QWidget(parent), cubit_(this, std::move(cubit)) {
+ImportProductPage::ImportProductPage(std::unique_ptr<ImportProductCubit> cubit, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)) {
     setObjectName(QStringLiteral("importProductPage"));
     stack_ = new QStackedLayout(this);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
@@ -81,19 +83,27 @@ ImportProductPage::ImportProductPage(std::unique_ptr<ImportProductCubit> cubit, 
 void ImportProductPage::requestImport() {
     const auto& type = cubit_->state().businessType;
     if (type && type->hasSourceBusiness()) {
-        uikit::showConfirmationDialog({uikit::tr2(backup_texts::confirmImport), [this] { cubit_->startDataImport(); }}, this);
+        uikit::showConfirmationDialog({uikit::tr2(backup_texts::confirmImport), [this] { cubit_->startDataImport(); }},
+                                      this);
         return;
     }
     uikit::showStatusAlertDialog(
-        uikit::StatusAlert::warning(uikit::tr2(backup_texts::limitationMessage), uikit::tr2(backup_texts::limitation)), this);
+        uikit::StatusAlert::warning(uikit::tr2(backup_texts::limitationMessage), uikit::tr2(backup_texts::limitation)),
+        this);
 }
 
 void ImportProductPage::render(const ImportProductState& previous, const ImportProductState& state) {
     switch (state.status) {
-        case DataImportStatus::loading: stack_->setCurrentIndex(loadingPane); break;
-        case DataImportStatus::success: stack_->setCurrentIndex(successPane); break;
+        case DataImportStatus::loading:
+            stack_->setCurrentIndex(loadingPane);
+            break;
+        case DataImportStatus::success:
+            stack_->setCurrentIndex(successPane);
+            break;
         case DataImportStatus::initial:
-        case DataImportStatus::failure: stack_->setCurrentIndex(formPane); break;
+        case DataImportStatus::failure:
+            stack_->setCurrentIndex(formPane);
+            break;
     }
     // While the type is unknown the card shows an empty line.
     typeName_->setText(state.businessType ? state.businessType->name : QString());

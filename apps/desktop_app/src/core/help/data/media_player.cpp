@@ -12,7 +12,8 @@ namespace core {
 
 bool isPlayableVideoUrl(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QStringLiteral("https") || scheme == QStringLiteral("http"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QStringLiteral("https") || scheme == QStringLiteral("http"));
 }
 
 std::optional<VideoStream> pickBestStream(const QList<VideoStream>& streams) {

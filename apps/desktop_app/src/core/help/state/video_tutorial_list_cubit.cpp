@@ -11,7 +11,9 @@ namespace core {
 
 VideoTutorialListCubit::VideoTutorialListCubit(ConnectivityService& connectivity, const TutorialRepository& repository,
                                                QObject* parent)
-    : Cubit(VideoTutorialListState{}, parent), connectivity_(connectivity), repository_(repository) {
+    : Cubit(VideoTutorialListState{}, parent),
+      connectivity_(connectivity),
+      repository_(repository) {
     QPointer<VideoTutorialListCubit> self(this);
     onlineWatch_.reset();
     onlineWatch_ = connectivity_.watchOnlineStatus([self](bool online) {

@@ -48,7 +48,8 @@ HelpAndSupportContent::HelpAndSupportContent(QWidget* parent) : QWidget(parent) 
     auto* mobile = new QLabel(card);
     mobile->setObjectName(QStringLiteral("supportPhone"));
     uikit::onLanguageChanged(mobile, [mobile] {
-        mobile->setText(elidedLine(mobile, uikit::tr2(help_texts::mobile) + QStringLiteral(": ") + supportPhoneNumber(), 290));
+        mobile->setText(
+            elidedLine(mobile, uikit::tr2(help_texts::mobile) + QStringLiteral(": ") + supportPhoneNumber(), 290));
     });
     cardColumn->addWidget(emergency);
     cardColumn->addWidget(mobile);
@@ -70,11 +71,13 @@ QString TermsAndConditionsDialog::termsText() {
         "using the application and must stop using it at once.\n\n"
         "Supplemental terms and conditions or documents that may be posted in the application from time to time are "
         "hereby expressly incorporated herein by reference. We reserve the right, in our sole discretion, to make "
-        "changes or modifications to these Terms and Conditions at any time and for any reason. We will alert you about "
+        "changes or modifications to these Terms and Conditions at any time and for any reason. We will alert you "
+        "about "
         "any changes by updating the \"Last updated\" date of these Terms and Conditions, and you waive any right to "
         "receive specific notice of each such change. It is your responsibility to review these Terms and Conditions "
         "periodically to stay informed of updates.\n\n"
-        "The information provided in the application is not intended for distribution to or use by any person or entity "
+        "The information provided in the application is not intended for distribution to or use by any person or "
+        "entity "
         "in any jurisdiction or country where such distribution or use would be contrary to law or regulation or which "
         "would subject us to any registration requirement within such jurisdiction or country. Those who choose to use "
         "the application from other locations do so on their own initiative and are solely responsible for compliance "
@@ -82,7 +85,8 @@ QString TermsAndConditionsDialog::termsText() {
 }
 
 TermsAndConditionsDialog::TermsAndConditionsDialog(QWidget* window, std::function<void()> onClosed)
-    : QFrame(window), onClosed_(std::move(onClosed)) {
+    : QFrame(window),
+      onClosed_(std::move(onClosed)) {
     setObjectName(QStringLiteral("termsAndConditionsDialog"));
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);

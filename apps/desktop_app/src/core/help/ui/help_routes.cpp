@@ -11,11 +11,11 @@ RouteEntry helpAndSupportRoute() {
 }
 
 RouteEntry videoTutorialRoute(VideoTutorialRouteDeps deps) {
-    return RouteEntry{QStringLiteral("video_tutorial"), WindowKind::frame,
-                      [deps](RouteContext&, const RouteExtras&) -> QWidget* {
-                          return new VideoTutorialListPage(std::make_unique<VideoTutorialListCubit>(deps.connectivity(), deps.tutorials()),
-                                                           deps.playback);
-                      }};
+    return RouteEntry{
+        QStringLiteral("video_tutorial"), WindowKind::frame, [deps](RouteContext&, const RouteExtras&) -> QWidget* {
+            return new VideoTutorialListPage(
+                std::make_unique<VideoTutorialListCubit>(deps.connectivity(), deps.tutorials()), deps.playback);
+        }};
 }
 
 }  // namespace core

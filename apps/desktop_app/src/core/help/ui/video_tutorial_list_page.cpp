@@ -27,7 +27,8 @@ int columnsFor(uikit::LayoutType type) { return uikit::responsiveValue(type, 1, 
 }  // namespace
 
 TutorialTile::TutorialTile(TutorialItem item, QNetworkAccessManager* images, QWidget* parent)
-    : QFrame(parent), item_(std::move(item)) {
+    : QFrame(parent),
+      item_(std::move(item)) {
     setObjectName(QStringLiteral("tutorialTile"));
     setFrameShape(QFrame::StyledPanel);
     setCursor(Qt::PointingHandCursor);
@@ -39,8 +40,9 @@ TutorialTile::TutorialTile(TutorialItem item, QNetworkAccessManager* images, QWi
     thumbnail_->setObjectName(QStringLiteral("tutorialThumbnail"));
     thumbnail_->setAlignment(Qt::AlignCenter);
     thumbnail_->setFixedHeight(140);
-    thumbnail_->setStyleSheet(QStringLiteral("font-size: 40px; color: %1; background: %2;")
-                                  .arg(uikit::css(uikit::colors::thumbnailText), uikit::css(uikit::colors::thumbnailBackground)));
+    thumbnail_->setStyleSheet(
+        QStringLiteral("font-size: 40px; color: %1; background: %2;")
+            .arg(uikit::css(uikit::colors::thumbnailText), uikit::css(uikit::colors::thumbnailBackground)));
     auto* play = new QLabel(top);
     play->setObjectName(QStringLiteral("tutorialPlay"));
     play->setAlignment(Qt::AlignCenter);
@@ -86,8 +88,12 @@ void TutorialTile::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
 }
 
-VideoTutorialListPage::VideoTutorialListPage(std::unique_ptr<VideoTutorialListCubit> cubit, VideoPlayback playback, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), playback_(std::move(playback)), images_(new QNetworkAccessManager(this)) {
+VideoTutorialListPage::VideoTutorialListPage(std::unique_ptr<VideoTutorialListCubit> cubit, VideoPlayback playback,
+                                             QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      playback_(std::move(playback)),
+      images_(new QNetworkAccessManager(this)) {
     setObjectName(QStringLiteral("videoTutorialListPage"));
     stack_ = new QStackedLayout(this);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));

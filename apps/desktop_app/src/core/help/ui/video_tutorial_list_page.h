@@ -40,7 +40,8 @@ class VideoTutorialListPage : public QWidget {
     Q_OBJECT
 public:
     // Takes ownership of the state object.
-    VideoTutorialListPage(std::unique_ptr<VideoTutorialListCubit> cubit, VideoPlayback playback, QWidget* parent = nullptr);
+    VideoTutorialListPage(std::unique_ptr<VideoTutorialListCubit> cubit, VideoPlayback playback,
+                          QWidget* parent = nullptr);
     VideoTutorialListCubit* cubit() const { return cubit_.get(); }
     int columnCount() const { return columns_; }
     QList<TutorialTile*> tiles() const { return tiles_; }

@@ -16,16 +16,22 @@ namespace core {
 
 YoutubePlayerDialogLayout playerLayoutOf(uikit::LayoutType type) {
     switch (type) {
-        case uikit::LayoutType::mobile: return YoutubePlayerDialogLayout::mobile;
-        case uikit::LayoutType::tablet: return YoutubePlayerDialogLayout::tablet;
-        case uikit::LayoutType::desktop: break;
+        case uikit::LayoutType::mobile:
+            return YoutubePlayerDialogLayout::mobile;
+        case uikit::LayoutType::tablet:
+            return YoutubePlayerDialogLayout::tablet;
+        case uikit::LayoutType::desktop:
+            break;
     }
     return YoutubePlayerDialogLayout::desktop;
 }
 
 YoutubePlayerDialog::YoutubePlayerDialog(YoutubePlayerDialogLayout layout, QString title, QUrl videoUrl,
                                          VideoPlayback playback, QWidget* parent)
-    : QFrame(parent), layout_(layout), videoUrl_(std::move(videoUrl)), playback_(std::move(playback)) {
+    : QFrame(parent),
+      layout_(layout),
+      videoUrl_(std::move(videoUrl)),
+      playback_(std::move(playback)) {
     setObjectName(QStringLiteral("youtubePlayerDialog"));
     const QSize size = layout_ == YoutubePlayerDialogLayout::mobile   ? QSize(360, 260)
                        : layout_ == YoutubePlayerDialogLayout::tablet ? QSize(560, 380)
@@ -60,7 +66,8 @@ YoutubePlayerDialog::~YoutubePlayerDialog() { player_.reset(); }
 
 YoutubePlayerDialog* YoutubePlayerDialog::open(QWidget* context, const QString& title, const QUrl& videoUrl,
                                                VideoPlayback playback) {
-    auto* dialog = new YoutubePlayerDialog(playerLayoutOf(uikit::layoutTypeOf(context)), title, videoUrl, std::move(playback));
+    auto* dialog =
+        new YoutubePlayerDialog(playerLayoutOf(uikit::layoutTypeOf(context)), title, videoUrl, std::move(playback));
     auto* overlay = new uikit::ModalOverlay(context, dialog, true);
     overlay->setObjectName(QStringLiteral("youtubePlayerOverlay"));
     return dialog;

@@ -36,7 +36,8 @@ public:
     ~YoutubePlayerDialog() override;
 
     // Opens over the context's window; a tap outside closes it.
-    static YoutubePlayerDialog* open(QWidget* context, const QString& title, const QUrl& videoUrl, VideoPlayback playback);
+    static YoutubePlayerDialog* open(QWidget* context, const QString& title, const QUrl& videoUrl,
+                                     VideoPlayback playback);
 
     YoutubePlayerDialogLayout dialogLayout() const { return layout_; }
     bool isPlaying() const { return player_ != nullptr; }

@@ -25,9 +25,12 @@ SmsTemplateEntryParsed parseSmsTemplateEntry(const RouteExtras& extras) {
 Parsed<SmsPreviewArgs> parseSmsPreview(const RouteExtras& extras) {
     const messages::SmsPreviewRequest* request = nullptr;
     switch (wholeState(extras, &request)) {
-        case WholeState::value: return SmsPreviewArgs{*request};
-        case WholeState::wrongKind: return argumentError(ErrorType::invalid, "request");
-        default: return argumentError(ErrorType::missing, "request");
+        case WholeState::value:
+            return SmsPreviewArgs{*request};
+        case WholeState::wrongKind:
+            return argumentError(ErrorType::invalid, "request");
+        default:
+            return argumentError(ErrorType::missing, "request");
     }
 }
 
@@ -56,7 +59,8 @@ void addMessageRoutes(RouteTable& table, const RouteSessionSource& session) {
     const auto frame = WindowKind::frame;
     const QString entryName = QStringLiteral("sms_template_entry");
     table << parsedRoute("sms_template", frame, parsePermissionRequired, session)
-          << RouteEntry{entryName, frame, [entryName](RouteContext& context, const RouteExtras& extras) -> QWidget* {
+          << RouteEntry{entryName, frame,
+                        [entryName](RouteContext& context, const RouteExtras& extras) -> QWidget* {
                             const SmsTemplateEntryParsed parsed = parseSmsTemplateEntry(extras);
                             if (const auto* error = std::get_if<ErrorSpec>(&parsed))
                                 return new ErrorPage(error->type, error->scope, error->data);

@@ -92,9 +92,12 @@ Parsed<ReuseProductRecordEntryArgs> parseReuseProductRecordEntry(const RouteExtr
 Parsed<WarrantyDetailsArgs> parseWarrantyDetails(const RouteExtras& extras) {
     const QString* id = nullptr;
     switch (wholeState(extras, &id)) {
-        case WholeState::value: return WarrantyDetailsArgs{*id};
-        case WholeState::wrongKind: return argumentError(ErrorType::invalid, "warrantyDetailId");
-        default: return argumentError(ErrorType::missing, "warrantyDetailId");
+        case WholeState::value:
+            return WarrantyDetailsArgs{*id};
+        case WholeState::wrongKind:
+            return argumentError(ErrorType::invalid, "warrantyDetailId");
+        default:
+            return argumentError(ErrorType::missing, "warrantyDetailId");
     }
 }
 

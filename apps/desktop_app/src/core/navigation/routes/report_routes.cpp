@@ -37,13 +37,27 @@ void addReportRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("item_wise_sales_purchase_report", frame, parseItemWiseSalesPurchaseReport, session)
           << parsedRoute("book_report", frame, parseBookReport, session);
     // Reports that read no extras: one constant page each.
-    for (const char* name :
-         {"sale_details_report", "sale_purchase_by_party", "brand_wise_sales_report", "brand_wise_purchase_report",
-          "brand_wise_stock_report", "brand_wise_low_stock_report", "total_discount_report", "profit_loss",
-          "item_wise_profit_loss_report", "invoice_wise_profit_loss", "party_statement", "party_statement_details",
-          "party_by_item_report", "item_by_party_report", "all_parties_report", "daily_transaction_report",
-          "cash_bank_ledger", "cash_register_report", "expense_report", "expense_category_report",
-          "user_wise_transaction_report"})
+    for (const char* name : {"sale_details_report",
+                             "sale_purchase_by_party",
+                             "brand_wise_sales_report",
+                             "brand_wise_purchase_report",
+                             "brand_wise_stock_report",
+                             "brand_wise_low_stock_report",
+                             "total_discount_report",
+                             "profit_loss",
+                             "item_wise_profit_loss_report",
+                             "invoice_wise_profit_loss",
+                             "party_statement",
+                             "party_statement_details",
+                             "party_by_item_report",
+                             "item_by_party_report",
+                             "all_parties_report",
+                             "daily_transaction_report",
+                             "cash_bank_ledger",
+                             "cash_register_report",
+                             "expense_report",
+                             "expense_category_report",
+                             "user_wise_transaction_report"})
         table << parsedRoute(QString::fromLatin1(name), frame, parseNoExtras, session);
     table << parsedRoute("cash_flow", frame, parsePermissionRequired, session);
 }

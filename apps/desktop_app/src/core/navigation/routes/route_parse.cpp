@@ -20,7 +20,8 @@ void ExtrasReader::fail(ErrorType type, const QString& what, ErrorScope scope) {
 }
 
 RouteEntry declaredRoute(const QString& name, WindowKind window) {
-    return RouteEntry{name, window, [name](RouteContext&, const RouteExtras&) -> QWidget* { return new NotAvailablePage(name); }};
+    return RouteEntry{name, window,
+                      [name](RouteContext&, const RouteExtras&) -> QWidget* { return new NotAvailablePage(name); }};
 }
 
 void setArea(RouteTable& table, qsizetype from, const QString& area) {

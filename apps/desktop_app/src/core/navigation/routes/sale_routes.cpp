@@ -46,9 +46,13 @@ Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const RouteExtras& extras, cons
     SaleReturnEntryArgs args;
     const Ref<returns::SaleReturn>* entry = nullptr;
     switch (wholeState(extras, &entry)) {
-        case WholeState::value: args.entry = *entry; break;
-        case WholeState::wrongKind: return argumentError(ErrorType::invalid, "entry");
-        default: break;
+        case WholeState::value:
+            args.entry = *entry;
+            break;
+        case WholeState::wrongKind:
+            return argumentError(ErrorType::invalid, "entry");
+        default:
+            break;
     }
     args.defaultReturnNo = routeVoucherNo(session);
     return args;
@@ -65,9 +69,12 @@ Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const RouteExtras& extras) {
 Parsed<PartyEntryArgs> parsePartyEntry(const RouteExtras& extras) {
     const Ref<parties::Party>* party = nullptr;
     switch (wholeState(extras, &party)) {
-        case WholeState::value: return PartyEntryArgs{*party};
-        case WholeState::wrongKind: return argumentError(ErrorType::invalid, "party");
-        default: return PartyEntryArgs{};
+        case WholeState::value:
+            return PartyEntryArgs{*party};
+        case WholeState::wrongKind:
+            return argumentError(ErrorType::invalid, "party");
+        default:
+            return PartyEntryArgs{};
     }
 }
 
@@ -101,7 +108,7 @@ Parsed<TotalPaymentArgs> parseTotalPayment(const RouteExtras& extras) {
     auto parsed = parseRangedTotalList<parties::PaymentType>(extras, false, QString());
     if (auto* args = std::get_if<TotalPaymentArgs>(&parsed))
         args->menuKey = args->type == parties::PaymentType::party ? QStringLiteral("party_payment")
-                                                                 : QStringLiteral("payment_receive");
+                                                                  : QStringLiteral("payment_receive");
     return parsed;
 }
 

@@ -51,10 +51,13 @@ BootErrorDialog::BootErrorDialog(const uikit::AppLocalizations& texts, QString s
     layout->addLayout(buttons);
 
     connect(okay, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(retry, &QPushButton::clicked, this, guarded([this, onRetry = std::move(onRetry)] {
-                done(QDialog::Accepted);
-                if (onRetry) onRetry();
-            }, QStringLiteral("BootErrorDialog")));
+    connect(retry, &QPushButton::clicked, this,
+            guarded(
+                [this, onRetry = std::move(onRetry)] {
+                    done(QDialog::Accepted);
+                    if (onRetry) onRetry();
+                },
+                QStringLiteral("BootErrorDialog")));
     setMinimumWidth(420);
 }
 

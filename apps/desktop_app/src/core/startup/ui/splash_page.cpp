@@ -15,7 +15,9 @@
 namespace core {
 
 SplashPage::SplashPage(BootStateObject& state, StartBoot startBoot, PageWrapper wrapper, QWidget* parent)
-    : QWidget(parent), state_(state), startBoot_(std::move(startBoot)) {
+    : QWidget(parent),
+      state_(state),
+      startBoot_(std::move(startBoot)) {
     setObjectName("splashPage");
     uikit::initUikitResources();
 
@@ -56,7 +58,12 @@ void SplashPage::showEvent(QShowEvent* event) {
     if (started_) return;
     started_ = true;
     // Start once the page is on screen so the first progress is painted.
-    QTimer::singleShot(0, this, guarded([this] { if (startBoot_) startBoot_(state_); }, "SplashPage"));
+    QTimer::singleShot(0, this,
+                       guarded(
+                           [this] {
+                               if (startBoot_) startBoot_(state_);
+                           },
+                           "SplashPage"));
 }
 
 void SplashPage::render(const BootState& s) {
@@ -69,14 +76,18 @@ void SplashPage::render(const BootState& s) {
 void SplashPage::showBootErrorDialog() {
     if (!isVisible()) {
         // No window to open it in yet: try again after the next frame.
-        QTimer::singleShot(16, this, guarded([this] {
-            if (state_.state().error && !dialog_) showBootErrorDialog();
-        }, "SplashPage"));
+        QTimer::singleShot(16, this,
+                           guarded(
+                               [this] {
+                                   if (state_.state().error && !dialog_) showBootErrorDialog();
+                               },
+                               "SplashPage"));
         return;
     }
     if (dialog_) return;
     static const uikit::EnglishLocalizations english;  // the splash shell is fixed to English (BD)
-    dialog_ = new BootErrorDialog(english, supportContactUrl(), [this] { restartBoot(); }, window());
+    dialog_ = new BootErrorDialog(
+        english, supportContactUrl(), [this] { restartBoot(); }, window());
     dialog_->setAttribute(Qt::WA_DeleteOnClose);
     dialog_->open();
 }

@@ -12,7 +12,6 @@ class QProgressBar;
 
 namespace core {
 
-
 // Shown while the start-up runs: logo, a linear progress bar and "x.y% Loading...".
 // Opens the error dialog once per failed run; "Retry" resets the state and runs again.
 class SplashPage : public QWidget {

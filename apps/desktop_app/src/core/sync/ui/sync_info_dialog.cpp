@@ -86,7 +86,9 @@ QIcon syncIcon(bool crossedOut, qreal turns, int size) {
 // ---- SyncInfoDialog ----
 
 SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> onClose, QWidget* parent)
-    : QDialog(parent), readers_(std::move(readers)), onClose_(std::move(onClose)) {
+    : QDialog(parent),
+      readers_(std::move(readers)),
+      onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("SyncInfoDialog"));
     setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
@@ -125,12 +127,14 @@ SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> on
     table->addWidget(nameHead, 0, 0);
     table->addWidget(statusHead, 0, 1);
 
-    auto* pendingName = new uikit::StatusBadge(uikit::tr2(sync_texts::kPending), uikit::ConditionTextType::neutral, true, this);
+    auto* pendingName =
+        new uikit::StatusBadge(uikit::tr2(sync_texts::kPending), uikit::ConditionTextType::neutral, true, this);
     pending_ = new uikit::StatusBadge(QString(), uikit::ConditionTextType::positive, true, this);
     table->addWidget(pendingName, 1, 0, Qt::AlignLeft);
     table->addWidget(pending_, 1, 1, Qt::AlignLeft);
 
-    auto* tokenName = new uikit::StatusBadge(uikit::tr2(sync_texts::kToken), uikit::ConditionTextType::neutral, true, this);
+    auto* tokenName =
+        new uikit::StatusBadge(uikit::tr2(sync_texts::kToken), uikit::ConditionTextType::neutral, true, this);
     token_ = new uikit::StatusBadge(QString(), uikit::ConditionTextType::positive, true, this);
     token_->hide();
     indicator_ = new QProgressBar(this);
@@ -209,7 +213,8 @@ void SyncInfoDialog::showRefusedChanges(const RefusedChanges& changes) {
         row->setFrameShape(QFrame::StyledPanel);
         auto* rowLayout = new QHBoxLayout(row);
         auto* texts = new QVBoxLayout();
-        auto* what = new QLabel(uikit::tr2(sync_texts::kRefusedWhat).arg(change.entries.size()).arg(tablesOf(change)), row);
+        auto* what =
+            new QLabel(uikit::tr2(sync_texts::kRefusedWhat).arg(change.entries.size()).arg(tablesOf(change)), row);
         what->setObjectName(QStringLiteral("refusedWhat"));
         auto* why = new QLabel(uikit::tr2(sync_texts::kRefusedWhy).arg(change.statusCode).arg(change.message), row);
         why->setObjectName(QStringLiteral("refusedMessage"));
@@ -248,7 +253,9 @@ QWidget* SyncInfoDialog::closeButton() const { return close_; }
 // ---- SyncInfoButton ----
 
 SyncInfoButton::SyncInfoButton(SyncInfoReaders readers, std::function<void()> refresh, QWidget* parent)
-    : QToolButton(parent), readers_(std::move(readers)), refresh_(std::move(refresh)) {
+    : QToolButton(parent),
+      readers_(std::move(readers)),
+      refresh_(std::move(refresh)) {
     setObjectName(QStringLiteral("SyncInfoButton"));
     setAutoRaise(true);
     setIconSize(QSize(24, 24));
@@ -279,9 +286,12 @@ QString SyncInfoButton::badgeText() const { return pending_ != 0 ? QString::numb
 
 SyncInfoDialog* SyncInfoButton::openDialog() {
     if (dialog_) return dialog_;
-    auto* dialog = new SyncInfoDialog(readers_, [refresh = refresh_] {
-        if (refresh) refresh();
-    }, this);
+    auto* dialog = new SyncInfoDialog(
+        readers_,
+        [refresh = refresh_] {
+            if (refresh) refresh();
+        },
+        this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(uikit::tr2(sync_texts::kTitle));
     dialog_ = dialog;

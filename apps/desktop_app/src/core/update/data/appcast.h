@@ -13,15 +13,15 @@ namespace core {
 
 struct AppcastItem {
     QString title;
-    QString version;                // "sparkle:version" (on the item or its enclosure)
-    QString shortVersion;           // "sparkle:shortVersionString", when given
-    QString minimumSystemVersion;   // empty: no lower bound
-    QString maximumSystemVersion;   // empty: no upper bound
-    QString os;                     // "sparkle:os" of the enclosure; empty: any system
-    QString releaseNotes;           // "description" text, when given
-    QUrl enclosureUrl;              // the installer
-    qint64 enclosureLength = -1;    // "length", when given
-    QString sha256;                 // "sparkle:sha256" of the enclosure, lower-case; empty when not given
+    QString version;               // "sparkle:version" (on the item or its enclosure)
+    QString shortVersion;          // "sparkle:shortVersionString", when given
+    QString minimumSystemVersion;  // empty: no lower bound
+    QString maximumSystemVersion;  // empty: no upper bound
+    QString os;                    // "sparkle:os" of the enclosure; empty: any system
+    QString releaseNotes;          // "description" text, when given
+    QUrl enclosureUrl;             // the installer
+    qint64 enclosureLength = -1;   // "length", when given
+    QString sha256;                // "sparkle:sha256" of the enclosure, lower-case; empty when not given
     bool operator==(const AppcastItem&) const = default;
 };
 

@@ -59,7 +59,8 @@ bool isConnectionError(QNetworkReply::NetworkError error) {
 class DownloadRun : public QObject {
 public:
     DownloadRun(InstallerDownload download, std::function<void(double)> onProgress)
-        : download_(std::move(download)), onProgress_(std::move(onProgress)) {
+        : download_(std::move(download)),
+          onProgress_(std::move(onProgress)) {
         promise_.start();
     }
     QFuture<QString> future() { return promise_.future(); }
@@ -97,10 +98,12 @@ private:
         if (reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid()) return;
         headersChecked_ = true;
         headerTimer_.stop();
-        if (status.toInt() != 200) return failAndAbort(QStringLiteral("HTTP error: Failed to download: HTTP %1").arg(status.toInt()));
+        if (status.toInt() != 200)
+            return failAndAbort(QStringLiteral("HTTP error: Failed to download: HTTP %1").arg(status.toInt()));
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
         contentLength_ = length.isValid() ? length.toLongLong() : 0;
-        if (contentLength_ <= 0) return failAndAbort(QStringLiteral("HTTP error: Invalid file size: content length is 0"));
+        if (contentLength_ <= 0)
+            return failAndAbort(QStringLiteral("HTTP error: Invalid file size: content length is 0"));
         QFile::remove(file_.fileName());
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return failAndAbort(QStringLiteral("File system error: ") + file_.errorString());
@@ -113,9 +116,11 @@ private:
         if (chunk.isEmpty()) return;
         received_ += chunk.size();
         if (received_ > contentLength_)
-            return failAndAbort(QStringLiteral("Network error: received more bytes than the announced %1").arg(contentLength_));
+            return failAndAbort(
+                QStringLiteral("Network error: received more bytes than the announced %1").arg(contentLength_));
         hash_.addData(chunk);
-        if (file_.write(chunk) != chunk.size()) return failAndAbort(QStringLiteral("File system error: ") + file_.errorString());
+        if (file_.write(chunk) != chunk.size())
+            return failAndAbort(QStringLiteral("File system error: ") + file_.errorString());
         if (onProgress_) onProgress_(qBound(0.0, double(received_) / double(contentLength_), 1.0));
     }
 
@@ -140,14 +145,17 @@ private:
         if (!headersChecked_) return fail(QStringLiteral("HTTP error: no response status"));
         file_.close();
         if (received_ != contentLength_)
-            return fail(QStringLiteral("Network error: Incomplete download: %1 of %2 bytes").arg(received_).arg(contentLength_));
+            return fail(QStringLiteral("Network error: Incomplete download: %1 of %2 bytes")
+                            .arg(received_)
+                            .arg(contentLength_));
         if (QString::fromLatin1(hash_.result().toHex()) != download_.expectedSha256.toLower())
             return fail(QStringLiteral("Integrity error: the installer does not match the digest of the update feed"));
         std::error_code error;
         std::filesystem::rename(std::filesystem::path(file_.fileName().toStdWString()),
                                 std::filesystem::path(target_.toStdWString()), error);
         if (error) return fail(QStringLiteral("File system error: ") + QString::fromStdString(error.message()));
-        if (!QFileInfo::exists(target_)) return fail(QStringLiteral("File system error: File was not saved successfully"));
+        if (!QFileInfo::exists(target_))
+            return fail(QStringLiteral("File system error: File was not saved successfully"));
         settled_ = true;
         promise_.addResult(target_);
         promise_.finish();
@@ -215,7 +223,8 @@ QFuture<QString> downloadInstaller(const InstallerDownload& download, std::funct
         run->deleteLater();
         QPromise<QString> failed;
         failed.start();
-        failed.setException(std::make_exception_ptr(UpdateException(QStringLiteral("Unexpected error: ") + QString::fromUtf8(e.what()))));
+        failed.setException(std::make_exception_ptr(
+            UpdateException(QStringLiteral("Unexpected error: ") + QString::fromUtf8(e.what()))));
         failed.finish();
         return failed.future();
     }
@@ -225,7 +234,8 @@ QFuture<QString> downloadInstaller(const InstallerDownload& download, std::funct
 void launchInstaller(const QString& path, ProcessLauncher& launcher) {
     if (!QFileInfo(path).isFile()) throw AppException(QStringLiteral("Installer file not found"));
     QString message;
-    if (!launcher.startDetached(path, &message)) throw UpdateException(QStringLiteral("Failed to launch installer: ") + message);
+    if (!launcher.startDetached(path, &message))
+        throw UpdateException(QStringLiteral("Failed to launch installer: ") + message);
 }
 
 }  // namespace core

@@ -25,29 +25,41 @@ void UpdateDownloader::setInstallerPath(const QString& value) {
 
 QString updateDownloadStatusText(UpdateDownloaderStatus status, double progress) {
     switch (status) {
-        case UpdateDownloaderStatus::initial: return QStringLiteral("Preparing...");
-        case UpdateDownloaderStatus::downloading: return QString::number(progress * 100.0, 'f', 1) + QStringLiteral("%");
-        case UpdateDownloaderStatus::networkError: return QStringLiteral("Network error occurred");
-        case UpdateDownloaderStatus::otherError: return QStringLiteral("File not found");
-        case UpdateDownloaderStatus::complete: return QStringLiteral("Download complete");
+        case UpdateDownloaderStatus::initial:
+            return QStringLiteral("Preparing...");
+        case UpdateDownloaderStatus::downloading:
+            return QString::number(progress * 100.0, 'f', 1) + QStringLiteral("%");
+        case UpdateDownloaderStatus::networkError:
+            return QStringLiteral("Network error occurred");
+        case UpdateDownloaderStatus::otherError:
+            return QStringLiteral("File not found");
+        case UpdateDownloaderStatus::complete:
+            return QStringLiteral("Download complete");
     }
     return {};
 }
 
 std::optional<QString> updateDownloadActionLabel(UpdateDownloaderStatus status) {
     switch (status) {
-        case UpdateDownloaderStatus::initial: return std::nullopt;
-        case UpdateDownloaderStatus::downloading: return QStringLiteral("Downloading...");
+        case UpdateDownloaderStatus::initial:
+            return std::nullopt;
+        case UpdateDownloaderStatus::downloading:
+            return QStringLiteral("Downloading...");
         case UpdateDownloaderStatus::networkError:
-        case UpdateDownloaderStatus::otherError: return QStringLiteral("Retry Download");
-        case UpdateDownloaderStatus::complete: return QStringLiteral("Install Update");
+        case UpdateDownloaderStatus::otherError:
+            return QStringLiteral("Retry Download");
+        case UpdateDownloaderStatus::complete:
+            return QStringLiteral("Install Update");
     }
     return std::nullopt;
 }
 
 UpdateDownloadController::UpdateDownloadController(InstallerDownloadFn download, ProcessLauncher& launcher,
                                                    std::function<void(int)> quit, QObject* parent)
-    : QObject(parent), download_(std::move(download)), launcher_(launcher), quit_(std::move(quit)) {
+    : QObject(parent),
+      download_(std::move(download)),
+      launcher_(launcher),
+      quit_(std::move(quit)) {
     downloader_.setParent(this);
 }
 
@@ -75,7 +87,8 @@ void UpdateDownloadController::startDownload() {
             downloader_.setProgress(1);
             downloader_.setInstallerPath(path);
         } catch (const UpdateException& e) {
-            Logger::get(QStringLiteral("UpgraderClient")).severe(QStringLiteral("Installer download failed"), e.message());
+            Logger::get(QStringLiteral("UpgraderClient"))
+                .severe(QStringLiteral("Installer download failed"), e.message());
             downloader_.setStatus(e.message().contains(QStringLiteral("Network")) ? UpdateDownloaderStatus::networkError
                                                                                   : UpdateDownloaderStatus::otherError);
         } catch (...) {
@@ -98,7 +111,8 @@ void UpdateDownloadController::installUpdate() {
         launchInstaller(downloader_.installerPath(), launcher_);
     } catch (...) {
         const ErrorDescription error = describeException(std::current_exception());
-        Logger::get(QStringLiteral("UpgraderClient")).severe(QStringLiteral("The installer could not be started"), error.text);
+        Logger::get(QStringLiteral("UpgraderClient"))
+            .severe(QStringLiteral("The installer could not be started"), error.text);
         downloader_.setStatus(UpdateDownloaderStatus::otherError);
         return;
     }

@@ -31,7 +31,8 @@ QFuture<QByteArray> fetchUpdateFeed(const QUrl& url) {
     auto promise = std::make_shared<QPromise<QByteArray>>();
     promise->start();
     if (!isAllowedInstallerUrl(url)) {
-        promise->setException(std::make_exception_ptr(UpdateException(QStringLiteral("Refused feed address ") + url.toString())));
+        promise->setException(
+            std::make_exception_ptr(UpdateException(QStringLiteral("Refused feed address ") + url.toString())));
         promise->finish();
         return promise->future();
     }
@@ -71,13 +72,19 @@ QString currentOsName() {
 QString currentOsVersion() {
     const QOperatingSystemVersion v = QOperatingSystemVersion::current();
     if (v.majorVersion() >= 0)
-        return QStringLiteral("%1.%2.%3").arg(v.majorVersion()).arg(qMax(0, v.minorVersion())).arg(qMax(0, v.microVersion()));
+        return QStringLiteral("%1.%2.%3")
+            .arg(v.majorVersion())
+            .arg(qMax(0, v.minorVersion()))
+            .arg(qMax(0, v.microVersion()));
     return QSysInfo::kernelVersion().section(u'-', 0, 0);
 }
 
 UpgraderClient::UpgraderClient(UpdateCheckSettings settings, FeedFetcher fetch, std::function<bool()> displayCondition,
                                QObject* parent)
-    : QObject(parent), settings_(std::move(settings)), fetch_(std::move(fetch)), displayCondition_(std::move(displayCondition)) {
+    : QObject(parent),
+      settings_(std::move(settings)),
+      fetch_(std::move(fetch)),
+      displayCondition_(std::move(displayCondition)) {
     Logger::get(QStringLiteral("UpgraderClient")).info(QStringLiteral("Instance is initialized."));
 }
 
@@ -115,14 +122,15 @@ void UpgraderClient::consider(const std::vector<AppcastItem>& items) {
     const bool newer = best_ && compareVersions(best_->version, settings_.installedVersion) > 0;
     if (newer && !shown_ && displayCondition_ && displayCondition_()) {
         shown_ = true;
-        UpdateAlertContent content{UpdateMessages::title(),
-                                   UpdateMessages::body(settings_.appName,
-                                                        best_->shortVersion.isEmpty() ? best_->version : best_->shortVersion,
-                                                        settings_.installedVersion),
-                                   UpdateMessages::prompt(),
-                                   best_->releaseNotes.isEmpty() ? std::nullopt : std::optional<QString>(best_->releaseNotes),
-                                   UpdateMessages::updateNow(),
-                                   *best_};
+        UpdateAlertContent content{
+            UpdateMessages::title(),
+            UpdateMessages::body(settings_.appName,
+                                 best_->shortVersion.isEmpty() ? best_->version : best_->shortVersion,
+                                 settings_.installedVersion),
+            UpdateMessages::prompt(),
+            best_->releaseNotes.isEmpty() ? std::nullopt : std::optional<QString>(best_->releaseNotes),
+            UpdateMessages::updateNow(),
+            *best_};
         emit alertRequested(content);
     }
     emit evaluated();

@@ -31,15 +31,15 @@ struct UpdateAlertContent {
     QString prompt;
     std::optional<QString> releaseNotes;  // the feed's notes, when it gives any
     QString buttonLabel;
-    AppcastItem item;                     // the best item: its address and digest
+    AppcastItem item;  // the best item: its address and digest
 };
 
 struct UpdateCheckSettings {
-    QUrl feedUrl;             // empty: no check at all
+    QUrl feedUrl;  // empty: no check at all
     QString appName;
     QString installedVersion;
-    QString osName;           // "windows", "linux", ...
-    QString osVersion;        // the running system's version, dotted
+    QString osName;     // "windows", "linux", ...
+    QString osVersion;  // the running system's version, dotted
 };
 
 // Fetches the feed's bytes; fails with any exception.

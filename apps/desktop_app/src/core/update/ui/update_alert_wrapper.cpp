@@ -13,7 +13,9 @@ namespace core {
 
 UpdateAlertWrapper::UpdateAlertWrapper(QWidget* child, UpgraderClient* client, UpdateDownloadFactory downloads,
                                        QWidget* parent)
-    : QWidget(parent), client_(client), downloads_(std::move(downloads)) {
+    : QWidget(parent),
+      client_(client),
+      downloads_(std::move(downloads)) {
     client_->setParent(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +61,8 @@ bool UpdateAlertWrapper::onUpdateNow() {
         QPointer<UpdateAlertWrapper> self(this);
         QTimer::singleShot(0, this, [self, item] {
             if (!self) return;
-            if (UpdateDownloadController* controller = self->downloads_(item)) UpdateDownloadDialog::open(self, controller);
+            if (UpdateDownloadController* controller = self->downloads_(item))
+                UpdateDownloadDialog::open(self, controller);
         });
     }
     return false;
@@ -69,7 +72,9 @@ UpdateDownloadController* makeInstallerDownloadController(const AppcastItem& ite
                                                           const QString& appName, ProcessLauncher& launcher) {
     InstallerDownload download{item.enclosureUrl, item.sha256, installerFolder(documentsDirectory, appName)};
     return new UpdateDownloadController(
-        [download](std::function<void(double)> onProgress) { return downloadInstaller(download, std::move(onProgress)); },
+        [download](std::function<void(double)> onProgress) {
+            return downloadInstaller(download, std::move(onProgress));
+        },
         launcher, [](int code) { QCoreApplication::exit(code); });
 }
 

@@ -12,7 +12,6 @@
 
 #include <functional>
 
-
 namespace core {
 
 // Makes the download controller for the chosen item (its address and digest).
@@ -22,7 +21,8 @@ class UpdateAlertWrapper : public QWidget {
     Q_OBJECT
 public:
     // Takes ownership of the client; `child` becomes the wrapper's content.
-    UpdateAlertWrapper(QWidget* child, UpgraderClient* client, UpdateDownloadFactory downloads, QWidget* parent = nullptr);
+    UpdateAlertWrapper(QWidget* child, UpgraderClient* client, UpdateDownloadFactory downloads,
+                       QWidget* parent = nullptr);
 
     UpgraderClient* client() const { return client_; }
     uikit::ModalOverlay* alertOverlay() const { return alert_; }

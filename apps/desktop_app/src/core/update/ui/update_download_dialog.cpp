@@ -14,7 +14,8 @@
 namespace core {
 
 UpdateDownloadDialog::UpdateDownloadDialog(UpdateDownloadController* controller, QWidget* parent)
-    : QFrame(parent), controller_(controller) {
+    : QFrame(parent),
+      controller_(controller) {
     controller_->setParent(this);
     setObjectName(QStringLiteral("updateDownloadDialog"));
     setMinimumWidth(360);
@@ -45,8 +46,10 @@ UpdateDownloadDialog::UpdateDownloadDialog(UpdateDownloadController* controller,
     connect(close, &QToolButton::clicked, controller_, [this] { controller_->close(); });
     connect(action_, &QPushButton::clicked, controller_, [this] {
         const auto status = controller_->downloader().status();
-        if (status == UpdateDownloaderStatus::complete) controller_->installUpdate();
-        else if (controller_->downloader().isError()) controller_->retryDownload();
+        if (status == UpdateDownloaderStatus::complete)
+            controller_->installUpdate();
+        else if (controller_->downloader().isError())
+            controller_->retryDownload();
     });
     connect(&controller_->downloader(), &UpdateDownloader::changed, this, [this] { render(); });
     render();
@@ -64,12 +67,14 @@ void UpdateDownloadDialog::render() {
     const UpdateDownloader& d = controller_->downloader();
     const bool error = d.isError();
     bar_->setValue(int(d.progress() * 1000 + 0.5));
-    bar_->setStyleSheet(error ? QStringLiteral("QProgressBar::chunk { background: %1; }")
-                                    .arg(uikit::css(uikit::colors::downloadFailure))
-                              : QString());
+    bar_->setStyleSheet(
+        error
+            ? QStringLiteral("QProgressBar::chunk { background: %1; }").arg(uikit::css(uikit::colors::downloadFailure))
+            : QString());
     status_->setText(updateDownloadStatusText(d.status(), d.progress()));
-    status_->setStyleSheet(QStringLiteral("color: %1;").arg(
-        uikit::css(error ? uikit::colors::downloadFailure : uikit::colors::downloadStatus)));
+    status_->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(uikit::css(error ? uikit::colors::downloadFailure : uikit::colors::downloadStatus)));
     const auto label = updateDownloadActionLabel(d.status());
     action_->setVisible(label.has_value());
     action_->setText(label.value_or(QString()));
