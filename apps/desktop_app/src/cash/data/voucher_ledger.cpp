@@ -1,5 +1,7 @@
 #include "cash/data/voucher_ledger.h"
 
+#include "database/schema/model_values.h"
+
 #include "database/engine/app_database.h"
 #include "database/schema/integrity.h"
 
@@ -14,14 +16,7 @@ using database::TransactionTypeTableData;
 
 namespace {
 
-template <typename T>
-void replaceIfGiven(T& field, const std::optional<T>& value) {
-    if (value) field = *value;
-}
-template <typename T>
-void replaceIfGiven(std::optional<T>& field, const std::optional<T>& value) {
-    if (value) field = *value;
-}
+using database::replaceIfGiven;
 
 // The first empty key text refuses the row the way the database layer refuses rows.
 void requireNonEmptyFields(const QString& rowText,

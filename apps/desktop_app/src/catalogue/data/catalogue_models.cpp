@@ -1,16 +1,10 @@
 #include "catalogue/data/catalogue_models.h"
 
+#include "database/schema/model_values.h"
+
 namespace catalogue {
 
-nlohmann::ordered_json jsonOf(const std::optional<QString>& value) {
-    return value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json(nullptr);
-}
-nlohmann::ordered_json jsonOf(const std::optional<qint64>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-nlohmann::ordered_json jsonOf(const std::optional<double>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
+using database::jsonOf;
 
 ProductCategory categoryFromTableData(const database::ProductCategoryTableData& row) {
     return ProductCategory{

@@ -70,11 +70,6 @@ nlohmann::ordered_json productCategoryToJson(const ProductCategory& category);
 nlohmann::ordered_json namedEntityToJson(const NamedCatalogueEntry& entry);
 nlohmann::ordered_json unitToJson(const Unit& unit);
 
-// JSON values of the optional fields the models share.
-nlohmann::ordered_json jsonOf(const std::optional<QString>& value);
-nlohmann::ordered_json jsonOf(const std::optional<qint64>& value);
-nlohmann::ordered_json jsonOf(const std::optional<double>& value);
-inline nlohmann::ordered_json jsonOf(const QString& value) { return value.toStdString(); }
 
 // Equal entries hash alike: the hash reads the identity fields only.
 inline size_t qHash(const ProductCategory& c, size_t seed = 0) { return qHashMulti(seed, c.id, c.createdAt); }

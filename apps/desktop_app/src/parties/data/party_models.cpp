@@ -1,5 +1,7 @@
 #include "parties/data/party_models.h"
 
+#include "database/schema/model_values.h"
+
 #include "database/schema/integrity.h"
 
 #include <QDir>
@@ -8,21 +10,8 @@ namespace parties {
 
 namespace {
 
-template <typename T>
-void replaceIfGiven(T& field, const std::optional<T>& value) {
-    if (value) field = *value;
-}
-template <typename T>
-void replaceIfGiven(std::optional<T>& field, const std::optional<T>& value) {
-    if (value) field = *value;
-}
-
-nlohmann::ordered_json jsonOf(const std::optional<QString>& value) {
-    return value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json(nullptr);
-}
-nlohmann::ordered_json jsonOf(const std::optional<qint64>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
+using database::jsonOf;
+using database::replaceIfGiven;
 
 const char* openingTypeName(OpeningBalanceType type) { return type == OpeningBalanceType::due ? "due" : "advance"; }
 

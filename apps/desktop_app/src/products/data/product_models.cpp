@@ -1,23 +1,17 @@
 #include "products/data/product_models.h"
 
+#include "database/schema/model_values.h"
+
 #include "database/generated/schema_tables.h"
 #include "database/schema/integrity.h"
 #include "database/schema/labelled_row.h"
 
 namespace products {
 
-using catalogue::jsonOf;
+using database::jsonOf;
+using database::replaceIfGiven;
 
 namespace {
-
-template <typename T>
-void replaceIfGiven(T& field, const std::optional<T>& value) {
-    if (value) field = *value;
-}
-template <typename T>
-void replaceIfGiven(std::optional<T>& field, const std::optional<T>& value) {
-    if (value) field = *value;
-}
 
 template <typename Item, typename Writer>
 nlohmann::ordered_json listToJson(const QList<Item>& items, Writer writer) {

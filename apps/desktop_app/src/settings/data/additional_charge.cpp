@@ -1,5 +1,7 @@
 #include "settings/data/additional_charge.h"
 
+#include "database/schema/model_values.h"
+
 #include "database/schema/integrity.h"
 #include "uikit/number_format.h"
 
@@ -13,12 +15,7 @@ namespace {
 
 const QString kFieldIsEmpty = QStringLiteral("Field is empty");
 
-nlohmann::ordered_json jsonOf(const std::optional<QString>& value) {
-    return value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json(nullptr);
-}
-nlohmann::ordered_json jsonOf(const std::optional<qint64>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
+using database::jsonOf;
 
 }  // namespace
 

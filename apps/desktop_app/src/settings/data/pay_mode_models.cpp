@@ -1,5 +1,7 @@
 #include "settings/data/pay_mode_models.h"
 
+#include "database/schema/model_values.h"
+
 #include "database/schema/integrity.h"
 
 #include <stdexcept>
@@ -7,22 +9,8 @@
 namespace settings {
 namespace {
 
-template <typename T>
-void replaceIfGiven(T& field, const std::optional<T>& value) {
-    if (value) field = *value;
-}
-template <typename T>
-void replaceIfGiven(std::optional<T>& field, const std::optional<T>& value) {
-    if (value) field = *value;
-}
-
-template <typename T>
-nlohmann::ordered_json jsonOf(const std::optional<T>& v) {
-    return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
-}
-nlohmann::ordered_json jsonOf(const std::optional<QString>& v) {
-    return v ? nlohmann::ordered_json(v->toStdString()) : nlohmann::ordered_json(nullptr);
-}
+using database::jsonOf;
+using database::replaceIfGiven;
 
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 bool isInteger(const QVariant& v) { return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int; }
