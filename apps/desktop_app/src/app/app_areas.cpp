@@ -12,6 +12,7 @@
 #include "core/sync/powersync_client.h"
 #include "database/engine/database_client.h"
 #include "settings/ui/settings_area.h"
+#include "stock/ui/stock_area.h"
 
 #include <QPromise>
 
@@ -98,6 +99,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     registerCoreScreens(registry, services);
     accounts::registerAccountsArea(registry, services);
     settings::registerSettingsArea(registry, services);
+    stock::registerStockArea(registry, services);
 }
 
 }  // namespace app

@@ -81,14 +81,6 @@ Parsed<DamagedProductEntryArgs> parseDamagedProductEntry(const RouteExtras& extr
     return in.finish(args);
 }
 
-Parsed<ReuseProductRecordEntryArgs> parseReuseProductRecordEntry(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::optional);
-    ReuseProductRecordEntryArgs args;
-    args.party = in.optionalOr<Ref<parties::Party>>("party", {});
-    args.entry = in.optionalOr<Ref<stock::ReuseProductRecord>>("entry", {});
-    return in.finish(args);
-}
-
 Parsed<WarrantyDetailsArgs> parseWarrantyDetails(const RouteExtras& extras) {
     const QString* id = nullptr;
     switch (wholeState(extras, &id)) {
@@ -133,8 +125,7 @@ void addProductRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("stock_adjustment", frame, parseNoExtras, session)
           << parsedRoute("stock_adjustment_history", frame, parseNoExtras, session)
           << parsedRoute("bulk_stock_adjustment", frame, parsePermissionRequired, session)
-          << parsedRoute("reuse_product_history", frame, parsePermissionElseError, session)
-          << parsedRoute("reuse_product_record_entry", frame, parseReuseProductRecordEntry, session);
+          << declaredRoute("reuse_product_history", frame) << declaredRoute("reuse_product_record_entry", frame);
 
     table << parsedRoute("warranty_list", frame, parsePermissionRequired, session)
           << parsedRoute("warranty_entry", frame, parseNoExtras, session)

@@ -38,10 +38,6 @@ struct DamagedProductEntryArgs {
     Ref<stock::DamagedProduct> entry;  // empty: a new record
     Ref<products::Product> product;
 };
-struct ReuseProductRecordEntryArgs {
-    Ref<parties::Party> party;
-    Ref<stock::ReuseProductRecord> entry;  // empty: a new record
-};
 struct WarrantyDetailsArgs {
     QString warrantyDetailId;
 };
@@ -58,7 +54,6 @@ Parsed<ServiceDetailsArgs> parseServiceDetails(const RouteExtras& extras);
 Parsed<RedirectArgs> parseRedirectList(const RouteExtras& extras);
 Parsed<StockDetailsArgs> parseStockDetails(const RouteExtras& extras);
 Parsed<DamagedProductEntryArgs> parseDamagedProductEntry(const RouteExtras& extras);
-Parsed<ReuseProductRecordEntryArgs> parseReuseProductRecordEntry(const RouteExtras& extras);
 Parsed<WarrantyDetailsArgs> parseWarrantyDetails(const RouteExtras& extras);
 
 void addProductRoutes(RouteTable& table, const RouteSessionSource& session);

@@ -1,0 +1,237 @@
+#include "stock/state/reuse_product_cubits.h"
+
+#include "uikit/dates.h"
+
+#include <QDateTime>
+
+namespace stock {
+
+double ReuseProductHistoryState::totalBalance() const {
+    double out = 0;
+    double back = 0;
+    for (const ReuseProductRecord& r : shownRecords()) {
+        out += r.saleQuantity;
+        back += r.returnQty;
+    }
+    return out - back;
+}
+
+ReuseProductHistoryCubit::ReuseProductHistoryCubit(ReuseProductRecordRepository& repository, QString businessId,
+                                                   ReuseRights rights, QObject* parent)
+    : core::Cubit<ReuseProductHistoryState>(ReuseProductHistoryState{}, parent),
+      repository_(repository),
+      rights_(rights) {
+    watch_ = repository_.watchReuseProductRecords(
+        businessId,
+        [this](const QList<ReuseProductRecord>& records) {
+            if (closed_) return;
+            ReuseProductHistoryState s = state();
+            s.records = records;
+            if (s.status == ReuseProductHistoryStatus::loading) s.status = ReuseProductHistoryStatus::initial;
+            applySearch(s);
+            emitState(s);
+        },
+        [this](const QString& error) {
+            if (closed_) return;
+            ReuseProductHistoryState s = state();
+            s.status = ReuseProductHistoryStatus::failure;
+            s.message = error;
+            emitState(s);
+        });
+}
+
+ReuseProductHistoryCubit::~ReuseProductHistoryCubit() { close(); }
+
+void ReuseProductHistoryCubit::applySearch(ReuseProductHistoryState& s) const {
+    s.searchResults.clear();
+    if (!s.searchActive) return;
+    const QString needle = s.searchText.toLower();
+    for (const ReuseProductRecord& r : s.records)
+        if (r.party && r.party->partyName.toLower().contains(needle)) s.searchResults.append(r);
+}
+
+void ReuseProductHistoryCubit::searchReuseRecords(const QString& text) {
+    ReuseProductHistoryState s = state();
+    s.searchActive = !text.isEmpty();
+    s.searchText = text;
+    applySearch(s);
+    emitState(s);
+}
+
+void ReuseProductHistoryCubit::deleteReuseRecord(const ReuseProductRecord& record) {
+    if (closed_) return;
+    ReuseProductHistoryState s = state();
+    if (!rights_.isDelete) {
+        s.status = ReuseProductHistoryStatus::failure;
+        s.message = kReusePermissionRequired;
+        emitState(s);
+        return;
+    }
+    s.status = ReuseProductHistoryStatus::loading;
+    s.message.clear();
+    emitState(s);
+    const std::optional<QString> failure = repository_.deleteReuseProductRecord(record.id).failureOrNone();
+    s = state();
+    s.status = failure ? ReuseProductHistoryStatus::failure : ReuseProductHistoryStatus::success;
+    s.message = failure.value_or(QString());
+    emitState(s);
+}
+
+void ReuseProductHistoryCubit::close() {
+    closed_ = true;
+    watch_.cancel();
+}
+
+namespace {
+bool isOffered(const parties::Party& party) { return party.mobileNumber != kGeneralCustomerPhone; }
+}  // namespace
+
+ReuseProductRecordEntryCubit::ReuseProductRecordEntryCubit(parties::PartyRepository& parties,
+                                                           ReuseProductRecordRepository& repository, QString businessId,
+                                                           QString userId, std::optional<parties::Party> party,
+                                                           std::optional<ReuseProductRecord> entry, Clock now,
+                                                           QObject* parent)
+    : core::Cubit<ReuseProductRecordEntryState>(ReuseProductRecordEntryState{}, parent),
+      parties_(parties),
+      repository_(repository),
+      businessId_(std::move(businessId)),
+      userId_(std::move(userId)),
+      party_(std::move(party)),
+      entry_(std::move(entry)),
+      now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {
+    ReuseProductRecordEntryState initial;
+    initial.returnDate = entry_ ? entry_->returnDate : now_();
+    emitState(initial);
+    watch_ = parties_.watchPartiesByName(businessId_, [this](const QList<parties::Party>& all) {
+        if (closed_) return;
+        ReuseProductRecordEntryState s = state();
+        s.customers.clear();
+        for (const parties::Party& p : all)
+            if (isOffered(p)) s.customers.append(p);
+        // Only the first list presets the form: a later one must not undo what was typed.
+        if (entry_ && !presetDone_) {
+            presetDone_ = true;
+            for (const parties::Party& p : s.customers)
+                if (p.id == entry_->partyId) s.customer = p;
+            s.saleQuantity = entry_->saleQuantity;
+            s.returnQty = entry_->returnQty;
+            parties::Party edited = s.customer;
+            edited.id = entry_->partyId;
+            loadPreviousBalance(s, edited);
+        }
+        emitState(s);
+    });
+}
+
+ReuseProductRecordEntryCubit::~ReuseProductRecordEntryCubit() { close(); }
+
+void ReuseProductRecordEntryCubit::loadPreviousBalance(ReuseProductRecordEntryState& s, const parties::Party& party) {
+    // The edited record is left out only while it keeps its own customer.
+    const bool ownCustomer = entry_ && party.id == entry_->partyId;
+    const auto balance = repository_.readLatestReuseBalance(party.id, ownCustomer ? entry_ : std::nullopt);
+    if (balance.ok()) {
+        balanceFailure_.reset();
+        s.previousBalance = balance.value();
+    } else {
+        balanceFailure_ = balance.failureText();
+        s.previousBalance = 0;
+        s.status = ReuseProductRecordEntryStatus::failure;
+        s.message = *balanceFailure_;
+    }
+}
+
+void ReuseProductRecordEntryCubit::selectReuseCustomer(const parties::Party& party) {
+    if (closed_) return;
+    ReuseProductRecordEntryState s = state();
+    loadPreviousBalance(s, party);
+    s.customer = party;
+    emitState(s);
+}
+
+namespace {
+double readQuantity(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? value : 0;
+}
+}  // namespace
+
+void ReuseProductRecordEntryCubit::setSaleQuantity(const QString& text) {
+    ReuseProductRecordEntryState s = state();
+    s.saleQuantity = readQuantity(text);
+    s.saleQuantityMissing = text.trimmed().isEmpty();
+    emitState(s);
+}
+
+void ReuseProductRecordEntryCubit::setReturnQty(const QString& text) {
+    ReuseProductRecordEntryState s = state();
+    s.returnQty = readQuantity(text);
+    s.returnQtyMissing = text.trimmed().isEmpty();
+    emitState(s);
+}
+
+void ReuseProductRecordEntryCubit::setReturnDate(qint64 ms) {
+    ReuseProductRecordEntryState s = state();
+    s.returnDate = ms;
+    emitState(s);
+}
+
+void ReuseProductRecordEntryCubit::saveReuseRecord() {
+    if (closed_ || state().status == ReuseProductRecordEntryStatus::loading) return;
+    ReuseProductRecordEntryState s = state();
+    const auto refuse = [&](const QString& text) {
+        s.status = ReuseProductRecordEntryStatus::refused;
+        s.message = text;
+        emitState(s);
+    };
+    if (s.customer.id.isEmpty()) return refuse(kReuseSelectParty);
+    if (s.saleQuantity == 0 && s.returnQty == 0) return refuse(kReuseInvalidAttempt);
+    if (s.saleQuantityMissing || s.returnQtyMissing) return refuse(kReuseFieldRequired);
+    if (balanceFailure_) {
+        s.status = ReuseProductRecordEntryStatus::failure;
+        s.message = *balanceFailure_;
+        emitState(s);
+        return;
+    }
+
+    s.status = ReuseProductRecordEntryStatus::loading;
+    s.message.clear();
+    emitState(s);
+    const ReuseProductRecordEntryState form = state();
+    const qint64 stamp = now_();
+    std::optional<QString> failure;
+    if (entry_) {
+        ReuseProductRecord record = *entry_;
+        record.partyId = form.customer.id;
+        record.saleQuantity = form.saleQuantity;
+        record.returnQty = form.returnQty;
+        record.currentBalance = form.currentBalance();
+        record.returnDate = form.returnDate;
+        record.updatedAt = stamp;
+        record.updatedBy = userId_;
+        record.party.reset();
+        failure = repository_.updateReuseProductRecord(record).failureOrNone();
+    } else {
+        ReuseProductRecord record{.id = uikit::generateUuid(),
+                                  .partyId = form.customer.id,
+                                  .saleQuantity = form.saleQuantity,
+                                  .currentBalance = form.currentBalance(),
+                                  .returnQty = form.returnQty,
+                                  .returnDate = form.returnDate,
+                                  .businessId = businessId_,
+                                  .createdBy = userId_,
+                                  .createdAt = stamp};
+        failure = repository_.insertReuseProductRecord(record).failureOrNone();
+    }
+    s = state();
+    s.status = failure ? ReuseProductRecordEntryStatus::failure : ReuseProductRecordEntryStatus::success;
+    s.message = failure ? *failure : (entry_ ? kReuseRecordUpdated : kReuseRecordCreated);
+    emitState(s);
+}
+
+void ReuseProductRecordEntryCubit::close() {
+    closed_ = true;
+    watch_.cancel();
+}
+
+}  // namespace stock

@@ -1,0 +1,287 @@
+#include "stock/ui/reuse_product_pages.h"
+
+#include "core/navigation/permission_guard.h"
+#include "uikit/buttons.h"
+#include "uikit/cards.h"
+#include "uikit/dates.h"
+#include "uikit/dialogs.h"
+#include "uikit/filters.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/text_binding.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace stock {
+namespace {
+
+using uikit::TableCell;
+using uikit::Tx;
+
+constexpr Tx kTotal{"Total", "মোট"};
+constexpr Tx kCurrentBalance{"Current Balance", "বর্তমান ব্যালেন্স"};
+constexpr Tx kSearch{"Search", "সার্চ করুন"};
+constexpr Tx kReturnDate{"Return Date", "পণ্য ফেরতের তারিখ"};
+constexpr Tx kCustomer{"Customer", "কাস্টমার"};
+constexpr Tx kSalesQty{"Sales Qty", "বিক্রয় পরিমাণ"};
+constexpr Tx kReturnQty{"Return Qty", "ফেরত পরিমাণ"};
+constexpr Tx kAction{"Action", "অ্যাকশন"};
+constexpr Tx kDelete{"Delete", "ডিলিট"};
+constexpr Tx kSelectCustomer{"Select Customer", "কাস্টমার সিলেক্ট করুন"};
+constexpr Tx kDate{"Date", "তারিখ"};
+constexpr Tx kSave{"Save", "সেভ"};
+constexpr Tx kUpdate{"Update", "আপডেট"};
+constexpr Tx kSn = uikit::txSame("SN");
+constexpr Tx kEntryReturnQty = uikit::txSame("Return Qty");
+
+QString two(double value) { return QString::number(value, 'f', 2); }
+QString dateText(qint64 ms) { return uikit::formatEpochMillisAsDate(uikit::currentLocale(), ms); }
+
+QStringList titles(std::initializer_list<Tx> txs) {
+    QStringList out;
+    for (const Tx& t : txs) out << uikit::tr2(t);
+    return out;
+}
+
+QString headerTitle() { return uikit::tr2(kTotal) + QStringLiteral(" ") + uikit::tr2(kCurrentBalance); }
+
+}  // namespace
+
+// ---- History -----------------------------------------------------------------------------
+
+ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHistoryCubit> cubit, OpenEntry openEntry,
+                                                 QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      openEntry_(std::move(openEntry)) {
+    setObjectName(QStringLiteral("reuseProductHistoryPage"));
+    stack_ = new QStackedLayout(this);
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = headerTitle();
+    options.searchHint = kSearch;
+    options.onSearchChanged = [this](const QString& text) { cubit_->searchReuseRecords(text); };
+    options.onAdd = [this] { addRecord(); };
+    header_ = new uikit::PageHeaderBar(options, body);
+    column->addWidget(header_);
+    table_ = new uikit::FlexTable(
+        titles({kSn, kReturnDate, kCustomer, kSalesQty, kReturnQty, kCurrentBalance, kAction}), body);
+    table_->setFlexes({1, 3, 4, 3, 3, 3, 2});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(6, [this](int row) { return rowActions(row); });
+    column->addWidget(table_, 1);
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body);
+    column->addWidget(empty_, 1);
+    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, body);
+    column->addWidget(emptySearching_, 1);
+    stack_->addWidget(body);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] { header_->titleLabel()->setText(headerTitle()); });
+    render();
+}
+
+void ReuseProductHistoryPage::refuse() { core::permissionGuardOf(this).showPermissionRequired(); }
+
+std::vector<uikit::RowActionItem> ReuseProductHistoryPage::rowActions(int row) {
+    if (row < 0 || row >= int(cubit_->state().shownRecords().size())) return {};
+    uikit::RowActions a;
+    a.onEdit = [this, row] { editRow(row); };
+    a.onDelete = [this, row] { deleteRow(row); };
+    const ReuseRights& rights = cubit_->rights();
+    return uikit::rowActionItems({true, rights.isWrite, rights.isDelete, false}, false, a, [this] { refuse(); });
+}
+
+void ReuseProductHistoryPage::addRecord() {
+    if (!cubit_->rights().isWrite) return refuse();
+    if (openEntry_) openEntry_(std::nullopt);
+}
+
+void ReuseProductHistoryPage::editRow(int row) {
+    const auto& shown = cubit_->state().shownRecords();
+    if (row < 0 || row >= int(shown.size())) return;
+    if (!cubit_->rights().isWrite) return refuse();
+    if (openEntry_) openEntry_(shown[row]);
+}
+
+void ReuseProductHistoryPage::deleteRow(int row) {
+    const auto& shown = cubit_->state().shownRecords();
+    if (row < 0 || row >= int(shown.size())) return;
+    if (!cubit_->rights().isDelete) return refuse();
+    const ReuseProductRecord record = shown[row];
+    const QString name = record.party ? record.party->partyName : QString();
+    uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" record of ") + name + QStringLiteral("!"),
+                                   [this, record] { cubit_->deleteReuseRecord(record); }},
+                                  this);
+}
+
+void ReuseProductHistoryPage::render() {
+    const ReuseProductHistoryState& s = cubit_->state();
+    stack_->setCurrentIndex(s.status == ReuseProductHistoryStatus::loading && s.records.isEmpty() ? 1 : 0);
+    const bool newMessage =
+        !s.message.isEmpty() && (!shown_ || shown_->message != s.message || shown_->status != s.status);
+    if (newMessage && s.status == ReuseProductHistoryStatus::failure)
+        uikit::showStatusToast(this, s.message, std::nullopt, uikit::ScaffoldStatus::error);
+    const bool rowsChanged =
+        !shown_ || s.shownRecords() != shown_->shownRecords() || s.searchActive != shown_->searchActive;
+    shown_ = s;
+    header_->setBadgeValue(s.totalBalance());
+    if (!rowsChanged) return;
+    auto items =
+        std::make_shared<const std::vector<ReuseProductRecord>>(s.shownRecords().begin(), s.shownRecords().end());
+    table_->setSource(uikit::tableRowSource(
+        items,
+        [](const ReuseProductRecord& r, int row, int column) {
+            switch (column) {
+                case 0:
+                    return TableCell{QString::number(row + 1)};
+                case 1:
+                    return TableCell{dateText(r.returnDate)};
+                case 2:
+                    return TableCell{r.party ? r.party->partyName : QString(), std::nullopt,
+                                     Qt::AlignLeft | Qt::AlignVCenter};
+                case 3:
+                    return TableCell{two(r.saleQuantity)};
+                case 4:
+                    return TableCell{two(r.returnQty)};
+                case 5:
+                    return TableCell{two(r.currentBalance)};
+                default:
+                    return TableCell{};
+            }
+        },
+        [](const ReuseProductRecord& r) { return r.id; }));
+    table_->navigation().setRowCount(int(items->size()));
+    const bool none = items->empty();
+    table_->setVisible(!none);
+    empty_->setVisible(none && !s.searchActive);
+    emptySearching_->setVisible(none && s.searchActive);
+}
+
+// ---- Entry -------------------------------------------------------------------------------
+
+ReuseProductRecordEntryPage::ReuseProductRecordEntryPage(std::unique_ptr<ReuseProductRecordEntryCubit> cubit,
+                                                         bool update, std::function<void()> onSaved, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      onSaved_(std::move(onSaved)) {
+    setObjectName(QStringLiteral("reuseProductRecordEntryPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+
+    auto* first = new QHBoxLayout;
+    customer_ = new uikit::SearchableDropdown(kSelectCustomer, this);
+    customer_->lineEdit()->setObjectName(QStringLiteral("reuseCustomerField"));
+    first->addWidget(customer_, 2);
+    date_ = new QPushButton(this);
+    date_->setObjectName(QStringLiteral("reuseDateButton"));
+    date_->setFlat(true);
+    first->addWidget(date_, 1);
+    column->addLayout(first);
+
+    auto* second = new QHBoxLayout;
+    uikit::LabeledTextField::Options numeric;
+    numeric.keyboard = uikit::KeyboardType::number;
+    numeric.required = true;
+    sale_ = new uikit::LabeledTextField(kSalesQty, numeric, this);
+    return_ = new uikit::LabeledTextField(kEntryReturnQty, numeric, this);
+    sale_->lineEdit()->setObjectName(QStringLiteral("reuseSaleQtyField"));
+    return_->lineEdit()->setObjectName(QStringLiteral("reuseReturnQtyField"));
+    for (uikit::LabeledTextField* field : {sale_, return_}) {
+        uikit::selectAllOnFocus(field->lineEdit(), true);
+        second->addWidget(field, 1);
+    }
+    column->addLayout(second);
+
+    save_ = new uikit::PrimaryButton(
+        update ? kUpdate : kSave, [this] { cubit_->saveReuseRecord(); }, this);
+    save_->setObjectName(QStringLiteral("reuseSaveButton"));
+    column->addWidget(save_, 0, Qt::AlignLeft);
+    column->addStretch(1);
+
+    const ReuseProductRecordEntryState& s = cubit_->state();
+    sale_->setText(two(s.saleQuantity));
+    return_->setText(two(s.returnQty));
+    connect(customer_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
+        const auto& customers = cubit_->state().customers;
+        if (index >= 0 && index < customers.size()) cubit_->selectReuseCustomer(customers[index]);
+    });
+    connect(sale_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        sale_->clearError();
+        cubit_->setSaleQuantity(text);
+    });
+    connect(return_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        return_->clearError();
+        cubit_->setReturnQty(text);
+    });
+    connect(date_, &QPushButton::clicked, this, [this] {
+        const QDate initial = QDateTime::fromMSecsSinceEpoch(cubit_->state().returnDate).date();
+        uikit::pickDate(this, initial, [this](std::optional<QDate> day) {
+            if (day) cubit_->setReturnDate(QDateTime(*day, QTime(0, 0)).toMSecsSinceEpoch());
+        });
+    });
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] { render(); });
+    render();
+}
+
+void ReuseProductRecordEntryPage::showCustomers() {
+    std::vector<uikit::DropdownEntry> entries;
+    for (const parties::Party& p : cubit_->state().customers)
+        entries.push_back({p.partyName, p.mobileNumber.toLower()});
+    customer_->setEntries(std::move(entries));
+}
+
+void ReuseProductRecordEntryPage::render() {
+    const ReuseProductRecordEntryState& s = cubit_->state();
+    if (!shown_ || shown_->customers != s.customers) showCustomers();
+    if ((!shown_ || shown_->customer.id != s.customer.id) && customer_->lineEdit()->text() != s.customer.partyName) {
+        QSignalBlocker block(customer_->lineEdit());
+        customer_->lineEdit()->setText(s.customer.partyName);
+    }
+    // The edited record's quantities arrive with the first list of customers.
+    if (shown_ && cubit_->editing() && shown_->customer.id.isEmpty() && !s.customer.id.isEmpty()) {
+        sale_->setText(two(s.saleQuantity));
+        return_->setText(two(s.returnQty));
+    }
+    date_->setText(uikit::tr2(kDate) + QStringLiteral(": ") + dateText(s.returnDate));
+    save_->setEnabled(s.status != ReuseProductRecordEntryStatus::loading);
+
+    const bool fresh = !shown_ || shown_->status != s.status || shown_->message != s.message;
+    shown_ = s;
+    if (!fresh || s.message.isEmpty()) return;
+    switch (s.status) {
+        case ReuseProductRecordEntryStatus::refused:
+            if (s.message == kReuseFieldRequired) {
+                if (s.saleQuantityMissing) sale_->setErrorText(kReuseFieldRequired);
+                if (s.returnQtyMissing) return_->setErrorText(kReuseFieldRequired);
+            } else {
+                uikit::showWarningToast(this, s.message);
+            }
+            break;
+        case ReuseProductRecordEntryStatus::failure:
+            uikit::showStatusToast(this, s.message, std::nullopt, uikit::ScaffoldStatus::error);
+            break;
+        case ReuseProductRecordEntryStatus::success:
+            uikit::showStatusToast(window(), s.message, std::nullopt, uikit::ScaffoldStatus::success);
+            if (onSaved_) onSaved_();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace stock

@@ -1,0 +1,89 @@
+#pragma once
+// The reuse record screens: the history list and the record entry.
+#include "core/foundation/page_state.h"
+#include "stock/state/reuse_product_cubits.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+
+namespace uikit {
+struct RowActionItem;
+class EmptyRecordsView;
+class FlexTable;
+class LabeledTextField;
+class PageHeaderBar;
+class PrimaryButton;
+class SearchableDropdown;
+}  // namespace uikit
+
+namespace stock {
+
+class ReuseProductHistoryPage : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the entry: with a record to edit it and its customer, with none to add one.
+    using OpenEntry = std::function<void(const std::optional<ReuseProductRecord>&)>;
+    // Takes ownership of the state object.
+    ReuseProductHistoryPage(std::unique_ptr<ReuseProductHistoryCubit> cubit, OpenEntry openEntry,
+                            QWidget* parent = nullptr);
+
+    ReuseProductHistoryCubit* cubit() const { return cubit_.get(); }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return table_; }
+    // The actions as a press runs them (rights checked).
+    void addRecord();
+    void editRow(int row);
+    void deleteRow(int row);
+
+private:
+    void render();
+    void refuse();
+    std::vector<uikit::RowActionItem> rowActions(int row);
+
+    core::PageState<ReuseProductHistoryCubit> cubit_;
+    OpenEntry openEntry_;
+    QStackedLayout* stack_ = nullptr;
+    uikit::PageHeaderBar* header_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    uikit::EmptyRecordsView* empty_ = nullptr;
+    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    std::optional<ReuseProductHistoryState> shown_;
+};
+
+class ReuseProductRecordEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    // `update`: a party was passed (the button reads "Update"); `onSaved` closes the page.
+    ReuseProductRecordEntryPage(std::unique_ptr<ReuseProductRecordEntryCubit> cubit, bool update,
+                                std::function<void()> onSaved, QWidget* parent = nullptr);
+
+    ReuseProductRecordEntryCubit* cubit() const { return cubit_.get(); }
+    uikit::SearchableDropdown* customerField() const { return customer_; }
+    uikit::LabeledTextField* saleField() const { return sale_; }
+    uikit::LabeledTextField* returnField() const { return return_; }
+    QPushButton* dateButton() const { return date_; }
+    uikit::PrimaryButton* saveButton() const { return save_; }
+
+private:
+    void render();
+    void showCustomers();
+
+    core::PageState<ReuseProductRecordEntryCubit> cubit_;
+    std::function<void()> onSaved_;
+    uikit::SearchableDropdown* customer_ = nullptr;
+    QPushButton* date_ = nullptr;
+    uikit::LabeledTextField* sale_ = nullptr;
+    uikit::LabeledTextField* return_ = nullptr;
+    uikit::PrimaryButton* save_ = nullptr;
+    std::optional<ReuseProductRecordEntryState> shown_;
+};
+
+}  // namespace stock

@@ -1,0 +1,72 @@
+#include "stock/ui/stock_area.h"
+
+#include "core/navigation/navigator.h"
+#include "database/engine/database_client.h"
+#include "parties/data/party_repository.h"
+#include "stock/data/reuse_product_record.h"
+#include "stock/ui/reuse_product_pages.h"
+#include "stock/ui/stock_route_args.h"
+
+namespace stock {
+namespace {
+
+void provideRepositories(const core::AppServices& s) {
+    core::Providers& r = s.repositories;
+    database::engine::DatabaseClient* db = &s.databaseClient;
+    r.provide<ReuseProductRecordRepository>(
+        [db](core::Providers&) { return std::make_unique<ReuseProductRecordRepository>(*db); });
+    // The customers of the record entry; the parties area provides the same repository when it registers.
+    if (!r.has<parties::PartyRepository>())
+        r.provide<parties::PartyRepository>(
+            [db](core::Providers&) { return std::make_unique<parties::PartyRepository>(*db); });
+}
+
+}  // namespace
+
+void registerStockArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(QStringLiteral("stock"));
+    provideRepositories(services);
+    core::Providers* p = &services.repositories;
+    const core::RouteSessionSource session = registry.session();
+    auto businessId = [session] { return session ? session().businessId : QString(); };
+    auto userId = [session] { return session ? session().userId : QString(); };
+
+    registry.attach<core::PermissionArgs>(
+        routes::reuseProductHistory,
+        [p, businessId](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            auto openEntry = [navigator](const std::optional<ReuseProductRecord>& record) {
+                QMap<QString, std::any> values;
+                if (record) {
+                    if (record->party)
+                        values.insert(
+                            QStringLiteral("party"),
+                            core::Ref<parties::Party>(std::make_shared<const parties::Party>(*record->party)));
+                    values.insert(QStringLiteral("entry"),
+                                  core::Ref<ReuseProductRecord>(std::make_shared<const ReuseProductRecord>(*record)));
+                }
+                navigator->push(QStringLiteral("reuse_product_record_entry"),
+                                values.isEmpty() ? core::RouteExtras::none() : core::RouteExtras::map(values));
+            };
+            const ReuseRights rights{args.permission.isWrite, args.permission.isDelete};
+            return new ReuseProductHistoryPage(std::make_unique<ReuseProductHistoryCubit>(
+                                                   p->get<ReuseProductRecordRepository>(), businessId(), rights),
+                                               std::move(openEntry));
+        });
+    registry.attach<ReuseProductRecordEntryArgs>(
+        routes::reuseProductRecordEntry,
+        [p, businessId, userId](core::RouteContext& context, const ReuseProductRecordEntryArgs& args) -> QWidget* {
+            std::optional<parties::Party> party;
+            if (args.party) party = *args.party;
+            std::optional<ReuseProductRecord> entry;
+            if (args.entry) entry = *args.entry;
+            core::Navigator* navigator = &context.navigator;
+            auto cubit = std::make_unique<ReuseProductRecordEntryCubit>(p->get<parties::PartyRepository>(),
+                                                                        p->get<ReuseProductRecordRepository>(),
+                                                                        businessId(), userId(), party, entry);
+            return new ReuseProductRecordEntryPage(std::move(cubit), party.has_value(),
+                                                   [navigator] { navigator->pop(); });
+        });
+}
+
+}  // namespace stock

@@ -1,0 +1,25 @@
+#pragma once
+// What the stock routes read from their extras, and the handles by which the area attaches its
+// pages to the names core declares.
+#include "core/navigation/area_registry.h"
+#include "parties/data/party_models.h"
+#include "stock/data/reuse_product_record.h"
+
+namespace stock {
+
+struct ReuseProductRecordEntryArgs {
+    core::Ref<parties::Party> party;
+    core::Ref<ReuseProductRecord> entry;  // empty: a new record
+};
+
+// "map optional; party: Party, optional; entry: ReuseProductRecord, optional".
+core::Parsed<ReuseProductRecordEntryArgs> parseReuseProductRecordEntry(const core::RouteExtras& extras);
+
+namespace routes {
+inline const auto reuseProductHistory =
+    core::routeHandle<core::PermissionArgs>("reuse_product_history", core::parsePermissionElseError);
+inline const auto reuseProductRecordEntry =
+    core::routeHandle<ReuseProductRecordEntryArgs>("reuse_product_record_entry", parseReuseProductRecordEntry);
+}  // namespace routes
+
+}  // namespace stock

@@ -1,0 +1,87 @@
+#include "stock/ui/reuse_product_pages.h"
+
+#include "parties/data/party_repository.h"
+#include "testing/app_database.h"
+#include "testing/screen_driver.h"
+#include "uikit/l10n.h"
+#include "uikit/searchable_dropdown.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QListView>
+
+#include <gtest/gtest.h>
+
+using namespace stock;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString kBusiness = QStringLiteral("biz-1");
+
+class ReusePagesTest : public ::testing::Test {
+protected:
+    ReusePagesTest() {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        for (const auto& [id, name, phone] :
+             {std::tuple{"karim", "Karim Traders", "01711111111"}, std::tuple{"general", "General Customer", "N/A"}})
+            EXPECT_TRUE(parties
+                            .insertParty({.id = id,
+                                          .partyName = name,
+                                          .mobileNumber = phone,
+                                          .partyTypeId = "pt-customer",
+                                          .businessId = kBusiness,
+                                          .createdBy = "u",
+                                          .createdAt = 1})
+                            .ok());
+        window.resize(1400, 800);
+        new QHBoxLayout(&window);
+    }
+
+    testing_support::TempAppDatabase database;
+    parties::PartyRepository parties{*database.client};
+    ReuseProductRecordRepository records{*database.client};
+    QWidget window;
+    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("stock_reuse")};
+};
+
+TEST_F(ReusePagesTest, ARecordTypedIntoTheEntryShowsInTheHistoryWithItsBalance) {
+    int closed = 0;
+    auto* history = new ReuseProductHistoryPage(
+        std::make_unique<ReuseProductHistoryCubit>(records, kBusiness, ReuseRights{true, true}), {});
+    auto* entry = new ReuseProductRecordEntryPage(
+        std::make_unique<ReuseProductRecordEntryCubit>(parties, records, kBusiness, "u-7"), false, [&] { ++closed; });
+    window.layout()->addWidget(history);
+    window.layout()->addWidget(entry);
+    window.show();
+
+    // Zero of both is refused before anything is written.
+    screen.click(QStringLiteral("reuseSaveButton"));
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("Select a Party to Continue")));
+
+    auto* customer = screen.find<QLineEdit>(QStringLiteral("reuseCustomerField"));
+    screen.typeInto(customer, QStringLiteral("gen"));
+    EXPECT_FALSE(screen.shownText(QStringLiteral("General Customer"))) << "the general customer is never offered";
+    customer->selectAll();
+    screen.type(QStringLiteral("kar"));
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("Karim Traders")));
+    screen.press(Qt::Key_Down);
+    auto* list = entry->customerField()->listView();
+    ASSERT_TRUE(waitUntil([&] { return list->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return customer->text() == QStringLiteral("Karim Traders"); }));
+
+    screen.click(QStringLiteral("reuseSaveButton"));
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("invalid Attempt !")));
+
+    screen.typeInto(QStringLiteral("reuseSaleQtyField"), QStringLiteral("5"));
+    screen.click(QStringLiteral("reuseSaveButton"));
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; })) << "a saved record closes the entry";
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("Karim Traders")));
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("5.00")));
+    EXPECT_EQ(database.count("reuse_product_history"), 1);
+    screen.shot(QStringLiteral("reuse_history_and_entry_en"));
+}
+
+}  // namespace
