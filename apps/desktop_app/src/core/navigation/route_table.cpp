@@ -34,11 +34,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
               {"product_category_list", "product_category_details", "product_brand_list", "product_brand_details",
                "generic_name", "units", "unit_details", "add_unit", "services", "service_entry", "service_details"},
               QStringLiteral("catalogue"));
-    // Served by core's parsers until their pages move into the stock area.
-    setAreaOf(table,
-              {"stock_list", "stock_details", "stock_summary", "expiring_product_list", "damaged_product_list",
-               "damaged_product_entry", "stock_adjustment", "stock_adjustment_history", "bulk_stock_adjustment"},
-              QString());
+    // The other stock screens stay with the product routes (core parses their extras) until their
+    // pages move into the stock area: a registered area must serve every route it owns.
     setAreaOf(table, {"reuse_product_history", "reuse_product_record_entry"}, QStringLiteral("stock"));
     from = table.size();
     addMessageRoutes(table, session);
