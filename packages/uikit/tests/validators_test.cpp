@@ -163,9 +163,9 @@ TEST(MobileNumberTest, BangladeshMobileNumbersPassAndOthersSayWhy) {
         {"01712345678", uikit::MobileNumberCheck::valid},
         {"+8801912345678", uikit::MobileNumberCheck::valid},
         {"8801512345678", uikit::MobileNumberCheck::valid},
-        {"029123456", uikit::MobileNumberCheck::notMobile},   // a Dhaka land line
-        {"0171234", uikit::MobileNumberCheck::notMobile},     // too short
-        {"01212345678", uikit::MobileNumberCheck::notMobile}, // no such operator
+        {"029123456", uikit::MobileNumberCheck::notMobile},    // a Dhaka land line
+        {"0171234", uikit::MobileNumberCheck::notMobile},      // too short
+        {"01212345678", uikit::MobileNumberCheck::notMobile},  // no such operator
         {"abc", uikit::MobileNumberCheck::unparsable},
         {"", uikit::MobileNumberCheck::unparsable},
     };

@@ -81,8 +81,8 @@ QuickPartyEntryCubit::~QuickPartyEntryCubit() { phonesWatch_.cancel(); }
 void QuickPartyEntryCubit::updateQuickPartyFields(const std::optional<QString>& name,
                                                   const std::optional<QString>& mobileNumber,
                                                   const std::optional<QString>& companyName) {
-    emitState(quickPartyEntryStateCopyWith(
-        state(), {.name = name, .mobileNumber = mobileNumber, .companyName = companyName}));
+    emitState(quickPartyEntryStateCopyWith(state(),
+                                           {.name = name, .mobileNumber = mobileNumber, .companyName = companyName}));
 }
 
 void QuickPartyEntryCubit::markSubmitted() {

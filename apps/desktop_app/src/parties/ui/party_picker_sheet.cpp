@@ -39,7 +39,8 @@ public:
         auto* name = new QLabel(party.partyName, this);
         name->setObjectName(QStringLiteral("partyPickerName"));
         auto* phone = new QLabel(party.mobileNumber, this);
-        phone->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(uikit::css(uikit::colors::secondaryText)));
+        phone->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 12px;").arg(uikit::css(uikit::colors::secondaryText)));
         left->addWidget(name);
         left->addWidget(phone);
         row->addLayout(left, 1);
@@ -103,8 +104,9 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
       visible_(parties_),
       onPicked_(std::move(onPicked)) {
     setObjectName(QStringLiteral("partyPickerSheet"));
-    setStyleSheet(QStringLiteral("#partyPickerSheet { background: white; border-top-left-radius: 16px; "
-                                 "border-top-right-radius: 16px; }"));
+    setStyleSheet(
+        QStringLiteral("#partyPickerSheet { background: white; border-top-left-radius: 16px; "
+                       "border-top-right-radius: 16px; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 20, 0, 0);
     column->setSpacing(0);
@@ -119,8 +121,8 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
     add->setObjectName(QStringLiteral("partyPickerAdd"));
     add->setFixedSize(48, 48);
     add->setIcon(uikit::kitIcon(uikit::KitIcon::plus, Qt::white, 24));
-    add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 8px; }")
-                           .arg(uikit::css(uikit::colors::primary)));
+    add->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border-radius: 8px; }").arg(uikit::css(uikit::colors::primary)));
     top->addWidget(searchField, 1);
     top->addWidget(add);
     column->addLayout(top);
@@ -131,6 +133,8 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* holder = new QWidget(scroll);
+    holder->setObjectName(QStringLiteral("partyPickerList"));
+    holder->setStyleSheet(QStringLiteral("#partyPickerList { background: white; }"));
     list_ = new QVBoxLayout(holder);
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(0);

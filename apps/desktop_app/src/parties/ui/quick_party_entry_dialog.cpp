@@ -56,11 +56,14 @@ QuickPartyEntryDialog::QuickPartyEntryDialog(std::unique_ptr<QuickPartyEntryCubi
 
     uikit::LabeledTextField::Options required;
     required.required = true;
-    name_ = new uikit::LabeledTextField(kPartyName, [&] {
-        auto o = required;
-        o.autofocus = true;
-        return o;
-    }(), this);
+    name_ = new uikit::LabeledTextField(
+        kPartyName,
+        [&] {
+            auto o = required;
+            o.autofocus = true;
+            return o;
+        }(),
+        this);
     name_->setObjectName(QStringLiteral("quickPartyNameField"));
     name_->setValidator([](const QString& text) { return quickPartyNameValidator(text); });
     column->addWidget(name_);
@@ -133,16 +136,16 @@ void QuickPartyEntryDialog::render() {
         validate();
     submit_->setEnabled(s.status != QuickPartyEntryStatus::loading);
     if (before.message.isEmpty() && !s.message.isEmpty() && parentWidget())
-        uikit::showStatusToast(window(), s.message, std::nullopt,
-                               s.status == QuickPartyEntryStatus::failure ? uikit::ScaffoldStatus::error
-                                                                          : uikit::ScaffoldStatus::success);
+        uikit::showStatusToast(
+            window(), s.message, std::nullopt,
+            s.status == QuickPartyEntryStatus::failure ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::success);
 }
 
 uikit::ModalOverlay* showQuickPartyEntryDialog(PartyRepository& repository, const QString& businessId,
                                                const QString& userId, PartyType partyType, QWidget* context,
                                                std::function<void(const std::optional<Party>&)> onFinished) {
-    auto* dialog = new QuickPartyEntryDialog(
-        std::make_unique<QuickPartyEntryCubit>(repository, businessId, userId, partyType));
+    auto* dialog =
+        new QuickPartyEntryDialog(std::make_unique<QuickPartyEntryCubit>(repository, businessId, userId, partyType));
     const int windowWidth = context && context->window() ? context->window()->width() : 1200;
     dialog->setFixedWidth(qMax(320, int(windowWidth * 0.3)));
     auto* overlay = new uikit::ModalOverlay(context, dialog, false);
@@ -154,10 +157,9 @@ uikit::ModalOverlay* showQuickPartyEntryDialog(PartyRepository& repository, cons
         overlay->closeOverlay();
     });
     QObject::connect(dialog, &QuickPartyEntryDialog::closeRequested, overlay, [overlay] { overlay->closeOverlay(); });
-    QObject::connect(overlay, &uikit::ModalOverlay::finished, overlay,
-                     [result, onFinished = std::move(onFinished)] {
-                         if (onFinished) onFinished(*result);
-                     });
+    QObject::connect(overlay, &uikit::ModalOverlay::finished, overlay, [result, onFinished = std::move(onFinished)] {
+        if (onFinished) onFinished(*result);
+    });
     return overlay;
 }
 
