@@ -41,6 +41,7 @@ const char* const kRasterImages[] = {
 const char* const kIcons[] = {
     "arrow_up_right.svg",
     "arrow_down_left.svg",
+    "dropdown_arrow.svg",
     "products_drawer.svg",
     "taka_rounded_box.svg",
     "percent_rounded_box.svg",

@@ -75,15 +75,22 @@ protected:
         view->show();
     }
     void signInRows() {
-        database.sql(
-            "INSERT INTO users (id, user_name, user_phone, user_pin, own_referral_code) "
-            "VALUES ('u-1', 'Rahim', '8801711000001', 'x', 'R1')");
-        database.sql("INSERT INTO user_packages (id, business_id) VALUES ('up-1', 'b-1')");
-        database.sql(
-            "INSERT INTO user_business (id, business_id, user_id, role_id) VALUES ('ub-1', 'b-1', 'u-1', "
-            "'owner')");
+        // As the sync brings them: applied as a download, nothing is queued for upload.
+        database.download("users", "u-1",
+                          {{"user_name", "Rahim"}, {"user_phone", "8801711000001"}, {"user_pin", "x"},
+                           {"own_referral_code", "R1"}});
+        database.download("user_packages", "up-1", {{"business_id", "b-1"}});
+        database.download("user_business", "ub-1", {{"business_id", "b-1"}, {"user_id", "u-1"}, {"role_id", "owner"}});
     }
     const settings::AppState& app() const { return view->appState()->state(); }
+    static QJsonObject menu(const char* name, const char* key, const char* route, const char* group, int serial) {
+        return {{"name", name},      {"content_key", key}, {"is_menu", 1},      {"route", route},
+                {"is_parent", 0},    {"group_id", group},  {"serial_no", serial}};
+    }
+    static QJsonObject permission(bool read, bool write, bool remove, bool print, const char* role, const char* menu) {
+        return {{"name", "perm"},      {"is_read", int(read)},   {"is_write", int(write)}, {"is_delete", int(remove)},
+                {"is_print", int(print)}, {"role_id", role}, {"menu_id", menu}};
+    }
 
     settings_test::SettingsDatabase database;
     std::shared_ptr<settings_test::MemoryStore> store;
@@ -127,9 +134,9 @@ TEST_F(AppStateWiring, StateFollowsTheRowsTheRouterAndTheAccountScreens) {
 
     // A business flag follows its synced row without a restart.
     EXPECT_FALSE(app().businessSettingFlags.sendSms);
-    database.sql(
-        "INSERT INTO settings_details (id, business_id, serial_no, name, value, content_key, has_route, "
-        "is_local, settings_group_id) VALUES ('d-sms', 'b-1', 1, 'SMS', 1, 'send_sms', 0, 0, 'g')");
+    database.download("settings_details", "d-sms",
+                      {{"business_id", "b-1"}, {"serial_no", 1}, {"name", "SMS"}, {"value", 1},
+                       {"content_key", "send_sms"}, {"has_route", 0}, {"is_local", 0}, {"settings_group_id", "g"}});
     ASSERT_TRUE(waitUntil([&] { return app().businessSettingFlags.sendSms; }));
 
     // The onboarding's end and the PIN screens' unlock go through the state.
@@ -148,21 +155,16 @@ TEST_F(AppStateWiring, StateFollowsTheRowsTheRouterAndTheAccountScreens) {
     EXPECT_EQ(app().routeMatches.previous->toString(), "/onboarding");
 
     // Signed out on another device: the rows go, the state locks again.
-    database.sql("DELETE FROM users");
+    ASSERT_TRUE(database.db->applyServerChanges({{database::engine::ServerOp::Kind::Remove, "users", "u-1", {}}}));
     ASSERT_TRUE(waitUntil([&] { return app().user.id.isEmpty(); }));
     EXPECT_FALSE(app().unlocked);
 }
 
 TEST_F(AppStateWiring, TheFrameShowsTheStatesMenuAndReportsTheChosenEntry) {
     signInRows();
-    database.sql(
-        "INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g-1', 'Sales', 'sales_group', 1)");
-    database.sql(
-        "INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
-        "VALUES ('m-1', 'Sale List', 'sale_list', 1, 'sale_list', 0, NULL, 'g-1', 1)");
-    database.sql(
-        "INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
-        "VALUES ('p-1', 'perm', 1, 0, 0, 0, 'owner', 'm-1')");
+    database.download("menu_groups", "g-1", {{"name", "Sales"}, {"content_key", "sales_group"}, {"serial_no", 1}});
+    database.download("menus", "m-1", menu("Sale List", "sale_list", "sale_list", "g-1", 1));
+    database.download("menu_permissions", "p-1", permission(true, false, false, false, "owner", "m-1"));
     start();
     view->navigator().go("dashboard");
     MainFrame* frame = view->findChild<MainFrame*>();
@@ -178,21 +180,12 @@ TEST_F(AppStateWiring, TheFrameShowsTheStatesMenuAndReportsTheChosenEntry) {
 
 TEST_F(AppStateWiring, TheSettingsAreaPagesAreInTheRouteTableBehindTheRolesPermissions) {
     signInRows();
-    database.sql(
-        "INSERT INTO menu_groups (id, name, content_key, serial_no) VALUES ('g-1', 'Settings', 'settings', 1)");
-    database.sql(
-        "INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
-        "VALUES ('m-pay', 'Pay Modes', 'pay_mode', 1, 'pay_mode_list', 0, NULL, 'g-1', 1)");
-    database.sql(
-        "INSERT INTO menus (id, name, content_key, is_menu, route, is_parent, parent_id, group_id, serial_no) "
-        "VALUES ('m-charge', 'Charges', 'additional_charge', 1, 'additional_charge_list', 0, NULL, 'g-1', 2)");
-    database.sql(
-        "INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
-        "VALUES ('p-pay', 'perm', 1, 1, 1, 1, 'owner', 'm-pay')");
+    database.download("menu_groups", "g-1", {{"name", "Settings"}, {"content_key", "settings"}, {"serial_no", 1}});
+    database.download("menus", "m-pay", menu("Pay Modes", "pay_mode", "pay_mode_list", "g-1", 1));
+    database.download("menus", "m-charge", menu("Charges", "additional_charge", "additional_charge_list", "g-1", 2));
+    database.download("menu_permissions", "p-pay", permission(true, true, true, true, "owner", "m-pay"));
     // The owner's role has no row for the charges: a forged extra does not open them.
-    database.sql(
-        "INSERT INTO menu_permissions (id, name, is_read, is_write, is_delete, is_print, role_id, menu_id) "
-        "VALUES ('p-charge', 'perm', 1, 1, 1, 1, 'staff', 'm-charge')");
+    database.download("menu_permissions", "p-charge", permission(true, true, true, true, "staff", "m-charge"));
     start();
     const MenuPermission forged{"p", "perm", true, true, true, true, "owner", "m-charge"};
     struct Case {

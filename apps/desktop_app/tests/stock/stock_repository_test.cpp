@@ -259,9 +259,9 @@ TEST_F(StockRepositoryTest, BatchPricesNeedTheirMrpAndTheLastUnitPriceIsTheLates
     ASSERT_TRUE(a.ok() && a.value());
     EXPECT_EQ(a.value()->purchasePrice, 18.0);
     EXPECT_FALSE(repository.readBatchPrices("B", "p1").value().has_value()) << "a null MRP gives none";
-    EXPECT_FALSE(repository.readLastUnitPrice("p1").value().has_value());
+    EXPECT_FALSE(repository.readLastUnitPrice(kBusiness, "p1").value().has_value());
     writeLocally("v-buy", "tt-purchase", "l-buy", 2);
-    EXPECT_EQ(repository.readLastUnitPrice("p1").value(), 20.0);
+    EXPECT_EQ(repository.readLastUnitPrice(kBusiness, "p1").value(), 20.0);
 }
 
 TEST_F(StockRepositoryTest, ASerialIsInStockUnlessSoldLastReturnedToTheSupplierOrDamaged) {
@@ -286,7 +286,7 @@ TEST_F(StockRepositoryTest, ASerialIsInStockUnlessSoldLastReturnedToTheSupplierO
     serialRow("sale_return_product_serial", "S-ONLY-RETURNED", 10);
 
     std::optional<QList<products::ProductSerial>> serials;
-    auto watch = repository.watchAvailableSerials("p1", [&](const auto& s) { serials = s; });
+    auto watch = repository.watchAvailableSerials(kBusiness, "p1", [&](const auto& s) { serials = s; });
     ASSERT_TRUE(testing_support::waitUntil([&] { return serials.has_value(); }));
     QStringList numbers;
     for (const auto& s : *serials) numbers << s.serialNo;

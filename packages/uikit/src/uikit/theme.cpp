@@ -57,6 +57,9 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QTimeEdit, QSpinBox,
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QDateEdit:focus,
 QTimeEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus { border: 1px solid %1; }
+QComboBox QLineEdit { border: none; padding: 0; background: transparent; }
+QComboBox::drop-down { border: none; width: 28px; }
+QComboBox::down-arrow { image: url(:/packages/uikit/assets/icons/dropdown_arrow.svg); width: 12px; height: 12px; }
 QLineEdit[error="true"], QPlainTextEdit[error="true"] { border: 1px solid %5; }
 QLabel[role="fieldLabel"] { color: %6; font-size: 12px; }
 QLabel[role="fieldError"] { color: %5; font-size: 10px; }

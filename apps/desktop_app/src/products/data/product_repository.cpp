@@ -183,6 +183,33 @@ RepositoryResult<QList<Product>> ProductRepository::readProductsByIds(const QStr
         });
 }
 
+WatchSubscription ProductRepository::watchProductById(const QString& businessId, const QString& productId,
+                                                      ProductCallback onData, ErrorCallback onError) const {
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::optional<Product> product;
+        try {
+            const std::vector<ResultRow> rows = database::engine::toResultRows(result);
+            if (!rows.empty()) product = productFromJoinedRow(rows);
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(product);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(
+                productsWithRelationsSelect() + QStringLiteral(" WHERE \"products\".\"id\" = ? AND ") +
+                    kProductOfBusiness,
+                {productId, businessId},
+                {QStringLiteral("products"), QStringLiteral("product_opening_entry"),
+                 QStringLiteral("product_generic_names"), QStringLiteral("product_categories"),
+                 QStringLiteral("product_brands"), QStringLiteral("product_serial"), QStringLiteral("mst_tbl_units")},
+                std::move(deliver), onError);
+        },
+        onError);
+}
+
 WatchSubscription ProductRepository::watchProductSearch(const QString& businessId, const QString& text, int limit,
                                                         int offset, ProductsCallback onData,
                                                         ErrorCallback onError) const {

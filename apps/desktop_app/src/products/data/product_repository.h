@@ -60,6 +60,7 @@ class ProductRepository {
 public:
     using ProductsCallback = std::function<void(const QList<Product>&)>;
     using PickItemsCallback = std::function<void(const QList<ProductPickItem>&)>;
+    using ProductCallback = std::function<void(const std::optional<Product>&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
 
     explicit ProductRepository(database::engine::DatabaseClient& client);
@@ -78,6 +79,11 @@ public:
     // One product per id, in the order of the ids; ids that found nothing are skipped.
     database::RepositoryResult<QList<Product>> readProductsByIds(const QStringList& ids) const;
 
+    // The business's product with its relations, none when it is not there; re-runs on changes of
+    // the tables the joined select reads.
+    [[nodiscard]] database::engine::WatchSubscription watchProductById(const QString& businessId,
+                                                                       const QString& productId, ProductCallback onData,
+                                                                       ErrorCallback onError = {}) const;
     // A blank text means no text filter. Re-runs on changes of the tables the search reads.
     [[nodiscard]] database::engine::WatchSubscription watchProductSearch(const QString& businessId, const QString& text,
                                                                          int limit, int offset, ProductsCallback onData,

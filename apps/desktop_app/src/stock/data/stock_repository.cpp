@@ -252,7 +252,7 @@ StockQuery StockRepository::batchPricesQuery(const QString& batchNo, const QStri
             {productId, batchNo, productId, batchNo}};
 }
 
-StockQuery StockRepository::availableSerialsQuery(const QString& productId) {
+StockQuery StockRepository::availableSerialsQuery(const QString& businessId, const QString& productId) {
     return {
         QStringLiteral(
             "WITH latest_sale AS (SELECT \"serial_no\", MAX(\"created_at\") AS last_sale_at FROM "
@@ -264,6 +264,7 @@ StockQuery StockRepository::availableSerialsQuery(const QString& productId) {
             "UNION SELECT \"serial_no\" FROM \"sale_return_product_serial\" WHERE \"product_id\" = ?) "
             "SELECT ps.* FROM combined c JOIN \"product_serial\" ps ON ps.\"serial_no\" = c.\"serial_no\" "
             "AND ps.\"product_id\" = ? "
+            "JOIN \"products\" p ON p.\"id\" = ps.\"product_id\" AND p.\"business_id\" = ? "
             "LEFT JOIN latest_sale ls ON ls.\"serial_no\" = c.\"serial_no\" "
             "LEFT JOIN latest_return lr ON lr.\"serial_no\" = c.\"serial_no\" "
             "WHERE ((ls.last_sale_at IS NULL AND lr.last_return_at IS NULL) "
@@ -272,7 +273,7 @@ StockQuery StockRepository::availableSerialsQuery(const QString& productId) {
             "\"product_id\" = ?) "
             "AND c.\"serial_no\" NOT IN (SELECT \"serial_no\" FROM \"damage_product_serial\" WHERE \"product_id\" = "
             "?)"),
-        QVariantList(7, productId)};
+        QVariantList{productId, productId, productId, productId, productId, businessId, productId, productId}};
 }
 
 RepositoryResult<products::Product> StockRepository::getCurrentStock(const QString& businessId,
@@ -352,14 +353,14 @@ WatchSubscription StockRepository::watchProductsWithExpiringBatches(const QStrin
         onError);
 }
 
-WatchSubscription StockRepository::watchAvailableSerials(const QString& productId, SerialsCallback onData,
-                                                         ErrorCallback onError) const {
-    const StockQuery q = availableSerialsQuery(productId);
+WatchSubscription StockRepository::watchAvailableSerials(const QString& businessId, const QString& productId,
+                                                         SerialsCallback onData, ErrorCallback onError) const {
+    const StockQuery q = availableSerialsQuery(businessId, productId);
     return database::startWatch(
         [&] {
             return client_.watchTables(
                 q.sql, q.params,
-                tablesOf({"product_serial", "sale_product_serial", "sale_return_product_serial",
+                tablesOf({"product_serial", "products", "sale_product_serial", "sale_return_product_serial",
                           "purchase_return_product_serial", "damage_product_serial"}),
                 deliverRows<products::ProductSerial>(productSerialFromRow, std::move(onData), onError), onError);
         },
@@ -382,7 +383,8 @@ RepositoryResult<std::optional<BatchPrices>> StockRepository::readBatchPrices(co
     });
 }
 
-RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const QString& productId) const {
+RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const QString& businessId,
+                                                                           const QString& productId) const {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("read last unit price"), kStockReadFailed, [&]() -> std::optional<double> {
             // The two kinds by content key, never by a fixed id.
@@ -391,9 +393,10 @@ RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const
                     "SELECT d.\"product_id\", d.\"unit_price\" FROM \"transaction_detail\" d "
                     "JOIN \"transaction\" t ON t.\"id\" = d.\"transaction_id\" "
                     "JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
+                    "JOIN \"products\" p ON p.\"id\" = d.\"product_id\" AND p.\"business_id\" = ? "
                     "WHERE d.\"product_id\" = ? AND tt.\"content_key\" IN ('purchase', 'product_opening_entry') "
                     "ORDER BY t.\"transaction_date\" DESC LIMIT 1"),
-                {productId});
+                {businessId, productId});
             if (!row || row->value(1).isNull()) return std::nullopt;
             return row->value(1).toDouble();
         });

@@ -46,7 +46,7 @@ public:
                                           const std::optional<qint64>& expiryLimit);
     static StockQuery fifoStockLotsQuery(const QString& productId, const std::optional<QString>& saleLineId);
     static StockQuery batchPricesQuery(const QString& batchNo, const QString& productId);
-    static StockQuery availableSerialsQuery(const QString& productId);
+    static StockQuery availableSerialsQuery(const QString& businessId, const QString& productId);
 
     // The product with its unit, brand and current stock; "Product not found" when it is not there.
     database::RepositoryResult<products::Product> getCurrentStock(const QString& businessId,
@@ -62,7 +62,8 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchProductsWithExpiringBatches(
         const QString& businessId, qint64 expiryLimit, bool excludeExpired, ProductsCallback onData,
         ErrorCallback onError = {}) const;
-    [[nodiscard]] database::engine::WatchSubscription watchAvailableSerials(const QString& productId,
+    [[nodiscard]] database::engine::WatchSubscription watchAvailableSerials(const QString& businessId,
+                                                                            const QString& productId,
                                                                             SerialsCallback onData,
                                                                             ErrorCallback onError = {}) const;
     // None when nothing was sold from lots.
@@ -71,7 +72,8 @@ public:
     database::RepositoryResult<std::optional<BatchPrices>> readBatchPrices(const QString& batchNo,
                                                                            const QString& productId) const;
     // The unit price of the product's latest purchase or opening stock row; none without one.
-    database::RepositoryResult<std::optional<double>> readLastUnitPrice(const QString& productId) const;
+    database::RepositoryResult<std::optional<double>> readLastUnitPrice(const QString& businessId,
+                                                                        const QString& productId) const;
 
 private:
     database::engine::DatabaseClient& client_;
