@@ -153,3 +153,31 @@ TEST_F(ValidatorsTest, ProductName) {
               "Product name already existed!");
     EXPECT_EQ(productNameValidator(QStringLiteral("Rice 2"), {QStringLiteral("Rice")}), std::nullopt);
 }
+
+TEST(MobileNumberTest, BangladeshMobileNumbersPassAndOthersSayWhy) {
+    struct Case {
+        const char* text;
+        uikit::MobileNumberCheck check;
+    };
+    const Case cases[] = {
+        {"01712345678", uikit::MobileNumberCheck::valid},
+        {"+8801912345678", uikit::MobileNumberCheck::valid},
+        {"8801512345678", uikit::MobileNumberCheck::valid},
+        {"029123456", uikit::MobileNumberCheck::notMobile},    // a Dhaka land line
+        {"0171234", uikit::MobileNumberCheck::notMobile},      // too short
+        {"01212345678", uikit::MobileNumberCheck::notMobile},  // no such operator
+        {"abc", uikit::MobileNumberCheck::unparsable},
+        {"", uikit::MobileNumberCheck::unparsable},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(uikit::checkMobileNumber(QString::fromUtf8(c.text)), c.check) << c.text;
+        EXPECT_EQ(uikit::isValidMobileNumber(QString::fromUtf8(c.text)), c.check == uikit::MobileNumberCheck::valid)
+            << c.text;
+    }
+}
+
+TEST(MobileNumberTest, TheSameNumberTypedTwoWaysComparesEqual) {
+    EXPECT_EQ(uikit::comparablePhoneNumber("01712345678"), uikit::comparablePhoneNumber("+880 1712-345678"));
+    EXPECT_NE(uikit::comparablePhoneNumber("01712345678"), uikit::comparablePhoneNumber("01712345679"));
+    EXPECT_EQ(uikit::comparablePhoneNumber(" N/A "), "N/A");
+}

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <phonenumbers/phonenumberutil.h>
+
 namespace uikit {
 
 namespace vt = validator_texts;
@@ -164,6 +166,31 @@ ValidationResult discountAmountValidator(const QString& text, const QString& bas
 bool isDiscountInputAllowed(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^\\d*\\.?\\d*$"));
     return pattern.match(text).hasMatch();
+}
+
+MobileNumberCheck checkMobileNumber(const QString& text) {
+    using i18n::phonenumbers::PhoneNumber;
+    using i18n::phonenumbers::PhoneNumberUtil;
+    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    if (util->Parse(text.toStdString(), "BD", &number) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return MobileNumberCheck::unparsable;
+    const auto type = util->GetNumberType(number);
+    const bool mobile = type == PhoneNumberUtil::MOBILE || type == PhoneNumberUtil::FIXED_LINE_OR_MOBILE;
+    return mobile && util->IsValidNumber(number) ? MobileNumberCheck::valid : MobileNumberCheck::notMobile;
+}
+
+bool isValidMobileNumber(const QString& text) { return checkMobileNumber(text) == MobileNumberCheck::valid; }
+
+QString comparablePhoneNumber(const QString& text) {
+    using i18n::phonenumbers::PhoneNumber;
+    using i18n::phonenumbers::PhoneNumberUtil;
+    const PhoneNumberUtil* util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    if (util->Parse(text.toStdString(), "BD", &number) != PhoneNumberUtil::NO_PARSING_ERROR) return text.trimmed();
+    std::string formatted;
+    util->Format(number, PhoneNumberUtil::E164, &formatted);
+    return QString::fromStdString(formatted);
 }
 
 }  // namespace uikit

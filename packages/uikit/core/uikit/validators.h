@@ -32,6 +32,15 @@ ValidationResult titleValidator(const std::optional<QString>& text);
 // The amount half of the discount pair: the base amount is the sub total text.
 ValidationResult discountAmountValidator(const QString& text, const QString& baseAmountText);
 
+// Mobile numbers read with Bangladesh ("BD") as the default country: valid when the number is a
+// valid number of that country whose type is mobile (or fixed line or mobile).
+enum class MobileNumberCheck { valid, notMobile, unparsable };
+MobileNumberCheck checkMobileNumber(const QString& text);
+bool isValidMobileNumber(const QString& text);
+// One form for comparing two typed numbers ("+8801711..." and "01711..." are the same): the
+// E.164 form when the text parses, else the trimmed text.
+QString comparablePhoneNumber(const QString& text);
+
 // The discount input filter: digits with at most one decimal point.
 bool isDiscountInputAllowed(const QString& text);
 

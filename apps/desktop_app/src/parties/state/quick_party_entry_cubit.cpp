@@ -1,0 +1,120 @@
+#include "parties/state/quick_party_entry_cubit.h"
+
+#include "uikit/dates.h"
+#include "uikit/l10n.h"
+
+#include <QDateTime>
+
+namespace parties {
+namespace {
+
+constexpr uikit::Tx kNameRequired{"Name is required!", "নাম দিতে হবে!"};
+constexpr uikit::Tx kMobileNotValid{"Mobile Number is not Valid!", "মোবাইল নাম্বার সঠিক নয়!"};
+constexpr uikit::Tx kMobileInUse{"This mobile number is in use by another party",
+                                 "এই মোবাইল নাম্বারটি অন্য একটি পার্টি ব্যবহার করছে"};
+constexpr uikit::Tx kInvalidPhone{"Invalid Phone Number", "ফোন নাম্বার সঠিক নয়"};
+constexpr uikit::Tx kAddedSuccessfully{" added successfully", " সফলভাবে যোগ হয়েছে"};
+
+}  // namespace
+
+QuickPartyEntryState QuickPartyEntryState::loading() const {
+    return quickPartyEntryStateCopyWith(*this, {.status = QuickPartyEntryStatus::loading, .message = QString()});
+}
+QuickPartyEntryState QuickPartyEntryState::success(const QString& text) const {
+    return quickPartyEntryStateCopyWith(*this, {.status = QuickPartyEntryStatus::success, .message = text});
+}
+QuickPartyEntryState QuickPartyEntryState::failure(const QString& text) const {
+    return quickPartyEntryStateCopyWith(*this, {.status = QuickPartyEntryStatus::failure, .message = text});
+}
+
+QuickPartyEntryState quickPartyEntryStateCopyWith(const QuickPartyEntryState& state,
+                                                  const QuickPartyEntryChange& change) {
+    QuickPartyEntryState s = state;
+    if (change.status) s.status = *change.status;
+    if (change.message) s.message = *change.message;
+    if (change.validationMode) s.validationMode = *change.validationMode;
+    if (change.name) s.name = *change.name;
+    if (change.mobileNumber) s.mobileNumber = *change.mobileNumber;
+    if (change.companyName) s.companyName = *change.companyName;
+    if (change.usedPhones) s.usedPhones = *change.usedPhones;
+    return s;
+}
+
+uikit::ValidationResult quickPartyNameValidator(const QString& text) {
+    if (text.trimmed().isEmpty()) return uikit::tr2(kNameRequired);
+    return std::nullopt;
+}
+
+uikit::ValidationResult quickPartyMobileValidator(const QString& text, const QStringList& usedPhones) {
+    switch (uikit::checkMobileNumber(text)) {
+        case uikit::MobileNumberCheck::unparsable:
+            return uikit::tr2(kInvalidPhone);
+        case uikit::MobileNumberCheck::notMobile:
+            return uikit::tr2(kMobileNotValid);
+        case uikit::MobileNumberCheck::valid:
+            break;
+    }
+    const QString typed = uikit::comparablePhoneNumber(text);
+    for (const QString& used : usedPhones)
+        if (uikit::comparablePhoneNumber(used) == typed) return uikit::tr2(kMobileInUse);
+    return std::nullopt;
+}
+
+QuickPartyEntryCubit::QuickPartyEntryCubit(PartyRepository& repository, QString businessId, QString userId,
+                                           PartyType partyType, Clock now, QObject* parent)
+    : core::Cubit<QuickPartyEntryState>(QuickPartyEntryState{}, parent),
+      repository_(repository),
+      businessId_(std::move(businessId)),
+      userId_(std::move(userId)),
+      partyType_(partyType),
+      now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {
+    // Only the first list: a number added elsewhere while the dialog is open is accepted.
+    phonesWatch_ = repository_.watchPartyPhones(businessId_, [this](const QStringList& phones) {
+        if (phonesRead_) return;
+        phonesRead_ = true;
+        emitState(quickPartyEntryStateCopyWith(state(), {.usedPhones = phones}));
+    });
+}
+
+QuickPartyEntryCubit::~QuickPartyEntryCubit() { phonesWatch_.cancel(); }
+
+void QuickPartyEntryCubit::updateQuickPartyFields(const std::optional<QString>& name,
+                                                  const std::optional<QString>& mobileNumber,
+                                                  const std::optional<QString>& companyName) {
+    emitState(quickPartyEntryStateCopyWith(state(),
+                                           {.name = name, .mobileNumber = mobileNumber, .companyName = companyName}));
+}
+
+void QuickPartyEntryCubit::markSubmitted() {
+    emitState(quickPartyEntryStateCopyWith(state(), {.validationMode = QuickPartyValidationMode::always}));
+}
+
+void QuickPartyEntryCubit::saveQuickParty(const OnSaved& onSaved) {
+    if (state().status == QuickPartyEntryStatus::loading) return;
+    const QuickPartyEntryState fields = state();
+    emitState(fields.loading());
+    if (auto problem = quickPartyNameValidator(fields.name)) return emitState(state().failure(*problem));
+    if (auto problem = quickPartyMobileValidator(fields.mobileNumber, fields.usedPhones))
+        return emitState(state().failure(*problem));
+
+    const auto typeId = repository_.getPartyType(partyType_);
+    if (!typeId.ok()) return emitState(state().failure(typeId.failureText()));
+
+    Party party;
+    party.id = uikit::generateUuid();
+    party.partyName = fields.name.trimmed();
+    party.mobileNumber = fields.mobileNumber.trimmed();
+    party.companyName = partyType_ == PartyType::supplier ? fields.companyName : QString();
+    party.partyType = partyType_;
+    party.partyTypeId = typeId.value();
+    party.businessId = businessId_;
+    party.createdBy = userId_;
+    party.createdAt = now_();
+    const auto inserted = repository_.insertParty(party);
+    if (!inserted.ok()) return emitState(state().failure(inserted.failureText()));
+
+    emitState(state().success(uikit::tr2(partyTypeLabel(partyType_)) + uikit::tr2(kAddedSuccessfully)));
+    if (onSaved) onSaved(party);
+}
+
+}  // namespace parties
