@@ -17,16 +17,7 @@ using database::TransactionTypeTableData;
 namespace {
 
 using database::replaceIfGiven;
-
-// The first empty key text refuses the row the way the database layer refuses rows.
-void requireNonEmptyFields(const QString& rowText,
-                           std::initializer_list<std::pair<const char*, const QString*>> fields) {
-    for (const auto& [name, text] : fields) {
-        if (text->isEmpty()) {
-            throw database::InvalidDataException(rowText, {{QString::fromLatin1(name), kFieldIsEmpty}});
-        }
-    }
-}
+using database::requireNonEmptyFields;
 
 }  // namespace
 

@@ -11,13 +11,7 @@ namespace settings {
 
 using database::AdditionalChargeTableData;
 
-namespace {
-
-const QString kFieldIsEmpty = QStringLiteral("Field is empty");
-
 using database::jsonOf;
-
-}  // namespace
 
 AdditionalCharge additionalChargeFromRow(const AdditionalChargeTableData& row) {
     return AdditionalCharge{
@@ -57,11 +51,7 @@ AdditionalChargeTableData additionalChargeToRow(const AdditionalCharge& c) {
         .isSaleEnabled = c.isSaleEnabled,
         .isSaleReturnEnabled = c.isSaleReturnEnabled,
     });
-    const std::pair<const char*, const QString*> required[] = {
-        {"id", &c.id}, {"name", &c.name}, {"createdBy", &c.createdBy}};
-    for (const auto& [field, text] : required)
-        if (text->isEmpty())
-            throw database::InvalidDataException(row.toString(), {{QString::fromLatin1(field), kFieldIsEmpty}});
+    database::requireNonEmptyFields(row.toString(), {{"id", &c.id}, {"name", &c.name}, {"createdBy", &c.createdBy}});
     return row;
 }
 
