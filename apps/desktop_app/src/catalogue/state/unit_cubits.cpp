@@ -28,10 +28,6 @@ QList<Unit> othersThan(const QList<Unit>& units, const std::optional<Unit>& edit
 
 }  // namespace
 
-Clock systemClock() {
-    return [] { return QDateTime::currentMSecsSinceEpoch(); };
-}
-
 // ---------------------------------------------------------------- unit list
 
 QList<Unit> searchUnits(const QList<Unit>& units, const QString& text) {

@@ -2,6 +2,8 @@
 // The state objects of the unit list, the unit entry dialog, the unit details page (the
 // conversions of one unit) and the unit conversion entry dialog, with the dialogs' field rules.
 #include "catalogue/data/unit_repository.h"
+// The catalogue's clock and the missing-right texts.
+#include "catalogue/state/named_catalogue_cubits.h"
 #include "core/foundation/cubit.h"
 #include "uikit/l10n.h"
 
@@ -13,9 +15,6 @@
 
 namespace catalogue {
 
-inline constexpr uikit::Tx kNoEditAccess{"You don't have edit access!", "আপনার এডিট করার অনুমতি নেই!"};
-inline constexpr uikit::Tx kNoDeleteAccess{"You don't have delete access!", "আপনার ডিলিট করার অনুমতি নেই!"};
-
 inline const QString kUnitDeletedSuffix = QStringLiteral(" Delete Successfully");
 inline const QString kUnitExistsSuffix = QStringLiteral(" already exists!");
 inline const QString kUnitAdded = QStringLiteral("Unit add successfully");
@@ -24,10 +23,6 @@ inline const QString kConversionDeleted = QStringLiteral("Delete Successfully");
 inline const QString kConversionExists = QStringLiteral("This conversion already exist");
 inline const QString kConversionAdded = QStringLiteral("Unit Conversion add successfully");
 inline const QString kConversionUpdated = QStringLiteral("Update successfully");
-
-// Milliseconds since the epoch.
-using Clock = std::function<qint64()>;
-Clock systemClock();
 
 // ---------------------------------------------------------------- unit list
 

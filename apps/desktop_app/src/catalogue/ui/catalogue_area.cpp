@@ -7,6 +7,7 @@
 #include "catalogue/ui/catalogue_entry_dialogs.h"
 #include "catalogue/ui/catalogue_pages.h"
 #include "catalogue/ui/catalogue_route_args.h"
+#include "catalogue/ui/unit_service_routes.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
@@ -140,6 +141,8 @@ void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices
                 std::make_unique<GenericNameListCubit>(p->get<GenericNameRepository>(), businessId()), permission,
                 std::move(actions));
         });
+
+    registerUnitAndServiceRoutes(registry, services);
 }
 
 }  // namespace catalogue
