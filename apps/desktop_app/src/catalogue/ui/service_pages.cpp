@@ -227,7 +227,7 @@ ServiceEntryPage::ServiceEntryPage(std::unique_ptr<ServiceEntryCubit> cubit, std
     pick_ = new QToolButton(pictureHolder);
     pick_->setObjectName(QStringLiteral("servicePictureAdd"));
     pick_->setFixedSize(150, 150);
-    pick_->setIcon(uikit::kitIcon(uikit::KitIcon::attachFile, uikit::colors::secondaryText, 40));
+    pick_->setIcon(uikit::kitIcon(uikit::KitIcon::image, uikit::colors::secondaryText, 40));
     pick_->setIconSize(QSize(40, 40));
     pick_->setStyleSheet(QStringLiteral("QToolButton { border: 1px dashed %1; border-radius: 12px; background: %2; }")
                              .arg(uikit::css(uikit::colors::secondaryText), uikit::css(uikit::colors::paleGrey)));
