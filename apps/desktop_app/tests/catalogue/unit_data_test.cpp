@@ -138,15 +138,23 @@ TEST_F(UnitRepositoryTest, BoxOfTwelvePiecesGivesTwelveAndATwelfthFromBothSides)
     EXPECT_DOUBLE_EQ(fromPiece.at("Box"), 1.0 / 12);
     EXPECT_DOUBLE_EQ(fromPiece.at("Piece"), 1);
 
-    // The stream answers the same list once.
+    // The stream answers the same list, once: a later change does not re-run it.
     QList<Unit> streamed;
-    bool delivered = false;
+    int deliveries = 0;
     auto watch = db.units->getUnitConversionsOfProduct("pc", [&](const QList<Unit>& units) {
         streamed = units;
-        delivered = true;
+        ++deliveries;
     });
-    ASSERT_TRUE(waitUntil([&] { return delivered; }));
+    ASSERT_TRUE(waitUntil([&] { return deliveries == 1; }));
     EXPECT_EQ(ratesOf(streamed), fromPiece);
+    int sentinel = 0;
+    auto following = db.conversions->watchUnitConversionsWithUnits("box", [&](const QList<UnitConversion>& c) {
+        sentinel = int(c.size());
+    });
+    ASSERT_TRUE(waitUntil([&] { return sentinel == 1; }));
+    db.addConversion(conversion("c-2", "box", "pc", 10));
+    ASSERT_TRUE(waitUntil([&] { return sentinel == 2; })) << "a watch of the tables has seen the change";
+    EXPECT_EQ(deliveries, 1);
 }
 
 TEST_F(UnitRepositoryTest, AUnitWithoutConversionsGivesNothingAndTwoRatesGiveThePartnerTwice) {
