@@ -37,12 +37,13 @@ ProductCategory newCategory(const QString& id, const QString& name) {
     return ProductCategory{.id = id, .name = name, .isRoot = true, .businessId = kBusiness, .createdBy = kUser, .createdAt = 5000};
 }
 
+}  // namespace
+
 class CatalogueRepositoryTest : public ::testing::Test {
 protected:
     CatalogueDatabase db;
 };
 
-}  // namespace
 
 TEST_F(CatalogueRepositoryTest, InsertOrIgnoreOfAnExistingIdSucceedsAndKeepsTheStoredRow) {
     ASSERT_TRUE(db.brands->insertProductBrand(newBrand("b-1", "Square")).ok());
@@ -245,7 +246,7 @@ TEST_F(CatalogueRepositoryTest, SubCategoriesStoreTheirParentAndTheParentsParent
 
 TEST(CategorySearch, MatchesKeepTheirAncestorsAndAMatchWithoutItsParentIsARoot) {
     auto c = [](const char* id, const char* name, const char* parent) {
-        ProductCategory category{.id = id, .name = name, .isRoot = QString(parent).isEmpty()};
+        ProductCategory category{.id = id, .name = name, .isRoot = QString(parent).isEmpty(), .createdBy = kUser};
         if (!QString(parent).isEmpty()) category.parentId = QString(parent);
         return category;
     };

@@ -4,6 +4,7 @@
 #include "catalogue_fixture.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/list_views.h"
@@ -33,6 +34,8 @@ core::MenuPermission rights(bool write, bool remove) {
     p.isDelete = remove;
     return p;
 }
+
+}  // namespace
 
 class CataloguePagesTest : public ::testing::Test {
 protected:
@@ -104,7 +107,6 @@ protected:
     int detailOpenings = 0;
 };
 
-}  // namespace
 
 TEST_F(CataloguePagesTest, BrandRowActionsTakeTheRoutesPermissionAndAMissingRightChangesNothing) {
     auto* page = brandPage(rights(false, false));
@@ -194,6 +196,64 @@ TEST_F(CataloguePagesTest, TheCategoryTreeDeletesOnlyAFreeCategoryAndAddsSubCate
     ASSERT_TRUE(waitUntil([&] { return toasts().contains("Category add successfully"); }));
     EXPECT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 3; }));
     EXPECT_EQ(db.count("product_categories"), 6);
+}
+
+TEST(GenericNameCell, ANameLongerThanTheLimitIsCutWithDots) {
+    const QString eighty(80, QChar('a'));
+    struct Case {
+        QString name;
+        int limit;
+        QString shown;
+    } cases[] = {
+        {eighty, 80, eighty},
+        {eighty + "b", 80, eighty + "..."},
+        {eighty, 50, eighty.left(50) + "..."},
+        {"Napa", 50, "Napa"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GenericNameListPage::shortenedName(c.name, c.limit), c.shown);
+}
+
+TEST_F(CataloguePagesTest, AUsedGenericNameIsRefusedWithTheErrorAlertAndItsDialogValidatesAtOnce) {
+    db.genericName("g-used", "Paracetamol");
+    db.product("p-2", "Ace", {.genericNameId = QString("g-used")});
+    NamedListActions<GenericName> actions;
+    actions.openEntry = [this](std::optional<GenericName> edited, const QStringList& names, QWidget* over) {
+        showGenericNameEntryDialog(*db.genericNames, {kUser, kBusiness, true}, names, std::move(edited), over);
+    };
+    auto* page = new GenericNameListPage(std::make_unique<GenericNameListCubit>(*db.genericNames, kBusiness),
+                                         rights(true, true), actions);
+    window.layout()->addWidget(page);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 1; }));
+    EXPECT_EQ(page->table()->rowActionNames(0), (QStringList{"Edit", "Delete"})) << "no View";
+
+    page->confirmDelete(page->cubit().state().items.at(0));
+    EXPECT_EQ(overlayTexts("deleteMessage"), QStringList{"Delete Paracetamol "});
+    uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("deleteYes")->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return overlayTexts("statusAlertMessage").contains("Generic name is used in a product. Cannot delete.");
+    }));
+    uikit::ModalOverlay::closeTopOverlay(&window);
+    QTest::qWait(1);
+    EXPECT_EQ(db.count("product_generic_names"), 1);
+
+    page->header()->addButton()->click();
+    auto* dialog = uikit::ModalOverlay::openOverlays(&window).last()->findChild<GenericNameEntryDialog*>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->nameField()->errorText(), QString("Generic Name is Required!")) << "shown as it opens";
+}
+
+TEST_F(CataloguePagesTest, OutcomeMessagesFollowTheLanguage) {
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    ProductBrandEntryCubit brand(*db.brands, kUser, kBusiness, true);
+    brand.addProductBrand("Square");
+    EXPECT_EQ(brand.state().message, QString("Square") + QString::fromUtf8(kAlreadyExistsText.bn));
+    brand.addProductBrand("Beximco");
+    EXPECT_EQ(brand.state().message, QString::fromUtf8(kBrandAddedText.bn));
+    ProductBrandListCubit list(*db.brands, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return list.state().items.size() == 3; }));
+    list.deleteItem(list.state().items.at(1));  // Beximco
+    EXPECT_EQ(list.state().message, QString("Beximco") + QString::fromUtf8(kDeleteSuccessfullyText.bn));
 }
 
 // The category tree while searching (every match with its ancestors, opened) and the brand

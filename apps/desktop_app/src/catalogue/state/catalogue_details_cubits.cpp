@@ -1,5 +1,7 @@
 #include "catalogue/state/catalogue_details_cubits.h"
 
+#include "catalogue/state/named_catalogue_cubits.h"
+
 #include <QPointer>
 
 namespace catalogue {
@@ -85,7 +87,7 @@ void CatalogueDetailsCubit::finishDelete(const products::ProductPickItem& produc
     }
     s = state();
     s.status = failure ? CatalogueStatus::failure : CatalogueStatus::success;
-    s.message = failure ? *failure : product.name + kDeleteSuccessfullySuffix;
+    s.message = failure ? *failure : product.name + uikit::tr2(kDeleteSuccessfullyText);
     emitState(s);
 }
 

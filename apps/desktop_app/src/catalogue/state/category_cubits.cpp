@@ -103,7 +103,7 @@ void ProductCategoryListCubit::deleteItem(const ProductCategory& category) {
     deleting_ = false;
     s = state();
     s.status = failure ? CatalogueStatus::failure : CatalogueStatus::success;
-    s.message = failure ? *failure : category.name + kDeleteSuccessfullySuffix;
+    s.message = failure ? *failure : category.name + uikit::tr2(kDeleteSuccessfullyText);
     emitState(s);
 }
 
@@ -164,7 +164,7 @@ std::optional<QString> ProductCategoryEntryCubit::duplicate(const QString& name,
     if (!stored.ok()) return stored.failureText();
     QList<std::pair<QString, QString>> rows;
     for (const ProductCategory& c : stored.value()) rows.append({c.id, c.name});
-    if (isCatalogueNameTaken(name, rows, skipId)) return name + kAlreadyExistsSuffix;
+    if (isCatalogueNameTaken(name, rows, skipId)) return name + uikit::tr2(kAlreadyExistsText);
     return std::nullopt;
 }
 
@@ -203,7 +203,7 @@ void ProductCategoryEntryCubit::addProductCategory(const QString& typed) {
         .createdAt = stamp,
         .updatedAt = stamp,
     };
-    finish(repository_.insertProductCategory(category).failureOrNone(), kCategoryAdded);
+    finish(repository_.insertProductCategory(category).failureOrNone(), uikit::tr2(kCategoryAddedText));
 }
 
 void ProductCategoryEntryCubit::editProductCategory(const ProductCategory& category, const QString& typed) {
@@ -219,7 +219,7 @@ void ProductCategoryEntryCubit::editProductCategory(const ProductCategory& categ
     if (rootParentId) changed.rootParentId = rootParentId;
     changed.updatedBy = userId_;
     changed.updatedAt = now_();
-    finish(repository_.updateProductCategory(changed).failureOrNone(), kUpdateSuccessfully);
+    finish(repository_.updateProductCategory(changed).failureOrNone(), uikit::tr2(kUpdateSuccessfullyText));
 }
 
 }  // namespace catalogue

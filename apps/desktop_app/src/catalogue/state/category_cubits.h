@@ -47,8 +47,6 @@ struct ProductCategoryEntryState {
     bool operator==(const ProductCategoryEntryState&) const = default;
 };
 
-inline const QString kCategoryAdded = QStringLiteral("Category add successfully");
-
 class ProductCategoryEntryCubit : public core::Cubit<ProductCategoryEntryState> {
     Q_OBJECT
 public:

@@ -18,6 +18,13 @@ Clock systemClock();
 
 inline constexpr uikit::Tx kNoEditAccess{"You don't have edit access!", "আপনার সম্পাদনার অনুমতি নেই!"};
 inline constexpr uikit::Tx kNoDeleteAccess{"You don't have delete access!", "আপনার মুছে ফেলার অনুমতি নেই!"};
+// The outcome messages of the catalogue's state objects, in the current language.
+inline constexpr uikit::Tx kAlreadyExistsText{" already exists!", " ইতিমধ্যে আছে!"};
+inline constexpr uikit::Tx kDeleteSuccessfullyText{" Delete Successfully", " সফলভাবে মুছে ফেলা হয়েছে"};
+inline constexpr uikit::Tx kUpdateSuccessfullyText{"Update successfully", "সফলভাবে আপডেট হয়েছে"};
+inline constexpr uikit::Tx kBrandAddedText{"Product brand add successfully", "পণ্যের ব্র্যান্ড সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx kGenericNameAddedText{"Generic name add successfully", "জেনেরিক নাম সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx kCategoryAddedText{"Category add successfully", "ক্যাটাগরি সফলভাবে যোগ হয়েছে"};
 
 struct CatalogueEntryState {
     CatalogueStatus status = CatalogueStatus::initial;
@@ -63,7 +70,7 @@ public:
         deleting_ = false;
         s = this->state();
         s.status = failure ? CatalogueStatus::failure : CatalogueStatus::success;
-        s.message = failure ? *failure : item.name + kDeleteSuccessfullySuffix;
+        s.message = failure ? *failure : item.name + uikit::tr2(kDeleteSuccessfullyText);
         this->emitState(s);
     }
 
@@ -80,7 +87,7 @@ class NamedEntryCubitBase : public core::Cubit<CatalogueEntryState> {
 public:
     // `canWrite`: the write right of the screen that opened the dialog; without it nothing is saved.
     NamedEntryCubitBase(NamedCatalogueRepository<Item>& repository, QString userId, QString businessId,
-                        QString addedText, bool canWrite, Clock now, QObject* parent)
+                        uikit::Tx addedText, bool canWrite, Clock now, QObject* parent)
         : core::Cubit<CatalogueEntryState>(CatalogueEntryState{}, parent),
           repository_(repository),
           userId_(std::move(userId)),
@@ -103,7 +110,7 @@ public:
         item.updatedBy = userId_;
         item.createdAt = stamp;
         item.updatedAt = stamp;
-        finish(repository_.insertEntry(item).failureOrNone(), addedText_);
+        finish(repository_.insertEntry(item).failureOrNone(), uikit::tr2(addedText_));
     }
     void edit(const Item& record, const QString& typed) {
         const QString name = typed.trimmed();
@@ -113,7 +120,7 @@ public:
         changed.name = name;
         changed.updatedBy = userId_;
         changed.updatedAt = now_();
-        finish(repository_.updateEntry(changed).failureOrNone(), kUpdateSuccessfully);
+        finish(repository_.updateEntry(changed).failureOrNone(), uikit::tr2(kUpdateSuccessfullyText));
     }
 
 private:
@@ -132,7 +139,7 @@ private:
         if (!stored.ok()) return stored.failureText();
         QList<std::pair<QString, QString>> rows;
         for (const Item& item : stored.value()) rows.append({item.id, item.name});
-        if (isCatalogueNameTaken(name, rows, skipId)) return name + kAlreadyExistsSuffix;
+        if (isCatalogueNameTaken(name, rows, skipId)) return name + uikit::tr2(kAlreadyExistsText);
         return std::nullopt;
     }
     void finish(const std::optional<QString>& failure, const QString& success) {
@@ -143,7 +150,7 @@ private:
     NamedCatalogueRepository<Item>& repository_;
     QString userId_;
     QString businessId_;
-    QString addedText_;
+    uikit::Tx addedText_;
     bool canWrite_;
     Clock now_;
 };
@@ -162,15 +169,13 @@ public:
         : NamedListCubitBase<GenericName>(repository, businessId, parent) {}
 };
 
-inline const QString kBrandAdded = QStringLiteral("Product brand add successfully");
-inline const QString kGenericNameAdded = QStringLiteral("Generic name add successfully");
 
 class ProductBrandEntryCubit : public NamedEntryCubitBase<ProductBrand> {
     Q_OBJECT
 public:
     ProductBrandEntryCubit(ProductBrandRepository& repository, QString userId, QString businessId, bool canWrite,
                            Clock now = {}, QObject* parent = nullptr)
-        : NamedEntryCubitBase<ProductBrand>(repository, std::move(userId), std::move(businessId), kBrandAdded,
+        : NamedEntryCubitBase<ProductBrand>(repository, std::move(userId), std::move(businessId), kBrandAddedText,
                                             canWrite, std::move(now), parent) {}
     void addProductBrand(const QString& name) { add(name); }
     void editProductBrand(const ProductBrand& brand, const QString& name) { edit(brand, name); }
@@ -181,7 +186,7 @@ class GenericNameEntryCubit : public NamedEntryCubitBase<GenericName> {
 public:
     GenericNameEntryCubit(GenericNameRepository& repository, QString userId, QString businessId, bool canWrite,
                           Clock now = {}, QObject* parent = nullptr)
-        : NamedEntryCubitBase<GenericName>(repository, std::move(userId), std::move(businessId), kGenericNameAdded,
+        : NamedEntryCubitBase<GenericName>(repository, std::move(userId), std::move(businessId), kGenericNameAddedText,
                                            canWrite, std::move(now), parent) {}
     void addGenericName(const QString& name) { add(name); }
     void editGenericName(const GenericName& name, const QString& typed) { edit(name, typed); }

@@ -38,10 +38,10 @@ public:
         uikit::Tx requiredMessage;
         uikit::Tx existsMessage;
         NameValidation validation = NameValidation::onInteraction;
-        QStringList existingNames;
+        QStringList existingNames{};
         // The record's name in edit mode.
-        std::optional<QString> editedName;
-        std::optional<uikit::Tx> secondLabel;  // a read-only field under the name
+        std::optional<QString> editedName{};
+        std::optional<uikit::Tx> secondLabel{};  // a read-only field under the name
         bool requiredMark = false;
     };
     explicit CatalogueEntryDialog(Options options, QWidget* parent = nullptr);

@@ -50,14 +50,14 @@ public:
     struct Options {
         uikit::Tx title;
         uikit::Tx searchHint;
-        std::vector<uikit::Tx> columns;   // none: the page sets its own body
-        std::vector<int> flexes;
+        std::vector<uikit::Tx> columns{};  // none: the page sets its own body
+        std::vector<int> flexes{};
         bool lookBack = false;
-        std::function<void()> onAdd;      // none: no "Add New"
-        std::function<void()> onBack;
-        std::function<void(const QString&)> onSearch;
+        std::function<void()> onAdd{};  // none: no "Add New"
+        std::function<void()> onBack{};
+        std::function<void(const QString&)> onSearch{};
         // The empty view's texts; the shared ones when not given.
-        std::optional<uikit::Tx> emptyText;
+        std::optional<uikit::Tx> emptyText{};
     };
     explicit CatalogueListPage(Options options, QWidget* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "uikit/list_views.h"
 #include "uikit/status_alert.h"
 
+#include <QAbstractItemView>
 #include <QPointer>
 
 #include <memory>
@@ -30,7 +31,7 @@ uikit::TableRowSource namedRows(const QList<Item>& shown, const std::function<QS
         items,
         [nameOf](const Item& item, int row, int column) {
             if (column == 0) return uikit::TableCell{QString::number(row + 1)};
-            if (column == 1) return uikit::TableCell{nameOf(item), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+            if (column == 1) return uikit::TableCell{nameOf(item)};
             return uikit::TableCell{};
         },
         [](const Item& item) { return item.id; });
@@ -223,6 +224,11 @@ ProductCategoryListPage::ProductCategoryListPage(std::unique_ptr<ProductCategory
     callbacks.onNoDeleteAccess = [self] { showCatalogueAccessRefused(self); };
     tree_ = new uikit::CategoryTreeView(rowPermissionsOf(permission_), callbacks, this);
     tree_->setObjectName(QStringLiteral("categoryTree"));
+    // A tap opens the category, so no row stays selected (a selected row's text went pale), and the
+    // row menus show their three dots only.
+    tree_->setSelectionMode(QAbstractItemView::NoSelection);
+    tree_->setStyleSheet(tree_->styleSheet() +
+                         QStringLiteral(" QToolButton::menu-indicator { image: none; width: 0px; }"));
     setBody(tree_);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
