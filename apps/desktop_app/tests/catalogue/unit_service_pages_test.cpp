@@ -166,6 +166,7 @@ TEST_F(UnitServicePagesTest, TheUnitDialogChecksBothFieldsAndSavesTheTypedUnit) 
     screen.typeInto(line("unitNameField"), "Carton");
     screen.typeInto(line("unitShortNameField"), "cartons");
     ASSERT_TRUE(screen.waitForText("Must between 6 character"));
+    shoot("unit_entry_dialog_en");
     line("unitShortNameField")->clear();
     screen.typeInto(line("unitShortNameField"), "ctn");
     screen.click("unitEntrySave");
@@ -193,6 +194,7 @@ TEST_F(UnitServicePagesTest, TheConversionDialogPicksTheSecondaryUnitAndRefusesT
     ASSERT_TRUE(waitUntil([&] { return secondary->text() == "Piece"; }));
     screen.typeInto(line("conversionRateField"), "12");
     ASSERT_TRUE(screen.waitForText("1 Box = 12 Piece"));
+    shoot("unit_conversion_entry_en");
     screen.click("conversionSave");
     ASSERT_TRUE(waitUntil([&] { return toasts().contains("This conversion already exist"); }));
     line("conversionRateField")->clear();
@@ -243,6 +245,7 @@ TEST_F(UnitServicePagesTest, TheServiceListGatesAddEditAndDelete) {
     EXPECT_TRUE(full->findChild<QWidget*>("headerAdd"));
     EXPECT_EQ(full->table()->rowActionNames(0), (QStringList{"View", "Edit", "Delete"}));
     EXPECT_EQ(full->table()->model()->index(0, 1).data().toString(), "S-s-1");
+    shoot("service_list_en");
 }
 
 TEST_F(UnitServicePagesTest, TheServiceDetailsShowEditAndDeleteByTheRights) {

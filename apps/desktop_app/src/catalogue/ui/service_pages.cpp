@@ -145,7 +145,7 @@ void ServiceListPage::render() {
                              case 1:
                                  return uikit::TableCell{uikit::textOrNA(service.code)};
                              case 2:
-                                 return uikit::TableCell{service.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                                 return uikit::TableCell{service.name};
                              case 3:
                                  return uikit::TableCell{taka(service.cost)};
                              case 4:

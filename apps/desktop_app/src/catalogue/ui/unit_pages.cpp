@@ -561,7 +561,7 @@ void UnitListPage::render() {
                              case 0:
                                  return uikit::TableCell{QString::number(row + 1)};
                              case 1:
-                                 return uikit::TableCell{u.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                                 return uikit::TableCell{u.name};
                              case 2:
                                  return uikit::TableCell{u.shortName};
                              default:
