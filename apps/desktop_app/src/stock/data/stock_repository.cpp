@@ -194,7 +194,8 @@ StockQuery StockRepository::batchWiseStockQuery(const QString& businessId, const
     return {sql, params};
 }
 
-StockQuery StockRepository::fifoStockLotsQuery(const QString& productId, const std::optional<QString>& saleLineId) {
+StockQuery StockRepository::fifoStockLotsQuery(const QString& businessId, const QString& productId,
+                                               const std::optional<QString>& saleLineId) {
     QString sql = QStringLiteral(
         "WITH stock_in AS ("
         "SELECT poe.\"product_id\" AS product_id, p.\"unit_id\" AS unit_id, poe.\"quantity\" AS quantity, "
@@ -222,34 +223,37 @@ StockQuery StockRepository::fifoStockLotsQuery(const QString& productId, const s
         "r.mrp_price AS mrp_price, r.sale_price AS sale_price, (r.unit_price * r.remaining_qty) - r.discount AS "
         "stock_value, "
         "'' AS transaction_type, r.rn AS serial FROM remaining r JOIN \"products\" p ON p.\"id\" = r.product_id "
+        "AND p.\"business_id\" = ? "
         "LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = r.unit_id WHERE r.remaining_qty > 0");
-    QVariantList params{productId, productId, productId};
+    QVariantList params{productId, productId, productId, businessId};
     if (saleLineId) {
         // The sale line being edited comes first (serial 0), at its own cost.
         sql += QStringLiteral(
             " UNION ALL SELECT sd.\"product_id\", p.\"name\", sd.\"unit_id\", u.\"name\", sd.\"quantity\", "
             "sd.\"purchase_price\", 0, 0, 0, '', 0 FROM \"sale_details\" sd JOIN \"products\" p ON p.\"id\" = "
-            "sd.\"product_id\" "
+            "sd.\"product_id\" AND p.\"business_id\" = ? "
             "LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = sd.\"unit_id\" WHERE sd.\"id\" = ?");
-        params << *saleLineId;
+        params << businessId << *saleLineId;
     }
     sql += QStringLiteral(" ORDER BY serial ASC");
     return {sql, params};
 }
 
-StockQuery StockRepository::batchPricesQuery(const QString& batchNo, const QString& productId) {
+StockQuery StockRepository::batchPricesQuery(const QString& businessId, const QString& batchNo,
+                                             const QString& productId) {
     return {QStringLiteral(
                 "SELECT pd.\"product_id\" AS product_id, pd.\"batch_no\" AS batch_no, pd.\"price\" AS purchase_price, "
                 "pd.\"mrp_price\" AS mrp_price, pd.\"sale_price\" AS sale_price, pd.\"mfg_date\" AS mfg_date, "
                 "pd.\"exp_date\" AS exp_date, pd.\"unit_id\" AS unit_id FROM \"purchase_details\" pd "
-                "JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\" WHERE pd.\"product_id\" = ? AND "
-                "pd.\"batch_no\" = ? "
+                "JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\" "
+                "JOIN \"products\" pp ON pp.\"id\" = pd.\"product_id\" AND pp.\"business_id\" = ? "
+                "WHERE pd.\"product_id\" = ? AND pd.\"batch_no\" = ? "
                 "UNION SELECT poe.\"product_id\", poe.\"batch_no\", p.\"purchase_price\", p.\"mrp_price\", "
                 "p.\"sale_price\", "
                 "poe.\"mfg_date\", poe.\"exp_date\", p.\"unit_id\" FROM \"product_opening_entry\" poe "
-                "JOIN \"products\" p ON p.\"id\" = poe.\"product_id\" WHERE poe.\"product_id\" = ? AND "
-                "poe.\"batch_no\" = ?"),
-            {productId, batchNo, productId, batchNo}};
+                "JOIN \"products\" p ON p.\"id\" = poe.\"product_id\" AND p.\"business_id\" = ? "
+                "WHERE poe.\"product_id\" = ? AND poe.\"batch_no\" = ?"),
+            {businessId, productId, batchNo, businessId, productId, batchNo}};
 }
 
 StockQuery StockRepository::availableSerialsQuery(const QString& businessId, const QString& productId) {
@@ -368,17 +372,18 @@ WatchSubscription StockRepository::watchAvailableSerials(const QString& business
 }
 
 RepositoryResult<std::optional<QList<FifoStockLot>>> StockRepository::readFifoStockLots(
-    const QString& productId, const std::optional<QString>& saleLineId) const {
+    const QString& businessId, const QString& productId, const std::optional<QString>& saleLineId) const {
     return database::runRepositoryOperation(logger_, QStringLiteral("read stock lots"), kStockReadFailed, [&] {
-        const StockQuery q = fifoStockLotsQuery(productId, saleLineId);
+        const StockQuery q = fifoStockLotsQuery(businessId, productId, saleLineId);
         return fifoLotsFromRows(database::engine::toResultRows(client_.select(q.sql, q.params)));
     });
 }
 
-RepositoryResult<std::optional<BatchPrices>> StockRepository::readBatchPrices(const QString& batchNo,
+RepositoryResult<std::optional<BatchPrices>> StockRepository::readBatchPrices(const QString& businessId,
+                                                                              const QString& batchNo,
                                                                               const QString& productId) const {
     return database::runRepositoryOperation(logger_, QStringLiteral("read batch prices"), kStockReadFailed, [&] {
-        const StockQuery q = batchPricesQuery(batchNo, productId);
+        const StockQuery q = batchPricesQuery(businessId, batchNo, productId);
         return batchPricesFromRows(database::engine::toResultRows(client_.select(q.sql, q.params)));
     });
 }
