@@ -1,6 +1,7 @@
 #include "stock/data/stock_repository.h"
 
 #include "cash/data/voucher_ledger.h"
+#include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
@@ -163,6 +164,30 @@ TEST_F(StockRepositoryTest, TheStockListCountsSummaryAndQueueAndLeavesOutEmptyPr
     writeLocally("v-sell", "tt-sale", "l-sell", 5);
     ASSERT_TRUE(testing_support::waitUntil([&] { return inStock.has_value() && inStock->isEmpty(); }))
         << "selling the last 5 takes the product off the in-stock list";
+}
+
+TEST_F(StockRepositoryTest, TheStockListInPagesHoldsTheWholeListsRowsInItsOrder) {
+    for (const char* name : {"Oil", "Salt", "Tea"}) database.download("products", QString("p-") + name, productData(name));
+    QJsonObject other = productData("Ghee");
+    other.insert("business_id", "biz-other");
+    database.download("products", "p-other", other);
+    summary("s-a", 2, 40);
+    writeLocally("v-buy", "tt-purchase", "l-buy", 3);
+    for (const bool onlyInStock : {false, true}) {
+        std::optional<QList<ProductStockItem>> whole;
+        auto watch =
+            repository.watchProductStockList(kBusiness, onlyInStock, [&](const auto& items) { whole = items; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return whole.has_value(); }));
+        const database::engine::PagedQuery paged(*database.client,
+                                                 StockRepository::productStockListPage(kBusiness, onlyInStock));
+        ASSERT_EQ(paged.count(), whole->size()) << onlyInStock;
+        QList<ProductStockItem> pages;
+        for (int offset = 0; offset < paged.count(); offset += 2)
+            for (const auto& row : database::engine::toResultRows(paged.rows(offset, 2)))
+                pages.append(productStockItemFromRow(row));
+        EXPECT_EQ(pages, *whole) << "pages of two give the same rows, in the same order; in stock only: "
+                                 << onlyInStock;
+    }
 }
 
 TEST_F(StockRepositoryTest, BatchWiseStockGroupsAMissingAndAnEmptyBatchAsOne) {

@@ -4,6 +4,7 @@
 // stock are counted from the local rows. Every read is scoped to the given business.
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/repository_result.h"
 #include "stock/data/stock_models.h"
 
@@ -41,6 +42,9 @@ public:
 
     static StockQuery currentStockQuery(const QString& businessId, const QString& productId);
     static StockQuery productStockListQuery(const QString& businessId, bool onlyInStock);
+    // The same rows by name in pages, for a list too large to read whole: each page looks its
+    // products' stock up one by one. Binds the business id once (as ?1) in both statements.
+    static database::engine::PagedQuerySpec productStockListPage(const QString& businessId, bool onlyInStock);
     // With a product, its batches; with an expiry limit, only batches that expire before it.
     static StockQuery batchWiseStockQuery(const QString& businessId, const std::optional<QString>& productId,
                                           const std::optional<qint64>& expiryLimit);
