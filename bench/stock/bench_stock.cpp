@@ -81,7 +81,7 @@ void fillDatabase(SyncDatabase& db) {
     fill(db, "product_brands", 1, [](int) {
         return std::pair{QString("brand-1"), QJsonObject{{"name", "Acme"}, {"is_global", 1}}};
     });
-    std::printf("filling 100,000 products...\n");
+    std::printf("filling %d products...\n", kProducts);
     fill(db, "products", kProducts, [](int i) {
         return std::pair{productId(i), QJsonObject{{"name", QStringLiteral("Product %1").arg(i, 6, 10, QChar('0'))},
                                                    {"barcode", QString::number(8900000000000LL + i)},
@@ -94,7 +94,7 @@ void fillDatabase(SyncDatabase& db) {
                                                    {"is_serialized", 0},
                                                    {"is_batch_wise", batchWise(i) ? 1 : 0}}};
     });
-    std::printf("filling batch openings and 100,000 vouchers...\n");
+    std::printf("filling batch openings and %d vouchers...\n", kVouchers);
     fill(db, "product_opening_entry", kProducts / 5 * 2, [](int i) {
         return std::pair{QStringLiteral("o-%1").arg(i),
                          QJsonObject{{"product_id", productId((i / 2) * 5)},
@@ -109,7 +109,7 @@ void fillDatabase(SyncDatabase& db) {
                                      {"transaction_date", double(kFirstDay + qint64(v) * 1000 * kDay / kVouchers)},
                                      {"total_amount", 100.0}}};
     });
-    std::printf("filling 1,000,000 ledger lines and the stock summary...\n");
+    std::printf("filling %d ledger lines and the stock summary...\n", kVouchers * kLinesPerVoucher);
     fill(db, "transaction_detail", kVouchers * kLinesPerVoucher, [](int i) {
         // Spread over the products so each holds about ten lines.
         const int product = int((qint64(i) * 7919) % kProducts);
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
                 onError);
         }));
     std::printf("stock list rows: %lld\n", static_cast<long long>(listed));
-    std::vector<double> reEmissions;
+    std::vector<double> reEmissions, listCommits, pageCommits;
     {
         QElapsedTimer sinceCommit;
         bool waiting = false;
@@ -225,9 +225,60 @@ int main(int argc, char** argv) {
         QTimer::singleShot(200, &loop, &QEventLoop::quit);
         loop.exec();
         for (int i = 0; i < 20; ++i) {
+            // 40 ms apart: a watch runs at most once per throttle interval (30 ms).
+            QTimer::singleShot(40, &loop, &QEventLoop::quit);
+            loop.exec();
             waiting = true;
             sinceCommit.start();
             writeLocalVoucher(client, QStringLiteral("one-line-%1").arg(i), 5000 + i, 1);
+            listCommits.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+            if (waiting) loop.exec();
+        }
+    }
+
+    // The same list in pages, as a list of every product is shown: the count and the first 100
+    // rows, then after a one-line commit the count's answer and the shown page read again.
+    const PagedQuery paged(client, stock::StockRepository::productStockListPage(kBusiness, false));
+    std::vector<double> pageLoads, pageReEmissions, pageReads, pageCounted;
+    auto readPage = [&] {
+        QList<stock::ProductStockItem> items;
+        for (const auto& row : toResultRows(paged.rows(0, 100))) items.append(stock::productStockItemFromRow(row));
+        return items;
+    };
+    for (int round = 0; round < 20; ++round) {
+        QElapsedTimer t;
+        t.start();
+        const int count = paged.count();
+        const auto items = readPage();
+        pageLoads.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (round == 0) std::printf("stock list in pages: %d rows, first page %lld\n", count, static_cast<long long>(items.size()));
+    }
+    {
+        QElapsedTimer sinceCommit;
+        bool waiting = false;
+        QEventLoop loop;
+        WatchSubscription watch = paged.watchCount(
+            [&](int) {
+                if (!waiting) return;
+                const double counted = double(sinceCommit.nsecsElapsed()) / 1e6;
+                (void)readPage();
+                pageReads.push_back(double(sinceCommit.nsecsElapsed()) / 1e6 - counted);
+                pageCounted.push_back(counted);
+                waiting = false;
+                pageReEmissions.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+                loop.quit();
+            },
+            onError);
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (int i = 0; i < 20; ++i) {
+            // 40 ms apart: a watch runs at most once per throttle interval (30 ms).
+            QTimer::singleShot(40, &loop, &QEventLoop::quit);
+            loop.exec();
+            waiting = true;
+            sinceCommit.start();
+            writeLocalVoucher(client, QStringLiteral("page-line-%1").arg(i), 7000 + i, 1);
+            pageCommits.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
             if (waiting) loop.exec();
         }
     }
@@ -265,8 +316,29 @@ int main(int argc, char** argv) {
         batchSelects.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
-    report("stock list, first load of every product (median of 5)", median(firstLoads), "<= 20 ms");
-    report("stock list, re-emission after a one-line commit (median of 20)", median(reEmissions), "<= 20 ms");
+    report("stock list in pages: count and first 100 rows (median of 20)", median(pageLoads), "<= 20 ms");
+    report("stock list in pages: after a one-line commit, count and page (median of 20)", median(pageReEmissions),
+           "<= 20 ms");
+    report("  of which the commit of the one line itself", median(pageCommits));
+    report("  of which commit to the count's answer (watch included)", median(pageCounted));
+    report("  of which the shown page read again", median(pageReads));
+    {
+        // The pending lines' delta alone: what every stock read adds to the summary.
+        const QString sql = QStringLiteral("WITH ") + stock::pendingStockDeltaSql() +
+                            QStringLiteral(" SELECT COUNT(*), SUM(delta_qty) FROM pending_delta");
+        std::vector<double> deltas;
+        for (int i = 0; i < 50; ++i) {
+            QElapsedTimer t;
+            t.start();
+            (void)client.select(sql);
+            deltas.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("upload queue now: %lld transactions\n", static_cast<long long>(db->pendingTransactionCount()));
+        report("  the waiting lines' delta on its own (median of 50)", median(deltas));
+    }
+    report("whole stock list watched, first load of every product (median of 5)", median(firstLoads));
+    report("whole stock list watched, re-emission after a one-line commit (median of 20)", median(reEmissions));
+    report("  of which the commit of the one line itself", median(listCommits));
     report("getCurrentStock (median of 200)", median(currents), "<= 10 ms");
     report("one product's batch-wise stock, watch to first list (median of 200)", median(batchWatches), "<= 10 ms");
     report("  of which its query", median(batchSelects));
