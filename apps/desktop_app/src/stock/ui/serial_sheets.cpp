@@ -118,7 +118,6 @@ private:
 uikit::ModalOverlay* openSheet(QWidget* context, QFrame* sheet, void (*closeSignalOf)(QFrame*, std::function<void()>)) {
     const QWidget* window = context ? context->window() : nullptr;
     sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.8)));
-    sheet->setFixedWidth(qMin(720, window ? window->width() - 40 : 720));
     sheet->setFocusPolicy(Qt::StrongFocus);
     auto* overlay = new uikit::ModalOverlay(context, sheet, true);
     closeSignalOf(sheet, [overlay] { overlay->closeOverlay(); });

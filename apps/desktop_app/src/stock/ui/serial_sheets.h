@@ -22,6 +22,8 @@ class ModalOverlay;
 
 namespace stock {
 
+inline constexpr int kSheetWidth = 560;
+
 class AvailableSerialsSheet : public QFrame {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     AvailableSerialsSheet(core::CubitBase& cubit, SerialsOf serials, products::BatchStock batch,
                           QWidget* parent = nullptr);
     QLabel* totalLabel() const { return total_; }
+    // As wide as the overlay lets a card be.
+    QSize sizeHint() const override { return {kSheetWidth, QFrame::sizeHint().height()}; }
     // The serial numbers shown, in order.
     QStringList shownSerials() const { return shown_; }
 
@@ -57,6 +61,7 @@ public:
     DamagedSerialPicker(core::CubitBase& cubit, Sources sources, std::function<void(const QString&)> onAdd,
                         std::function<void(const QString&)> onRemove, QWidget* parent = nullptr);
 
+    QSize sizeHint() const override { return {kSheetWidth, QFrame::sizeHint().height()}; }
     QLineEdit* serialField() const { return field_; }
     QToolButton* addButton() const { return add_; }
     QLabel* selectedLabel() const { return selected_; }
