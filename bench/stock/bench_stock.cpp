@@ -64,9 +64,9 @@ const char* typeOf(int v) {
 }
 
 void fillDatabase(SyncDatabase& db) {
-    const std::vector<std::pair<QString, QString>> types{{"tt-open", "product_opening_entry"}, {"tt-purchase", "purchase"},
-                                                         {"tt-sale", "sale"},          {"tt-sale-return", "sale_return"},
-                                                         {"tt-damage", "product_damage"}, {"tt-pr", "purchase_return"}};
+    const std::vector<std::pair<QString, QString>> types{
+        {"tt-open", "product_opening_entry"}, {"tt-purchase", "purchase"},     {"tt-sale", "sale"},
+        {"tt-sale-return", "sale_return"},    {"tt-damage", "product_damage"}, {"tt-pr", "purchase_return"}};
     fill(db, "transaction_type", int(types.size()), [&](int i) {
         return std::pair{types[size_t(i)].first, QJsonObject{{"name", types[size_t(i)].second},
                                                              {"content_key", types[size_t(i)].second},
@@ -251,7 +251,8 @@ int main(int argc, char** argv) {
         const int count = paged.count();
         const auto items = readPage();
         pageLoads.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (round == 0) std::printf("stock list in pages: %d rows, first page %lld\n", count, static_cast<long long>(items.size()));
+        if (round == 0)
+            std::printf("stock list in pages: %d rows, first page %lld\n", count, static_cast<long long>(items.size()));
     }
     {
         QElapsedTimer sinceCommit;
@@ -343,7 +344,8 @@ int main(int argc, char** argv) {
     report("one product's batch-wise stock, watch to first list (median of 200)", median(batchWatches), "<= 10 ms");
     report("  of which its query", median(batchSelects));
     const stock::StockQuery current = stock::StockRepository::currentStockQuery(kBusiness, productId(7));
-    for (const QVariantList& row : client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + current.sql, current.params).rows)
+    for (const QVariantList& row :
+         client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + current.sql, current.params).rows)
         std::printf("  current stock plan: %s\n", qPrintable(row.value(3).toString()));
     return 0;
 }

@@ -573,9 +573,8 @@ protected:
               accounts::routes::userProfile, accounts::routes::changePinCode, accounts::routes::businessProfile,
               accounts::routes::referralInfo, settings::routes::settings, settings::routes::settingDetails,
               settings::routes::invoiceTemplate, settings::routes::payModeList, settings::routes::payModeEntry,
-              settings::routes::payModeDetails, settings::routes::additionalChargeList,
-              stock::routes::stockDetails, stock::routes::reuseProductHistory,
-              stock::routes::reuseProductRecordEntry);
+              settings::routes::payModeDetails, settings::routes::additionalChargeList, stock::routes::stockDetails,
+              stock::routes::reuseProductHistory, stock::routes::reuseProductRecordEntry);
         EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
         table = registry.routes();
     }

@@ -38,12 +38,8 @@ TEST(DamagedSerials, TheQuantityFollowsTheChosenSerialsDownToNothing) {
 }
 
 TEST(DamagedSerials, TheJsonListsItsNineKeysInOrder) {
-    const DamagedSerialItem item{.id = "i-1",
-                                 .createdBy = "u-7",
-                                 .createdAt = 5,
-                                 .businessId = "biz-1",
-                                 .serialNo = "S1",
-                                 .productId = "p1"};
+    const DamagedSerialItem item{
+        .id = "i-1", .createdBy = "u-7", .createdAt = 5, .businessId = "biz-1", .serialNo = "S1", .productId = "p1"};
     const nlohmann::ordered_json json = damagedSerialItemToJson(item);
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);

@@ -37,7 +37,8 @@ protected:
                                {"is_delete", 0},
                                {"is_print", 0}});
         }
-        database.download("user_business", "ub-1", {{"user_id", "u-1"}, {"business_id", kBusiness}, {"role_id", "role-1"}});
+        database.download("user_business", "ub-1",
+                          {{"user_id", "u-1"}, {"business_id", kBusiness}, {"role_id", "role-1"}});
     }
     std::unique_ptr<Cubit> open() {
         return std::make_unique<Cubit>(
@@ -53,7 +54,8 @@ protected:
     }
     void purchasedSerial(const QString& serial) {
         database.download("purchases", "pur-1", {{"bill_no", "B-1"}, {"bill_date", 5}, {"business_id", kBusiness}});
-        database.download("purchase_details", "pd-1", {{"purchase_id", "pur-1"}, {"product_id", "p1"}, {"quantity", 1}});
+        database.download("purchase_details", "pd-1",
+                          {{"purchase_id", "pur-1"}, {"product_id", "p1"}, {"quantity", 1}});
         database.download("product_serial", "ps-" + serial,
                           {{"product_id", "p1"},
                            {"serial_no", serial},
@@ -61,7 +63,8 @@ protected:
                            {"business_id", kBusiness},
                            {"created_by", "u"},
                            {"created_at", 1}});
-        database.download("sales", "sale-1", {{"invoice_no", "INV-1"}, {"invoice_date", 10}, {"business_id", kBusiness}});
+        database.download("sales", "sale-1",
+                          {{"invoice_no", "INV-1"}, {"invoice_date", 10}, {"business_id", kBusiness}});
         database.download("sale_details", "sale-1-d", {{"sale_id", "sale-1"}, {"product_id", "p1"}, {"quantity", 1}});
         database.download("sale_product_serial", "sale-1-s",
                           {{"sale_id", "sale-1"}, {"product_id", "p1"}, {"serial_no", serial}});

@@ -121,7 +121,8 @@ TEST_F(SerialSheetsTest, ThePickerAddsByTapOrByTypingAndRemovesDownToNothing) {
 
 TEST_F(SerialSheetsTest, TheAvailableSheetFollowsItsStateAndEnterClosesIt) {
     showAvailableSerialsSheet(
-        &window, cubit, [this] { return cubit.state().serials; }, products::BatchStock{.productId = "p1", .batchNo = "A"});
+        &window, cubit, [this] { return cubit.state().serials; },
+        products::BatchStock{.productId = "p1", .batchNo = "A"});
     auto* sheet = screen.find<AvailableSerialsSheet>(QStringLiteral("availableSerialsSheet"));
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->totalLabel()->text(), "Total Available Serial : 2");

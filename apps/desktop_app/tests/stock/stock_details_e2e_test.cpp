@@ -92,27 +92,28 @@ TEST_F(StockDetailsEndToEnd, AnOfflineSaleLowersTheStockOnceBeforeAndAfterItsUpl
         return row ? row->at(0).toString() : QString();
     };
     // The stock moves through vouchers: the opening stock of both batches, then a sale.
-    auto writeVoucher = [&](const QString& id, const char* typeKey, const std::vector<std::pair<QString, double>>& lines) {
+    auto writeVoucher = [&](const QString& id, const char* typeKey,
+                            const std::vector<std::pair<QString, double>>& lines) {
         const QString type = typeId(typeKey);
         ASSERT_FALSE(type.isEmpty()) << typeKey;
         database::TransactionTableData voucher = cash::toTransactionData({.id = id,
-                                                                      .transactionTypeId = type,
-                                                                      .transactionDate = now,
-                                                                      .businessId = s.businessId,
-                                                                      .createdBy = user,
-                                                                      .createdAt = now});
+                                                                          .transactionTypeId = type,
+                                                                          .transactionDate = now,
+                                                                          .businessId = s.businessId,
+                                                                          .createdBy = user,
+                                                                          .createdAt = now});
         std::vector<database::TransactionDetailsTableData> details;
         for (const auto& [batchNo, quantity] : lines)
             details.push_back(database::TransactionDetailsTableData({.id = id + "-" + batchNo,
-                                                                                        .createdBy = user,
-                                                                                        .createdAt = now,
-                                                                                        .businessId = s.businessId,
-                                                                                        .transactionId = id,
-                                                                                        .productId = QString("p-1"),
-                                                                                        .batchNo = batchNo,
-                                                                                        .quantity = quantity,
-                                                                                        .unitPrice = 50,
-                                                                                        .totalAmount = quantity * 50}));
+                                                                     .createdBy = user,
+                                                                     .createdAt = now,
+                                                                     .businessId = s.businessId,
+                                                                     .transactionId = id,
+                                                                     .productId = QString("p-1"),
+                                                                     .batchNo = batchNo,
+                                                                     .quantity = quantity,
+                                                                     .unitPrice = 50,
+                                                                     .totalAmount = quantity * 50}));
         // Header and lines in one write, as a voucher's save makes them.
         a->database->batch([&](database::engine::Batch& batch) {
             database::engine::batchInsertOrReplace(batch, database::TransactionTableData::definition(),
@@ -124,7 +125,11 @@ TEST_F(StockDetailsEndToEnd, AnOfflineSaleLowersTheStockOnceBeforeAndAfterItsUpl
     };
     writeVoucher("v-open", "product_opening_entry", {{"A", 4}, {"B", 6}});
     ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
-    ASSERT_TRUE(waitUntil([&] { return a->count("product_stock_summary", "product_id = ? AND current_stock = ?", {"p-1", 10}) == 1; }, 20000))
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return a->count("product_stock_summary", "product_id = ? AND current_stock = ?", {"p-1", 10}) == 1;
+        },
+        20000))
         << "the server's summary of the opening stock";
 
     // Offline: a sale of 3 from batch A waits in the upload queue.
@@ -152,7 +157,11 @@ TEST_F(StockDetailsEndToEnd, AnOfflineSaleLowersTheStockOnceBeforeAndAfterItsUpl
     // Back online: the sale goes up and the summary comes back lowered.
     a->connectWith(s.token);
     ASSERT_TRUE(waitUntil([&] { return a->sync->pendingTransactionCount() == 0; }));
-    ASSERT_TRUE(waitUntil([&] { return a->count("product_stock_summary", "product_id = ? AND current_stock = ?", {"p-1", 7}) == 1; }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return a->count("product_stock_summary", "product_id = ? AND current_stock = ?", {"p-1", 7}) == 1;
+        },
+        20000));
     EXPECT_EQ(stockReads.getCurrentStock(s.businessId, "p-1").value().currentStock, 7.0) << "counted once";
     EXPECT_EQ(cellText(panel, 5), "7 pc");
     EXPECT_EQ(toneOf(panel, "A"), uikit::ConditionTextType::caution);

@@ -22,21 +22,22 @@
 using namespace stock;
 using namespace stock_testing;
 using products::BatchStock;
-using uikit::ConditionTextType;
 using testing_support::waitUntil;
+using uikit::ConditionTextType;
 
 namespace {
 
 // Noon of a fixed day, local time: the kit clock of these tests.
 const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0));
-qint64 at(int days, QTime time = QTime(12, 0)) { return QDateTime(kNow.date().addDays(days), time).toMSecsSinceEpoch(); }
+qint64 at(int days, QTime time = QTime(12, 0)) {
+    return QDateTime(kNow.date().addDays(days), time).toMSecsSinceEpoch();
+}
 
 class KitClockAtNoon {
 public:
     KitClockAtNoon() {
-        uikit::setKitClock([] {
-            return std::chrono::system_clock::time_point(std::chrono::milliseconds(kNow.toMSecsSinceEpoch()));
-        });
+        uikit::setKitClock(
+            [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(kNow.toMSecsSinceEpoch())); });
     }
     ~KitClockAtNoon() { uikit::setKitClock({}); }
 };
@@ -49,14 +50,17 @@ TEST(BatchExpiryTone, ExpiredIsNegativeWithinThirtyDaysCautionElsePositive) {
         const char* why;
     };
     const std::vector<Case> cases{
-        {{.productId = "p", .batchNo = "A", .expiryDate = at(0, QTime(9, 0))}, ConditionTextType::negative,
+        {{.productId = "p", .batchNo = "A", .expiryDate = at(0, QTime(9, 0))},
+         ConditionTextType::negative,
          "expires today"},
         {{.productId = "p", .batchNo = "A", .expiryDate = at(-3)}, ConditionTextType::negative, "expired"},
-        {{.productId = "p", .batchNo = "A", .expiryDate = at(30, QTime(23, 59, 59, 998))}, ConditionTextType::caution,
+        {{.productId = "p", .batchNo = "A", .expiryDate = at(30, QTime(23, 59, 59, 998))},
+         ConditionTextType::caution,
          "the last moment of day 30"},
         {{.productId = "p", .batchNo = "A", .expiryDate = at(30)}, ConditionTextType::caution, "in 30 days"},
         {{.productId = "p", .batchNo = "A", .expiryDate = at(31)}, ConditionTextType::positive, "in 31 days"},
-        {{.productId = "p", .batchNo = "", .expiryDate = at(-3)}, ConditionTextType::caution,
+        {{.productId = "p", .batchNo = "", .expiryDate = at(-3)},
+         ConditionTextType::caution,
          "no batch number: never expired, but expiring"},
         {{.productId = "p", .batchNo = "A", .expiryDate = 0}, ConditionTextType::positive, "expiry 0"},
         {{.productId = "p", .batchNo = "A", .entryDate = at(-9)}, ConditionTextType::positive, "no expiry"},
@@ -79,8 +83,8 @@ protected:
         QJsonObject p3 = productData("Syrup", kBusiness);
         p3.insert("min_stock_level", 10.0);
         database.download("products", "p3", p3);
-        for (const auto& [batch, expiry] : {std::pair{"A", at(0, QTime(9, 0))}, std::pair{"B", at(30)},
-                                            std::pair{"C", at(31)}})
+        for (const auto& [batch, expiry] :
+             {std::pair{"A", at(0, QTime(9, 0))}, std::pair{"B", at(30)}, std::pair{"C", at(31)}})
             database.download("product_opening_entry", QStringLiteral("o-%1").arg(batch),
                               {{"product_id", "p2"},
                                {"batch_no", batch},
@@ -157,9 +161,9 @@ TEST_F(StockDetailsPageTest, ShowsPricesStockAndBatchesWithTheirExpiryTones) {
         ConditionTextType tone;
         bool dated;
     };
-    for (const Expect& e : {Expect{"A", ConditionTextType::negative, true}, Expect{"B", ConditionTextType::caution, true},
-                            Expect{"C", ConditionTextType::positive, true},
-                            Expect{"D", ConditionTextType::positive, false}}) {
+    for (const Expect& e :
+         {Expect{"A", ConditionTextType::negative, true}, Expect{"B", ConditionTextType::caution, true},
+          Expect{"C", ConditionTextType::positive, true}, Expect{"D", ConditionTextType::positive, false}}) {
         const int row = rowOf(batches, e.batch);
         ASSERT_GE(row, 0) << e.batch;
         EXPECT_EQ(cell(batches, row, 1).badge, e.tone) << e.batch;
@@ -167,7 +171,8 @@ TEST_F(StockDetailsPageTest, ShowsPricesStockAndBatchesWithTheirExpiryTones) {
         EXPECT_EQ(cell(batches, row, 2).text.isEmpty(), !e.dated) << e.batch;
         EXPECT_EQ(cell(batches, row, 3).text.isEmpty(), !e.dated) << e.batch;
     }
-    EXPECT_EQ(cell(batches, rowOf(batches, "A"), 3).text, uikit::formatDateWithPattern(QDateTime::fromMSecsSinceEpoch(at(0, QTime(9, 0)))));
+    EXPECT_EQ(cell(batches, rowOf(batches, "A"), 3).text,
+              uikit::formatDateWithPattern(QDateTime::fromMSecsSinceEpoch(at(0, QTime(9, 0)))));
     screen.shot(QStringLiteral("stock_details_en"));
 
     // A tap on a batch's remaining stock shows its serials; a batch without serials opens nothing.

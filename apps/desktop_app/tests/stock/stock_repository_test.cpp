@@ -167,7 +167,8 @@ TEST_F(StockRepositoryTest, TheStockListCountsSummaryAndQueueAndLeavesOutEmptyPr
 }
 
 TEST_F(StockRepositoryTest, TheStockListInPagesHoldsTheWholeListsRowsInItsOrder) {
-    for (const char* name : {"Oil", "Salt", "Tea"}) database.download("products", QString("p-") + name, productData(name));
+    for (const char* name : {"Oil", "Salt", "Tea"})
+        database.download("products", QString("p-") + name, productData(name));
     QJsonObject other = productData("Ghee");
     other.insert("business_id", "biz-other");
     database.download("products", "p-other", other);

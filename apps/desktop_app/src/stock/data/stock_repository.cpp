@@ -146,8 +146,7 @@ database::engine::PagedQuerySpec StockRepository::productStockListPage(const QSt
     const QString synced = QStringLiteral(
         "(SELECT SUM(COALESCE(s.\"current_stock\", 0)) FROM \"product_stock_summary\" s "
         "WHERE s.\"product_id\" = p.\"id\" AND s.\"business_id\" = ?1)");
-    const QString stock =
-        QStringLiteral("(COALESCE(%1, 0) + COALESCE(pdl.delta_qty, 0))").arg(synced);
+    const QString stock = QStringLiteral("(COALESCE(%1, 0) + COALESCE(pdl.delta_qty, 0))").arg(synced);
     // The business test is kept off its index so that the name index gives the order.
     const QString from = QStringLiteral(
         "FROM \"products\" p LEFT JOIN pending_delta pdl ON pdl.product_id = p.\"id\" "
@@ -169,7 +168,8 @@ database::engine::PagedQuerySpec StockRepository::productStockListPage(const QSt
             "category_name, (SELECT b.\"name\" FROM \"product_brands\" b WHERE b.\"id\" = p.\"brand_id\") AS "
             "brand_name, (SELECT u.\"short_name\" FROM \"mst_tbl_units\" u WHERE u.\"id\" = p.\"unit_id\") AS "
             "unit_short_name, p.\"generic_name_id\" AS generic_id, (SELECT g.\"name\" FROM "
-            "\"product_generic_names\" g WHERE g.\"id\" = p.\"generic_name_id\") AS generic_name ") .arg(stock) +
+            "\"product_generic_names\" g WHERE g.\"id\" = p.\"generic_name_id\") AS generic_name ")
+            .arg(stock) +
         from + inStock + QStringLiteral(" ORDER BY p.\"name\" ASC, p.\"id\" ASC");
     spec.params = {businessId};
     return spec;

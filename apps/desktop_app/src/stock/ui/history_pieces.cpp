@@ -32,8 +32,9 @@ HistorySectionCard::HistorySectionCard(const QString& title, QWidget* child, His
       action_(action),
       child_(child) {
     setObjectName(QStringLiteral("historySectionCard"));
-    setStyleSheet(QStringLiteral("#historySectionCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-                      .arg(uikit::css(uikit::colors::cardBorder)));
+    setStyleSheet(
+        QStringLiteral("#historySectionCard { background: white; border: 1px solid %1; border-radius: 12px; }")
+            .arg(uikit::css(uikit::colors::cardBorder)));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(8);
     shadow->setOffset(0, 2);

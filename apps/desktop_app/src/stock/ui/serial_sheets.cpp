@@ -26,8 +26,8 @@ constexpr Tx kTotalAvailable{"Total Available Serial : ", "মোট বিদ�
 constexpr Tx kSelected{"Selected : ", "নির্বাচিত : "};
 constexpr Tx kSerialNo{"Serial No", "সিরিয়াল নং"};
 
-const QString kSheetStyle = QStringLiteral(
-    "#%1 { background: white; border-top-left-radius: 12px; border-top-right-radius: 12px; }");
+const QString kSheetStyle =
+    QStringLiteral("#%1 { background: white; border-top-left-radius: 12px; border-top-right-radius: 12px; }");
 
 // A row of the list: its position from 1 and the serial number; a tap runs `onTap`.
 class SerialRow : public QFrame {
@@ -153,8 +153,8 @@ AvailableSerialsSheet::AvailableSerialsSheet(core::CubitBase& cubit, SerialsOf s
 }
 
 void AvailableSerialsSheet::render() {
-    const QStringList numbers = serialNumbersOf(serialsOfBatch(serials_ ? serials_() : QList<products::ProductSerial>{},
-                                                               batch_.batchNo));
+    const QStringList numbers =
+        serialNumbersOf(serialsOfBatch(serials_ ? serials_() : QList<products::ProductSerial>{}, batch_.batchNo));
     total_->setText(uikit::tr2(kTotalAvailable) + QString::number(numbers.size()));
     if (numbers == shown_ && list_->count() > 0) return;
     shown_ = numbers;

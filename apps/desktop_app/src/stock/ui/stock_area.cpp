@@ -44,10 +44,11 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
         registry, {.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); },
                    .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },
                    .businessId = businessId,
-                   .picturePath = [p](const QString& name) {
-                       if (name.isEmpty() || !p->has<core::FileRepository>()) return QString();
-                       return p->get<core::FileRepository>().attachmentLocalPath(name, QStringLiteral(".jpg"));
-                   }});
+                   .picturePath =
+                       [p](const QString& name) {
+                           if (name.isEmpty() || !p->has<core::FileRepository>()) return QString();
+                           return p->get<core::FileRepository>().attachmentLocalPath(name, QStringLiteral(".jpg"));
+                       }});
     registry.attach<core::PermissionArgs>(
         routes::reuseProductHistory,
         [p, businessId](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {

@@ -82,9 +82,9 @@ TableCell productCell(const ProductRow& r, int column) {
             // Against the product's own purchase price, whatever the purchase column shows.
             return {taka(qMax(0.0, p.mrpPrice - p.purchasePrice))};
         case 4:
-            return {uikit::formatNumberForDisplay(p.openingStock) + QStringLiteral(" ") + shortName +
-                        QStringLiteral(" "),
-                    ConditionTextType::neutral};
+            return {
+                uikit::formatNumberForDisplay(p.openingStock) + QStringLiteral(" ") + shortName + QStringLiteral(" "),
+                ConditionTextType::neutral};
         case 5:
             return {uikit::formatNumberForDisplay(r.batchStock) + QStringLiteral(" ") + shortName,
                     r.batchStock > p.minStockLevel ? ConditionTextType::positive : ConditionTextType::negative};
@@ -202,7 +202,8 @@ BatchWiseStockPanel::BatchWiseStockPanel(StockDetailsCubit& cubit, PicturePath p
     scroll->setWidget(body);
     stack_->addWidget(scroll);
 
-    for (uikit::FlexTable* table : {productTable_, batchTable_}) table->scrollArea()->viewport()->installEventFilter(this);
+    for (uikit::FlexTable* table : {productTable_, batchTable_})
+        table->scrollArea()->viewport()->installEventFilter(this);
     connect(batchTable_->view(), &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == kRemainingStockColumn) openBatchSerials(index.row());
     });
@@ -218,7 +219,8 @@ bool BatchWiseStockPanel::eventFilter(QObject* watched, QEvent* event) {
     // As wide as the card, so no sideways scrolling is needed.
     if (event->type() == QEvent::Resize)
         for (uikit::FlexTable* table : {productTable_, batchTable_})
-            if (watched == table->scrollArea()->viewport()) table->setAvailableWidth(table->scrollArea()->viewport()->width());
+            if (watched == table->scrollArea()->viewport())
+                table->setAvailableWidth(table->scrollArea()->viewport()->width());
     return QWidget::eventFilter(watched, event);
 }
 
@@ -246,10 +248,9 @@ void BatchWiseStockPanel::render() {
     if (first) renderTexts();
     const products::Product& p = *s.product;
     name_->setText(uikit::textOrNA(p.name));
-    subtitle_->setText(uikit::textOrNA(p.category ? std::optional<QString>(p.category->name) : std::nullopt) +
-                       QStringLiteral(" (") +
-                       uikit::textOrNA(p.brand ? std::optional<QString>(p.brand->name) : std::nullopt) +
-                       QStringLiteral(")"));
+    subtitle_->setText(
+        uikit::textOrNA(p.category ? std::optional<QString>(p.category->name) : std::nullopt) + QStringLiteral(" (") +
+        uikit::textOrNA(p.brand ? std::optional<QString>(p.brand->name) : std::nullopt) + QStringLiteral(")"));
     barcode_->setText(uikit::textOrNA(p.barcode));
     if (first || shown_->product->image != p.image) {
         const QString path = p.image.isEmpty() || !picturePath_ ? QString() : picturePath_(p.image);
@@ -263,10 +264,10 @@ void BatchWiseStockPanel::render() {
 
     double sum = 0;
     for (const products::BatchStock& b : s.batches) sum += b.currentStock;
-    auto productRows = std::make_shared<const std::vector<ProductRow>>(std::vector<ProductRow>{{p, sum, s.lastUnitPrice}});
-    productTable_->setSource(uikit::tableRowSource(productRows, [](const ProductRow& r, int, int column) {
-        return productCell(r, column);
-    }));
+    auto productRows =
+        std::make_shared<const std::vector<ProductRow>>(std::vector<ProductRow>{{p, sum, s.lastUnitPrice}});
+    productTable_->setSource(uikit::tableRowSource(
+        productRows, [](const ProductRow& r, int, int column) { return productCell(r, column); }));
 
     const QString shortName = p.unit ? p.unit->shortName : QString();
     std::vector<BatchRow> batches;

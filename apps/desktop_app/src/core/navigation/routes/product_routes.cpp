@@ -110,8 +110,7 @@ void addProductRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("service_details", frame, parseServiceDetails, session);
 
     table << parsedRoute("stock_list", frame, parseRedirectList, session, PageKeyRule::fromRedirect)
-          << declaredRoute("stock_details", frame)
-          << parsedRoute("stock_summary", frame, parseNoExtras, session)
+          << declaredRoute("stock_details", frame) << parsedRoute("stock_summary", frame, parseNoExtras, session)
           << parsedRoute("expiring_product_list", frame, parseRedirectList, session, PageKeyRule::fromRedirect)
           << parsedRoute("damaged_product_list", frame, parsePermissionRequired, session)
           << parsedRoute("damaged_product_entry", frame, parseDamagedProductEntry, session)
