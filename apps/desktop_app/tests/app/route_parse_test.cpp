@@ -8,6 +8,7 @@
 #include "core/navigation/routes/report_routes.h"
 #include "core/navigation/routes/sale_routes.h"
 #include "settings/ui/settings_route_args.h"
+#include "stock/ui/stock_route_args.h"
 
 #include <gtest/gtest.h>
 
@@ -255,10 +256,10 @@ TEST(SystemRoutes, LabelJobAndWholeValuesMustBeOfTheirKind) {
 }
 
 TEST(ProductRoutes, StockDetailsItemDetailsAndDefaults) {
-    EXPECT_EQ(ok(parseStockDetails(RouteExtras::value(S("p-9")))).productId, "p-9");
-    EXPECT_TRUE(refused(parseStockDetails(RouteExtras::value(S(""))), ErrorType::invalid));
-    EXPECT_TRUE(refused(parseStockDetails(RouteExtras::none()), ErrorType::missing));
-    EXPECT_TRUE(refused(parseStockDetails(RouteExtras::value(9)), ErrorType::missing));
+    EXPECT_EQ(ok(stock::parseStockDetails(RouteExtras::value(S("p-9")))).productId, "p-9");
+    EXPECT_TRUE(refused(stock::parseStockDetails(RouteExtras::value(S(""))), ErrorType::invalid));
+    EXPECT_TRUE(refused(stock::parseStockDetails(RouteExtras::none()), ErrorType::missing));
+    EXPECT_TRUE(refused(stock::parseStockDetails(RouteExtras::value(9)), ErrorType::missing));
 
     EXPECT_TRUE(refused(parseItemDetails(RouteExtras::none()), ErrorType::missing, ErrorScope::route));
     EXPECT_FALSE(parseError(parseItemDetails(M({}))));

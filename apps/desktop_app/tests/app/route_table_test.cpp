@@ -574,7 +574,7 @@ protected:
               accounts::routes::userProfile, accounts::routes::changePinCode, accounts::routes::businessProfile,
               accounts::routes::referralInfo, settings::routes::settings, settings::routes::settingDetails,
               settings::routes::invoiceTemplate, settings::routes::payModeList, settings::routes::payModeEntry,
-              settings::routes::payModeDetails, settings::routes::additionalChargeList,
+              settings::routes::payModeDetails, settings::routes::additionalChargeList, stock::routes::stockDetails,
               stock::routes::reuseProductHistory, stock::routes::reuseProductRecordEntry,
               catalogue::routes::productCategoryList, catalogue::routes::productCategoryDetails,
               catalogue::routes::productBrandList, catalogue::routes::productBrandDetails,
