@@ -476,4 +476,57 @@ TEST_F(SaleRepositoryTest, TheSerialsOfAProductInASaleAreWatched) {
     EXPECT_EQ(got->at(1).serialNo, "SN-5");
 }
 
+TEST_F(SaleRepositoryTest, TheWarrantyAndReturnFoldingsAttachSerialsOfTheSaleAndProduct) {
+    insertFullSale();
+    SaleLine other = productLine("li-o", "pr-box", 1, 100, "un-box");
+    other.productSerials = std::vector{serial("se-o", "pr-box", "SN-O")};
+    other.warranties = std::vector{warranty("wa-o", "pr-box", "SN-O")};
+    ASSERT_TRUE(db.repository.insertSale({}, {other}, sale("sa-2", "INV-2"), {}, moneyRow("tx-2", "sa-2")).ok());
+    const QString select =
+        QStringLiteral(
+            "SELECT %1, %2, %3, %4, %5, %6 FROM \"sales\" INNER JOIN \"parties\" ON \"parties\".\"id\" = "
+            "\"sales\".\"customer_id\" INNER JOIN \"sale_details\" ON \"sale_details\".\"sale_id\" = \"sales\".\"id\" "
+            "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"sale_details\".\"product_id\" LEFT OUTER JOIN "
+            "\"services\" ON \"services\".\"id\" = \"sale_details\".\"service_id\" LEFT OUTER JOIN \"mst_tbl_units\" ON "
+            "\"mst_tbl_units\".\"id\" = \"sale_details\".\"unit_id\" ORDER BY \"sales\".\"id\", \"sale_details\".\"id\"")
+            .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
+                 database::SaleDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
+                 database::ServiceTable().selectColumns(), database::UnitTable().selectColumns());
+    const auto rows = database::engine::toResultRows(db.database.client->select(select));
+    ASSERT_EQ(rows.size(), 3u);
+
+    const auto forWarranty = db.repository.salesForWarrantyFromRows(rows);
+    ASSERT_EQ(forWarranty.size(), 2u);
+    const Sale& first = forWarranty[0];
+    EXPECT_EQ(first.id, "sa-1");
+    ASSERT_TRUE(first.customer && first.lines);
+    EXPECT_FALSE(first.paymentMode);
+    EXPECT_FALSE(first.additionalCharges);
+    ASSERT_EQ(first.lines->size(), 2u);
+    const SaleLine& boxLine = first.lines->at(0);
+    ASSERT_TRUE(boxLine.productSerials && boxLine.warranties && boxLine.product);
+    ASSERT_EQ(boxLine.productSerials->size(), 1u);
+    EXPECT_EQ(boxLine.productSerials->at(0).serialNo, "SN-1") << "not the other sale's serial of the same product";
+    ASSERT_EQ(boxLine.warranties->size(), 1u);
+    EXPECT_EQ(boxLine.warranties->at(0).id, "wa-1");
+    ASSERT_TRUE(first.lines->at(1).service);
+    EXPECT_TRUE(first.lines->at(1).productSerials->empty());
+    ASSERT_TRUE(forWarranty[1].lines && forWarranty[1].lines->at(0).unit);
+    EXPECT_EQ(forWarranty[1].lines->at(0).unit->conversionRate, 1);
+    EXPECT_EQ(forWarranty[1].lines->at(0).warranties->at(0).id, "wa-o");
+
+    const auto forReturn = db.repository.salesForReturnFromRows(rows);
+    ASSERT_EQ(forReturn.size(), 2u);
+    ASSERT_TRUE(forReturn[0].customer && forReturn[0].lines);
+    EXPECT_EQ(forReturn[0].customer->partyName, "Karim");
+    const SaleLine& returned = forReturn[0].lines->at(0);
+    ASSERT_TRUE(returned.productSerials);
+    EXPECT_EQ(returned.productSerials->at(0).serialNo, "SN-1");
+    EXPECT_FALSE(returned.warranties);
+    EXPECT_FALSE(returned.unit);
+
+    // The full folding needs the pay mode of every row: these rows have none.
+    EXPECT_THROW(db.repository.salesFromRows(rows), std::exception);
+}
+
 }  // namespace

@@ -63,15 +63,15 @@ struct Unit {
 
 // A service sold on a sale line instead of a product.
 struct Service {
-    QString id;
-    QString businessId;
-    QString createdBy;
+    QString id{};
+    QString businessId{};
+    QString createdBy{};
     std::optional<QString> updatedBy{};
     qint64 createdAt = 0;
     std::optional<qint64> updatedAt{};
     std::optional<QString> attachment{};
     std::optional<QString> note{};
-    QString name;
+    QString name{};
     double charge = 0;
     double cost = 0;
     std::optional<QString> serviceCode{};
@@ -80,15 +80,15 @@ struct Service {
 
 // One unit expressed in another: one primary unit holds conversionRate conversion units.
 struct UnitConversion {
-    QString id;
-    QString createdBy;
+    QString id{};
+    QString createdBy{};
     std::optional<QString> updatedBy{};
     qint64 createdAt = 0;
     std::optional<qint64> updatedAt{};
     std::optional<QString> businessId{};
     bool isGlobal = false;
-    QString primaryUnitId;
-    QString conversionUnitId;
+    QString primaryUnitId{};
+    QString conversionUnitId{};
     double conversionRate = 1;
     bool operator==(const UnitConversion&) const = default;
 };

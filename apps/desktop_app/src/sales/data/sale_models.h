@@ -23,31 +23,31 @@ enum class SaleType { all, cash, due };
 // One serial number sold with a line. Two serials are equal when they belong to the same sale;
 // no other member counts, so never deduplicate serials by value.
 struct SaleProductSerial {
-    QString id;
-    QString createdBy;
+    QString id{};
+    QString createdBy{};
     std::optional<QString> updatedBy{};
     qint64 createdAt = 0;
     std::optional<qint64> updatedAt{};
-    QString businessId;
-    QString serialNo;
-    QString productId;
-    QString saleId;
+    QString businessId{};
+    QString serialNo{};
+    QString productId{};
+    QString saleId{};
     friend bool operator==(const SaleProductSerial& a, const SaleProductSerial& b) { return a.saleId == b.saleId; }
 };
 
 // The warranty of one sold serial.
 struct ProductWarranty {
-    QString id;
-    QString purchaseVoucherNo;
+    QString id{};
+    QString purchaseVoucherNo{};
     qint64 purchaseDate = 0;
-    QString supplierId;
-    QString productId;
+    QString supplierId{};
+    QString productId{};
     std::optional<QString> saleVoucherNo{};
-    QString productSerialNo;
+    QString productSerialNo{};
     qint64 saleDate = 0;
     qint64 lastWarrantyDate = 0;
-    QString businessId;
-    QString createdBy;
+    QString businessId{};
+    QString createdBy{};
     std::optional<QString> updatedBy{};
     qint64 createdAt = 0;
     std::optional<qint64> updatedAt{};
@@ -60,7 +60,7 @@ struct ProductWarranty {
 
 // One product or service line of a sale.
 struct SaleLine {
-    QString id;
+    QString id{};
     double quantity = 0;
     // Per unit of the line's unit.
     double price = 0;
@@ -77,8 +77,8 @@ struct SaleLine {
     std::optional<QString> unitId{};
     std::optional<QString> unitConversionId{};
     std::optional<QString> note{};
-    QString businessId;
-    QString createdBy;
+    QString businessId{};
+    QString createdBy{};
     std::optional<QString> updatedBy{};
     qint64 createdAt = 0;
     std::optional<qint64> updatedAt{};
@@ -97,13 +97,13 @@ struct SaleLine {
 
 // One additional charge of a sale.
 struct SaleAdditionalCharge {
-    QString id;
+    QString id{};
     double amount = 0;
     // The master charge ("mst_tbl_additional_charges").
-    QString additionalChargeId;
-    QString saleId;
-    QString businessId;
-    QString createdBy;
+    QString additionalChargeId{};
+    QString saleId{};
+    QString businessId{};
+    QString createdBy{};
     std::optional<QString> updatedBy{};
     qint64 createdAt = 0;
     std::optional<qint64> updatedAt{};
@@ -115,12 +115,12 @@ struct SaleAdditionalCharge {
 
 // One installment of a sale's plan.
 struct SaleInstallment {
-    QString id;
+    QString id{};
     // The person who pays the installments.
     std::optional<QString> name{};
     std::optional<QString> phone{};
     std::optional<QString> address{};
-    QString saleId;
+    QString saleId{};
     // Number of installments of the plan.
     qint64 installmentNumber = 0;
     // 0 daily, 1 weekly, 2 monthly.
@@ -131,8 +131,8 @@ struct SaleInstallment {
     double amount = 0;
     // Collected; stored in "is_collected".
     bool isCredit = false;
-    QString businessId;
-    QString createdBy;
+    QString businessId{};
+    QString createdBy{};
     std::optional<QString> updatedBy{};
     qint64 createdAt = 0;
     std::optional<qint64> updatedAt{};
@@ -147,8 +147,8 @@ struct SaleInstallment {
 
 // The sale header with what the reads attach to it.
 struct Sale {
-    QString id;
-    QString invoiceNo;
+    QString id{};
+    QString invoiceNo{};
     qint64 invoiceDate = 0;
     std::optional<double> discountPercentage{};
     std::optional<double> discountAmount{};
@@ -164,12 +164,12 @@ struct Sale {
     // Cash tendered at the counter.
     std::optional<double> receiveAmount{};
     bool isQuickSale = false;
-    QString customerId;
-    QString paymentModeId;
-    QString businessId;
+    QString customerId{};
+    QString paymentModeId{};
+    QString businessId{};
     qint64 createdAt = 0;
     std::optional<qint64> updatedAt{};
-    QString createdBy;
+    QString createdBy{};
     std::optional<QString> updatedBy{};
     // File name (no extension) of the sale's image in the attachments folder.
     std::optional<QString> attachment{};

@@ -22,7 +22,7 @@ void ExtrasReader::fail(ErrorType type, const QString& what, ErrorScope scope) {
 RouteEntry declaredRoute(const QString& name, WindowKind window, PageKeyRule keyRule) {
     return RouteEntry{name, window,
                       [name](RouteContext&, const RouteExtras&) -> QWidget* { return new NotAvailablePage(name); },
-                      keyRule};
+                      keyRule, QString()};
 }
 
 void setArea(RouteTable& table, qsizetype from, const QString& area) {
