@@ -90,6 +90,7 @@ const SeededMenu kMenus[] = {
     {"purchase", "purchase_return", "Purchase Return", "purchase_return_list"},
     {"stock", "product_name", "Products", "product_list"},
     {"stock", "product_brand", "Product Brand", "product_brand_list"},
+    {"stock", "product_category", "Product Category", "product_category_list"},
     {"stock", "stock", "Stock", "stock_list"},
     {"stock", "import_product", "Import Product", "import_product"},
     {"stock", "reuse_product_history", "Reuse Product History", "reuse_product_history"},

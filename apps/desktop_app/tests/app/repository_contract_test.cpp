@@ -5,6 +5,8 @@
 #include "accounts/data/permission_repository.h"
 #include "accounts/data/user_repository.h"
 #include "cash/data/transaction_repository.h"
+#include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/product_category_repository.h"
 #include "core/api/api_client.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/logger.h"
@@ -109,6 +111,16 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     sales::SaleRepository saleRepository(*broken);
     sales::Sale sale;
     sale.id = "s-1";
+    catalogue::ProductCategoryRepository categories(*broken);
+    catalogue::ProductBrandRepository brands(*broken);
+    catalogue::GenericNameRepository genericNames(*broken);
+    const catalogue::ProductCategory category{.id = "c-1", .name = "Drinks", .isRoot = true, .createdBy = "u-1"};
+    catalogue::ProductBrand brand;
+    brand.id = "br-1";
+    brand.name = "Square";
+    brand.createdBy = "u-1";
+    catalogue::GenericName genericName;
+    static_cast<catalogue::NamedCatalogueEntry&>(genericName) = brand;
 
     const settings::AdditionalCharge charge{
         .id = "c-1", .name = "Delivery", .businessId = QString("b-1"), .createdBy = "u-1", .createdAt = 1};
@@ -190,6 +202,29 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
         {"SaleRepository", "Sale deletion validation failed",
          [&] { return failureOf(saleRepository.deleteSale(sale, std::nullopt, {}, {})); }},
         {"SaleRepository", "readSaleById", [&] { return failureOf(saleRepository.readSaleById("b-1", "s-1")); }},
+        {"ProductCategoryRepository", "read Product Categories",
+         [&] { return failureOf(categories.readProductCategories("b-1")); }},
+        {"ProductCategoryRepository", "read Product Category",
+         [&] { return failureOf(categories.readProductCategory("c-1")); }},
+        {"ProductCategoryRepository", "insertProductCategory",
+         [&] { return failureOf(categories.insertProductCategory(category)); }},
+        {"ProductCategoryRepository", "update ProductCategory",
+         [&] { return failureOf(categories.updateProductCategory(category)); }},
+        // The usage check fails first and refuses the delete: its line is the one.
+        {"ProductCategoryRepository", "categoryDeleteValidation",
+         [&] { return failureOf(categories.deleteProductCategory("c-1")); }},
+        {"ProductBrandRepository", "read product_brands", [&] { return failureOf(brands.readEntries("b-1")); }},
+        {"ProductBrandRepository", "insertProductBrand", [&] { return failureOf(brands.insertProductBrand(brand)); }},
+        {"ProductBrandRepository", "update Product Brand", [&] { return failureOf(brands.updateProductBrand(brand)); }},
+        {"ProductBrandRepository", "delete Product Brand", [&] { return failureOf(brands.deleteProductBrand("br-1")); }},
+        {"ProductBrandRepository", "product_brands delete validation",
+         [&] { return failureOf(brands.brandDeleteValidation("br-1")); }},
+        {"GenericNameRepository", "insertGenericName",
+         [&] { return failureOf(genericNames.insertGenericName(genericName)); }},
+        {"GenericNameRepository", "update GenericName",
+         [&] { return failureOf(genericNames.updateGenericName(genericName)); }},
+        {"GenericNameRepository", "delete GenericName",
+         [&] { return failureOf(genericNames.deleteGenericName("br-1")); }},
     };
     FailureLines log;
     for (const Case& c : cases) {
@@ -248,12 +283,18 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     cash::TransactionRepository transactions(*broken);
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
+    catalogue::ProductCategoryRepository categories(*broken);
+    catalogue::ProductBrandRepository brands(*broken);
+    catalogue::GenericNameRepository genericNames(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
     };
     const std::vector<Watch> watches{
         {"additional charges", [&](auto onError) { return charges.watchAdditionalCharges({}, {}, onError); }},
+        {"product categories", [&](auto onError) { return categories.watchProductCategories("b-1", {}, onError); }},
+        {"product brands", [&](auto onError) { return brands.watchProductBrands("b-1", {}, onError); }},
+        {"generic names", [&](auto onError) { return genericNames.watchGenericNames("b-1", {}, onError); }},
         {"pay modes", [&](auto onError) { return payModes.watchPayModes([](const auto&) {}, onError); }},
         {"pay mode ledger",
          [&](auto onError) {
