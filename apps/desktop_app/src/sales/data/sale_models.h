@@ -3,6 +3,8 @@
 // header, its lines, charges, installment plan, the serial numbers sold and their warranties.
 // Values: a change makes a copy. Times are milliseconds since the epoch.
 #include "catalogue/data/catalogue_models.h"
+#include "catalogue/data/service_models.h"
+#include "catalogue/data/unit_models.h"
 #include "database/generated/rows.h"
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
