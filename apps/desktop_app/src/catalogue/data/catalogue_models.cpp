@@ -107,4 +107,68 @@ nlohmann::ordered_json unitToJson(const Unit& u) {
     return json;
 }
 
+Service serviceFromTableData(const database::ServiceTableData& row) {
+    return Service{
+        .id = row.id(),
+        .businessId = row.businessId(),
+        .createdBy = row.createdBy(),
+        .updatedBy = row.updatedBy(),
+        .createdAt = row.createdAt(),
+        .updatedAt = row.updatedAt(),
+        .attachment = row.attachment(),
+        .note = row.note(),
+        .name = row.name(),
+        .charge = row.charge(),
+        .cost = row.cost(),
+        .serviceCode = row.serviceCode(),
+    };
+}
+
+UnitConversion unitConversionFromTableData(const database::UnitConversionTableData& row) {
+    return UnitConversion{
+        .id = row.id(),
+        .createdBy = row.createdBy(),
+        .updatedBy = row.updatedBy(),
+        .createdAt = row.createdAt(),
+        .updatedAt = row.updatedAt(),
+        .businessId = row.businessId(),
+        .isGlobal = row.isGlobal(),
+        .primaryUnitId = row.primaryUnitId(),
+        .conversionUnitId = row.conversionUnitId(),
+        .conversionRate = row.conversionRate(),
+    };
+}
+
+nlohmann::ordered_json serviceToJson(const Service& s) {
+    nlohmann::ordered_json json;
+    json["id"] = jsonOf(s.id);
+    json["businessId"] = jsonOf(s.businessId);
+    json["createdBy"] = jsonOf(s.createdBy);
+    json["updatedBy"] = jsonOf(s.updatedBy);
+    json["createdAt"] = s.createdAt;
+    json["updatedAt"] = jsonOf(s.updatedAt);
+    json["attachment"] = jsonOf(s.attachment);
+    json["note"] = jsonOf(s.note);
+    json["name"] = jsonOf(s.name);
+    json["charge"] = s.charge;
+    json["cost"] = s.cost;
+    json["serviceCode"] = jsonOf(s.serviceCode);
+    return json;
+}
+
+nlohmann::ordered_json unitConversionToJson(const UnitConversion& c) {
+    nlohmann::ordered_json json;
+    json["id"] = jsonOf(c.id);
+    json["createdBy"] = jsonOf(c.createdBy);
+    json["updatedBy"] = jsonOf(c.updatedBy);
+    json["createdAt"] = c.createdAt;
+    json["updatedAt"] = jsonOf(c.updatedAt);
+    json["businessId"] = jsonOf(c.businessId);
+    json["isGlobal"] = c.isGlobal;
+    json["primaryUnitId"] = jsonOf(c.primaryUnitId);
+    json["conversionUnitId"] = jsonOf(c.conversionUnitId);
+    json["conversionRate"] = c.conversionRate;
+    return json;
+}
+
 }  // namespace catalogue

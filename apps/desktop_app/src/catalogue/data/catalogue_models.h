@@ -61,14 +61,51 @@ struct Unit {
     bool operator==(const Unit&) const = default;
 };
 
+// A service sold on a sale line instead of a product.
+struct Service {
+    QString id;
+    QString businessId;
+    QString createdBy;
+    std::optional<QString> updatedBy{};
+    qint64 createdAt = 0;
+    std::optional<qint64> updatedAt{};
+    std::optional<QString> attachment{};
+    std::optional<QString> note{};
+    QString name;
+    double charge = 0;
+    double cost = 0;
+    std::optional<QString> serviceCode{};
+    bool operator==(const Service&) const = default;
+};
+
+// One unit expressed in another: one primary unit holds conversionRate conversion units.
+struct UnitConversion {
+    QString id;
+    QString createdBy;
+    std::optional<QString> updatedBy{};
+    qint64 createdAt = 0;
+    std::optional<qint64> updatedAt{};
+    std::optional<QString> businessId{};
+    bool isGlobal = false;
+    QString primaryUnitId;
+    QString conversionUnitId;
+    double conversionRate = 1;
+    bool operator==(const UnitConversion&) const = default;
+};
+
 ProductCategory categoryFromTableData(const database::ProductCategoryTableData& row);
 ProductBrand brandFromTableData(const database::ProductBrandTableData& row);
 GenericName genericNameFromTableData(const database::ProductGenericNameTableData& row);
 Unit unitFromTableData(const database::UnitTableData& row, std::optional<double> conversionRate = std::nullopt);
 
+Service serviceFromTableData(const database::ServiceTableData& row);
+UnitConversion unitConversionFromTableData(const database::UnitConversionTableData& row);
+
 nlohmann::ordered_json productCategoryToJson(const ProductCategory& category);
 nlohmann::ordered_json namedEntityToJson(const NamedCatalogueEntry& entry);
 nlohmann::ordered_json unitToJson(const Unit& unit);
+nlohmann::ordered_json serviceToJson(const Service& service);
+nlohmann::ordered_json unitConversionToJson(const UnitConversion& conversion);
 
 
 // Equal entries hash alike: the hash reads the identity fields only.
