@@ -1,0 +1,13 @@
+#pragma once
+// Texts of the sale entry's checks and messages.
+#include "uikit/l10n.h"
+
+namespace sales::texts {
+
+inline constexpr uikit::Tx selectValidCustomer = uikit::txSame("Select a Valid Customer");
+inline constexpr uikit::Tx generalCustomerDue = uikit::txSame("General Customer can't due payment!");
+inline constexpr uikit::Tx generalCustomerAdvance = uikit::txSame("General Customer can't Advance payment!");
+inline constexpr uikit::Tx crossCreditLimit = uikit::txSame("Cross Credit limit!");
+inline constexpr uikit::Tx overPriceNeedsFullPayment = uikit::txSame("You cant sell in Due or Advance with over price");
+
+}  // namespace sales::texts
