@@ -25,6 +25,17 @@ enum class LineValidationMode { disabled, always };
 // typed amount stays as typed.
 enum class InvoiceDiscountInput { amount, percentage };
 
+// The tab's alert; alerts compare by what they show, as their close action cannot be compared.
+struct SaleEntryAlert {
+    uikit::StatusAlert value{};
+    friend bool operator==(const SaleEntryAlert& a, const SaleEntryAlert& b) {
+        const uikit::StatusAlert& x = a.value;
+        const uikit::StatusAlert& y = b.value;
+        return x.type == y.type && x.closeType == y.closeType && x.title == y.title && x.message == y.message &&
+               x.detail == y.detail && x.actionLabel == y.actionLabel && x.shown == y.shown;
+    }
+};
+
 struct SaleEntryState {
     // Sale header and payment.
     SaleEntryTabStatus status = SaleEntryTabStatus::loading;
@@ -48,7 +59,7 @@ struct SaleEntryState {
     QStringList existingInvoiceNumbers;
     std::vector<SaleInstallment> installments;
     QString note;
-    uikit::StatusAlert alert{};
+    SaleEntryAlert alert{};
     bool isEditing = false;
     double receiveAmount = 0;
     double editedSaleDue = 0;
@@ -116,7 +127,7 @@ struct SaleEntryStateChanges {
     std::optional<QStringList> existingInvoiceNumbers{};
     std::optional<std::vector<SaleInstallment>> installments{};
     std::optional<QString> note{};
-    std::optional<uikit::StatusAlert> alert{};
+    std::optional<SaleEntryAlert> alert{};
     std::optional<bool> isEditing{};
     std::optional<double> receiveAmount{};
     std::optional<double> editedSaleDue{};
