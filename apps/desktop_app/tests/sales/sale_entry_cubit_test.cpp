@@ -155,9 +155,9 @@ protected:
     static void setLines(SaleEntryCubit& cubit, const std::vector<SaleLine>& newLines) {
         // Through the public operations only: the field rules see a cart of these lines.
         struct Access : SaleEntryCubit {
-            using SaleEntryCubit::emitState;
+            using SaleEntryCubit::publish;
         };
-        static_cast<Access&>(cubit).emitState(saleEntryStateCopyWith(cubit.state(), {.lines = newLines}));
+        static_cast<Access&>(cubit).publish(saleEntryStateCopyWith(cubit.state(), {.lines = newLines}));
     }
 
     int attachmentFiles() { return int(QDir(files.attachmentsDirectory()).entryList(QDir::Files).size()); }
@@ -441,6 +441,25 @@ TEST_F(SaleEntryFixture, SendSmsNeedsTheServiceTheLineAndCredit) {
     ASSERT_TRUE(waitUntil([&] { return on->state().sendSms; }));
     on->toggleSendSms();
     EXPECT_FALSE(on->state().sendSms);
+}
+
+TEST_F(SaleEntryFixture, AnInvoiceDiscountTypedAsAPercentageFollowsTheCart) {
+    auto cubit = tab();
+    setLines(*cubit, {sales_test::productLine("ln-1", "pr-box", 2, 100)});
+    cubit->updateSaleEntryFields({.discountPercentage = 10});
+    EXPECT_DOUBLE_EQ(cubit->state().discountAmount, 20);
+    setLines(*cubit, {sales_test::productLine("ln-1", "pr-box", 2, 100), sales_test::serviceLine("ln-2")});
+    EXPECT_DOUBLE_EQ(cubit->state().discountAmount, 25);
+    setLines(*cubit, {});
+    EXPECT_DOUBLE_EQ(cubit->state().discountAmount, 0);
+    EXPECT_DOUBLE_EQ(cubit->state().discountPercentage, 10);
+
+    cubit->updateSaleEntryFields({.discountAmount = 0});
+    setLines(*cubit, {sales_test::productLine("ln-1", "pr-box", 2, 100)});
+    cubit->updateSaleEntryFields({.discountAmount = 30});
+    setLines(*cubit, {sales_test::productLine("ln-1", "pr-box", 3, 100)});
+    EXPECT_DOUBLE_EQ(cubit->state().discountAmount, 30) << "a typed amount stays";
+    EXPECT_DOUBLE_EQ(cubit->state().discountPercentage, 10);
 }
 
 TEST_F(SaleEntryFixture, TheLineEditorTakesTheUnitsOfItsProduct) {

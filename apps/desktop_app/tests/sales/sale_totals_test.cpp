@@ -286,6 +286,7 @@ TEST(SaleTotals, InvoiceDiscountCouplingAndFollowingTheItems) {
     s.lines.push_back(line(1, 100));
     s = withInvoiceDiscountFollowingItems(s);
     EXPECT_DOUBLE_EQ(s.discountAmount, 120);
+    EXPECT_DOUBLE_EQ(s.discountPercentage, 30);
 }
 
 TEST(SaleTotals, PaidAmountChoosesThePayModeAndDropsThePlan) {

@@ -60,9 +60,13 @@ void SaleEntryCubit::close() {
     smsBalanceWatch_.cancel();
 }
 
-void SaleEntryCubit::update(SaleEntryStateChanges changes) {
+void SaleEntryCubit::update(SaleEntryStateChanges changes) { publish(saleEntryStateCopyWith(state(), std::move(changes))); }
+
+void SaleEntryCubit::publish(SaleEntryState next) {
     if (closed_) return;
-    emitState(saleEntryStateCopyWith(state(), std::move(changes)));
+    // A cart change moves an invoice discount typed as a percentage with the items total.
+    if (next.lines != state().lines) next = withInvoiceDiscountFollowingItems(next);
+    emitState(std::move(next));
 }
 
 SaleBuildContext SaleEntryCubit::context() const {
@@ -187,29 +191,29 @@ std::vector<SaleLine> SaleEntryCubit::loadSaleLinesForEdit(const Sale& sale) con
 // ---------------------------------------------------------------- status and line editor
 
 void SaleEntryCubit::saleEntryLoading() {
-    if (!closed_) emitState(sales::saleEntryLoading(state()));
+    publish(sales::saleEntryLoading(state()));
 }
 void SaleEntryCubit::saleEntrySucceeded(const QString& message) {
-    if (!closed_) emitState(sales::saleEntrySucceeded(state(), message));
+    publish(sales::saleEntrySucceeded(state(), message));
 }
 void SaleEntryCubit::saleEntryFailed(const QString& message) {
-    if (!closed_) emitState(sales::saleEntryFailed(state(), message));
+    publish(sales::saleEntryFailed(state(), message));
 }
 void SaleEntryCubit::saleEntryLineStarted() {
-    if (!closed_) emitState(sales::saleEntryLineStarted(state()));
+    publish(sales::saleEntryLineStarted(state()));
 }
 void SaleEntryCubit::saleEntryLineDone() {
-    if (!closed_) emitState(sales::saleEntryLineDone(state()));
+    publish(sales::saleEntryLineDone(state()));
 }
 void SaleEntryCubit::markLineFormInvalid() {
-    if (!closed_) emitState(sales::markLineFormInvalid(state()));
+    publish(sales::markLineFormInvalid(state()));
 }
 void SaleEntryCubit::markSaleFormSubmitted() {
-    if (!closed_) emitState(sales::markSaleFormSubmitted(state()));
+    publish(sales::markSaleFormSubmitted(state()));
 }
 
 void SaleEntryCubit::updateLineDiscount(const LineDiscountChange& change) {
-    if (!closed_) emitState(withLineDiscount(state(), change));
+    publish(withLineDiscount(state(), change));
 }
 
 void SaleEntryCubit::onLineUnitsLoaded(const std::vector<catalogue::Unit>& units, const QString& ownUnitId,
@@ -232,7 +236,7 @@ void SaleEntryCubit::onLineUnitsLoaded(const std::vector<catalogue::Unit>& units
 void SaleEntryCubit::updateSaleEntryFields(const SaleEntryFields& fields) {
     if (closed_) return;
     if (fields.customer) loadReuseBalance(*fields.customer);
-    emitState(withSaleEntryFields(state(), fields, setup_.payModes));
+    publish(withSaleEntryFields(state(), fields, setup_.payModes));
 }
 
 void SaleEntryCubit::loadReuseBalance(const parties::Party& customer) {

@@ -101,6 +101,10 @@ public:
     // The sale last built by a save (the edited sale until then).
     const std::optional<Sale>& savedSale() const { return savedSale_; }
 
+protected:
+    // Every emission of the tab goes through here.
+    void publish(SaleEntryState next);
+
 private:
     void update(SaleEntryStateChanges changes);
     void loadInitialCustomer();

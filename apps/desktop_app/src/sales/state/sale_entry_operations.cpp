@@ -127,9 +127,15 @@ SaleEntryState withSaleEntryFields(const SaleEntryState& state, const SaleEntryF
 }
 
 SaleEntryState withInvoiceDiscountFollowingItems(const SaleEntryState& state) {
-    if (state.discountInput != InvoiceDiscountInput::percentage) return state;
-    // The typed percentage is kept through an empty cart, so it applies again once items return.
-    return saleEntryStateCopyWith(state, {.discountAmount = percentOf(saleItemsTotal(state), state.discountPercentage)});
+    const double items = saleItemsTotal(state);
+    if (state.discountInput == InvoiceDiscountInput::percentage) {
+        // The typed percentage is kept through an empty cart, so it applies again once items return.
+        return saleEntryStateCopyWith(state, {.discountAmount = percentOf(items, state.discountPercentage)});
+    }
+    // A typed amount stays; the percentage shown beside it is what that amount now is.
+    const double amount = state.discountAmount;
+    return saleEntryStateCopyWith(
+        state, {.discountPercentage = items > 0 && amount > 0 && amount <= items ? amount / items * 100 : 0});
 }
 
 }  // namespace sales

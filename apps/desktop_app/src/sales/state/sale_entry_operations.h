@@ -50,7 +50,7 @@ SaleEntryState withSaleEntryFields(const SaleEntryState& state, const SaleEntryF
                                    const std::vector<settings::PayMode>& payModes);
 
 // After the cart changed: an invoice discount last given as a percentage is recomputed on the
-// new items total; one given as an amount stays.
+// new items total; one given as an amount stays, and its percentage is recomputed.
 SaleEntryState withInvoiceDiscountFollowingItems(const SaleEntryState& state);
 
 }  // namespace sales
