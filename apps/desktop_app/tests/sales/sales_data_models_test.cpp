@@ -1,4 +1,9 @@
 #include "sales/data/sale_models.h"
+#include "sales/data/sale_rows.h"
+
+#include "database/schema/integrity.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -170,4 +175,70 @@ TEST(SaleRecords, RowsBecomeRecordsMemberByMember) {
                                                           .productId = "pr-1",
                                                           .saleId = "sa-1"});
     EXPECT_EQ(saleProductSerialFromRow(serialRow).saleId, "sa-1");
+}
+
+TEST(SaleRows, AWarrantyEndsAtTheLastMillisecondOfTheDayItsDaysAfterTheSale) {
+    const struct {
+        QDateTime sold;
+        qint64 days;
+        QDate lastDay;
+    } cases[] = {{QDateTime(QDate(2026, 3, 10), QTime(10, 0)), 30, QDate(2026, 4, 9)},
+                 {QDateTime(QDate(2026, 3, 10), QTime(10, 0)), 0, QDate(2026, 3, 10)},
+                 {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)), 1, QDate(2027, 1, 1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sold.toString(Qt::ISODate).toStdString() + " + " + std::to_string(c.days));
+        const qint64 expected = QDateTime(c.lastDay, QTime(23, 59, 59, 999)).toMSecsSinceEpoch();
+        EXPECT_EQ(lastWarrantyDateOf(c.sold.toMSecsSinceEpoch(), c.days), expected);
+        ProductWarranty w{.id = "wa-1", .purchaseVoucherNo = "PU-1", .supplierId = "su-1", .productId = "pr-1",
+                          .productSerialNo = "S1", .saleDate = 1, .lastWarrantyDate = 2, .businessId = "bu-1",
+                          .createdBy = "us-1", .warrantyDays = c.days};
+        Sale sale = someSale();
+        sale.invoiceDate = c.sold.toMSecsSinceEpoch();
+        const auto withSale = warrantyToTableData(w, sale);
+        EXPECT_EQ(withSale.saleVoucherNo(), "INV-1");
+        EXPECT_EQ(withSale.saleDate(), sale.invoiceDate);
+        EXPECT_EQ(withSale.lastWarrantyDate(), expected);
+        const auto alone = warrantyToTableData(w);
+        EXPECT_EQ(alone.saleDate(), 1);
+        EXPECT_EQ(alone.lastWarrantyDate(), 2);
+    }
+}
+
+TEST(SaleRows, LinesTakeTheSaleOrKeepTheirOwnAndSerialsFollowAddedThenKeptLines) {
+    SaleLine line;
+    line.id = "li-1";
+    line.saleId = "own";
+    line.productId = QString("pr-1");
+    line.unitId = QString();
+    line.businessId = "bu-1";
+    line.createdBy = "us-1";
+    EXPECT_EQ(saleLineToTableData(line, QString("sa-1")).saleId(), "sa-1");
+    EXPECT_EQ(saleLineToTableData(line).saleId(), "own");
+    EXPECT_FALSE(saleLineToTableData(line).unitId()) << "an empty unit is stored as null";
+    SaleLine service = line;
+    service.productId = QString();
+    service.serviceId = QString("sv-1");
+    EXPECT_FALSE(saleLineToTableData(service).productId());
+    SaleLine neither = service;
+    neither.serviceId.reset();
+    EXPECT_THROW(saleLineToTableData(neither), database::InvalidDataException);
+
+    auto withSerials = [](const QString& id, std::initializer_list<const char*> numbers) {
+        SaleLine l;
+        l.id = id;
+        std::vector<SaleProductSerial> serials;
+        for (const char* n : numbers) serials.push_back({.id = QString("se-") + n, .serialNo = n, .saleId = "old"});
+        l.productSerials = serials;
+        return l;
+    };
+    ListChanges<SaleLine> changes;
+    changes.keptItems = {withSerials("li-k", {"K1", "K2"})};
+    changes.insertedItems = {withSerials("li-a", {"A1"}), SaleLine{.id = "li-none"}};
+    std::vector<QString> numbers;
+    for (const auto& row : saleSerialRowsForUpdate(changes, "sa-1")) {
+        numbers.push_back(row.serialNo());
+        EXPECT_EQ(row.saleId(), "sa-1");
+        EXPECT_FALSE(row.updatedBy());
+    }
+    EXPECT_EQ(numbers, (std::vector<QString>{"A1", "K1", "K2"}));
 }
