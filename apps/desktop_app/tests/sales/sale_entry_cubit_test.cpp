@@ -6,6 +6,7 @@
 #include "sales/state/sale_entry_cubit.h"
 #include "sales/state/sale_entry_page_cubit.h"
 #include "testing/event_loop.h"
+#include "testing/memory_store.h"
 
 #include <QDir>
 #include <QPromise>
@@ -132,7 +133,8 @@ protected:
                                  .picker = picker,
                                  .connectivity = &connectivity,
                                  .sms = withHooks ? &sms : nullptr,
-                                 .printer = withHooks ? &printer : nullptr};
+                                 .printer = withHooks ? &printer : nullptr,
+                                 .businesses = &businesses};
     }
 
     std::unique_ptr<SaleEntryCubit> tab(std::optional<Sale> edit = std::nullopt, bool withHooks = true) {
@@ -174,6 +176,10 @@ protected:
     bool online = true;
     core::ConnectivityService connectivity{[this] { return QtFuture::makeReadyFuture(online); },
                                            std::chrono::milliseconds(60000)};
+    std::unique_ptr<core::StorageClient> storage =
+        testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
+    core::ApiClient api{core::ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"}};
+    accounts::BusinessRepository businesses{api, *db().client, *storage, connectivity};
     std::vector<QString> events;
     RecordingPrinter printer{events};
     RecordingSms sms{events};
@@ -341,6 +347,30 @@ TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatCh
     EXPECT_EQ(data->row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-2'").value(0).toInt(), 0);
     EXPECT_EQ(data->row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-3'").value(0).toInt(), 1);
     EXPECT_EQ(data->row("SELECT due_collection FROM sales").value(0).toDouble(), 40);
+}
+
+TEST_F(SaleEntryFixture, AnEditPrintsTheSellerWhoMadeTheSale) {
+    auto first = tab();
+    fillSale(*first);
+    QFuture<void> firstSave = first->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return firstSave.isFinished(); }));
+    testing_support::seedRows(*db().client, database::UserBusinessTableData({.id = "ub-1",
+                                                                             .businessId = kBusiness,
+                                                                             .userId = "user-abc",
+                                                                             .roleId = "r-1",
+                                                                             .userName = "Salesman"}));
+    const auto stored = data->repository.readSaleById(kBusiness, first->savedSale()->id);
+    ASSERT_TRUE(stored.ok() && stored.value());
+
+    SaleEntryTabSetup byManager = setup(*stored.value());
+    byManager.userId = QStringLiteral("manager-1");
+    byManager.userName = QStringLiteral("Manager");
+    SaleEntryCubit edit(services(), byManager);
+    QFuture<void> saved = edit.saveSale(true);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_EQ(printer.printed.size(), 1u);
+    EXPECT_EQ(printer.printed[0].soldByName, QStringLiteral("Salesman"));
+    EXPECT_EQ(data->row("SELECT updated_by FROM sales").value(0).toString(), QStringLiteral("manager-1"));
 }
 
 TEST_F(SaleEntryFixture, EditingASaleWithoutItsMoneyRowWritesOneWithAStockRowPerLine) {

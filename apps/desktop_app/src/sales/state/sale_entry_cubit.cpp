@@ -405,33 +405,54 @@ QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale
 
 void SaleEntryCubit::afterWrite(bool print, bool update, const std::function<void(const Sale&)>& afterSave,
                                 const std::shared_ptr<QPromise<void>>& done) {
-    Sale handed = *savedSale_;
-    if (print) {
-        const SaleEntryState& s = state();
-        handed.customer = s.customer;
-        handed.installments = s.installments;
-        handed.lines = s.lines;
-        handed.additionalCharges = chargesToWrite(s);
-        handed.paymentMode = s.payMode;
-        // An edit prints the seller who made the sale, as the stored sale names them.
-        handed.soldByName = update && loadedSale_ ? loadedSale_->soldByName : std::optional<QString>(setup_.userName);
-    }
-    auto next = [this, update, afterSave, handed, done] {
-        if (afterSave) afterSave(handed);
-        finishSave(update, done);
+    auto handOver = [this, print, update, afterSave, done](std::optional<QString> seller) {
+        Sale handed = *savedSale_;
+        if (print) {
+            const SaleEntryState& s = state();
+            handed.customer = s.customer;
+            handed.installments = s.installments;
+            handed.lines = s.lines;
+            handed.additionalCharges = chargesToWrite(s);
+            handed.paymentMode = s.payMode;
+            handed.soldByName = seller;
+        }
+        auto next = [this, update, afterSave, handed, done] {
+            if (afterSave) afterSave(handed);
+            finishSave(update, done);
+        };
+        if (!print || !services_.printer) {
+            next();
+            return;
+        }
+        core::thenOn(services_.printer->printSale(handed), this, [next](QFuture<void> printed) {
+            try {
+                printed.waitForFinished();
+            } catch (const std::exception&) {
+                // A failed print does not undo the sale.
+            }
+            next();
+        });
     };
-    if (!print || !services_.printer) {
-        next();
+    if (!print || !update) {
+        handOver(setup_.userName);
         return;
     }
-    core::thenOn(services_.printer->printSale(handed), this, [next](QFuture<void> printed) {
-        try {
-            printed.waitForFinished();
-        } catch (const std::exception&) {
-            // A failed print does not undo the sale.
-        }
-        next();
-    });
+    // An edit prints the seller who made the sale: the creator's name in the business.
+    const std::optional<QString> stored = loadedSale_ ? loadedSale_->soldByName : std::nullopt;
+    if (!services_.businesses) {
+        handOver(stored);
+        return;
+    }
+    core::thenOn(services_.businesses->watchUserBusiness(savedSale_->createdBy, setup_.businessId), this,
+                 [handOver, stored](QFuture<accounts::UserBusiness> member) {
+                     std::optional<QString> name = stored;
+                     try {
+                         name = member.result().userName;
+                     } catch (const std::exception&) {
+                         // No membership row: the name the sale was read with.
+                     }
+                     handOver(name);
+                 });
 }
 
 void SaleEntryCubit::finishSave(bool isUpdate, const std::shared_ptr<QPromise<void>>& done) {

@@ -26,8 +26,9 @@
 
 namespace sales {
 
-// The repositories and services of a tab. The three pointers may be null: no connectivity or no
-// SMS service keeps "Send SMS" off, no print hook makes a print request a plain save.
+// The repositories and services of a tab. The pointers may be null: no connectivity or no SMS
+// service keeps "Send SMS" off, no print hook makes a print request a plain save, and without the
+// business memberships an edited sale prints the seller name it was read with.
 struct SaleEntryServices {
     SaleRepository& sales;
     cash::TransactionRepository& transactions;
@@ -38,6 +39,7 @@ struct SaleEntryServices {
     core::ConnectivityService* connectivity = nullptr;
     SaleSmsService* sms = nullptr;
     SalePrintHook* printer = nullptr;
+    accounts::BusinessRepository* businesses = nullptr;
 };
 
 // What the page gives a new tab; the tab keeps these as they were.
