@@ -492,6 +492,50 @@ TEST_F(SaleEntryFixture, AnInvoiceDiscountTypedAsAPercentageFollowsTheCart) {
     EXPECT_DOUBLE_EQ(cubit->state().discountPercentage, 10);
 }
 
+TEST_F(SaleEntryFixture, AReuseBusinessCarriesTheCustomersReuseBalanceIntoItsRecord) {
+    stock::ReuseProductRecord before{.id = "rr-0",
+                                     .partyId = "cu-1",
+                                     .saleQuantity = 10,
+                                     .currentBalance = 10,
+                                     .returnDate = 5,
+                                     .businessId = kBusiness,
+                                     .createdBy = kUser,
+                                     .createdAt = 5};
+    ASSERT_TRUE(reuse.insertReuseProductRecord(before).ok());
+    SaleEntryTabSetup reuseShop = setup();
+    reuseShop.business = business(kReuseBusinessTypeId);
+    SaleEntryCubit cubit(services(), reuseShop);
+    EXPECT_EQ(cubit.state().reusePreviousBalance, 0) << "the general customer holds nothing";
+    fillSale(cubit);
+    EXPECT_EQ(cubit.state().reusePreviousBalance, 10);
+    cubit.updateSaleEntryFields({.reuseReturnQuantity = 4});
+    QFuture<void> saved = cubit.saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_EQ(cubit.state().status, SaleEntryTabStatus::success) << cubit.state().message.toStdString();
+    const QString saleId = cubit.savedSale()->id;
+    const QVariantList record = data->row(
+        "SELECT sale_qty, return_qty, current_balance FROM reuse_product_history WHERE sale_id = ?", {saleId});
+    EXPECT_EQ(record.value(0).toDouble(), 3);
+    EXPECT_EQ(record.value(1).toDouble(), 4);
+    EXPECT_EQ(record.value(2).toDouble(), 9);
+
+    // An edit rebuilds that record from the balance before it.
+    const auto stored = data->repository.readSaleById(kBusiness, saleId);
+    ASSERT_TRUE(stored.ok() && stored.value());
+    SaleEntryTabSetup editSetup = setup(*stored.value());
+    editSetup.business = business(kReuseBusinessTypeId);
+    SaleEntryCubit edit(services(), editSetup);
+    EXPECT_EQ(edit.state().reusePreviousBalance, 10);
+    EXPECT_EQ(edit.state().reuseReturnQuantity, 4);
+    edit.updateSaleEntryFields({.reuseReturnQuantity = 1});
+    QFuture<void> updated = edit.saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return updated.isFinished(); }));
+    ASSERT_EQ(edit.state().status, SaleEntryTabStatus::success) << edit.state().message.toStdString();
+    EXPECT_EQ(data->row("SELECT count(*) FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toInt(), 1);
+    EXPECT_EQ(data->row("SELECT current_balance FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toDouble(),
+              12);
+}
+
 TEST_F(SaleEntryFixture, TheLineEditorTakesTheUnitsOfItsProduct) {
     auto cubit = tab();
     catalogue::Unit box{.id = "un-box", .name = "Box"};
