@@ -51,6 +51,12 @@ TEST(SaleTotals, ExactTiesRoundAwayFromZeroAtEveryDecimalSetting) {
         EXPECT_EQ(saleItemsTotal(stateWith({line(1, c.tie)}, c.d)), c.rounded) << c.d;
         EXPECT_EQ(saleGrandTotal(stateWith({line(1, c.tie)}, c.d)), c.rounded) << c.d;
     }
+    // Written ties whose double lies just below: scaling by 10^d first would round them up.
+    const Case below[] = {{2, 0.015, 0.01}, {2, 2.675, 2.67}, {2, 1.005, 1.0}, {3, 0.0045, 0.004}, {4, 0.00015, 0.0001}, {5, 0.000035, 0.00003}};
+    for (const Case& c : below) {
+        EXPECT_EQ(saleLineAmount(line(1, c.tie), c.d), c.rounded) << c.tie;
+        EXPECT_EQ(saleLineAmount(line(1, -c.tie), c.d), -c.rounded) << c.tie;
+    }
     EXPECT_EQ(saleItemsTotal(stateWith({line(3, 33.333)}, 2)), 100.0);
     EXPECT_EQ(saleLineTotal(line(1, 10, 1.005), 2), 9.0);
 }
