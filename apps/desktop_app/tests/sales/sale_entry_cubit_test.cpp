@@ -567,6 +567,9 @@ TEST(SaleEntryPage, BecomesReadyWithPayModesCustomersAndBusinessAndAddsNewCharge
     testing_support::seedRows(client, settings::payModeToRow(settings::PayMode{
                                           .id = "pm-due", .createdBy = kUser, .createdAt = 1, .name = "Due", .contentKey = "due"}));
     ASSERT_TRUE(waitUntil([&] { return page.state().status == SaleEntryStatus::initial; }));
+    ASSERT_TRUE(waitUntil([&] { return page.state().products.size() == 2; })) << "products without stock count too";
+    EXPECT_EQ(page.state().payModes.size(), 1u);
+    EXPECT_EQ(page.state().business.businessName, QStringLiteral("Rahim Store"));
 
     ASSERT_EQ(page.state().chargeTemplates.size(), 1u);
     const SaleAdditionalCharge template1 = page.state().chargeTemplates[0];

@@ -62,9 +62,12 @@ public:
     // templates that went away stay.
     void onPageAdditionalChargesChanged(const QList<settings::AdditionalCharge>& templates);
 
+    // Listens to the page's own states until pay modes, customers and the business are all
+    // present, then marks the page ready once.
+    void awaitPageReady();
+
 private:
     void update(const std::function<void(SaleEntryPageState&)>& change);
-    void awaitPageReady();
 
     QString businessId_;
     QString userId_;
