@@ -203,3 +203,22 @@ TEST(SaleEntryBuilders, OnlyChargesAboveZeroAreWritten) {
     EXPECT_EQ(written[0].amount, 5);
     EXPECT_EQ(written[1].amount, 2);
 }
+
+TEST(SaleEntryStateCopy, ACopyChangesOnlyTheNamedMembers) {
+    SaleEntryState s = stateWith({line(1, 10)}, 3, {charge(5, false)});
+    s.lineOverwritePrice = 12;
+    s.lastChangedLine = line(1, 10);
+    EXPECT_EQ(saleEntryStateCopyWith(s, {}), s);
+
+    const SaleEntryState failed = saleEntryStateCopyWith(s, {.status = SaleEntryTabStatus::failure, .message = "x"});
+    EXPECT_EQ(failed.status, SaleEntryTabStatus::failure);
+    EXPECT_EQ(saleEntryStateCopyWith(failed, {.status = s.status, .message = s.message}), s);
+
+    // Members that may be absent are cleared by an inner none.
+    const SaleEntryState cleared =
+        saleEntryStateCopyWith(s, {.lineOverwritePrice = std::optional<double>{}, .lastChangedLine = std::optional<SaleLine>{}});
+    EXPECT_EQ(cleared.lineOverwritePrice, std::nullopt);
+    EXPECT_EQ(cleared.lastChangedLine, std::nullopt);
+    EXPECT_EQ(cleared.lines, s.lines);
+    EXPECT_EQ(cleared.decimalPoint, 3);
+}
