@@ -1,7 +1,7 @@
 #pragma once
 // The two lists a sale entry tab reads once when it opens: the invoice numbers already used and
 // the services it may sell.
-#include "catalogue/data/catalogue_models.h"
+#include "catalogue/data/service_models.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
