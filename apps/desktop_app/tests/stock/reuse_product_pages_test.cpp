@@ -3,6 +3,7 @@
 #include "parties/data/party_repository.h"
 #include "testing/app_database.h"
 #include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
 
@@ -82,6 +83,44 @@ TEST_F(ReusePagesTest, ARecordTypedIntoTheEntryShowsInTheHistoryWithItsBalance) 
     ASSERT_TRUE(screen.waitForText(QStringLiteral("5.00")));
     EXPECT_EQ(database.count("reuse_product_history"), 1);
     screen.shot(QStringLiteral("reuse_history_and_entry_en"));
+}
+
+// Both screens switched to Bangla while open, one record shown and then edited: every label
+// Bangla (the names of the data aside), each screen at the window's full width.
+TEST_F(ReusePagesTest, BothScreensReadInBangla) {
+    ReuseProductRecord record{.id = "r-1",
+                              .partyId = "karim",
+                              .saleQuantity = 12,
+                              .currentBalance = 9,
+                              .returnQty = 3,
+                              .returnDate = 1'700'000'000'000,
+                              .businessId = kBusiness,
+                              .createdBy = "u",
+                              .createdAt = 1};
+    ASSERT_TRUE(records.insertReuseProductRecord(record).ok());
+    const auto karim = parties.getPartyWithBalance("karim");
+    ASSERT_TRUE(karim.ok());
+    auto* history = new ReuseProductHistoryPage(
+        std::make_unique<ReuseProductHistoryCubit>(records, kBusiness, ReuseRights{true, true}), {});
+    window.layout()->addWidget(history);
+    window.show();
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("Karim Traders")));
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    ASSERT_TRUE(screen.waitForText(QString::fromUtf8("মোট বর্তমান ব্যালেন্স")));
+    screen.shot(QStringLiteral("reuse_history_bn"));
+    QStringList left = testing_support::englishLeftovers(&window, {"Karim", "Traders"});
+    EXPECT_TRUE(left.isEmpty()) << "history: " << left.join(" | ").toStdString();
+
+    delete history;
+    auto* entry = new ReuseProductRecordEntryPage(
+        std::make_unique<ReuseProductRecordEntryCubit>(parties, records, kBusiness, "u-7", karim.value(), record), true,
+        [] {});
+    window.layout()->addWidget(entry);
+    ASSERT_TRUE(screen.waitForText(QString::fromUtf8("আপডেট")));
+    screen.shot(QStringLiteral("reuse_record_entry_bn"));
+    left = testing_support::englishLeftovers(&window, {"Karim", "Traders"});
+    EXPECT_TRUE(left.isEmpty()) << "entry: " << left.join(" | ").toStdString();
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 }  // namespace
