@@ -107,9 +107,18 @@ TEST_F(ReusePagesTest, BothScreensReadInBangla) {
     ASSERT_TRUE(screen.waitForText(QStringLiteral("Karim Traders")));
     uikit::setCurrentLanguage(uikit::Language::bengali);
     ASSERT_TRUE(screen.waitForText(QString::fromUtf8("মোট বর্তমান ব্যালেন্স")));
+    // The texts settle once the switch has reached every widget; English that stays fails.
+    const auto expectBangla = [&](const char* where) {
+        QStringList left;
+        const bool bangla = waitUntil([&] {
+            left = testing_support::englishLeftovers(&window, {"Karim", "Traders"});
+            return left.isEmpty();
+        });
+        EXPECT_TRUE(bangla) << where << ": " << left.join(" | ").toStdString();
+        if (!bangla) screen.shot(QStringLiteral("english_left_") + QString::fromLatin1(where));
+    };
+    expectBangla("history");
     screen.shot(QStringLiteral("reuse_history_bn"));
-    QStringList left = testing_support::englishLeftovers(&window, {"Karim", "Traders"});
-    EXPECT_TRUE(left.isEmpty()) << "history: " << left.join(" | ").toStdString();
 
     delete history;
     auto* entry = new ReuseProductRecordEntryPage(
@@ -117,9 +126,9 @@ TEST_F(ReusePagesTest, BothScreensReadInBangla) {
         [] {});
     window.layout()->addWidget(entry);
     ASSERT_TRUE(screen.waitForText(QString::fromUtf8("আপডেট")));
+    ASSERT_TRUE(waitUntil([&] { return entry->customerField()->lineEdit()->text() == "Karim Traders"; }));
+    expectBangla("entry");
     screen.shot(QStringLiteral("reuse_record_entry_bn"));
-    left = testing_support::englishLeftovers(&window, {"Karim", "Traders"});
-    EXPECT_TRUE(left.isEmpty()) << "entry: " << left.join(" | ").toStdString();
     uikit::setCurrentLanguage(uikit::Language::english);
 }
 
