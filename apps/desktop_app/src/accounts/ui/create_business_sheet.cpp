@@ -69,7 +69,7 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     form_ = new QWidget(this);
     auto* form = new QVBoxLayout(form_);
     form->addWidget(parts::textLabel(texts::selectBusinessType, 12, 400, form_, false));
-    types_ = new QComboBox(form_);
+    types_ = new uikit::BusinessTypeDropdown(form_);
     types_->setObjectName("businessTypeBox");
     connect(types_, &QComboBox::activated, this, [this](int index) {
         const auto& list = cubit_->state().businessTypes;
@@ -182,9 +182,9 @@ void CreateBusinessSheet::render(const BusinessEntryState& previous, const Busin
     progress_->setVisible(loading);
     form_->setVisible(!loading);
     if (previous.businessTypes != now.businessTypes || types_->count() != now.businessTypes.size()) {
-        types_->clear();
-        for (const BusinessType& type : now.businessTypes) types_->addItem(type.name);
-        types_->setCurrentIndex(-1);
+        QList<uikit::BusinessTypeChoice> choices;
+        for (const BusinessType& type : now.businessTypes) choices.push_back({type.contentKey, type.name});
+        types_->setTypes(choices);
     }
     typeError_->setVisible(now.showErrors && now.businessType.id.isEmpty());
     typeError_->setText(uikit::tr2(texts::businessTypeRequired));

@@ -1,4 +1,5 @@
 #pragma once
+#include "uikit/business_type_dropdown.h"
 #include "core/foundation/page_state.h"
 #include "accounts/state/business_cubits.h"
 
@@ -43,7 +44,7 @@ private:
     std::function<void()> onSignedOut_;
     QWidget* form_;
     QWidget* progress_;
-    QComboBox* types_;
+    uikit::BusinessTypeDropdown* types_;
     QLabel* typeError_;
     uikit::LabeledTextField* name_;
     uikit::LabeledTextField* address_;

@@ -257,7 +257,7 @@ BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> c
     });
     auto* typeLabel = new QLabel(uikit::tr2(pt::businessType), fields_);
     fieldsLayout->addWidget(typeLabel);
-    types_ = new QComboBox(fields_);
+    types_ = new uikit::BusinessTypeDropdown(fields_);
     types_->setObjectName("businessProfileType");
     connect(types_, &QComboBox::activated, this, [this](int index) {
         const auto& list = cubit_->state().businessTypes;
@@ -376,13 +376,14 @@ void BusinessProfilePage::fillForm(const BusinessProfileState& now) {
         if (input->text() != value) input->setText(value);
         input->clearError();
     }
-    types_->clear();
+    QList<uikit::BusinessTypeChoice> choices;
     int current = -1;
     for (int i = 0; i < now.businessTypes.size(); ++i) {
         const BusinessType& type = now.businessTypes[i];
-        types_->addItem(uikit::contentKeyLabel(type.contentKey, type.name));
+        choices.push_back({type.contentKey, type.name});
         if (type.id == now.businessTypeId) current = i;
     }
+    types_->setTypes(choices);
     types_->setCurrentIndex(current);
 }
 
