@@ -189,7 +189,9 @@ void CreateBusinessSheet::render(const BusinessEntryState& previous, const Busin
     typeError_->setVisible(now.showErrors && now.businessType.id.isEmpty());
     typeError_->setText(uikit::tr2(texts::businessTypeRequired));
     if (previous.message.isEmpty() && !now.message.isEmpty() && parentWidget())
-        uikit::showStatusToast(parentWidget(), now.message);
+        uikit::showStatusToast(parentWidget(), now.message, std::nullopt,
+                               now.status == BusinessEntryStatus::success ? uikit::ScaffoldStatus::success
+                                                                           : uikit::ScaffoldStatus::error);
     if (previous.status != now.status) fitToContent();
 }
 

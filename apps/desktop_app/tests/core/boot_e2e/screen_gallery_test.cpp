@@ -12,6 +12,8 @@
 #include "uikit/pin_pad.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
 
 #include "testing/screen_driver.h"
 #include "whole_application.h"
@@ -67,7 +69,9 @@ protected:
     }
     // Saves what the window shows once nothing loads any more; the picture must not be blank.
     void shot(ScreenDriver& screen, const QString& name) {
-        waitUntil([&] { return !somethingIsLoading(root.get()); }, 10000);
+        // A toast of the step before goes by itself: the screen is taken without it.
+        waitUntil([&] { return !somethingIsLoading(root.get()) && uikit::visibleStatusToasts(root.get()).isEmpty(); },
+                  10000);
         QCoreApplication::processEvents();
         const QString path = screen.shot(name);
         const QImage image(path);
@@ -100,6 +104,7 @@ struct FromList {
 };
 
 TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
+    uikit::applyAppTheme(*qApp);  // as main() dresses the application
     uikit::setCurrentLanguage(GetParam());
     startApplication();
     QDir(testing_support::testOutputDir(folder())).removeRecursively();  // no picture of an earlier run stays
@@ -149,6 +154,7 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
     screen.press(Qt::Key_Return);
     screen.typeInto(screen.find<uikit::LabeledTextField>("businessNameField")->lineEdit(), "Shapla Store");
     screen.typeInto(screen.find<uikit::LabeledTextField>("businessAddressField")->lineEdit(), "Khulna");
+    shot(screen, "create_business_filled");
     screen.click("createBusinessSave");
     ASSERT_TRUE(screen.waitForText("Shapla Store"));
     shot(screen, "select_business");
