@@ -190,8 +190,8 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     EXPECT_TRUE(closedShop->isVisibleTo(select));
     EXPECT_FALSE(closedShop->pixmap().isNull());
     int otherPictures = 0;
-    for (auto* picture : closedShop->parentWidget()->findChildren<uikit::FittedPicture*>())
-        otherPictures += picture->isVisibleTo(select);
+    for (QWidget* w : closedShop->parentWidget()->findChildren<QWidget*>())  // the picture class has no meta-object
+        otherPictures += dynamic_cast<uikit::FittedPicture*>(w) && w->isVisibleTo(select);
     EXPECT_EQ(otherPictures, 0);
     select->findChild<uikit::PrimaryButton*>("noBusinessButton")->click();
     CreateBusinessSheet* sheet = nullptr;
