@@ -202,6 +202,10 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     auto* types = sheet->findChild<QComboBox*>();
     ASSERT_TRUE(types);
     ASSERT_EQ(types->count(), 28);
+    // The sheet is as tall as its fields need: none is squeezed below its outlined box.
+    for (uikit::LabeledTextField* field : {sheet->nameField(), sheet->addressField()})
+        EXPECT_TRUE(waitUntil([&] { return field->height() >= field->minimumSizeHint().height(); }))
+            << field->height() << " < " << field->minimumSizeHint().height();
     // Every type with its own icon and the label of its content key.
     auto* typeDropdown = qobject_cast<uikit::BusinessTypeDropdown*>(types);
     ASSERT_TRUE(typeDropdown);

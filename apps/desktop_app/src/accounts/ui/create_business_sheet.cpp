@@ -173,8 +173,21 @@ void CreateBusinessSheet::fitToContent() {
     QWidget* over = parentWidget();
     if (!over) return;
     if (barrier_) barrier_->setGeometry(over->rect());
-    const int height = std::min(layout()->sizeHint().height(), over->height() * 2 / 3);
+    // The height the content takes at the sheet's full width (wrapped labels), never below its
+    // minimum: a smaller sheet squeezes the fields and cuts their outlines.
+    QLayout* content = layout();
+    if (!content) return;
+    int needed = content->hasHeightForWidth() ? content->totalHeightForWidth(over->width())
+                                              : content->totalSizeHint().height();
+    needed = std::max(needed, content->totalMinimumSize().height());
+    const int height = std::min(needed, over->height() * 2 / 3);
     setGeometry(0, over->height() - height, over->width(), height);
+}
+
+bool CreateBusinessSheet::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) fitToContent();
+    return handled;
 }
 
 void CreateBusinessSheet::render(const BusinessEntryState& previous, const BusinessEntryState& now) {

@@ -32,6 +32,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The content asks for another size (a field dressed by the style once shown): the sheet follows.
+    bool event(QEvent* event) override;
 
 private:
     // Full width at the bottom of `over`, as tall as its content (at most two thirds of `over`).
