@@ -1,5 +1,6 @@
 #include "uikit/tables.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMenu>
@@ -37,8 +38,12 @@ public:
             QStyledItemDelegate::paint(p, option, index);
             return;
         }
-        const QVariant background = index.data(Qt::BackgroundRole);
-        if (background.isValid()) p->fillRect(option.rect, background.value<QColor>());
+        // The cell as every other is drawn (its ground and the row's bottom line), without its text.
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        const QWidget* view = cell.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, view);
         const QColor color = conditionColor(ConditionTextType(tone.toInt()));
         const QString text = index.data(Qt::DisplayRole).toString();
         const QFont font = appFont(12, 500);

@@ -10,6 +10,7 @@
 #include "settings/state/app_state.h"
 #include "uikit/l10n.h"
 #include "uikit/pin_pad.h"
+#include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -51,10 +52,13 @@ double inkShare(const QImage& image) {
     return samples ? 1.0 - double(commonest) / samples : 0.0;
 }
 
-// A busy indicator (a progress bar without an end) shown anywhere in the window.
+// A busy indicator (a progress bar without an end, or the kit's loading view) shown anywhere in
+// the window.
 bool somethingIsLoading(QWidget* top) {
     for (QProgressBar* bar : top->findChildren<QProgressBar*>())
         if (bar->isVisibleTo(top) && bar->maximum() == 0) return true;
+    for (uikit::ProgressStatusView* view : top->findChildren<uikit::ProgressStatusView*>())
+        if (view->isVisibleTo(top)) return true;
     return false;
 }
 
