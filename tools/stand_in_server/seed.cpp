@@ -90,9 +90,12 @@ const SeededMenu kMenus[] = {
     {"purchase", "purchase_return", "Purchase Return", "purchase_return_list"},
     {"stock", "product_name", "Products", "product_list"},
     {"stock", "product_brand", "Product Brand", "product_brand_list"},
+    {"stock", "product_category", "Product Category", "product_category_list"},
     {"stock", "stock", "Stock", "stock_list"},
     {"stock", "import_product", "Import Product", "import_product"},
     {"stock", "reuse_product_history", "Reuse Product History", "reuse_product_history"},
+    {"stock", "unit", "Unit", "units"},
+    {"stock", "service", "Service", "services"},
     {"party", "payment_receive", "Payment Receive", "party_payment"},
     {"party", "party_payment", "Party Payment", "party_payment"},
     {"cash_box", "owner_cash_in", "Owner Cash In", "owner_cash_in_out_list"},
@@ -161,6 +164,18 @@ void seedMissingMasterRows(Store& store) {
                  {"content_key", t.key},
                  {"is_credit", t.credit ? 1 : 0},
                  {"is_stock_change", t.stockChange ? 1 : 0}});
+    // Global units serve every business: no business id, the global flag set.
+    const std::pair<const char*, const char*> globalUnits[] = {
+        {"Piece", "pcs"}, {"Kilogram", "kg"}, {"Litre", "ltr"}, {"Dozen", "dz"}};
+    for (const auto& [name, shortName] : globalUnits)
+        if (store.query("SELECT id FROM mst_tbl_units WHERE name = ? AND is_global = 1", {name}).empty())
+            put(store, "mst_tbl_units", newUuid(),
+                {{"name", name},
+                 {"short_name", shortName},
+                 {"is_global", 1},
+                 {"business_id", nullptr},
+                 {"created_by", "system"},
+                 {"created_at", 0}});
     if (!store.row(*store.table("business_types"), kReuseProductShopTypeId))
         put(store, "business_types", kReuseProductShopTypeId,
             {{"name", "Reuse Product Shop"}, {"content_key", "reuse_product_shop"}, {"source_business_id", nullptr}});

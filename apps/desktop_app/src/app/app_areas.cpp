@@ -2,6 +2,7 @@
 
 #include "accounts/ui/accounts_area.h"
 #include "app/account_wiring.h"
+#include "catalogue/ui/catalogue_area.h"
 #include "core/attachments/file_repository.h"
 #include "core/backup/data/data_repo.h"
 #include "core/backup/ui/backup_routes.h"
@@ -100,6 +101,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     accounts::registerAccountsArea(registry, services);
     settings::registerSettingsArea(registry, services);
     stock::registerStockArea(registry, services);
+    catalogue::registerCatalogueArea(registry, services);
 }
 
 }  // namespace app

@@ -5,6 +5,10 @@
 #include "accounts/data/permission_repository.h"
 #include "accounts/data/user_repository.h"
 #include "cash/data/transaction_repository.h"
+#include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/product_category_repository.h"
+#include "catalogue/data/service_repository.h"
+#include "catalogue/data/unit_repository.h"
 #include "core/api/api_client.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/logger.h"
@@ -105,6 +109,23 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::BusinessUserRepository businessUsers(api, *storage, *broken);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
+    catalogue::ProductCategoryRepository categories(*broken);
+    catalogue::ProductBrandRepository brands(*broken);
+    catalogue::GenericNameRepository genericNames(*broken);
+    const catalogue::ProductCategory category{.id = "c-1", .name = "Drinks", .isRoot = true, .createdBy = "u-1"};
+    catalogue::ProductBrand brand;
+    brand.id = "br-1";
+    brand.name = "Square";
+    brand.createdBy = "u-1";
+    catalogue::GenericName genericName;
+    static_cast<catalogue::NamedCatalogueEntry&>(genericName) = brand;
+    catalogue::UnitRepository units(*broken);
+    catalogue::UnitConversionRepository unitConversions(*broken);
+    catalogue::ServiceRepository services(*broken);
+    const catalogue::Unit unit{.id = "un-1", .name = "Box", .shortName = "bx", .createdBy = "u-1"};
+    const catalogue::UnitConversion unitConversion{
+        .id = "uc-1", .primaryUnitId = "un-1", .conversionUnitId = "un-2", .conversionRate = 12, .createdBy = "u-1"};
+    const catalogue::Service service{.id = "sv-1", .name = "Repair", .businessId = "b-1", .createdBy = "u-1"};
 
     const settings::AdditionalCharge charge{
         .id = "c-1", .name = "Delivery", .businessId = QString("b-1"), .createdBy = "u-1", .createdAt = 1};
@@ -172,6 +193,49 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
         {"BusinessUserRepository", "readAssignableRoles",
          [&] { return failureOf(businessUsers.readAssignableRoles()); }},
         {"UserRepository", "updateUserProfile", [&] { return failureOf(users.updateUserProfile(user)); }},
+        {"ProductCategoryRepository", "read Product Categories",
+         [&] { return failureOf(categories.readProductCategories("b-1")); }},
+        {"ProductCategoryRepository", "read Product Category",
+         [&] { return failureOf(categories.readProductCategory("c-1")); }},
+        {"ProductCategoryRepository", "insertProductCategory",
+         [&] { return failureOf(categories.insertProductCategory(category)); }},
+        {"ProductCategoryRepository", "update ProductCategory",
+         [&] { return failureOf(categories.updateProductCategory(category)); }},
+        // The usage check fails first and refuses the delete: its line is the one.
+        {"ProductCategoryRepository", "categoryDeleteValidation",
+         [&] { return failureOf(categories.deleteProductCategory("c-1")); }},
+        {"ProductBrandRepository", "read product_brands", [&] { return failureOf(brands.readEntries("b-1")); }},
+        {"ProductBrandRepository", "insertProductBrand", [&] { return failureOf(brands.insertProductBrand(brand)); }},
+        {"ProductBrandRepository", "update Product Brand", [&] { return failureOf(brands.updateProductBrand(brand)); }},
+        {"ProductBrandRepository", "delete Product Brand", [&] { return failureOf(brands.deleteProductBrand("br-1")); }},
+        {"ProductBrandRepository", "product_brands delete validation",
+         [&] { return failureOf(brands.brandDeleteValidation("br-1")); }},
+        {"GenericNameRepository", "insertGenericName",
+         [&] { return failureOf(genericNames.insertGenericName(genericName)); }},
+        {"GenericNameRepository", "update GenericName",
+         [&] { return failureOf(genericNames.updateGenericName(genericName)); }},
+        {"GenericNameRepository", "delete GenericName",
+         [&] { return failureOf(genericNames.deleteGenericName("br-1")); }},
+        {"UnitRepository", "read Units", [&] { return failureOf(units.readUnits("b-1")); }},
+        {"UnitRepository", "insertUnit", [&] { return failureOf(units.insertUnit(unit)); }},
+        {"UnitRepository", "update Unit", [&] { return failureOf(units.updateUnit(unit)); }},
+        {"UnitRepository", "delete Unit", [&] { return failureOf(units.deleteUnit("un-1")); }},
+        {"UnitRepository", "read UnitConversionsOfProduct",
+         [&] { return failureOf(units.readUnitConversionsOfProduct("un-1")); }},
+        {"UnitConversionRepository", "read UnitConversions",
+         [&] { return failureOf(unitConversions.readUnitConversionsWithUnits("un-1")); }},
+        {"UnitConversionRepository", "insertUnitConversion",
+         [&] { return failureOf(unitConversions.insertUnitConversion(unitConversion)); }},
+        {"UnitConversionRepository", "update Unit Conversion",
+         [&] { return failureOf(unitConversions.updateUnitConversion(unitConversion)); }},
+        {"UnitConversionRepository", "delete Unit Conversion",
+         [&] { return failureOf(unitConversions.deleteUnitConversion("uc-1")); }},
+        {"UnitConversionRepository", "unitConversionExists",
+         [&] { return failureOf(unitConversions.unitConversionExists("un-2", "un-1", 12)); }},
+        {"ServiceRepository", "read Service", [&] { return failureOf(services.readService("sv-1")); }},
+        {"ServiceRepository", "insertService", [&] { return failureOf(services.insertService(service)); }},
+        {"ServiceRepository", "update Service", [&] { return failureOf(services.updateService(service)); }},
+        {"ServiceRepository", "delete Service", [&] { return failureOf(services.deleteService("sv-1")); }},
     };
     FailureLines log;
     for (const Case& c : cases) {
@@ -230,12 +294,27 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     cash::TransactionRepository transactions(*broken);
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
+    catalogue::ProductCategoryRepository categories(*broken);
+    catalogue::ProductBrandRepository brands(*broken);
+    catalogue::GenericNameRepository genericNames(*broken);
+    catalogue::UnitRepository units(*broken);
+    catalogue::UnitConversionRepository unitConversions(*broken);
+    catalogue::ServiceRepository services(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
     };
     const std::vector<Watch> watches{
         {"additional charges", [&](auto onError) { return charges.watchAdditionalCharges({}, {}, onError); }},
+        {"product categories", [&](auto onError) { return categories.watchProductCategories("b-1", {}, onError); }},
+        {"product brands", [&](auto onError) { return brands.watchProductBrands("b-1", {}, onError); }},
+        {"generic names", [&](auto onError) { return genericNames.watchGenericNames("b-1", {}, onError); }},
+        {"units", [&](auto onError) { return units.watchUnits("b-1", {}, onError); }},
+        {"units of a conversion",
+         [&](auto onError) { return units.getUnitConversionsOfProduct("un-1", {}, onError); }},
+        {"unit conversions",
+         [&](auto onError) { return unitConversions.watchUnitConversionsWithUnits("un-1", {}, onError); }},
+        {"services", [&](auto onError) { return services.watchServices("b-1", {}, onError); }},
         {"pay modes", [&](auto onError) { return payModes.watchPayModes([](const auto&) {}, onError); }},
         {"pay mode ledger",
          [&](auto onError) {

@@ -1,0 +1,91 @@
+#include "catalogue/data/catalogue_product_queries.h"
+
+#include "database/engine/query_rows.h"
+#include "database/engine/repository_result.h"
+
+namespace catalogue {
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "SELECT \"products\".\"id\", \"products\".\"name\", \"products\".\"category_id\", "
+    "\"product_categories\".\"name\" AS \"category_name\", \"products\".\"strength\", "
+    "\"products\".\"purchase_price\", \"products\".\"mrp_price\", \"products\".\"barcode\", \"products\".\"image\" "
+    "FROM \"products\" ");
+
+database::engine::WatchSubscription watchPicks(database::engine::DatabaseClient& database,
+                                               const CatalogueProductsQuery& query, const QSet<QString>& tables,
+                                               ProductPickItemsCallback onData, QueryErrorCallback onError) {
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        QList<products::ProductPickItem> items;
+        try {
+            for (const database::ResultRow& row : database::engine::toResultRows(result))
+                items.append(products::productPickRowFromMap(row));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(items);
+    };
+    return database::startWatch(
+        [&] { return database.watchTables(query.sql, query.params, tables, std::move(deliver), onError); }, onError);
+}
+
+bool searching(const std::optional<QString>& search) { return search && !search->isEmpty(); }
+
+}  // namespace
+
+CatalogueProductsQuery categoryProductsQuery(const QString& categoryId, const std::optional<QString>& search) {
+    CatalogueProductsQuery q;
+    q.sql = kColumns + QStringLiteral(
+                           "INNER JOIN \"product_categories\" ON \"product_categories\".\"id\" = "
+                           "\"products\".\"category_id\" AND \"product_categories\".\"id\" = ?");
+    q.params << categoryId;
+    if (searching(search)) {
+        q.sql += QStringLiteral(" WHERE (\"products\".\"name\" LIKE ? OR \"products\".\"barcode\" LIKE ?)");
+        const QString pattern = QLatin1Char('%') + *search + QLatin1Char('%');
+        q.params << pattern << pattern;
+    }
+    q.sql += QStringLiteral(" ORDER BY \"products\".\"created_at\" DESC");
+    return q;
+}
+
+CatalogueProductsQuery brandProductsQuery(const QString& brandId, const std::optional<QString>& search) {
+    CatalogueProductsQuery q;
+    q.sql = kColumns + QStringLiteral(
+                           "INNER JOIN \"product_categories\" ON \"product_categories\".\"id\" = "
+                           "\"products\".\"category_id\"");
+    if (searching(search)) {
+        q.sql += QStringLiteral(" AND (\"products\".\"name\" LIKE ? OR \"products\".\"barcode\" LIKE ?)");
+        const QString pattern = QLatin1Char('%') + *search + QLatin1Char('%');
+        q.params << pattern << pattern;
+    }
+    q.sql += QStringLiteral(
+        " INNER JOIN \"product_brands\" ON \"product_brands\".\"id\" = \"products\".\"brand_id\" "
+        "AND \"products\".\"brand_id\" = ? ORDER BY \"products\".\"created_at\" DESC");
+    q.params << brandId;
+    return q;
+}
+
+QSet<QString> categoryProductsTables() { return {QStringLiteral("products"), QStringLiteral("product_categories")}; }
+
+QSet<QString> brandProductsTables() {
+    return {QStringLiteral("products"), QStringLiteral("product_categories"), QStringLiteral("product_brands")};
+}
+
+database::engine::WatchSubscription watchCategoryProducts(database::engine::DatabaseClient& database,
+                                                          const QString& categoryId,
+                                                          const std::optional<QString>& search,
+                                                          ProductPickItemsCallback onData, QueryErrorCallback onError) {
+    return watchPicks(database, categoryProductsQuery(categoryId, search), categoryProductsTables(), std::move(onData),
+                      std::move(onError));
+}
+
+database::engine::WatchSubscription watchBrandProducts(database::engine::DatabaseClient& database,
+                                                       const QString& brandId, const std::optional<QString>& search,
+                                                       ProductPickItemsCallback onData, QueryErrorCallback onError) {
+    return watchPicks(database, brandProductsQuery(brandId, search), brandProductsTables(), std::move(onData),
+                      std::move(onError));
+}
+
+}  // namespace catalogue

@@ -1,0 +1,137 @@
+#include "catalogue/data/unit_models.h"
+
+#include "database/schema/integrity.h"
+#include "database/schema/model_values.h"
+#include "uikit/shared_routines.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace catalogue {
+
+using database::jsonOf;
+
+database::UnitTableData unitToTableData(const Unit& u) {
+    database::UnitTableData row({
+        .id = u.id,
+        .createdBy = u.createdBy,
+        .updatedBy = u.updatedBy,
+        .createdAt = u.createdAt,
+        .updatedAt = u.updatedAt,
+        .businessId = u.businessId,
+        .isGlobal = u.isGlobal,
+        .name = u.name,
+        .shortName = u.shortName,
+    });
+    database::requireNonEmptyFields(
+        row.toString(), {{"id", &u.id}, {"name", &u.name}, {"shortName", &u.shortName}, {"createdBy", &u.createdBy}});
+    return row;
+}
+
+database::UnitConversionTableData unitConversionToTableData(const UnitConversion& c) {
+    database::UnitConversionTableData row({
+        .id = c.id,
+        .createdBy = c.createdBy,
+        .updatedBy = c.updatedBy,
+        .createdAt = c.createdAt,
+        .updatedAt = c.updatedAt,
+        .businessId = c.businessId,
+        .isGlobal = c.isGlobal,
+        .primaryUnitId = c.primaryUnitId,
+        .conversionUnitId = c.conversionUnitId,
+        .conversionRate = c.conversionRate,
+    });
+    database::requireNonEmptyFields(row.toString(), {{"id", &c.id},
+                                                     {"primaryUnitId", &c.primaryUnitId},
+                                                     {"conversionUnitId", &c.conversionUnitId},
+                                                     {"createdBy", &c.createdBy}});
+    return row;
+}
+
+UnitConversion unitConversionFromTableData(const database::UnitConversionTableData& row,
+                                           std::optional<Unit> primaryUnit, std::optional<Unit> secondaryUnit) {
+    return UnitConversion{
+        .id = row.id(),
+        .primaryUnitId = row.primaryUnitId(),
+        .conversionUnitId = row.conversionUnitId(),
+        .conversionRate = row.conversionRate(),
+        .isGlobal = row.isGlobal(),
+        .businessId = row.businessId(),
+        .createdBy = row.createdBy(),
+        .updatedBy = row.updatedBy(),
+        .createdAt = row.createdAt(),
+        .updatedAt = row.updatedAt(),
+        .primaryUnit = std::move(primaryUnit),
+        .secondaryUnit = std::move(secondaryUnit),
+    };
+}
+
+nlohmann::ordered_json unitConversionToJson(const UnitConversion& c) {
+    nlohmann::ordered_json json;
+    json["id"] = jsonOf(c.id);
+    json["primaryUnitId"] = jsonOf(c.primaryUnitId);
+    json["conversionUnitId"] = jsonOf(c.conversionUnitId);
+    json["conversionRate"] = c.conversionRate;
+    json["isGlobal"] = c.isGlobal;
+    json["businessId"] = jsonOf(c.businessId);
+    json["createdBy"] = jsonOf(c.createdBy);
+    json["updatedBy"] = jsonOf(c.updatedBy);
+    json["createdAt"] = c.createdAt;
+    json["updatedAt"] = jsonOf(c.updatedAt);
+    json["primaryUnit"] = c.primaryUnit ? unitToJson(*c.primaryUnit) : nlohmann::ordered_json(nullptr);
+    json["secondaryUnit"] = c.secondaryUnit ? unitToJson(*c.secondaryUnit) : nlohmann::ordered_json(nullptr);
+    return json;
+}
+
+namespace {
+
+QString fixedTwo(double value) {
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    return QString::number(value, 'f', 2);
+}
+
+}  // namespace
+
+QString unitConversionLabel(const Unit& unit, const QString& baseUnitId, const std::optional<QString>& baseUnitName) {
+    if (unit.id == baseUnitId || !baseUnitName) return unit.name;
+    const double rate = unit.conversionRate;
+    if (std::isnan(rate) || rate >= 1)
+        return *baseUnitName + QStringLiteral(" = ") + fixedTwo(rate) + QStringLiteral(" ") + unit.name;
+    return unit.name + QStringLiteral(" = ") + fixedTwo(1.0 / rate) + QStringLiteral(" ") + *baseUnitName;
+}
+
+QString shortestNumberText(double value) {
+    if (std::isnan(value)) return QStringLiteral("NaN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0) return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e-6 || magnitude >= 1e21) {
+        // Qt writes "1e-07"; the exponent is written without padding and with its sign.
+        QString text = QString::number(value, 'e', QLocale::FloatingPointShortest);
+        const qsizetype e = text.indexOf(QLatin1Char('e'));
+        QString mantissa = text.left(e);
+        QString exponent = text.mid(e + 1);
+        QChar sign = QLatin1Char('+');
+        if (exponent.startsWith(QLatin1Char('-')) || exponent.startsWith(QLatin1Char('+'))) {
+            sign = exponent.front();
+            exponent.remove(0, 1);
+        }
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0'))) exponent.remove(0, 1);
+        return mantissa + QLatin1Char('e') + sign + exponent;
+    }
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
+    return text;
+}
+
+QString unitConversionText(const UnitConversion& c) {
+    const auto nameOf = [](const std::optional<Unit>& unit) {
+        return uikit::textOrNA(unit ? std::optional<QString>(unit->name) : std::nullopt);
+    };
+    return QStringLiteral("1 ") + nameOf(c.primaryUnit) + QStringLiteral(" = ") + shortestNumberText(c.conversionRate) +
+           QStringLiteral(" ") + nameOf(c.secondaryUnit);
+}
+
+}  // namespace catalogue

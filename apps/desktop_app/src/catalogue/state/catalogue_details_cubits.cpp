@@ -1,0 +1,94 @@
+#include "catalogue/state/catalogue_details_cubits.h"
+
+#include "catalogue/state/named_catalogue_cubits.h"
+
+#include <QPointer>
+
+namespace catalogue {
+
+CatalogueDetailsCubit::CatalogueDetailsCubit(Kind kind, database::engine::DatabaseClient& database,
+                                             ProductDeletion deletion, QString entryId, QObject* parent)
+    : core::Cubit<CatalogueDetailsState>(CatalogueDetailsState{}, parent),
+      kind_(kind),
+      database_(database),
+      deletion_(deletion),
+      entryId_(std::move(entryId)) {
+    subscribe(std::nullopt);
+}
+
+CatalogueDetailsCubit::~CatalogueDetailsCubit() { watch_.cancel(); }
+
+void CatalogueDetailsCubit::subscribe(const std::optional<QString>& text) {
+    watch_.cancel();
+    auto onData = [this, searching = text.has_value()](const QList<products::ProductPickItem>& items) {
+        CatalogueDetailsState s = state();
+        if (searching)
+            s.searchResults = items;
+        else
+            s.products = items;
+        if (s.status != CatalogueStatus::loading) s.status = CatalogueStatus::initial;
+        emitState(s);
+    };
+    auto onError = [this](const QString& error) {
+        CatalogueDetailsState s = state();
+        s.status = CatalogueStatus::failure;
+        s.message = error;
+        emitState(s);
+    };
+    watch_ = kind_ == Kind::brand ? watchBrandProducts(database_, entryId_, text, onData, onError)
+                                  : watchCategoryProducts(database_, entryId_, text, onData, onError);
+}
+
+void CatalogueDetailsCubit::search(const QString& text) {
+    CatalogueDetailsState s = state();
+    s.isSearching = !text.isEmpty();
+    if (!s.isSearching) s.searchResults.clear();
+    emitState(s);
+    subscribe(s.isSearching ? std::optional<QString>(text) : std::nullopt);
+}
+
+void CatalogueDetailsCubit::deleteBrandProduct(const products::ProductPickItem& product) {
+    if (state().status == CatalogueStatus::loading) return;
+    CatalogueDetailsState s = state();
+    s.status = CatalogueStatus::loading;
+    s.message.clear();
+    emitState(s);
+    if (product.image.isEmpty() || !deletion_.files) return finishDelete(product);
+    // A product that must stay keeps its picture: the delete's own refusal answers first.
+    const auto used = deletion_.products.productDeleteValidation(product.id);
+    if (!used.ok() || used.value()) return finishDelete(product);
+    QPointer<CatalogueDetailsCubit> self(this);
+    deletion_.files->deleteAttachmentFile(product.image)
+        .then(this, [self, product](const std::optional<QString>& failure) {
+            if (!self) return;
+            if (failure) {
+                CatalogueDetailsState s = self->state();
+                s.status = CatalogueStatus::failure;
+                s.message = *failure;
+                self->emitState(s);
+                return;
+            }
+            self->finishDelete(product);
+        });
+}
+
+void CatalogueDetailsCubit::finishDelete(const products::ProductPickItem& product) {
+    CatalogueDetailsState s = state();
+    const auto vouchers = deletion_.transactions.readTransactionsByReference(product.id);
+    std::optional<QString> failure;
+    if (!vouchers.ok()) {
+        failure = vouchers.failureText();
+    } else {
+        QStringList transactionIds;
+        for (const cash::VoucherTransaction& t : vouchers.value()) transactionIds << t.id;
+        failure = deletion_.products
+                      .deleteProduct(product.id, cash::transactionDetailIds(vouchers.value()), transactionIds)
+                      .failureOrNone();
+    }
+    s = state();
+    s.status = failure ? CatalogueStatus::failure : CatalogueStatus::success;
+    s.message = failure ? *failure : product.name + uikit::tr2(kDeleteSuccessfullyText);
+    emitState(s);
+}
+
+}  // namespace catalogue

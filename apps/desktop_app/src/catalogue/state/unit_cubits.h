@@ -1,0 +1,193 @@
+#pragma once
+// The state objects of the unit list, the unit entry dialog, the unit details page (the
+// conversions of one unit) and the unit conversion entry dialog, with the dialogs' field rules.
+#include "catalogue/data/unit_repository.h"
+// The catalogue's clock and the missing-right texts.
+#include "catalogue/state/named_catalogue_cubits.h"
+#include "core/foundation/cubit.h"
+#include "uikit/l10n.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace catalogue {
+
+inline const QString kUnitDeletedSuffix = QStringLiteral(" Delete Successfully");
+inline const QString kUnitExistsSuffix = QStringLiteral(" already exists!");
+inline const QString kUnitAdded = QStringLiteral("Unit add successfully");
+inline const QString kUnitUpdated = QStringLiteral("Update successfully");
+inline const QString kConversionDeleted = QStringLiteral("Delete Successfully");
+inline const QString kConversionExists = QStringLiteral("This conversion already exist");
+inline const QString kConversionAdded = QStringLiteral("Unit Conversion add successfully");
+inline const QString kConversionUpdated = QStringLiteral("Update successfully");
+
+// ---------------------------------------------------------------- unit list
+
+enum class UnitListStatus { initial, loading, success, failure };
+
+struct UnitListState {
+    UnitListStatus status = UnitListStatus::loading;
+    QString message{};
+    QList<Unit> items{};
+    QList<Unit> searchResults{};
+    bool isSearching = false;
+    const QList<Unit>& shown() const { return isSearching ? searchResults : items; }
+    bool operator==(const UnitListState&) const = default;
+};
+
+// The units whose name or short name contains the text, ignoring letter case, in order.
+QList<Unit> searchUnits(const QList<Unit>& units, const QString& text);
+
+class UnitListCubit : public core::Cubit<UnitListState> {
+    Q_OBJECT
+public:
+    // `canDelete`: the route's delete right; without it a delete changes nothing.
+    UnitListCubit(UnitRepository& repository, QString businessId, bool canDelete, QObject* parent = nullptr);
+    ~UnitListCubit() override;
+    void search(const QString& text);
+    void deleteItem(const Unit& unit);
+    void close();
+
+private:
+    UnitRepository& repository_;
+    bool canDelete_;
+    database::engine::WatchSubscription watch_;
+    bool closed_ = false;
+};
+
+// ---------------------------------------------------------------- unit entry
+
+enum class UnitEntryStatus { initial, loading, success, failure };
+
+struct UnitEntryState {
+    UnitEntryStatus status = UnitEntryStatus::initial;
+    QString message{};
+    // The units the dialog's checks compare with (read once when the dialog opens).
+    QList<Unit> units{};
+    bool operator==(const UnitEntryState&) const = default;
+};
+
+// The fields' messages: none when valid. The units compared with leave out the edited unit.
+std::optional<QString> unitNameProblem(const QString& value, const QList<Unit>& units,
+                                       const std::optional<Unit>& edited);
+std::optional<QString> unitShortNameProblem(const QString& value, const QList<Unit>& units,
+                                            const std::optional<Unit>& edited);
+inline constexpr int kUnitShortNameMaxLength = 6;
+
+class UnitEntryCubit : public core::Cubit<UnitEntryState> {
+    Q_OBJECT
+public:
+    // `canWrite`: the right of whoever opened the dialog; without it a save changes nothing.
+    UnitEntryCubit(UnitRepository& repository, QString businessId, QString userId, bool canWrite, Clock now = {},
+                   QObject* parent = nullptr);
+    ~UnitEntryCubit() override;
+    // Both texts already trimmed. A second call while one runs does nothing.
+    void addUnit(const QString& name, const QString& shortName);
+    void editUnit(const Unit& unit, const QString& name, const QString& shortName);
+    void close();
+
+private:
+    bool begin();
+    void finish(const std::optional<QString>& failure, const QString& success);
+    UnitRepository& repository_;
+    QString businessId_;
+    QString userId_;
+    bool canWrite_;
+    Clock now_;
+    database::engine::WatchSubscription watch_;
+    bool closed_ = false;
+};
+
+// ---------------------------------------------------------------- unit details
+
+enum class UnitDetailsStatus { initial, loading, success, failure };
+
+struct UnitDetailsState {
+    UnitDetailsStatus status = UnitDetailsStatus::initial;
+    QString message{};
+    QList<UnitConversion> conversions{};
+    bool operator==(const UnitDetailsState&) const = default;
+};
+
+class UnitDetailsCubit : public core::Cubit<UnitDetailsState> {
+    Q_OBJECT
+public:
+    UnitDetailsCubit(UnitConversionRepository& repository, Unit unit, bool canDelete, QObject* parent = nullptr);
+    ~UnitDetailsCubit() override;
+    const Unit& unit() const { return unit_; }
+    void deleteItem(const UnitConversion& conversion);
+    void close();
+
+private:
+    UnitConversionRepository& repository_;
+    Unit unit_;
+    bool canDelete_;
+    database::engine::WatchSubscription watch_;
+    bool closed_ = false;
+};
+
+// ---------------------------------------------------------------- conversion entry
+
+enum class UnitConversionEntryStatus { initial, loading, success, failure };
+
+struct UnitConversionEntryState {
+    UnitConversionEntryStatus status = UnitConversionEntryStatus::initial;
+    QString message{};
+    Unit primaryUnit{};
+    std::optional<Unit> secondaryUnit{};
+    // The units the secondary unit can be chosen from: every unit but the primary one.
+    QList<Unit> units{};
+    std::optional<UnitConversion> conversion{};
+    double conversionRate = 0;
+    bool isSubmitted = false;
+    bool operator==(const UnitConversionEntryState&) const = default;
+};
+
+// The rate field's message for its text; none when valid.
+std::optional<QString> conversionRateProblem(const QString& text);
+// The typed rate as the state takes it: a decimal number (blanks around ignored), else 0.
+double conversionRateOfText(const QString& text);
+// The rate as the field starts with it: the shortest form without a trailing ".0".
+QString conversionRateFieldText(double rate);
+
+class UnitConversionEntryCubit : public core::Cubit<UnitConversionEntryState> {
+    Q_OBJECT
+public:
+    UnitConversionEntryCubit(UnitConversionRepository& conversions, UnitRepository& units, QString businessId,
+                             QString userId, bool canWrite, Unit primaryUnit,
+                             std::optional<UnitConversion> conversion = std::nullopt, Clock now = {},
+                             QObject* parent = nullptr);
+    ~UnitConversionEntryCubit() override;
+    bool isEditMode() const { return state().conversion.has_value(); }
+    void chooseSecondaryUnit(const Unit& unit);
+    void setConversionRate(double rate);
+    void markSubmitted();
+    // A second call while one runs does nothing.
+    void addUnitConversion();
+    void editUnitConversion();
+    void close();
+
+private:
+    bool begin();
+    void finish(const std::optional<QString>& failure, const QString& success);
+    // A refusal text when the same conversion exists (or the check fails).
+    std::optional<QString> duplicateRefusal(const std::optional<QString>& excludedId, const QString& readFailure);
+    UnitConversionRepository& conversions_;
+    QString businessId_;
+    QString userId_;
+    bool canWrite_;
+    Clock now_;
+    database::engine::WatchSubscription watch_;
+    bool closed_ = false;
+};
+
+// ---------------------------------------------------------------- picker
+
+// The picker's rows for the typed text: every unit when it is empty, else the units whose label
+// (relative to the base unit, when there is one) contains it, ignoring letter case.
+QList<Unit> filterPickerUnits(const QList<Unit>& units, const std::optional<Unit>& baseUnit, const QString& text);
+
+}  // namespace catalogue

@@ -1,0 +1,148 @@
+#include "catalogue/ui/catalogue_area.h"
+
+#include "cash/data/transaction_repository.h"
+#include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/product_category_repository.h"
+#include "catalogue/ui/catalogue_details_pages.h"
+#include "catalogue/ui/catalogue_entry_dialogs.h"
+#include "catalogue/ui/catalogue_pages.h"
+#include "catalogue/ui/catalogue_route_args.h"
+#include "catalogue/ui/unit_service_routes.h"
+#include "core/attachments/file_repository.h"
+#include "core/navigation/navigator.h"
+#include "database/engine/database_client.h"
+#include "products/data/product_repository.h"
+
+namespace catalogue {
+namespace {
+
+void provideRepositories(const core::AppServices& s) {
+    core::Providers& r = s.repositories;
+    database::engine::DatabaseClient* db = &s.databaseClient;
+    r.provide<ProductCategoryRepository>(
+        [db](core::Providers&) { return std::make_unique<ProductCategoryRepository>(*db); });
+    r.provide<ProductBrandRepository>([db](core::Providers&) { return std::make_unique<ProductBrandRepository>(*db); });
+    r.provide<GenericNameRepository>([db](core::Providers&) { return std::make_unique<GenericNameRepository>(*db); });
+    // The details pages delete products; the products area provides the same repository when it registers.
+    if (!r.has<products::ProductRepository>())
+        r.provide<products::ProductRepository>(
+            [db](core::Providers&) { return std::make_unique<products::ProductRepository>(*db); });
+    if (!r.has<cash::TransactionRepository>())
+        r.provide<cash::TransactionRepository>(
+            [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
+}
+
+core::Ref<ProductBrand> refOf(const ProductBrand& brand) { return core::Ref<ProductBrand>(std::make_shared<const ProductBrand>(brand)); }
+core::Ref<ProductCategory> refOf(const ProductCategory& c) {
+    return core::Ref<ProductCategory>(std::make_shared<const ProductCategory>(c));
+}
+
+DetailsActions detailsActions(core::Navigator* navigator, const core::MenuPermission& permission) {
+    DetailsActions actions;
+    actions.openProduct = [navigator, permission](const products::ProductPickItem& p) {
+        navigator->push(QStringLiteral("product_details"),
+                        core::RouteExtras::map({{QStringLiteral("productId"), p.id},
+                                                {QStringLiteral("permission"), permission}}));
+    };
+    actions.editProduct = [navigator](const products::ProductPickItem& p) {
+        navigator->push(QStringLiteral("product_entry"),
+                        core::RouteExtras::map({{QStringLiteral("productId"), p.id}}));
+    };
+    actions.addProduct = [navigator] { navigator->push(QStringLiteral("product_entry"), core::RouteExtras::none()); };
+    actions.back = [navigator] { navigator->pop(); };
+    return actions;
+}
+
+}  // namespace
+
+void registerCatalogueArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(QStringLiteral("catalogue"));
+    provideRepositories(services);
+    core::Providers* p = &services.repositories;
+    database::engine::DatabaseClient* db = &services.databaseClient;
+    const core::RouteSessionSource session = registry.session();
+    auto businessId = [session] { return session ? session().businessId : QString(); };
+    auto author = [session](const core::MenuPermission& permission) {
+        const core::RouteSession s = session ? session() : core::RouteSession{};
+        return CatalogueAuthor{s.userId, s.businessId, permission.isWrite};
+    };
+    auto deletion = [p]() {
+        return ProductDeletion{p->get<products::ProductRepository>(), p->get<cash::TransactionRepository>(),
+                               p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr};
+    };
+
+    registry.attach<core::PermissionArgs>(
+        routes::productCategoryList,
+        [p, businessId, author](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            const core::MenuPermission permission = args.permission;
+            CategoryListActions actions;
+            actions.openEntry = [p, author, permission](std::optional<ProductCategory> edited,
+                                                        std::optional<ProductCategory> parent,
+                                                        const QStringList& names, QWidget* over) {
+                showCategoryEntryDialog(p->get<ProductCategoryRepository>(), author(permission), names,
+                                        std::move(edited), std::move(parent), over);
+            };
+            actions.openDetails = [navigator, permission](const ProductCategory& c) {
+                navigator->push(QStringLiteral("product_category_details"),
+                                core::RouteExtras::map({{QStringLiteral("entry"), refOf(c)},
+                                                        {QStringLiteral("permission"), permission}}));
+            };
+            return new ProductCategoryListPage(
+                std::make_unique<ProductCategoryListCubit>(p->get<ProductCategoryRepository>(), businessId()),
+                permission, std::move(actions));
+        });
+    registry.attach<core::ProductCategoryDetailsArgs>(
+        routes::productCategoryDetails,
+        [db, deletion](core::RouteContext& context, const core::ProductCategoryDetailsArgs& args) -> QWidget* {
+            return productCategoryDetailsPage(
+                std::make_unique<ProductCategoryDetailsCubit>(*db, deletion(), *args.entry), args.permission,
+                detailsActions(&context.navigator, args.permission));
+        });
+
+    registry.attach<core::PermissionArgs>(
+        routes::productBrandList,
+        [p, businessId, author](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            const core::MenuPermission permission = args.permission;
+            NamedListActions<ProductBrand> actions;
+            actions.openEntry = [p, author, permission](std::optional<ProductBrand> edited, const QStringList& names,
+                                                        QWidget* over) {
+                showBrandEntryDialog(p->get<ProductBrandRepository>(), author(permission), names, std::move(edited),
+                                     over);
+            };
+            actions.openDetails = [navigator, permission](const ProductBrand& brand) {
+                navigator->push(QStringLiteral("product_brand_details"),
+                                core::RouteExtras::map({{QStringLiteral("entry"), refOf(brand)},
+                                                        {QStringLiteral("permission"), permission}}));
+            };
+            return new ProductBrandListPage(
+                std::make_unique<ProductBrandListCubit>(p->get<ProductBrandRepository>(), businessId()), permission,
+                std::move(actions));
+        });
+    registry.attach<core::ProductBrandDetailsArgs>(
+        routes::productBrandDetails,
+        [db, deletion](core::RouteContext& context, const core::ProductBrandDetailsArgs& args) -> QWidget* {
+            return productBrandDetailsPage(std::make_unique<ProductBrandDetailsCubit>(*db, deletion(), *args.entry),
+                                           args.permission, detailsActions(&context.navigator, args.permission));
+        });
+
+    registry.attach<core::PermissionArgs>(
+        routes::genericName,
+        [p, businessId, author](core::RouteContext&, const core::PermissionArgs& args) -> QWidget* {
+            const core::MenuPermission permission = args.permission;
+            NamedListActions<GenericName> actions;
+            actions.openEntry = [p, author, permission](std::optional<GenericName> edited, const QStringList& names,
+                                                        QWidget* over) {
+                showGenericNameEntryDialog(p->get<GenericNameRepository>(), author(permission), names,
+                                           std::move(edited), over);
+            };
+            return new GenericNameListPage(
+                std::make_unique<GenericNameListCubit>(p->get<GenericNameRepository>(), businessId()), permission,
+                std::move(actions));
+        });
+
+    registerUnitAndServiceRoutes(registry, services);
+}
+
+}  // namespace catalogue

@@ -1,0 +1,124 @@
+#include "catalogue/ui/catalogue_details_pages.h"
+
+#include "uikit/dialogs.h"
+#include "uikit/number_format.h"
+
+#include <QPointer>
+
+namespace catalogue {
+namespace {
+
+using uikit::Tx;
+using products::ProductPickItem;
+
+constexpr Tx kBrandTitle{"Product In This Brand", "এই ব্র্যান্ডের পণ্য"};
+constexpr Tx kCategoryTitle{"Total Product", "মোট পণ্য"};
+constexpr Tx kSearchProducts{"Search Products", "পণ্য খুঁজুন"};
+constexpr Tx kDetailsNoRecords{"Currently have no records!", "বর্তমানে কোনো রেকর্ড নেই!"};
+constexpr Tx kNoData{"No Data Found!", "কোনো তথ্য পাওয়া যায়নি!"};
+constexpr Tx kDetailsDelete{"Delete", "ডিলিট"};
+
+}  // namespace
+
+CatalogueDetailsPage::CatalogueDetailsPage(std::unique_ptr<CatalogueDetailsCubit> cubit,
+                                           core::MenuPermission permission, DetailsActions actions, Tx title,
+                                           Tx emptyText, Prices prices, QWidget* parent)
+    : CatalogueListPage(Options{.title = title,
+                                .searchHint = kSearchProducts,
+                                .columns = productTableHeaders(),
+                                .flexes = productTableFlexes(),
+                                .lookBack = true,
+                                .onAdd = actions.addProduct,
+                                .onBack = actions.back,
+                                .onSearch = [this](const QString& text) { cubit_->search(text); },
+                                .emptyText = emptyText},
+                        parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      actions_(std::move(actions)),
+      prices_(prices) {
+    setObjectName(QStringLiteral("catalogueDetailsPage"));
+    table()->setObjectName(QStringLiteral("catalogueProductTable"));
+    table()->setRowActions(6, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    // Amounts are written in the language's digits: the rows are made again on a switch.
+    uikit::onLanguageChanged(this, [this] {
+        filled_.reset();
+        render();
+    });
+}
+
+std::vector<uikit::RowActionItem> CatalogueDetailsPage::rowActions(int row) const {
+    if (!filled_ || row < 0 || row >= filled_->size()) return {};
+    const ProductPickItem product = filled_->at(row);
+    auto* self = const_cast<CatalogueDetailsPage*>(this);
+    uikit::RowActions a;
+    if (actions_.openProduct) a.onView = [self, product] { self->actions_.openProduct(product); };
+    if (actions_.editProduct) a.onEdit = [self, product] { self->actions_.editProduct(product); };
+    a.onDelete = [self, product] { self->confirmDelete(product); };
+    return catalogueRowActions(permission_, a, self);
+}
+
+void CatalogueDetailsPage::confirmDelete(const ProductPickItem& product) {
+    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
+    QPointer<CatalogueDetailsPage> self(this);
+    uikit::showDeleteDialog(
+        uikit::DeleteConfirmationDialog<ProductPickItem>{
+            product, product.name, uikit::tr2(kDetailsDelete) + QStringLiteral(" ") + product.name + QStringLiteral("?"),
+            [self](const ProductPickItem& p) {
+                if (self) self->cubit_->deleteBrandProduct(p);
+            }},
+        this);
+}
+
+void CatalogueDetailsPage::render() {
+    const CatalogueDetailsState& s = cubit_->state();
+    showLoading(s.status == CatalogueStatus::loading);
+    // The count is every product of the entry, also while a search shows fewer.
+    setCount(int(s.products.size()));
+    if (filled_ && *filled_ == s.shown()) return;
+    filled_ = s.shown();
+    auto items = std::make_shared<const std::vector<ProductPickItem>>(s.shown().begin(), s.shown().end());
+    const Prices prices = prices_;
+    const QLocale locale = uikit::currentLocale();
+    auto money = [prices, locale](double value) {
+        return prices == Prices::taka ? uikit::formatTakaAmount(value, locale) : uikit::formatNumberForDisplay(value);
+    };
+    showRows(uikit::tableRowSource(
+                 items,
+                 [money](const ProductPickItem& p, int row, int column) {
+                     switch (column) {
+                         case 0:
+                             return uikit::TableCell{QString::number(row + 1)};
+                         case 1:
+                             return uikit::TableCell{p.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                         case 2:
+                             return uikit::TableCell{p.categoryName};
+                         case 3:
+                             return uikit::TableCell{money(p.purchasePrice)};
+                         case 4:
+                             return uikit::TableCell{money(p.mrpPrice)};
+                         case 5:
+                             return uikit::TableCell{money(std::max(0.0, p.mrpPrice - p.purchasePrice))};
+                         default:
+                             return uikit::TableCell{};
+                     }
+                 },
+                 [](const ProductPickItem& p) { return p.id; }),
+             s.isSearching);
+}
+
+QWidget* productBrandDetailsPage(std::unique_ptr<ProductBrandDetailsCubit> cubit, core::MenuPermission permission,
+                                 DetailsActions actions) {
+    return new CatalogueDetailsPage(std::move(cubit), std::move(permission), std::move(actions), kBrandTitle,
+                                    kDetailsNoRecords, CatalogueDetailsPage::Prices::taka);
+}
+
+QWidget* productCategoryDetailsPage(std::unique_ptr<ProductCategoryDetailsCubit> cubit,
+                                    core::MenuPermission permission, DetailsActions actions) {
+    actions.addProduct = nullptr;
+    return new CatalogueDetailsPage(std::move(cubit), std::move(permission), std::move(actions), kCategoryTitle,
+                                    kNoData, CatalogueDetailsPage::Prices::plain);
+}
+
+}  // namespace catalogue

@@ -1,0 +1,46 @@
+#pragma once
+// The brand and category details pages: the products filed under the entry, with View, Edit and
+// Delete per product under the route's permission.
+#include "catalogue/state/catalogue_details_cubits.h"
+#include "catalogue/ui/catalogue_list_page.h"
+#include "core/foundation/page_state.h"
+#include "core/navigation/menu_permission.h"
+
+#include <functional>
+#include <memory>
+
+namespace catalogue {
+
+struct DetailsActions {
+    std::function<void(const products::ProductPickItem&)> openProduct;  // "product_details"
+    std::function<void(const products::ProductPickItem&)> editProduct;  // "product_entry"
+    std::function<void()> addProduct;                                   // none: no "Add New"
+    std::function<void()> back;
+};
+
+class CatalogueDetailsPage : public CatalogueListPage {
+    Q_OBJECT
+public:
+    enum class Prices { taka, plain };
+    CatalogueDetailsPage(std::unique_ptr<CatalogueDetailsCubit> cubit, core::MenuPermission permission,
+                         DetailsActions actions, uikit::Tx title, uikit::Tx emptyText, Prices prices,
+                         QWidget* parent = nullptr);
+    CatalogueDetailsCubit& cubit() { return *cubit_; }
+    std::vector<uikit::RowActionItem> rowActions(int row) const;
+    void confirmDelete(const products::ProductPickItem& product);
+
+private:
+    void render();
+    core::PageState<CatalogueDetailsCubit> cubit_;
+    core::MenuPermission permission_;
+    DetailsActions actions_;
+    Prices prices_;
+    std::optional<QList<products::ProductPickItem>> filled_;
+};
+
+QWidget* productBrandDetailsPage(std::unique_ptr<ProductBrandDetailsCubit> cubit, core::MenuPermission permission,
+                                 DetailsActions actions);
+QWidget* productCategoryDetailsPage(std::unique_ptr<ProductCategoryDetailsCubit> cubit,
+                                    core::MenuPermission permission, DetailsActions actions);
+
+}  // namespace catalogue

@@ -1,0 +1,161 @@
+#include "catalogue/ui/catalogue_entry_dialogs.h"
+
+#include "catalogue/ui/catalogue_list_page.h"
+#include "uikit/text_fields.h"
+
+#include <QPointer>
+
+namespace catalogue {
+namespace {
+
+using uikit::Tx;
+
+constexpr Tx kAddBrand{"Add New Brand", "নতুন ব্র্যান্ড যোগ করুন"};
+constexpr Tx kUpdateBrand{"Update Brand", "ব্র্যান্ড আপডেট করুন"};
+constexpr Tx kBrandLabel{"Enter brand name", "ব্র্যান্ডের নাম লিখুন"};
+constexpr Tx kNameRequired{"Name is required!", "নাম দিতে হবে!"};
+constexpr Tx kBrandExists{"Brand Name Already Exists!", "ব্র্যান্ডের নাম ইতিমধ্যে আছে!"};
+
+constexpr Tx kAddGeneric{"Add Generic Name", "জেনেরিক নাম যোগ করুন"};
+constexpr Tx kUpdateGeneric{"Update Generic Name", "জেনেরিক নাম আপডেট করুন"};
+constexpr Tx kGenericLabel{"Generic Name", "জেনেরিক নাম"};
+constexpr Tx kGenericRequired{"Generic Name is Required!", "জেনেরিক নাম দিতে হবে!"};
+constexpr Tx kGenericExists{"Generic Name Already Exists!", "জেনেরিক নাম ইতিমধ্যে আছে!"};
+
+constexpr Tx kAddCategory{"Add New Category", "নতুন ক্যাটাগরি যোগ করুন"};
+constexpr Tx kAddSubCategory{"Add New Sub Category", "নতুন সাব ক্যাটাগরি যোগ করুন"};
+constexpr Tx kUpdateCategory{"Update Category", "ক্যাটাগরি আপডেট করুন"};
+constexpr Tx kCategoryLabel{"Category Name", "ক্যাটাগরির নাম"};
+constexpr Tx kSubCategoryLabel{"Sub Category Name", "সাব ক্যাটাগরির নাম"};
+constexpr Tx kParentLabel{"Parent", "প্যারেন্ট"};
+constexpr Tx kCategoryRequired{"Category Name is Required!", "ক্যাটাগরির নাম দিতে হবে!"};
+constexpr Tx kCategoryExists{"Category Name Already Exists!", "ক্যাটাগরির নাম ইতিমধ্যে আছে!"};
+
+// Follows an entry state: the progress while saving, a toast for each new message, `saved` on success.
+template <typename Dialog, typename State>
+void followEntryState(Dialog* dialog, State& shown, const State& now) {
+    const State before = std::exchange(shown, now);
+    dialog->setBusy(now.status == CatalogueStatus::loading);
+    QWidget* over = dialog->parentWidget() ? dialog->window() : nullptr;
+    toastNewMessage(over, before.message, now.message, now.status == CatalogueStatus::failure);
+    if (before.status != now.status && now.status == CatalogueStatus::success) emit dialog->saved();
+}
+
+template <typename Dialog>
+uikit::ModalOverlay* overlayFor(Dialog* dialog, QWidget* context) {
+    uikit::ModalOverlay* overlay = showCatalogueEntryOverlay(dialog, context);
+    QObject::connect(dialog, &Dialog::saved, overlay, [overlay] { overlay->closeOverlay(); });
+    return overlay;
+}
+
+}  // namespace
+
+BrandEntryDialog::BrandEntryDialog(std::unique_ptr<ProductBrandEntryCubit> cubit, QStringList existingNames,
+                                   std::optional<ProductBrand> edited, QWidget* parent)
+    : CatalogueEntryDialog(Options{.title = edited ? kUpdateBrand : kAddBrand,
+                                   .nameLabel = kBrandLabel,
+                                   .requiredMessage = kNameRequired,
+                                   .existsMessage = kBrandExists,
+                                   .validation = NameValidation::onInteraction,
+                                   .existingNames = std::move(existingNames),
+                                   .editedName = edited ? std::optional(edited->name) : std::nullopt},
+                           parent),
+      cubit_(this, std::move(cubit)),
+      shown_(cubit_->state()) {
+    setObjectName(QStringLiteral("brandEntryDialog"));
+    connect(this, &CatalogueEntryDialog::saveRequested, this, [this, edited](const QString& name) {
+        if (edited)
+            cubit_->editProductBrand(*edited, name);
+        else
+            cubit_->addProductBrand(name);
+    });
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { followEntryState(this, shown_, cubit_->state()); });
+}
+
+GenericNameEntryDialog::GenericNameEntryDialog(std::unique_ptr<GenericNameEntryCubit> cubit, QStringList existingNames,
+                                               std::optional<GenericName> edited, QWidget* parent)
+    : CatalogueEntryDialog(Options{.title = edited ? kUpdateGeneric : kAddGeneric,
+                                   .nameLabel = kGenericLabel,
+                                   .requiredMessage = kGenericRequired,
+                                   .existsMessage = kGenericExists,
+                                   .validation = NameValidation::always,
+                                   .existingNames = std::move(existingNames),
+                                   .editedName = edited ? std::optional(edited->name) : std::nullopt},
+                           parent),
+      cubit_(this, std::move(cubit)),
+      shown_(cubit_->state()) {
+    setObjectName(QStringLiteral("genericNameEntryDialog"));
+    connect(this, &CatalogueEntryDialog::saveRequested, this, [this, edited](const QString& name) {
+        if (edited)
+            cubit_->editGenericName(*edited, name);
+        else
+            cubit_->addGenericName(name);
+    });
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { followEntryState(this, shown_, cubit_->state()); });
+}
+
+CategoryEntryDialog::CategoryEntryDialog(std::unique_ptr<ProductCategoryEntryCubit> cubit, QStringList existingNames,
+                                         QWidget* parent)
+    : CatalogueEntryDialog(Options{.title = cubit->edited()          ? kUpdateCategory
+                                            : cubit->state().parent ? kAddSubCategory
+                                                                    : kAddCategory,
+                                   .nameLabel = cubit->state().parent ? kSubCategoryLabel : kCategoryLabel,
+                                   .requiredMessage = kCategoryRequired,
+                                   .existsMessage = kCategoryExists,
+                                   .validation = NameValidation::afterFirstSubmit,
+                                   .existingNames = std::move(existingNames),
+                                   .editedName = cubit->edited() ? std::optional(cubit->edited()->name) : std::nullopt,
+                                   .secondLabel = kParentLabel,
+                                   .requiredMark = true},
+                           parent),
+      cubit_(this, std::move(cubit)),
+      shown_(cubit_->state()) {
+    setObjectName(QStringLiteral("categoryEntryDialog"));
+    connect(this, &CatalogueEntryDialog::saveRequested, this, [this](const QString& name) {
+        if (cubit_->edited())
+            cubit_->editProductCategory(*cubit_->edited(), name);
+        else
+            cubit_->addProductCategory(name);
+    });
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+void CategoryEntryDialog::render() {
+    const ProductCategoryEntryState& s = cubit_->state();
+    const bool hasParent = s.parent.has_value();
+    setNameLabel(hasParent ? kSubCategoryLabel : kCategoryLabel);
+    showSecondField(hasParent);
+    if (hasParent) setSecondText(s.parent->name);
+    followEntryState(this, shown_, s);
+}
+
+uikit::ModalOverlay* showBrandEntryDialog(ProductBrandRepository& repository, const CatalogueAuthor& author,
+                                          const QStringList& brandNames, std::optional<ProductBrand> edited,
+                                          QWidget* context) {
+    auto* dialog = new BrandEntryDialog(
+        std::make_unique<ProductBrandEntryCubit>(repository, author.userId, author.businessId, author.canWrite),
+        brandNames, std::move(edited));
+    return overlayFor(dialog, context);
+}
+
+uikit::ModalOverlay* showGenericNameEntryDialog(GenericNameRepository& repository, const CatalogueAuthor& author,
+                                                const QStringList& existingNames, std::optional<GenericName> edited,
+                                                QWidget* context) {
+    auto* dialog = new GenericNameEntryDialog(
+        std::make_unique<GenericNameEntryCubit>(repository, author.userId, author.businessId, author.canWrite),
+        existingNames, std::move(edited));
+    return overlayFor(dialog, context);
+}
+
+uikit::ModalOverlay* showCategoryEntryDialog(ProductCategoryRepository& repository, const CatalogueAuthor& author,
+                                             const QStringList& existingNames, std::optional<ProductCategory> edited,
+                                             std::optional<ProductCategory> parent, QWidget* context) {
+    auto* dialog = new CategoryEntryDialog(
+        std::make_unique<ProductCategoryEntryCubit>(repository, author.userId, author.businessId, std::move(edited),
+                                                    std::move(parent), author.canWrite),
+        existingNames);
+    return overlayFor(dialog, context);
+}
+
+}  // namespace catalogue

@@ -1,0 +1,95 @@
+#pragma once
+// The pieces every catalogue list screen is made of: a header bar with title, count, search and
+// "Add New"; a table (or another body) that shows the rows, the empty view or the progress
+// circle; row actions that follow the route's menu permission; the delete confirmation; and the
+// toast of a new outcome message.
+#include "core/navigation/menu_permission.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/tables.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QStackedLayout;
+
+namespace uikit {
+class EmptyRecordsView;
+}
+
+namespace catalogue {
+
+// "SN", "Name", "Action" with flexes 1, 8, 8.
+std::vector<uikit::Tx> catalogueTableHeaders();
+std::vector<int> catalogueTableFlexes();
+// "SN", "Name", "Category", "Purchase", "MRP", "Profit", "Action" with flexes 1, 5, 3, 3, 3, 3, 4.
+std::vector<uikit::Tx> productTableHeaders();
+std::vector<int> productTableFlexes();
+
+// The row rights of a route's menu permission.
+uikit::RowPermissions rowPermissionsOf(const core::MenuPermission& permission);
+
+// The row's action items under the route's permission: a missing right keeps the action and
+// turns its press into the permission guard's alert over `context`, which changes nothing.
+std::vector<uikit::RowActionItem> catalogueRowActions(const core::MenuPermission& permission,
+                                                      const uikit::RowActions& actions, QWidget* context);
+
+// Shows the guard's "Permission Required!" alert over the context's window.
+void showCatalogueAccessRefused(QWidget* context);
+
+// Shows `now` as a toast when it turned from empty to non-empty.
+void toastNewMessage(QWidget* context, const QString& before, const QString& now, bool failure);
+
+class CatalogueListPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        uikit::Tx title;
+        uikit::Tx searchHint;
+        std::vector<uikit::Tx> columns{};  // none: the page sets its own body
+        std::vector<int> flexes{};
+        bool lookBack = false;
+        std::function<void()> onAdd{};  // none: no "Add New"
+        std::function<void()> onBack{};
+        std::function<void(const QString&)> onSearch{};
+        // The empty view's texts; the shared ones when not given.
+        std::optional<uikit::Tx> emptyText{};
+    };
+    explicit CatalogueListPage(Options options, QWidget* parent = nullptr);
+
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return table_; }
+    // Replaces the table by another body (the category tree).
+    void setBody(QWidget* body);
+
+    // The whole page shows only the progress circle while loading.
+    void showLoading(bool loading);
+    void setCount(int count);
+    // Shows the rows, or the empty view (told whether a search runs) when there are none.
+    void showRows(uikit::TableRowSource source, bool isSearching);
+    // Shows the body, or the empty view when `empty`.
+    void showBody(bool empty, bool isSearching);
+    QString emptyText() const;
+    bool showsEmpty() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void retranslate();
+    Options options_;
+    QStackedLayout* stack_;
+    uikit::PageHeaderBar* header_;
+    QStackedLayout* body_;
+    QWidget* bodyWidget_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    QWidget* emptyHolder_;
+    QPointer<uikit::EmptyRecordsView> empty_;
+    bool emptySearching_ = false;
+};
+
+}  // namespace catalogue

@@ -1,0 +1,283 @@
+#include "catalogue/ui/catalogue_pages.h"
+
+#include "uikit/dialogs.h"
+#include "uikit/layout.h"
+#include "uikit/list_views.h"
+#include "uikit/status_alert.h"
+
+#include <QAbstractItemView>
+#include <QPointer>
+
+#include <memory>
+
+namespace catalogue {
+namespace {
+
+using uikit::Tx;
+
+constexpr Tx kTotalBrand{"Total Brand", "মোট ব্র্যান্ড"};
+constexpr Tx kSearchBrand{"Search Brand", "ব্র্যান্ড খুঁজুন"};
+constexpr Tx kTotalGeneric{"Total Generic Name", "মোট জেনেরিক নাম"};
+constexpr Tx kSearchGeneric{"Search Generic Name", "জেনেরিক নাম খুঁজুন"};
+constexpr Tx kTotalCategories{"Total Categories", "মোট ক্যাটাগরি"};
+constexpr Tx kSearch{"Search", "খুঁজুন"};
+constexpr Tx kDelete{"Delete", "ডিলিট"};
+constexpr Tx kNoRecords{"Currently have no records!", "বর্তমানে কোনো রেকর্ড নেই!"};
+
+template <typename Item>
+uikit::TableRowSource namedRows(const QList<Item>& shown, const std::function<QString(const Item&)>& nameOf) {
+    auto items = std::make_shared<const std::vector<Item>>(shown.begin(), shown.end());
+    return uikit::tableRowSource(
+        items,
+        [nameOf](const Item& item, int row, int column) {
+            if (column == 0) return uikit::TableCell{QString::number(row + 1)};
+            if (column == 1) return uikit::TableCell{nameOf(item)};
+            return uikit::TableCell{};
+        },
+        [](const Item& item) { return item.id; });
+}
+
+QString deleteText(const QString& name) { return uikit::tr2(kDelete) + QStringLiteral(" ") + name + QStringLiteral("?"); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- brands
+
+ProductBrandListPage::ProductBrandListPage(std::unique_ptr<ProductBrandListCubit> cubit,
+                                           core::MenuPermission permission, NamedListActions<ProductBrand> actions,
+                                           QWidget* parent)
+    : CatalogueListPage(Options{.title = kTotalBrand,
+                                .searchHint = kSearchBrand,
+                                .columns = catalogueTableHeaders(),
+                                .flexes = catalogueTableFlexes(),
+                                .onAdd =
+                                    [this] {
+                                        if (actions_.openEntry)
+                                            actions_.openEntry(std::nullopt, existingNames(cubit_->state().items), this);
+                                    },
+                                .onSearch = [this](const QString& text) { cubit_->search(text); }},
+                        parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      actions_(std::move(actions)),
+      last_(cubit_->state()) {
+    setObjectName(QStringLiteral("productBrandListPage"));
+    table()->setObjectName(QStringLiteral("brandTable"));
+    table()->setRowActions(2, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+std::vector<uikit::RowActionItem> ProductBrandListPage::rowActions(int row) const {
+    if (!filled_ || row < 0 || row >= filled_->size()) return {};
+    const ProductBrand brand = filled_->at(row);
+    auto* self = const_cast<ProductBrandListPage*>(this);
+    uikit::RowActions a;
+    if (actions_.openDetails) a.onView = [self, brand] { self->actions_.openDetails(brand); };
+    a.onEdit = [self, brand] {
+        if (self->actions_.openEntry) self->actions_.openEntry(brand, existingNames(self->cubit_->state().items), self);
+    };
+    a.onDelete = [self, brand] { self->confirmDelete(brand); };
+    return catalogueRowActions(permission_, a, self);
+}
+
+void ProductBrandListPage::confirmDelete(const ProductBrand& brand) {
+    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
+    QPointer<ProductBrandListPage> self(this);
+    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<ProductBrand>{brand, brand.name, deleteText(brand.name),
+                                                                          [self](const ProductBrand& b) {
+                                                                              if (self) self->cubit_->deleteItem(b);
+                                                                          }},
+                            this);
+}
+
+void ProductBrandListPage::render() {
+    const CatalogueListState<ProductBrand>& s = cubit_->state();
+    const CatalogueListState<ProductBrand> before = std::exchange(last_, s);
+    showLoading(s.status == CatalogueStatus::loading);
+    setCount(pagedListItemCount(s));
+    if (!filled_ || *filled_ != s.shown()) {
+        filled_ = s.shown();
+        showRows(namedRows<ProductBrand>(s.shown(), [](const ProductBrand& b) { return b.name; }), s.isSearching);
+    }
+    toastNewMessage(this, before.message, s.message, s.status == CatalogueStatus::failure);
+}
+
+// ---------------------------------------------------------------- generic names
+
+GenericNameListPage::GenericNameListPage(std::unique_ptr<GenericNameListCubit> cubit, core::MenuPermission permission,
+                                         NamedListActions<GenericName> actions, QWidget* parent)
+    : CatalogueListPage(Options{.title = kTotalGeneric,
+                                .searchHint = kSearchGeneric,
+                                .columns = catalogueTableHeaders(),
+                                .flexes = catalogueTableFlexes(),
+                                .onAdd =
+                                    [this] {
+                                        if (actions_.openEntry)
+                                            actions_.openEntry(std::nullopt, existingNames(cubit_->state().items), this);
+                                    },
+                                .onSearch = [this](const QString& text) { cubit_->search(text); }},
+                        parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      actions_(std::move(actions)),
+      last_(cubit_->state()) {
+    setObjectName(QStringLiteral("genericNameListPage"));
+    table()->setObjectName(QStringLiteral("genericNameTable"));
+    table()->setRowActions(2, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+QString GenericNameListPage::shortenedName(const QString& name, int limit) {
+    return name.size() > limit ? name.left(limit) + QStringLiteral("...") : name;
+}
+
+std::vector<uikit::RowActionItem> GenericNameListPage::rowActions(int row) const {
+    if (!filled_ || row < 0 || row >= filled_->size()) return {};
+    const GenericName name = filled_->at(row);
+    auto* self = const_cast<GenericNameListPage*>(this);
+    uikit::RowActions a;
+    a.onEdit = [self, name] {
+        if (self->actions_.openEntry) self->actions_.openEntry(name, existingNames(self->cubit_->state().items), self);
+    };
+    a.onDelete = [self, name] { self->confirmDelete(name); };
+    return catalogueRowActions(permission_, a, self);
+}
+
+void GenericNameListPage::confirmDelete(const GenericName& name) {
+    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
+    QPointer<GenericNameListPage> self(this);
+    uikit::showDeleteDialog(
+        uikit::DeleteConfirmationDialog<GenericName>{name, name.name,
+                                                     uikit::tr2(kDelete) + QStringLiteral(" ") + name.name +
+                                                         QStringLiteral(" "),
+                                                     [self](const GenericName& g) {
+                                                         if (self) self->cubit_->deleteItem(g);
+                                                     }},
+        this);
+}
+
+void GenericNameListPage::render() {
+    const CatalogueListState<GenericName>& s = cubit_->state();
+    const CatalogueListState<GenericName> before = std::exchange(last_, s);
+    showLoading(s.status == CatalogueStatus::loading);
+    setCount(pagedListItemCount(s));
+    if (!filled_ || *filled_ != s.shown()) {
+        filled_ = s.shown();
+        QPointer<GenericNameListPage> self(this);
+        showRows(namedRows<GenericName>(s.shown(),
+                                        [self](const GenericName& g) {
+                                            const bool desktop =
+                                                !self || uikit::layoutTypeOf(self) == uikit::LayoutType::desktop;
+                                            return shortenedName(g.name, desktop ? 80 : 50);
+                                        }),
+                 s.isSearching);
+    }
+    // A refused delete shows the error alert; a successful one shows nothing beyond the row going.
+    if (s.status == CatalogueStatus::failure && before.status != CatalogueStatus::failure)
+        uikit::showStatusAlertDialog(uikit::StatusAlert::error(s.message), this);
+}
+
+// ---------------------------------------------------------------- categories
+
+ProductCategoryListPage::ProductCategoryListPage(std::unique_ptr<ProductCategoryListCubit> cubit,
+                                                 core::MenuPermission permission, CategoryListActions actions,
+                                                 QWidget* parent)
+    : CatalogueListPage(Options{.title = kTotalCategories,
+                                .searchHint = kSearch,
+                                .onAdd =
+                                    [this] {
+                                        if (actions_.openEntry)
+                                            actions_.openEntry(std::nullopt, std::nullopt,
+                                                               existingNames(cubit_->state().items), this);
+                                    },
+                                .onSearch = [this](const QString& text) { cubit_->search(text); },
+                                .emptyText = kNoRecords},
+                        parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      actions_(std::move(actions)),
+      last_(cubit_->state()) {
+    setObjectName(QStringLiteral("productCategoryListPage"));
+    QPointer<ProductCategoryListPage> self(this);
+    uikit::CategoryTreeView::Callbacks callbacks;
+    callbacks.onTap = [self](const uikit::CategoryNode& node) {
+        if (!self || !self->actions_.openDetails) return;
+        if (auto c = self->categoryOf(node.id)) self->actions_.openDetails(*c);
+    };
+    callbacks.onAddChild = [self](const uikit::CategoryNode& node) {
+        if (!self || !self->actions_.openEntry) return;
+        if (auto c = self->categoryOf(node.id))
+            self->actions_.openEntry(std::nullopt, *c, existingNames(self->cubit_->state().items), self);
+    };
+    callbacks.onEdit = [self](const uikit::CategoryNode& node) {
+        if (!self || !self->actions_.openEntry) return;
+        if (auto c = self->categoryOf(node.id))
+            self->actions_.openEntry(*c, std::nullopt, existingNames(self->cubit_->state().items), self);
+    };
+    callbacks.onDelete = [self](const uikit::CategoryNode& node) {
+        if (!self) return;
+        if (auto c = self->categoryOf(node.id)) self->confirmDelete(*c);
+    };
+    callbacks.onNoEditAccess = [self] { showCatalogueAccessRefused(self); };
+    callbacks.onNoDeleteAccess = [self] { showCatalogueAccessRefused(self); };
+    tree_ = new uikit::CategoryTreeView(rowPermissionsOf(permission_), callbacks, this);
+    tree_->setObjectName(QStringLiteral("categoryTree"));
+    // A tap opens the category, so no row stays selected (a selected row's text went pale), and the
+    // row menus show their three dots only.
+    tree_->setSelectionMode(QAbstractItemView::NoSelection);
+    tree_->setStyleSheet(tree_->styleSheet() +
+                         QStringLiteral(" QToolButton::menu-indicator { image: none; width: 0px; }"));
+    setBody(tree_);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+std::optional<ProductCategory> ProductCategoryListPage::categoryOf(const QString& id) const {
+    for (const ProductCategory& c : cubit_->state().items)
+        if (c.id == id) return c;
+    return std::nullopt;
+}
+
+void ProductCategoryListPage::confirmDelete(const ProductCategory& category) {
+    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
+    QPointer<ProductCategoryListPage> self(this);
+    // The question names the category only: its children are not deleted with it.
+    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<ProductCategory>{category, category.name, std::nullopt,
+                                                                             [self](const ProductCategory& c) {
+                                                                                 if (self) self->cubit_->deleteItem(c);
+                                                                             }},
+                            this);
+}
+
+void ProductCategoryListPage::render() {
+    const ProductCategoryListState& s = cubit_->state();
+    const ProductCategoryListState before = std::exchange(last_, s);
+    // Only the area under the header waits: the header stays.
+    setCount(s.total);
+    const QList<ProductCategory>& shown = s.shown();
+    if (s.status != CatalogueStatus::loading && (!filled_ || filled_->first != shown || filled_->second != s.isSearching)) {
+        filled_ = std::make_pair(shown, s.isSearching);
+        std::vector<uikit::CategoryNode> nodes;
+        if (s.isSearching) {
+            // Roots are the matches whose parent is not shown; every node opens.
+            QSet<QString> ids;
+            for (const ProductCategory& c : shown) ids.insert(c.id);
+            for (const ProductCategory& c : shown) {
+                const QString parent = c.parentId.value_or(QString());
+                nodes.push_back({c.id, c.name, c.isGlobal, ids.contains(parent) ? parent : QString()});
+            }
+        } else {
+            for (const ProductCategory& c : shown)
+                nodes.push_back({c.id, c.name, c.isGlobal, c.isRoot ? QString() : c.parentId.value_or(QString())});
+        }
+        tree_->setCategories(std::move(nodes));
+        if (s.isSearching) tree_->expandAll();
+    }
+    showBody(shown.isEmpty(), s.isSearching);
+    showLoading(s.status == CatalogueStatus::loading);
+    toastNewMessage(this, before.message, s.message, s.status == CatalogueStatus::failure);
+}
+
+}  // namespace catalogue

@@ -1,0 +1,655 @@
+#include "catalogue/ui/unit_pages.h"
+
+#include "uikit/buttons.h"
+#include "uikit/headers.h"
+#include "uikit/icons.h"
+#include "uikit/layout.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+#include "uikit/status_views.h"
+#include "uikit/text_binding.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace catalogue {
+namespace {
+
+using uikit::Tx;
+
+constexpr Tx kAddUnitTitle{"Add New Unit", "নতুন ইউনিট যোগ করুন"};
+constexpr Tx kUpdateUnitTitle{"Update Unit", "ইউনিট আপডেট করুন"};
+constexpr Tx kUnitName{"Unit Name", "ইউনিটের নাম"};
+constexpr Tx kUnitShortName{"Unit Short Name", "ইউনিটের সংক্ষিপ্ত নাম"};
+constexpr Tx kAddNew{"Add New", "নতুন যোগ করুন"};
+constexpr Tx kUpdate{"Update", "আপডেট"};
+constexpr Tx kSave{"Save", "সেভ"};
+constexpr Tx kClose{"Close", "বন্ধ করুন"};
+constexpr Tx kUnitTitle{"Unit", "ইউনিট"};
+constexpr Tx kSearch{"Search", "খুঁজুন"};
+constexpr Tx kSn{"SN", "ক্রমিক"};
+constexpr Tx kName{"Name", "নাম"};
+constexpr Tx kShortName{"Short Name", "সংক্ষিপ্ত নাম"};
+constexpr Tx kAction{"Action", "অ্যাকশন"};
+constexpr Tx kDelete{"Delete", "ডিলিট"};
+constexpr Tx kConversionTitle{"Unit Conversion", "ইউনিট রূপান্তর"};
+constexpr Tx kConversions{"Conversions", "রূপান্তর"};
+constexpr Tx kAddConversionTitle{"Add New Unit Conversion", "নতুন ইউনিট রূপান্তর যোগ করুন"};
+constexpr Tx kUpdateConversionTitle{"Update Unit Conversion", "ইউনিট রূপান্তর আপডেট করুন"};
+constexpr Tx kPrimaryUnit{"Primary Unit", "প্রাথমিক ইউনিট"};
+constexpr Tx kSecondaryUnit{"Secondary Unit", "দ্বিতীয় ইউনিট"};
+constexpr Tx kConversionRate{"Conversion Rate", "রূপান্তর হার"};
+constexpr Tx kPrimaryRequired{"Primary unit is required!", "প্রাথমিক ইউনিট দিতে হবে!"};
+constexpr Tx kSecondaryRequired{"Secondary unit is required!", "দ্বিতীয় ইউনিট দিতে হবে!"};
+const QString kSearchUnit = QStringLiteral("Search Unit");
+
+QString deleteText(const QString& what) {
+    return uikit::tr2(kDelete) + QStringLiteral(" ") + what + QStringLiteral("?");
+}
+
+// The title row of the catalogue dialogs: the title centred, a close button at the end.
+QHBoxLayout* titleRow(QWidget* owner, Tx title, const char* objectName, std::function<void()> onClose) {
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(owner);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(uikit::appFont(16, 600));
+    uikit::bindText(label, title);
+    auto* close = new QToolButton(owner);
+    close->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Close"));
+    close->setIcon(uikit::kitIcon(uikit::KitIcon::close, uikit::colors::onSurface, 20));
+    close->setAutoRaise(true);
+    uikit::bindToolTip(close, kClose);
+    QObject::connect(close, &QToolButton::clicked, owner, [onClose = std::move(onClose)] { onClose(); });
+    row->addSpacing(28);
+    row->addWidget(label, 1);
+    row->addWidget(close);
+    return row;
+}
+
+void styleDialog(QFrame* dialog, const QString& name) {
+    dialog->setObjectName(name);
+    dialog->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 12px; }").arg(name));
+}
+
+// Over the context's window: 20 % of its width on the desktop layout, 40 % on smaller ones.
+uikit::ModalOverlay* overlayFor(QFrame* dialog, QWidget* context, const QString& name) {
+    const double share = uikit::layoutTypeOf(context) == uikit::LayoutType::desktop ? 0.2 : 0.4;
+    const int windowWidth = context && context->window() ? context->window()->width() : 1200;
+    dialog->setFixedWidth(qMax(300, int(windowWidth * share)));
+    auto* overlay = new uikit::ModalOverlay(context, dialog, true);
+    overlay->setObjectName(name);
+    return overlay;
+}
+
+template <typename Item>
+uikit::TableRowSource rowsOf(const QList<Item>& shown, std::function<uikit::TableCell(const Item&, int, int)> cell,
+                             std::function<QString(const Item&)> key) {
+    auto items = std::make_shared<const std::vector<Item>>(shown.begin(), shown.end());
+    return uikit::tableRowSource(items, std::move(cell), std::move(key));
+}
+
+// Follows an entry cubit: closes the overlay when the status turns success, toasts new messages.
+template <typename Cubit, typename Status>
+void followEntry(Cubit& cubit, uikit::ModalOverlay* overlay, QWidget* context, Status success, Status failure) {
+    auto last = std::make_shared<typename std::decay_t<decltype(cubit.state())>>(cubit.state());
+    QPointer<QWidget> toastOn(context ? context->window() : nullptr);
+    QObject::connect(&cubit, &core::CubitBase::stateChanged, overlay, [&cubit, overlay, last, toastOn, success,
+                                                                       failure] {
+        const auto before = std::exchange(*last, cubit.state());
+        const auto& now = *last;
+        if (toastOn) toastNewMessage(toastOn, before.message, now.message, now.status == failure);
+        if (before.status != now.status && now.status == success) overlay->closeOverlay();
+    });
+}
+
+// One unit row of the picker; a click anywhere selects it.
+class UnitTile : public QLabel {
+public:
+    UnitTile(const QString& text, std::function<void()> onTap, QWidget* parent) : QLabel(text, parent), onTap_(onTap) {
+        setObjectName(QStringLiteral("unitPickerRow"));
+        setCursor(Qt::PointingHandCursor);
+        setContentsMargins(16, 10, 16, 10);
+        setStyleSheet(QStringLiteral("#unitPickerRow { background: %1; border-radius: 8px; }")
+                          .arg(uikit::css(uikit::colors::paleGrey)));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+    }
+
+private:
+    std::function<void()> onTap_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- unit entry
+
+UnitEntryDialog::UnitEntryDialog(std::unique_ptr<UnitEntryCubit> cubit, std::optional<Unit> edited, QWidget* parent)
+    : QFrame(parent),
+      cubit_(this, std::move(cubit)),
+      edited_(std::move(edited)) {
+    styleDialog(this, QStringLiteral("unitEntryDialog"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(12);
+    column->addLayout(titleRow(this, isEditMode() ? kUpdateUnitTitle : kAddUnitTitle, "unitEntryTitle",
+                               [this] { emit closeRequested(); }));
+
+    uikit::LabeledTextField::Options nameOptions;
+    nameOptions.initialValue = edited_ ? uikit::textOrNA(edited_->name) : QString();
+    nameOptions.autofocus = true;
+    name_ = new uikit::LabeledTextField(kUnitName, nameOptions, this);
+    name_->setObjectName(QStringLiteral("unitNameField"));
+    name_->setValidator([this](const QString& text) -> uikit::ValidationResult {
+        return unitNameProblem(text, cubit_->state().units, edited_);
+    });
+    uikit::LabeledTextField::Options shortOptions;
+    shortOptions.initialValue = edited_ ? uikit::textOrNA(edited_->shortName) : QString();
+    shortName_ = new uikit::LabeledTextField(kUnitShortName, shortOptions, this);
+    shortName_->setObjectName(QStringLiteral("unitShortNameField"));
+    shortName_->setValidator([this](const QString& text) -> uikit::ValidationResult {
+        return unitShortNameProblem(text, cubit_->state().units, edited_);
+    });
+    // On user interaction until the first press of the button, then always.
+    name_->setAutovalidate(true);
+    shortName_->setAutovalidate(true);
+    column->addWidget(name_);
+    column->addWidget(shortName_);
+
+    save_ = new uikit::PrimaryButton(isEditMode() ? kUpdate : kAddNew, [this] { submit(); }, this);
+    save_->setObjectName(QStringLiteral("unitEntrySave"));
+    column->addWidget(save_);
+
+    connect(name_, &uikit::LabeledTextField::submitted, this, [this] { shortName_->lineEdit()->setFocus(); });
+    connect(shortName_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
+    for (auto* field : {name_, shortName_})
+        connect(field, &uikit::LabeledTextField::textChanged, this, [this, field] {
+            if (validateAlways_) field->validate();
+        });
+    connect(cubit_, &core::CubitBase::stateChanged, this,
+            [this] { save_->setEnabled(cubit_->state().status != UnitEntryStatus::loading); });
+    uikit::onLanguageChanged(this, [this] {
+        if (!validateAlways_) return;
+        name_->validate();
+        shortName_->validate();
+    });
+}
+
+void UnitEntryDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        emit closeRequested();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void UnitEntryDialog::submit() {
+    if (cubit_->state().status == UnitEntryStatus::loading) return;
+    validateAlways_ = true;
+    const bool nameValid = name_->validate();
+    const bool shortValid = shortName_->validate();
+    if (!nameValid || !shortValid) return;
+    const QString name = name_->text().trimmed();
+    const QString shortName = shortName_->text().trimmed();
+    if (edited_)
+        cubit_->editUnit(*edited_, name, shortName);
+    else
+        cubit_->addUnit(name, shortName);
+}
+
+uikit::ModalOverlay* showUnitEntryDialog(UnitRepository& repository, const UnitAuthor& author,
+                                         std::optional<Unit> edited, QWidget* context) {
+    auto* dialog = new UnitEntryDialog(
+        std::make_unique<UnitEntryCubit>(repository, author.businessId, author.userId, author.canWrite),
+        std::move(edited));
+    auto* overlay = overlayFor(dialog, context, QStringLiteral("unitEntryOverlay"));
+    QObject::connect(dialog, &UnitEntryDialog::closeRequested, overlay, [overlay] { overlay->closeOverlay(); });
+    followEntry(dialog->cubit(), overlay, context, UnitEntryStatus::success, UnitEntryStatus::failure);
+    return overlay;
+}
+
+AddUnitPage::AddUnitPage(std::unique_ptr<UnitEntryCubit> cubit, std::function<void()> done, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("addUnitPage"));
+    auto* column = new QVBoxLayout(this);
+    column->addStretch(1);
+    auto* row = new QHBoxLayout;
+    form_ = new UnitEntryDialog(std::move(cubit), std::nullopt, this);
+    form_->setFixedWidth(420);
+    row->addStretch(1);
+    row->addWidget(form_);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(2);
+    UnitEntryCubit* state = &form_->cubit();
+    auto last = std::make_shared<UnitEntryState>(state->state());
+    connect(form_, &UnitEntryDialog::closeRequested, this, [done] {
+        if (done) done();
+    });
+    connect(state, &core::CubitBase::stateChanged, this, [this, state, last, done] {
+        const UnitEntryState before = std::exchange(*last, state->state());
+        toastNewMessage(window(), before.message, last->message, last->status == UnitEntryStatus::failure);
+        if (before.status != last->status && last->status == UnitEntryStatus::success && done) done();
+    });
+}
+
+// ---------------------------------------------------------------- picker
+
+UnitPickerSheet::UnitPickerSheet(QString title, QList<Unit> units, std::optional<Unit> baseUnit,
+                                 OnSelected onSelected, std::function<void()> onAdd, QWidget* parent)
+    : QFrame(parent),
+      units_(std::move(units)),
+      base_(std::move(baseUnit)),
+      onSelected_(std::move(onSelected)),
+      onAdd_(std::move(onAdd)),
+      shown_(units_) {
+    setObjectName(QStringLiteral("unitPickerSheet"));
+    setStyleSheet(QStringLiteral(
+        "#unitPickerSheet { background: white; border-top-left-radius: 12px; border-top-right-radius: 12px; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 12);
+    column->setSpacing(10);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("unitPickerTitle"));
+    heading->setFont(uikit::appFont(16, 600));
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    auto* searchField = new uikit::SearchTextField(uikit::txSame("Search Unit"), 20, this);
+    searchField->setObjectName(QStringLiteral("unitPickerSearch"));
+    search_ = searchField;
+    auto* add = new uikit::IconTileButton(uikit::KitIcon::plus, uikit::Tx{"Add", "যোগ করুন"}, 44, [this] {
+        emit addRequested();
+    }, this);
+    add->setObjectName(QStringLiteral("unitPickerAdd"));
+    top->addWidget(searchField, 1);
+    top->addWidget(add);
+    column->addLayout(top);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    column->addWidget(line);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    holder->setObjectName(QStringLiteral("unitPickerList"));
+    holder->setStyleSheet(QStringLiteral("#unitPickerList { background: white; }"));
+    list_ = new QVBoxLayout(holder);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(8);
+    scroll->setWidget(holder);
+    column->addWidget(scroll, 1);
+
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        shown_ = filterPickerUnits(units_, base_, text);
+        showList();
+    });
+    showList();
+}
+
+QStringList UnitPickerSheet::shownLabels() const {
+    QStringList labels;
+    for (const Unit& unit : shown_)
+        labels << (base_ ? unitConversionLabel(unit, base_->id, base_->name) : unit.name);
+    return labels;
+}
+
+void UnitPickerSheet::select(int row) {
+    if (row < 0 || row >= shown_.size()) return;
+    if (onSelected_) onSelected_(shown_.at(row));
+    emit selected();
+}
+
+void UnitPickerSheet::showList() {
+    while (QLayoutItem* item = list_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    QWidget* holder = list_->parentWidget();
+    const QStringList labels = shownLabels();
+    for (int i = 0; i < labels.size(); ++i) list_->addWidget(new UnitTile(labels[i], [this, i] { select(i); }, holder));
+    list_->addStretch(1);
+}
+
+uikit::ModalOverlay* showUnitPickerSheet(QWidget* context, const QString& title, QList<Unit> units,
+                                         std::optional<Unit> baseUnit, UnitPickerSheet::OnSelected onSelected,
+                                         std::function<void()> onAdd) {
+    auto* sheet = new UnitPickerSheet(title, std::move(units), std::move(baseUnit), std::move(onSelected), {});
+    const QWidget* window = context ? context->window() : nullptr;
+    sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.6)));
+    sheet->setFixedWidth(qMax(360, int((window ? window->width() : 1200) * 0.4)));
+    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
+    overlay->setObjectName(QStringLiteral("unitPickerOverlay"));
+    QObject::connect(sheet, &UnitPickerSheet::selected, overlay, [overlay] { overlay->closeOverlay(); });
+    QObject::connect(sheet, &UnitPickerSheet::addRequested, overlay, [overlay, onAdd = std::move(onAdd)] {
+        overlay->closeOverlay();
+        if (onAdd) onAdd();
+    });
+    return overlay;
+}
+
+// ---------------------------------------------------------------- conversion entry
+
+UnitConversionEntryDialog::UnitConversionEntryDialog(std::unique_ptr<UnitConversionEntryCubit> cubit,
+                                                     OpenPicker openPicker, QWidget* parent)
+    : QFrame(parent),
+      cubit_(this, std::move(cubit)),
+      openPicker_(std::move(openPicker)) {
+    styleDialog(this, QStringLiteral("unitConversionEntryDialog"));
+    const bool editing = cubit_->isEditMode();
+    const UnitConversionEntryState& s = cubit_->state();
+    stack_ = new QStackedLayout(this);
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(12);
+    column->addLayout(titleRow(content, editing ? kUpdateConversionTitle : kAddConversionTitle,
+                               "unitConversionEntryTitle", [this] { emit closeRequested(); }));
+
+    uikit::LabeledTextField::Options primaryOptions;
+    primaryOptions.initialValue = s.primaryUnit.name;
+    primaryOptions.readOnly = true;
+    primary_ = new uikit::LabeledTextField(kPrimaryUnit, primaryOptions, content);
+    primary_->setObjectName(QStringLiteral("conversionPrimaryField"));
+    primary_->setValidator([](const QString& text) -> uikit::ValidationResult {
+        if (text.trimmed().isEmpty()) return uikit::tr2(kPrimaryRequired);
+        return std::nullopt;
+    });
+
+    uikit::LabeledTextField::Options secondaryOptions;
+    secondaryOptions.initialValue = editing && s.secondaryUnit ? s.secondaryUnit->name : QString();
+    secondaryOptions.readOnly = true;
+    secondaryOptions.required = true;
+    secondary_ = new uikit::LabeledTextField(kSecondaryUnit, secondaryOptions, content);
+    secondary_->setObjectName(QStringLiteral("conversionSecondaryField"));
+    auto* arrow = new QLabel(content);
+    arrow->setPixmap(uikit::kitIcon(uikit::KitIcon::arrowDown, uikit::colors::onSurface, 20).pixmap(20, 20));
+    secondary_->setSuffixWidget(arrow);
+    secondary_->setOnTap([this] { openSecondaryPicker(); });
+    secondary_->setValidator([](const QString& text) -> uikit::ValidationResult {
+        if (text.trimmed().isEmpty()) return uikit::tr2(kSecondaryRequired);
+        return std::nullopt;
+    });
+
+    uikit::LabeledTextField::Options rateOptions;
+    rateOptions.initialValue = editing ? conversionRateFieldText(s.conversionRate) : QString();
+    rateOptions.keyboard = uikit::KeyboardType::number;
+    rateOptions.required = true;
+    rate_ = new uikit::LabeledTextField(kConversionRate, rateOptions, content);
+    rate_->setObjectName(QStringLiteral("conversionRateField"));
+    rate_->setValidator([](const QString& text) -> uikit::ValidationResult { return conversionRateProblem(text); });
+
+    auto* summaryTitle = new QLabel(content);
+    summaryTitle->setFont(uikit::appFont(13, 600));
+    uikit::bindText(summaryTitle, uikit::Tx{"Unit Conversion:", "ইউনিট রূপান্তর:"});
+    summary_ = new QLabel(content);
+    summary_->setObjectName(QStringLiteral("conversionSummary"));
+    summary_->setWordWrap(true);
+
+    column->addWidget(primary_);
+    column->addWidget(secondary_);
+    column->addWidget(rate_);
+    column->addWidget(summaryTitle);
+    column->addWidget(summary_);
+    save_ = new uikit::PrimaryButton(editing ? kUpdate : kSave, [this] { submit(); }, content);
+    save_->setObjectName(QStringLiteral("conversionSave"));
+    column->addWidget(save_);
+    stack_->addWidget(content);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+
+    connect(rate_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        cubit_->setConversionRate(conversionRateOfText(text));
+        if (cubit_->state().isSubmitted) rate_->validate();
+    });
+    connect(rate_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] { render(); });
+    render();
+}
+
+void UnitConversionEntryDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        emit closeRequested();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void UnitConversionEntryDialog::openSecondaryPicker() {
+    if (!openPicker_) return;
+    QPointer<UnitConversionEntryDialog> self(this);
+    openPicker_(this, cubit_->state().units, [self](const Unit& unit) {
+        if (!self) return;
+        self->secondary_->setText(unit.name);
+        self->cubit_->chooseSecondaryUnit(unit);
+        if (self->cubit_->state().isSubmitted) self->secondary_->validate();
+    });
+}
+
+void UnitConversionEntryDialog::submit() {
+    if (cubit_->state().status == UnitConversionEntryStatus::loading) return;
+    cubit_->markSubmitted();
+    const bool primaryValid = primary_->validate();
+    const bool secondaryValid = secondary_->validate();
+    const bool rateValid = rate_->validate();
+    if (!primaryValid || !secondaryValid || !rateValid) return;
+    if (cubit_->isEditMode())
+        cubit_->editUnitConversion();
+    else
+        cubit_->addUnitConversion();
+}
+
+void UnitConversionEntryDialog::render() {
+    const UnitConversionEntryState& s = cubit_->state();
+    stack_->setCurrentIndex(s.status == UnitConversionEntryStatus::loading ? 1 : 0);
+    summary_->setText(QStringLiteral("1 ") + s.primaryUnit.name + QStringLiteral(" = ") +
+                      uikit::formatNumberForDisplay(s.conversionRate) + QStringLiteral(" ") +
+                      (s.secondaryUnit ? s.secondaryUnit->name : QStringLiteral("N/A")));
+}
+
+uikit::ModalOverlay* showUnitConversionEntryDialog(const UnitConversionServices& services, const UnitAuthor& author,
+                                                   const Unit& primaryUnit, std::optional<UnitConversion> conversion,
+                                                   QWidget* context) {
+    QPointer<QWidget> over(context);
+    auto openPicker = [services, author, over](QWidget* dialog, const QList<Unit>& units,
+                                               UnitPickerSheet::OnSelected onSelected) {
+        showUnitPickerSheet(dialog, uikit::tr2(kUnitTitle), units, std::nullopt, std::move(onSelected),
+                            [services, author, over] {
+                                if (over) showUnitEntryDialog(services.units(), author, std::nullopt, over);
+                            });
+    };
+    auto* dialog = new UnitConversionEntryDialog(
+        std::make_unique<UnitConversionEntryCubit>(services.conversions(), services.units(), author.businessId,
+                                                   author.userId, author.canWrite, primaryUnit, std::move(conversion)),
+        std::move(openPicker));
+    auto* overlay = overlayFor(dialog, context, QStringLiteral("unitConversionEntryOverlay"));
+    QObject::connect(dialog, &UnitConversionEntryDialog::closeRequested, overlay,
+                     [overlay] { overlay->closeOverlay(); });
+    followEntry(dialog->cubit(), overlay, context, UnitConversionEntryStatus::success,
+                UnitConversionEntryStatus::failure);
+    return overlay;
+}
+
+// ---------------------------------------------------------------- unit list
+
+UnitListPage::UnitListPage(std::unique_ptr<UnitListCubit> cubit, core::MenuPermission permission,
+                           UnitListActions actions, QWidget* parent)
+    : CatalogueListPage(Options{.title = kUnitTitle,
+                                .searchHint = kSearch,
+                                .columns = {kSn, kName, kShortName, kAction},
+                                .flexes = {1, 5, 5, 5},
+                                .onAdd = [this] { addUnit(); },
+                                .onSearch = [this](const QString& text) { cubit_->search(text); }},
+                        parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      actions_(std::move(actions)),
+      last_(cubit_->state()) {
+    setObjectName(QStringLiteral("unitListPage"));
+    table()->setObjectName(QStringLiteral("unitTable"));
+    table()->setRowActions(3, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] {
+        filled_.reset();
+        render();
+    });
+    render();
+}
+
+void UnitListPage::addUnit() {
+    if (!permission_.isWrite) return showCatalogueAccessRefused(this);
+    if (actions_.openEntry) actions_.openEntry(std::nullopt, this);
+}
+
+std::vector<uikit::RowActionItem> UnitListPage::rowActions(int row) const {
+    if (!filled_ || row < 0 || row >= filled_->size()) return {};
+    const Unit unit = filled_->at(row);
+    auto* self = const_cast<UnitListPage*>(this);
+    uikit::RowActions a;
+    if (actions_.openDetails) a.onView = [self, unit] { self->actions_.openDetails(unit); };
+    // Global units arrive with the synced data: they are never edited or deleted here.
+    if (!unit.isGlobal) {
+        a.onEdit = [self, unit] {
+            if (self->actions_.openEntry) self->actions_.openEntry(unit, self);
+        };
+        a.onDelete = [self, unit] { self->confirmDelete(unit); };
+    }
+    return catalogueRowActions(permission_, a, self);
+}
+
+void UnitListPage::confirmDelete(const Unit& unit) {
+    if (!permission_.isDelete || unit.isGlobal) return showCatalogueAccessRefused(this);
+    QPointer<UnitListPage> self(this);
+    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<Unit>{unit, unit.name, deleteText(unit.name),
+                                                                  [self](const Unit& u) {
+                                                                      if (self) self->cubit_->deleteItem(u);
+                                                                  }},
+                            this);
+}
+
+void UnitListPage::render() {
+    const UnitListState& s = cubit_->state();
+    const UnitListState before = std::exchange(last_, s);
+    showLoading(s.status == UnitListStatus::loading);
+    setCount(s.isSearching ? int(s.searchResults.size()) : int(s.items.size()));
+    if (!filled_ || *filled_ != s.shown()) {
+        filled_ = s.shown();
+        showRows(rowsOf<Unit>(
+                     s.shown(),
+                     [](const Unit& u, int row, int column) {
+                         switch (column) {
+                             case 0:
+                                 return uikit::TableCell{QString::number(row + 1)};
+                             case 1:
+                                 return uikit::TableCell{u.name};
+                             case 2:
+                                 return uikit::TableCell{u.shortName};
+                             default:
+                                 return uikit::TableCell{};
+                         }
+                     },
+                     [](const Unit& u) { return u.id; }),
+                 s.isSearching);
+    }
+    toastNewMessage(this, before.message, s.message, s.status == UnitListStatus::failure);
+}
+
+// ---------------------------------------------------------------- unit details
+
+UnitDetailsPage::UnitDetailsPage(std::unique_ptr<UnitDetailsCubit> cubit, core::MenuPermission permission,
+                                 UnitDetailsActions actions, QWidget* parent)
+    : CatalogueListPage(Options{.title = kConversionTitle,
+                                .searchHint = kSearch,
+                                .columns = {kSn, kConversions, kAction},
+                                .flexes = {1, 5, 5},
+                                .lookBack = true,
+                                .onAdd = [this] { addConversion(); },
+                                .onBack =
+                                    [this] {
+                                        if (actions_.back) actions_.back();
+                                    }},
+                        parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      actions_(std::move(actions)),
+      last_(cubit_->state()) {
+    setObjectName(QStringLiteral("unitDetailsPage"));
+    table()->setObjectName(QStringLiteral("unitConversionTable"));
+    table()->setRowActions(2, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] {
+        filled_.reset();
+        render();
+    });
+    render();
+}
+
+void UnitDetailsPage::addConversion() {
+    if (!permission_.isWrite) return showCatalogueAccessRefused(this);
+    if (actions_.openEntry) actions_.openEntry(std::nullopt, this);
+}
+
+std::vector<uikit::RowActionItem> UnitDetailsPage::rowActions(int row) const {
+    if (!filled_ || row < 0 || row >= filled_->size()) return {};
+    const UnitConversion conversion = filled_->at(row);
+    auto* self = const_cast<UnitDetailsPage*>(this);
+    uikit::RowActions a;
+    a.onEdit = [self, conversion] {
+        if (self->actions_.openEntry) self->actions_.openEntry(conversion, self);
+    };
+    a.onDelete = [self, conversion] { self->confirmDelete(conversion); };
+    return catalogueRowActions(permission_, a, self);
+}
+
+void UnitDetailsPage::confirmDelete(const UnitConversion& conversion) {
+    if (!permission_.isDelete) return showCatalogueAccessRefused(this);
+    QPointer<UnitDetailsPage> self(this);
+    const QString text = unitConversionText(conversion);
+    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<UnitConversion>{conversion, text, deleteText(text),
+                                                                            [self](const UnitConversion& c) {
+                                                                                if (self) self->cubit_->deleteItem(c);
+                                                                            }},
+                            this);
+}
+
+void UnitDetailsPage::render() {
+    const UnitDetailsState& s = cubit_->state();
+    const UnitDetailsState before = std::exchange(last_, s);
+    showLoading(s.status == UnitDetailsStatus::loading);
+    setCount(int(s.conversions.size()));
+    if (!filled_ || *filled_ != s.conversions) {
+        filled_ = s.conversions;
+        showRows(rowsOf<UnitConversion>(
+                     s.conversions,
+                     [](const UnitConversion& c, int row, int column) {
+                         if (column == 0) return uikit::TableCell{QString::number(row + 1)};
+                         if (column == 1) return uikit::TableCell{unitConversionText(c)};
+                         return uikit::TableCell{};
+                     },
+                     [](const UnitConversion& c) { return c.id; }),
+                 false);
+    }
+    toastNewMessage(this, before.message, s.message, s.status == UnitDetailsStatus::failure);
+}
+
+}  // namespace catalogue

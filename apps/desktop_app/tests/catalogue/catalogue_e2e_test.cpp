@@ -1,0 +1,222 @@
+// The catalogue as a person reaches it: the whole application against the stand-in server on
+// free loopback ports, signed up and into a new business, then from the navigation panel a
+// category and a sub-category, a refused delete of the category, a brand and its details page.
+#include "app/app_boot_services.h"
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "core/navigation/route_table.h"
+#include "core/startup/startup_settings.h"
+#include "http_server.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "testing/stand_in_launcher.h"
+#include "uikit/list_views.h"
+#include "uikit/pin_pad.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace core;
+using namespace app;
+using testing_support::ScreenDriver;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString kNational = QStringLiteral("1711000077");
+
+class CatalogueFromThePanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        launcher = std::make_unique<testing_support::StandInLauncher>(
+            home.filePath("server.db"), [](standin::ServerOptions& o) { o.signingKey = "catalogue-e2e-signing-key"; });
+        server = &launcher->server();
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+        qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
+        qputenv("BRIVANO_API_BASE", QStringLiteral("http://127.0.0.1:%1").arg(server->apiPort()).toUtf8());
+        qputenv("BRIVANO_SYNC_BASE", QStringLiteral("http://127.0.0.1:%1").arg(server->syncPort()).toUtf8());
+        QCoreApplication::setOrganizationName("Brivano");
+        QCoreApplication::setApplicationName("brivano-catalogue-e2e");
+        setServerMode(ServerMode::remote);
+        setRouteTableBuilder(&routeTable);
+        services = std::make_unique<AppBootServices>();
+        root = std::make_unique<RootView>(*services, [](DependencyBundlePtr bundle) {
+            const InitialLocationInputs start = initialLocationInputs(*bundle);
+            return new ApplicationView(std::move(bundle), start);
+        });
+        root->bootState().setHandOverDelayMs(20);
+        root->resize(1366, 768);
+        root->show();
+        root->activateWindow();
+    }
+    void TearDown() override {
+        root.reset();
+        services.reset();
+        server = nullptr;
+        launcher.reset();
+    }
+
+    int codeFor(const QString& national) { return launcher->lastCodeFor(national).value_or(-1); }
+    QStringList toasts() {
+        QStringList texts;
+        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
+        return texts;
+    }
+    // Picks an entry of the popup menu the next click opens, by keys, as a person would.
+    void chooseFromNextMenu(const QString& entry) {
+        QTimer::singleShot(0, [entry] {
+            waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; });
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (int i = 0; i < menu->actions().size(); ++i) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                if (menu->activeAction() && menu->activeAction()->text() == entry) break;
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    }
+
+    // Onboarding, sign-up with the code, the PIN and a new business, to the main frame.
+    void signUpIntoANewBusiness(ScreenDriver& screen) {
+        screen.click("onboardingNext");
+        screen.click("onboardingNext");
+        auto* phone = screen.find<uikit::LabeledTextField>("phoneNumber");
+        ASSERT_TRUE(phone);
+        screen.typeInto(phone->lineEdit(), "0" + kNational);
+        screen.click("signInNext");
+        auto* name = screen.find<uikit::LabeledTextField>("signUpName");
+        ASSERT_TRUE(name);
+        screen.typeInto(name->lineEdit(), "Rupa");
+        screen.click("signUpTerms");
+        screen.click("signUpContinue");
+        auto* code = screen.find<uikit::PinCodeField>("otpCode");
+        ASSERT_TRUE(code);
+        ASSERT_TRUE(waitUntil([&] { return codeFor(kNational) > 0; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == code->editor(); }));
+        screen.type(QString::number(codeFor(kNational)));
+        screen.click("otpVerify");
+        auto* newPin = screen.find<uikit::PinCodeField>("newPinField");
+        ASSERT_TRUE(newPin);
+        screen.click(newPin);
+        screen.type("4826");
+        screen.click(screen.find<uikit::PinCodeField>("confirmPinField"));
+        screen.type("4826");
+        screen.click("pinConfirmButton");
+        screen.click("noBusinessButton");
+        auto* types = screen.find<QComboBox>("businessTypeBox");
+        ASSERT_TRUE(types);
+        ASSERT_TRUE(waitUntil([&] { return types->count() > 0; }));
+        screen.click(types);
+        screen.press(Qt::Key_Down);
+        screen.press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return types->currentIndex() >= 0; }));
+        screen.typeInto(screen.find<uikit::LabeledTextField>("businessNameField")->lineEdit(), "Rupa Pharmacy");
+        screen.typeInto(screen.find<uikit::LabeledTextField>("businessAddressField")->lineEdit(), "Sylhet");
+        screen.click("createBusinessSave");
+        ASSERT_TRUE(screen.waitForText("Rupa Pharmacy"));
+        screen.click("selectBusinessNext");
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                auto* label = screen.visible<QLabel>("appBarBusinessName");
+                return label && label->text() == "Rupa Pharmacy";
+            },
+            30000));
+    }
+    void openFromPanel(ScreenDriver& screen, const QString& menu) {
+        auto* panel = screen.find("navigationPanel");
+        ASSERT_TRUE(panel);
+        QTest::mouseMove(panel, panel->rect().center());
+        if (!screen.visible<QWidget>("menuTile_" + menu)) screen.click("menuGroup_stock");
+        screen.click("menuTile_" + menu);
+    }
+    void saveNameInDialog(ScreenDriver& screen, const QString& name) {
+        auto* field = screen.find<uikit::LabeledTextField>("catalogueNameField");
+        ASSERT_TRUE(field);
+        // A closed popup menu leaves no window active offscreen; the person's window is.
+        root->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
+        screen.typeInto(field->lineEdit(), name);
+        screen.click("catalogueEntrySave");
+        ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("catalogueEntryDialog"); }))
+            << "the dialog closes on success";
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<testing_support::StandInLauncher> launcher;
+    standin::StandInServer* server = nullptr;
+    std::unique_ptr<AppBootServices> services;
+    std::unique_ptr<RootView> root;
+};
+
+TEST_F(CatalogueFromThePanel, ACategoryWithASubCategoryARefusedDeleteAndABrandWithItsDetails) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "catalogue_e2e");
+    signUpIntoANewBusiness(screen);
+    if (HasFatalFailure()) return;
+
+    openFromPanel(screen, "product_category");
+    ASSERT_TRUE(screen.waitForText("Currently have no records!"));
+    screen.click(screen.find("productCategoryListPage")->findChild<QWidget*>("headerAdd"));
+    saveNameInDialog(screen, "Syrups");
+    auto* tree = screen.find<QTreeWidget>("categoryTree");
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 1; }));
+    QTreeWidgetItem* syrups = tree->topLevelItem(0);
+    EXPECT_EQ(syrups->text(0), "Syrups");
+    const QString syrupsId = syrups->data(0, Qt::UserRole).toString();
+
+    // The row's menu: "Add subcategory".
+    chooseFromNextMenu("Add subcategory");
+    screen.click("categoryMenu_" + syrupsId);
+    ASSERT_TRUE(screen.waitForText("Add New Sub Category"));
+    saveNameInDialog(screen, "Cough syrup");
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItem(0)->childCount() > 0; }))
+        << "the category now opens to its sub-category";
+    // Opened from the keyboard (a click on the row opens its details).
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    screen.press(Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] {
+        QTreeWidgetItem* top = tree->topLevelItem(0);
+        return top && top->isExpanded() && top->childCount() == 1 && top->child(0)->text(0) == "Cough syrup";
+    }));
+    screen.shot("category_tree");
+
+    // A category with a sub-category is refused, and says so.
+    chooseFromNextMenu("Delete");
+    screen.click("categoryMenu_" + syrupsId);
+    ASSERT_TRUE(screen.waitForText("Do you want to delete Syrups?"));
+    screen.click("deleteYes");
+    ASSERT_TRUE(waitUntil([&] { return toasts().contains("Category has related records and cannot be deleted"); }));
+    screen.shot("category_refused");
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+
+    openFromPanel(screen, "product_brand");
+    ASSERT_TRUE(screen.waitForText("Total Brand"));
+    screen.click(screen.find("productBrandListPage")->findChild<QWidget*>("headerAdd"));
+    saveNameInDialog(screen, "Square");
+    auto* table = screen.find<uikit::FlexTable>("brandTable");
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() == 1; }));
+    screen.shot("brand_list");
+    const QRect view = table->rowActionRect(0, "View");
+    ASSERT_FALSE(view.isEmpty());
+    QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, view.center());
+    ASSERT_TRUE(screen.waitForText("Product In This Brand"));
+    ASSERT_TRUE(screen.waitForText("Currently have no records!"));
+    screen.shot("brand_details");
+}
+
+}  // namespace
