@@ -138,6 +138,8 @@ const SeededSetting kSettingDetails[] = {
     {"stock_settings", "batch_wise_stock", "Batch Wise Stock", 0},
     {"transaction_settings", "show_profit", "Show Profit", 0},
     {"transaction_settings", "opening_balance", "Opening Balance", 1},
+    // Offers the installment plan of a sale that leaves a due.
+    {"transaction_settings", "installment", "Installment", 0},
     {"security_settings", "use_pin_code", "Use PIN Code", 1, true},
     {"security_settings", "change_pin_code", "Change PIN Code", 0, false, true},
 };

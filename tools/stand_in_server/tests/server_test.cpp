@@ -280,6 +280,11 @@ TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream) {
     EXPECT_EQ(rowsOf(lines, "user_packages").at(s.userId)["business_id"], s.businessId);
     EXPECT_EQ(rowsOf(lines, "user_business").size(), 1u);
     EXPECT_FALSE(rowsOf(lines, "settings_details").empty());
+    // The business settings a sale reads.
+    std::set<std::string> settingKeys;
+    for (const auto& [id, row] : rowsOf(lines, "settings_details")) settingKeys.insert(row["content_key"]);
+    for (const char* key : {"send_sms", "credit_limit", "manage_stock", "installment"})
+        EXPECT_EQ(settingKeys.count(key), 1u) << key;
 
     std::set<std::string> payModes, types;
     for (const auto& [id, row] : rowsOf(lines, "mst_tbl_payment_mode")) payModes.insert(row["content_key"]);

@@ -15,6 +15,7 @@
 #include "core/network/connectivity_service.h"
 #include "core/tokens/session_token_repository.h"
 #include "reports/data/menu_repository.h"
+#include "sales/data/sale_repository.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "settings/data/setting_details_repository.h"
@@ -109,6 +110,9 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::BusinessUserRepository businessUsers(api, *storage, *broken);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
+    sales::SaleRepository saleRepository(*broken);
+    sales::Sale sale;
+    sale.id = "s-1";
     catalogue::ProductCategoryRepository categories(*broken);
     catalogue::ProductBrandRepository brands(*broken);
     catalogue::GenericNameRepository genericNames(*broken);
@@ -193,6 +197,20 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
         {"BusinessUserRepository", "readAssignableRoles",
          [&] { return failureOf(businessUsers.readAssignableRoles()); }},
         {"UserRepository", "updateUserProfile", [&] { return failureOf(users.updateUserProfile(user)); }},
+        // A sale is written only with its money row's type: that read fails first.
+        {"TransactionRepository", "requireTransactionType",
+         [&] { return failureOf(saleRepository.insertSale({}, {}, sale, {}, std::nullopt)); }},
+        {"TransactionRepository", "requireTransactionType",
+         [&] {
+             return failureOf(
+                 saleRepository.updateSale({}, {}, std::nullopt, sale, std::nullopt, std::nullopt, std::nullopt));
+         }},
+        {"SaleRepository", "Sale deletion validation failed",
+         [&] { return failureOf(saleRepository.isSaleUsedInReturn("s-1")); }},
+        // The return check fails first and refuses the delete.
+        {"SaleRepository", "Sale deletion validation failed",
+         [&] { return failureOf(saleRepository.deleteSale(sale, std::nullopt, {}, {})); }},
+        {"SaleRepository", "readSaleById", [&] { return failureOf(saleRepository.readSaleById("b-1", "s-1")); }},
         {"ProductCategoryRepository", "read Product Categories",
          [&] { return failureOf(categories.readProductCategories("b-1")); }},
         {"ProductCategoryRepository", "read Product Category",

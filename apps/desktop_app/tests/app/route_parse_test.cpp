@@ -7,7 +7,9 @@
 #include "core/navigation/routes/purchase_routes.h"
 #include "core/navigation/routes/report_routes.h"
 #include "core/navigation/routes/sale_routes.h"
+#include "sales/ui/sale_route_args.h"
 #include "settings/ui/settings_route_args.h"
+#include "stock/ui/stock_route_args.h"
 
 #include <gtest/gtest.h>
 
@@ -255,10 +257,10 @@ TEST(SystemRoutes, LabelJobAndWholeValuesMustBeOfTheirKind) {
 }
 
 TEST(ProductRoutes, StockDetailsItemDetailsAndDefaults) {
-    EXPECT_EQ(ok(parseStockDetails(RouteExtras::value(S("p-9")))).productId, "p-9");
-    EXPECT_TRUE(refused(parseStockDetails(RouteExtras::value(S(""))), ErrorType::invalid));
-    EXPECT_TRUE(refused(parseStockDetails(RouteExtras::none()), ErrorType::missing));
-    EXPECT_TRUE(refused(parseStockDetails(RouteExtras::value(9)), ErrorType::missing));
+    EXPECT_EQ(ok(stock::parseStockDetails(RouteExtras::value(S("p-9")))).productId, "p-9");
+    EXPECT_TRUE(refused(stock::parseStockDetails(RouteExtras::value(S(""))), ErrorType::invalid));
+    EXPECT_TRUE(refused(stock::parseStockDetails(RouteExtras::none()), ErrorType::missing));
+    EXPECT_TRUE(refused(stock::parseStockDetails(RouteExtras::value(9)), ErrorType::missing));
 
     EXPECT_TRUE(refused(parseItemDetails(RouteExtras::none()), ErrorType::missing, ErrorScope::route));
     EXPECT_FALSE(parseError(parseItemDetails(M({}))));
@@ -324,7 +326,7 @@ TEST(TotalListRoutes, DefaultRangeIsTheMonthSoFar) {
     for (const auto& day : days) {
         SCOPED_TRACE(day.today.toString(Qt::ISODate).toStdString());
         FixedClock clock(QDateTime(day.today, QTime(15, 30)));
-        const auto args = ok(parseTotalSaleList(M({{"type", sales::SaleType::due}})));
+        const auto args = ok(sales::parseTotalSaleList(M({{"type", sales::SaleType::due}})));
         EXPECT_FALSE(args.range.rangeGiven);
         EXPECT_EQ(args.range.range.from, QDateTime(day.from, QTime(0, 0)));
         EXPECT_EQ(args.range.range.to.date(), day.today);
@@ -332,7 +334,7 @@ TEST(TotalListRoutes, DefaultRangeIsTheMonthSoFar) {
     }
     const uikit::DateRange given{QDateTime(QDate(2025, 1, 1), QTime(0, 0)),
                                  QDateTime(QDate(2025, 6, 30), QTime(23, 0))};
-    const auto args = ok(parseTotalSaleList(
+    const auto args = ok(sales::parseTotalSaleList(
         M({{"type", sales::SaleType::cash}, {"date_time_scope", given}, {"partyId", S("pa-1")}, {"mode", S("bank")}})));
     EXPECT_TRUE(args.range.rangeGiven);
     EXPECT_EQ(args.range.range, given);
@@ -343,7 +345,7 @@ TEST(TotalListRoutes, DefaultRangeIsTheMonthSoFar) {
 
 TEST(TotalListRoutes, FirstStatusAndPermissionMenuByRoute) {
     const Values type{{"type", sales::SaleType::all}};
-    auto sale = ok(parseTotalSaleList(M(type)));
+    auto sale = ok(sales::parseTotalSaleList(M(type)));
     EXPECT_TRUE(sale.startsLoading);
     EXPECT_EQ(sale.menuKey, "sales");
     auto saleReturn = ok(parseTotalSaleReturn(M({{"type", returns::SaleReturnType::all}})));
@@ -362,7 +364,7 @@ TEST(TotalListRoutes, FirstStatusAndPermissionMenuByRoute) {
     EXPECT_FALSE(income.isExpense);
     EXPECT_EQ(income.menuKey, "other_expense") << "other income still reads the expense menu";
     EXPECT_FALSE(income.startsLoading);
-    EXPECT_TRUE(refused(parseTotalSaleList(M({{"type", purchases::PurchaseType::all}})), ErrorType::invalid))
+    EXPECT_TRUE(refused(sales::parseTotalSaleList(M({{"type", purchases::PurchaseType::all}})), ErrorType::invalid))
         << "the type of another list is the wrong kind";
 
     const auto receivable = ok(parseTotalReceivable(RouteExtras::none()));
@@ -379,23 +381,23 @@ TEST(VoucherRoutes, NumbersStartWithTheUserIdsLastThreeCharacters) {
     user.sendSms = true;
     FixedClock clock(QDateTime(QDate(2026, 7, 9), QTime(0, 0), Qt::UTC));
     const QString expected = "2ab-20260709-0";
-    EXPECT_EQ(ok(parseQuickSale(RouteExtras::none(), user)).voucherNo, expected);
+    EXPECT_EQ(ok(sales::parseQuickSale(RouteExtras::none(), user)).voucherNo, expected);
     EXPECT_EQ(ok(parseSaleReturnEntry(RouteExtras::none(), user)).defaultReturnNo, expected);
     const auto purchaseReturn = ok(parsePurchaseReturnEntry(M({}), user));
     EXPECT_EQ(purchaseReturn.voucherNo, expected);
     EXPECT_TRUE(purchaseReturn.sendSms);
     user.userId = "ab";
-    EXPECT_EQ(ok(parseQuickSale(RouteExtras::none(), user)).voucherNo, "ab-20260709-0") << "a short id is used whole";
+    EXPECT_EQ(ok(sales::parseQuickSale(RouteExtras::none(), user)).voucherNo, "ab-20260709-0") << "a short id is used whole";
 }
 
 TEST(SaleRoutes, EntriesEditOrCreate) {
     const auto sale = fakeRef<sales::Sale>();
-    auto entry = ok(parseSaleEntry(M({{"permission", permission("sales")}})));
+    auto entry = ok(sales::parseSaleEntry(M({{"permission", permission("sales")}})));
     EXPECT_FALSE(entry.entry);
     EXPECT_FALSE(entry.fromParty);
-    entry = ok(parseSaleEntry(M({{"permission", permission("sales")}, {"entry", sale}})));
+    entry = ok(sales::parseSaleEntry(M({{"permission", permission("sales")}, {"entry", sale}})));
     EXPECT_EQ(entry.entry, sale);
-    EXPECT_TRUE(refused(parseSaleEntry(M({{"entry", sale}})), ErrorType::missing));
+    EXPECT_TRUE(refused(sales::parseSaleEntry(M({{"entry", sale}})), ErrorType::missing));
 
     EXPECT_FALSE(ok(parseSaleReturnEntry(RouteExtras::value(std::monostate{}), {})).entry);
     EXPECT_TRUE(refused(parseSaleReturnEntry(RouteExtras::value(sale), {}), ErrorType::invalid))

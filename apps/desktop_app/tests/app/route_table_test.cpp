@@ -8,6 +8,7 @@
 #include "core/navigation/routes/purchase_routes.h"
 #include "core/navigation/routes/report_routes.h"
 #include "core/navigation/routes/sale_routes.h"
+#include "sales/ui/sale_route_args.h"
 #include "settings/ui/settings_route_args.h"
 #include "stock/ui/stock_route_args.h"
 #include "catalogue/ui/catalogue_route_args.h"
@@ -563,7 +564,7 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 class RouteTableTest : public ::testing::Test {
 protected:
     RouteTableTest() : navigator(Navigator::Options{}), context{navigator} {
-        // The accounts, settings, stock and catalogue areas read their extras through their handles: stand-ins of
+        // The accounts, settings, stock, catalogue and sales areas read their extras through their handles: stand-ins of
         // their pages attached through them give every route of the table its rules.
         AreaRegistry registry(
             routeTableFor([this] { return session; }), [this] { return session; }, repositories);
@@ -574,11 +575,12 @@ protected:
               accounts::routes::userProfile, accounts::routes::changePinCode, accounts::routes::businessProfile,
               accounts::routes::referralInfo, settings::routes::settings, settings::routes::settingDetails,
               settings::routes::invoiceTemplate, settings::routes::payModeList, settings::routes::payModeEntry,
-              settings::routes::payModeDetails, settings::routes::additionalChargeList,
+              settings::routes::payModeDetails, settings::routes::additionalChargeList, stock::routes::stockDetails,
               stock::routes::reuseProductHistory, stock::routes::reuseProductRecordEntry,
               catalogue::routes::productCategoryList, catalogue::routes::productCategoryDetails,
               catalogue::routes::productBrandList, catalogue::routes::productBrandDetails,
-              catalogue::routes::genericName);
+              catalogue::routes::genericName, sales::routes::saleEntry, sales::routes::quickSale,
+              sales::routes::saleDetails, sales::routes::totalSaleList);
         EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
         table = registry.routes();
     }

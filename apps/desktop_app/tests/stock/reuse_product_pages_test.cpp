@@ -5,10 +5,13 @@
 #include "testing/screen_driver.h"
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
+#include "uikit/tables.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListView>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,47 @@ TEST_F(ReusePagesTest, ARecordTypedIntoTheEntryShowsInTheHistoryWithItsBalance) 
     ASSERT_TRUE(screen.waitForText(QStringLiteral("5.00")));
     EXPECT_EQ(database.count("reuse_product_history"), 1);
     screen.shot(QStringLiteral("reuse_history_and_entry_en"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReusePagesTest, TheHistoryListsHighlightFollowsTheKeyboardFromItsFirstRow) {
+    auto* history = new ReuseProductHistoryPage(
+        std::make_unique<ReuseProductHistoryCubit>(records, kBusiness, ReuseRights{true, true}), {});
+    auto* other = new QLineEdit(&window);
+    window.layout()->addWidget(history);
+    window.layout()->addWidget(other);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTableView* view = history->table()->view();
+    ASSERT_TRUE(waitUntil([&] { return history->cubit()->state().status != ReuseProductHistoryStatus::loading; }));
+    view->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
+    EXPECT_EQ(history->table()->navigation().highlighted(), std::nullopt) << "an empty list highlights nothing";
+
+    other->setFocus();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(records
+                        .insertReuseProductRecord({.id = QStringLiteral("r-%1").arg(i),
+                                                   .partyId = "karim",
+                                                   .saleQuantity = 1.0 + i,
+                                                   .returnDate = 100 + i,
+                                                   .businessId = kBusiness,
+                                                   .createdBy = "u",
+                                                   .createdAt = 100 + i})
+                        .ok());
+    ASSERT_TRUE(waitUntil([&] { return history->table()->model()->rowCount() == 3; }));
+    view->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return history->table()->navigation().highlighted() == 0; }))
+        << "focus highlights the first row";
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return history->table()->navigation().highlighted() == 1; }));
+    other->setFocus();
+    view->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
+    EXPECT_EQ(history->table()->navigation().highlighted(), 1) << "a highlighted row is kept when focus comes back";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "stock/data/stock_repository.h"
 
 #include "cash/data/voucher_ledger.h"
+#include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "testing/app_database.h"
 #include "testing/event_loop.h"
@@ -165,6 +166,31 @@ TEST_F(StockRepositoryTest, TheStockListCountsSummaryAndQueueAndLeavesOutEmptyPr
         << "selling the last 5 takes the product off the in-stock list";
 }
 
+TEST_F(StockRepositoryTest, TheStockListInPagesHoldsTheWholeListsRowsInItsOrder) {
+    for (const char* name : {"Oil", "Salt", "Tea"})
+        database.download("products", QString("p-") + name, productData(name));
+    QJsonObject other = productData("Ghee");
+    other.insert("business_id", "biz-other");
+    database.download("products", "p-other", other);
+    summary("s-a", 2, 40);
+    writeLocally("v-buy", "tt-purchase", "l-buy", 3);
+    for (const bool onlyInStock : {false, true}) {
+        std::optional<QList<ProductStockItem>> whole;
+        auto watch =
+            repository.watchProductStockList(kBusiness, onlyInStock, [&](const auto& items) { whole = items; });
+        ASSERT_TRUE(testing_support::waitUntil([&] { return whole.has_value(); }));
+        const database::engine::PagedQuery paged(*database.client,
+                                                 StockRepository::productStockListPage(kBusiness, onlyInStock));
+        ASSERT_EQ(paged.count(), whole->size()) << onlyInStock;
+        QList<ProductStockItem> pages;
+        for (int offset = 0; offset < paged.count(); offset += 2)
+            for (const auto& row : database::engine::toResultRows(paged.rows(offset, 2)))
+                pages.append(productStockItemFromRow(row));
+        EXPECT_EQ(pages, *whole) << "pages of two give the same rows, in the same order; in stock only: "
+                                 << onlyInStock;
+    }
+}
+
 TEST_F(StockRepositoryTest, BatchWiseStockGroupsAMissingAndAnEmptyBatchAsOne) {
     writeLocally("v-open", "tt-open", "l-open", 10, QString(""));
     writeLocally("v-dmg", "tt-damage", "l-dmg", 3);  // no batch at all
@@ -227,7 +253,7 @@ TEST_F(StockRepositoryTest, TheLotsLeftArePricedFirstInFirstOut) {
                        {"unit_id", "unit-1"},
                        {"quantity", 4.0},
                        {"purchase_price", 20.0}});
-    const auto lots = repository.readFifoStockLots("p1");
+    const auto lots = repository.readFifoStockLots(kBusiness, "p1");
     ASSERT_TRUE(lots.ok()) << lots.failureText().toStdString();
     ASSERT_TRUE(lots.value().has_value());
     ASSERT_EQ(lots.value()->size(), 1);
@@ -236,11 +262,14 @@ TEST_F(StockRepositoryTest, TheLotsLeftArePricedFirstInFirstOut) {
     EXPECT_NEAR(lot.unitPrice, 110.0 / 6.0, 1e-9);
     EXPECT_EQ(lot.mrpPrice, 25.0);
 
-    const auto editing = repository.readFifoStockLots("p1", QString("sd-1"));
+    const auto editing = repository.readFifoStockLots(kBusiness, "p1", QString("sd-1"));
     ASSERT_TRUE(editing.ok() && editing.value());
     ASSERT_EQ(editing.value()->size(), 2);
     EXPECT_EQ(editing.value()->front().quantity, 4.0) << "the edited sale line comes first";
-    EXPECT_FALSE(repository.readFifoStockLots("nothing").value().has_value());
+    EXPECT_FALSE(repository.readFifoStockLots(kBusiness, "nothing").value().has_value());
+    EXPECT_FALSE(repository.readFifoStockLots("biz-other", "p1").value().has_value())
+        << "another business's product has no lots here";
+    EXPECT_FALSE(repository.readFifoStockLots("biz-other", "p1", QString("sd-1")).value().has_value());
 }
 
 TEST_F(StockRepositoryTest, BatchPricesNeedTheirMrpAndTheLastUnitPriceIsTheLatestCost) {
@@ -255,10 +284,12 @@ TEST_F(StockRepositoryTest, BatchPricesNeedTheirMrpAndTheLastUnitPriceIsTheLates
     database.download(
         "purchase_details", "pd-2",
         {{"purchase_id", "pur-1"}, {"product_id", "p1"}, {"unit_id", "unit-1"}, {"batch_no", "B"}, {"price", 18.0}});
-    const auto a = repository.readBatchPrices("A", "p1");
+    const auto a = repository.readBatchPrices(kBusiness, "A", "p1");
     ASSERT_TRUE(a.ok() && a.value());
+    EXPECT_FALSE(repository.readBatchPrices("biz-other", "A", "p1").value().has_value())
+        << "another business's batch has no prices here";
     EXPECT_EQ(a.value()->purchasePrice, 18.0);
-    EXPECT_FALSE(repository.readBatchPrices("B", "p1").value().has_value()) << "a null MRP gives none";
+    EXPECT_FALSE(repository.readBatchPrices(kBusiness, "B", "p1").value().has_value()) << "a null MRP gives none";
     EXPECT_FALSE(repository.readLastUnitPrice(kBusiness, "p1").value().has_value());
     writeLocally("v-buy", "tt-purchase", "l-buy", 2);
     EXPECT_EQ(repository.readLastUnitPrice(kBusiness, "p1").value(), 20.0);

@@ -4,18 +4,12 @@
 #include <QWidget>
 #include <functional>
 
-#include "uikit/dates.h"  // FormatException
+#include "uikit/amount_expression.h"  // evaluateQuickSaleAmount, FormatException
 
 class QGridLayout;
 class QLineEdit;
 
 namespace uikit {
-
-// An empty text is 0; "," is ignored; one trailing symbol of "+-*/%." is dropped; the rest
-// is numbers with "+" "-" below "*" "/" "%" (remainder), left to right, in real arithmetic.
-// Anything else throws FormatException ("The given input string was empty." or "The input
-// String is not a correct expression").
-double evaluateQuickSaleAmount(const QString& text);
 
 // The editing rules over the expression held in the host's field. The change callback gets
 // the value after each edit, the result callback the value of "=". A malformed expression

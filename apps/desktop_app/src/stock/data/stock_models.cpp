@@ -17,14 +17,23 @@ namespace {
 const QString kInvalidJson = QStringLiteral("Invalid json: ");
 const QString kInvalidStockMap = QStringLiteral("Invalid StockMap: ");
 
+qint64 nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(uikit::kitNow().time_since_epoch()).count();
+}
+
 // The first millisecond of tomorrow, local time.
 qint64 endOfTodayMs() {
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(uikit::kitNow().time_since_epoch()).count());
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs());
     return QDateTime(now.date().addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
 }
 
 }  // namespace
+
+bool isBatchExpiringSoon(const products::BatchStock& batch) {
+    if (batch == emptyBatchStock || !batch.expiryDate || *batch.expiryDate == 0) return false;
+    const QDateTime limit = uikit::endOfDay(QDateTime::fromMSecsSinceEpoch(nowMs()).addDays(30));
+    return *batch.expiryDate < limit.toMSecsSinceEpoch();
+}
 
 bool isBatchExpired(const products::BatchStock& batch) {
     if (batch == emptyBatchStock || batch.batchNo.isEmpty() || !batch.expiryDate || *batch.expiryDate == 0)

@@ -50,6 +50,9 @@ inline const products::BatchStock emptyBatchStock{};
 // Expired when its expiry falls before the end of today (local time): a batch that expires at any
 // time today counts as expired. Without batch number or expiry it never is.
 bool isBatchExpired(const products::BatchStock& batch);
+// Expiring soon when its expiry falls before the end of the day 30 days from now; the batch number
+// is not looked at (callers test isBatchExpired first).
+bool isBatchExpiringSoon(const products::BatchStock& batch);
 
 // Row readers; a row of another shape throws database::RowMappingError with the message the
 // stream reports ("Invalid StockMap: <row>" for the stock list, "Invalid json: <row>" for serials).

@@ -141,22 +141,61 @@ StockQuery StockRepository::productStockListQuery(const QString& businessId, boo
     return {sql, {businessId, businessId}};
 }
 
+database::engine::PagedQuerySpec StockRepository::productStockListPage(const QString& businessId, bool onlyInStock) {
+    const QString with = QStringLiteral("WITH ") + pendingStockDeltaSql() + QStringLiteral(" ");
+    const QString synced = QStringLiteral(
+        "(SELECT SUM(COALESCE(s.\"current_stock\", 0)) FROM \"product_stock_summary\" s "
+        "WHERE s.\"product_id\" = p.\"id\" AND s.\"business_id\" = ?1)");
+    const QString stock = QStringLiteral("(COALESCE(%1, 0) + COALESCE(pdl.delta_qty, 0))").arg(synced);
+    // The business test is kept off its index so that the name index gives the order.
+    const QString from = QStringLiteral(
+        "FROM \"products\" p LEFT JOIN pending_delta pdl ON pdl.product_id = p.\"id\" "
+        "WHERE +p.\"business_id\" = ?1");
+    const QString inStock = onlyInStock ? QStringLiteral(" AND ") + stock + QStringLiteral(" > 0") : QString();
+    database::engine::PagedQuerySpec spec;
+    spec.countSql = onlyInStock ? with + QStringLiteral("SELECT COUNT(*) ") + from + inStock
+                                : QStringLiteral("SELECT COUNT(*) FROM \"products\" p WHERE p.\"business_id\" = ?1");
+    spec.rowsSql =
+        with +
+        QStringLiteral(
+            "SELECT p.\"id\" AS id, p.\"name\" AS name, p.\"strength\" AS strength, p.\"purchase_price\" AS "
+            "purchase_price, p.\"mrp_price\" AS mrp_price, p.\"barcode\" AS barcode, p.\"image\" AS image, "
+            "p.\"min_stock_level\" AS min_stock_level, %1 AS current_stock, "
+            "COALESCE((SELECT SUM(COALESCE(s.\"stock_value\", 0)) FROM \"product_stock_summary\" s "
+            "WHERE s.\"product_id\" = p.\"id\" AND s.\"business_id\" = ?1), 0) AS current_stock_value, "
+            "p.\"unit_id\" AS unit_id, (SELECT u.\"name\" FROM \"mst_tbl_units\" u WHERE u.\"id\" = p.\"unit_id\") "
+            "AS unit_name, (SELECT c.\"name\" FROM \"product_categories\" c WHERE c.\"id\" = p.\"category_id\") AS "
+            "category_name, (SELECT b.\"name\" FROM \"product_brands\" b WHERE b.\"id\" = p.\"brand_id\") AS "
+            "brand_name, (SELECT u.\"short_name\" FROM \"mst_tbl_units\" u WHERE u.\"id\" = p.\"unit_id\") AS "
+            "unit_short_name, p.\"generic_name_id\" AS generic_id, (SELECT g.\"name\" FROM "
+            "\"product_generic_names\" g WHERE g.\"id\" = p.\"generic_name_id\") AS generic_name ")
+            .arg(stock) +
+        from + inStock + QStringLiteral(" ORDER BY p.\"name\" ASC, p.\"id\" ASC");
+    spec.params = {businessId};
+    return spec;
+}
+
 StockQuery StockRepository::batchWiseStockQuery(const QString& businessId, const std::optional<QString>& productId,
                                                 const std::optional<qint64>& expiryLimit) {
-    QVariantList params{businessId};
+    QVariantList params;
     QString productFilter;
+    QString datesFilter;
     if (productId) {
+        // One product: its batch dates only, not every batch's of the business.
+        datesFilter = QStringLiteral(" WHERE \"product_id\" = ?");
         productFilter = QStringLiteral(" AND d.\"product_id\" = ?");
-        params << *productId;
+        params << *productId << *productId;
     }
+    params << businessId;
+    if (productId) params << *productId;
     QString sql =
         QStringLiteral(
             "WITH opening AS (SELECT \"product_id\", \"batch_no\", MIN(\"exp_date\") AS exp_date, MIN(\"mfg_date\") AS "
             "mfg_date "
-            "FROM \"product_opening_entry\" GROUP BY \"product_id\", \"batch_no\"), "
+            "FROM \"product_opening_entry\"%4 GROUP BY \"product_id\", \"batch_no\"), "
             "bought AS (SELECT \"product_id\", \"batch_no\", MIN(\"exp_date\") AS exp_date, MIN(\"mfg_date\") AS "
             "mfg_date "
-            "FROM \"purchase_details\" GROUP BY \"product_id\", \"batch_no\"), "
+            "FROM \"purchase_details\"%4 GROUP BY \"product_id\", \"batch_no\"), "
             "grouped AS (SELECT p.*, %1, COALESCE(d.\"batch_no\", '') AS stock_batch, "
             // A batch's price is what it cost: its opening and purchase rows.
             "COALESCE(AVG(CASE WHEN tt.\"content_key\" IN ('product_opening_entry', 'purchase') THEN d.\"unit_price\" "
@@ -186,7 +225,7 @@ StockQuery StockRepository::batchWiseStockQuery(const QString& businessId, const
             "batch_exp_date AS exp_date FROM grouped "
             "WHERE (total_op_qty + total_purchase_qty + total_sr_qty) - (total_pr_qty + total_sales_qty + "
             "total_damage_qty) > 0")
-            .arg(kUnitColumns, kMovementKeys, productFilter);
+            .arg(kUnitColumns, kMovementKeys, productFilter, datesFilter);
     if (expiryLimit) {
         sql += QStringLiteral(" AND batch_exp_date IS NOT NULL AND batch_exp_date <> 0 AND batch_exp_date < ?");
         params << *expiryLimit;
@@ -194,7 +233,8 @@ StockQuery StockRepository::batchWiseStockQuery(const QString& businessId, const
     return {sql, params};
 }
 
-StockQuery StockRepository::fifoStockLotsQuery(const QString& productId, const std::optional<QString>& saleLineId) {
+StockQuery StockRepository::fifoStockLotsQuery(const QString& businessId, const QString& productId,
+                                               const std::optional<QString>& saleLineId) {
     QString sql = QStringLiteral(
         "WITH stock_in AS ("
         "SELECT poe.\"product_id\" AS product_id, p.\"unit_id\" AS unit_id, poe.\"quantity\" AS quantity, "
@@ -222,34 +262,37 @@ StockQuery StockRepository::fifoStockLotsQuery(const QString& productId, const s
         "r.mrp_price AS mrp_price, r.sale_price AS sale_price, (r.unit_price * r.remaining_qty) - r.discount AS "
         "stock_value, "
         "'' AS transaction_type, r.rn AS serial FROM remaining r JOIN \"products\" p ON p.\"id\" = r.product_id "
+        "AND p.\"business_id\" = ? "
         "LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = r.unit_id WHERE r.remaining_qty > 0");
-    QVariantList params{productId, productId, productId};
+    QVariantList params{productId, productId, productId, businessId};
     if (saleLineId) {
         // The sale line being edited comes first (serial 0), at its own cost.
         sql += QStringLiteral(
             " UNION ALL SELECT sd.\"product_id\", p.\"name\", sd.\"unit_id\", u.\"name\", sd.\"quantity\", "
             "sd.\"purchase_price\", 0, 0, 0, '', 0 FROM \"sale_details\" sd JOIN \"products\" p ON p.\"id\" = "
-            "sd.\"product_id\" "
+            "sd.\"product_id\" AND p.\"business_id\" = ? "
             "LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = sd.\"unit_id\" WHERE sd.\"id\" = ?");
-        params << *saleLineId;
+        params << businessId << *saleLineId;
     }
     sql += QStringLiteral(" ORDER BY serial ASC");
     return {sql, params};
 }
 
-StockQuery StockRepository::batchPricesQuery(const QString& batchNo, const QString& productId) {
+StockQuery StockRepository::batchPricesQuery(const QString& businessId, const QString& batchNo,
+                                             const QString& productId) {
     return {QStringLiteral(
                 "SELECT pd.\"product_id\" AS product_id, pd.\"batch_no\" AS batch_no, pd.\"price\" AS purchase_price, "
                 "pd.\"mrp_price\" AS mrp_price, pd.\"sale_price\" AS sale_price, pd.\"mfg_date\" AS mfg_date, "
                 "pd.\"exp_date\" AS exp_date, pd.\"unit_id\" AS unit_id FROM \"purchase_details\" pd "
-                "JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\" WHERE pd.\"product_id\" = ? AND "
-                "pd.\"batch_no\" = ? "
+                "JOIN \"purchases\" pu ON pu.\"id\" = pd.\"purchase_id\" "
+                "JOIN \"products\" pp ON pp.\"id\" = pd.\"product_id\" AND pp.\"business_id\" = ? "
+                "WHERE pd.\"product_id\" = ? AND pd.\"batch_no\" = ? "
                 "UNION SELECT poe.\"product_id\", poe.\"batch_no\", p.\"purchase_price\", p.\"mrp_price\", "
                 "p.\"sale_price\", "
                 "poe.\"mfg_date\", poe.\"exp_date\", p.\"unit_id\" FROM \"product_opening_entry\" poe "
-                "JOIN \"products\" p ON p.\"id\" = poe.\"product_id\" WHERE poe.\"product_id\" = ? AND "
-                "poe.\"batch_no\" = ?"),
-            {productId, batchNo, productId, batchNo}};
+                "JOIN \"products\" p ON p.\"id\" = poe.\"product_id\" AND p.\"business_id\" = ? "
+                "WHERE poe.\"product_id\" = ? AND poe.\"batch_no\" = ?"),
+            {businessId, productId, batchNo, businessId, productId, batchNo}};
 }
 
 StockQuery StockRepository::availableSerialsQuery(const QString& businessId, const QString& productId) {
@@ -368,17 +411,18 @@ WatchSubscription StockRepository::watchAvailableSerials(const QString& business
 }
 
 RepositoryResult<std::optional<QList<FifoStockLot>>> StockRepository::readFifoStockLots(
-    const QString& productId, const std::optional<QString>& saleLineId) const {
+    const QString& businessId, const QString& productId, const std::optional<QString>& saleLineId) const {
     return database::runRepositoryOperation(logger_, QStringLiteral("read stock lots"), kStockReadFailed, [&] {
-        const StockQuery q = fifoStockLotsQuery(productId, saleLineId);
+        const StockQuery q = fifoStockLotsQuery(businessId, productId, saleLineId);
         return fifoLotsFromRows(database::engine::toResultRows(client_.select(q.sql, q.params)));
     });
 }
 
-RepositoryResult<std::optional<BatchPrices>> StockRepository::readBatchPrices(const QString& batchNo,
+RepositoryResult<std::optional<BatchPrices>> StockRepository::readBatchPrices(const QString& businessId,
+                                                                              const QString& batchNo,
                                                                               const QString& productId) const {
     return database::runRepositoryOperation(logger_, QStringLiteral("read batch prices"), kStockReadFailed, [&] {
-        const StockQuery q = batchPricesQuery(batchNo, productId);
+        const StockQuery q = batchPricesQuery(businessId, batchNo, productId);
         return batchPricesFromRows(database::engine::toResultRows(client_.select(q.sql, q.params)));
     });
 }

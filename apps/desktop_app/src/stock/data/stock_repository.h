@@ -4,6 +4,7 @@
 // stock are counted from the local rows. Every read is scoped to the given business.
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/repository_result.h"
 #include "stock/data/stock_models.h"
 
@@ -41,11 +42,15 @@ public:
 
     static StockQuery currentStockQuery(const QString& businessId, const QString& productId);
     static StockQuery productStockListQuery(const QString& businessId, bool onlyInStock);
+    // The same rows by name in pages, for a list too large to read whole: each page looks its
+    // products' stock up one by one. Binds the business id once (as ?1) in both statements.
+    static database::engine::PagedQuerySpec productStockListPage(const QString& businessId, bool onlyInStock);
     // With a product, its batches; with an expiry limit, only batches that expire before it.
     static StockQuery batchWiseStockQuery(const QString& businessId, const std::optional<QString>& productId,
                                           const std::optional<qint64>& expiryLimit);
-    static StockQuery fifoStockLotsQuery(const QString& productId, const std::optional<QString>& saleLineId);
-    static StockQuery batchPricesQuery(const QString& batchNo, const QString& productId);
+    static StockQuery fifoStockLotsQuery(const QString& businessId, const QString& productId,
+                                         const std::optional<QString>& saleLineId);
+    static StockQuery batchPricesQuery(const QString& businessId, const QString& batchNo, const QString& productId);
     static StockQuery availableSerialsQuery(const QString& businessId, const QString& productId);
 
     // The product with its unit, brand and current stock; "Product not found" when it is not there.
@@ -68,8 +73,10 @@ public:
                                                                             ErrorCallback onError = {}) const;
     // None when nothing was sold from lots.
     database::RepositoryResult<std::optional<QList<FifoStockLot>>> readFifoStockLots(
-        const QString& productId, const std::optional<QString>& saleLineId = std::nullopt) const;
-    database::RepositoryResult<std::optional<BatchPrices>> readBatchPrices(const QString& batchNo,
+        const QString& businessId, const QString& productId,
+        const std::optional<QString>& saleLineId = std::nullopt) const;
+    database::RepositoryResult<std::optional<BatchPrices>> readBatchPrices(const QString& businessId,
+                                                                           const QString& batchNo,
                                                                            const QString& productId) const;
     // The unit price of the product's latest purchase or opening stock row; none without one.
     database::RepositoryResult<std::optional<double>> readLastUnitPrice(const QString& businessId,

@@ -1,10 +1,14 @@
 #include "stock/ui/stock_area.h"
 
+#include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "stock/data/reuse_product_record.h"
+#include "products/data/product_repository.h"
+#include "stock/data/stock_repository.h"
 #include "stock/ui/reuse_product_pages.h"
+#include "stock/ui/stock_details_route.h"
 #include "stock/ui/stock_route_args.h"
 
 namespace stock {
@@ -13,6 +17,11 @@ namespace {
 void provideRepositories(const core::AppServices& s) {
     core::Providers& r = s.repositories;
     database::engine::DatabaseClient* db = &s.databaseClient;
+    r.provide<StockRepository>([db](core::Providers&) { return std::make_unique<StockRepository>(*db); });
+    // The products area provides the same repository when it registers.
+    if (!r.has<products::ProductRepository>())
+        r.provide<products::ProductRepository>(
+            [db](core::Providers&) { return std::make_unique<products::ProductRepository>(*db); });
     r.provide<ReuseProductRecordRepository>(
         [db](core::Providers&) { return std::make_unique<ReuseProductRecordRepository>(*db); });
     // The customers of the record entry; the parties area provides the same repository when it registers.
@@ -31,6 +40,15 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
     auto businessId = [session] { return session ? session().businessId : QString(); };
     auto userId = [session] { return session ? session().userId : QString(); };
 
+    attachStockDetailsRoute(
+        registry, {.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); },
+                   .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },
+                   .businessId = businessId,
+                   .picturePath =
+                       [p](const QString& name) {
+                           if (name.isEmpty() || !p->has<core::FileRepository>()) return QString();
+                           return p->get<core::FileRepository>().attachmentLocalPath(name, QStringLiteral(".jpg"));
+                       }});
     registry.attach<core::PermissionArgs>(
         routes::reuseProductHistory,
         [p, businessId](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {

@@ -1,6 +1,16 @@
 #include "stock/ui/stock_route_args.h"
 
+#include "core/navigation/routes/route_parse.h"
+
 namespace stock {
+
+core::Parsed<StockDetailsArgs> parseStockDetails(const core::RouteExtras& extras) {
+    const QString* productId = nullptr;
+    if (core::wholeState(extras, &productId) != core::WholeState::value)
+        return core::argumentError(core::ErrorType::missing, "productId");
+    if (productId->isEmpty()) return core::argumentError(core::ErrorType::invalid, "productId");
+    return StockDetailsArgs{*productId};
+}
 
 core::Parsed<ReuseProductRecordEntryArgs> parseReuseProductRecordEntry(const core::RouteExtras& extras) {
     core::ExtrasReader in(extras, core::MapMark::optional);

@@ -12,10 +12,18 @@ struct ReuseProductRecordEntryArgs {
     core::Ref<ReuseProductRecord> entry;  // empty: a new record
 };
 
+struct StockDetailsArgs {
+    QString productId;
+};
+
+// The product id as the whole extras; an empty one is refused.
+core::Parsed<StockDetailsArgs> parseStockDetails(const core::RouteExtras& extras);
+
 // "map optional; party: Party, optional; entry: ReuseProductRecord, optional".
 core::Parsed<ReuseProductRecordEntryArgs> parseReuseProductRecordEntry(const core::RouteExtras& extras);
 
 namespace routes {
+inline const auto stockDetails = core::routeHandle<StockDetailsArgs>("stock_details", parseStockDetails);
 inline const auto reuseProductHistory =
     core::routeHandle<core::PermissionArgs>("reuse_product_history", core::parsePermissionElseError);
 inline const auto reuseProductRecordEntry =

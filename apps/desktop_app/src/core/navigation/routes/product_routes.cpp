@@ -66,13 +66,6 @@ Parsed<RedirectArgs> parseRedirectList(const RouteExtras& extras) {
     return in.finish(args);
 }
 
-Parsed<StockDetailsArgs> parseStockDetails(const RouteExtras& extras) {
-    const QString* productId = nullptr;
-    if (wholeState(extras, &productId) != WholeState::value) return argumentError(ErrorType::missing, "productId");
-    if (productId->isEmpty()) return argumentError(ErrorType::invalid, "productId");
-    return StockDetailsArgs{*productId};
-}
-
 Parsed<DamagedProductEntryArgs> parseDamagedProductEntry(const RouteExtras& extras) {
     ExtrasReader in(extras, MapMark::optional);
     DamagedProductEntryArgs args;
@@ -117,8 +110,7 @@ void addProductRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("service_details", frame, parseServiceDetails, session);
 
     table << parsedRoute("stock_list", frame, parseRedirectList, session, PageKeyRule::fromRedirect)
-          << parsedRoute("stock_details", frame, parseStockDetails, session)
-          << parsedRoute("stock_summary", frame, parseNoExtras, session)
+          << declaredRoute("stock_details", frame) << parsedRoute("stock_summary", frame, parseNoExtras, session)
           << parsedRoute("expiring_product_list", frame, parseRedirectList, session, PageKeyRule::fromRedirect)
           << parsedRoute("damaged_product_list", frame, parsePermissionRequired, session)
           << parsedRoute("damaged_product_entry", frame, parseDamagedProductEntry, session)

@@ -31,9 +31,6 @@ struct ServiceDetailsArgs {
 struct RedirectArgs {
     QString redirectFrom;
 };
-struct StockDetailsArgs {
-    QString productId;
-};
 struct DamagedProductEntryArgs {
     Ref<stock::DamagedProduct> entry;  // empty: a new record
     Ref<products::Product> product;
@@ -52,7 +49,6 @@ Parsed<UnitDetailsArgs> parseUnitDetails(const RouteExtras& extras);
 Parsed<ServiceEntryArgs> parseServiceEntry(const RouteExtras& extras);
 Parsed<ServiceDetailsArgs> parseServiceDetails(const RouteExtras& extras);
 Parsed<RedirectArgs> parseRedirectList(const RouteExtras& extras);
-Parsed<StockDetailsArgs> parseStockDetails(const RouteExtras& extras);
 Parsed<DamagedProductEntryArgs> parseDamagedProductEntry(const RouteExtras& extras);
 Parsed<WarrantyDetailsArgs> parseWarrantyDetails(const RouteExtras& extras);
 

@@ -34,10 +34,6 @@ struct PartyPayment;
 // Payments made to parties, and due collections.
 enum class PaymentType { party, received };
 }  // namespace parties
-namespace sales {
-struct Sale;
-enum class SaleType { all, cash, due };
-}  // namespace sales
 namespace returns {
 struct SaleReturn;
 enum class SaleReturnType { all, cash, due };

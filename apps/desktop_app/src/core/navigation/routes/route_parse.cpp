@@ -19,9 +19,10 @@ void ExtrasReader::fail(ErrorType type, const QString& what, ErrorScope scope) {
     if (!error_) error_ = ErrorSpec{type, scope, QVariant(what)};
 }
 
-RouteEntry declaredRoute(const QString& name, WindowKind window) {
+RouteEntry declaredRoute(const QString& name, WindowKind window, PageKeyRule keyRule) {
     return RouteEntry{name, window,
-                      [name](RouteContext&, const RouteExtras&) -> QWidget* { return new NotAvailablePage(name); }};
+                      [name](RouteContext&, const RouteExtras&) -> QWidget* { return new NotAvailablePage(name); },
+                      keyRule, QString()};
 }
 
 void setArea(RouteTable& table, qsizetype from, const QString& area) {

@@ -202,7 +202,7 @@ RouteEntry parsedRoute(const QString& name, WindowKind window, Parse parse, cons
 
 // A declared route whose area reads its extras itself: the "not available yet" page until the
 // area attaches its page.
-RouteEntry declaredRoute(const QString& name, WindowKind window);
+RouteEntry declaredRoute(const QString& name, WindowKind window, PageKeyRule keyRule = PageKeyRule::none);
 
 // Names the owning area of the routes from `from` to the end of the table.
 void setArea(RouteTable& table, qsizetype from, const QString& area);

@@ -6,25 +6,6 @@ QString routeVoucherNo(const RouteSession& session) {
     return uikit::generateVoucherNo(uikit::lastThreeChars(session.userId));
 }
 
-Parsed<SaleEntryArgs> parseSaleEntry(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    SaleEntryArgs args;
-    args.entry = in.optionalOr<Ref<sales::Sale>>("entry", {});
-    args.permission = in.required<MenuPermission>("permission");
-    args.fromParty = in.optionalOr<Ref<parties::Party>>("from_party", {});
-    return in.finish(args);
-}
-
-Parsed<QuickSaleArgs> parseQuickSale(const RouteExtras& extras, const RouteSession& session) {
-    ExtrasReader in(extras, MapMark::optional);
-    QuickSaleArgs args;
-    args.entry = in.optionalOr<Ref<sales::Sale>>("entry", {});
-    args.fromParty = in.optionalOr<Ref<parties::Party>>("from_party", {});
-    if (in.failed()) return *in.error();
-    args.voucherNo = routeVoucherNo(session);
-    return args;
-}
-
 namespace {
 template <typename T>
 Parsed<EntryRequiredArgs<T>> entryRequired(const RouteExtras& extras) {
@@ -35,12 +16,6 @@ Parsed<EntryRequiredArgs<T>> entryRequired(const RouteExtras& extras) {
     return in.finish(args);
 }
 }  // namespace
-
-Parsed<SaleDetailsArgs> parseSaleDetails(const RouteExtras& extras) { return entryRequired<sales::Sale>(extras); }
-
-Parsed<TotalSaleListArgs> parseTotalSaleList(const RouteExtras& extras) {
-    return parseRangedTotalList<sales::SaleType>(extras, true, QStringLiteral("sales"));
-}
 
 Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const RouteExtras& extras, const RouteSession& session) {
     SaleReturnEntryArgs args;
@@ -123,10 +98,9 @@ Parsed<BalanceListArgs> parseTotalPayable(const RouteExtras&) {
 void addSaleRoutes(RouteTable& table, const RouteSessionSource& session) {
     const auto frame = WindowKind::frame;
     table << parsedRoute("sale_list", frame, parsePermissionElseError, session)
-          << parsedRoute("sale_entry", frame, parseSaleEntry, session, PageKeyRule::uniquePerNavigation)
-          << parsedRoute("quick_sale", frame, parseQuickSale, session, PageKeyRule::uniquePerNavigation)
-          << parsedRoute("sale_details", frame, parseSaleDetails, session)
-          << parsedRoute("total_sale_list", frame, parseTotalSaleList, session)
+          << declaredRoute("sale_entry", frame, PageKeyRule::uniquePerNavigation)
+          << declaredRoute("quick_sale", frame, PageKeyRule::uniquePerNavigation)
+          << declaredRoute("sale_details", frame) << declaredRoute("total_sale_list", frame)
           << parsedRoute("sale_return_list", frame, parsePermissionElseError, session)
           << parsedRoute("sale_return_entry", frame, parseSaleReturnEntry, session)
           << parsedRoute("sale_return_details", frame, parseSaleReturnDetails, session)

@@ -1,25 +1,14 @@
 #pragma once
-// Routes of the sales counter, sale returns and installments, and parties with their payments.
+// Routes of the sales counter (their extras are read by the sales area, sales/ui/sale_route_args.h), sale returns and installments, and parties with their payments.
 #include "core/navigation/routes/route_parse.h"
 
 namespace core {
 
-struct SaleEntryArgs {
-    Ref<sales::Sale> entry;  // a sale to edit; empty for a new one
-    MenuPermission permission;
-    Ref<parties::Party> fromParty;
-};
-struct QuickSaleArgs {
-    Ref<sales::Sale> entry;
-    Ref<parties::Party> fromParty;
-    QString voucherNo;  // for a new quick sale
-};
 template <typename T>
 struct EntryRequiredArgs {
     Ref<T> entry;
     MenuPermission permission;
 };
-using SaleDetailsArgs = EntryRequiredArgs<sales::Sale>;
 using SaleReturnDetailsArgs = EntryRequiredArgs<returns::SaleReturn>;
 
 // The ranged total lists: what their state object starts with and which menu's permission it reads.
@@ -32,7 +21,6 @@ struct TotalListArgs {
     bool startsLoading = false;   // else the list starts at its initial status
     QString menuKey;
 };
-using TotalSaleListArgs = TotalListArgs<sales::SaleType>;
 using TotalSaleReturnArgs = TotalListArgs<returns::SaleReturnType>;
 using TotalPaymentArgs = TotalListArgs<parties::PaymentType>;
 
@@ -63,10 +51,6 @@ struct BalanceListArgs {
     QString menuKey;
 };
 
-Parsed<SaleEntryArgs> parseSaleEntry(const RouteExtras& extras);
-Parsed<QuickSaleArgs> parseQuickSale(const RouteExtras& extras, const RouteSession& session);
-Parsed<SaleDetailsArgs> parseSaleDetails(const RouteExtras& extras);
-Parsed<TotalSaleListArgs> parseTotalSaleList(const RouteExtras& extras);
 Parsed<SaleReturnEntryArgs> parseSaleReturnEntry(const RouteExtras& extras, const RouteSession& session);
 Parsed<SaleReturnDetailsArgs> parseSaleReturnDetails(const RouteExtras& extras);
 Parsed<TotalSaleReturnArgs> parseTotalSaleReturn(const RouteExtras& extras);

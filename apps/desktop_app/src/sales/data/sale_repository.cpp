@@ -1,0 +1,517 @@
+#include "sales/data/sale_repository.h"
+
+#include "database/engine/app_database.h"
+#include "database/generated/schema_tables.h"
+#include "sales/data/sale_texts.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <utility>
+
+namespace sales {
+
+using database::RepositoryResult;
+using database::ResultRow;
+using database::engine::Batch;
+using database::engine::WatchSubscription;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+const QString kBySaleId = QStringLiteral("\"sale_id\" = ?");
+
+// A charge of no amount is not part of the sale: never stored, and removed when it drops to 0.
+bool isCharged(const SaleAdditionalCharge& charge) { return charge.amount > 0; }
+
+// "?, ?, ?" for n values.
+QString placeholders(qsizetype n) {
+    QStringList marks(n, QStringLiteral("?"));
+    return marks.join(QStringLiteral(", "));
+}
+
+QVariantList valuesOf(const QStringList& texts) {
+    QVariantList values;
+    values.reserve(texts.size());
+    for (const QString& text : texts) values.append(text);
+    return values;
+}
+
+// The texts in order of first appearance, each once.
+class OrderedTexts {
+public:
+    void add(const QString& text) {
+        if (!seen_.contains(text)) {
+            seen_.insert(text);
+            list_.append(text);
+        }
+    }
+    const QStringList& list() const { return list_; }
+
+private:
+    QSet<QString> seen_;
+    QStringList list_;
+};
+
+// A list whose items are added once: a value equal to one already present is left out.
+template <typename Item>
+void addOnce(std::optional<std::vector<Item>>& list, Item item) {
+    if (!list) list.emplace();
+    for (const Item& present : *list)
+        if (present == item) return;
+    list->push_back(std::move(item));
+}
+
+QString groupKey(const QString& a, const std::optional<QString>& b) {
+    return a + QStringLiteral("_") + b.value_or(QString());
+}
+
+template <typename Item, typename KeyOf>
+QHash<QString, std::vector<Item>> groupBy(const std::vector<Item>& items, KeyOf keyOf) {
+    QHash<QString, std::vector<Item>> groups;
+    for (const Item& item : items) groups[keyOf(item)].push_back(item);
+    return groups;
+}
+
+template <typename Item>
+std::vector<Item> groupOf(const QHash<QString, std::vector<Item>>& groups, const QString& key) {
+    const auto it = groups.constFind(key);
+    return it == groups.constEnd() ? std::vector<Item>{} : *it;
+}
+
+// The sale of a row, made from the row's "sales" part on first sight.
+class SaleFolding {
+public:
+    Sale& saleOf(const ResultRow& row) {
+        const database::SaleTableData saleRow = database::SaleTable().readTable(row);
+        const auto it = at_.constFind(saleRow.id());
+        if (it != at_.constEnd()) return sales_[*it];
+        at_.insert(saleRow.id(), sales_.size());
+        sales_.push_back(saleFromTableData(saleRow));
+        return sales_.back();
+    }
+    std::vector<Sale> take() { return std::move(sales_); }
+
+private:
+    QHash<QString, std::size_t> at_;
+    std::vector<Sale> sales_;
+};
+
+// Sale ids, invoice numbers and the product ids of the line parts, in order of first appearance.
+struct RowKeys {
+    OrderedTexts saleIds;
+    OrderedTexts invoiceNos;
+    OrderedTexts productIds;
+};
+
+RowKeys keysOf(const std::vector<ResultRow>& rows) {
+    RowKeys keys;
+    const database::SaleTable sales;
+    const database::SaleDetailsTable lines;
+    for (const ResultRow& row : rows) {
+        const database::SaleTableData sale = sales.readTable(row);
+        keys.saleIds.add(sale.id());
+        keys.invoiceNos.add(sale.invoiceNo());
+        if (const auto line = lines.readTableOrNull(row))
+            if (line->productId() && !line->productId()->isEmpty()) keys.productIds.add(*line->productId());
+    }
+    return keys;
+}
+
+// The line of a row's "sale_details" part with its product and service.
+SaleLine lineOfRow(const database::SaleDetailsTableData& lineRow, const ResultRow& row,
+                   const std::optional<catalogue::ProductBrand>& brand) {
+    SaleLine line = saleLineFromTableData(lineRow);
+    if (const auto product = database::ProductTable().readTableOrNull(row))
+        line.product = products::productFromTableData(*product, brand, std::nullopt, std::nullopt, std::nullopt);
+    if (const auto service = database::ServiceTable().readTableOrNull(row))
+        line.service = catalogue::serviceFromTableData(*service);
+    return line;
+}
+
+// 1 without a conversion or a product; the stored rate when it converts from the product's own
+// unit, else its inverse.
+double unitFactorOf(const ResultRow& row) {
+    const auto conversion = database::UnitConversionTable().readTableOrNull(row);
+    const auto product = database::ProductTable().readTableOrNull(row);
+    if (!conversion || !product || conversion->conversionRate() == 0) return 1.0;
+    if (conversion->primaryUnitId() == product->unitId()) return conversion->conversionRate();
+    return 1.0 / conversion->conversionRate();
+}
+
+template <typename Row, typename Convert>
+auto readAll(database::engine::DatabaseClient& client, const QString& sql, const QVariantList& params,
+             const database::TableObject& table, Convert convert) {
+    std::vector<decltype(convert(std::declval<Row>()))> items;
+    for (const ResultRow& row : database::engine::toResultRows(client.select(sql, params)))
+        items.push_back(convert(Row::fromRow(row, table.aliasedTableName())));
+    return items;
+}
+
+}  // namespace
+
+SaleRepository::SaleRepository(database::engine::DatabaseClient& client)
+    : client_(client),
+      transactions_(client),
+      logger_(core::Logger::get(QStringLiteral("SaleRepository"))) {}
+
+RepositoryResult<> SaleRepository::insertSale(const std::vector<SaleAdditionalCharge>& charges,
+                                              const std::vector<SaleLine>& lines, const Sale& sale,
+                                              const std::vector<SaleInstallment>& installments,
+                                              const std::optional<cash::VoucherTransaction>& transaction,
+                                              const std::vector<cash::TransactionDetailLine>& transactionDetails,
+                                              const std::optional<stock::ReuseProductRecord>& reuseRecord) {
+    // The money row's kind comes with the master data; without it the sale is not written at all.
+    const auto saleType = transactions_.requireTransactionType(cash::TransactionType::sale);
+    if (!saleType.ok()) return saleType.failure();
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insert Sale"), uikit::tr2(texts::createSaleFailed), [&] {
+            const auto serialRows = saleSerialRows(lines, sale.id);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                batchInsert(b, database::SaleTable::definition(), saleToTableData(sale).toColumns(false));
+                for (const SaleLine& line : lines)
+                    batchInsert(b, database::SaleDetailsTable::definition(),
+                                saleLineToTableData(line, sale.id).toColumns(false));
+                for (const ProductWarranty& warranty : saleWarrantiesOfLines(lines))
+                    batchInsert(b, database::WarrantyTable::definition(),
+                                warrantyToTableData(warranty, sale).toColumns(false));
+                for (const SaleAdditionalCharge& charge : charges)
+                    if (isCharged(charge))
+                        batchInsert(b, database::SaleAdditionalChargeTable::definition(),
+                                    saleChargeToTableData(charge, sale.id).toColumns(false));
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::SaleProductSerialTable::definition(), serial.toColumns(false));
+                if (transaction) {
+                    batchInsertOrReplace(b, database::TransactionTable::definition(),
+                                         cash::toTransactionData(*transaction).toColumns(false));
+                    for (const cash::TransactionDetailLine& detail : transactionDetails)
+                        batchInsert(b, database::TransactionDetailsTable::definition(),
+                                    cash::toTransactionDetailsData(detail).toColumns(false));
+                }
+                if (reuseRecord)
+                    batchInsertOrReplace(b, database::ReuseProductHistoryTable::definition(),
+                                         stock::toReuseProductHistoryData(*reuseRecord).toColumns(false));
+                for (const SaleInstallment& installment : installments)
+                    batchInsert(b, database::SaleInstallmentTable::definition(),
+                                saleInstallmentToTableData(installment, sale.id).toColumns(false));
+            });
+        });
+}
+
+bool SaleRepository::anyLineReturned(const QStringList& lineIds) const {
+    if (lineIds.isEmpty()) return false;
+    const auto row = client_.getFirstOrNull(
+        QStringLiteral("SELECT 1 FROM \"sale_return_details\" WHERE \"sale_details_id\" IN (%1) LIMIT 1")
+            .arg(placeholders(lineIds.size())),
+        valuesOf(lineIds));
+    return row.has_value();
+}
+
+RepositoryResult<> SaleRepository::updateSale(const ListChanges<SaleAdditionalCharge>& chargeChanges,
+                                              const ListChanges<SaleLine>& lineChanges,
+                                              const std::optional<ListChanges<SaleInstallment>>& installmentChanges,
+                                              const Sale& sale,
+                                              const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
+                                              const std::optional<cash::VoucherTransaction>& transaction,
+                                              const std::optional<ListChanges<ProductWarranty>>& warrantyChanges,
+                                              const std::optional<stock::ReuseProductRecord>& reuseRecord) {
+    const auto saleType = transactions_.requireTransactionType(cash::TransactionType::sale);
+    if (!saleType.ok()) return saleType.failure();
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update Sale"), uikit::tr2(texts::updateSaleFailed), [&]() -> RepositoryResult<> {
+            // A sale return names its lines: dropping one would leave the return pointing at nothing.
+            if (anyLineReturned(lineChanges.removedKeys)) return database::refusal(uikit::tr2(texts::returnedLineRemoved));
+            const auto serialRows = saleSerialRowsForUpdate(lineChanges, sale.id);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                const auto& chargeTable = database::SaleAdditionalChargeTable::definition();
+                for (const QString& id : chargeChanges.removedKeys) batchDeleteById(b, chargeTable, id);
+                for (const SaleAdditionalCharge& charge : chargeChanges.insertedItems)
+                    if (isCharged(charge))
+                        batchInsert(b, chargeTable, saleChargeToTableData(charge, sale.id).toColumns(false));
+                for (const SaleAdditionalCharge& charge : chargeChanges.keptItems) {
+                    if (isCharged(charge))
+                        batchReplace(b, chargeTable, saleChargeToTableData(charge).toColumns(false));
+                    else
+                        batchDeleteById(b, chargeTable, charge.id);
+                }
+
+                const auto& lineTable = database::SaleDetailsTable::definition();
+                for (const QString& id : lineChanges.removedKeys) batchDeleteById(b, lineTable, id);
+                for (const SaleLine& line : lineChanges.insertedItems)
+                    batchInsert(b, lineTable, saleLineToTableData(line, sale.id).toColumns(false));
+                for (const SaleLine& line : lineChanges.keptItems)
+                    batchReplace(b, lineTable, saleLineToTableData(line).toColumns(false));
+
+                batchUpdate(b, database::SaleTable::definition(), saleToTableData(sale).toColumns(false), kById,
+                            {sale.id});
+                b.deleteWhere(QStringLiteral("sale_product_serial"), kBySaleId, {sale.id});
+
+                if (warrantyChanges) {
+                    const auto& warrantyTable = database::WarrantyTable::definition();
+                    for (const QString& id : warrantyChanges->removedKeys) batchDeleteById(b, warrantyTable, id);
+                    for (const ProductWarranty& warranty : warrantyChanges->insertedItems)
+                        batchInsert(b, warrantyTable, warrantyToTableData(warranty, sale).toColumns(false));
+                    // Kept warranties keep their dates but follow the invoice number, by which the
+                    // reads and the delete find them.
+                    for (ProductWarranty warranty : warrantyChanges->keptItems) {
+                        warranty.saleVoucherNo = sale.invoiceNo;
+                        batchReplace(b, warrantyTable, warrantyToTableData(warranty).toColumns(false));
+                    }
+                }
+                // Insert-or-replace: an edit of a sale that has no record yet writes one.
+                if (reuseRecord)
+                    batchInsertOrReplace(b, database::ReuseProductHistoryTable::definition(),
+                                         stock::toReuseProductHistoryData(*reuseRecord).toColumns(false));
+                if (installmentChanges) {
+                    const auto& installmentTable = database::SaleInstallmentTable::definition();
+                    for (const QString& id : installmentChanges->removedKeys)
+                        batchDeleteById(b, installmentTable, id);
+                    for (const SaleInstallment& installment : installmentChanges->insertedItems)
+                        batchInsert(b, installmentTable,
+                                    saleInstallmentToTableData(installment, sale.id).toColumns(false));
+                    for (const SaleInstallment& installment : installmentChanges->keptItems)
+                        batchReplace(b, installmentTable,
+                                     saleInstallmentToTableData(installment, sale.id).toColumns(false));
+                }
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::SaleProductSerialTable::definition(), serial.toColumns(false));
+                // Written whether or not it is stored yet: a sale saved without its money row gets one.
+                if (transaction)
+                    batchInsertOrReplace(b, database::TransactionTable::definition(),
+                                         cash::toTransactionData(*transaction).toColumns(false));
+                if (detailChanges) cash::batchWriteDetailLineDiff(b, *detailChanges);
+            });
+            return {};
+        });
+}
+
+RepositoryResult<bool> SaleRepository::isSaleUsedInReturn(const QString& saleId) const {
+    if (saleId.isEmpty()) return false;
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("Sale deletion validation failed"), uikit::tr2(texts::deleteSaleFailed), [&] {
+            const auto row = client_.getFirstOrNull(
+                QStringLiteral(
+                    "SELECT CASE WHEN COUNT(DISTINCT sales.id) > 0 THEN 1 ELSE 0 END as count FROM sales INNER JOIN "
+                    "sale_details ON sales.id = sale_details.sale_id INNER JOIN sale_return_details ON "
+                    "sale_return_details.sale_details_id = sale_details.id INNER JOIN sale_returns ON "
+                    "sale_returns.id = sale_return_details.sale_return_id WHERE sales.id = ?"),
+                {saleId});
+            return row && row->value(0).toLongLong() > 0;
+        });
+}
+
+RepositoryResult<> SaleRepository::deleteSale(const Sale& sale,
+                                              const std::optional<stock::ReuseProductRecord>& reuseRecord,
+                                              const QStringList& detailIds, const QStringList& transactionIds) {
+    const RepositoryResult<bool> used = isSaleUsedInReturn(sale.id);
+    // A check that could not run refuses: a return may still name the sale's lines.
+    if (!used.ok()) return used.failure();
+    if (used.value()) return database::refusal(uikit::tr2(texts::saleUsedInReturn));
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete sale"), uikit::tr2(texts::deleteSaleFailed), [&] {
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                for (const QString& id : detailIds) batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
+                for (const QString& id : transactionIds)
+                    batchDeleteById(b, database::TransactionTable::definition(), id);
+                batchDeleteById(b, database::ReuseProductHistoryTable::definition(),
+                                reuseRecord ? reuseRecord->id : QString());
+                if (sale.additionalCharges)
+                    for (const SaleAdditionalCharge& charge : *sale.additionalCharges)
+                        batchDeleteById(b, database::SaleAdditionalChargeTable::definition(), charge.id);
+                if (sale.lines)
+                    for (const SaleLine& line : *sale.lines)
+                        batchDeleteById(b, database::SaleDetailsTable::definition(), line.id);
+                b.deleteWhere(QStringLiteral("product_warranties"),
+                              QStringLiteral("\"sale_voucher_no\" = ? AND \"business_id\" = ?"),
+                              {sale.invoiceNo, sale.businessId});
+                batchDeleteById(b, database::SaleTable::definition(), sale.id);
+                b.deleteWhere(QStringLiteral("sale_product_serial"), kBySaleId, {sale.id});
+                b.deleteWhere(QStringLiteral("sale_installment"), kBySaleId, {sale.id});
+            });
+        });
+}
+
+QString SaleRepository::selectSalesJoined() {
+    return QStringLiteral(
+               "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11 FROM \"sales\" "
+               "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
+               "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = \"sales\".\"payment_mode_id\" "
+               "LEFT OUTER JOIN \"sale_details\" ON \"sale_details\".\"sale_id\" = \"sales\".\"id\" "
+               "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"sale_details\".\"product_id\" "
+               "LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = \"sale_details\".\"service_id\" "
+               "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_details\".\"unit_id\" "
+               "LEFT OUTER JOIN \"product_brands\" ON \"product_brands\".\"id\" = \"products\".\"brand_id\" "
+               // One conversion between the line's unit and the product's, in either direction.
+               "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
+               "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
+               "(\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND \"c\".\"conversion_unit_id\" = "
+               "\"sale_details\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"sale_details\".\"unit_id\" AND "
+               "\"c\".\"conversion_unit_id\" = \"products\".\"unit_id\") ORDER BY \"c\".\"primary_unit_id\" = "
+               "\"products\".\"unit_id\" DESC, \"c\".\"id\" LIMIT 1) "
+               "LEFT OUTER JOIN \"sale_additional_charges\" ON \"sale_additional_charges\".\"sale_id\" = \"sales\".\"id\" "
+               "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
+               "\"sale_additional_charges\".\"additional_charge_id\"")
+        .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
+             database::PayModeTable().selectColumns(), database::SaleDetailsTable().selectColumns(),
+             database::ProductTable().selectColumns(), database::ServiceTable().selectColumns(),
+             database::UnitTable().selectColumns(), database::ProductBrandTable().selectColumns(),
+             database::UnitConversionTable().selectColumns(), database::SaleAdditionalChargeTable().selectColumns(),
+             database::AdditionalChargeTable().selectColumns());
+}
+
+std::vector<SaleProductSerial> SaleRepository::getSaleSerials(const QStringList& productIds,
+                                                              const QStringList& saleIds) const {
+    if (productIds.isEmpty() || saleIds.isEmpty()) return {};
+    const database::SaleProductSerialTable table;
+    return readAll<database::SaleProductSerialTableData>(
+        client_,
+        QStringLiteral("SELECT %1 FROM \"sale_product_serial\" WHERE \"product_id\" IN (%2) AND \"sale_id\" IN (%3)")
+            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(saleIds.size())),
+        valuesOf(productIds) + valuesOf(saleIds), table, saleProductSerialFromRow);
+}
+
+std::vector<ProductWarranty> SaleRepository::productWarrantyListFromRows(const QStringList& productIds,
+                                                                         const QStringList& invoiceNos) const {
+    if (productIds.isEmpty() || invoiceNos.isEmpty()) return {};
+    const database::WarrantyTable table;
+    return readAll<database::WarrantyTableData>(
+        client_,
+        QStringLiteral(
+            "SELECT %1 FROM \"product_warranties\" WHERE \"product_id\" IN (%2) AND \"sale_voucher_no\" IN (%3)")
+            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(invoiceNos.size())),
+        valuesOf(productIds) + valuesOf(invoiceNos), table, productWarrantyFromRow);
+}
+
+std::vector<SaleInstallment> SaleRepository::getSaleInstallments(const QStringList& saleIds) const {
+    if (saleIds.isEmpty()) return {};
+    const database::SaleInstallmentTable table;
+    return readAll<database::SaleInstallmentTableData>(
+        client_,
+        QStringLiteral("SELECT %1 FROM \"sale_installment\" WHERE \"sale_id\" IN (%2) ORDER BY \"serial_no\" ASC")
+            .arg(table.selectColumns(), placeholders(saleIds.size())),
+        valuesOf(saleIds), table, saleInstallmentFromData);
+}
+
+std::vector<Sale> SaleRepository::salesFromRows(const std::vector<ResultRow>& rows) const {
+    const RowKeys keys = keysOf(rows);
+    const auto serials = groupBy(getSaleSerials(keys.productIds.list(), keys.saleIds.list()),
+                                 [](const SaleProductSerial& s) { return groupKey(s.saleId, s.productId); });
+    const auto warranties =
+        groupBy(productWarrantyListFromRows(keys.productIds.list(), keys.invoiceNos.list()),
+                [](const ProductWarranty& w) { return groupKey(w.saleVoucherNo.value_or(QString()), w.productId); });
+    const auto installments =
+        groupBy(getSaleInstallments(keys.saleIds.list()), [](const SaleInstallment& i) { return i.saleId; });
+
+    SaleFolding folding;
+    for (const ResultRow& row : rows) {
+        Sale& sale = folding.saleOf(row);
+        sale.customer = parties::partyFromTableData(database::PartyTable().readTable(row));
+        sale.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
+        if (const auto lineRow = database::SaleDetailsTable().readTableOrNull(row)) {
+            std::optional<catalogue::ProductBrand> brand;
+            if (const auto brandRow = database::ProductBrandTable().readTableOrNull(row))
+                brand = catalogue::brandFromTableData(*brandRow);
+            SaleLine line = lineOfRow(*lineRow, row, brand);
+            if (const auto unit = database::UnitTable().readTableOrNull(row))
+                line.unit = catalogue::unitFromTableData(*unit, unitFactorOf(row));
+            line.brand = brand;
+            line.productSerials = groupOf(serials, groupKey(sale.id, line.productId));
+            line.warranties = groupOf(warranties, groupKey(sale.invoiceNo, line.productId));
+            addOnce(sale.lines, std::move(line));
+        }
+        if (const auto chargeRow = database::SaleAdditionalChargeTable().readTableOrNull(row)) {
+            SaleAdditionalCharge charge = saleAdditionalChargeFromTableData(*chargeRow);
+            if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
+                charge.additionalCharge = settings::additionalChargeFromRow(*master);
+            addOnce(sale.additionalCharges, std::move(charge));
+        }
+        sale.installments = groupOf(installments, sale.id);
+    }
+    return folding.take();
+}
+
+std::vector<Sale> SaleRepository::salesForWarrantyFromRows(const std::vector<ResultRow>& rows) const {
+    const RowKeys keys = keysOf(rows);
+    const auto serials = getSaleSerials(keys.productIds.list(), keys.saleIds.list());
+    const auto warranties = productWarrantyListFromRows(keys.productIds.list(), keys.invoiceNos.list());
+    SaleFolding folding;
+    for (const ResultRow& row : rows) {
+        Sale& sale = folding.saleOf(row);
+        sale.customer = parties::partyFromTableData(database::PartyTable().readTable(row));
+        SaleLine line = lineOfRow(database::SaleDetailsTable().readTable(row), row, std::nullopt);
+        if (const auto unit = database::UnitTable().readTableOrNull(row))
+            line.unit = catalogue::unitFromTableData(*unit, 1.0);
+        line.productSerials.emplace();
+        for (const SaleProductSerial& s : serials)
+            if (s.saleId == sale.id && line.productId && s.productId == *line.productId)
+                line.productSerials->push_back(s);
+        line.warranties.emplace();
+        for (const ProductWarranty& w : warranties)
+            if (w.saleVoucherNo == sale.invoiceNo && line.productId && w.productId == *line.productId)
+                line.warranties->push_back(w);
+        addOnce(sale.lines, std::move(line));
+    }
+    return folding.take();
+}
+
+std::vector<Sale> SaleRepository::salesForReturnFromRows(const std::vector<ResultRow>& rows) const {
+    const RowKeys keys = keysOf(rows);
+    const auto serials = groupBy(getSaleSerials(keys.productIds.list(), keys.saleIds.list()),
+                                 [](const SaleProductSerial& s) { return groupKey(s.saleId, s.productId); });
+    SaleFolding folding;
+    for (const ResultRow& row : rows) {
+        Sale& sale = folding.saleOf(row);
+        if (!sale.customer) sale.customer = parties::partyFromTableData(database::PartyTable().readTable(row));
+        SaleLine line = lineOfRow(database::SaleDetailsTable().readTable(row), row, std::nullopt);
+        line.productSerials = groupOf(serials, groupKey(sale.id, line.productId));
+        addOnce(sale.lines, std::move(line));
+    }
+    return folding.take();
+}
+
+RepositoryResult<std::optional<Sale>> SaleRepository::readSaleById(const QString& businessId,
+                                                                   const QString& saleId) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("readSaleById"), uikit::tr2(texts::readSaleFailed), [&]() -> std::optional<Sale> {
+            const auto rows = database::engine::toResultRows(client_.select(
+                selectSalesJoined() +
+                    QStringLiteral(" WHERE \"sales\".\"id\" = ? AND \"sales\".\"business_id\" = ? "
+                                   "ORDER BY \"sale_details\".\"created_at\", \"sale_details\".\"id\", "
+                                   "\"sale_additional_charges\".\"created_at\", \"sale_additional_charges\".\"id\""),
+                {saleId, businessId}));
+            if (rows.empty()) return std::nullopt;
+            std::vector<Sale> sales = salesFromRows(rows);
+            if (sales.empty()) return std::nullopt;
+            return std::move(sales.front());
+        });
+}
+
+WatchSubscription SaleRepository::watchSaleProductSerials(const QString& productId, const QString& saleId,
+                                                          SerialsCallback onData, ErrorCallback onError) const {
+    const database::SaleProductSerialTable table;
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM \"sale_product_serial\" WHERE \"product_id\" = ? AND \"sale_id\" = ?")
+            .arg(table.selectColumns());
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<SaleProductSerial> serials;
+        try {
+            for (const ResultRow& row : database::engine::toResultRows(result))
+                serials.push_back(saleProductSerialFromRow(database::SaleProductSerialTable().readTable(row)));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(serials);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(sql, {productId, saleId}, {QStringLiteral("sale_product_serial")},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+}  // namespace sales

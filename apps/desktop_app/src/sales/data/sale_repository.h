@@ -1,0 +1,99 @@
+#pragma once
+// The sales repository: a sale with all its rows written, rewritten or deleted in one batch (all
+// or nothing), the check before a delete, the read of one sale and the foldings of joined rows
+// into sales with their lines, charges, serials, warranties and installments. Reads are scoped to
+// the given business.
+#include "cash/data/transaction_repository.h"
+#include "cash/data/voucher_ledger.h"
+#include "core/foundation/logger.h"
+#include "database/engine/database_client.h"
+#include "database/engine/query_rows.h"
+#include "database/engine/repository_result.h"
+#include "sales/data/sale_models.h"
+#include "sales/data/sale_rows.h"
+#include "stock/data/reuse_product_record.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace sales {
+
+class SaleRepository {
+public:
+    using SerialsCallback = std::function<void(const std::vector<SaleProductSerial>&)>;
+    using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
+
+    explicit SaleRepository(database::engine::DatabaseClient& client);
+
+    // Charges whose amount is not above 0 are never stored (an update removes a kept one).
+    // A new sale with its lines, the warranties of their serials, its charges, serial rows, money
+    // row with its stock rows (none without a money row), reuse record and installments. Refused,
+    // writing nothing, while the "sale" transaction type has not been synced.
+    database::RepositoryResult<> insertSale(const std::vector<SaleAdditionalCharge>& charges,
+                                            const std::vector<SaleLine>& lines, const Sale& sale,
+                                            const std::vector<SaleInstallment>& installments,
+                                            const std::optional<cash::VoucherTransaction>& transaction,
+                                            const std::vector<cash::TransactionDetailLine>& transactionDetails = {},
+                                            const std::optional<stock::ReuseProductRecord>& reuseRecord = {});
+    // Rewrites a stored sale from the change sets of its children. Its serial rows are always
+    // rewritten; kept warranties take the sale's current invoice number (their dates stay); the
+    // money row and the reuse record are written whether or not they exist yet. Refused, writing
+    // nothing, when a removed line is named by a sale return or the "sale" type is missing.
+    database::RepositoryResult<> updateSale(const ListChanges<SaleAdditionalCharge>& chargeChanges,
+                                            const ListChanges<SaleLine>& lineChanges,
+                                            const std::optional<ListChanges<SaleInstallment>>& installmentChanges,
+                                            const Sale& sale,
+                                            const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
+                                            const std::optional<cash::VoucherTransaction>& transaction,
+                                            const std::optional<ListChanges<ProductWarranty>>& warrantyChanges,
+                                            const std::optional<stock::ReuseProductRecord>& reuseRecord = {});
+    // Refused for a sale used by a sale return, and when that check cannot run; otherwise deletes
+    // the given stock and money rows, the reuse record, the sale's charges and lines (as read by
+    // readSaleById), its warranties (by invoice number), itself, its serials and installments.
+    database::RepositoryResult<> deleteSale(const Sale& sale, const std::optional<stock::ReuseProductRecord>& reuseRecord,
+                                            const QStringList& detailIds, const QStringList& transactionIds);
+
+    // True when a line of the sale is named by a sale return line; false for an empty id.
+    database::RepositoryResult<bool> isSaleUsedInReturn(const QString& saleId) const;
+    // The sale of the business with customer, pay mode, lines, charges and installments; none for an unknown id.
+    database::RepositoryResult<std::optional<Sale>> readSaleById(const QString& businessId,
+                                                                 const QString& saleId) const;
+
+    // Every sale with customer, pay mode, each line with its product, service, unit, brand and unit
+    // conversion, each charge with its master; callers append WHERE / ORDER BY with bound values.
+    static QString selectSalesJoined();
+    // The foldings: one sale per id in order of first appearance, lines and charges without
+    // repeats. They read the related rows and throw on a failed read or a missing required part.
+    std::vector<Sale> salesFromRows(const std::vector<database::ResultRow>& rows) const;
+    // Rows with "sales", "parties", "sale_details" and optionally "mst_tbl_units", "products", "services".
+    std::vector<Sale> salesForWarrantyFromRows(const std::vector<database::ResultRow>& rows) const;
+    // Rows with "sales", "parties", "sale_details" and optionally "products", "services".
+    std::vector<Sale> salesForReturnFromRows(const std::vector<database::ResultRow>& rows) const;
+
+    // Child reads of a set of sales, one query each (empty id lists read nothing). They throw on failure.
+    std::vector<SaleProductSerial> getSaleSerials(const QStringList& productIds, const QStringList& saleIds) const;
+    std::vector<ProductWarranty> productWarrantyListFromRows(const QStringList& productIds,
+                                                             const QStringList& invoiceNos) const;
+    // Ordered by serial number alone, so installments of several sales interleave.
+    std::vector<SaleInstallment> getSaleInstallments(const QStringList& saleIds) const;
+
+    // The serials of one product in one sale, again after every change of "sale_product_serial".
+    [[nodiscard]] database::engine::WatchSubscription watchSaleProductSerials(const QString& productId,
+                                                                              const QString& saleId,
+                                                                              SerialsCallback onData,
+                                                                              ErrorCallback onError = {}) const;
+
+private:
+    // The ids among lineIds that a sale return line names.
+    bool anyLineReturned(const QStringList& lineIds) const;
+
+    database::engine::DatabaseClient& client_;
+    cash::TransactionRepository transactions_;
+    const core::Logger& logger_;
+};
+
+}  // namespace sales

@@ -1,0 +1,161 @@
+#include "sales/state/sale_entry_checks.h"
+
+#include "sales/state/sale_entry_texts.h"
+#include "sales/state/sale_totals.h"
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+
+namespace sales {
+
+namespace {
+double roundTo(double x, int n) { return uikit::roundHalfAwayFromZero(x, n); }
+}  // namespace
+
+std::optional<QString> validateSaleEntry(const SaleEntryState& state) {
+    // A sale needs a customer: without one (no general party synced yet) nothing may be saved.
+    if (state.customer.id.isEmpty()) return uikit::tr2(texts::selectValidCustomer);
+    if (isGeneralCustomerDue(state)) return uikit::tr2(texts::generalCustomerDue);
+    if (isGeneralCustomerAdvance(state)) return uikit::tr2(texts::generalCustomerAdvance);
+    if (state.creditLimitEnabled && saleExceedsCreditLimit(state)) return uikit::tr2(texts::crossCreditLimit);
+    if (saleHasOverPrice(state) && saleGrandTotalDiffersFromPaid(state))
+        return uikit::tr2(texts::overPriceNeedsFullPayment);
+    return std::nullopt;
+}
+
+Sale buildSaleFromEntry(const SaleEntryState& state, const std::optional<Sale>& existing,
+                        const std::optional<QString>& attachment, const SaleBuildContext& context) {
+    const int d = state.decimalPoint;
+    Sale sale;
+    if (existing) {
+        sale = *existing;
+    } else {
+        sale.id = uikit::generateUuid();
+        sale.businessId = context.businessId;
+        sale.createdAt = context.now;
+        sale.createdBy = context.userId;
+    }
+    const bool keepsCustomer = state.isEditing && existing && existing->customerId == state.customer.id;
+    if (!keepsCustomer) sale.previousBalance = roundTo(customerBalance(state.customer), 2);
+    const DueOrAdvance due = saleDueOrAdvance(state);
+    sale.invoiceNo = state.invoiceNo;
+    sale.invoiceDate = state.invoiceDate;
+    sale.totalPaid = roundTo(state.paidAmount, d);
+    sale.totalInvoiceAmount = roundTo(saleGrandTotal(state), d);
+    sale.overPriceTotal = roundTo(saleGrandTotalAtOverPrice(state), d);
+    sale.dueCollection = due.kind == DueKind::due ? due.amount : 0;
+    sale.advanceCollection = due.kind == DueKind::advance ? due.amount : 0;
+    sale.customerId = state.customer.id;
+    sale.paymentModeId = state.payMode.id;
+    sale.discountAmount = roundTo(state.discountAmount, d);
+    sale.discountPercentage = roundTo(state.discountPercentage, d);
+    sale.attachment = attachment;
+    sale.note = state.note;
+    sale.lines = state.lines;
+    sale.customer = state.customer;
+    sale.receiveAmount = state.receiveAmount;
+    if (existing) {
+        sale.updatedAt = context.now;
+        sale.updatedBy = context.userId;
+    }
+    return sale;
+}
+
+cash::VoucherTransaction buildSaleTransaction(const SaleEntryState& state, const Sale& sale,
+                                              const std::optional<cash::VoucherTransaction>& existing,
+                                              const QString& saleTypeId, const SaleBuildContext& context) {
+    cash::VoucherTransaction base;
+    if (existing) {
+        base = *existing;
+    } else {
+        base.id = uikit::generateUuid();
+        base.transactionTypeId = saleTypeId;
+        base.referenceNo = sale.id;
+        base.note = QString();
+        base.paymentModeId = state.payMode.id;
+        base.totalAmount = 0;
+        base.businessId = context.businessId;
+        base.createdBy = context.userId;
+        base.createdAt = sale.createdAt;
+    }
+    return cash::voucherTransactionCopyWith(
+        base, cash::VoucherTransactionChanges{
+                  .transactionDate = sale.invoiceDate,
+                  .customerId = sale.customerId,
+                  .paymentModeId = state.payMode.id,
+                  .totalAmount = sale.totalInvoiceAmount,
+                  .vat = saleLineVatSum(state.lines),
+                  .receivable = sale.dueCollection.value_or(0),
+                  .advanceReceive = sale.advanceCollection.value_or(0),
+                  .cash = sale.totalPaid.value_or(0),
+                  .salesAdditionalCharges = saleChargesOfState(state),
+                  .salesDiscount = saleTotalWithDiscount(state),
+                  .updatedBy = context.userId,
+                  .updatedAt = sale.updatedAt.value_or(0),
+              });
+}
+
+cash::TransactionDetailLine buildSaleTransactionDetail(const SaleEntryState& state, const SaleLine& line,
+                                                       const QString& transactionId,
+                                                       const std::optional<cash::TransactionDetailLine>& existing,
+                                                       const SaleBuildContext& context) {
+    const int d = state.decimalPoint;
+    const double rate = line.unit ? line.unit->conversionRate : 1.0;
+    cash::TransactionDetailLine base;
+    if (existing) {
+        base = *existing;
+    } else {
+        base.id = uikit::generateUuid();
+        base.transactionId = transactionId;
+        base.referenceNo = line.id;
+        base.businessId = context.businessId;
+        base.createdBy = context.userId;
+        base.createdAt = line.createdAt;
+    }
+    cash::TransactionDetailLine detail = cash::transactionDetailLineCopyWith(
+        base, cash::TransactionDetailLineChanges{
+                  .batchNo = line.batchNo.value_or(QString()),
+                  .totalAmount = saleLineTotal(line, d),
+                  .quantity = line.quantity / rate,
+                  .unitPrice = line.price * rate,
+                  .discount = line.discount.value_or(0),
+                  .vat = saleLineVatAmount(line, d),
+                  .updatedBy = context.userId,
+                  .updatedAt = line.updatedAt.value_or(0),
+              });
+    // A copy never clears a member: a line's product or service is set as the line has it.
+    detail.productId = line.productId;
+    detail.serviceId = line.serviceId;
+    return detail;
+}
+
+stock::ReuseProductRecord buildReuseProductRecord(const SaleEntryState& state, const Sale& sale,
+                                                  const std::optional<stock::ReuseProductRecord>& existing,
+                                                  const SaleBuildContext& context) {
+    stock::ReuseProductRecord record;
+    if (existing) {
+        record = *existing;
+        record.updatedAt = context.now;
+        record.updatedBy = context.userId;
+    } else {
+        record.id = uikit::generateUuid();
+        record.saleId = sale.id;
+        record.businessId = context.businessId;
+        record.createdBy = context.userId;
+        record.createdAt = context.now;
+    }
+    record.partyId = state.customer.id;
+    record.saleQuantity = saleQuantityTotal(state.lines);
+    record.returnQty = state.reuseReturnQuantity;
+    record.currentBalance = reuseCurrentBalance(state);
+    record.returnDate = sale.invoiceDate;
+    return record;
+}
+
+std::vector<SaleAdditionalCharge> chargesToWrite(const SaleEntryState& state) {
+    std::vector<SaleAdditionalCharge> charges;
+    for (const SaleAdditionalCharge& charge : state.additionalCharges)
+        if (charge.amount > 0) charges.push_back(charge);
+    return charges;
+}
+
+}  // namespace sales

@@ -1,0 +1,496 @@
+#include "sales/state/sale_entry_cubit.h"
+
+#include "core/foundation/future_steps.h"
+#include "sales/data/sale_rows.h"
+#include "sales/data/sale_texts.h"
+#include "sales/state/sale_entry_checks.h"
+#include "sales/state/sale_entry_texts.h"
+#include "sales/state/sale_totals.h"
+#include "uikit/dates.h"
+#include "uikit/shared_routines.h"
+
+#include <QPromise>
+
+namespace sales {
+
+namespace {
+const QString kAttachmentExtension = QStringLiteral(".jpg");
+
+QString idOf(const SaleAdditionalCharge& c) { return c.id; }
+QString idOfLine(const SaleLine& l) { return l.id; }
+QString idOfWarranty(const ProductWarranty& w) { return w.id; }
+QString idOfInstallment(const SaleInstallment& i) { return i.id; }
+}  // namespace
+
+SaleEntryState SaleEntryCubit::initialState(const SaleEntryTabSetup& setup) {
+    SaleEntryState s;
+    s.status = SaleEntryTabStatus::loading;
+    s.creditLimitEnabled = setup.creditLimit;
+    s.manageStock = setup.manageStock;
+    s.serviceSales = setup.serviceSales;
+    s.decimalPoint = setup.decimalPoint;
+    const std::optional<Sale>& edited = setup.saleToEdit;
+    s.invoiceNo = edited ? edited->invoiceNo : uikit::generateVoucherNo(setup.userId.right(3));
+    s.invoiceDate = edited ? edited->invoiceDate : (setup.now ? setup.now() : 0);
+    if (edited && edited->additionalCharges) s.additionalCharges = *edited->additionalCharges;
+    for (const SaleAdditionalCharge& t : setup.chargeTemplates)
+        if (std::find(s.additionalCharges.begin(), s.additionalCharges.end(), t) == s.additionalCharges.end())
+            s.additionalCharges.push_back(t);
+    if (edited) s.editedSaleCustomerId = edited->customerId;
+    return s;
+}
+
+SaleEntryCubit::SaleEntryCubit(SaleEntryServices services, SaleEntryTabSetup setup, QObject* parent)
+    : core::Cubit<SaleEntryState>(initialState(setup), parent),
+      services_(services),
+      setup_(std::move(setup)) {
+    if (!setup_.now) setup_.now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    loadInitialCustomer();
+    loadInitialPayMode();
+    loadSaleForEdit();
+    loadExistingInvoiceNumbers();
+    loadServices();
+}
+
+SaleEntryCubit::~SaleEntryCubit() { close(); }
+
+void SaleEntryCubit::close() {
+    closed_ = true;
+    onlineWatch_.reset();
+    smsBalanceWatch_.cancel();
+}
+
+void SaleEntryCubit::update(SaleEntryStateChanges changes) { publish(saleEntryStateCopyWith(state(), std::move(changes))); }
+
+void SaleEntryCubit::publish(SaleEntryState next) {
+    if (closed_) return;
+    // A cart change moves an invoice discount typed as a percentage with the items total.
+    if (next.lines != state().lines) next = withInvoiceDiscountFollowingItems(next);
+    emitState(std::move(next));
+}
+
+SaleBuildContext SaleEntryCubit::context() const {
+    return {.businessId = setup_.businessId, .userId = setup_.userId, .now = setup_.now()};
+}
+
+bool SaleEntryCubit::isReuseBusiness() const { return setup_.business.businessTypeId == kReuseBusinessTypeId; }
+
+// ---------------------------------------------------------------- tab creation
+
+void SaleEntryCubit::loadInitialCustomer() {
+    const QList<parties::Party>& customers = setup_.customers;
+    if (customers.isEmpty()) return;
+    auto byId = [&](const QString& id) -> std::optional<parties::Party> {
+        for (const parties::Party& p : customers)
+            if (p.id == id) return p;
+        return std::nullopt;
+    };
+    std::optional<parties::Party> chosen;
+    if (setup_.routeParty) {
+        chosen = byId(setup_.routeParty->id);
+    } else if (setup_.saleToEdit) {
+        chosen = byId(setup_.saleToEdit->customerId);
+    } else {
+        for (const parties::Party& p : customers)
+            if (isGeneralCustomer(p)) {
+                chosen = p;
+                break;
+            }
+    }
+    if (!chosen) return;
+    update({.customer = *chosen});
+    if (isReuseBusiness() && !setup_.saleToEdit) loadReuseBalance(*chosen);
+}
+
+void SaleEntryCubit::loadInitialPayMode() {
+    const std::vector<settings::PayMode>& modes = setup_.payModes;
+    if (modes.empty()) return;
+    if (!setup_.saleToEdit) {
+        update({.payMode = settings::findDuePayMode(modes)});
+        return;
+    }
+    for (const settings::PayMode& mode : modes)
+        if (mode.id == setup_.saleToEdit->paymentModeId) {
+            update({.payMode = mode});
+            return;
+        }
+}
+
+void SaleEntryCubit::loadSaleForEdit() {
+    if (!setup_.saleToEdit) {
+        update({.status = SaleEntryTabStatus::initial});
+        return;
+    }
+    const Sale& sale = *setup_.saleToEdit;
+    loadedSale_ = sale;
+    savedSale_ = sale;
+    attachmentName_ = sale.attachment.value_or(QString());
+    std::vector<SaleLine> lines;
+    try {
+        lines = loadSaleLinesForEdit(sale);
+    } catch (const std::exception&) {
+        // Serials could not be read again: the lines as the sale came keep them.
+        lines = sortSaleLinesForPrint(sale.lines.value_or(std::vector<SaleLine>{}));
+    }
+    if (isReuseBusiness()) {
+        const auto record = services_.reuseRecords.readLatestReuseRecord(sale.id);
+        if (record.ok() && record.value()) {
+            heldReuseRecord_ = record.value();
+            const auto balance = services_.reuseRecords.readLatestReuseBalance(sale.customerId, heldReuseRecord_);
+            update({.reusePreviousBalance = balance.valueOr(0), .reuseReturnQuantity = heldReuseRecord_->returnQty});
+        }
+    }
+    update({.status = SaleEntryTabStatus::initial,
+            .discountPercentage = sale.discountPercentage.value_or(0),
+            .discountAmount = sale.discountAmount.value_or(0),
+            .paidAmount = sale.totalPaid.value_or(0),
+            .lines = std::move(lines),
+            .installments = sale.installments.value_or(std::vector<SaleInstallment>{}),
+            .note = sale.note.value_or(QString()),
+            .isEditing = true,
+            .editedSaleDue = sale.totalInvoiceAmount - sale.totalPaid.value_or(0),
+            .attachmentPath = attachmentName_.isEmpty()
+                                  ? QString()
+                                  : services_.attachments.attachmentLocalPath(attachmentName_, kAttachmentExtension),
+            .hasSavedCharges = sale.additionalCharges.has_value()});
+}
+
+void SaleEntryCubit::loadExistingInvoiceNumbers() {
+    const auto read = services_.reads.readInvoiceNumbers(setup_.businessId);
+    if (!read.ok()) return;
+    QStringList numbers = read.value();
+    if (setup_.saleToEdit) numbers.removeOne(setup_.saleToEdit->invoiceNo.toLower());
+    update({.existingInvoiceNumbers = numbers});
+}
+
+void SaleEntryCubit::loadServices() {
+    const auto read = services_.reads.readServices(setup_.businessId);
+    if (read.ok()) update({.services = read.value()});
+}
+
+std::vector<SaleLine> SaleEntryCubit::loadSaleLinesForEdit(const Sale& sale) const {
+    if (!sale.lines) return {};
+    QStringList productIds;
+    for (const SaleLine& line : *sale.lines)
+        if (line.productId && !line.productId->isEmpty() && !productIds.contains(*line.productId))
+            productIds << *line.productId;
+    const std::vector<SaleProductSerial> serials = services_.sales.getSaleSerials(productIds, {sale.id});
+    std::vector<SaleLine> lines;
+    for (SaleLine line : *sale.lines) {
+        if (line.productId && !line.productId->isEmpty()) {
+            std::vector<SaleProductSerial> own;
+            for (const SaleProductSerial& serial : serials)
+                if (serial.productId == *line.productId && serial.saleId == sale.id) own.push_back(serial);
+            line.productSerials = std::move(own);
+        }
+        lines.push_back(std::move(line));
+    }
+    return sortSaleLinesForPrint(lines);
+}
+
+// ---------------------------------------------------------------- status and line editor
+
+void SaleEntryCubit::saleEntryLoading() {
+    publish(sales::saleEntryLoading(state()));
+}
+void SaleEntryCubit::saleEntrySucceeded(const QString& message) {
+    publish(sales::saleEntrySucceeded(state(), message));
+}
+void SaleEntryCubit::saleEntryFailed(const QString& message) {
+    publish(sales::saleEntryFailed(state(), message));
+}
+void SaleEntryCubit::saleEntryLineStarted() {
+    publish(sales::saleEntryLineStarted(state()));
+}
+void SaleEntryCubit::saleEntryLineDone() {
+    publish(sales::saleEntryLineDone(state()));
+}
+void SaleEntryCubit::markLineFormInvalid() {
+    publish(sales::markLineFormInvalid(state()));
+}
+void SaleEntryCubit::markSaleFormSubmitted() {
+    publish(sales::markSaleFormSubmitted(state()));
+}
+
+void SaleEntryCubit::updateLineDiscount(const LineDiscountChange& change) {
+    publish(withLineDiscount(state(), change));
+}
+
+void SaleEntryCubit::onLineUnitsLoaded(const std::vector<catalogue::Unit>& units, const QString& ownUnitId,
+                                       const std::optional<QString>& unitToSelect) {
+    if (closed_) return;
+    update({.lineUnits = units});
+    if (units.empty() || !unitToSelect) return;
+    for (const catalogue::Unit& unit : units) {
+        if (unit.id == ownUnitId && !state().lineProduct.id.isEmpty()) {
+            products::Product product = state().lineProduct;
+            product.unit = unit;
+            update({.lineProduct = product});
+        }
+        if (unit.id == *unitToSelect) update({.lineUnit = unit});
+    }
+}
+
+// ---------------------------------------------------------------- summary fields
+
+void SaleEntryCubit::updateSaleEntryFields(const SaleEntryFields& fields) {
+    if (closed_) return;
+    if (fields.customer) loadReuseBalance(*fields.customer);
+    publish(withSaleEntryFields(state(), fields, setup_.payModes));
+}
+
+void SaleEntryCubit::loadReuseBalance(const parties::Party& customer) {
+    const auto balance = services_.reuseRecords.readLatestReuseBalance(customer.id);
+    update({.reusePreviousBalance = balance.valueOr(0)});
+}
+
+void SaleEntryCubit::pickSaleAttachment(uikit::PickSource source) {
+    try {
+        const QString path = services_.picker.pickImageFile(source);
+        update({.attachmentPath = path});
+    } catch (const uikit::PickException& e) {
+        update({.alert = SaleEntryAlert{uikit::StatusAlert::error(e.message())}});
+    }
+}
+
+void SaleEntryCubit::toggleSendSms() {
+    if (closed_) return;
+    update({.message = QString()});
+    if (state().sendSms) {
+        update({.sendSms = false});
+        return;
+    }
+    // Without a way to check the line and the credit the option cannot be turned on.
+    if (!services_.connectivity || !services_.sms) return;
+    onlineWatch_.reset();
+    onlineWatch_ = services_.connectivity->watchOnlineStatus([this](bool online) {
+        if (closed_) return;
+        if (!online) {
+            saleEntryFailed(uikit::tr2(texts::noInternet));
+            return;
+        }
+        smsBalanceWatch_ = services_.sms->watchSmsBalance(setup_.businessId, [this](int left) {
+            if (closed_) return;
+            if (left > 0)
+                update({.sendSms = true});
+            else
+                saleEntryFailed(uikit::tr2(texts::noSmsLeft));
+        });
+    });
+}
+
+// ---------------------------------------------------------------- saving
+
+database::RepositoryResult<> SaleEntryCubit::insertSaleFromEntry() {
+    const SaleEntryState& s = state();
+    const SaleBuildContext ctx = context();
+    const auto type = services_.transactions.requireTransactionType(cash::TransactionType::sale);
+    if (!type.ok()) return type.failure();
+    const std::optional<QString> attachment =
+        attachmentName_.isEmpty() ? std::nullopt : std::optional<QString>(attachmentName_);
+    savedSale_ = buildSaleFromEntry(s, std::nullopt, attachment, ctx);
+    const cash::VoucherTransaction money = buildSaleTransaction(s, *savedSale_, std::nullopt, type.value().id, ctx);
+    std::vector<cash::TransactionDetailLine> details;
+    for (const SaleLine& line : s.lines) details.push_back(buildSaleTransactionDetail(s, line, money.id, std::nullopt, ctx));
+    std::optional<stock::ReuseProductRecord> reuse;
+    if (isReuseBusiness()) reuse = buildReuseProductRecord(s, *savedSale_, std::nullopt, ctx);
+    return services_.sales.insertSale(chargesToWrite(s), s.lines, *savedSale_, s.installments, money, details, reuse);
+}
+
+database::RepositoryResult<> SaleEntryCubit::updateSaleFromEntry() {
+    const SaleEntryState& s = state();
+    const SaleBuildContext ctx = context();
+    const Sale& loaded = *loadedSale_;
+    std::vector<SaleLine> oldLines;
+    try {
+        oldLines = loadSaleLinesForEdit(loaded);
+    } catch (const std::exception&) {
+        return database::RepositoryFailure{uikit::tr2(texts::updateSaleFailed)};
+    }
+    const ListChanges<SaleAdditionalCharge> chargeChanges =
+        uikit::diffListsByKey(chargesToWrite(s), idOf, loaded.additionalCharges);
+    const ListChanges<SaleLine> lineChanges =
+        uikit::diffListsByKey(s.lines, idOfLine, std::optional<std::vector<SaleLine>>(oldLines));
+    const ListChanges<ProductWarranty> warrantyChanges = uikit::diffListsByKey(
+        saleWarrantiesOfLines(s.lines), idOfWarranty,
+        std::optional<std::vector<ProductWarranty>>(saleWarrantiesOfLines(oldLines)));
+    const ListChanges<SaleInstallment> installmentChanges =
+        uikit::diffListsByKey(s.installments, idOfInstallment, loaded.installments);
+    const auto moneyRows = services_.transactions.readTransactionsByReference(loaded.id);
+    if (!moneyRows.ok()) return moneyRows.failure();
+
+    const std::optional<QString> attachment =
+        attachmentName_.isEmpty() ? std::nullopt : std::optional<QString>(attachmentName_);
+    savedSale_ = buildSaleFromEntry(s, loaded, attachment, ctx);
+
+    cash::VoucherTransaction money;
+    cash::TransactionDetailLineDiff detailChanges;
+    if (!moneyRows.value().empty()) {
+        const cash::VoucherTransaction& stored = moneyRows.value().front();
+        money = buildSaleTransaction(s, *savedSale_, stored, stored.transactionTypeId, ctx);
+        detailChanges = cash::diffTransactionDetailLines(
+            stored.details, lineChanges,
+            [&](const SaleLine& line) { return buildSaleTransactionDetail(s, line, money.id, std::nullopt, ctx); },
+            [&](const SaleLine& line,
+                const cash::TransactionDetailLine& detail) -> std::optional<cash::TransactionDetailLine> {
+                if (detail.referenceNo != line.id) return std::nullopt;
+                return buildSaleTransactionDetail(s, line, money.id, detail, ctx);
+            });
+    } else {
+        // A sale saved without its money row gets one now, with a stock row for every line.
+        const auto type = services_.transactions.requireTransactionType(cash::TransactionType::sale);
+        if (!type.ok()) return type.failure();
+        money = buildSaleTransaction(s, *savedSale_, std::nullopt, type.value().id, ctx);
+        for (const SaleLine& line : s.lines)
+            detailChanges.newDetailLines.push_back(buildSaleTransactionDetail(s, line, money.id, std::nullopt, ctx));
+    }
+    std::optional<stock::ReuseProductRecord> reuse;
+    if (isReuseBusiness()) reuse = buildReuseProductRecord(s, *savedSale_, heldReuseRecord_, ctx);
+    return services_.sales.updateSale(chargeChanges, lineChanges, installmentChanges, *savedSale_, detailChanges, money,
+                                      warrantyChanges, reuse);
+}
+
+QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale&)> afterSave) {
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> future = done->future();
+    // A second request (Enter, Ctrl+S and the buttons can all fire) must not write the sale twice.
+    if (closed_ || state().status == SaleEntryTabStatus::loading) {
+        done->finish();
+        return future;
+    }
+    const bool isUpdate = state().isEditing && loadedSale_.has_value();
+    saleEntryLoading();
+    markSaleFormSubmitted();
+    if (const std::optional<QString> refusal = validateSaleEntry(state())) {
+        failSave(*refusal, done);
+        return future;
+    }
+
+    const QString path = state().attachmentPath;
+    bool imageChanged = !path.isEmpty();
+    if (isUpdate && !attachmentName_.isEmpty())
+        imageChanged = path != services_.attachments.attachmentLocalPath(attachmentName_, kAttachmentExtension);
+
+    auto write = [this, print, isUpdate, afterSave, done](bool stored) {
+        const database::RepositoryResult<> written = isUpdate ? updateSaleFromEntry() : insertSaleFromEntry();
+        if (!written.ok()) {
+            if (stored && !attachmentName_.isEmpty()) (void)services_.attachments.deleteAttachmentFile(attachmentName_);
+            failSave(written.failureText(), done);
+            return;
+        }
+        afterWrite(print, isUpdate, afterSave, done);
+    };
+    if (!imageChanged) {
+        write(false);
+        return future;
+    }
+    core::thenOn(services_.attachments.storeAttachmentChange(attachmentName_, path), this,
+                 [this, write, done](QFuture<core::AttachmentChangeResult> stored) {
+                     core::AttachmentChangeResult result;
+                     try {
+                         result = stored.result();
+                     } catch (const std::exception&) {
+                         result.failure = uikit::tr2(texts::somethingWentWrong);
+                     }
+                     if (result.failure) {
+                         failSave(*result.failure, done);
+                         return;
+                     }
+                     attachmentName_ = result.id;
+                     write(true);
+                 });
+    return future;
+}
+
+void SaleEntryCubit::afterWrite(bool print, bool update, const std::function<void(const Sale&)>& afterSave,
+                                const std::shared_ptr<QPromise<void>>& done) {
+    auto handOver = [this, print, update, afterSave, done](std::optional<QString> seller) {
+        Sale handed = *savedSale_;
+        if (print) {
+            const SaleEntryState& s = state();
+            handed.customer = s.customer;
+            handed.installments = s.installments;
+            handed.lines = s.lines;
+            handed.additionalCharges = chargesToWrite(s);
+            handed.paymentMode = s.payMode;
+            handed.soldByName = seller;
+        }
+        auto next = [this, update, afterSave, handed, done] {
+            if (afterSave) afterSave(handed);
+            finishSave(update, done);
+        };
+        if (!print || !services_.printer) {
+            next();
+            return;
+        }
+        core::thenOn(services_.printer->printSale(handed), this, [next](QFuture<void> printed) {
+            try {
+                printed.waitForFinished();
+            } catch (const std::exception&) {
+                // A failed print does not undo the sale.
+            }
+            next();
+        });
+    };
+    if (!print || !update) {
+        handOver(setup_.userName);
+        return;
+    }
+    // An edit prints the seller who made the sale: the creator's name in the business.
+    const std::optional<QString> stored = loadedSale_ ? loadedSale_->soldByName : std::nullopt;
+    if (!services_.businesses) {
+        handOver(stored);
+        return;
+    }
+    core::thenOn(services_.businesses->watchUserBusiness(savedSale_->createdBy, setup_.businessId), this,
+                 [handOver, stored](QFuture<accounts::UserBusiness> member) {
+                     std::optional<QString> name = stored;
+                     try {
+                         name = member.result().userName;
+                     } catch (const std::exception&) {
+                         // No membership row: the name the sale was read with.
+                     }
+                     handOver(name);
+                 });
+}
+
+void SaleEntryCubit::finishSave(bool isUpdate, const std::shared_ptr<QPromise<void>>& done) {
+    auto succeed = [this, isUpdate, done] {
+        saleEntrySucceeded(uikit::tr2(isUpdate ? texts::saleUpdated : texts::saleAdded));
+        done->finish();
+    };
+    if (closed_) {
+        done->finish();
+        return;
+    }
+    if (!state().sendSms || !services_.sms) {
+        succeed();
+        return;
+    }
+    core::thenOn(services_.sms->sendSaleSms(setup_.businessId, state().customer, *savedSale_, setup_.userId), this,
+                 [this, succeed, done](QFuture<bool> sent) {
+                     bool ok = false;
+                     try {
+                         ok = sent.result();
+                     } catch (const std::exception&) {
+                         ok = false;
+                     }
+                     if (closed_) {
+                         done->finish();
+                         return;
+                     }
+                     if (ok)
+                         update({.message = uikit::tr2(texts::smsSent)});
+                     else
+                         saleEntryFailed(uikit::tr2(texts::somethingWentWrong));
+                     succeed();
+                 });
+}
+
+void SaleEntryCubit::failSave(const QString& message, const std::shared_ptr<QPromise<void>>& done) {
+    saleEntryFailed(message);
+    done->finish();
+}
+
+}  // namespace sales

@@ -1,0 +1,139 @@
+#pragma once
+// One sale entry tab: the sale being entered or edited, its summary fields, its line editor's
+// discount and units, and saving it with its attachment, print hand-off and SMS.
+#include "accounts/data/business_repository.h"
+#include "cash/data/transaction_repository.h"
+#include "core/attachments/file_repository.h"
+#include "core/foundation/cubit.h"
+#include "core/network/connectivity_service.h"
+#include "sales/data/sale_entry_reads.h"
+#include "sales/data/sale_repository.h"
+#include "sales/state/sale_entry_checks.h"
+#include "sales/state/sale_entry_hooks.h"
+#include "sales/state/sale_entry_operations.h"
+#include "sales/state/sale_entry_state.h"
+#include "stock/data/reuse_product_record.h"
+#include "uikit/file_picking.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sales {
+
+// The repositories and services of a tab. The pointers may be null: no connectivity or no SMS
+// service keeps "Send SMS" off, no print hook makes a print request a plain save, and without the
+// business memberships an edited sale prints the seller name it was read with.
+struct SaleEntryServices {
+    SaleRepository& sales;
+    cash::TransactionRepository& transactions;
+    stock::ReuseProductRecordRepository& reuseRecords;
+    SaleEntryReads& reads;
+    core::FileRepository& attachments;
+    uikit::FileRepository& picker;
+    core::ConnectivityService* connectivity = nullptr;
+    SaleSmsService* sms = nullptr;
+    SalePrintHook* printer = nullptr;
+    accounts::BusinessRepository* businesses = nullptr;
+};
+
+// What the page gives a new tab; the tab keeps these as they were.
+struct SaleEntryTabSetup {
+    QString businessId;
+    QString userId;
+    QString userName;
+    int decimalPoint = 2;
+    bool creditLimit = false;
+    bool manageStock = false;
+    bool serviceSales = false;
+    accounts::Business business{};
+    QList<parties::Party> customers;
+    std::vector<settings::PayMode> payModes;
+    std::vector<SaleAdditionalCharge> chargeTemplates;
+    std::optional<Sale> saleToEdit{};
+    std::optional<parties::Party> routeParty{};
+    std::function<qint64()> now;
+};
+
+class SaleEntryCubit : public core::Cubit<SaleEntryState> {
+    Q_OBJECT
+public:
+    SaleEntryCubit(SaleEntryServices services, SaleEntryTabSetup setup, QObject* parent = nullptr);
+    ~SaleEntryCubit() override;
+
+    // Ends the SMS checks; later results are dropped.
+    void close();
+    bool isClosed() const { return closed_; }
+
+    // The initial state of a tab before its loads ran (status loading).
+    static SaleEntryState initialState(const SaleEntryTabSetup& setup);
+
+    void saleEntryLoading();
+    void saleEntrySucceeded(const QString& message);
+    void saleEntryFailed(const QString& message);
+    void saleEntryLineStarted();
+    void saleEntryLineDone();
+    void markLineFormInvalid();
+    void markSaleFormSubmitted();
+
+    void updateLineDiscount(const LineDiscountChange& change);
+    // Each emission of the product's unit list: the own unit goes into lineProduct, the unit to
+    // select becomes lineUnit.
+    void onLineUnitsLoaded(const std::vector<catalogue::Unit>& units, const QString& ownUnitId,
+                           const std::optional<QString>& unitToSelect = std::nullopt);
+
+    void updateSaleEntryFields(const SaleEntryFields& fields);
+    void loadReuseBalance(const parties::Party& customer);
+    void pickSaleAttachment(uikit::PickSource source);
+    void toggleSendSms();
+
+    // The stored sale's lines, each product line with its serials read again, newest first.
+    std::vector<SaleLine> loadSaleLinesForEdit(const Sale& sale) const;
+
+    // Checks, stores the image when it changed, writes, hands the sale to printing (when asked
+    // and there is a print hook), runs afterSave, sends the SMS when ticked, then reports
+    // success. Ignored while a save runs. The future ends with the save.
+    QFuture<void> saveSale(bool print, std::function<void(const Sale&)> afterSave = {});
+
+    // The sale last built by a save (the edited sale until then).
+    const std::optional<Sale>& savedSale() const { return savedSale_; }
+
+protected:
+    // Every emission of the tab goes through here.
+    void publish(SaleEntryState next);
+
+private:
+    void update(SaleEntryStateChanges changes);
+    void loadInitialCustomer();
+    void loadInitialPayMode();
+    void loadSaleForEdit();
+    void loadExistingInvoiceNumbers();
+    void loadServices();
+    bool isReuseBusiness() const;
+    SaleBuildContext context() const;
+    database::RepositoryResult<> insertSaleFromEntry();
+    database::RepositoryResult<> updateSaleFromEntry();
+    void afterWrite(bool print, bool update, const std::function<void(const Sale&)>& afterSave,
+                    const std::shared_ptr<QPromise<void>>& done);
+    void finishSave(bool isUpdate, const std::shared_ptr<QPromise<void>>& done);
+    void failSave(const QString& message, const std::shared_ptr<QPromise<void>>& done);
+
+    SaleEntryServices services_;
+    SaleEntryTabSetup setup_;
+    // The edited sale as it was loaded: the base of every update's change sets.
+    std::optional<Sale> loadedSale_;
+    std::optional<Sale> savedSale_;
+    // The stored image's name without extension; empty for none.
+    QString attachmentName_;
+    std::optional<stock::ReuseProductRecord> heldReuseRecord_;
+    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
+    core::Subscription smsBalanceWatch_;
+    bool closed_ = false;
+};
+
+}  // namespace sales

@@ -1,0 +1,34 @@
+#pragma once
+// What a sale entry tab hands on after a save, served by later areas: printing the saved sale,
+// and the sale SMS with the SMS credit it needs. A tab without a print hook only saves; without
+// an SMS service "Send SMS" stays off.
+#include "core/foundation/subscription.h"
+#include "parties/data/party_models.h"
+#include "sales/data/sale_models.h"
+
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+
+namespace sales {
+
+class SalePrintHook {
+public:
+    virtual ~SalePrintHook() = default;
+    // Completes when the print job is handed over (or refused: the sale stays saved).
+    virtual QFuture<void> printSale(const Sale& sale) = 0;
+};
+
+class SaleSmsService {
+public:
+    virtual ~SaleSmsService() = default;
+    // The business's SMS left, now and after each change.
+    [[nodiscard]] virtual core::Subscription watchSmsBalance(const QString& businessId,
+                                                             std::function<void(int)> onBalance) = 0;
+    // Sends the sale SMS to the customer; true when the server accepted it.
+    virtual QFuture<bool> sendSaleSms(const QString& businessId, const parties::Party& customer, const Sale& sale,
+                                      const QString& userId) = 0;
+};
+
+}  // namespace sales

@@ -1,0 +1,140 @@
+#include "sales/state/sale_entry_page_cubit.h"
+
+#include <QSet>
+
+#include "uikit/dates.h"
+
+namespace sales {
+
+SaleEntryPageCubit::SaleEntryPageCubit(QString businessId, QString userId, accounts::BusinessProfileStore& businessStore,
+                                       settings::PayModeRepository& payModes, parties::PartyRepository& parties,
+                                       settings::AdditionalChargeRepository& charges, stock::StockRepository& stock,
+                                       std::function<qint64()> now, QObject* parent)
+    : core::Cubit<SaleEntryPageState>(SaleEntryPageState{}, parent),
+      businessId_(std::move(businessId)),
+      userId_(std::move(userId)),
+      businessStore_(businessStore),
+      payModeRepository_(payModes),
+      partyRepository_(parties),
+      chargeRepository_(charges),
+      stockRepository_(stock),
+      now_(std::move(now)) {
+    // Readiness listens first, so that it sees the state a watch delivers at once.
+    awaitPageReady();
+    watchPageBusiness();
+    watchPagePayModes();
+    watchPageParties();
+    watchPageCharges();
+    watchPageProducts();
+}
+
+SaleEntryPageCubit::~SaleEntryPageCubit() { close(); }
+
+void SaleEntryPageCubit::close() {
+    closed_ = true;
+    businessWatch_.cancel();
+    payModeWatch_.cancel();
+    partyWatch_.cancel();
+    chargeWatch_.cancel();
+    productWatch_.cancel();
+    readiness_.cancel();
+}
+
+void SaleEntryPageCubit::update(const std::function<void(SaleEntryPageState&)>& change) {
+    if (closed_) return;
+    SaleEntryPageState next = state();
+    next.message.clear();
+    next.alert = uikit::StatusAlert{};
+    change(next);
+    emitState(std::move(next));
+}
+
+void SaleEntryPageCubit::watchPageBusiness() {
+    businessWatch_.cancel();
+    lastBusiness_.reset();
+    businessWatch_ = businessStore_.watchBusinessProfile(businessId_, [this](const accounts::Business& business) {
+        if (lastBusiness_ == business) return;
+        lastBusiness_ = business;
+        update([&](SaleEntryPageState& s) { s.business = business; });
+    });
+}
+
+void SaleEntryPageCubit::watchPagePayModes() {
+    payModeWatch_.cancel();
+    lastPayModes_.reset();
+    payModeWatch_ = payModeRepository_.watchPayModes([this](const std::vector<settings::PayMode>& modes) {
+        // The list's balances are not the sale's concern: they would re-emit after every voucher.
+        std::vector<settings::PayMode> plain = modes;
+        for (settings::PayMode& mode : plain) mode.balance.reset();
+        if (lastPayModes_ == plain) return;
+        lastPayModes_ = plain;
+        update([&](SaleEntryPageState& s) { s.payModes = plain; });
+    });
+}
+
+void SaleEntryPageCubit::watchPageParties() {
+    partyWatch_.cancel();
+    lastParties_.reset();
+    partyWatch_ = partyRepository_.watchPartiesByName(businessId_, [this](const QList<parties::Party>& list) {
+        if (lastParties_ == list) return;
+        lastParties_ = list;
+        update([&](SaleEntryPageState& s) { s.customers = list; });
+    });
+}
+
+void SaleEntryPageCubit::watchPageCharges() {
+    chargeWatch_.cancel();
+    lastCharges_.reset();
+    chargeWatch_ = chargeRepository_.watchAdditionalCharges(
+        settings::AdditionalChargeFilter::sale(), [this](const QList<settings::AdditionalCharge>& templates) {
+            if (lastCharges_ == templates) return;
+            lastCharges_ = templates;
+            onPageAdditionalChargesChanged(templates);
+        });
+}
+
+void SaleEntryPageCubit::watchPageProducts() {
+    productWatch_.cancel();
+    lastProducts_.reset();
+    productWatch_ = stockRepository_.watchProductStockList(
+        businessId_, false, [this](const QList<stock::ProductStockItem>& products) {
+            if (lastProducts_ == products) return;
+            lastProducts_ = products;
+            update([&](SaleEntryPageState& s) { s.products = products; });
+        });
+}
+
+void SaleEntryPageCubit::onPageAdditionalChargesChanged(const QList<settings::AdditionalCharge>& templates) {
+    QSet<QString> present;
+    for (const SaleAdditionalCharge& charge : state().chargeTemplates) present.insert(charge.additionalChargeId);
+    std::vector<SaleAdditionalCharge> next = state().chargeTemplates;
+    const qint64 now = now_();
+    for (const settings::AdditionalCharge& t : templates) {
+        if (present.contains(t.id)) continue;
+        present.insert(t.id);
+        SaleAdditionalCharge charge;
+        charge.id = uikit::generateUuid();
+        charge.amount = 0;
+        charge.additionalChargeId = t.id;
+        charge.businessId = businessId_;
+        charge.createdBy = userId_;
+        charge.updatedBy = userId_;
+        charge.createdAt = now;
+        charge.updatedAt = now;
+        charge.isMyExpense = false;
+        charge.additionalCharge = t;
+        next.push_back(std::move(charge));
+    }
+    update([&](SaleEntryPageState& s) { s.chargeTemplates = std::move(next); });
+}
+
+void SaleEntryPageCubit::awaitPageReady() {
+    readiness_ = subscribe([this](const SaleEntryPageState& s) {
+        if (s.status != SaleEntryStatus::loading) return;
+        if (s.payModes.empty() || s.customers.isEmpty() || s.business == accounts::Business{}) return;
+        readiness_.cancel();
+        update([](SaleEntryPageState& next) { next.status = SaleEntryStatus::initial; });
+    });
+}
+
+}  // namespace sales

@@ -1,0 +1,589 @@
+#include <gtest/gtest.h>
+
+#include "sale_repository_fixture.h"
+
+#include "accounts/data/business_repository.h"
+#include "sales/state/sale_entry_cubit.h"
+#include "sales/state/sale_entry_page_cubit.h"
+#include "testing/event_loop.h"
+#include "testing/memory_store.h"
+
+#include <QDir>
+#include <QPromise>
+
+using namespace sales;
+using sales_test::kBusiness;
+using sales_test::kUser;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString kGeneral = QStringLiteral("cu-general");
+
+// Answers what the test prepared and keeps the order of the calls.
+class RecordingPrinter : public SalePrintHook {
+public:
+    explicit RecordingPrinter(std::vector<QString>& events) : events_(events) {}
+    QFuture<void> printSale(const Sale& sale) override {
+        events_.push_back(QStringLiteral("print"));
+        printed.push_back(sale);
+        pending = std::make_shared<QPromise<void>>();
+        pending->start();
+        if (!hold) pending->finish();
+        return pending->future();
+    }
+    std::vector<Sale> printed;
+    bool hold = false;
+    std::shared_ptr<QPromise<void>> pending;
+
+private:
+    std::vector<QString>& events_;
+};
+
+class RecordingSms : public SaleSmsService {
+public:
+    explicit RecordingSms(std::vector<QString>& events) : events_(events) {}
+    core::Subscription watchSmsBalance(const QString&, std::function<void(int)> onBalance) override {
+        onBalance(balance);
+        return core::Subscription();
+    }
+    QFuture<bool> sendSaleSms(const QString&, const parties::Party& customer, const Sale&, const QString&) override {
+        events_.push_back(QStringLiteral("sms to ") + customer.id);
+        return QtFuture::makeReadyFuture(accepted);
+    }
+    int balance = 10;
+    bool accepted = true;
+
+private:
+    std::vector<QString>& events_;
+};
+
+class FakeBusinessStore : public accounts::BusinessProfileStore {
+public:
+    core::Subscription watchBusinessProfile(const QString&, std::function<void(const accounts::Business&)> onValue) override {
+        listener = std::move(onValue);
+        return core::Subscription([this] { listener = nullptr; });
+    }
+    database::RepositoryResult<> updateBusinessProfile(const accounts::Business&) override { return {}; }
+    void send(const accounts::Business& b) {
+        if (listener) listener(b);
+    }
+    std::function<void(const accounts::Business&)> listener;
+};
+
+accounts::Business business(const QString& typeId = QStringLiteral("bt-shop")) {
+    accounts::Business b;
+    b.id = kBusiness;
+    b.businessName = QStringLiteral("Rahim Store");
+    b.businessTypeId = typeId;
+    return b;
+}
+
+// The sale database with a general party and the due pay mode beside the cash one.
+class SaleEntryFixture : public ::testing::Test {
+protected:
+    void SetUp() override { seedCounterParties(); }
+
+    void seedCounterParties() {
+        db().download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
+        testing_support::seedRows(
+            *db().client,
+            parties::toPartyData(parties::Party{.id = kGeneral,
+                                                .partyName = "Walk-in Customer",
+                                                .mobileNumber = "N/A",
+                                                .partyTypeId = "pt-customer",
+                                                .businessId = kBusiness,
+                                                .createdBy = kUser,
+                                                .createdAt = 1}),
+            settings::payModeToRow(settings::PayMode{
+                .id = "pm-due", .isGlobal = true, .createdBy = kUser, .createdAt = 1, .name = "Due", .contentKey = "due"}));
+        db().sql("DELETE FROM ps_crud");
+    }
+
+    testing_support::TempAppDatabase& db() { return data->database; }
+
+    QList<parties::Party> customers() {
+        QList<parties::Party> list;
+        const auto sub = parties.watchPartiesByName(kBusiness, [&](const QList<parties::Party>& l) { list = l; });
+        EXPECT_TRUE(waitUntil([&] { return !list.isEmpty(); }));
+        return list;
+    }
+    std::vector<settings::PayMode> payModeList() { return payModes.readPayModes().value(); }
+
+    SaleEntryTabSetup setup(std::optional<Sale> edit = std::nullopt) {
+        SaleEntryTabSetup s;
+        s.businessId = kBusiness;
+        s.userId = QStringLiteral("user-abc");
+        s.userName = QStringLiteral("Owner");
+        s.decimalPoint = 2;
+        s.business = business();
+        s.customers = customers();
+        s.payModes = payModeList();
+        s.saleToEdit = std::move(edit);
+        s.now = [] { return qint64(1'700'000'000'000); };
+        return s;
+    }
+
+    SaleEntryServices services(bool withHooks = true) {
+        return SaleEntryServices{.sales = data->repository,
+                                 .transactions = transactions,
+                                 .reuseRecords = reuse,
+                                 .reads = reads,
+                                 .attachments = files,
+                                 .picker = picker,
+                                 .connectivity = &connectivity,
+                                 .sms = withHooks ? &sms : nullptr,
+                                 .printer = withHooks ? &printer : nullptr,
+                                 .businesses = &businesses};
+    }
+
+    std::unique_ptr<SaleEntryCubit> tab(std::optional<Sale> edit = std::nullopt, bool withHooks = true) {
+        return std::make_unique<SaleEntryCubit>(services(withHooks), setup(std::move(edit)));
+    }
+
+    // A customer, two lines and a paid amount, ready to save.
+    void fillSale(SaleEntryCubit& cubit) {
+        parties::Party karim;
+        for (const parties::Party& p : customers())
+            if (p.id == "cu-1") karim = p;
+        SaleEntryState s = cubit.state();
+        ASSERT_EQ(s.status, SaleEntryTabStatus::initial);
+        cubit.updateSaleEntryFields({.customer = karim});
+        // The line editor (not here yet) adds lines; the test puts them into the state directly.
+        lines = {sales_test::productLine("ln-1", "pr-box", 2, 100), sales_test::serviceLine("ln-2")};
+        setLines(cubit, lines);
+        cubit.updateSaleEntryFields({.paidAmount = 250});
+    }
+    static void setLines(SaleEntryCubit& cubit, const std::vector<SaleLine>& newLines) {
+        // Through the public operations only: the field rules see a cart of these lines.
+        struct Access : SaleEntryCubit {
+            using SaleEntryCubit::publish;
+        };
+        static_cast<Access&>(cubit).publish(saleEntryStateCopyWith(cubit.state(), {.lines = newLines}));
+    }
+
+    int attachmentFiles() { return int(QDir(files.attachmentsDirectory()).entryList(QDir::Files).size()); }
+
+    std::unique_ptr<sales_test::SaleDatabase> data = std::make_unique<sales_test::SaleDatabase>();
+    parties::PartyRepository parties{*db().client};
+    settings::PayModeRepository payModes{*db().client};
+    cash::TransactionRepository transactions{*db().client};
+    stock::ReuseProductRecordRepository reuse{*db().client};
+    SaleEntryReads reads{*db().client};
+    core::FileRepository files{db().db, db().filePath("attachments"), "attachments"};
+    uikit::FakeFilePicker* fakePicker = new uikit::FakeFilePicker;
+    uikit::FileRepository picker{std::unique_ptr<uikit::FilePickerBackend>(fakePicker)};
+    bool online = true;
+    core::ConnectivityService connectivity{[this] { return QtFuture::makeReadyFuture(online); },
+                                           std::chrono::milliseconds(60000)};
+    std::unique_ptr<core::StorageClient> storage =
+        testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
+    core::ApiClient api{core::ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"}};
+    accounts::BusinessRepository businesses{api, *db().client, *storage, connectivity};
+    std::vector<QString> events;
+    RecordingPrinter printer{events};
+    RecordingSms sms{events};
+    std::vector<SaleLine> lines;
+};
+
+}  // namespace
+
+TEST_F(SaleEntryFixture, ANewTabStartsWithTheDuePayModeTheGeneralPartyAndAPrefixedNumber) {
+    auto cubit = tab();
+    const SaleEntryState& s = cubit->state();
+    EXPECT_EQ(s.status, SaleEntryTabStatus::initial);
+    EXPECT_EQ(s.payMode.id, QStringLiteral("pm-due"));
+    EXPECT_EQ(s.customer.id, kGeneral);
+    EXPECT_TRUE(s.invoiceNo.startsWith(QStringLiteral("abc-"))) << s.invoiceNo.toStdString();
+    EXPECT_EQ(s.invoiceDate, 1'700'000'000'000);
+    EXPECT_EQ(s.lineQuantity, 1);
+    EXPECT_EQ(s.paidAmount, 0);
+    EXPECT_TRUE(s.lines.empty());
+    EXPECT_FALSE(s.isEditing);
+    ASSERT_EQ(s.services.size(), 1u);
+    EXPECT_EQ(s.services[0].id, QStringLiteral("sv-1"));
+}
+
+TEST_F(SaleEntryFixture, ATabWithoutAnyCustomerRefusesTheSave) {
+    SaleEntryTabSetup noParties = setup();
+    noParties.customers.clear();
+    SaleEntryCubit cubit(services(), noParties);
+    EXPECT_EQ(cubit.state().customer.id, QString());
+    cubit.saveSale(false);
+    EXPECT_EQ(cubit.state().status, SaleEntryTabStatus::failure);
+    EXPECT_EQ(cubit.state().message, QStringLiteral("Select a Valid Customer"));
+    EXPECT_TRUE(cubit.state().saleFormSubmitted);
+    EXPECT_EQ(data->saleRowCount(), 0);
+}
+
+TEST_F(SaleEntryFixture, ASaveWritesThenPrintsThenSendsTheSmsThenReportsSuccess) {
+    auto cubit = tab();
+    fillSale(*cubit);
+    cubit->toggleSendSms();
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().sendSms; }));
+    std::vector<QString> messages;
+    auto watch = cubit->subscribe([&](const SaleEntryState& s) {
+        if (!s.message.isEmpty() && (messages.empty() || messages.back() != s.message)) messages.push_back(s.message);
+        if (s.status == SaleEntryTabStatus::success) events.push_back(QStringLiteral("success"));
+    });
+    int salesWhenPrinted = -1;
+    QFuture<void> saved = cubit->saveSale(true, [&](const Sale&) {
+        events.push_back(QStringLiteral("after save"));
+        salesWhenPrinted = db().count("sales");
+    });
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+
+    EXPECT_EQ(events, (std::vector<QString>{"print", "after save", "sms to cu-1", "success"}));
+    EXPECT_EQ(salesWhenPrinted, 1);
+    EXPECT_EQ(messages, (std::vector<QString>{"Sms sent successfully", "Sale added successfully"}));
+    EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::success);
+
+    // The printed sale carries what the invoice lists; the stored one its rows.
+    ASSERT_EQ(printer.printed.size(), 1u);
+    const Sale& printed = printer.printed[0];
+    EXPECT_EQ(printed.soldByName, QStringLiteral("Owner"));
+    EXPECT_EQ(printed.paymentMode->id, QStringLiteral("pm-cash"));
+    EXPECT_EQ(printed.lines->size(), 2u);
+    EXPECT_EQ(db().count("sale_details"), 2);
+    EXPECT_EQ(db().count("transaction"), 1);
+    EXPECT_EQ(db().count("transaction_detail"), 2);
+    const QVariantList header =
+        data->row("SELECT total_invoice_amount, total_paid, due_collection, customer_id, payment_mode_id FROM sales");
+    EXPECT_EQ(header.value(0).toDouble(), 250);
+    EXPECT_EQ(header.value(1).toDouble(), 250);
+    EXPECT_EQ(header.value(2).toDouble(), 0);
+    EXPECT_EQ(header.value(3).toString(), QStringLiteral("cu-1"));
+    EXPECT_EQ(header.value(4).toString(), QStringLiteral("pm-cash")) << "a paid amount moves away from due";
+}
+
+TEST_F(SaleEntryFixture, AFailedSmsIsReportedAndTheSaleStillSucceeds) {
+    sms.accepted = false;
+    auto cubit = tab();
+    fillSale(*cubit);
+    cubit->toggleSendSms();
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().sendSms; }));
+    std::vector<QString> messages;
+    auto watch = cubit->subscribe([&](const SaleEntryState& s) {
+        if (!s.message.isEmpty()) messages.push_back(s.message);
+    });
+    QFuture<void> saved = cubit->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    EXPECT_EQ(messages, (std::vector<QString>{"Something Went Wrong", "Sale added successfully"}));
+    EXPECT_TRUE(printer.printed.empty()) << "no print asked";
+    EXPECT_EQ(db().count("sales"), 1);
+}
+
+TEST_F(SaleEntryFixture, WithoutAPrintHookAPrintRequestJustSaves) {
+    auto cubit = tab(std::nullopt, false);
+    fillSale(*cubit);
+    bool afterSave = false;
+    QFuture<void> saved = cubit->saveSale(true, [&](const Sale&) { afterSave = true; });
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    EXPECT_TRUE(afterSave);
+    EXPECT_EQ(cubit->state().message, QStringLiteral("Sale added successfully"));
+    EXPECT_EQ(db().count("sales"), 1);
+}
+
+TEST_F(SaleEntryFixture, ASecondSaveWhileOneRunsDoesNothing) {
+    printer.hold = true;
+    auto cubit = tab();
+    fillSale(*cubit);
+    QFuture<void> first = cubit->saveSale(true);
+    ASSERT_TRUE(waitUntil([&] { return printer.pending != nullptr; }));
+    EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::loading);
+    QFuture<void> second = cubit->saveSale(true);
+    EXPECT_TRUE(second.isFinished());
+    printer.pending->finish();
+    ASSERT_TRUE(waitUntil([&] { return first.isFinished(); }));
+    EXPECT_EQ(printer.printed.size(), 1u);
+    EXPECT_EQ(db().count("sales"), 1);
+    EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::success);
+}
+
+TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatChanged) {
+    auto first = tab();
+    fillSale(*first);
+    QFuture<void> firstSave = first->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return firstSave.isFinished(); }));
+    const QString id = first->savedSale()->id;
+    const QString number = first->state().invoiceNo;
+    const auto stored = data->repository.readSaleById(kBusiness, id);
+    ASSERT_TRUE(stored.ok() && stored.value());
+
+    auto edit = tab(*stored.value());
+    const SaleEntryState& s = edit->state();
+    EXPECT_EQ(s.status, SaleEntryTabStatus::initial);
+    EXPECT_TRUE(s.isEditing);
+    EXPECT_EQ(s.invoiceNo, number);
+    EXPECT_EQ(s.customer.id, QStringLiteral("cu-1"));
+    EXPECT_EQ(s.payMode.id, QStringLiteral("pm-cash"));
+    EXPECT_EQ(s.paidAmount, 250);
+    EXPECT_EQ(s.lines.size(), 2u);
+    EXPECT_FALSE(s.existingInvoiceNumbers.contains(number.toLower()));
+    EXPECT_EQ(s.editedSaleDue, 0);
+
+    // Drop the service line and add a product line; pay less.
+    const QString moneyId = data->row("SELECT id FROM \"transaction\"").value(0).toString();
+    const QString keptDetail =
+        data->row("SELECT id FROM transaction_detail WHERE reference_no = 'ln-1'").value(0).toString();
+    SaleLine kept;
+    for (const SaleLine& line : s.lines)
+        if (line.id == "ln-1") kept = line;
+    std::vector<SaleLine> changed = {sales_test::productLine("ln-3", "pr-pcs", 1, 40), kept};
+    setLines(*edit, changed);
+    edit->updateSaleEntryFields({.paidAmount = 200});
+    QFuture<void> saved = edit->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    EXPECT_EQ(edit->state().message, QStringLiteral("Sale updated successfully"));
+    EXPECT_FALSE(edit->state().isEditing);
+    EXPECT_EQ(data->ids("sales"), QStringList{id});
+    EXPECT_EQ(data->row("SELECT invoice_no, total_invoice_amount, due_collection FROM sales").value(0).toString(), number);
+    EXPECT_EQ(data->ids("sale_details"), (QStringList{"ln-1", "ln-3"}));
+    EXPECT_EQ(data->ids("transaction"), QStringList{moneyId});
+    // The kept line's stock row is rebuilt in place, the removed one's goes, the added one comes.
+    const QStringList details = data->ids("transaction_detail");
+    EXPECT_EQ(details.size(), 2);
+    EXPECT_TRUE(details.contains(keptDetail));
+    EXPECT_EQ(data->row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-2'").value(0).toInt(), 0);
+    EXPECT_EQ(data->row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-3'").value(0).toInt(), 1);
+    EXPECT_EQ(data->row("SELECT due_collection FROM sales").value(0).toDouble(), 40);
+}
+
+TEST_F(SaleEntryFixture, AnEditPrintsTheSellerWhoMadeTheSale) {
+    auto first = tab();
+    fillSale(*first);
+    QFuture<void> firstSave = first->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return firstSave.isFinished(); }));
+    testing_support::seedRows(*db().client, database::UserBusinessTableData({.id = "ub-1",
+                                                                             .businessId = kBusiness,
+                                                                             .userId = "user-abc",
+                                                                             .roleId = "r-1",
+                                                                             .userName = "Salesman"}));
+    const auto stored = data->repository.readSaleById(kBusiness, first->savedSale()->id);
+    ASSERT_TRUE(stored.ok() && stored.value());
+
+    SaleEntryTabSetup byManager = setup(*stored.value());
+    byManager.userId = QStringLiteral("manager-1");
+    byManager.userName = QStringLiteral("Manager");
+    SaleEntryCubit edit(services(), byManager);
+    QFuture<void> saved = edit.saveSale(true);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_EQ(printer.printed.size(), 1u);
+    EXPECT_EQ(printer.printed[0].soldByName, QStringLiteral("Salesman"));
+    EXPECT_EQ(data->row("SELECT updated_by FROM sales").value(0).toString(), QStringLiteral("manager-1"));
+}
+
+TEST_F(SaleEntryFixture, EditingASaleWithoutItsMoneyRowWritesOneWithAStockRowPerLine) {
+    Sale bare = sales_test::sale("sa-bare", "INV-BARE");
+    bare.lines = std::vector<SaleLine>{sales_test::productLine("ln-b1", "pr-box", 1, 500)};
+    ASSERT_TRUE(data->repository.insertSale({}, *bare.lines, bare, {}, std::nullopt).ok());
+    ASSERT_EQ(db().count("transaction"), 0);
+    const auto stored = data->repository.readSaleById(kBusiness, "sa-bare");
+    ASSERT_TRUE(stored.ok() && stored.value());
+
+    auto edit = tab(*stored.value());
+    QFuture<void> saved = edit->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    EXPECT_EQ(edit->state().status, SaleEntryTabStatus::success) << edit->state().message.toStdString();
+    EXPECT_EQ(db().count("transaction"), 1);
+    EXPECT_EQ(data->row("SELECT reference_no FROM \"transaction\"").value(0).toString(), QStringLiteral("sa-bare"));
+    EXPECT_EQ(data->row("SELECT count(*) FROM transaction_detail WHERE reference_no = 'ln-b1'").value(0).toInt(), 1);
+}
+
+TEST_F(SaleEntryFixture, AMissingSaleTypeFailsTheSaveAndWritesNothing) {
+    db().sql("DELETE FROM transaction_type");
+    auto cubit = tab();
+    fillSale(*cubit);
+    QFuture<void> saved = cubit->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::failure);
+    EXPECT_FALSE(cubit->state().message.isEmpty());
+    EXPECT_EQ(data->saleRowCount(), 0);
+}
+
+TEST_F(SaleEntryFixture, AnUntouchedImageCausesNoFileWork) {
+    auto first = tab();
+    fillSale(*first);
+    QFuture<void> firstSave = first->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return firstSave.isFinished(); }));
+    db().sql("UPDATE sales SET attachment = 'img-1'");
+    const auto stored = data->repository.readSaleById(kBusiness, first->savedSale()->id);
+    ASSERT_TRUE(stored.ok() && stored.value());
+    const int queued = db().count("attachments_queue");
+    const int filesBefore = attachmentFiles();
+
+    auto edit = tab(*stored.value());
+    EXPECT_EQ(edit->state().attachmentPath, files.attachmentLocalPath("img-1", ".jpg"));
+    QFuture<void> saved = edit->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    EXPECT_EQ(edit->state().status, SaleEntryTabStatus::success) << edit->state().message.toStdString();
+    EXPECT_EQ(db().count("attachments_queue"), queued);
+    EXPECT_EQ(attachmentFiles(), filesBefore);
+    EXPECT_EQ(data->row("SELECT attachment FROM sales").value(0).toString(), QStringLiteral("img-1"));
+}
+
+TEST_F(SaleEntryFixture, APickedImageIsStoredWithTheSale) {
+    const QString picked = db().filePath("photo.jpg");
+    QFile file(picked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("jpeg bytes");
+    file.close();
+    fakePicker->imageAnswers = {{picked, false}, {std::nullopt, true}};
+    auto cubit = tab();
+    fillSale(*cubit);
+    cubit->pickSaleAttachment(uikit::PickSource::gallery);
+    EXPECT_EQ(cubit->state().attachmentPath, picked);
+    cubit->pickSaleAttachment(uikit::PickSource::camera);
+    EXPECT_EQ(cubit->state().attachmentPath, picked) << "a failed pick keeps the image";
+    EXPECT_EQ(cubit->state().alert.value.type, uikit::StatusAlertType::error);
+    EXPECT_EQ(cubit->state().alert.value.message, QStringLiteral("Couldn't pick the image."));
+
+    QFuture<void> saved = cubit->saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::success) << cubit->state().message.toStdString();
+    const QString name = data->row("SELECT attachment FROM sales").value(0).toString();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(QFile::exists(files.attachmentLocalPath(name, ".jpg")));
+}
+
+TEST_F(SaleEntryFixture, SendSmsNeedsTheServiceTheLineAndCredit) {
+    auto withoutService = tab(std::nullopt, false);
+    withoutService->toggleSendSms();
+    EXPECT_FALSE(withoutService->state().sendSms);
+
+    sms.balance = 0;
+    auto noCredit = tab();
+    noCredit->toggleSendSms();
+    ASSERT_TRUE(waitUntil([&] { return noCredit->state().status == SaleEntryTabStatus::failure; }));
+    EXPECT_EQ(noCredit->state().message, QStringLiteral("You have 0 sms left "));
+    EXPECT_FALSE(noCredit->state().sendSms);
+
+    sms.balance = 3;
+    online = false;
+    auto offline = tab();
+    offline->toggleSendSms();
+    ASSERT_TRUE(waitUntil([&] { return offline->state().status == SaleEntryTabStatus::failure; }));
+    EXPECT_EQ(offline->state().message, QStringLiteral("No Internet Connection!"));
+
+    online = true;
+    auto on = tab();
+    on->toggleSendSms();
+    ASSERT_TRUE(waitUntil([&] { return on->state().sendSms; }));
+    on->toggleSendSms();
+    EXPECT_FALSE(on->state().sendSms);
+}
+
+TEST_F(SaleEntryFixture, AnInvoiceDiscountTypedAsAPercentageFollowsTheCart) {
+    auto cubit = tab();
+    setLines(*cubit, {sales_test::productLine("ln-1", "pr-box", 2, 100)});
+    cubit->updateSaleEntryFields({.discountPercentage = 10});
+    EXPECT_DOUBLE_EQ(cubit->state().discountAmount, 20);
+    setLines(*cubit, {sales_test::productLine("ln-1", "pr-box", 2, 100), sales_test::serviceLine("ln-2")});
+    EXPECT_DOUBLE_EQ(cubit->state().discountAmount, 25);
+    setLines(*cubit, {});
+    EXPECT_DOUBLE_EQ(cubit->state().discountAmount, 0);
+    EXPECT_DOUBLE_EQ(cubit->state().discountPercentage, 10);
+
+    cubit->updateSaleEntryFields({.discountAmount = 0});
+    setLines(*cubit, {sales_test::productLine("ln-1", "pr-box", 2, 100)});
+    cubit->updateSaleEntryFields({.discountAmount = 30});
+    setLines(*cubit, {sales_test::productLine("ln-1", "pr-box", 3, 100)});
+    EXPECT_DOUBLE_EQ(cubit->state().discountAmount, 30) << "a typed amount stays";
+    EXPECT_DOUBLE_EQ(cubit->state().discountPercentage, 10);
+}
+
+TEST_F(SaleEntryFixture, AReuseBusinessCarriesTheCustomersReuseBalanceIntoItsRecord) {
+    stock::ReuseProductRecord before{.id = "rr-0",
+                                     .partyId = "cu-1",
+                                     .saleQuantity = 10,
+                                     .currentBalance = 10,
+                                     .returnDate = 5,
+                                     .businessId = kBusiness,
+                                     .createdBy = kUser,
+                                     .createdAt = 5};
+    ASSERT_TRUE(reuse.insertReuseProductRecord(before).ok());
+    SaleEntryTabSetup reuseShop = setup();
+    reuseShop.business = business(kReuseBusinessTypeId);
+    SaleEntryCubit cubit(services(), reuseShop);
+    EXPECT_EQ(cubit.state().reusePreviousBalance, 0) << "the general customer holds nothing";
+    fillSale(cubit);
+    EXPECT_EQ(cubit.state().reusePreviousBalance, 10);
+    cubit.updateSaleEntryFields({.reuseReturnQuantity = 4});
+    QFuture<void> saved = cubit.saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_EQ(cubit.state().status, SaleEntryTabStatus::success) << cubit.state().message.toStdString();
+    const QString saleId = cubit.savedSale()->id;
+    const QVariantList record = data->row(
+        "SELECT sale_qty, return_qty, current_balance FROM reuse_product_history WHERE sale_id = ?", {saleId});
+    EXPECT_EQ(record.value(0).toDouble(), 3);
+    EXPECT_EQ(record.value(1).toDouble(), 4);
+    EXPECT_EQ(record.value(2).toDouble(), 9);
+
+    // An edit rebuilds that record from the balance before it.
+    const auto stored = data->repository.readSaleById(kBusiness, saleId);
+    ASSERT_TRUE(stored.ok() && stored.value());
+    SaleEntryTabSetup editSetup = setup(*stored.value());
+    editSetup.business = business(kReuseBusinessTypeId);
+    SaleEntryCubit edit(services(), editSetup);
+    EXPECT_EQ(edit.state().reusePreviousBalance, 10);
+    EXPECT_EQ(edit.state().reuseReturnQuantity, 4);
+    edit.updateSaleEntryFields({.reuseReturnQuantity = 1});
+    QFuture<void> updated = edit.saveSale(false);
+    ASSERT_TRUE(waitUntil([&] { return updated.isFinished(); }));
+    ASSERT_EQ(edit.state().status, SaleEntryTabStatus::success) << edit.state().message.toStdString();
+    EXPECT_EQ(data->row("SELECT count(*) FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toInt(), 1);
+    EXPECT_EQ(data->row("SELECT current_balance FROM reuse_product_history WHERE sale_id = ?", {saleId}).value(0).toDouble(),
+              12);
+}
+
+TEST_F(SaleEntryFixture, TheLineEditorTakesTheUnitsOfItsProduct) {
+    auto cubit = tab();
+    catalogue::Unit box{.id = "un-box", .name = "Box"};
+    catalogue::Unit pcs{.id = "un-pcs", .name = "Piece", .conversionRate = 12};
+    cubit->onLineUnitsLoaded({box, pcs}, "un-box", QStringLiteral("un-pcs"));
+    EXPECT_EQ(cubit->state().lineUnits.size(), 2u);
+    EXPECT_EQ(cubit->state().lineUnit, pcs);
+    EXPECT_EQ(cubit->state().lineProduct.unit, std::nullopt) << "no product chosen: nothing to put the unit into";
+
+    cubit->updateLineDiscount({.amount = 5});
+    EXPECT_EQ(cubit->state().lineDiscountAmount, 0) << "price 0 clears the discount";
+}
+
+TEST(SaleEntryPage, BecomesReadyWithPayModesCustomersAndBusinessAndAddsNewChargeTemplatesOnce) {
+    sales_test::SaleDatabase data;
+    auto& client = *data.database.client;
+    data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
+    FakeBusinessStore store;
+    settings::PayModeRepository payModes(client);
+    parties::PartyRepository parties(client);
+    settings::AdditionalChargeRepository charges(client);
+    stock::StockRepository stock(client);
+    data.database.sql("DELETE FROM mst_tbl_payment_mode");
+    SaleEntryPageCubit page(kBusiness, kUser, store, payModes, parties, charges, stock, [] { return qint64(77); });
+    store.send(business());
+    ASSERT_TRUE(waitUntil([&] { return !page.state().customers.isEmpty() && !page.state().chargeTemplates.empty(); }));
+    EXPECT_EQ(page.state().status, SaleEntryStatus::loading) << "no pay modes yet";
+
+    testing_support::seedRows(client, settings::payModeToRow(settings::PayMode{
+                                          .id = "pm-due", .createdBy = kUser, .createdAt = 1, .name = "Due", .contentKey = "due"}));
+    ASSERT_TRUE(waitUntil([&] { return page.state().status == SaleEntryStatus::initial; }));
+    ASSERT_TRUE(waitUntil([&] { return page.state().products.size() == 2; })) << "products without stock count too";
+    EXPECT_EQ(page.state().payModes.size(), 1u);
+    EXPECT_EQ(page.state().business.businessName, QStringLiteral("Rahim Store"));
+
+    ASSERT_EQ(page.state().chargeTemplates.size(), 1u);
+    const SaleAdditionalCharge template1 = page.state().chargeTemplates[0];
+    EXPECT_EQ(template1.additionalChargeId, QStringLiteral("ac-1"));
+    EXPECT_EQ(template1.amount, 0);
+    EXPECT_EQ(template1.createdAt, 77);
+    EXPECT_EQ(template1.businessId, kBusiness);
+
+    // A template enabled later is added once; the same list again adds nothing.
+    testing_support::seedRows(client, settings::additionalChargeToRow(settings::AdditionalCharge{
+                                          .id = "ac-2", .name = "Packing", .businessId = kBusiness, .createdBy = kUser, .createdAt = 2}));
+    ASSERT_TRUE(waitUntil([&] { return page.state().chargeTemplates.size() == 2; }));
+    const QString firstId = page.state().chargeTemplates[0].id;
+    page.onPageAdditionalChargesChanged({template1.additionalCharge.value()});
+    EXPECT_EQ(page.state().chargeTemplates.size(), 2u);
+    EXPECT_EQ(page.state().chargeTemplates[0].id, firstId);
+}

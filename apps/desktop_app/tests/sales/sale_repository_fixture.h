@@ -1,0 +1,255 @@
+#pragma once
+// A database with what a sale names (customer, pay mode, products, units, a service, a master
+// charge and the "sale" transaction type) and builders of sale records over it.
+#include "cash/data/voucher_ledger.h"
+#include "parties/data/party_models.h"
+#include "products/data/product_models.h"
+#include "sales/data/sale_repository.h"
+#include "settings/data/additional_charge.h"
+#include "settings/data/pay_mode_models.h"
+
+#include "testing/app_database.h"
+#include "testing/row_builders.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace sales_test {
+
+inline const QString kBusiness = QStringLiteral("biz-1");
+inline const QString kUser = QStringLiteral("user-1");
+
+// One queued upload: the operation, the table and the row id.
+struct Write {
+    QString op;
+    QString table;
+    QString id;
+    bool operator==(const Write&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Write& w) {
+        return os << w.op.toStdString() << " " << w.table.toStdString() << " " << w.id.toStdString();
+    }
+};
+
+class SaleDatabase {
+public:
+    explicit SaleDatabase(bool withSaleType = true) {
+        if (withSaleType)
+            database.download("transaction_type", "tt-sale",
+                              {{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}});
+        using namespace database;
+        testing_support::seedRows(
+            *database.client,
+            parties::toPartyData(parties::Party{.id = "cu-1",
+                                                .partyName = "Karim",
+                                                .companyName = "",
+                                                .mobileNumber = "01711111111",
+                                                .address = "",
+                                                .partyTypeId = "pt-customer",
+                                                .businessId = kBusiness,
+                                                .createdBy = kUser,
+                                                .createdAt = 1}),
+            settings::payModeToRow(settings::PayMode{
+                .id = "pm-cash", .createdBy = kUser, .createdAt = 1, .name = "Cash", .contentKey = "cash"}),
+            UnitTableData({.id = "un-box", .createdBy = kUser, .createdAt = 1, .isGlobal = true, .name = "Box",
+                           .shortName = "box"}),
+            UnitTableData({.id = "un-pcs", .createdBy = kUser, .createdAt = 1, .isGlobal = true, .name = "Piece",
+                           .shortName = "pcs"}),
+            // One box holds twelve pieces.
+            UnitConversionTableData({.id = "uc-1",
+                                     .createdBy = kUser,
+                                     .createdAt = 1,
+                                     .isGlobal = true,
+                                     .primaryUnitId = "un-box",
+                                     .conversionUnitId = "un-pcs",
+                                     .conversionRate = 12}),
+            products::productToTableData(product("pr-box", "un-box")),
+            products::productToTableData(product("pr-pcs", "un-pcs")),
+            ServiceTableData({.id = "sv-1", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1,
+                              .name = "Fitting", .charge = 50, .cost = 10}),
+            settings::additionalChargeToRow(settings::AdditionalCharge{
+                .id = "ac-1", .name = "Delivery", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1}));
+        database.sql("DELETE FROM ps_crud");
+    }
+
+    static products::Product product(const QString& id, const QString& unitId) {
+        products::Product p;
+        p.id = id;
+        p.name = "Product " + id;
+        p.barcode = "bc-" + id;
+        p.serialNo = "ps-" + id;
+        p.categoryId = "cat-1";
+        p.unitId = unitId;
+        p.businessId = kBusiness;
+        p.createdBy = kUser;
+        p.createdAt = 1;
+        return p;
+    }
+
+    // The writes queued for upload since the last call, in order.
+    std::vector<Write> writes() {
+        std::vector<Write> out;
+        const auto result = database.client->select(
+            "SELECT json_extract(data, '$.op'), json_extract(data, '$.type'), json_extract(data, '$.id') FROM ps_crud "
+            "ORDER BY id");
+        for (const QVariantList& row : result.rows)
+            out.push_back({row.value(0).toString(), row.value(1).toString(), row.value(2).toString()});
+        database.sql("DELETE FROM ps_crud");
+        return out;
+    }
+    // The ids of the table's rows, ordered by id.
+    QStringList ids(const QString& table, const QString& where = QString(), const QVariantList& params = {}) {
+        QStringList out;
+        const QString sql = QStringLiteral("SELECT \"id\" FROM \"%1\"%2 ORDER BY \"id\"")
+                                .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+        for (const QVariantList& row : database.client->select(sql, params).rows) out << row.value(0).toString();
+        return out;
+    }
+    QVariantList row(const QString& sql, const QVariantList& params = {}) {
+        return database.client->getFirstOrNull(sql, params).value_or(QVariantList{});
+    }
+    // Rows of every table a sale writes.
+    int saleRowCount() {
+        int n = 0;
+        for (const char* table : {"sales", "sale_details", "sale_additional_charges", "sale_product_serial",
+                                  "product_warranties", "sale_installment", "reuse_product_history", "transaction",
+                                  "transaction_detail"})
+            n += database.count(QString::fromLatin1(table));
+        return n;
+    }
+
+    testing_support::TempAppDatabase database;
+    sales::SaleRepository repository{*database.client};
+};
+
+inline sales::Sale sale(const QString& id = "sa-1", const QString& invoiceNo = "INV-1") {
+    sales::Sale s;
+    s.id = id;
+    s.invoiceNo = invoiceNo;
+    s.invoiceDate = 1'700'000'000'000;
+    s.totalInvoiceAmount = 500;
+    s.totalPaid = 500;
+    s.customerId = "cu-1";
+    s.paymentModeId = "pm-cash";
+    s.businessId = kBusiness;
+    s.createdBy = kUser;
+    s.createdAt = 1'700'000'000'000;
+    return s;
+}
+
+inline sales::SaleProductSerial serial(const QString& id, const QString& productId, const QString& serialNo) {
+    return {.id = id,
+            .createdBy = kUser,
+            .createdAt = 5,
+            .businessId = kBusiness,
+            .serialNo = serialNo,
+            .productId = productId,
+            .saleId = "elsewhere"};
+}
+
+inline sales::ProductWarranty warranty(const QString& id, const QString& productId, const QString& serialNo) {
+    return {.id = id,
+            .purchaseVoucherNo = "PU-1",
+            .purchaseDate = 7,
+            .supplierId = "su-1",
+            .productId = productId,
+            .productSerialNo = serialNo,
+            .businessId = kBusiness,
+            .createdBy = kUser,
+            .createdAt = 5,
+            .warrantyDays = 30};
+}
+
+inline sales::SaleLine productLine(const QString& id, const QString& productId, double quantity = 1,
+                                   double price = 100, const QString& unitId = {}) {
+    sales::SaleLine l;
+    l.id = id;
+    l.quantity = quantity;
+    l.price = price;
+    l.productId = productId;
+    l.unitId = unitId;
+    l.businessId = kBusiness;
+    l.createdBy = kUser;
+    l.createdAt = 10;
+    return l;
+}
+
+inline sales::SaleLine serviceLine(const QString& id) {
+    sales::SaleLine l;
+    l.id = id;
+    l.quantity = 1;
+    l.price = 50;
+    l.serviceId = "sv-1";
+    l.businessId = kBusiness;
+    l.createdBy = kUser;
+    l.createdAt = 11;
+    return l;
+}
+
+inline sales::SaleAdditionalCharge charge(const QString& id, double amount) {
+    return {.id = id,
+            .amount = amount,
+            .additionalChargeId = "ac-1",
+            .saleId = "sa-1",
+            .businessId = kBusiness,
+            .createdBy = kUser,
+            .createdAt = 12};
+}
+
+inline sales::SaleInstallment installment(const QString& id, qint64 serialNo, const QString& saleId = "sa-1") {
+    return {.id = id,
+            .saleId = saleId,
+            .installmentNumber = 2,
+            .installmentType = 2,
+            .serialNo = serialNo,
+            .dueDate = 100 * serialNo,
+            .amount = 100,
+            .businessId = kBusiness,
+            .createdBy = kUser,
+            .createdAt = 13};
+}
+
+inline cash::VoucherTransaction moneyRow(const QString& id, const QString& saleId = "sa-1") {
+    cash::VoucherTransaction t;
+    t.id = id;
+    t.transactionTypeId = "tt-sale";
+    t.transactionDate = 1'700'000'000'000;
+    t.referenceNo = saleId;
+    t.customerId = "cu-1";
+    t.paymentModeId = "pm-cash";
+    t.totalAmount = 500;
+    t.cash = 500;
+    t.businessId = kBusiness;
+    t.createdBy = kUser;
+    t.createdAt = 1;
+    return t;
+}
+
+inline cash::TransactionDetailLine stockRow(const QString& id, const sales::SaleLine& line,
+                                            const QString& transactionId = "tx-1") {
+    cash::TransactionDetailLine d;
+    d.id = id;
+    d.transactionId = transactionId;
+    d.referenceNo = line.id;
+    d.productId = line.productId;
+    d.serviceId = line.serviceId;
+    d.batchNo = QString();
+    d.quantity = line.quantity;
+    d.unitPrice = line.price;
+    d.totalAmount = line.quantity * line.price;
+    d.businessId = kBusiness;
+    d.createdBy = kUser;
+    d.createdAt = line.createdAt;
+    return d;
+}
+
+}  // namespace sales_test
+
+// Readable failures of text comparisons.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* os) {
+    *os << '{' << texts.join(", ").toStdString() << '}';
+}
+QT_END_NAMESPACE

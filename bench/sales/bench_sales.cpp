@@ -1,0 +1,297 @@
+// Timed driver (not a test): 100,000 products, 20,000 parties, 100,000 sales with 1,000,000 sale
+// lines and their money rows with 1,000,000 stock rows, written through the download path as the
+// engine benchmark's fixture is; then a 10-line sale (header, 10 lines, the money row, 10 stock
+// rows) through SaleRepository::insertSale, median of 200, against the same rows through the
+// database client's batch and by plain prepared
+// INSERTs in one transaction into (a) a copy of the filled file without the upload-queue triggers
+// and (b) an empty file.
+#include "database/engine/app_database.h"
+#include "sales/data/sale_repository.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace database::engine;
+
+namespace {
+
+const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
+const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
+constexpr qint64 kFirstDay = 1'700'000'000'000;
+
+QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// Puts rows through the download path, in checkpoints of 50,000.
+void fill(SyncDatabase& db, const QString& table, int count,
+          const std::function<std::pair<QString, QJsonObject>(int)>& row) {
+    constexpr int kChunk = 50000;
+    for (int start = 0; start < count; start += kChunk) {
+        std::vector<ServerOp> ops;
+        ops.reserve(kChunk);
+        for (int i = start; i < std::min(count, start + kChunk); ++i) {
+            auto [id, data] = row(i);
+            data.insert("business_id", kBusiness);
+            data.insert("created_by", "u1");
+            data.insert("created_at", double(kFirstDay + i));
+            ops.push_back({ServerOp::Kind::Put, table, id, data});
+        }
+        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+    }
+}
+
+struct SaleRows {
+    sales::Sale sale;
+    std::vector<sales::SaleLine> lines;
+    cash::VoucherTransaction money;
+    std::vector<cash::TransactionDetailLine> stock;
+};
+
+SaleRows makeSale(const QStringList& productIds, const QStringList& parties, int n) {
+    SaleRows s;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    s.sale.id = uuid();
+    s.sale.invoiceNo = QStringLiteral("B-%1").arg(n);
+    s.sale.invoiceDate = now;
+    s.sale.totalInvoiceAmount = 1000;
+    s.sale.totalPaid = 1000;
+    s.sale.dueCollection = 0;
+    s.sale.advanceCollection = 0;
+    s.sale.customerId = parties.at(n % parties.size());
+    s.sale.paymentModeId = "pm-cash";
+    s.sale.businessId = kBusiness;
+    s.sale.createdBy = "u1";
+    s.sale.createdAt = now;
+    s.money.id = uuid();
+    s.money.transactionTypeId = "tt-sale";
+    s.money.transactionDate = now;
+    s.money.referenceNo = s.sale.id;
+    s.money.customerId = s.sale.customerId;
+    s.money.paymentModeId = "pm-cash";
+    s.money.totalAmount = 1000;
+    s.money.cash = 1000;
+    s.money.businessId = kBusiness;
+    s.money.createdBy = "u1";
+    s.money.createdAt = now;
+    for (int i = 0; i < 10; ++i) {
+        sales::SaleLine line;
+        line.id = uuid();
+        line.quantity = 1;
+        line.price = 100;
+        line.purchasePrice = 70;
+        line.productId = productIds.at((n * 10 + i) % productIds.size());
+        line.unitId = QString("unit-1");
+        line.businessId = kBusiness;
+        line.createdBy = "u1";
+        line.createdAt = now;
+        cash::TransactionDetailLine d;
+        d.id = uuid();
+        d.transactionId = s.money.id;
+        d.referenceNo = line.id;
+        d.productId = line.productId;
+        d.batchNo = QString();
+        d.quantity = 1;
+        d.unitPrice = 100;
+        d.totalAmount = 100;
+        d.businessId = kBusiness;
+        d.createdBy = "u1";
+        d.createdAt = now;
+        s.lines.push_back(line);
+        s.stock.push_back(d);
+    }
+    return s;
+}
+
+// The same rows as insertSale writes them, in its order.
+std::vector<std::pair<QString, RowValues>> plainRows(const SaleRows& s) {
+    std::vector<std::pair<QString, RowValues>> rows;
+    rows.push_back({"sales", toRowValues(sales::saleToTableData(s.sale).toColumns(false))});
+    for (const auto& line : s.lines)
+        rows.push_back({"sale_details", toRowValues(sales::saleLineToTableData(line, s.sale.id).toColumns(false))});
+    rows.push_back({"transaction", toRowValues(cash::toTransactionData(s.money).toColumns(false))});
+    for (const auto& d : s.stock)
+        rows.push_back({"transaction_detail", toRowValues(cash::toTransactionDetailsData(d).toColumns(false))});
+    return rows;
+}
+
+QString plainInsertSql(const QString& table, const RowValues& values) {
+    QStringList names, marks;
+    for (const auto& [name, value] : values) {
+        names << quoteIdentifier(name);
+        marks << "?";
+    }
+    return QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(", "), marks.join(", "));
+}
+
+void plainSave(Connection& c, const std::vector<std::pair<QString, RowValues>>& rows) {
+    c.exec("BEGIN IMMEDIATE");
+    for (const auto& [table, values] : rows) {
+        QVariantList args;
+        for (const auto& [name, value] : values) args << value;
+        c.query(plainInsertSql(table, values), args);
+    }
+    c.exec("COMMIT");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir dir;
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    DatabaseClient client(db, appOrmMigration());
+    client.select("SELECT 1");
+
+    std::printf("filling 100,000 products and 20,000 parties...\n");
+    fill(*db, "product_categories", 1, [](int) {
+        return std::pair{QString("cat-1"), QJsonObject{{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}}};
+    });
+    fill(*db, "mst_tbl_units", 1, [](int) {
+        return std::pair{QString("unit-1"), QJsonObject{{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}}};
+    });
+    fill(*db, "products", 100000, [](int i) {
+        return std::pair{uuid(), QJsonObject{{"name", QString("Product %1").arg(i)},
+                                             {"barcode", QString::number(8900000000000LL + i)},
+                                             {"sale_price", 10.0 + i % 500},
+                                             {"category_id", "cat-1"},
+                                             {"unit_id", "unit-1"},
+                                             {"is_manage_stock", true}}};
+    });
+    fill(*db, "mst_tbl_payment_mode", 1, [](int) {
+        return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};
+    });
+    fill(*db, "transaction_type", 1, [](int) {
+        return std::pair{QString("tt-sale"), QJsonObject{{"name", "Sale"},
+                                                         {"content_key", "sale"},
+                                                         {"is_credit", 1},
+                                                         {"is_stock_change", 1}}};
+    });
+    QStringList parties;
+    fill(*db, "parties", 20000, [&](int i) {
+        parties << QStringLiteral("party-%1").arg(i);
+        return std::pair{parties.back(), QJsonObject{{"name", QStringLiteral("Party %1").arg(i)},
+                                                     {"phone", "017"},
+                                                     {"party_type_id", "pt-1"}}};
+    });
+    QStringList productIds;
+    for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
+
+    std::printf("filling 100,000 sales with their money rows...\n");
+    QStringList saleIds, moneyIds;
+    saleIds.reserve(100000);
+    moneyIds.reserve(100000);
+    for (int i = 0; i < 100000; ++i) {
+        saleIds << uuid();
+        moneyIds << uuid();
+    }
+    fill(*db, "sales", 100000, [&](int i) {
+        return std::pair{saleIds[i], QJsonObject{{"invoice_no", QString("S-%1").arg(i)},
+                                                 {"invoice_date", double(kFirstDay + qint64(i) * 900'000)},
+                                                 {"total_invoice_amount", 1000.0},
+                                                 {"total_paid", 1000.0},
+                                                 {"is_quick_sale", 0},
+                                                 {"customer_id", parties[i % parties.size()]},
+                                                 {"payment_mode_id", "pm-cash"}}};
+    });
+    fill(*db, "transaction", 100000, [&](int i) {
+        return std::pair{moneyIds[i], QJsonObject{{"transaction_type_id", "tt-sale"},
+                                                  {"transaction_date", double(kFirstDay + qint64(i) * 900'000)},
+                                                  {"reference_no", saleIds[i]},
+                                                  {"payment_mode_id", "pm-cash"},
+                                                  {"total_amount", 1000.0},
+                                                  {"cash", 1000.0}}};
+    });
+    std::printf("filling 1,000,000 sale lines and 1,000,000 stock rows...\n");
+    QStringList lineIds;
+    lineIds.reserve(1000000);
+    fill(*db, "sale_details", 1000000, [&](int i) {
+        lineIds << uuid();
+        return std::pair{lineIds.back(), QJsonObject{{"sale_id", saleIds[i / 10]},
+                                                     {"product_id", productIds[(i * 7) % productIds.size()]},
+                                                     {"unit_id", "unit-1"},
+                                                     {"quantity", 1.0},
+                                                     {"price", 100.0},
+                                                     {"purchase_price", 70.0}}};
+    });
+    fill(*db, "transaction_detail", 1000000, [&](int i) {
+        return std::pair{uuid(), QJsonObject{{"transaction_id", moneyIds[i / 10]},
+                                             {"reference_no", lineIds[i]},
+                                             {"product_id", productIds[(i * 7) % productIds.size()]},
+                                             {"quantity", 1.0},
+                                             {"unit_price", 100.0},
+                                             {"total_amount", 100.0}}};
+    });
+
+    // The plain sides: a copy of the filled file with the upload-queue triggers dropped, and an
+    // empty file of the same typed tables.
+    db->executeOutsideTransaction("PRAGMA wal_checkpoint(TRUNCATE)");
+    QFile::copy(dir.filePath("powersync.db"), dir.filePath("same.db"));
+    auto sameDb = Connection::open(dir.filePath("same.db"), kKey, ConnectionRole::Writer);
+    sameDb->exec("PRAGMA temp_store = MEMORY");
+    sameDb->exec("PRAGMA cache_size = -131072");
+    for (const auto& row : sameDb->query("SELECT name FROM sqlite_master WHERE type = 'trigger'").rows)
+        sameDb->exec("DROP TRIGGER " + quoteIdentifier(row.at(0).toString()));
+    auto emptyDb = Connection::open(dir.filePath("plain.db"), kKey, ConnectionRole::Writer);
+    emptyDb->exec("PRAGMA temp_store = MEMORY");
+    for (const QString& statement : schemaStatements(appEngineSchema())) emptyDb->exec(statement);
+
+    sales::SaleRepository repository(client);
+    constexpr int kRuns = 200;
+    std::vector<double> saleMs, batchMs, sameMs, emptyMs;
+    int failures = 0;
+    QElapsedTimer timer;
+    for (int n = 0; n < kRuns; ++n) {
+        const SaleRows s = makeSale(productIds, parties, n);
+        timer.start();
+        const auto result = repository.insertSale({}, s.lines, s.sale, {}, s.money, s.stock);
+        saleMs.push_back(msSince(timer));
+        if (!result.ok()) ++failures;
+
+        // The same rows through the database client's batch alone: what the repository adds.
+        const auto direct = plainRows(makeSale(productIds, parties, n + 3 * kRuns));
+        timer.start();
+        client.batch([&](Batch& b) {
+            for (const auto& [table, values] : direct) b.insert(table, values);
+        });
+        batchMs.push_back(msSince(timer));
+
+        const auto same = plainRows(makeSale(productIds, parties, n + kRuns));
+        timer.start();
+        plainSave(*sameDb, same);
+        sameMs.push_back(msSince(timer));
+
+        const auto empty = plainRows(makeSale(productIds, parties, n + 2 * kRuns));
+        timer.start();
+        plainSave(*emptyDb, empty);
+        emptyMs.push_back(msSince(timer));
+        // Keep the queue from growing without bound, as the upload would.
+        while (auto tx = db->nextCrudTransaction()) tx->complete();
+    }
+
+    const double sale = median(saleMs), direct = median(batchMs), same = median(sameMs), empty = median(emptyMs);
+    std::printf("\n%-70s %10s\n", "measure", "value");
+    std::printf("%-70s %8.3f ms\n", "10-line sale through SaleRepository::insertSale (median of 200)", sale);
+    std::printf("%-70s %8.3f ms\n", "same rows through DatabaseClient::batch (triggers, no checks)", direct);
+    std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", same);
+    std::printf("%-70s %8.2f x\n", "ratio to the copy", same > 0 ? sale / same : 0.0);
+    std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, empty file", empty);
+    std::printf("%-70s %8.2f x\n", "ratio to the empty file", empty > 0 ? sale / empty : 0.0);
+    std::printf("%-70s %8d\n", "sales refused", failures);
+    return failures == 0 ? 0 : 1;
+}

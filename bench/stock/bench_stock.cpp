@@ -1,0 +1,351 @@
+// Timed driver (not a test): 100,000 products, 1,000,000 ledger lines over 100,000 vouchers and
+// one stock summary row per product, downloaded as the sync worker applies them; then 1,000 ledger
+// lines written on this device that wait in the upload queue. Measures the stock list's first
+// load and its re-emission after a one-line commit, getCurrentStock, and one product's batch-wise
+// stock.
+#include "database/engine/app_database.h"
+#include "database/engine/query_rows.h"
+#include "database/generated/schema_tables.h"
+#include "stock/data/stock_repository.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace database::engine;
+
+namespace {
+
+const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
+const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
+// "--small" divides both by 100 (a quick look at the figures' shape, not the budget's database).
+int kProducts = 100000;
+int kVouchers = 100000;
+constexpr int kLinesPerVoucher = 10;
+constexpr qint64 kFirstDay = 1'700'000'000'000;
+constexpr qint64 kDay = 86'400'000;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void fill(SyncDatabase& db, const QString& table, int count,
+          const std::function<std::pair<QString, QJsonObject>(int)>& row) {
+    constexpr int kChunk = 50000;
+    for (int start = 0; start < count; start += kChunk) {
+        std::vector<ServerOp> ops;
+        for (int i = start; i < std::min(count, start + kChunk); ++i) {
+            auto [id, data] = row(i);
+            data.insert("business_id", kBusiness);
+            data.insert("created_by", "u1");
+            data.insert("created_at", double(kFirstDay + i));
+            ops.push_back({ServerOp::Kind::Put, table, id, data});
+        }
+        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+    }
+}
+
+QString productId(int i) { return QStringLiteral("p-%1").arg(i); }
+// Every fifth product keeps its stock in two batches.
+bool batchWise(int product) { return product % 5 == 0; }
+// The type of voucher `v`: one in ten an opening entry, three a purchase, six a sale.
+const char* typeOf(int v) {
+    const int r = v % 10;
+    return r == 0 ? "tt-open" : r < 4 ? "tt-purchase" : "tt-sale";
+}
+
+void fillDatabase(SyncDatabase& db) {
+    const std::vector<std::pair<QString, QString>> types{
+        {"tt-open", "product_opening_entry"}, {"tt-purchase", "purchase"},     {"tt-sale", "sale"},
+        {"tt-sale-return", "sale_return"},    {"tt-damage", "product_damage"}, {"tt-pr", "purchase_return"}};
+    fill(db, "transaction_type", int(types.size()), [&](int i) {
+        return std::pair{types[size_t(i)].first, QJsonObject{{"name", types[size_t(i)].second},
+                                                             {"content_key", types[size_t(i)].second},
+                                                             {"is_credit", false}}};
+    });
+    fill(db, "mst_tbl_units", 1, [](int) {
+        return std::pair{QString("unit-1"), QJsonObject{{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}}};
+    });
+    fill(db, "product_categories", 1, [](int) {
+        return std::pair{QString("cat-1"), QJsonObject{{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}}};
+    });
+    fill(db, "product_brands", 1, [](int) {
+        return std::pair{QString("brand-1"), QJsonObject{{"name", "Acme"}, {"is_global", 1}}};
+    });
+    std::printf("filling %d products...\n", kProducts);
+    fill(db, "products", kProducts, [](int i) {
+        return std::pair{productId(i), QJsonObject{{"name", QStringLiteral("Product %1").arg(i, 6, 10, QChar('0'))},
+                                                   {"barcode", QString::number(8900000000000LL + i)},
+                                                   {"category_id", "cat-1"},
+                                                   {"brand_id", "brand-1"},
+                                                   {"unit_id", "unit-1"},
+                                                   {"purchase_price", 10.0},
+                                                   {"mrp_price", 12.0},
+                                                   {"is_manage_stock", 1},
+                                                   {"is_serialized", 0},
+                                                   {"is_batch_wise", batchWise(i) ? 1 : 0}}};
+    });
+    std::printf("filling batch openings and %d vouchers...\n", kVouchers);
+    fill(db, "product_opening_entry", kProducts / 5 * 2, [](int i) {
+        return std::pair{QStringLiteral("o-%1").arg(i),
+                         QJsonObject{{"product_id", productId((i / 2) * 5)},
+                                     {"batch_no", QStringLiteral("LOT-%1").arg(i % 2)},
+                                     {"mfg_date", double(kFirstDay)},
+                                     {"exp_date", double(kFirstDay + (400 + 200 * (i % 2)) * kDay)},
+                                     {"quantity", 5.0}}};
+    });
+    fill(db, "transaction", kVouchers, [](int v) {
+        return std::pair{QStringLiteral("t-%1").arg(v),
+                         QJsonObject{{"transaction_type_id", typeOf(v)},
+                                     {"transaction_date", double(kFirstDay + qint64(v) * 1000 * kDay / kVouchers)},
+                                     {"total_amount", 100.0}}};
+    });
+    std::printf("filling %d ledger lines and the stock summary...\n", kVouchers * kLinesPerVoucher);
+    fill(db, "transaction_detail", kVouchers * kLinesPerVoucher, [](int i) {
+        // Spread over the products so each holds about ten lines.
+        const int product = int((qint64(i) * 7919) % kProducts);
+        QJsonObject row{{"transaction_id", QStringLiteral("t-%1").arg(i / kLinesPerVoucher)},
+                        {"product_id", productId(product)},
+                        {"quantity", 1.0},
+                        {"unit_price", 10.0},
+                        {"total_amount", 10.0}};
+        if (batchWise(product)) row.insert("batch_no", QStringLiteral("LOT-%1").arg(i % 2));
+        return std::pair{QStringLiteral("d-%1").arg(i), row};
+    });
+    fill(db, "product_stock_summary", kProducts, [](int i) {
+        return std::pair{QStringLiteral("s-%1").arg(i), QJsonObject{{"product_id", productId(i)},
+                                                                    {"current_stock", 4.0},
+                                                                    {"stock_value", 40.0},
+                                                                    {"last_updated_at", double(kFirstDay)}}};
+    });
+}
+
+// One voucher with its lines, written on this device (they wait in the upload queue).
+void writeLocalVoucher(DatabaseClient& client, const QString& id, int firstProduct, int lines) {
+    client.batch([&](Batch& batch) {
+        batchInsertOrReplace(batch, database::TransactionTableData::definition(),
+                             database::TransactionTableData({.id = id,
+                                                             .createdBy = "u1",
+                                                             .createdAt = kFirstDay,
+                                                             .businessId = kBusiness,
+                                                             .transactionTypeId = QString("tt-sale"),
+                                                             .transactionDate = kFirstDay})
+                                 .toColumns(false));
+        for (int l = 0; l < lines; ++l)
+            batchInsertOrReplace(batch, database::TransactionDetailsTableData::definition(),
+                                 database::TransactionDetailsTableData({.id = QStringLiteral("%1-%2").arg(id).arg(l),
+                                                                        .createdBy = "u1",
+                                                                        .createdAt = kFirstDay,
+                                                                        .businessId = kBusiness,
+                                                                        .transactionId = id,
+                                                                        .productId = productId(firstProduct + l * 97),
+                                                                        .quantity = 1,
+                                                                        .unitPrice = 10,
+                                                                        .totalAmount = 10})
+                                     .toColumns(false));
+    });
+}
+
+// Runs `start` and waits in the event loop until its watch has delivered once.
+template <typename Start>
+double timeFirstEmission(Start start) {
+    bool done = false;
+    QEventLoop loop;
+    QElapsedTimer timer;
+    timer.start();
+    WatchSubscription subscription = start([&] {
+        done = true;
+        loop.quit();
+    });
+    if (!done) loop.exec();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void report(const char* what, double ms, const char* budget = "") {
+    std::printf("%-66s %9.3f ms %10s\n", what, ms, budget);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--small"))) {
+        kProducts /= 100;
+        kVouchers /= 100;
+    }
+    QTemporaryDir dir;
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    DatabaseClient client(db, appOrmMigration());
+    client.select("SELECT 1");
+    fillDatabase(*db);
+    std::printf("writing 1,000 waiting ledger lines...\n");
+    for (int v = 0; v < 100; ++v) writeLocalVoucher(client, QStringLiteral("local-%1").arg(v), v * 13, 10);
+    std::printf("upload queue: %d transactions\n", db->pendingTransactionCount());
+
+    stock::StockRepository repository(client);
+    auto onError = [](const QString& e) { std::fprintf(stderr, "%s\n", qPrintable(e)); };
+
+    // The stock list: first load, then its re-emission after one committed line.
+    std::vector<double> firstLoads;
+    qsizetype listed = 0;
+    for (int round = 0; round < 5; ++round)
+        firstLoads.push_back(timeFirstEmission([&](std::function<void()> done) {
+            return repository.watchProductStockList(
+                kBusiness, false,
+                [&listed, done](const QList<stock::ProductStockItem>& items) {
+                    listed = items.size();
+                    done();
+                },
+                onError);
+        }));
+    std::printf("stock list rows: %lld\n", static_cast<long long>(listed));
+    std::vector<double> reEmissions, listCommits, pageCommits;
+    {
+        QElapsedTimer sinceCommit;
+        bool waiting = false;
+        QEventLoop loop;
+        WatchSubscription watch = repository.watchProductStockList(
+            kBusiness, false,
+            [&](const QList<stock::ProductStockItem>&) {
+                if (!waiting) return;
+                waiting = false;
+                reEmissions.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+                loop.quit();
+            },
+            onError);
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (int i = 0; i < 20; ++i) {
+            // 40 ms apart: a watch runs at most once per throttle interval (30 ms).
+            QTimer::singleShot(40, &loop, &QEventLoop::quit);
+            loop.exec();
+            waiting = true;
+            sinceCommit.start();
+            writeLocalVoucher(client, QStringLiteral("one-line-%1").arg(i), 5000 + i, 1);
+            listCommits.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+            if (waiting) loop.exec();
+        }
+    }
+
+    // The same list in pages, as a list of every product is shown: the count and the first 100
+    // rows, then after a one-line commit the count's answer and the shown page read again.
+    const PagedQuery paged(client, stock::StockRepository::productStockListPage(kBusiness, false));
+    std::vector<double> pageLoads, pageReEmissions, pageReads, pageCounted;
+    auto readPage = [&] {
+        QList<stock::ProductStockItem> items;
+        for (const auto& row : toResultRows(paged.rows(0, 100))) items.append(stock::productStockItemFromRow(row));
+        return items;
+    };
+    for (int round = 0; round < 20; ++round) {
+        QElapsedTimer t;
+        t.start();
+        const int count = paged.count();
+        const auto items = readPage();
+        pageLoads.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (round == 0)
+            std::printf("stock list in pages: %d rows, first page %lld\n", count, static_cast<long long>(items.size()));
+    }
+    {
+        QElapsedTimer sinceCommit;
+        bool waiting = false;
+        QEventLoop loop;
+        WatchSubscription watch = paged.watchCount(
+            [&](int) {
+                if (!waiting) return;
+                const double counted = double(sinceCommit.nsecsElapsed()) / 1e6;
+                (void)readPage();
+                pageReads.push_back(double(sinceCommit.nsecsElapsed()) / 1e6 - counted);
+                pageCounted.push_back(counted);
+                waiting = false;
+                pageReEmissions.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+                loop.quit();
+            },
+            onError);
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (int i = 0; i < 20; ++i) {
+            // 40 ms apart: a watch runs at most once per throttle interval (30 ms).
+            QTimer::singleShot(40, &loop, &QEventLoop::quit);
+            loop.exec();
+            waiting = true;
+            sinceCommit.start();
+            writeLocalVoucher(client, QStringLiteral("page-line-%1").arg(i), 7000 + i, 1);
+            pageCommits.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+            if (waiting) loop.exec();
+        }
+    }
+
+    // The cashier's picks: current stock and one product's batches.
+    std::vector<double> currents, batchWatches, batchSelects;
+    for (int i = 0; i < 200; ++i) {
+        const QString product = productId((i * 4999) % kProducts);
+        QElapsedTimer t;
+        t.start();
+        const auto current = repository.getCurrentStock(kBusiness, product);
+        currents.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!current.ok()) {
+            // Why, once: the row reader's own message.
+            static bool told = false;
+            if (!told) {
+                told = true;
+                const stock::StockQuery q = stock::StockRepository::currentStockQuery(kBusiness, product);
+                try {
+                    const auto rows = toResultRows(client.select(q.sql, q.params));
+                    if (!rows.empty()) (void)stock::productFromCurrentStockRow(rows.front());
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "getCurrentStock: %s\n", e.what());
+                }
+            }
+        }
+        const QString batchProduct = productId(((i * 4999) % kProducts) / 5 * 5);
+        batchWatches.push_back(timeFirstEmission([&](std::function<void()> done) {
+            return repository.watchBatchWiseStock(
+                kBusiness, batchProduct, [done](const QList<products::BatchStock>&) { done(); }, onError);
+        }));
+        const stock::StockQuery q = stock::StockRepository::batchWiseStockQuery(kBusiness, batchProduct, std::nullopt);
+        t.restart();
+        (void)client.select(q.sql, q.params);
+        batchSelects.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    report("stock list in pages: count and first 100 rows (median of 20)", median(pageLoads), "<= 20 ms");
+    report("stock list in pages: after a one-line commit, count and page (median of 20)", median(pageReEmissions),
+           "<= 20 ms");
+    report("  of which the commit of the one line itself", median(pageCommits));
+    report("  of which commit to the count's answer (watch included)", median(pageCounted));
+    report("  of which the shown page read again", median(pageReads));
+    {
+        // The pending lines' delta alone: what every stock read adds to the summary.
+        const QString sql = QStringLiteral("WITH ") + stock::pendingStockDeltaSql() +
+                            QStringLiteral(" SELECT COUNT(*), SUM(delta_qty) FROM pending_delta");
+        std::vector<double> deltas;
+        for (int i = 0; i < 50; ++i) {
+            QElapsedTimer t;
+            t.start();
+            (void)client.select(sql);
+            deltas.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("upload queue now: %lld transactions\n", static_cast<long long>(db->pendingTransactionCount()));
+        report("  the waiting lines' delta on its own (median of 50)", median(deltas));
+    }
+    report("whole stock list watched, first load of every product (median of 5)", median(firstLoads));
+    report("whole stock list watched, re-emission after a one-line commit (median of 20)", median(reEmissions));
+    report("  of which the commit of the one line itself", median(listCommits));
+    report("getCurrentStock (median of 200)", median(currents), "<= 10 ms");
+    report("one product's batch-wise stock, watch to first list (median of 200)", median(batchWatches), "<= 10 ms");
+    report("  of which its query", median(batchSelects));
+    const stock::StockQuery current = stock::StockRepository::currentStockQuery(kBusiness, productId(7));
+    for (const QVariantList& row :
+         client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + current.sql, current.params).rows)
+        std::printf("  current stock plan: %s\n", qPrintable(row.value(3).toString()));
+    return 0;
+}
