@@ -43,6 +43,22 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"help_and_support", "সাহায্য ও সহায়তা"},
         {"video_tutorial", "ভিডিও টিউটোরিয়াল"},
         {"error_page", "ত্রুটি"},
+        {"data_backup", "ডাটা ব্যাকআপ"},
+        {"import_product", "ইম্পোর্ট পণ্য"},
+        {"product_category_list", "পণ্যের ক্যাটাগরি তালিকা"},
+        {"product_category_details", "ক্যাটাগরির বিস্তারিত"},
+        {"product_brand_list", "ব্র্যান্ড তালিকা"},
+        {"product_brand_details", "ব্র্যান্ডের বিস্তারিত"},
+        {"generic_name", "জেনেরিক নাম"},
+        {"units", "ইউনিট"},
+        {"unit_details", "ইউনিটের বিস্তারিত"},
+        {"add_unit", "ইউনিট যোগ করুন"},
+        {"services", "সার্ভিস"},
+        {"service_entry", "সার্ভিস এন্ট্রি"},
+        {"service_details", "সার্ভিসের বিস্তারিত"},
+        {"stock_details", "স্টকের বিস্তারিত"},
+        {"reuse_product_history", "পণ্য পুনঃব্যবহারের তথ্য"},
+        {"reuse_product_record_entry", "পণ্য পুনঃব্যবহারের এন্ট্রি"},
     };
     return titles;
 }

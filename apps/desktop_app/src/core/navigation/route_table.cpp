@@ -32,10 +32,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setArea(table, from, QStringLiteral("products"));
     setAreaOf(table,
               {"product_category_list", "product_category_details", "product_brand_list", "product_brand_details",
-               "generic_name"},
+               "generic_name", "units", "unit_details", "add_unit", "services", "service_entry", "service_details"},
               QStringLiteral("catalogue"));
-    // The unit and service routes stay with the product routes (core parses their extras) until
-    // their pages join the catalogue area.
     // The other stock screens stay with the product routes (core parses their extras) until their
     // pages move into the stock area: a registered area must serve every route it owns.
     setAreaOf(table, {"stock_details", "reuse_product_history", "reuse_product_record_entry"}, QStringLiteral("stock"));

@@ -32,6 +32,9 @@ TEST(AppBarTitle, BanglaShowsTheCatalogueTitleOfTheRouteElseTheDerivedOne) {
         {"/pay_mode_list", "Pay Mode List", "পেমেন্ট মোড তালিকা"},
         {"/settings/setting_details?section=1", "Setting Details", "সেটিং বিস্তারিত"},
         {"/additional_charge_list", "Additional Charge List", "অতিরিক্ত চার্জের তালিকা"},
+        {"/product_brand_list", "Product Brand List", "ব্র্যান্ড তালিকা"},
+        {"/units/unit_details", "Unit Details", "ইউনিটের বিস্তারিত"},
+        {"/stock_details?productId=p1", "Stock Details", "স্টকের বিস্তারিত"},
         {"/stock_adjustment_history", "Stock Adjustment History", "Stock Adjustment History"},  // not built yet
     };
     for (const auto& c : cases) {
