@@ -5,6 +5,7 @@
 #include "app/application_view.h"
 #include "app/guarded_application.h"
 #include "app/root_view.h"
+#include "app/remembered_language.h"
 #include "app/single_instance.h"
 #include "app/window_placement.h"
 #include "core/startup/startup_settings.h"
@@ -37,13 +38,15 @@ int main(int argc, char** argv) {
             static core::AppBlocObserver observer;
             core::setCubitObserver(&observer);
 
+            // The splash already speaks the language chosen last, even after a sign-out.
+            QSettings windowSettings;
+            app::keepLanguageRemembered(&app, windowSettings);
             app::AppBootServices services;
             app::RootView root(services, [](core::DependencyBundlePtr bundle) {
                 const core::InitialLocationInputs start = app::initialLocationInputs(*bundle);
                 return new app::ApplicationView(std::move(bundle), start);
             });
             // Maximised at the first start, then where the window last closed.
-            QSettings windowSettings;
             app::restoreWindowPlacement(root, windowSettings);
             app::WindowPlacementKeeper keeper(root, windowSettings);
             root.show();

@@ -103,7 +103,7 @@ const char* const kBusinessTypeKeys[] = {
     "stationery_shop",    "toy_shop",        "computer_shop",   "cosmetic_shop",       "jewelry_shop",
     "sports_shop",        "pet_shop",        "home_decor",      "sanitary_tiles",      "Shoe_shop",
     "super_shop",         "optical_shop",    "gift_shop",       "vehicle_accessories", "electrical_lighting",
-    "food_confectionery", "electronic_shop",
+    "food_confectionery", "electronic_shop", "reuse_product_shop",
 };
 // Menu and menu-group keys of the navigation panel: "icons/" + key + "_drawer.svg".
 const char* const kMenuKeys[] = {

@@ -2,6 +2,9 @@
 #include "view_fixture.h"
 
 #include "uikit/phone_field.h"
+#include "uikit/theme.h"
+
+#include <QComboBox>
 
 using namespace uikit;
 
@@ -38,6 +41,23 @@ TEST_F(ViewTest, FieldStartsOnBangladeshAndBuildsThePhoneText) {
     field->numberField()->setText("01811223344");
     EXPECT_TRUE(field->validate());
     EXPECT_EQ(field->phoneText(), "8801811223344");
+}
+
+// The country box and the number's outlined box share their top and bottom edges, in the
+// application's theme as on the sign-in and sign-up screens.
+TEST_F(ViewTest, CountryBoxLinesUpWithTheNumberBox) {
+    applyAppTheme(*qApp);
+    auto* field = add(new PhoneNumberField(Tx{"Phone Number", "ফোন নম্বর"}));
+    layout->addStretch(1);  // as in a form's column: the field keeps its own height
+    showWindow();
+    auto* country = field->findChild<QComboBox*>(QStringLiteral("phoneCountry"));
+    auto* box = field->numberField()->findChild<QWidget*>(QStringLiteral("outlinedFieldBox"));
+    ASSERT_TRUE(country && box);
+    const QRect countryRect(country->mapTo(window.get(), QPoint(0, 0)), country->size());
+    const QRect boxRect(box->mapTo(window.get(), QPoint(0, 0)), box->size());
+    EXPECT_EQ(countryRect.top(), boxRect.top());
+    EXPECT_EQ(countryRect.bottom(), boxRect.bottom());
+    EXPECT_LT(countryRect.right(), boxRect.left()) << "side by side";
 }
 
 }  // namespace

@@ -338,6 +338,39 @@ protected:
     QStringList pressed;
 };
 
+// The row's icons stand under the column's title: centred under a centred title by default, and
+// at the start under a title put there when the screen asks for that alignment.
+TEST_F(RowActionsTest, TheActionsStandUnderTheColumnTitle) {
+    showWindow();
+    QTableView* view = table->view();
+    QHeaderView* header = view->horizontalHeader();
+    auto actionsSpan = [&](int row) {
+        QRect span;
+        for (const QString& action : table->rowActionNames(row)) span |= table->rowActionRect(row, action);
+        return span;
+    };
+    const struct {
+        Qt::Alignment asked;
+        Qt::Alignment title;
+    } cases[] = {{Qt::AlignCenter, Qt::AlignCenter}, {Qt::AlignLeft, Qt::AlignLeft | Qt::AlignVCenter}};
+    for (const auto& c : cases) {
+        table->setRowActions(2, [](int) { return rowActionItems(RowPermissions{.isRead = true, .isDelete = true}, false,
+                                                                RowActions{.onView = [] {}, .onDelete = [] {}}, {}); },
+                             c.asked);
+        EXPECT_EQ(Qt::Alignment(table->model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt()), c.title);
+        const int sectionLeft = header->sectionViewportPosition(2);
+        const int sectionWidth = header->sectionSize(2);
+        const QRect span = actionsSpan(0);
+        ASSERT_FALSE(span.isEmpty());
+        if (c.asked & Qt::AlignHCenter)
+            EXPECT_LE(std::abs(span.center().x() - (sectionLeft + sectionWidth / 2)), 1) << "centred under the title";
+        else
+            EXPECT_LE(span.left() - sectionLeft, 8) << "at the start, as the title";
+        EXPECT_GE(span.left(), sectionLeft);
+        EXPECT_LE(span.right(), sectionLeft + sectionWidth);
+    }
+}
+
 TEST_F(RowActionsTest, TheColumnDrawsTheActionsWithoutAWidgetPerRowAndAClickRunsOne) {
     showWindow();
     QTableView* view = table->view();

@@ -11,6 +11,9 @@
 #include "reports/data/menu_repository.h"
 #include "settings/data/setting_details_repository.h"
 
+#include "uikit/l10n.h"
+
+#include <QJsonObject>
 #include <QThread>
 
 namespace app {
@@ -151,6 +154,10 @@ std::unique_ptr<settings::AppStateObject> makeAppState(const DependencyBundle& b
     settings::AppStateStart start = settings::appStateStartFromStorage(
         *bundle.storageClient, providers.get<settings::SettingDetailsRepository>(), bundle.packageInfo,
         storedCurrentBusinessId(*db), readStartUser(*db), bundle.isOnline);
+    // No device settings stored (a new installation, or a sign-out deleted them): the language
+    // stays the one shown now, which the installation remembers apart from them.
+    if (!bundle.storageClient->readStoredValue<QJsonObject>(storage_keys::kLocalSettings))
+        start.localSettings.language = uikit::currentLanguage();
     auto app = std::make_unique<settings::AppStateObject>(std::move(start), services);
     if (SyncConnector* sync = bundle.syncConnector) {
         QPointer<settings::AppStateObject> guard(app.get());

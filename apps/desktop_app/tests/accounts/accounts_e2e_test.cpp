@@ -8,10 +8,13 @@
 #include "accounts/ui/account_routes.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "uikit/business_type_dropdown.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
+#include "uikit/labels.h"
 #include "uikit/pin_pad.h"
+#include "uikit/small_views.h"
 #include "uikit/text_fields.h"
 
 #include <QApplication>
@@ -181,6 +184,15 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     EXPECT_EQ(select->cubit().state().status, BusinessSelectionStatus::initial)
         << select->cubit().state().alert.message.toStdString();
     EXPECT_TRUE(select->cubit().state().businesses.isEmpty());
+    // One picture on the no-business screen: the closed shop.
+    auto* closedShop = select->findChild<QLabel*>("businessUnavailablePicture");
+    ASSERT_TRUE(closedShop);
+    EXPECT_TRUE(closedShop->isVisibleTo(select));
+    EXPECT_FALSE(closedShop->pixmap().isNull());
+    int otherPictures = 0;
+    for (QWidget* w : closedShop->parentWidget()->findChildren<QWidget*>())  // the picture class has no meta-object
+        otherPictures += dynamic_cast<uikit::FittedPicture*>(w) && w->isVisibleTo(select);
+    EXPECT_EQ(otherPictures, 0);
     select->findChild<uikit::PrimaryButton*>("noBusinessButton")->click();
     CreateBusinessSheet* sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -190,6 +202,19 @@ TEST_F(AccountScreens, FromAFreshInstallToTheOwnBusinessThenPinAtRestartThenSign
     auto* types = sheet->findChild<QComboBox*>();
     ASSERT_TRUE(types);
     ASSERT_EQ(types->count(), 28);
+    // The sheet is as tall as its fields need: none is squeezed below its outlined box.
+    for (uikit::LabeledTextField* field : {sheet->nameField(), sheet->addressField()})
+        EXPECT_TRUE(waitUntil([&] { return field->height() >= field->minimumSizeHint().height(); }))
+            << field->height() << " < " << field->minimumSizeHint().height();
+    // Every type with its own icon and the label of its content key.
+    auto* typeDropdown = qobject_cast<uikit::BusinessTypeDropdown*>(types);
+    ASSERT_TRUE(typeDropdown);
+    const auto& listed = sheet->cubit().state().businessTypes;
+    for (int i = 0; i < types->count(); ++i) {
+        SCOPED_TRACE(listed.at(i).contentKey.toStdString());
+        EXPECT_FALSE(types->itemIcon(i).isNull());
+        EXPECT_EQ(types->itemText(i), uikit::contentKeyLabel(listed.at(i).contentKey, listed.at(i).name));
+    }
     sheet->cubit().setBusinessType(sheet->cubit().state().businessTypes.at(0));
     sheet->nameField()->setText("Nusrat Traders");
     sheet->addressField()->setText("Mirpur 10, Dhaka");

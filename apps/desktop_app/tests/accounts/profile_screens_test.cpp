@@ -2,6 +2,7 @@
 // user do, and screenshots in English and Bangla. Also the onboarding's back requests and the
 // business selection's download label.
 #include "accounts_fixture.h"
+#include "testing/visible_texts.h"
 
 #include "accounts/ui/account_pages.h"
 #include "accounts/ui/profile_pages.h"
@@ -136,6 +137,32 @@ TEST_F(ProfileScreens, UserProfileEditHiddenWithoutUserAndTheFormSavesTheRow) {
     page.save();
     ASSERT_TRUE(waitUntil([&] { return !page.cubit().state().editing; }));
     EXPECT_EQ(db->getFirstOrNull("SELECT user_name, city FROM users")->value(1).toString(), "Sylhet");
+}
+
+// The profiles show the stored international numbers in their local form, and the business type
+// by the label of its content key in the language shown.
+TEST_F(ProfileScreens, ProfilesShowLocalPhonesAndTheTypesLabel) {
+    insertUser();
+    db->customStatement("UPDATE business_types SET content_key = 'grocery_shop' WHERE id = 't1'");
+    db->customStatement("UPDATE businesses SET business_phone = '8801711000000' WHERE id = 'b1'");
+    const uikit::Language saved = uikit::currentLanguage();
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    {
+        UserProfilePage page(std::make_unique<UserProfileCubit>(*users, files()), {});
+        ASSERT_TRUE(waitUntil([&] { return page.cubit().state().user.id == "u1"; }));
+        const QStringList shown = testing_support::visibleTexts(&page);
+        EXPECT_TRUE(shown.contains("01811000041")) << shown.join(" | ").toStdString();
+        EXPECT_FALSE(shown.contains("8801811000041"));
+    }
+    {
+        BusinessProfilePage page(std::make_unique<BusinessProfileCubit>(*businesses, "b1", files()), {});
+        ASSERT_TRUE(waitUntil([&] { return page.cubit().state().businessType.id == "t1"; }));
+        const QStringList shown = testing_support::visibleTexts(&page);
+        EXPECT_TRUE(shown.contains("01711000000")) << shown.join(" | ").toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8("মুদির দোকান"))) << shown.join(" | ").toStdString();
+        EXPECT_FALSE(shown.contains("Grocery"));
+    }
+    uikit::setCurrentLanguage(saved);
 }
 
 TEST_F(ProfileScreens, BusinessProfileFormShowsThePhoneMessage) {

@@ -13,6 +13,9 @@
 #include "core/tokens/session_token_repository.h"
 #include "app/account_wiring.h"
 #include "app/application_view.h"
+#include "app/remembered_language.h"
+#include "core/startup/clear_local_session.h"
+#include "core/storage/storage_client.h"
 #include "settings/data/local_settings.h"
 #include "settings_fixture.h"
 
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace core;
@@ -103,6 +107,48 @@ protected:
     std::unique_ptr<SessionTokenRepository> tokens;
     std::unique_ptr<ApplicationView> view;
 };
+
+// Bangla chosen on the settings screen, then a sign-out (which deletes the device settings) and
+// a restart: the new start speaks Bangla from its first screen on, and so does the state.
+TEST_F(AppStateWiring, TheChosenLanguageSurvivesASignOutAndARestart) {
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    QSettings remembered(profile.filePath("brivano.ini"), QSettings::IniFormat);
+    auto running = std::make_unique<QObject>();  // the first run of the application
+    keepLanguageRemembered(running.get(), remembered);
+    start();
+    ASSERT_EQ(app().localSettings.language, uikit::Language::english);
+    settings::SettingDetailItem language;
+    language.contentKey = QStringLiteral("app_language");
+    language.isLocal = true;
+    language.value = 0;  // Bangla
+    view->appState()->applyLocalSettingChange(language);
+    ASSERT_EQ(uikit::currentLanguage(), uikit::Language::bengali);
+
+    bool cleared = false;
+    std::exception_ptr failure;
+    clearLocalSession([](Completion done) { done(nullptr); }, *storage, [&](std::exception_ptr e) {
+        failure = e;
+        cleared = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return cleared; }));
+    ASSERT_FALSE(failure);
+    ASSERT_FALSE(storage->readStoredValue<QJsonObject>(storage_keys::kLocalSettings)) << "the device settings went";
+
+    // The restart: a new process begins in the kit's default language.
+    view.reset();
+    running.reset();
+    uikit::setCurrentLanguage(uikit::Language::english);
+    auto restarted = std::make_unique<QObject>();
+    keepLanguageRemembered(restarted.get(), remembered);
+    EXPECT_EQ(uikit::currentLanguage(), uikit::Language::bengali) << "the splash and the sign-in speak Bangla";
+    start();
+    EXPECT_EQ(app().localSettings.language, uikit::Language::bengali);
+    EXPECT_EQ(uikit::currentLanguage(), uikit::Language::bengali);
+    view.reset();
+    uikit::setCurrentLanguage(uikit::Language::english);
+    EXPECT_EQ(rememberedLanguage(remembered), uikit::Language::english) << "a later choice is remembered too";
+}
 
 TEST_F(AppStateWiring, EveryAreaRegistersAPageForEachOfItsRoutes) {
     start();

@@ -7,7 +7,7 @@
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
-#include "testing/whole_application.h"
+#include "testing/application_road.h"
 #include "uikit/list_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"

@@ -109,6 +109,26 @@ TEST_F(QuickPartyEntryTest, PhonesAreReadOnceAndOnlyOfThisBusiness) {
     EXPECT_TRUE(saved) << "another business's number is free here";
 }
 
+TEST_F(QuickPartyEntryTest, ASubmitBeforeTheUsedPhonesArriveStillRefusesAUsedNumber) {
+    // No event is served between opening and Submit: the watch's first list has not arrived.
+    QuickPartyEntryCubit cubit(repository, kBusiness, kUser, PartyType::customer, [] { return 4242; });
+    ASSERT_TRUE(cubit.state().usedPhones.isEmpty());
+    cubit.updateQuickPartyFields(QStringLiteral("Karim"), QStringLiteral("+880 1712-345678"));
+    bool called = false;
+    cubit.saveQuickParty([&](const Party&) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_EQ(cubit.state().status, QuickPartyEntryStatus::failure);
+    EXPECT_EQ(cubit.state().message, "This mobile number is in use by another party");
+    EXPECT_EQ(cubit.state().usedPhones, QStringList{"01712345678"});
+    EXPECT_EQ(database.count("parties"), 1);
+
+    // A free number is saved as soon as the list has been read.
+    cubit.updateQuickPartyFields(QStringLiteral("Karim"), QStringLiteral("01912345678"));
+    cubit.saveQuickParty([&](const Party&) { called = true; });
+    EXPECT_TRUE(called) << cubit.state().message.toStdString();
+    EXPECT_EQ(database.count("parties"), 2);
+}
+
 TEST_F(QuickPartyEntryTest, ASecondSaveWhileOneRunsDoesNothing) {
     auto cubit = open(PartyType::customer);
     cubit->updateQuickPartyFields(QStringLiteral("Nadia"), QStringLiteral("01612345678"));

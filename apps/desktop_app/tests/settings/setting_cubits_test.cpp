@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace settings;
 using testing_support::waitUntil;
 
@@ -137,10 +140,32 @@ TEST_F(SettingCubitsTest, FailedBusinessWriteKeepsTheStoredValueShown) {
                               SettingItem{"s1", 1, "General", "general_settings"});
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == SettingDetailsStatus::initial; }));
     database.sql("CREATE TRIGGER refuse BEFORE UPDATE ON settings_details BEGIN SELECT RAISE(ABORT, 'no'); END");
-    onSettingToggled(cubit, *app, *find(cubit.state(), "manage_stock"), true);
+    std::vector<SettingDetailsState> seen;
+    auto subscription = cubit.subscribe([&](const SettingDetailsState& s) { seen.push_back(s); });
+    const QString failed = uikit::tr2(kUpdateSettingDetailsFailed);
+    // Twice: the second failure is announced like the first.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        onSettingToggled(cubit, *app, *find(cubit.state(), "manage_stock"), true);
+        EXPECT_EQ(cubit.state().status, SettingDetailsStatus::failure) << attempt;
+        EXPECT_EQ(cubit.state().message, failed) << attempt;
+        EXPECT_EQ(shown(cubit, "manage_stock"), 0) << attempt;
+        const auto failures = std::count_if(seen.begin(), seen.end(), [](const SettingDetailsState& s) {
+            return s.status == SettingDetailsStatus::failure;
+        });
+        EXPECT_EQ(failures, attempt);
+    }
     QTest::qWait(80);
     EXPECT_EQ(shown(cubit, "manage_stock"), 0);
+    EXPECT_EQ(database.storedValue("d-stock"), 0);
     EXPECT_FALSE(app->state().businessSettingFlags.manageStock);
+
+    // A write that succeeds again ends the failure with the stored value.
+    database.sql("DROP TRIGGER refuse");
+    onSettingToggled(cubit, *app, *find(cubit.state(), "manage_stock"), true);
+    EXPECT_TRUE(waitUntil([&] {
+        return cubit.state().status == SettingDetailsStatus::initial && shown(cubit, "manage_stock") == 1;
+    }));
+    EXPECT_TRUE(cubit.state().message.isEmpty());
 }
 
 TEST_F(SettingCubitsTest, AReloadKeptAfterTheScreenClosedDoesNothing) {

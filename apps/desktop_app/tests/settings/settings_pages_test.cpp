@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 using namespace settings;
@@ -153,6 +154,32 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
     ASSERT_TRUE(waitUntil([&] { return page.findChild<QWidget*>("settingDropdown_invoice_paper_size") != nullptr; }));
     EXPECT_FALSE(page.findChild<QWidget*>("settingDropdown_thermal_paper_size"));
     EXPECT_FALSE(page.findChild<QWidget*>("settingNavigationTile_printer_devices"));
+}
+
+TEST_F(SettingsPagesTest, ARefusedBusinessSwitchSaysSoAndStaysAsStored) {
+    const SettingItem section{"s1", 1, "General", "general_settings"};
+    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section),
+                            *app, section, {});
+    page.resize(1100, 600);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.findChild<QWidget*>("settingSwitch_manage_stock") != nullptr; }));
+    database.sql("CREATE TRIGGER refuse BEFORE UPDATE ON settings_details BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const QString failed = uikit::tr2(kUpdateSettingDetailsFailed);
+    auto toastShown = [&] {
+        for (auto* label : page.findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == failed) return true;
+        return false;
+    };
+    auto* row = page.findChild<QWidget*>("settingSwitch_manage_stock");
+    auto* toggle = row->findChild<QAbstractButton*>();
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil(toastShown)) << "the failure is shown";
+    // The rows are drawn again from the stored value: the switch stays off.
+    auto* shownToggle = page.findChild<QWidget*>("settingSwitch_manage_stock")->findChild<QAbstractButton*>();
+    ASSERT_TRUE(shownToggle);
+    EXPECT_FALSE(shownToggle->isChecked());
+    EXPECT_EQ(database.storedValue("d3"), 0);
 }
 
 TEST(OpenSettingTargetTest, SheetOnlyForThePrinterRowWithARoute) {

@@ -3,6 +3,7 @@
 #include "parties/data/party_repository.h"
 #include "testing/app_database.h"
 #include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
@@ -85,6 +86,53 @@ TEST_F(ReusePagesTest, ARecordTypedIntoTheEntryShowsInTheHistoryWithItsBalance) 
     ASSERT_TRUE(screen.waitForText(QStringLiteral("5.00")));
     EXPECT_EQ(database.count("reuse_product_history"), 1);
     screen.shot(QStringLiteral("reuse_history_and_entry_en"));
+}
+
+// Both screens switched to Bangla while open, one record shown and then edited: every label
+// Bangla (the names of the data aside), each screen at the window's full width.
+TEST_F(ReusePagesTest, BothScreensReadInBangla) {
+    ReuseProductRecord record{.id = "r-1",
+                              .partyId = "karim",
+                              .saleQuantity = 12,
+                              .currentBalance = 9,
+                              .returnQty = 3,
+                              .returnDate = 1'700'000'000'000,
+                              .businessId = kBusiness,
+                              .createdBy = "u",
+                              .createdAt = 1};
+    ASSERT_TRUE(records.insertReuseProductRecord(record).ok());
+    const auto karim = parties.getPartyWithBalance("karim");
+    ASSERT_TRUE(karim.ok());
+    auto* history = new ReuseProductHistoryPage(
+        std::make_unique<ReuseProductHistoryCubit>(records, kBusiness, ReuseRights{true, true}), {});
+    window.layout()->addWidget(history);
+    window.show();
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("Karim Traders")));
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    ASSERT_TRUE(screen.waitForText(QString::fromUtf8("মোট বর্তমান ব্যালেন্স")));
+    // The texts settle once the switch has reached every widget; English that stays fails.
+    const auto expectBangla = [&](const char* where) {
+        QStringList left;
+        const bool bangla = waitUntil([&] {
+            left = testing_support::englishLeftovers(&window, {"Karim", "Traders"});
+            return left.isEmpty();
+        });
+        EXPECT_TRUE(bangla) << where << ": " << left.join(" | ").toStdString();
+        if (!bangla) screen.shot(QStringLiteral("english_left_") + QString::fromLatin1(where));
+    };
+    expectBangla("history");
+    screen.shot(QStringLiteral("reuse_history_bn"));
+
+    delete history;
+    auto* entry = new ReuseProductRecordEntryPage(
+        std::make_unique<ReuseProductRecordEntryCubit>(parties, records, kBusiness, "u-7", karim.value(), record), true,
+        [] {});
+    window.layout()->addWidget(entry);
+    ASSERT_TRUE(screen.waitForText(QString::fromUtf8("আপডেট")));
+    ASSERT_TRUE(waitUntil([&] { return entry->customerField()->lineEdit()->text() == "Karim Traders"; }));
+    expectBangla("entry");
+    screen.shot(QStringLiteral("reuse_record_entry_bn"));
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 }  // namespace

@@ -49,6 +49,18 @@ void drawIcon(QPainter& p, KitIcon icon, double s) {
                     QPolygonF({QPointF(x, box.top() + box.height() * 0.2), QPointF(x + box.width() * 0.3, c.y()),
                                QPointF(x, box.bottom() - box.height() * 0.2)}));
             break;
+        case KitIcon::home:  // a roof over a house with a door
+            p.drawPolyline(QPolygonF({QPointF(box.left(), c.y()), QPointF(c.x(), box.top()),
+                                      QPointF(box.right(), c.y())}));
+            p.drawPolyline(QPolygonF({QPointF(box.left() + box.width() * 0.15, c.y() - box.height() * 0.12),
+                                      QPointF(box.left() + box.width() * 0.15, box.bottom()),
+                                      QPointF(box.right() - box.width() * 0.15, box.bottom()),
+                                      QPointF(box.right() - box.width() * 0.15, c.y() - box.height() * 0.12)}));
+            p.drawPolyline(QPolygonF({QPointF(c.x() - box.width() * 0.12, box.bottom()),
+                                      QPointF(c.x() - box.width() * 0.12, c.y() + box.height() * 0.15),
+                                      QPointF(c.x() + box.width() * 0.12, c.y() + box.height() * 0.15),
+                                      QPointF(c.x() + box.width() * 0.12, box.bottom())}));
+            break;
         case KitIcon::arrowUp:
             p.drawPolyline(QPolygonF({QPointF(box.left(), box.bottom() - box.height() * 0.3),
                                       QPointF(c.x(), box.top() + box.height() * 0.25),

@@ -39,7 +39,8 @@ enum class KitIcon {
     moreVert,
     image,
     playlistCheck,
-    doubleArrow
+    doubleArrow,
+    home
 };
 
 QPixmap kitPixmap(KitIcon icon, QColor color, int size, qreal devicePixelRatio = 1.0);

@@ -3,6 +3,7 @@
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <phonenumbers/phonenumberutil.h>
 #include <set>
@@ -94,7 +95,15 @@ PhoneNumberField::PhoneNumberField(Tx label, QWidget* parent) : QWidget(parent) 
     number_->setObjectName(QStringLiteral("phoneNumber"));
     number_->setAutovalidate(true);
     connect(number_, &LabeledTextField::submitted, this, &PhoneNumberField::submitted);
-    row->addWidget(country_, 0, Qt::AlignTop);
+    // The country box lines up with the number's outlined box: below the room the number keeps
+    // for its floating label, and as tall as that box.
+    auto* countryColumn = new QVBoxLayout;
+    countryColumn->setContentsMargins(0, number_->contentsMargins().top(), 0, 0);
+    if (auto* box = number_->findChild<QWidget*>(QStringLiteral("outlinedFieldBox")))
+        country_->setFixedHeight(box->minimumHeight());
+    countryColumn->addWidget(country_);
+    countryColumn->addStretch(1);
+    row->addLayout(countryColumn);
     row->addWidget(number_, 1);
     setRegion(QStringLiteral("BD"));
 }

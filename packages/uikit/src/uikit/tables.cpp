@@ -1,5 +1,6 @@
 #include "uikit/tables.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMenu>
@@ -37,8 +38,12 @@ public:
             QStyledItemDelegate::paint(p, option, index);
             return;
         }
-        const QVariant background = index.data(Qt::BackgroundRole);
-        if (background.isValid()) p->fillRect(option.rect, background.value<QColor>());
+        // The cell as every other is drawn (its ground and the row's bottom line), without its text.
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        const QWidget* view = cell.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, view);
         const QColor color = conditionColor(ConditionTextType(tone.toInt()));
         const QString text = index.data(Qt::DisplayRole).toString();
         const QFont font = appFont(12, 500);
@@ -213,8 +218,20 @@ void KitTableModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleD
 QVariant KitTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= titles_.size()) return {};
     if (role == Qt::DisplayRole) return titles_[section];
-    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    if (role == Qt::TextAlignmentRole) {
+        const auto found = headerAlignments_.constFind(section);
+        return int(found == headerAlignments_.constEnd() ? Qt::AlignCenter : (*found | Qt::AlignVCenter));
+    }
     return {};
+}
+
+void KitTableModel::setHeaderAlignment(int section, Qt::Alignment horizontal) {
+    horizontal &= Qt::AlignHorizontal_Mask;
+    if (horizontal == Qt::AlignHCenter)
+        headerAlignments_.remove(section);
+    else
+        headerAlignments_.insert(section, horizontal);
+    emit headerDataChanged(Qt::Horizontal, section, section);
 }
 
 // ---- RowSourceModel ----
@@ -608,6 +625,7 @@ void FlexTable::setModel(KitTableModel* model) {
     if (!model || model == shown_) return;
     if (shown_ != model_) disconnect(shown_, nullptr, this, nullptr);
     shown_ = model;
+    if (actionColumn_ >= 0) shown_->setHeaderAlignment(actionColumn_, actionAlignment_);
     view_->setModel(model);
     if (model != model_) {
         // Rows of another model come and go by its own signals: the highlight follows the count.
@@ -656,6 +674,9 @@ void FlexTable::setRowActions(int column, RowActionDelegate::ActionsOf actionsOf
     if (actionDelegate_ && actionColumn_ >= 0) view_->setItemDelegateForColumn(actionColumn_, nullptr);
     delete actionDelegate_;
     actionColumn_ = column;
+    actionAlignment_ = alignment;
+    model_->setHeaderAlignment(column, alignment);
+    if (shown_ != model_) shown_->setHeaderAlignment(column, alignment);
     actionDelegate_ = new RowActionDelegate(std::move(actionsOf), alignment, view_);
     view_->setItemDelegateForColumn(column, actionDelegate_);
     view_->setMouseTracking(true);

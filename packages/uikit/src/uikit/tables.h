@@ -107,6 +107,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A title is centred unless its column is given another horizontal alignment.
+    void setHeaderAlignment(int section, Qt::Alignment horizontal);
 
     // The cell of (row, column); rows the model does not hold give an empty cell.
     virtual TableCell cellAt(int row, int column) const = 0;
@@ -126,6 +128,7 @@ private:
     const TableCell& cellOf(const QModelIndex& index) const;
     QVariant roleValue(const QModelIndex& index, const TableCell& cell, int role) const;
     QStringList titles_;
+    QHash<int, Qt::Alignment> headerAlignments_;
     std::function<std::optional<QColor>(int)> rowColor_;
     std::optional<int> highlighted_;
     struct CachedCell {
@@ -254,7 +257,9 @@ public:
     ListKeyboardNavigation& navigation() { return navigation_; }
     // Column `column` shows each row's actions. A click on an icon runs it; the menu key,
     // Shift+F10, Enter or a right click opens the highlighted (clicked) row's actions as a menu.
-    void setRowActions(int column, RowActionDelegate::ActionsOf actionsOf, Qt::Alignment alignment = Qt::AlignLeft);
+    // The actions are drawn with `alignment` in their cells, and the column's title takes the same
+    // alignment, so that they stand under it.
+    void setRowActions(int column, RowActionDelegate::ActionsOf actionsOf, Qt::Alignment alignment = Qt::AlignCenter);
     // The texts of a row's actions, in order, and where each is drawn in the view's viewport.
     QStringList rowActionNames(int row) const;
     QRect rowActionRect(int row, const QString& action) const;
@@ -295,6 +300,7 @@ private:
     ListKeyboardNavigation navigation_;
     bool navigationOn_ = false;
     int actionColumn_ = -1;
+    Qt::Alignment actionAlignment_ = Qt::AlignCenter;
     RowActionDelegate* actionDelegate_ = nullptr;
     QPointer<QMenu> actionMenu_;
 };

@@ -75,6 +75,10 @@ QTableView { border: none; border-radius: 20px; gridline-color: %8; }
 QMenu { background: white; border: 1px solid %8; }
 QMenu::item:selected { background: %7; color: %2; }
 QWidget[role="appBar"] { background: %1; }
+QWidget[role="appBar"] QLabel { color: white; }
+QWidget[role="appBar"] QToolButton { color: white; background: transparent; border: none; border-radius: 8px; padding: 4px; }
+QWidget[role="appBar"] QToolButton:hover { background: rgba(255, 255, 255, 40); }
+QWidget[role="appBar"] QToolButton:disabled { background: transparent; }
 QLabel[role="appBarTitle"] { color: white; font-size: 16px; font-weight: 600; }
 QWidget[role="drawer"] { background: %1; }
 QPushButton[role="drawerTile"] {

@@ -69,7 +69,7 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     form_ = new QWidget(this);
     auto* form = new QVBoxLayout(form_);
     form->addWidget(parts::textLabel(texts::selectBusinessType, 12, 400, form_, false));
-    types_ = new QComboBox(form_);
+    types_ = new uikit::BusinessTypeDropdown(form_);
     types_->setObjectName("businessTypeBox");
     connect(types_, &QComboBox::activated, this, [this](int index) {
         const auto& list = cubit_->state().businessTypes;
@@ -173,8 +173,21 @@ void CreateBusinessSheet::fitToContent() {
     QWidget* over = parentWidget();
     if (!over) return;
     if (barrier_) barrier_->setGeometry(over->rect());
-    const int height = std::min(layout()->sizeHint().height(), over->height() * 2 / 3);
+    // The height the content takes at the sheet's full width (wrapped labels), never below its
+    // minimum: a smaller sheet squeezes the fields and cuts their outlines.
+    QLayout* content = layout();
+    if (!content) return;
+    int needed = content->hasHeightForWidth() ? content->totalHeightForWidth(over->width())
+                                              : content->totalSizeHint().height();
+    needed = std::max(needed, content->totalMinimumSize().height());
+    const int height = std::min(needed, over->height() * 2 / 3);
     setGeometry(0, over->height() - height, over->width(), height);
+}
+
+bool CreateBusinessSheet::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) fitToContent();
+    return handled;
 }
 
 void CreateBusinessSheet::render(const BusinessEntryState& previous, const BusinessEntryState& now) {
@@ -182,14 +195,16 @@ void CreateBusinessSheet::render(const BusinessEntryState& previous, const Busin
     progress_->setVisible(loading);
     form_->setVisible(!loading);
     if (previous.businessTypes != now.businessTypes || types_->count() != now.businessTypes.size()) {
-        types_->clear();
-        for (const BusinessType& type : now.businessTypes) types_->addItem(type.name);
-        types_->setCurrentIndex(-1);
+        QList<uikit::BusinessTypeChoice> choices;
+        for (const BusinessType& type : now.businessTypes) choices.push_back({type.contentKey, type.name});
+        types_->setTypes(choices);
     }
     typeError_->setVisible(now.showErrors && now.businessType.id.isEmpty());
     typeError_->setText(uikit::tr2(texts::businessTypeRequired));
     if (previous.message.isEmpty() && !now.message.isEmpty() && parentWidget())
-        uikit::showStatusToast(parentWidget(), now.message);
+        uikit::showStatusToast(parentWidget(), now.message, std::nullopt,
+                               now.status == BusinessEntryStatus::success ? uikit::ScaffoldStatus::success
+                                                                           : uikit::ScaffoldStatus::error);
     if (previous.status != now.status) fitToContent();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "uikit/business_type_dropdown.h"
 #include "core/foundation/page_state.h"
 #include "accounts/state/business_cubits.h"
 
@@ -31,6 +32,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The content asks for another size (a field dressed by the style once shown): the sheet follows.
+    bool event(QEvent* event) override;
 
 private:
     // Full width at the bottom of `over`, as tall as its content (at most two thirds of `over`).
@@ -43,7 +46,7 @@ private:
     std::function<void()> onSignedOut_;
     QWidget* form_;
     QWidget* progress_;
-    QComboBox* types_;
+    uikit::BusinessTypeDropdown* types_;
     QLabel* typeError_;
     uikit::LabeledTextField* name_;
     uikit::LabeledTextField* address_;

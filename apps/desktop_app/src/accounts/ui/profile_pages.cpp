@@ -7,6 +7,7 @@
 #include "uikit/form_views.h"
 #include "uikit/labels.h"
 #include "uikit/number_format.h"
+#include "uikit/phone_field.h"
 #include "uikit/pin_pad.h"
 #include "uikit/small_views.h"
 #include "uikit/status_views.h"
@@ -155,9 +156,9 @@ void UserProfilePage::rebuildView(const UserProfileState& now) {
     viewLayout_->addWidget(uikit::kitDivider());
     const std::pair<QString, QString> rows[] = {
         {uikit::tr2(pt::name), textOf(u.userName)},
-        {uikit::tr2(pt::mobileNumber), u.userPhone},
+        {uikit::tr2(pt::mobileNumber), uikit::localPhoneText(u.userPhone)},
         {pt::billingLabel(pt::address), textOf(u.billingAddress)},
-        {pt::billingLabel(pt::mobileNumber), textOf(u.billingPhone)},
+        {pt::billingLabel(pt::mobileNumber), uikit::localPhoneText(textOf(u.billingPhone))},
         {uikit::tr2(pt::city), textOf(u.city)},
         {uikit::tr2(pt::postalCode), textOf(u.postalCode)},
         {uikit::tr2(pt::country), textOf(u.country)},
@@ -257,7 +258,7 @@ BusinessProfilePage::BusinessProfilePage(std::unique_ptr<BusinessProfileCubit> c
     });
     auto* typeLabel = new QLabel(uikit::tr2(pt::businessType), fields_);
     fieldsLayout->addWidget(typeLabel);
-    types_ = new QComboBox(fields_);
+    types_ = new uikit::BusinessTypeDropdown(fields_);
     types_->setObjectName("businessProfileType");
     connect(types_, &QComboBox::activated, this, [this](int index) {
         const auto& list = cubit_->state().businessTypes;
@@ -329,12 +330,12 @@ void BusinessProfilePage::rebuildView(const BusinessProfileState& now) {
     }
     const std::pair<QString, QString> rows[] = {
         {uikit::tr2(pt::businessName), b.businessName},
-        {uikit::tr2(pt::businessType), now.businessType.name},
-        {uikit::tr2(pt::businessMobileNumber), b.businessPhone},
+        {uikit::tr2(pt::businessType), uikit::contentKeyLabel(now.businessType.contentKey, now.businessType.name)},
+        {uikit::tr2(pt::businessMobileNumber), uikit::localPhoneText(b.businessPhone)},
         {uikit::tr2(pt::businessAddress), b.businessAddress},
         {uikit::tr2(pt::email), textOf(b.email)},
         {pt::billingLabel(pt::address), textOf(b.billingAddress)},
-        {pt::billingLabel(pt::mobileNumber), textOf(b.billingPhone)},
+        {pt::billingLabel(pt::mobileNumber), uikit::localPhoneText(textOf(b.billingPhone))},
         {uikit::tr2(pt::city), textOf(b.city)},
         {uikit::tr2(pt::postalCode), textOf(b.postalCode)},
         {uikit::tr2(pt::country), textOf(b.country)},
@@ -376,13 +377,14 @@ void BusinessProfilePage::fillForm(const BusinessProfileState& now) {
         if (input->text() != value) input->setText(value);
         input->clearError();
     }
-    types_->clear();
+    QList<uikit::BusinessTypeChoice> choices;
     int current = -1;
     for (int i = 0; i < now.businessTypes.size(); ++i) {
         const BusinessType& type = now.businessTypes[i];
-        types_->addItem(uikit::contentKeyLabel(type.contentKey, type.name));
+        choices.push_back({type.contentKey, type.name});
         if (type.id == now.businessTypeId) current = i;
     }
+    types_->setTypes(choices);
     types_->setCurrentIndex(current);
 }
 

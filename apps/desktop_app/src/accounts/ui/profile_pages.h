@@ -1,6 +1,7 @@
 #pragma once
 // The user profile, business profile, PIN change and referral screens. Each page owns its
 // state object and shows a read-only view or a form from its state.
+#include "uikit/business_type_dropdown.h"
 #include "core/foundation/page_state.h"
 #include "accounts/state/business_profile_cubit.h"
 #include "accounts/state/pin_change_cubit.h"
@@ -66,7 +67,7 @@ public:
                         QWidget* parent = nullptr);
     BusinessProfileCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* field(BusinessProfileField field) const;
-    QComboBox* typeBox() const { return types_; }
+    uikit::BusinessTypeDropdown* typeBox() const { return types_; }
     QWidget* editButton() const { return edit_; }
     void save();
 
@@ -86,7 +87,7 @@ private:
     QVBoxLayout* formHeader_;
     QWidget* fields_;
     QWidget* progress_;
-    QComboBox* types_;
+    uikit::BusinessTypeDropdown* types_;
     std::vector<std::pair<BusinessProfileField, uikit::LabeledTextField*>> inputs_;
     BusinessProfileState shown_;
 };

@@ -132,7 +132,7 @@ SelectBusinessPage::SelectBusinessPage(
 
     none_ = new QWidget(body_);
     auto* noneLayout = new QVBoxLayout(none_);
-    noneLayout->addWidget(picture(QStringLiteral("packages/uikit/assets/images/login_1.svg"), 100, none_));
+    // One picture: the closed shop says "no business"; the sign-in's shop above it stacked two shops.
     auto* unavailable = new QLabel(none_);
     unavailable->setObjectName("businessUnavailablePicture");
     unavailable->setAlignment(Qt::AlignCenter);

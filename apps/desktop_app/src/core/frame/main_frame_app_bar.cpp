@@ -8,6 +8,8 @@
 #include "core/frame/shortcuts_button.h"
 #include "core/navigation/navigator.h"
 #include "uikit/dialogs.h"
+#include "uikit/icons.h"
+#include "uikit/theme.h"
 #include "uikit/l10n.h"
 #include "uikit/scanner.h"
 #include "uikit/text_binding.h"
@@ -27,6 +29,8 @@ constexpr int kQuickEntryIconSize = 32;
 QWidget* MainFrame::buildAppBar() {
     auto* bar = new QFrame(working_);
     bar->setObjectName("appBar");
+    // Its colours come from the theme: a primary bar with white texts and icons.
+    bar->setProperty("role", "appBar");
     bar->setFixedHeight(appBarHeight_);
     auto* row = new QHBoxLayout(bar);
     leading_ = new QToolButton(bar);
@@ -38,10 +42,8 @@ QWidget* MainFrame::buildAppBar() {
     row->addWidget(leading_);
     title_ = new QLabel(bar);
     title_->setObjectName("appBarTitle");
-    QFont titleFont = title_->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    title_->setFont(titleFont);
+    title_->setProperty("role", "appBarTitle");
+    title_->setFont(uikit::appFont(16, 600));
     row->addWidget(title_, 1);
     businessAvatar_ = new FollowedAvatar(context_.attachmentsDirectory, 0, bar);
     businessAvatar_->setObjectName("appBarBusinessAvatar");
@@ -72,8 +74,9 @@ QWidget* MainFrame::buildAppBar() {
     auto* profile = new QToolButton(bar);
     profile->setObjectName("profileButton");
     profile->setAutoRaise(true);
-    profile->setArrowType(Qt::DownArrow);
-    profile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    profile->setIcon(uikit::kitIcon(uikit::KitIcon::arrowDown, uikit::colors::onPrimary, 16));
+    profile->setIconSize(QSize(16, 16));
+    profile->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(profile, &QToolButton::clicked, this, [this] { toggleProfileMenu(); });
     userAvatar_ = new FollowedAvatar(context_.attachmentsDirectory, 0, bar);
     userAvatar_->setObjectName("appBarUserAvatar");
@@ -87,7 +90,8 @@ QWidget* MainFrame::buildAppBar() {
 
 void MainFrame::updateAppBar() {
     const bool canPop = context_.navigator && context_.navigator->canPop();
-    leading_->setIcon(style()->standardIcon(canPop ? QStyle::SP_ArrowBack : QStyle::SP_DirHomeIcon));
+    leading_->setIcon(
+        uikit::kitIcon(canPop ? uikit::KitIcon::arrowBack : uikit::KitIcon::home, uikit::colors::onPrimary, 24));
     leading_->setEnabled(canPop);
     title_->setText(context_.navigator ? shownAppBarTitle(context_.navigator->location()) : QString());
     const QString name = lastState_.userBusiness.businessName;

@@ -1,6 +1,7 @@
 #include "core/frame/shortcuts_button.h"
 
 #include "core/frame/frame_texts.h"
+#include "uikit/small_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
@@ -45,7 +46,10 @@ private:
 ShortcutsButton::ShortcutsButton(QWidget* parent) : QToolButton(parent) {
     setObjectName("shortcutsButton");
     setAutoRaise(true);
-    setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    // White, as every icon of the app bar.
+    setIcon(QIcon(uikit::tintedSvgPixmap(QStringLiteral("packages/uikit/assets/icons/keyboard.svg"),
+                                         uikit::colors::onPrimary, QSize(24, 24), devicePixelRatioF())));
+    setIconSize(QSize(24, 24));
     setToolTip(uikit::tr2(frame_texts::keyboardShortcuts));
     connect(this, &QToolButton::clicked, this, [this] { togglePanel(); });
 }

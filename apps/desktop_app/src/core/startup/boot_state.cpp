@@ -37,13 +37,15 @@ QString BootState::text() const {
         .arg(result ? QStringLiteral("DependencyBundle") : QStringLiteral("null"));
 }
 
-QString bootProgressText(double progress) {
+QString bootProgressPercent(double progress) {
     const double percent = std::clamp(progress, 0.0, 1.0) * 100.0;
-    if (percent >= 100.0) return QStringLiteral("100% Loading...");
+    if (percent >= 100.0) return QStringLiteral("100");
     // Truncate to one decimal so that 24.99 never shows as 25.0 before the stage is done.
     const double shown = std::floor(percent * 10.0) / 10.0;
-    return QString::number(shown, 'f', 1) + QStringLiteral("% Loading...");
+    return QString::number(shown, 'f', 1);
 }
+
+QString bootProgressText(double progress) { return bootProgressPercent(progress) + QStringLiteral("% Loading..."); }
 
 BootStateObject::BootStateObject(QObject* parent)
     : Cubit<BootState>(BootState{}, parent),

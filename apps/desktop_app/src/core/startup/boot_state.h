@@ -29,6 +29,9 @@ struct BootState {
 
 // Percentage under the progress bar: one decimal below 100, none at 100, then "% Loading...".
 QString bootProgressText(double progress);
+// The number of that text alone ("12.3", "100"); the splash follows it with its words in the
+// language shown.
+QString bootProgressPercent(double progress);
 
 // Progress and outcome of the start-up. Progress only moves forward within a run.
 class BootStateObject : public Cubit<BootState> {

@@ -1,5 +1,6 @@
 #include "database/engine/database_client.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/foundation/logger.h"
@@ -114,6 +115,10 @@ struct DatabaseClient::Watch {
     QString sql;
     QVariantList params;
     QSet<QString> tables;
+    QSet<QString> rerunTables;
+    // Set by a change of a table in `rerunTables`; the first run always runs.
+    bool rerunDue = true;
+    std::optional<QueryResult> lastResult;
     ResultCallback onResult;
     ErrorCallback onError;
     QTimer* timer = nullptr;
@@ -247,11 +252,18 @@ WatchSubscription DatabaseClient::watch(const QString& sql, const QVariantList& 
 WatchSubscription DatabaseClient::watchTables(const QString& sql, const QVariantList& params,
                                               const QSet<QString>& tables, ResultCallback onResult,
                                               ErrorCallback onError) {
+    return watchTables(sql, params, tables, tables, std::move(onResult), std::move(onError));
+}
+
+WatchSubscription DatabaseClient::watchTables(const QString& sql, const QVariantList& params,
+                                              const QSet<QString>& tables, const QSet<QString>& rerunTables,
+                                              ResultCallback onResult, ErrorCallback onError) {
     auto w = std::make_shared<Watch>();
     w->id = nextWatchId_++;
     w->sql = sql;
     w->params = params;
     w->tables = tables;
+    w->rerunTables = rerunTables;
     w->onResult = std::move(onResult);
     w->onError = std::move(onError);
     w->timer = new QTimer(this);
@@ -278,7 +290,9 @@ void DatabaseClient::cancelWatch(quint64 id) {
 
 void DatabaseClient::notifyTablesChanged(const QSet<QString>& tables) {
     for (auto& [id, w] : watches_) {
-        if (w->tables.intersects(tables)) schedule(w);
+        if (!w->tables.intersects(tables)) continue;
+        if (w->rerunTables.intersects(tables)) w->rerunDue = true;
+        schedule(w);
     }
 }
 
@@ -292,6 +306,10 @@ void DatabaseClient::schedule(const std::shared_ptr<Watch>& w) {
 void DatabaseClient::run(const std::shared_ptr<Watch>& w) {
     if (w->cancelled) return;
     w->sinceRun.restart();
+    if (!w->rerunDue && w->lastResult) {
+        if (w->onResult) w->onResult(*w->lastResult);
+        return;
+    }
     QueryResult result;
     try {
         ensureOpen();
@@ -304,6 +322,8 @@ void DatabaseClient::run(const std::shared_ptr<Watch>& w) {
             clientLogger().severe(QStringLiteral("A watched query failed."), text);
         return;
     }
+    w->rerunDue = false;
+    if (w->rerunTables != w->tables) w->lastResult = result;
     if (!w->cancelled && w->onResult) w->onResult(result);
 }
 

@@ -110,6 +110,11 @@ public:
     [[nodiscard]] WatchSubscription watchTables(const QString& sql, const QVariantList& params,
                                                 const QSet<QString>& tables, ResultCallback onResult,
                                                 ErrorCallback onError = {});
+    // The same, but a commit that touched none of `rerunTables` (a subset of `tables`) answers the
+    // last result again without running the query: for a count that those tables cannot change.
+    [[nodiscard]] WatchSubscription watchTables(const QString& sql, const QVariantList& params,
+                                                const QSet<QString>& tables, const QSet<QString>& rerunTables,
+                                                ResultCallback onResult, ErrorCallback onError = {});
 
     // Hands table changes to the watches, as the table-update notifications do.
     void notifyTablesChanged(const QSet<QString>& tables);

@@ -25,8 +25,10 @@ QueryResult PagedQuery::rows(int offset, int limit) const {
 WatchSubscription PagedQuery::watchCount(std::function<void(int)> onCount,
                                          DatabaseClient::ErrorCallback onError) const {
     QSet<QString> read;
+    QSet<QString> counted;
     try {
         read = tables();
+        counted = client_.syncDatabase().tablesRead(spec_.countSql);
     } catch (const std::exception& e) {
         if (onError) onError(QString::fromUtf8(e.what()));
         return {};
@@ -35,7 +37,7 @@ WatchSubscription PagedQuery::watchCount(std::function<void(int)> onCount,
         return {};
     }
     return client_.watchTables(
-        spec_.countSql, spec_.params, read,
+        spec_.countSql, spec_.params, read, counted,
         [onCount = std::move(onCount)](const QueryResult& result) {
             if (onCount)
                 onCount(result.rows.empty() || result.rows.front().isEmpty() ? 0 : result.rows.front().first().toInt());

@@ -33,7 +33,8 @@ public:
     QSet<QString> tables() const;
     int count() const;
     QueryResult rows(int offset, int limit) const;
-    // Answers the count now (asynchronously) and after each commit that touched one of `tables()`.
+    // Answers the count now (asynchronously) and after each commit that touched one of `tables()`;
+    // the count is read again only when a table of `countSql` changed.
     // A failure goes to `onError` (the watch then never answers), never out of here.
     [[nodiscard]] WatchSubscription watchCount(std::function<void(int count)> onCount,
                                                DatabaseClient::ErrorCallback onError = {}) const;

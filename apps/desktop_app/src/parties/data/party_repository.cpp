@@ -18,6 +18,13 @@ using database::engine::WatchSubscription;
 namespace {
 
 const QString kById = QStringLiteral("\"id\" = ?");
+const QString kPhonesOfBusiness = QStringLiteral("SELECT \"phone\" FROM \"parties\" WHERE \"business_id\" = ?");
+
+QStringList phonesOf(const database::engine::QueryResult& result) {
+    QStringList phones;
+    for (const QVariantList& row : result.rows) phones << row.value(0).toString();
+    return phones;
+}
 const QSet<QString> kBalanceTables{QStringLiteral("parties"), QStringLiteral("party_types"),
                                    QStringLiteral("party_balance_summary")};
 
@@ -105,6 +112,11 @@ QString PartyRepository::selectPartiesWithBalance() {
         .arg(database::PartyTable().selectColumns(), database::PartyTypeTable().selectColumns());
 }
 
+QString PartyRepository::partiesByNameQuery() {
+    return selectPartiesWithBalance() +
+           QStringLiteral(" WHERE \"parties\".\"business_id\" = ? ORDER BY \"parties\".\"name\" ASC");
+}
+
 QString PartyRepository::partyInUseQuery() {
     QStringList checks;
     for (const auto& [table, column] : partyReferences())
@@ -116,8 +128,7 @@ int PartyRepository::partyInUseParameterCount() { return int(partyReferences().s
 
 WatchSubscription PartyRepository::watchPartiesByName(const QString& businessId, PartiesCallback onData,
                                                       ErrorCallback onError) const {
-    const QString sql = selectPartiesWithBalance() +
-                        QStringLiteral(" WHERE \"parties\".\"business_id\" = ? ORDER BY \"parties\".\"name\" ASC");
+    const QString sql = partiesByNameQuery();
     return database::startWatch(
         [&] {
             return client_.watchTables(sql, {businessId}, kBalanceTables,
@@ -128,8 +139,7 @@ WatchSubscription PartyRepository::watchPartiesByName(const QString& businessId,
 
 WatchSubscription PartyRepository::watchPartiesWithBalance(const QString& businessId, bool receivables,
                                                            PartiesCallback onData, ErrorCallback onError) const {
-    const QString sql = selectPartiesWithBalance() +
-                        QStringLiteral(" WHERE \"parties\".\"business_id\" = ? ORDER BY \"parties\".\"name\" ASC");
+    const QString sql = partiesByNameQuery();
     auto keep = [receivables](const Party& p) { return receivables ? p.receivable > 0 : p.payable > 0; };
     return database::startWatch(
         [&] {
@@ -142,16 +152,20 @@ WatchSubscription PartyRepository::watchPartiesWithBalance(const QString& busine
 WatchSubscription PartyRepository::watchPartyPhones(const QString& businessId, PhonesCallback onData,
                                                     ErrorCallback onError) const {
     auto deliver = [onData = std::move(onData)](const database::engine::QueryResult& result) {
-        QStringList phones;
-        for (const QVariantList& row : result.rows) phones << row.value(0).toString();
-        if (onData) onData(phones);
+        if (onData) onData(phonesOf(result));
     };
     return database::startWatch(
         [&] {
-            return client_.watchTables(QStringLiteral("SELECT \"phone\" FROM \"parties\" WHERE \"business_id\" = ?"),
-                                       {businessId}, {QStringLiteral("parties")}, std::move(deliver), onError);
+            return client_.watchTables(kPhonesOfBusiness, {businessId}, {QStringLiteral("parties")}, std::move(deliver),
+                                       onError);
         },
         onError);
+}
+
+RepositoryResult<QStringList> PartyRepository::readPartyPhones(const QString& businessId) const {
+    return database::runRepositoryOperation(logger_, QStringLiteral("readPartyPhones"),
+                                            uikit::tr2(texts::readPartiesFailed),
+                                            [&] { return phonesOf(client_.select(kPhonesOfBusiness, {businessId})); });
 }
 
 RepositoryResult<Party> PartyRepository::getPartyWithBalance(const QString& partyId) const {

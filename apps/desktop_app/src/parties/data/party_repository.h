@@ -26,6 +26,8 @@ public:
 
     // Parties joined with their type (inner) and summary (outer); callers append WHERE / ORDER BY.
     static QString selectPartiesWithBalance();
+    // The parties of one business (bound first) by name, with their balances.
+    static QString partiesByNameQuery();
     // The statement that answers "count" 1 while any row other than the server's summary names the party.
     static QString partyInUseQuery();
     static int partyInUseParameterCount();
@@ -40,6 +42,8 @@ public:
                                                                               ErrorCallback onError = {}) const;
     [[nodiscard]] database::engine::WatchSubscription watchPartyPhones(const QString& businessId, PhonesCallback onData,
                                                                        ErrorCallback onError = {}) const;
+    // The same phones read once, now.
+    database::RepositoryResult<QStringList> readPartyPhones(const QString& businessId) const;
     // One party in the plain form; an unknown id is a failure.
     database::RepositoryResult<Party> getPartyWithBalance(const QString& partyId) const;
     // The "party_types" row of the kind.

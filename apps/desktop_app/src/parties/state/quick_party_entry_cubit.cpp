@@ -91,8 +91,16 @@ void QuickPartyEntryCubit::markSubmitted() {
 
 void QuickPartyEntryCubit::saveQuickParty(const OnSaved& onSaved) {
     if (state().status == QuickPartyEntryStatus::loading) return;
+    emitState(state().loading());
+    // A save before the watch's first list: the used phones are read here, so that no used
+    // number passes the check for want of the list.
+    if (!phonesRead_) {
+        const auto phones = repository_.readPartyPhones(businessId_);
+        if (!phones.ok()) return emitState(state().failure(phones.failureText()));
+        phonesRead_ = true;
+        emitState(quickPartyEntryStateCopyWith(state(), {.usedPhones = phones.value()}));
+    }
     const QuickPartyEntryState fields = state();
-    emitState(fields.loading());
     if (auto problem = quickPartyNameValidator(fields.name)) return emitState(state().failure(*problem));
     if (auto problem = quickPartyMobileValidator(fields.mobileNumber, fields.usedPhones))
         return emitState(state().failure(*problem));

@@ -61,8 +61,8 @@ public:
     void updateQuickPartyFields(const std::optional<QString>& name, const std::optional<QString>& mobileNumber = {},
                                 const std::optional<QString>& companyName = {});
     void markSubmitted();
-    // Checks the fields again (nothing is written for a refused one), then inserts the party.
-    // Ignored while a save runs.
+    // Checks the fields again (nothing is written for a refused one), then inserts the party; the
+    // used phones are read first when their list has not arrived yet. Ignored while a save runs.
     void saveQuickParty(const OnSaved& onSaved);
 
 private:

@@ -65,7 +65,15 @@ void SettingDetailsCubit::onGroups(const QList<SettingGroupItem>& groups) {
     emitState(SettingDetailsState{SettingDetailsStatus::initial, QString(), overlayLocalSettings(groups, settings)});
 }
 
-void SettingDetailsCubit::updateSetting(const SettingDetailItem& item) { (void)repository_.updateSettingDetails(item); }
+void SettingDetailsCubit::updateSetting(const SettingDetailItem& item) {
+    // An earlier failure is cleared first, so that a second failed write is announced (and the
+    // rows drawn again from the stored values) like the first.
+    if (state().status == SettingDetailsStatus::failure)
+        emitState(SettingDetailsState{SettingDetailsStatus::initial, QString(), state().groups});
+    const auto written = repository_.updateSettingDetails(item);
+    if (written.ok() || closed_) return;  // the watch brings the stored value
+    emitState(SettingDetailsState{SettingDetailsStatus::failure, written.failureText(), state().groups});
+}
 
 void SettingDetailsCubit::close() {
     closed_ = true;

@@ -36,7 +36,8 @@ private:
     bool closed_ = false;
 };
 
-enum class SettingDetailsStatus { loading, initial };
+// failure: a business row's write failed; the groups still show the stored values.
+enum class SettingDetailsStatus { loading, initial, failure };
 
 struct SettingDetailsState {
     SettingDetailsStatus status = SettingDetailsStatus::loading;
@@ -64,7 +65,8 @@ public:
     const QString& sectionId() const { return sectionId_; }
     // Replaces the subscription by a new one of the section's groups.
     void reloadSettingDetails();
-    // Writes a business setting row; the result is ignored (the list keeps the stored value).
+    // Writes a business setting row. A failed write ends in `failure` with the repository's text,
+    // the rows keeping the stored values; the next list clears it.
     void updateSetting(const SettingDetailItem& item);
     void close();
     bool isClosed() const { return closed_; }

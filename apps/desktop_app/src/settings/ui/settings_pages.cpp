@@ -8,6 +8,7 @@
 #include "uikit/layout.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
+#include "uikit/toasts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -131,7 +132,12 @@ SettingDetailsPage::SettingDetailsPage(std::unique_ptr<SettingDetailsCubit> cubi
     setObjectName("settingDetailsPage");
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(16, 16, 16, 16);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] {
+        render();
+        const SettingDetailsState& s = cubit_->state();
+        if (s.status == SettingDetailsStatus::failure && !s.message.isEmpty())
+            uikit::showStatusToast(this, s.message, std::nullopt, uikit::ScaffoldStatus::error);
+    });
     uikit::onLanguageChanged(this, [this] { render(); });
 }
 

@@ -42,8 +42,7 @@ constexpr Tx kSelectCustomer{"Select Customer", "কাস্টমার সি
 constexpr Tx kDate{"Date", "তারিখ"};
 constexpr Tx kSave{"Save", "সেভ"};
 constexpr Tx kUpdate{"Update", "আপডেট"};
-constexpr Tx kSn = uikit::txSame("SN");
-constexpr Tx kEntryReturnQty = uikit::txSame("Return Qty");
+constexpr Tx kSn{"SN", "ক্রমিক"};
 
 QString two(double value) { return QString::number(value, 'f', 2); }
 QString dateText(qint64 ms) { return uikit::formatEpochMillisAsDate(uikit::currentLocale(), ms); }
@@ -52,6 +51,10 @@ QStringList titles(std::initializer_list<Tx> txs) {
     QStringList out;
     for (const Tx& t : txs) out << uikit::tr2(t);
     return out;
+}
+
+QStringList columnTitles() {
+    return titles({kSn, kReturnDate, kCustomer, kSalesQty, kReturnQty, kCurrentBalance, kAction});
 }
 
 QString headerTitle() { return uikit::tr2(kTotal) + QStringLiteral(" ") + uikit::tr2(kCurrentBalance); }
@@ -78,7 +81,7 @@ ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHis
     header_ = new uikit::PageHeaderBar(options, body);
     column->addWidget(header_);
     table_ = new uikit::FlexTable(
-        titles({kSn, kReturnDate, kCustomer, kSalesQty, kReturnQty, kCurrentBalance, kAction}), body);
+        columnTitles(), body);
     table_->setFlexes({1, 3, 4, 3, 3, 3, 2});
     table_->enableKeyboardNavigation();
     table_->setRowActions(6, [this](int row) { return rowActions(row); });
@@ -90,7 +93,10 @@ ReuseProductHistoryPage::ReuseProductHistoryPage(std::unique_ptr<ReuseProductHis
     stack_->addWidget(body);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] { header_->titleLabel()->setText(headerTitle()); });
+    uikit::onLanguageChanged(this, [this] {
+        header_->titleLabel()->setText(headerTitle());
+        table_->model()->setColumnTitles(columnTitles());
+    });
     render();
 }
 
@@ -197,7 +203,7 @@ ReuseProductRecordEntryPage::ReuseProductRecordEntryPage(std::unique_ptr<ReusePr
     numeric.keyboard = uikit::KeyboardType::number;
     numeric.required = true;
     sale_ = new uikit::LabeledTextField(kSalesQty, numeric, this);
-    return_ = new uikit::LabeledTextField(kEntryReturnQty, numeric, this);
+    return_ = new uikit::LabeledTextField(kReturnQty, numeric, this);
     sale_->lineEdit()->setObjectName(QStringLiteral("reuseSaleQtyField"));
     return_->lineEdit()->setObjectName(QStringLiteral("reuseReturnQtyField"));
     for (uikit::LabeledTextField* field : {sale_, return_}) {

@@ -10,14 +10,15 @@
 #include "app/root_view.h"
 #include "core/startup/startup_settings.h"
 #include "http_server.h"
+#include "testing/application_road.h"
 #include "testing/stand_in_launcher.h"
-#include "testing/whole_application.h"
 #include "uikit/buttons.h"
 #include "uikit/pin_pad.h"
 #include "uikit/text_fields.h"
 
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "whole_application.h"
 
 #include <gtest/gtest.h>
 
@@ -37,52 +38,9 @@ using testing_support::waitUntil;
 
 namespace {
 
+using e2e::WholeApplication;
+
 const QString kNational = QStringLiteral("1711000042");
-
-class WholeApplication : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        launcher = std::make_unique<testing_support::StandInLauncher>(
-            home.filePath("server.db"),
-            [](standin::ServerOptions& o) { o.signingKey = "whole-application-signing-key"; });
-        server = &launcher->server();
-        testing_support::pointApplicationAt(home.path(), *launcher, "brivano-app-e2e");
-    }
-    void TearDown() override {
-        root.reset();
-        services.reset();
-        server = nullptr;
-        launcher.reset();
-    }
-
-    int codeFor(const QString& national) { return launcher->lastCodeFor(national).value_or(-1); }
-    ApplicationView* view() const { return qobject_cast<ApplicationView*>(root->applicationView()); }
-    void startApplication() {
-        services = std::make_unique<AppBootServices>();
-        root = testing_support::showApplication(*services);
-    }
-    // Closes the window and starts again on the same profile and server.
-    void restartApplication() {
-        root.reset();
-        services.reset();
-        QCoreApplication::processEvents();
-        startApplication();
-    }
-    template <typename Page>
-    Page* waitForPage(const QString& name) {
-        Navigator& nav = view()->navigator();
-        const bool ok = waitUntil([&] { return nav.topName() == name && qobject_cast<Page*>(nav.topPage()); }, 20000);
-        EXPECT_TRUE(ok) << "expected " << name.toStdString() << ", at " << nav.topName().toStdString();
-        return ok ? qobject_cast<Page*>(nav.topPage()) : nullptr;
-    }
-
-    QTemporaryDir home;
-    std::unique_ptr<testing_support::StandInLauncher> launcher;
-    standin::StandInServer* server = nullptr;
-    std::unique_ptr<AppBootServices> services;
-    std::unique_ptr<RootView> root;
-};
 
 // The first road as a person walks it, typed key by key and clicked with the mouse in the real
 // window: onboarding, sign-up with the code, the PIN, a new business, the main frame; a

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -281,4 +282,40 @@ TEST(MainFrameScreenshots, ExpandedAndCollapsedInBothLanguages) {
         }
     }
     uikit::setCurrentLanguage(uikit::Language::english);
+}
+
+// The app bar as the theme draws it: the primary colour behind white texts and white icons.
+TEST(MainFrameAppBar, PrimaryBarWithWhiteTextsAndIcons) {
+    uikit::applyAppTheme(*qApp);
+    FrameFixture f;
+    f.navigator->go("dashboard");
+    f.navigator->resize(1366, 768);
+    f.navigator->show();
+    auto* bar = f.frame->findChild<QWidget*>("appBar");
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return bar->isVisible() && bar->width() > 0; }));
+    const QImage image = bar->grab().toImage();
+    auto* title = f.frame->findChild<QLabel*>("appBarTitle");
+    ASSERT_TRUE(title);
+    // In the bar's margin its own background shows.
+    EXPECT_EQ(image.pixelColor(1, 1).rgb(), uikit::colors::primary.rgb());
+    for (const char* name : {"appBarTitle", "appBarBusinessName", "appBarUserName"}) {
+        auto* label = f.frame->findChild<QLabel*>(name);
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->palette().color(label->foregroundRole()), uikit::colors::onPrimary) << name;
+    }
+    // The way back (or home) is drawn white: its brightest and commonest ink is white.
+    auto* leading = f.frame->findChild<QToolButton*>("appBarLeading");
+    ASSERT_TRUE(leading);
+    const QImage icon = leading->icon().pixmap(24, 24).toImage();
+    int white = 0, inked = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            const QColor c = icon.pixelColor(x, y);
+            if (c.alpha() < 128) continue;
+            ++inked;
+            white += c.red() > 240 && c.green() > 240 && c.blue() > 240;
+        }
+    ASSERT_GT(inked, 0);
+    EXPECT_EQ(white, inked);
 }

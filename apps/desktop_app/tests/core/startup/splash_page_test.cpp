@@ -5,6 +5,7 @@
 #include "fake_boot_services.h"
 
 #include "testing/event_loop.h"
+#include "uikit/l10n.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,22 @@ TEST_F(SplashPageTest, ScreenshotWhileLoading) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return page->progressText() == "12.3% Loading..."; }));
     const QString path = testing_support::testOutputDir("screenshots") + "/splash_page.png";
     ASSERT_TRUE(page->grab().save(path));
+}
+
+// In Bangla the words under the bar are Bangla, and they follow a change of the language.
+TEST_F(SplashPageTest, LoadingTextFollowsTheLanguage) {
+    const uikit::Language saved = uikit::currentLanguage();
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    page = std::make_unique<SplashPage>(state, [](BootStateObject& s) { s.setBootProgress(0.1234); });
+    page->resize(1366, 768);
+    page->show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page->progressText() == "12.3% লোড হচ্ছে..."; }))
+        << page->progressText().toStdString();
+    const QString path = testing_support::testOutputDir("screenshots") + "/splash_page_bn.png";
+    EXPECT_TRUE(page->grab().save(path));
+    uikit::setCurrentLanguage(uikit::Language::english);
+    EXPECT_EQ(page->progressText(), "12.3% Loading...");
+    uikit::setCurrentLanguage(saved);
 }
 
 TEST_F(SplashPageTest, FailedRunOpensOneDialogOkayKeepsThePageRetryRunsAgain) {

@@ -189,6 +189,28 @@ TEST_F(DatabaseClientTest, WatchResultsArriveOnTheClientsThreadForWritesOnAWorke
     EXPECT_EQ(counts.size(), 2u);
 }
 
+// random() tells a run from a repeat: the same value means the query did not run again.
+TEST_F(DatabaseClientTest, AWatchRerunsOnlyForItsRerunTablesAndRepeatsItsLastAnswerForTheOthers) {
+    std::vector<std::pair<int, qint64>> answers;
+    auto subscription = client->watchTables(
+        "SELECT count(*) AS n, random() AS r FROM products", {}, {"products", "sales"}, {"products"},
+        [&](const QueryResult& r) { answers.emplace_back(r.value(0, "n").toInt(), r.value(0, "r").toLongLong()); });
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 1; }));
+
+    client->customStatement("INSERT INTO sales (id) VALUES ('s1')");
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers[1], answers[0]) << "a commit to sales alone repeats the last answer";
+
+    client->customStatement("INSERT INTO products (id) VALUES ('p1')");
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 3; }));
+    EXPECT_EQ(answers[2].first, 1);
+    EXPECT_NE(answers[2].second, answers[1].second) << "a commit to products runs the query";
+
+    client->customStatement("INSERT INTO sales (id) VALUES ('s2')");
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 4; }));
+    EXPECT_EQ(answers[3], answers[2]);
+}
+
 TEST_F(DatabaseClientTest, ThePendingCountWatchFollowsTheQueue) {
     std::vector<int> counts;
     auto subscription = client->watch("SELECT COUNT(DISTINCT tx_id) as tx_count FROM ps_crud", {},

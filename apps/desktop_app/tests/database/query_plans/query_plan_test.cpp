@@ -5,6 +5,7 @@
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
 #include "database/schema/sync_schema.h"
+#include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "testing/app_database.h"
@@ -159,6 +160,13 @@ const std::vector<PlannedQuery>& plannedQueries() {
           {"transaction_cash_in", "attachment"},
           {"transaction_cash_out", "attachment"}},
          {"businesses", "users"}},
+        // The parties of a business in name order (read from the index, not sorted), with their
+        // summary row each.
+        {"parties by name",
+         parties::PartyRepository::partiesByNameQuery(),
+         {"b-1"},
+         {{"parties", "business_id,name", true}, {"party_balance_summary", "party_id"}},
+         {"party_types"}},
         // Product look-ups at the counter (measured in bench/): a name prefix in name order, a
         // barcode, the newest products first.
         {"products by name prefix",

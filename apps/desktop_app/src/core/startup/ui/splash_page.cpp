@@ -14,6 +14,10 @@
 
 namespace core {
 
+namespace {
+constexpr uikit::Tx kLoading{"% Loading...", "% লোড হচ্ছে..."};
+}  // namespace
+
 SplashPage::SplashPage(BootStateObject& state, StartBoot startBoot, PageWrapper wrapper, QWidget* parent)
     : QWidget(parent),
       state_(state),
@@ -47,6 +51,7 @@ SplashPage::SplashPage(BootStateObject& state, StartBoot startBoot, PageWrapper 
     render(state_.state());
     lastError_ = state_.state().error;
     subscription_ = state_.subscribe([this](const BootState& s) { render(s); });
+    uikit::onLanguageChanged(this, [this] { render(state_.state()); });
 }
 
 SplashPage::~SplashPage() = default;
@@ -68,7 +73,7 @@ void SplashPage::showEvent(QShowEvent* event) {
 
 void SplashPage::render(const BootState& s) {
     bar_->setValue(static_cast<int>(s.progress * 1000.0));
-    percent_->setText(bootProgressText(s.progress));
+    percent_->setText(bootProgressPercent(s.progress) + uikit::tr2(kLoading));
     if (s.error && !lastError_) showBootErrorDialog();
     lastError_ = s.error;
 }

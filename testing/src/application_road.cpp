@@ -1,4 +1,4 @@
-#include "testing/whole_application.h"
+#include "testing/application_road.h"
 
 #include "app/app_boot_services.h"
 #include "app/application_view.h"

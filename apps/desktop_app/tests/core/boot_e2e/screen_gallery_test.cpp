@@ -1,0 +1,281 @@
+// The screen gallery: one screenshot of every built screen, in English and in Bangla, at
+// 1366 x 768, written under the build tree's test output ("gallery/en", "gallery/bn") for a
+// person to look at. The full-window screens are reached as a person reaches them (sign-up, the
+// code, the PIN, a new business); every frame screen is opened through the router with the
+// permission its menu carries, and the screens that need a record are opened from their list where
+// the gallery knows the way (the others are named in "screens.txt" beside the pictures).
+#include "accounts/data/business_repository.h"
+#include "core/frame/main_frame.h"
+#include "core/navigation/error_page.h"
+#include "core/navigation/not_available_page.h"
+#include "settings/state/app_state.h"
+#include "uikit/l10n.h"
+#include "uikit/pin_pad.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include "testing/screen_driver.h"
+#include "whole_application.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProgressBar>
+#include <QSet>
+#include <QTest>
+
+#include <map>
+
+using namespace core;
+
+namespace {
+
+using e2e::WholeApplication;
+using testing_support::ScreenDriver;
+using testing_support::waitUntil;
+
+const QString kGalleryPhone = QStringLiteral("1711000077");
+
+// The share of sampled pixels that differ from the commonest colour: a blank or one-colour
+// screen has next to none.
+double inkShare(const QImage& image) {
+    std::map<QRgb, int> counts;
+    int samples = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4) ++counts[image.pixel(x, y)], ++samples;
+    int commonest = 0;
+    for (const auto& [colour, count] : counts) commonest = std::max(commonest, count);
+    return samples ? 1.0 - double(commonest) / samples : 0.0;
+}
+
+// A busy indicator (a progress bar without an end, or the kit's loading view) shown anywhere in
+// the window.
+bool somethingIsLoading(QWidget* top) {
+    for (QProgressBar* bar : top->findChildren<QProgressBar*>())
+        if (bar->isVisibleTo(top) && bar->maximum() == 0) return true;
+    for (uikit::ProgressStatusView* view : top->findChildren<uikit::ProgressStatusView*>())
+        if (view->isVisibleTo(top)) return true;
+    return false;
+}
+
+class ScreenGallery : public WholeApplication, public ::testing::WithParamInterface<uikit::Language> {
+protected:
+    void TearDown() override {
+        WholeApplication::TearDown();
+        uikit::setCurrentLanguage(uikit::Language::english);
+    }
+    QString folder() const {
+        return GetParam() == uikit::Language::bengali ? QStringLiteral("gallery/bn") : QStringLiteral("gallery/en");
+    }
+    // Saves what the window shows once nothing loads any more; the picture must not be blank.
+    void shot(ScreenDriver& screen, const QString& name) {
+        // A toast of the step before goes by itself: the screen is taken without it.
+        waitUntil([&] { return !somethingIsLoading(root.get()) && uikit::visibleStatusToasts(root.get()).isEmpty(); },
+                  10000);
+        QCoreApplication::processEvents();
+        const QString path = screen.shot(name);
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull()) << path.toStdString();
+        EXPECT_EQ(image.size(), root->size()) << name.toStdString();
+        EXPECT_GT(inkShare(image), 0.01) << "a blank screen: " << path.toStdString();
+        shots << name;
+    }
+    int codeFor(const QString& national) { return launcher->lastCodeFor(national).value_or(-1); }
+    settings::AppStateObject* appState() { return view()->appState(); }
+    // The permission that the signed-in role's menu gives the route, when a menu opens it.
+    std::optional<MenuPermission> menuPermissionOf(const QString& route) {
+        for (const ReportMenuGroup& group : appState()->state().menuGroups)
+            for (const ReportMenuItem& item : group.items)
+                if (item.route == route) return item.permission;
+        return std::nullopt;
+    }
+    RouteExtras extrasOf(const QString& route) {
+        if (const auto permission = menuPermissionOf(route))
+            return RouteExtras::map({{QStringLiteral("permission"), *permission}});
+        return {};
+    }
+    QStringList shots;
+};
+
+// Screens that show a record: opened from their list, as a person opens them.
+struct FromList {
+    const char* list;
+    std::function<void(ScreenDriver&, QWidget* listPage)> open;
+};
+
+TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
+    uikit::applyAppTheme(*qApp);  // as main() dresses the application
+    uikit::setCurrentLanguage(GetParam());
+    startApplication();
+    QDir(testing_support::testOutputDir(folder())).removeRecursively();  // no picture of an earlier run stays
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, folder());
+
+    // The full-window road.
+    screen.find("onboardingNext");
+    shot(screen, "onboarding_1");
+    screen.click("onboardingNext");
+    shot(screen, "onboarding_2");
+    screen.click("onboardingNext");
+    auto* phone = screen.find<uikit::LabeledTextField>("phoneNumber");
+    ASSERT_TRUE(phone);
+    shot(screen, "sign_in");
+    screen.typeInto(phone->lineEdit(), "0" + kGalleryPhone);
+    screen.click("signInNext");
+    auto* name = screen.find<uikit::LabeledTextField>("signUpName");
+    ASSERT_TRUE(name);
+    screen.typeInto(name->lineEdit(), "Shapla");
+    screen.click("signUpTerms");
+    shot(screen, "sign_up");
+    screen.click("signUpContinue");
+    auto* code = screen.find<uikit::PinCodeField>("otpCode");
+    ASSERT_TRUE(code);
+    ASSERT_TRUE(waitUntil([&] { return codeFor(kGalleryPhone) > 0; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == code->editor(); }));
+    shot(screen, "otp_verification");
+    screen.type(QString::number(codeFor(kGalleryPhone)));
+    screen.click("otpVerify");
+    auto* newPin = screen.find<uikit::PinCodeField>("newPinField");
+    ASSERT_TRUE(newPin);
+    shot(screen, "pin_set");
+    screen.click(newPin);
+    screen.type("4826");
+    screen.click(screen.find<uikit::PinCodeField>("confirmPinField"));
+    screen.type("4826");
+    screen.click("pinConfirmButton");
+    screen.find("noBusinessButton");
+    shot(screen, "select_business_none");
+    screen.click("noBusinessButton");
+    auto* types = screen.find<QComboBox>("businessTypeBox");
+    ASSERT_TRUE(types);
+    ASSERT_TRUE(waitUntil([&] { return types->count() > 0; }));
+    shot(screen, "create_business");
+    screen.click(types);
+    screen.press(Qt::Key_Down);
+    screen.press(Qt::Key_Return);
+    screen.typeInto(screen.find<uikit::LabeledTextField>("businessNameField")->lineEdit(), "Shapla Store");
+    screen.typeInto(screen.find<uikit::LabeledTextField>("businessAddressField")->lineEdit(), "Khulna");
+    shot(screen, "create_business_filled");
+    screen.click("createBusinessSave");
+    ASSERT_TRUE(screen.waitForText("Shapla Store"));
+    shot(screen, "select_business");
+    screen.click("selectBusinessNext");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* label = screen.visible<QLabel>("appBarBusinessName");
+            return label && label->text() == "Shapla Store";
+        },
+        30000));
+    ASSERT_TRUE(waitUntil([&] { return !appState()->state().menuGroups.isEmpty(); }, 20000));
+
+    // The frame with the panel collapsed, then open under the pointer.
+    auto* frame = view()->findChild<MainFrame*>();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(waitUntil([&] { return frame->panelWidth() == frame->collapsedPanelWidth(); }));
+    shot(screen, "main_frame_panel_collapsed");
+    QWidget* panel = screen.find("navigationPanel");
+    QTest::mouseMove(panel, panel->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return frame->panelWidth() == frame->expandedPanelWidth(); }));
+    shot(screen, "main_frame_panel_open");
+    QTest::mouseMove(screen.find("workingArea"), screen.find("workingArea")->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return frame->panelWidth() == frame->collapsedPanelWidth(); }));
+
+    // Every frame screen that is built, through the router.
+    Navigator& nav = view()->navigator();
+    QStringList notBuilt;
+    QStringList needRecord;
+    for (const RouteEntry& route : view()->areas().routes()) {
+        if (route.window != WindowKind::frame) continue;
+        // A registered area has a page for each of its routes; the others are not built yet.
+        if (!view()->areas().areas().contains(route.area)) {
+            notBuilt << route.name;
+            continue;
+        }
+        nav.go(route.name, extrasOf(route.name));
+        ASSERT_TRUE(waitUntil([&] { return nav.topName() == route.name && nav.topPage(); })) << route.name.toStdString();
+        if (qobject_cast<NotAvailablePage*>(nav.topPage())) {
+            notBuilt << route.name;
+            continue;
+        }
+        if (qobject_cast<ErrorPage*>(nav.topPage())) {
+            needRecord << route.name;
+            continue;
+        }
+        shot(screen, route.name);
+    }
+
+    // The "View" action of a list's first row.
+    auto viewFirstRow = [](const char* detailsPage) {
+        return [detailsPage](ScreenDriver& s, QWidget* page) {
+            auto* table = page->findChild<uikit::FlexTable*>();
+            ASSERT_TRUE(table);
+            ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() > 0; }));
+            QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {},
+                              table->rowActionRect(0, QStringLiteral("View")).center());
+            s.find(QString::fromLatin1(detailsPage));
+        };
+    };
+    const std::map<QString, FromList> fromList = {
+        {"pay_mode_details", {"pay_mode_list", viewFirstRow("payModeDetailsPage")}},
+        // The list offers "View" on the other businesses only: the gallery's one business is opened
+        // with what the list would hand over.
+        {"business_details", {"business_management", [&](ScreenDriver& s, QWidget*) {
+                                  accounts::UserBusinessItem business;
+                                  business.userId = appState()->state().user.id;
+                                  business.businessId = appState()->state().currentBusinessId;
+                                  business.businessName = QStringLiteral("Shapla Store");
+                                  business.businessAddress = QStringLiteral("Khulna");
+                                  business.roleName = QStringLiteral("owner_role");
+                                  nav.push(QStringLiteral("business_details"),
+                                           RouteExtras::value(Ref<accounts::UserBusinessItem>(
+                                               std::make_shared<accounts::UserBusinessItem>(business))));
+                                  s.find("businessDetailsPage");
+                              }}},
+        {"pay_mode_entry", {"pay_mode_list", [](ScreenDriver& s, QWidget*) {
+                                s.click("headerAdd");
+                                s.find("payModeEntryPage");
+                            }}},
+        {"setting_details", {"settings", [](ScreenDriver& s, QWidget*) {
+                                 s.click("settingTile");
+                                 s.find("settingDetailsPage");
+                             }}},
+    };
+    // A screen that needs a record and that the table above does not open yet is named in the
+    // manifest, for the area that builds it to add its way in.
+    QStringList unopened;
+    for (const QString& name : needRecord) {
+        const auto how = fromList.find(name);
+        if (how == fromList.end()) {
+            unopened << name;
+            continue;
+        }
+        nav.go(QString::fromLatin1(how->second.list), extrasOf(QString::fromLatin1(how->second.list)));
+        ASSERT_TRUE(waitUntil([&] { return nav.topPage() != nullptr; }));
+        how->second.open(screen, nav.topPage());
+        shot(screen, name);
+    }
+
+    // The PIN screen of the next start.
+    restartApplication();
+    screen.find<uikit::PinCodeField>("pinField");
+    shot(screen, "pin_entry");
+
+    QFile manifest(testing_support::testOutputDir(folder()) + "/screens.txt");
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    manifest.write(("shown:\n  " + shots.join("\n  ") + "\nbuilt, needing a record the gallery does not open yet:\n  " +
+                    unopened.join("\n  ") + "\nnot built yet:\n  " + notBuilt.join("\n  ") + "\n")
+                       .toUtf8());
+    for (const char* named : {"sign_in", "pin_entry", "select_business", "main_frame_panel_open",
+                              "main_frame_panel_collapsed", "settings", "pay_mode_list", "pay_mode_details",
+                              "additional_charge_list"})
+        EXPECT_TRUE(shots.contains(QString::fromLatin1(named))) << named;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenGallery, ::testing::Values(uikit::Language::english, uikit::Language::bengali),
+                         [](const auto& info) { return info.param == uikit::Language::english ? "English" : "Bangla"; });
+
+}  // namespace

@@ -1,0 +1,226 @@
+// Timed driver (not a test): 20,000 parties of one business (and 2,000 of another), most with the
+// server's balance summary, downloaded as the sync worker writes them; then the party list by name
+// (`PartyRepository::watchPartiesByName`): its first answer, and its re-emission after a one-row
+// commit (one party renamed through the repository), from the commit to the delivered list.
+#include "database/engine/app_database.h"
+#include "database/engine/paged_query.h"
+#include "database/engine/query_rows.h"
+#include "parties/data/party_repository.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace database::engine;
+
+namespace {
+
+const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
+const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
+const QString kOtherBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000002");
+constexpr int kParties = 20000;
+constexpr int kOtherParties = 2000;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double maximum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+
+void fill(SyncDatabase& db, const QString& table, int count,
+          const std::function<std::pair<QString, QJsonObject>(int)>& row) {
+    constexpr int kChunk = 20000;
+    for (int start = 0; start < count; start += kChunk) {
+        std::vector<ServerOp> ops;
+        for (int i = start; i < std::min(count, start + kChunk); ++i) {
+            auto [id, data] = row(i);
+            if (!data.contains("business_id")) data.insert("business_id", kBusiness);
+            data.insert("created_by", "u1");
+            data.insert("created_at", double(1'700'000'000'000 + i));
+            ops.push_back({ServerOp::Kind::Put, table, id, data});
+        }
+        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+    }
+}
+
+const QStringList kFirst{"Rahim", "Karim", "Jamal", "Nadia", "Salma", "Farid", "Hasan", "Rupa", "Anwar", "Mitu"};
+const QStringList kLast{"Traders", "Store", "Enterprise", "Agency", "& Sons", "Mart", "Brothers", "Hossain"};
+
+QString partyName(int i) {
+    return QStringLiteral("%1 %2 %3").arg(kFirst[i % kFirst.size()], kLast[(i / 10) % kLast.size()]).arg(i);
+}
+
+void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void printRow(const char* measure, double value, const char* budget = "") {
+    std::printf("%-66s %9.3f ms %10s\n", measure, value, budget);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    DatabaseClient client(db, appOrmMigration());
+    client.select("SELECT 1");
+
+    std::printf("filling %d parties (and %d of another business) with their balances...\n", kParties,
+                kOtherParties);
+    fill(*db, "party_types", 2, [](int i) {
+        return std::pair{QString(i == 0 ? "pt-customer" : "pt-supplier"),
+                         QJsonObject{{"name", i == 0 ? "Customer" : "Supplier"},
+                                     {"content_key", i == 0 ? "customer" : "supplier"}}};
+    });
+    auto party = [](int i, const QString& business) {
+        return std::pair{QStringLiteral("party-%1").arg(i),
+                         QJsonObject{{"name", partyName(i)},
+                                     {"company_name", i % 3 == 0 ? QStringLiteral("Company %1").arg(i) : QString()},
+                                     {"phone", QStringLiteral("017%1").arg(10000000 + i)},
+                                     {"address", QStringLiteral("House %1, Road %2, Dhaka").arg(i % 97).arg(i % 13)},
+                                     {"opening_balance", double(i % 7 == 0 ? 500 : 0)},
+                                     {"op_balance_type", 1},
+                                     {"op_balance_date", 1'700'000'000'000.0},
+                                     {"party_type_id", i % 4 == 0 ? "pt-supplier" : "pt-customer"},
+                                     {"credit_limit", 0.0},
+                                     {"business_id", business}}};
+    };
+    fill(*db, "parties", kParties, [&](int i) { return party(i, kBusiness); });
+    fill(*db, "parties", kOtherParties, [&](int i) { return party(kParties + i, kOtherBusiness); });
+    // Four in five parties have had vouchers: the server's summary row.
+    fill(*db, "party_balance_summary", kParties * 4 / 5, [](int i) {
+        const int p = i + i / 4;  // every fifth party has none
+        return std::pair{QStringLiteral("sum-%1").arg(p),
+                         QJsonObject{{"party_id", QStringLiteral("party-%1").arg(p)},
+                                     {"net_receivable", double(p % 5 == 1 ? 1500 : 0)},
+                                     {"net_payable", double(p % 5 == 2 ? 300 : 0)},
+                                     {"last_updated_at", 1'700'000'000'000.0}}};
+    });
+
+    parties::PartyRepository repository(client);
+    int delivered = 0;
+    qsizetype listed = 0;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    double firstAnswer = 0;
+    std::vector<double> reEmissions;
+    QElapsedTimer sinceCommit;
+    bool waiting = false;
+    QEventLoop* loop = nullptr;
+    WatchSubscription watch = repository.watchPartiesByName(
+        kBusiness,
+        [&](const QList<parties::Party>& list) {
+            ++delivered;
+            listed = list.size();
+            if (delivered == 1) firstAnswer = double(sinceStart.nsecsElapsed()) / 1e6;
+            if (waiting) {
+                reEmissions.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+                waiting = false;
+            }
+            if (loop) loop->quit();
+        },
+        [](const QString& failure) { std::fprintf(stderr, "%s\n", qPrintable(failure)); });
+    auto waitForDelivery = [&](int count) {
+        QEventLoop wait;
+        loop = &wait;
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        if (delivered < count) wait.exec();
+        loop = nullptr;
+        return delivered >= count;
+    };
+    if (!waitForDelivery(1)) std::fprintf(stderr, "the list never arrived\n");
+    if (listed != kParties) std::fprintf(stderr, "the list holds %lld parties\n", qlonglong(listed));
+
+    // One party renamed through the repository, 50 times, 40 ms apart (past the watch's throttle).
+    auto stored = repository.getPartyWithBalance(QStringLiteral("party-1234"));
+    if (!stored.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(stored.failureText()));
+        return 1;
+    }
+    std::vector<double> commits;
+    for (int k = 0; k < 50; ++k) {
+        parties::Party renamed = stored.value();
+        renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        const int before = delivered;
+        waiting = true;
+        sinceCommit.start();
+        const auto written = repository.updateParty(renamed);
+        commits.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+        if (!written.ok()) std::fprintf(stderr, "%s\n", qPrintable(written.failureText()));
+        if (!waitForDelivery(before + 1)) std::fprintf(stderr, "no re-emission after commit %d\n", k);
+        pause(40);
+    }
+    watch.cancel();
+
+    // Where the time goes: the statement alone (right after a commit, as the watch runs it, and
+    // again with a warm cache), and the rows turned into parties.
+    const QString sql = parties::PartyRepository::partiesByNameQuery();
+    std::vector<double> coldQuery, warmQuery, mapping, stepped;
+    for (int k = 0; k < 21; ++k) {
+        parties::Party renamed = stored.value();
+        renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        (void)repository.updateParty(renamed);
+        QElapsedTimer t;
+        t.start();
+        const QueryResult result = client.select(sql, {kBusiness});
+        coldQuery.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        (void)client.select(sql, {kBusiness});
+        warmQuery.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        (void)client.select(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"), {kBusiness});
+        stepped.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        int mapped = 0;
+        for (const database::ResultRow& row : toResultRows(result)) {
+            (void)row;
+            ++mapped;
+        }
+        mapping.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (mapped != kParties) std::fprintf(stderr, "read %d rows\n", mapped);
+    }
+    const QueryResult plan = client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {kBusiness});
+    for (const QVariantList& row : plan.rows) std::printf("  plan: %s\n", qPrintable(row.value(3).toString()));
+
+    // For comparison, the same list read as a windowed list reads it: the count and the first page
+    // of 100 after a one-row commit.
+    const PagedQuery paged(client, {QStringLiteral("SELECT COUNT(*) FROM \"parties\" WHERE \"business_id\" = ?"),
+                                    sql + QStringLiteral(", \"parties\".\"id\""),
+                                    {kBusiness}});
+    std::vector<double> pagedMs;
+    for (int k = 0; k < 21; ++k) {
+        parties::Party renamed = stored.value();
+        renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        (void)repository.updateParty(renamed);
+        QElapsedTimer t;
+        t.start();
+        if (paged.count() != kParties) std::fprintf(stderr, "the windowed count is wrong\n");
+        (void)toResultRows(paged.rows(0, 100));
+        pagedMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    std::printf("\nparty list by name, %d parties listed (medians)\n", kParties);
+    printRow("first answer of watchPartiesByName", firstAnswer);
+    printRow("re-emission after a one-row commit (median of 50)", median(reEmissions), "<= 20 ms");
+    printRow("re-emission after a one-row commit (max of 50)", maximum(reEmissions));
+    printRow("  of which the commit (party row and its upload-queue entry)", median(commits));
+    printRow("  the statement right after a commit", median(coldQuery));
+    printRow("  the statement again (warm cache)", median(warmQuery));
+    printRow("  the statement stepped without making its values (a count over it)", median(stepped));
+    printRow("  its rows as result rows", median(mapping));
+    printRow("windowed form after a commit: count and first page of 100", median(pagedMs));
+    return 0;
+}
