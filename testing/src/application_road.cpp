@@ -38,6 +38,26 @@ std::unique_ptr<app::RootView> showApplication(app::AppBootServices& services) {
     return root;
 }
 
+ApplicationOnStandIn::ApplicationOnStandIn(std::string signingKey, QString applicationName)
+    : signingKey_(std::move(signingKey)), applicationName_(std::move(applicationName)) {}
+
+ApplicationOnStandIn::~ApplicationOnStandIn() = default;
+
+void ApplicationOnStandIn::SetUp() {
+    ASSERT_TRUE(home.isValid());
+    launcher = std::make_unique<StandInLauncher>(home.filePath("server.db"),
+                                                 [this](standin::ServerOptions& o) { o.signingKey = signingKey_; });
+    pointApplicationAt(home.path(), *launcher, applicationName_);
+    services = std::make_unique<app::AppBootServices>();
+    root = showApplication(*services);
+}
+
+void ApplicationOnStandIn::TearDown() {
+    root.reset();
+    services.reset();
+    launcher.reset();
+}
+
 void fillNewBusiness(ScreenDriver& screen, const QString& business, const QString& address) {
     screen.click("noBusinessButton");
     auto* types = screen.find<QComboBox>("businessTypeBox");

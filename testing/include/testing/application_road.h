@@ -5,9 +5,13 @@
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 namespace app {
 class AppBootServices;
@@ -22,6 +26,25 @@ void pointApplicationAt(const QString& home, const StandInLauncher& launcher, co
 
 // The application's window over `services`, shown and active at the laptop screen's size.
 std::unique_ptr<app::RootView> showApplication(app::AppBootServices& services);
+
+// A test over the whole application on a fresh profile and stand-in server: both start before each
+// test (the window shown), and go after it, the window first.
+class ApplicationOnStandIn : public ::testing::Test {
+protected:
+    ApplicationOnStandIn(std::string signingKey, QString applicationName);
+    ~ApplicationOnStandIn() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    QTemporaryDir home;
+    std::unique_ptr<StandInLauncher> launcher;
+    std::unique_ptr<app::AppBootServices> services;
+    std::unique_ptr<app::RootView> root;
+
+private:
+    std::string signingKey_;
+    QString applicationName_;
+};
 
 // Who signs up, with which phone (national digits, typed with a leading 0) and PIN, and the
 // business they create.

@@ -37,21 +37,9 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100007
                                           .business = "Rupa Pharmacy",
                                           .address = "Sylhet"};
 
-class CatalogueFromThePanel : public ::testing::Test {
+class CatalogueFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        launcher = std::make_unique<testing_support::StandInLauncher>(
-            home.filePath("server.db"), [](standin::ServerOptions& o) { o.signingKey = "catalogue-e2e-signing-key"; });
-        testing_support::pointApplicationAt(home.path(), *launcher, "brivano-catalogue-e2e");
-        services = std::make_unique<AppBootServices>();
-        root = testing_support::showApplication(*services);
-    }
-    void TearDown() override {
-        root.reset();
-        services.reset();
-        launcher.reset();
-    }
+    CatalogueFromThePanel() : ApplicationOnStandIn("catalogue-e2e-signing-key", "brivano-catalogue-e2e") {}
 
     QStringList toasts() {
         QStringList texts;
@@ -84,10 +72,6 @@ protected:
             << "the dialog closes on success";
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<testing_support::StandInLauncher> launcher;
-    std::unique_ptr<AppBootServices> services;
-    std::unique_ptr<RootView> root;
 };
 
 TEST_F(CatalogueFromThePanel, ACategoryWithASubCategoryARefusedDeleteAndABrandWithItsDetails) {

@@ -33,21 +33,9 @@ const testing_support::NewAccount kAccount{.national = QStringLiteral("171100007
                                           .business = "Rupa Pharmacy",
                                           .address = "Sylhet"};
 
-class UnitsFromThePanel : public ::testing::Test {
+class UnitsFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        launcher = std::make_unique<testing_support::StandInLauncher>(
-            home.filePath("server.db"), [](standin::ServerOptions& o) { o.signingKey = "unit-e2e-signing-key"; });
-        testing_support::pointApplicationAt(home.path(), *launcher, "brivano-unit-e2e");
-        services = std::make_unique<AppBootServices>();
-        root = testing_support::showApplication(*services);
-    }
-    void TearDown() override {
-        root.reset();
-        services.reset();
-        launcher.reset();
-    }
+    UnitsFromThePanel() : ApplicationOnStandIn("unit-e2e-signing-key", "brivano-unit-e2e") {}
 
     // The row of the table whose name column reads `name`, or -1.
     static int rowNamed(uikit::FlexTable* table, const QString& name, int column) {
@@ -62,10 +50,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
         screen.typeInto(f->lineEdit(), text);
     }
-    QTemporaryDir home;
-    std::unique_ptr<testing_support::StandInLauncher> launcher;
-    std::unique_ptr<AppBootServices> services;
-    std::unique_ptr<RootView> root;
 };
 
 TEST_F(UnitsFromThePanel, TheUnitBoxAndTheConversionBoxEqualsTwelvePieces) {
