@@ -12,6 +12,7 @@
 
 #include "testing/event_loop.h"
 #include "uikit/assets.h"
+#include "uikit/labels.h"
 #include "uikit/scanner.h"
 #include "uikit/theme.h"
 
@@ -314,6 +315,16 @@ TEST_F(KitAssetCatalogue, PathsInTheFormsTheScreensUseResolve) {
     }
     // A name that is not among the assets stays missing (the checks above can fail).
     EXPECT_FALSE(QFile::exists(assetPath("packages/uikit/assets/icons/no_such_key_drawer.svg")));
+}
+
+// A type with an icon also has its label in both languages: the pickers never show a raw key.
+TEST_F(KitAssetCatalogue, EveryBusinessTypeWithAnIconHasItsLabel) {
+    for (const char* k : kBusinessTypeKeys) {
+        const std::optional<Tx> label = contentKeyTx(QString::fromUtf8(k));
+        ASSERT_TRUE(label.has_value()) << k;
+        EXPECT_FALSE(QString::fromUtf8(label->en).isEmpty()) << k;
+        EXPECT_FALSE(QString::fromUtf8(label->bn).isEmpty()) << k;
+    }
 }
 
 TEST_F(KitAssetCatalogue, ContactSheetShowsEveryAsset) {

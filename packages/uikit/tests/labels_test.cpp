@@ -32,9 +32,11 @@ struct CapturedLog {
 
 TEST(ContentKeyLabels, EveryKeyHasBothLabels) {
     const QStringList keys = contentKeys();
-    // The keys of the catalogue and "decimal_point", whose setting row showed its bare key.
-    EXPECT_EQ(keys.size(), 236);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 236);
+    // The keys of the catalogue, "decimal_point", whose setting row showed its bare key, and
+    // "reuse_product_shop", the business type the server adds.
+    EXPECT_EQ(keys.size(), 237);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 237);
+    EXPECT_TRUE(keys.contains("reuse_product_shop"));
     EXPECT_TRUE(keys.contains("decimal_point"));
     CapturedLog log;
     for (const QString& key : keys) {

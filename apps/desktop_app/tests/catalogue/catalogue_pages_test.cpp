@@ -233,6 +233,27 @@ TEST_F(CataloguePagesTest, AUsedGenericNameIsRefusedWithTheErrorAlertAndItsDialo
     EXPECT_EQ(dialog->nameField()->errorText(), QString("Generic Name is Required!")) << "shown as it opens";
 }
 
+// A dialog is drawn on its own white card, not over the page it covers.
+TEST_F(CataloguePagesTest, EveryEntryDialogIsDrawnOnAWhiteCard) {
+    const auto drawnOnWhite = [](QWidget* dialog) {
+        const QImage image = dialog->grab().toImage();
+        return image.pixelColor(6, image.height() / 2) == QColor(Qt::white) &&
+               image.pixelColor(image.width() - 6, image.height() / 2) == QColor(Qt::white);
+    };
+    brandPage(rights(true, true))->header()->addButton()->click();
+    auto* brand = uikit::ModalOverlay::openOverlays(&window).last()->findChild<BrandEntryDialog*>();
+    ASSERT_TRUE(brand);
+    EXPECT_TRUE(waitUntil([&] { return brand->isVisible(); }));
+    EXPECT_TRUE(drawnOnWhite(brand)) << "brand";
+    uikit::ModalOverlay::closeTopOverlay(&window);
+
+    categoryPage(rights(true, true))->tree()->runAction({"c-drinks", "Drinks", false, {}}, uikit::OptionKey::addChild);
+    auto* category = uikit::ModalOverlay::openOverlays(&window).last()->findChild<CategoryEntryDialog*>();
+    ASSERT_TRUE(category);
+    EXPECT_TRUE(waitUntil([&] { return category->isVisible(); }));
+    EXPECT_TRUE(drawnOnWhite(category)) << "category";
+}
+
 TEST_F(CataloguePagesTest, OutcomeMessagesFollowTheLanguage) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     ProductBrandEntryCubit brand(*db.brands, kUser, kBusiness, true);

@@ -129,6 +129,7 @@ protected:
                                  .transactions = transactions,
                                  .reuseRecords = reuse,
                                  .reads = reads,
+                                 .serviceItems = serviceItems,
                                  .attachments = files,
                                  .picker = picker,
                                  .connectivity = &connectivity,
@@ -170,6 +171,7 @@ protected:
     cash::TransactionRepository transactions{*db().client};
     stock::ReuseProductRecordRepository reuse{*db().client};
     SaleEntryReads reads{*db().client};
+    catalogue::ServiceRepository serviceItems{*db().client};
     core::FileRepository files{db().db, db().filePath("attachments"), "attachments"};
     uikit::FakeFilePicker* fakePicker = new uikit::FakeFilePicker;
     uikit::FileRepository picker{std::unique_ptr<uikit::FilePickerBackend>(fakePicker)};
@@ -202,6 +204,27 @@ TEST_F(SaleEntryFixture, ANewTabStartsWithTheDuePayModeTheGeneralPartyAndAPrefix
     EXPECT_FALSE(s.isEditing);
     ASSERT_EQ(s.services.size(), 1u);
     EXPECT_EQ(s.services[0].id, QStringLiteral("sv-1"));
+}
+
+// The tab's services come from the catalogue's one service repository: the business's, newest first.
+TEST_F(SaleEntryFixture, ATabSellsTheBusinesssServicesNewestFirst) {
+    testing_support::seedRows(
+        *db().client,
+        database::ServiceTableData({.id = "sv-new", .businessId = kBusiness, .createdBy = kUser, .createdAt = 5,
+                                    .name = "Delivery", .charge = 80, .cost = 0}),
+        database::ServiceTableData({.id = "sv-far", .businessId = "biz-other", .createdBy = kUser, .createdAt = 9,
+                                    .name = "Elsewhere", .charge = 1, .cost = 0}));
+    const auto listed = serviceItems.readServices(kBusiness);
+    ASSERT_TRUE(listed.ok());
+    QStringList ids;
+    for (const catalogue::Service& service : listed.value()) ids << service.id;
+    EXPECT_EQ(ids, (QStringList{"sv-new", "sv-1"}));
+
+    auto cubit = tab();
+    ids.clear();
+    for (const catalogue::Service& service : cubit->state().services) ids << service.id;
+    EXPECT_EQ(ids, (QStringList{"sv-new", "sv-1"}));
+    EXPECT_EQ(cubit->state().services[0].name, QStringLiteral("Delivery"));
 }
 
 TEST_F(SaleEntryFixture, ATabWithoutAnyCustomerRefusesTheSave) {
@@ -298,6 +321,41 @@ TEST_F(SaleEntryFixture, ASecondSaveWhileOneRunsDoesNothing) {
     EXPECT_EQ(printer.printed.size(), 1u);
     EXPECT_EQ(db().count("sales"), 1);
     EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::success);
+}
+
+// After a save the page replaces the tab by a fresh one; until then another Save (a second
+// click, Enter or Ctrl+S on the finished tab) must not write the sale again, new or edited.
+TEST_F(SaleEntryFixture, ASaveAfterASuccessfulOneWritesNothing) {
+    auto first = tab();
+    fillSale(*first);
+    QFuture<void> saved = first->saveSale(true);
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    ASSERT_EQ(first->state().status, SaleEntryTabStatus::success);
+    EXPECT_FALSE(first->state().isEditing);
+    const QString id = first->savedSale()->id;
+    const auto stored = data->repository.readSaleById(kBusiness, id);
+    ASSERT_TRUE(stored.ok() && stored.value());
+    auto edit = tab(*stored.value());
+    ASSERT_EQ(edit->state().status, SaleEntryTabStatus::initial);
+    edit->updateSaleEntryFields({.paidAmount = 200});
+    QFuture<void> updated = edit->saveSale(true);
+    ASSERT_TRUE(waitUntil([&] { return updated.isFinished(); }));
+    ASSERT_EQ(edit->state().message, QStringLiteral("Sale updated successfully"));
+    const int rows = data->saleRowCount();
+    const std::size_t printed = printer.printed.size();
+
+    for (SaleEntryCubit* cubit : {first.get(), edit.get()}) {
+        bool afterSave = false;
+        QFuture<void> again = cubit->saveSale(true, [&](const Sale&) { afterSave = true; });
+        ASSERT_TRUE(waitUntil([&] { return again.isFinished(); }));
+        EXPECT_FALSE(afterSave);
+        EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::success);
+    }
+    EXPECT_EQ(data->ids("sales"), QStringList{id});
+    EXPECT_EQ(db().count("transaction"), 1);
+    EXPECT_EQ(data->saleRowCount(), rows);
+    EXPECT_EQ(printer.printed.size(), printed);
+    EXPECT_EQ(data->row("SELECT total_paid FROM sales").value(0).toDouble(), 200);
 }
 
 TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatChanged) {

@@ -354,6 +354,46 @@ TEST_F(SaleDeleteTest, ASaleWithAReturnedLineCannotBeDeletedNorLoseThatLine) {
     EXPECT_EQ(db.ids("sale_details"), QStringList{"li-1"});
 }
 
+TEST_F(SaleDeleteTest, ASaleWhoseInstallmentHasAReceiptCannotBeDeleted) {
+    insertFullSale();
+    const Sale stored = readBack();
+    auto receipt = [&](const QString& id, const QString& installmentId) {
+        database::PartyPaymentTableData::Fields row{.id = id, .createdBy = kUser, .createdAt = 1,
+                                                    .businessId = kBusiness, .invoiceNo = "PR-" + id, .invoiceDate = 1,
+                                                    .amount = 100, .paymentType = 1, .partyId = "cu-1",
+                                                    .paymentModeId = "pm-cash", .previousBalance = 0};
+        if (!installmentId.isEmpty()) row.saleInstallmentId = installmentId;
+        testing_support::seedRows(*db.database.client, database::PartyPaymentTableData(row));
+    };
+    // A receipt of another sale's installment, or of none, does not hold this sale.
+    receipt("pp-1", "in-other");
+    receipt("pp-2", QString());
+    EXPECT_EQ(db.repository.hasInstallmentReceipts("sa-1").value(), false);
+    receipt("pp-3", "in-1");
+    EXPECT_EQ(db.repository.hasInstallmentReceipts("sa-1").value(), true);
+    EXPECT_EQ(db.repository.hasInstallmentReceipts("").value(), false);
+    db.writes();
+    const int rows = db.saleRowCount();
+
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        const auto deleted = db.repository.deleteSale(stored, std::nullopt, {"td-1", "td-2"}, {"tx-1"});
+        EXPECT_EQ(deleted.failureText(), uikit::tr2(texts::installmentReceiptsExist));
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
+    EXPECT_EQ(uikit::tr2(texts::installmentReceiptsExist),
+              QStringLiteral("Payments were received for installments of this sale, cannot delete!"));
+    EXPECT_NE(QString::fromUtf8(texts::installmentReceiptsExist.bn), QString::fromUtf8(texts::installmentReceiptsExist.en));
+    EXPECT_EQ(db.saleRowCount(), rows);
+    EXPECT_EQ(db.ids("sale_installment"), QStringList{"in-1"});
+    EXPECT_TRUE(db.writes().empty());
+
+    // A check that cannot run refuses as well.
+    db.database.sql("DROP TABLE party_receive_payments");
+    EXPECT_FALSE(db.repository.deleteSale(stored, std::nullopt, {"td-1", "td-2"}, {"tx-1"}).ok());
+    EXPECT_EQ(db.saleRowCount(), rows);
+}
+
 TEST_F(SaleDeleteTest, AReturnCheckThatCannotRunRefusesTheDelete) {
     insertFullSale();
     const Sale stored = readBack();
@@ -436,6 +476,22 @@ TEST_F(SaleRepositoryTest, ReadsKeepToTheBusinessAndAnUnknownIdIsNone) {
     EXPECT_TRUE(db.repository.readSaleById(kBusiness, "sa-1").value().has_value());
     EXPECT_FALSE(db.repository.readSaleById("biz-other", "sa-1").value().has_value());
     EXPECT_FALSE(db.repository.readSaleById(kBusiness, "sa-none").value().has_value());
+}
+
+// The seller's name that details and printing show: the creator's name in the sale's business.
+TEST_F(SaleRepositoryTest, AReadSaleCarriesItsCreatorsUserName) {
+    insertFullSale();
+    EXPECT_EQ(readBack().soldByName, std::nullopt) << "no member row, no name";
+    auto member = [&](const QString& id, const QString& business, const QString& user, const QString& name) {
+        testing_support::seedRows(*db.database.client,
+                                  database::UserBusinessTableData(
+                                      {.id = id, .businessId = business, .userId = user, .roleId = "ro-1", .userName = name}));
+    };
+    member("ub-9", "biz-other", kUser, "Karim elsewhere");
+    EXPECT_EQ(readBack().soldByName, QStringLiteral("Karim elsewhere")) << "a member of another business only";
+    member("ub-1", kBusiness, kUser, "Karim");
+    member("ub-2", kBusiness, "someone-else", "Rahim");
+    EXPECT_EQ(readBack().soldByName, QStringLiteral("Karim"));
 }
 
 TEST_F(SaleRepositoryTest, InstallmentsOfSeveralSalesInterleaveBySerialNumber) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "sale_state_fixture.h"
 
 #include "sales/state/sale_entry_checks.h"
+#include "sales/state/sale_entry_texts.h"
 #include "sales/state/sale_entry_operations.h"
 #include "sales/state/sale_totals.h"
 
@@ -226,6 +229,38 @@ TEST(SaleTotals, ChecksRunInOrder) {
     s.customer = sale_test::generalCustomer();
     s.paidAmount = 50;
     EXPECT_EQ(validateSaleEntry(s), QStringLiteral("General Customer can't due payment!"));
+}
+
+// Every check and message of the tab speaks Bangla when the application does.
+TEST(SaleTotals, ChecksAndMessagesSpeakBanglaInBangla) {
+    struct LanguageReset {
+        ~LanguageReset() { uikit::setCurrentLanguage(uikit::Language::english); }
+    } reset;
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    SaleEntryState s = stateWith({line(1, 100, {}, {}, 120)}, 2);
+    s.customer = parties::Party{};
+    EXPECT_EQ(validateSaleEntry(s), QStringLiteral("সঠিক গ্রাহক নির্বাচন করুন"));
+    s.customer = sale_test::customer(100000, 0, 0);
+    s.paidAmount = 60;
+    EXPECT_EQ(validateSaleEntry(s), QStringLiteral("অতিরিক্ত মূল্যে বাকি বা অগ্রিমে বিক্রয় করা যাবে না"));
+    s.customer = sale_test::generalCustomer();
+    EXPECT_EQ(validateSaleEntry(s), QStringLiteral("সাধারণ গ্রাহক বাকিতে কিনতে পারবেন না!"));
+    s.paidAmount = 150;
+    EXPECT_EQ(validateSaleEntry(s), QStringLiteral("সাধারণ গ্রাহক অগ্রিম পরিশোধ করতে পারবেন না!"));
+    SaleEntryState credit = stateWith({line(1, 300)}, 2);
+    credit.creditLimitEnabled = true;
+    credit.customer = sale_test::customer(100, 0, 0);
+    EXPECT_EQ(validateSaleEntry(credit), QStringLiteral("ক্রেডিট সীমা অতিক্রম করেছে!"));
+
+    // The status messages of a save and of the sale SMS.
+    const uikit::Tx messages[] = {texts::smsSent,    texts::somethingWentWrong, texts::noSmsLeft,
+                                  texts::noInternet, texts::saleAdded,          texts::saleUpdated};
+    for (const uikit::Tx& tx : messages) {
+        const QString bangla = uikit::tr2(tx);
+        EXPECT_NE(bangla, QString::fromUtf8(tx.en)) << tx.en;
+        EXPECT_TRUE(bangla.contains(QRegularExpression(QStringLiteral("[\\x{0980}-\\x{09FF}]")))) << tx.en;
+    }
+    EXPECT_TRUE(uikit::tr2(texts::noSmsLeft).endsWith(QLatin1Char(' '))) << "the trailing blank stays";
 }
 
 TEST(SaleTotals, LineDiscountFollowsTheGrossAmount) {

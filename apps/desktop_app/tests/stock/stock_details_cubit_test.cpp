@@ -46,16 +46,16 @@ TEST_F(StockDetailsCubitTest, ShowsTheProductItsBatchesItsSerialsAndItsLastCost)
     EXPECT_TRUE(s.message.isEmpty());
     EXPECT_EQ(serialNumbersOf(serialsOfBatch(s.serials, "A")), (QStringList{"S1", "S2"}));
 
-    // A sale of S1 while the page is open: the batches follow, the serials wait for a new page.
+    // A sale of S1 while the page is open: the batches and the serials follow it.
     database.sql(
         "INSERT INTO sale_product_serial (id, product_id, serial_no, created_at, business_id, "
         "created_by) VALUES ('sold-1', 'p1', 'S1', 10, ?, 'u')",
         {kBusiness});
     writeLocally("v-sale", "sale", "p1", 1, QString("A"));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return batchNumbers(cubit->state()) == QStringList{"A=3", "B=3"}; }));
-    EXPECT_EQ(cubit->state().serials.size(), 3);
-    auto reopened = open("p1");
-    ASSERT_TRUE(testing_support::waitUntil([&] { return reopened->state().serials.size() == 2; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return batchNumbers(cubit->state()) == QStringList{"A=3", "B=3"} && cubit->state().serials.size() == 2;
+    }));
+    EXPECT_EQ(serialNumbersOf(serialsOfBatch(cubit->state().serials, "A")), (QStringList{"S2"}));
 }
 
 TEST_F(StockDetailsCubitTest, ADeletedProductBecomesNoneAndTheBatchesFollowTheStock) {

@@ -192,6 +192,7 @@ const ContentKeyRow kContentKeyRows[] = {
     {"electrical_lighting", {"Electrical Lighting", "Electrical Lighting"}},
     {"food_confectionery", {"Food Confectionery", "Food Confectionery"}},
     {"electronic_shop", {"Electronic Shop", "Electronic Shop"}},
+    {"reuse_product_shop", {"Reuse Product Shop", "পুনর্ব্যবহৃত পণ্যের দোকান"}},  // label chosen here
     {"dashboard", {"Dashboard", "ড্যাশবোর্ড"}},                        // label chosen here
     {"additional_charges", {"Additional Charges", "অতিরিক্ত চার্জ"}},  // label chosen here
     {"all", {"All", "সব"}},                                          // label chosen here

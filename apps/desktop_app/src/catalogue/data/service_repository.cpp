@@ -58,6 +58,12 @@ WatchSubscription ServiceRepository::watchServices(const QString& businessId, Li
                                 onError);
 }
 
+database::RepositoryResult<QList<Service>> ServiceRepository::readServices(const QString& businessId) {
+    return database::runRepositoryOperation(logger_, QStringLiteral("read Services"),
+                                            uikit::tr2(unit_texts::readServiceFailed),
+                                            [&] { return servicesOf(database_.select(servicesSelect(), {businessId})); });
+}
+
 database::RepositoryResult<Service> ServiceRepository::readService(const QString& id) {
     const QString failure = uikit::tr2(unit_texts::readServiceFailed);
     return database::runRepositoryOperation(logger_, QStringLiteral("read Service"), failure,

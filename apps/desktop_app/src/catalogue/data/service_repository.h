@@ -1,7 +1,7 @@
 #pragma once
-// The service items of "services": the watch of the sale screens and the service list, one read,
-// and the writes of the service entry page. A delete is refused while a sale line or a stock row
-// names the service, and when that check cannot run.
+// The service items of "services": the watch of the sale screens and the service list, the
+// one-shot list of the sale entry, one read, and the writes of the service entry page. A delete is
+// refused while a sale line or a stock row names the service, and when that check cannot run.
 #include "catalogue/data/service_models.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
@@ -24,6 +24,8 @@ public:
     // The business's services, newest first; again after every change of the table.
     [[nodiscard]] database::engine::WatchSubscription watchServices(const QString& businessId, ListCallback onList,
                                                                     ErrorCallback onError = {});
+    // The business's services, newest first, read once (the sale entry's list).
+    database::RepositoryResult<QList<Service>> readServices(const QString& businessId);
     // "Couldn't Read Service!" when no row has the id (nothing logged then).
     database::RepositoryResult<Service> readService(const QString& id);
     // A plain insert: a row with the same id fails.

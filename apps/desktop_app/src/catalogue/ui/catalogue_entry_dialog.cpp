@@ -29,7 +29,8 @@ constexpr Tx kClose{"Close", "বন্ধ করুন"};
 CatalogueEntryDialog::CatalogueEntryDialog(Options options, QWidget* parent)
     : QFrame(parent), options_(std::move(options)) {
     setObjectName(QStringLiteral("catalogueEntryDialog"));
-    setStyleSheet(QStringLiteral("#catalogueEntryDialog { background: white; border-radius: 12px; }"));
+    // By type, not by name: each kind of entry dialog gives itself its own object name.
+    setStyleSheet(QStringLiteral("catalogue--CatalogueEntryDialog { background: white; border-radius: 12px; }"));
     stack_ = new QStackedLayout(this);
 
     auto* form = new QWidget(this);

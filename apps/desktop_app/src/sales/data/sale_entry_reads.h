@@ -1,15 +1,12 @@
 #pragma once
-// The two lists a sale entry tab reads once when it opens: the invoice numbers already used and
-// the services it may sell.
-#include "catalogue/data/service_models.h"
+// The invoice numbers a sale entry tab reads once when it opens (its services come from
+// catalogue::ServiceRepository).
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <vector>
 
 namespace sales {
 
@@ -19,8 +16,6 @@ public:
 
     // Every invoice number of the business's sales, lowercased.
     database::RepositoryResult<QStringList> readInvoiceNumbers(const QString& businessId) const;
-    // The business's services, newest first.
-    database::RepositoryResult<std::vector<catalogue::Service>> readServices(const QString& businessId) const;
 
 private:
     database::engine::DatabaseClient& client_;

@@ -302,6 +302,19 @@ RepositoryResult<bool> SaleRepository::isSaleUsedInReturn(const QString& saleId)
         });
 }
 
+RepositoryResult<bool> SaleRepository::hasInstallmentReceipts(const QString& saleId) const {
+    if (saleId.isEmpty()) return false;
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("Sale deletion validation failed"), uikit::tr2(texts::deleteSaleFailed), [&] {
+            const auto row = client_.getFirstOrNull(
+                QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"party_receive_payments\" WHERE "
+                               "\"sale_installment_id\" IN (SELECT \"id\" FROM \"sale_installment\" "
+                               "WHERE \"sale_id\" = ?))"),
+                {saleId});
+            return row && row->value(0).toLongLong() > 0;
+        });
+}
+
 RepositoryResult<> SaleRepository::deleteSale(const Sale& sale,
                                               const std::optional<stock::ReuseProductRecord>& reuseRecord,
                                               const QStringList& detailIds, const QStringList& transactionIds) {
@@ -309,6 +322,10 @@ RepositoryResult<> SaleRepository::deleteSale(const Sale& sale,
     // A check that could not run refuses: a return may still name the sale's lines.
     if (!used.ok()) return used.failure();
     if (used.value()) return database::refusal(uikit::tr2(texts::saleUsedInReturn));
+    const RepositoryResult<bool> paid = hasInstallmentReceipts(sale.id);
+    // Likewise: a receipt would be left naming an installment that no longer exists.
+    if (!paid.ok()) return paid.failure();
+    if (paid.value()) return database::refusal(uikit::tr2(texts::installmentReceiptsExist));
     return database::runRepositoryOperation(
         logger_, QStringLiteral("delete sale"), uikit::tr2(texts::deleteSaleFailed), [&] {
             client_.batch([&](Batch& b) {
@@ -485,7 +502,14 @@ RepositoryResult<std::optional<Sale>> SaleRepository::readSaleById(const QString
             if (rows.empty()) return std::nullopt;
             std::vector<Sale> sales = salesFromRows(rows);
             if (sales.empty()) return std::nullopt;
-            return std::move(sales.front());
+            Sale& sale = sales.front();
+            // The creator's user name, as a member of this business first; none without a member row.
+            const auto seller = client_.getFirstOrNull(
+                QStringLiteral("SELECT \"user_name\" FROM \"user_business\" WHERE \"user_id\" = ? "
+                               "ORDER BY \"business_id\" = ? DESC, \"id\" LIMIT 1"),
+                {sale.createdBy, sale.businessId});
+            if (seller && !seller->value(0).isNull()) sale.soldByName = seller->value(0).toString();
+            return std::move(sale);
         });
 }
 

@@ -51,7 +51,8 @@ public:
                                             const std::optional<cash::VoucherTransaction>& transaction,
                                             const std::optional<ListChanges<ProductWarranty>>& warrantyChanges,
                                             const std::optional<stock::ReuseProductRecord>& reuseRecord = {});
-    // Refused for a sale used by a sale return, and when that check cannot run; otherwise deletes
+    // Refused for a sale used by a sale return or whose installments have receipt payments, and
+    // when either check cannot run; otherwise deletes
     // the given stock and money rows, the reuse record, the sale's charges and lines (as read by
     // readSaleById), its warranties (by invoice number), itself, its serials and installments.
     database::RepositoryResult<> deleteSale(const Sale& sale, const std::optional<stock::ReuseProductRecord>& reuseRecord,
@@ -59,7 +60,10 @@ public:
 
     // True when a line of the sale is named by a sale return line; false for an empty id.
     database::RepositoryResult<bool> isSaleUsedInReturn(const QString& saleId) const;
-    // The sale of the business with customer, pay mode, lines, charges and installments; none for an unknown id.
+    // True when a receipt payment names one of the sale's installments; false for an empty id.
+    database::RepositoryResult<bool> hasInstallmentReceipts(const QString& saleId) const;
+    // The sale of the business with customer, pay mode, lines, charges, installments and the
+    // creator's user name (soldByName); none for an unknown id.
     database::RepositoryResult<std::optional<Sale>> readSaleById(const QString& businessId,
                                                                  const QString& saleId) const;
 

@@ -164,8 +164,8 @@ void SaleEntryCubit::loadExistingInvoiceNumbers() {
 }
 
 void SaleEntryCubit::loadServices() {
-    const auto read = services_.reads.readServices(setup_.businessId);
-    if (read.ok()) update({.services = read.value()});
+    const auto read = services_.serviceItems.readServices(setup_.businessId);
+    if (read.ok()) update({.services = std::vector<catalogue::Service>(read.value().begin(), read.value().end())});
 }
 
 std::vector<SaleLine> SaleEntryCubit::loadSaleLinesForEdit(const Sale& sale) const {
@@ -354,8 +354,9 @@ QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     QFuture<void> future = done->future();
-    // A second request (Enter, Ctrl+S and the buttons can all fire) must not write the sale twice.
-    if (closed_ || state().status == SaleEntryTabStatus::loading) {
+    // A second request (Enter, Ctrl+S and the buttons can all fire) must not write the sale twice,
+    // neither while a save runs nor after one wrote the sale: the page then replaces the tab.
+    if (closed_ || written_ || state().status == SaleEntryTabStatus::loading) {
         done->finish();
         return future;
     }
@@ -379,6 +380,7 @@ QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale
             failSave(written.failureText(), done);
             return;
         }
+        written_ = true;
         afterWrite(print, isUpdate, afterSave, done);
     };
     if (!imageChanged) {

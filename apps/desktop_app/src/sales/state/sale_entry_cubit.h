@@ -3,6 +3,7 @@
 // discount and units, and saving it with its attachment, print hand-off and SMS.
 #include "accounts/data/business_repository.h"
 #include "cash/data/transaction_repository.h"
+#include "catalogue/data/service_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/network/connectivity_service.h"
@@ -34,6 +35,7 @@ struct SaleEntryServices {
     cash::TransactionRepository& transactions;
     stock::ReuseProductRecordRepository& reuseRecords;
     SaleEntryReads& reads;
+    catalogue::ServiceRepository& serviceItems;
     core::FileRepository& attachments;
     uikit::FileRepository& picker;
     core::ConnectivityService* connectivity = nullptr;
@@ -97,7 +99,8 @@ public:
 
     // Checks, stores the image when it changed, writes, hands the sale to printing (when asked
     // and there is a print hook), runs afterSave, sends the SMS when ticked, then reports
-    // success. Ignored while a save runs. The future ends with the save.
+    // success. Ignored while a save runs and once a save has written the sale (the tab is done:
+    // its page replaces it by a fresh one). The future ends with the save.
     QFuture<void> saveSale(bool print, std::function<void(const Sale&)> afterSave = {});
 
     // The sale last built by a save (the edited sale until then).
@@ -134,6 +137,8 @@ private:
     std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
     core::Subscription smsBalanceWatch_;
     bool closed_ = false;
+    // A save wrote the sale; the tab writes nothing more.
+    bool written_ = false;
 };
 
 }  // namespace sales

@@ -1,7 +1,5 @@
 #include "stock/state/stock_details_cubit.h"
 
-#include <QTimer>
-
 namespace stock {
 
 StockDetailsCubit::StockDetailsCubit(QString businessId, QString productId,
@@ -27,11 +25,7 @@ StockDetailsCubit::StockDetailsCubit(QString businessId, QString productId,
                                                        });
     serialWatch_ = stockRepository_.watchAvailableSerials(
         businessId_, productId_, [this](const QList<products::ProductSerial>& serials) {
-            if (serialsRead_) return;
-            serialsRead_ = true;
             update([&](StockDetailsState& s) { s.serials = serials; });
-            // Ends the watch after its first list, outside its own delivery.
-            QTimer::singleShot(0, this, [this] { serialWatch_.cancel(); });
         });
 }
 

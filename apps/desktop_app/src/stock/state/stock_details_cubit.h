@@ -44,9 +44,8 @@ private:
     StockRepository& stockRepository_;
     database::engine::WatchSubscription productWatch_;
     database::engine::WatchSubscription batchWatch_;
-    // The serials are read once: later changes wait until the page opens again.
+    // Follows sales, returns and damages while the page is open, as the batches do.
     database::engine::WatchSubscription serialWatch_;
-    bool serialsRead_ = false;
     bool closed_ = false;
 };
 
