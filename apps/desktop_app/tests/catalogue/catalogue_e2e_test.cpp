@@ -2,16 +2,13 @@
 // free loopback ports, signed up and into a new business, then from the navigation panel a
 // category and a sub-category, a refused delete of the category, a brand and its details page.
 #include "app/app_boot_services.h"
-#include "app/application_view.h"
 #include "app/root_view.h"
-#include "core/navigation/route_table.h"
-#include "core/startup/startup_settings.h"
 #include "http_server.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
+#include "testing/application_road.h"
 #include "uikit/list_views.h"
-#include "uikit/pin_pad.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
@@ -19,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -29,47 +25,22 @@
 using namespace core;
 using namespace app;
 using testing_support::ScreenDriver;
+using testing_support::openFromPanel;
+using testing_support::signUpIntoANewBusiness;
 using testing_support::waitUntil;
 
 namespace {
 
-const QString kNational = QStringLiteral("1711000077");
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000077"),
+                                          .person = "Rupa",
+                                          .pin = "4826",
+                                          .business = "Rupa Pharmacy",
+                                          .address = "Sylhet"};
 
-class CatalogueFromThePanel : public ::testing::Test {
+class CatalogueFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        launcher = std::make_unique<testing_support::StandInLauncher>(
-            home.filePath("server.db"), [](standin::ServerOptions& o) { o.signingKey = "catalogue-e2e-signing-key"; });
-        server = &launcher->server();
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-        qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
-        qputenv("BRIVANO_API_BASE", QStringLiteral("http://127.0.0.1:%1").arg(server->apiPort()).toUtf8());
-        qputenv("BRIVANO_SYNC_BASE", QStringLiteral("http://127.0.0.1:%1").arg(server->syncPort()).toUtf8());
-        QCoreApplication::setOrganizationName("Brivano");
-        QCoreApplication::setApplicationName("brivano-catalogue-e2e");
-        setServerMode(ServerMode::remote);
-        setRouteTableBuilder(&routeTable);
-        services = std::make_unique<AppBootServices>();
-        root = std::make_unique<RootView>(*services, [](DependencyBundlePtr bundle) {
-            const InitialLocationInputs start = initialLocationInputs(*bundle);
-            return new ApplicationView(std::move(bundle), start);
-        });
-        root->bootState().setHandOverDelayMs(20);
-        root->resize(1366, 768);
-        root->show();
-        root->activateWindow();
-    }
-    void TearDown() override {
-        root.reset();
-        services.reset();
-        server = nullptr;
-        launcher.reset();
-    }
+    CatalogueFromThePanel() : ApplicationOnStandIn("catalogue-e2e-signing-key", "brivano-catalogue-e2e") {}
 
-    int codeFor(const QString& national) { return launcher->lastCodeFor(national).value_or(-1); }
     QStringList toasts() {
         QStringList texts;
         for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
@@ -89,59 +60,6 @@ protected:
         });
     }
 
-    // Onboarding, sign-up with the code, the PIN and a new business, to the main frame.
-    void signUpIntoANewBusiness(ScreenDriver& screen) {
-        screen.click("onboardingNext");
-        screen.click("onboardingNext");
-        auto* phone = screen.find<uikit::LabeledTextField>("phoneNumber");
-        ASSERT_TRUE(phone);
-        screen.typeInto(phone->lineEdit(), "0" + kNational);
-        screen.click("signInNext");
-        auto* name = screen.find<uikit::LabeledTextField>("signUpName");
-        ASSERT_TRUE(name);
-        screen.typeInto(name->lineEdit(), "Rupa");
-        screen.click("signUpTerms");
-        screen.click("signUpContinue");
-        auto* code = screen.find<uikit::PinCodeField>("otpCode");
-        ASSERT_TRUE(code);
-        ASSERT_TRUE(waitUntil([&] { return codeFor(kNational) > 0; }, 20000));
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == code->editor(); }));
-        screen.type(QString::number(codeFor(kNational)));
-        screen.click("otpVerify");
-        auto* newPin = screen.find<uikit::PinCodeField>("newPinField");
-        ASSERT_TRUE(newPin);
-        screen.click(newPin);
-        screen.type("4826");
-        screen.click(screen.find<uikit::PinCodeField>("confirmPinField"));
-        screen.type("4826");
-        screen.click("pinConfirmButton");
-        screen.click("noBusinessButton");
-        auto* types = screen.find<QComboBox>("businessTypeBox");
-        ASSERT_TRUE(types);
-        ASSERT_TRUE(waitUntil([&] { return types->count() > 0; }));
-        screen.click(types);
-        screen.press(Qt::Key_Down);
-        screen.press(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return types->currentIndex() >= 0; }));
-        screen.typeInto(screen.find<uikit::LabeledTextField>("businessNameField")->lineEdit(), "Rupa Pharmacy");
-        screen.typeInto(screen.find<uikit::LabeledTextField>("businessAddressField")->lineEdit(), "Sylhet");
-        screen.click("createBusinessSave");
-        ASSERT_TRUE(screen.waitForText("Rupa Pharmacy"));
-        screen.click("selectBusinessNext");
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                auto* label = screen.visible<QLabel>("appBarBusinessName");
-                return label && label->text() == "Rupa Pharmacy";
-            },
-            30000));
-    }
-    void openFromPanel(ScreenDriver& screen, const QString& menu) {
-        auto* panel = screen.find("navigationPanel");
-        ASSERT_TRUE(panel);
-        QTest::mouseMove(panel, panel->rect().center());
-        if (!screen.visible<QWidget>("menuTile_" + menu)) screen.click("menuGroup_stock");
-        screen.click("menuTile_" + menu);
-    }
     void saveNameInDialog(ScreenDriver& screen, const QString& name) {
         auto* field = screen.find<uikit::LabeledTextField>("catalogueNameField");
         ASSERT_TRUE(field);
@@ -154,19 +72,14 @@ protected:
             << "the dialog closes on success";
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<testing_support::StandInLauncher> launcher;
-    standin::StandInServer* server = nullptr;
-    std::unique_ptr<AppBootServices> services;
-    std::unique_ptr<RootView> root;
 };
 
 TEST_F(CatalogueFromThePanel, ACategoryWithASubCategoryARefusedDeleteAndABrandWithItsDetails) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "catalogue_e2e");
-    signUpIntoANewBusiness(screen);
+    signUpIntoANewBusiness(screen, *launcher, kAccount);
     if (HasFatalFailure()) return;
 
-    openFromPanel(screen, "product_category");
+    openFromPanel(screen, "stock", "product_category");
     ASSERT_TRUE(screen.waitForText("Currently have no records!"));
     screen.click(screen.find("productCategoryListPage")->findChild<QWidget*>("headerAdd"));
     saveNameInDialog(screen, "Syrups");
@@ -203,7 +116,7 @@ TEST_F(CatalogueFromThePanel, ACategoryWithASubCategoryARefusedDeleteAndABrandWi
     screen.shot("category_refused");
     EXPECT_EQ(tree->topLevelItemCount(), 1);
 
-    openFromPanel(screen, "product_brand");
+    openFromPanel(screen, "stock", "product_brand");
     ASSERT_TRUE(screen.waitForText("Total Brand"));
     screen.click(screen.find("productBrandListPage")->findChild<QWidget*>("headerAdd"));
     saveNameInDialog(screen, "Square");

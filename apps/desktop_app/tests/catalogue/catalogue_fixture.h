@@ -3,6 +3,7 @@
 // generic names and the products that use them.
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
+#include "catalogue_test_support.h"
 #include "database/generated/rows.h"
 #include "testing/app_database.h"
 #include "testing/row_builders.h"
@@ -10,14 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace catalogue_test {
-
-inline const QString kBusiness = QStringLiteral("b-1");
-inline const QString kUser = QStringLiteral("u-1");
 
 class CatalogueDatabase : public testing_support::TempAppDatabase {
 public:

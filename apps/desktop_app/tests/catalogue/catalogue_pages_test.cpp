@@ -2,6 +2,7 @@
 #include "catalogue/ui/catalogue_pages.h"
 
 #include "catalogue_fixture.h"
+#include "catalogue_page_rights.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/buttons.h"
@@ -23,19 +24,8 @@ using namespace catalogue;
 using catalogue_test::CatalogueDatabase;
 using catalogue_test::kBusiness;
 using catalogue_test::kUser;
+using catalogue_test::rights;
 using testing_support::waitUntil;
-
-namespace {
-
-core::MenuPermission rights(bool write, bool remove) {
-    core::MenuPermission p;
-    p.isRead = true;
-    p.isWrite = write;
-    p.isDelete = remove;
-    return p;
-}
-
-}  // namespace
 
 class CataloguePagesTest : public ::testing::Test {
 protected:

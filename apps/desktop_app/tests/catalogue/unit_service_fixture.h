@@ -3,6 +3,7 @@
 // conversions and services, and one row of any table that names a unit, conversion or service.
 #include "catalogue/data/service_repository.h"
 #include "catalogue/data/unit_repository.h"
+#include "catalogue_test_support.h"
 #include "database/generated/rows.h"
 #include "testing/app_database.h"
 #include "testing/row_builders.h"
@@ -10,14 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace unit_test {
 
-inline const QString kBusiness = QStringLiteral("b-1");
-inline const QString kAuthor = QStringLiteral("u-1");
+using catalogue_test::kBusiness;
+inline const QString& kAuthor = catalogue_test::kUser;
 
 inline catalogue::Unit unit(const QString& id, const QString& name, const QString& shortName, bool global = false,
                             const QString& business = kBusiness) {

@@ -4,6 +4,7 @@
 #include "catalogue/ui/service_pages.h"
 #include "catalogue/ui/unit_pages.h"
 
+#include "catalogue_page_rights.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/dialogs.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 using namespace catalogue;
+using catalogue_test::rights;
 using testing_support::waitUntil;
 using unit_test::conversion;
 using unit_test::kAuthor;
@@ -29,14 +31,6 @@ using unit_test::service;
 using unit_test::unit;
 
 namespace {
-
-core::MenuPermission rights(bool write, bool remove) {
-    core::MenuPermission p;
-    p.isRead = true;
-    p.isWrite = write;
-    p.isDelete = remove;
-    return p;
-}
 
 class UnitServicePagesTest : public ::testing::Test {
 protected:

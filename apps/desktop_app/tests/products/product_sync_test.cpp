@@ -3,7 +3,7 @@
 #include "sync_test_support.h"
 
 #include "products/data/product_repository.h"
-#include "testing/row_builders.h"
+#include "testing/own_catalogue_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +21,7 @@ TEST_F(ProductSync, AProductSavedLocallyReadsBackEqualOnAFreshDevice) {
     ASSERT_TRUE(a->waitSynced());
 
     // The business's own category and unit go up first, as their quick-add dialogs save them.
-    testing_support::seedRows(*a->database,
-                              database::ProductCategoryTableData({.id = "cat-1",
-                                                                  .createdBy = user,
-                                                                  .createdAt = 1,
-                                                                  .businessId = s.businessId,
-                                                                  .isGlobal = false,
-                                                                  .name = "Grocery",
-                                                                  .isParent = true}),
-                              database::UnitTableData({.id = "unit-1",
-                                                       .createdBy = user,
-                                                       .createdAt = 1,
-                                                       .businessId = s.businessId,
-                                                       .isGlobal = false,
-                                                       .name = "Piece",
-                                                       .shortName = "pc"}));
+    testing_support::seedOwnCategoryAndUnit(*a->database, s.businessId, user, "Grocery");
     const products::Product product{.id = "p-1",
                                     .barcode = "8901",
                                     .name = "Rice 5kg",

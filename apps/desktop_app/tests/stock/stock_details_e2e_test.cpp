@@ -6,7 +6,7 @@
 #include "products/data/product_repository.h"
 #include "stock/data/stock_repository.h"
 #include "stock/ui/stock_details_page.h"
-#include "testing/row_builders.h"
+#include "testing/own_catalogue_rows.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 
@@ -40,21 +40,7 @@ TEST_F(StockDetailsEndToEnd, AnOfflineSaleLowersTheStockOnceBeforeAndAfterItsUpl
     a->connectWith(s.token);
     ASSERT_TRUE(a->waitSynced());
 
-    testing_support::seedRows(*a->database,
-                              database::ProductCategoryTableData({.id = "cat-1",
-                                                                  .createdBy = user,
-                                                                  .createdAt = 1,
-                                                                  .businessId = s.businessId,
-                                                                  .isGlobal = false,
-                                                                  .name = "Medicine",
-                                                                  .isParent = true}),
-                              database::UnitTableData({.id = "unit-1",
-                                                       .createdBy = user,
-                                                       .createdAt = 1,
-                                                       .businessId = s.businessId,
-                                                       .isGlobal = false,
-                                                       .name = "Piece",
-                                                       .shortName = "pc"}));
+    testing_support::seedOwnCategoryAndUnit(*a->database, s.businessId, user, "Medicine");
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 day = 24LL * 3600 * 1000;
     const products::Product product{.id = "p-1",

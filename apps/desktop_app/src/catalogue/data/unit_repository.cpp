@@ -148,6 +148,30 @@ WatchSubscription startListWatch(database::engine::DatabaseClient& database, con
 
 }  // namespace
 
+namespace {
+
+// A new row, checked, written unless one with its id is there; key columns left empty get an id.
+template <typename Row>
+void insertCheckedRow(database::engine::DatabaseClient& database, const database::TableDef& table, const Row& row) {
+    const database::ColumnMap columns = row.toColumns(true);
+    database::ensureIntegrity(table, columns, true, row.toString());
+    database.batch([&](database::engine::Batch& batch) {
+        batch.insertOrIgnore(QString::fromUtf8(table.name),
+                             database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
+    });
+}
+
+// The row's columns written over the stored row with the same id.
+template <typename Row>
+void updateRowById(database::engine::DatabaseClient& database, const database::TableDef& table, const Row& row,
+                   const QString& id) {
+    database.batch([&](database::engine::Batch& batch) {
+        database::engine::batchUpdate(batch, table, row.toColumns(true), QStringLiteral("\"id\" = ?"), {id});
+    });
+}
+
+}  // namespace
+
 QString businessOrGlobalFilter(const QString& table) {
     return QStringLiteral("(\"%1\".\"business_id\" = ? OR \"%1\".\"is_global\" = 1)").arg(table);
 }
@@ -172,26 +196,14 @@ database::RepositoryResult<QList<Unit>> UnitRepository::readUnits(const QString&
 database::RepositoryResult<> UnitRepository::insertUnit(const Unit& unit) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insertUnit"), uikit::tr2(unit_texts::insertUnitFailed), [&] {
-            const database::UnitTableData row = unitToTableData(unit);
-            const database::TableDef& table = UnitTable::definition();
-            const database::ColumnMap columns = row.toColumns(true);
-            database::ensureIntegrity(table, columns, true, row.toString());
-            database_.batch([&](database::engine::Batch& batch) {
-                batch.insertOrIgnore(
-                    QString::fromUtf8(table.name),
-                    database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
-            });
+            insertCheckedRow(database_, UnitTable::definition(), unitToTableData(unit));
         });
 }
 
 database::RepositoryResult<> UnitRepository::updateUnit(const Unit& unit) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Unit"), uikit::tr2(unit_texts::updateUnitFailed), [&] {
-            const database::UnitTableData row = unitToTableData(unit);
-            database_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, UnitTable::definition(), row.toColumns(true),
-                                              QStringLiteral("\"id\" = ?"), {unit.id});
-            });
+            updateRowById(database_, UnitTable::definition(), unitToTableData(unit), unit.id);
         });
 }
 
@@ -257,26 +269,14 @@ database::RepositoryResult<QList<UnitConversion>> UnitConversionRepository::read
 database::RepositoryResult<> UnitConversionRepository::insertUnitConversion(const UnitConversion& conversion) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insertUnitConversion"), uikit::tr2(unit_texts::insertUnitConversionFailed), [&] {
-            const database::UnitConversionTableData row = unitConversionToTableData(conversion);
-            const database::TableDef& table = UnitConversionTable::definition();
-            const database::ColumnMap columns = row.toColumns(true);
-            database::ensureIntegrity(table, columns, true, row.toString());
-            database_.batch([&](database::engine::Batch& batch) {
-                batch.insertOrIgnore(
-                    QString::fromUtf8(table.name),
-                    database::engine::toRowValues(database::insertColumns(table, columns, uikit::generateUuid)));
-            });
+            insertCheckedRow(database_, UnitConversionTable::definition(), unitConversionToTableData(conversion));
         });
 }
 
 database::RepositoryResult<> UnitConversionRepository::updateUnitConversion(const UnitConversion& conversion) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Unit Conversion"), uikit::tr2(unit_texts::updateUnitConversionFailed), [&] {
-            const database::UnitConversionTableData row = unitConversionToTableData(conversion);
-            database_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, UnitConversionTable::definition(), row.toColumns(true),
-                                              QStringLiteral("\"id\" = ?"), {conversion.id});
-            });
+            updateRowById(database_, UnitConversionTable::definition(), unitConversionToTableData(conversion), conversion.id);
         });
 }
 

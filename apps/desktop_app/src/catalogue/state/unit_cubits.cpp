@@ -39,7 +39,7 @@ QList<Unit> searchUnits(const QList<Unit>& units, const QString& text) {
 }
 
 UnitListCubit::UnitListCubit(UnitRepository& repository, QString businessId, bool canDelete, QObject* parent)
-    : core::Cubit<UnitListState>(UnitListState{}, parent),
+    : UnitWriteCubit<UnitListState>(UnitListState{}, parent),
       repository_(repository),
       canDelete_(canDelete) {
     watch_ = repository_.watchUnits(
@@ -72,28 +72,9 @@ void UnitListCubit::search(const QString& text) {
 
 void UnitListCubit::deleteItem(const Unit& unit) {
     if (closed_) return;
-    UnitListState s = state();
-    if (!canDelete_ || unit.isGlobal) {
-        s.message.clear();
-        emitState(s);
-        s.status = UnitListStatus::failure;
-        s.message = uikit::tr2(kNoDeleteAccess);
-        emitState(s);
-        return;
-    }
-    s.status = UnitListStatus::loading;
-    s.message.clear();
-    emitState(s);
-    const std::optional<QString> failure = repository_.deleteUnit(unit.id).failureOrNone();
-    s = state();
-    s.status = failure ? UnitListStatus::failure : UnitListStatus::success;
-    s.message = failure ? *failure : unit.name + kUnitDeletedSuffix;
-    emitState(s);
-}
-
-void UnitListCubit::close() {
-    closed_ = true;
-    watch_.cancel();
+    if (!canDelete_ || unit.isGlobal) return refuse(uikit::tr2(kNoDeleteAccess));
+    startWrite();
+    finish(repository_.deleteUnit(unit.id).failureOrNone(), unit.name + kUnitDeletedSuffix);
 }
 
 // ---------------------------------------------------------------- unit entry
@@ -121,7 +102,7 @@ std::optional<QString> unitShortNameProblem(const QString& value, const QList<Un
 
 UnitEntryCubit::UnitEntryCubit(UnitRepository& repository, QString businessId, QString userId, bool canWrite,
                                Clock now, QObject* parent)
-    : core::Cubit<UnitEntryState>(UnitEntryState{}, parent),
+    : UnitWriteCubit<UnitEntryState>(UnitEntryState{}, parent),
       repository_(repository),
       businessId_(std::move(businessId)),
       userId_(std::move(userId)),
@@ -139,32 +120,8 @@ UnitEntryCubit::UnitEntryCubit(UnitRepository& repository, QString businessId, Q
 
 UnitEntryCubit::~UnitEntryCubit() { close(); }
 
-bool UnitEntryCubit::begin() {
-    if (closed_ || state().status == UnitEntryStatus::loading) return false;
-    if (!canWrite_) {
-        // Cleared first, so the refusal is a new message however often it repeats.
-        UnitEntryState s = state();
-        s.message.clear();
-        emitState(s);
-        finish(uikit::tr2(kNoEditAccess), {});
-        return false;
-    }
-    UnitEntryState s = state();
-    s.status = UnitEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
-    return true;
-}
-
-void UnitEntryCubit::finish(const std::optional<QString>& failure, const QString& success) {
-    UnitEntryState s = state();
-    s.status = failure ? UnitEntryStatus::failure : UnitEntryStatus::success;
-    s.message = failure ? *failure : success;
-    emitState(s);
-}
-
 void UnitEntryCubit::addUnit(const QString& name, const QString& shortName) {
-    if (!begin()) return;
+    if (!beginWrite(canWrite_)) return;
     const qint64 stamp = now_();
     const Unit unit{
         .id = uikit::generateUuid(),
@@ -182,7 +139,7 @@ void UnitEntryCubit::addUnit(const QString& name, const QString& shortName) {
 }
 
 void UnitEntryCubit::editUnit(const Unit& unit, const QString& name, const QString& shortName) {
-    if (!begin()) return;
+    if (!beginWrite(canWrite_)) return;
     // Against the stored rows, not the list read when the dialog opened.
     const auto stored = repository_.readUnits(businessId_);
     if (!stored) return finish(stored.failureText(), {});
@@ -201,15 +158,10 @@ void UnitEntryCubit::editUnit(const Unit& unit, const QString& name, const QStri
     finish(repository_.updateUnit(edited).failureOrNone(), kUnitUpdated);
 }
 
-void UnitEntryCubit::close() {
-    closed_ = true;
-    watch_.cancel();
-}
-
 // ---------------------------------------------------------------- unit details
 
 UnitDetailsCubit::UnitDetailsCubit(UnitConversionRepository& repository, Unit unit, bool canDelete, QObject* parent)
-    : core::Cubit<UnitDetailsState>(UnitDetailsState{}, parent),
+    : UnitWriteCubit<UnitDetailsState>(UnitDetailsState{}, parent),
       repository_(repository),
       unit_(std::move(unit)),
       canDelete_(canDelete) {
@@ -234,28 +186,9 @@ UnitDetailsCubit::~UnitDetailsCubit() { close(); }
 
 void UnitDetailsCubit::deleteItem(const UnitConversion& conversion) {
     if (closed_) return;
-    UnitDetailsState s = state();
-    if (!canDelete_) {
-        s.message.clear();
-        emitState(s);
-        s.status = UnitDetailsStatus::failure;
-        s.message = uikit::tr2(kNoDeleteAccess);
-        emitState(s);
-        return;
-    }
-    s.status = UnitDetailsStatus::loading;
-    s.message.clear();
-    emitState(s);
-    const std::optional<QString> failure = repository_.deleteUnitConversion(conversion.id).failureOrNone();
-    s = state();
-    s.status = failure ? UnitDetailsStatus::failure : UnitDetailsStatus::success;
-    s.message = failure ? *failure : kConversionDeleted;
-    emitState(s);
-}
-
-void UnitDetailsCubit::close() {
-    closed_ = true;
-    watch_.cancel();
+    if (!canDelete_) return refuse(uikit::tr2(kNoDeleteAccess));
+    startWrite();
+    finish(repository_.deleteUnitConversion(conversion.id).failureOrNone(), kConversionDeleted);
 }
 
 // ---------------------------------------------------------------- conversion entry
@@ -284,7 +217,7 @@ UnitConversionEntryCubit::UnitConversionEntryCubit(UnitConversionRepository& con
                                                    QString businessId, QString userId, bool canWrite,
                                                    Unit primaryUnit, std::optional<UnitConversion> conversion,
                                                    Clock now, QObject* parent)
-    : core::Cubit<UnitConversionEntryState>(
+    : UnitWriteCubit<UnitConversionEntryState>(
           UnitConversionEntryState{
               .primaryUnit = primaryUnit,
               .secondaryUnit = conversion ? conversion->secondaryUnit : std::nullopt,
@@ -328,29 +261,6 @@ void UnitConversionEntryCubit::markSubmitted() {
     emitState(s);
 }
 
-bool UnitConversionEntryCubit::begin() {
-    if (closed_ || state().status == UnitConversionEntryStatus::loading) return false;
-    if (!canWrite_) {
-        UnitConversionEntryState s = state();
-        s.message.clear();
-        emitState(s);
-        finish(uikit::tr2(kNoEditAccess), {});
-        return false;
-    }
-    UnitConversionEntryState s = state();
-    s.status = UnitConversionEntryStatus::loading;
-    s.message.clear();
-    emitState(s);
-    return true;
-}
-
-void UnitConversionEntryCubit::finish(const std::optional<QString>& failure, const QString& success) {
-    UnitConversionEntryState s = state();
-    s.status = failure ? UnitConversionEntryStatus::failure : UnitConversionEntryStatus::success;
-    s.message = failure ? *failure : success;
-    emitState(s);
-}
-
 std::optional<QString> UnitConversionEntryCubit::duplicateRefusal(const std::optional<QString>& excludedId,
                                                                   const QString& readFailure) {
     const UnitConversionEntryState& s = state();
@@ -364,7 +274,7 @@ std::optional<QString> UnitConversionEntryCubit::duplicateRefusal(const std::opt
 }
 
 void UnitConversionEntryCubit::addUnitConversion() {
-    if (!begin()) return;
+    if (!beginWrite(canWrite_)) return;
     if (auto refused = duplicateRefusal(std::nullopt, uikit::tr2(unit_texts::insertUnitConversionFailed)))
         return finish(refused, {});
     const UnitConversionEntryState& s = state();
@@ -386,7 +296,7 @@ void UnitConversionEntryCubit::addUnitConversion() {
 
 void UnitConversionEntryCubit::editUnitConversion() {
     if (!state().conversion) return addUnitConversion();
-    if (!begin()) return;
+    if (!beginWrite(canWrite_)) return;
     const UnitConversion edited = *state().conversion;
     if (auto refused = duplicateRefusal(edited.id, uikit::tr2(unit_texts::updateUnitConversionFailed)))
         return finish(refused, {});
@@ -398,11 +308,6 @@ void UnitConversionEntryCubit::editUnitConversion() {
     changed.updatedBy = userId_;
     changed.updatedAt = now_();
     finish(conversions_.updateUnitConversion(changed).failureOrNone(), kConversionUpdated);
-}
-
-void UnitConversionEntryCubit::close() {
-    closed_ = true;
-    watch_.cancel();
 }
 
 // ---------------------------------------------------------------- picker

@@ -24,6 +24,52 @@ inline const QString kConversionExists = QStringLiteral("This conversion already
 inline const QString kConversionAdded = QStringLiteral("Unit Conversion add successfully");
 inline const QString kConversionUpdated = QStringLiteral("Update successfully");
 
+// The steps the unit and conversion state objects share around a save or a delete, over a state
+// with a `status` (initial, loading, success, failure) and a `message`, and the watch they close.
+template <typename State>
+class UnitWriteCubit : public core::Cubit<State> {
+public:
+    void close() {
+        closed_ = true;
+        watch_.cancel();
+    }
+
+protected:
+    using Status = decltype(State{}.status);
+    explicit UnitWriteCubit(State initial, QObject* parent) : core::Cubit<State>(std::move(initial), parent) {}
+    // The message is cleared first, so the refusal is a new message however often it repeats.
+    void refuse(const QString& refusal) {
+        State s = this->state();
+        s.message.clear();
+        this->emitState(s);
+        finish(refusal, {});
+    }
+    // False when closed or a save runs already, or when not `allowed` (then the refusal is the message).
+    bool beginWrite(bool allowed) {
+        if (closed_ || this->state().status == Status::loading) return false;
+        if (!allowed) {
+            refuse(uikit::tr2(kNoEditAccess));
+            return false;
+        }
+        startWrite();
+        return true;
+    }
+    void startWrite() {
+        State s = this->state();
+        s.status = Status::loading;
+        s.message.clear();
+        this->emitState(s);
+    }
+    void finish(const std::optional<QString>& failure, const QString& success) {
+        State s = this->state();
+        s.status = failure ? Status::failure : Status::success;
+        s.message = failure ? *failure : success;
+        this->emitState(s);
+    }
+    database::engine::WatchSubscription watch_;
+    bool closed_ = false;
+};
+
 // ---------------------------------------------------------------- unit list
 
 enum class UnitListStatus { initial, loading, success, failure };
@@ -41,7 +87,7 @@ struct UnitListState {
 // The units whose name or short name contains the text, ignoring letter case, in order.
 QList<Unit> searchUnits(const QList<Unit>& units, const QString& text);
 
-class UnitListCubit : public core::Cubit<UnitListState> {
+class UnitListCubit : public UnitWriteCubit<UnitListState> {
     Q_OBJECT
 public:
     // `canDelete`: the route's delete right; without it a delete changes nothing.
@@ -49,13 +95,10 @@ public:
     ~UnitListCubit() override;
     void search(const QString& text);
     void deleteItem(const Unit& unit);
-    void close();
 
 private:
     UnitRepository& repository_;
     bool canDelete_;
-    database::engine::WatchSubscription watch_;
-    bool closed_ = false;
 };
 
 // ---------------------------------------------------------------- unit entry
@@ -77,7 +120,7 @@ std::optional<QString> unitShortNameProblem(const QString& value, const QList<Un
                                             const std::optional<Unit>& edited);
 inline constexpr int kUnitShortNameMaxLength = 6;
 
-class UnitEntryCubit : public core::Cubit<UnitEntryState> {
+class UnitEntryCubit : public UnitWriteCubit<UnitEntryState> {
     Q_OBJECT
 public:
     // `canWrite`: the right of whoever opened the dialog; without it a save changes nothing.
@@ -87,18 +130,13 @@ public:
     // Both texts already trimmed. A second call while one runs does nothing.
     void addUnit(const QString& name, const QString& shortName);
     void editUnit(const Unit& unit, const QString& name, const QString& shortName);
-    void close();
 
 private:
-    bool begin();
-    void finish(const std::optional<QString>& failure, const QString& success);
     UnitRepository& repository_;
     QString businessId_;
     QString userId_;
     bool canWrite_;
     Clock now_;
-    database::engine::WatchSubscription watch_;
-    bool closed_ = false;
 };
 
 // ---------------------------------------------------------------- unit details
@@ -112,21 +150,18 @@ struct UnitDetailsState {
     bool operator==(const UnitDetailsState&) const = default;
 };
 
-class UnitDetailsCubit : public core::Cubit<UnitDetailsState> {
+class UnitDetailsCubit : public UnitWriteCubit<UnitDetailsState> {
     Q_OBJECT
 public:
     UnitDetailsCubit(UnitConversionRepository& repository, Unit unit, bool canDelete, QObject* parent = nullptr);
     ~UnitDetailsCubit() override;
     const Unit& unit() const { return unit_; }
     void deleteItem(const UnitConversion& conversion);
-    void close();
 
 private:
     UnitConversionRepository& repository_;
     Unit unit_;
     bool canDelete_;
-    database::engine::WatchSubscription watch_;
-    bool closed_ = false;
 };
 
 // ---------------------------------------------------------------- conversion entry
@@ -153,7 +188,7 @@ double conversionRateOfText(const QString& text);
 // The rate as the field starts with it: the shortest form without a trailing ".0".
 QString conversionRateFieldText(double rate);
 
-class UnitConversionEntryCubit : public core::Cubit<UnitConversionEntryState> {
+class UnitConversionEntryCubit : public UnitWriteCubit<UnitConversionEntryState> {
     Q_OBJECT
 public:
     UnitConversionEntryCubit(UnitConversionRepository& conversions, UnitRepository& units, QString businessId,
@@ -168,11 +203,8 @@ public:
     // A second call while one runs does nothing.
     void addUnitConversion();
     void editUnitConversion();
-    void close();
 
 private:
-    bool begin();
-    void finish(const std::optional<QString>& failure, const QString& success);
     // A refusal text when the same conversion exists (or the check fails).
     std::optional<QString> duplicateRefusal(const std::optional<QString>& excludedId, const QString& readFailure);
     UnitConversionRepository& conversions_;
@@ -180,8 +212,6 @@ private:
     QString userId_;
     bool canWrite_;
     Clock now_;
-    database::engine::WatchSubscription watch_;
-    bool closed_ = false;
 };
 
 // ---------------------------------------------------------------- picker

@@ -38,14 +38,9 @@ CatalogueDetailsPage::CatalogueDetailsPage(std::unique_ptr<CatalogueDetailsCubit
       actions_(std::move(actions)),
       prices_(prices) {
     setObjectName(QStringLiteral("catalogueDetailsPage"));
-    table()->setObjectName(QStringLiteral("catalogueProductTable"));
-    table()->setRowActions(6, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    setTableRowActions(QStringLiteral("catalogueProductTable"), 6, [this](int row) { return rowActions(row); });
     // Amounts are written in the language's digits: the rows are made again on a switch.
-    uikit::onLanguageChanged(this, [this] {
-        filled_.reset();
-        render();
-    });
+    renderOnChanges(cubit_, [this] { render(); }, [this] { filled_.reset(); });
 }
 
 std::vector<uikit::RowActionItem> CatalogueDetailsPage::rowActions(int row) const {

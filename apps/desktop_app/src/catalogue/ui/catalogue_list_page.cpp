@@ -152,4 +152,20 @@ QString CatalogueListPage::emptyText() const { return empty_ ? empty_->shownText
 
 bool CatalogueListPage::showsEmpty() const { return body_->currentWidget() == emptyHolder_; }
 
+void CatalogueListPage::setTableRowActions(const QString& name, int column,
+                                           std::function<std::vector<uikit::RowActionItem>(int)> actions) {
+    table()->setObjectName(name);
+    table()->setRowActions(column, std::move(actions), Qt::AlignCenter);
+}
+
+void CatalogueListPage::renderOnChanges(core::CubitBase* cubit, std::function<void()> render,
+                                        std::function<void()> forgetRows) {
+    connect(cubit, &core::CubitBase::stateChanged, this, render);
+    if (!forgetRows) return;
+    uikit::onLanguageChanged(this, [forgetRows = std::move(forgetRows), render = std::move(render)] {
+        forgetRows();
+        render();
+    });
+}
+
 }  // namespace catalogue

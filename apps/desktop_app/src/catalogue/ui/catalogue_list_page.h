@@ -3,6 +3,7 @@
 // "Add New"; a table (or another body) that shows the rows, the empty view or the progress
 // circle; row actions that follow the route's menu permission; the delete confirmation; and the
 // toast of a new outcome message.
+#include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -78,6 +79,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The table named `name`, with the row actions asked of `actions` row by row in `column`.
+    void setTableRowActions(const QString& name, int column,
+                            std::function<std::vector<uikit::RowActionItem>(int)> actions);
+    // `render` on each state change of `cubit`; with `forgetRows`, on a language switch too, after
+    // `forgetRows` (the rows' texts are made again).
+    void renderOnChanges(core::CubitBase* cubit, std::function<void()> render, std::function<void()> forgetRows = {});
 
 private:
     void retranslate();

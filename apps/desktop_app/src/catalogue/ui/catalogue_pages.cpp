@@ -62,9 +62,8 @@ ProductBrandListPage::ProductBrandListPage(std::unique_ptr<ProductBrandListCubit
       actions_(std::move(actions)),
       last_(cubit_->state()) {
     setObjectName(QStringLiteral("productBrandListPage"));
-    table()->setObjectName(QStringLiteral("brandTable"));
-    table()->setRowActions(2, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    setTableRowActions(QStringLiteral("brandTable"), 2, [this](int row) { return rowActions(row); });
+    renderOnChanges(cubit_, [this] { render(); });
     render();
 }
 
@@ -123,9 +122,8 @@ GenericNameListPage::GenericNameListPage(std::unique_ptr<GenericNameListCubit> c
       actions_(std::move(actions)),
       last_(cubit_->state()) {
     setObjectName(QStringLiteral("genericNameListPage"));
-    table()->setObjectName(QStringLiteral("genericNameTable"));
-    table()->setRowActions(2, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    setTableRowActions(QStringLiteral("genericNameTable"), 2, [this](int row) { return rowActions(row); });
+    renderOnChanges(cubit_, [this] { render(); });
     render();
 }
 
@@ -230,7 +228,7 @@ ProductCategoryListPage::ProductCategoryListPage(std::unique_ptr<ProductCategory
     tree_->setStyleSheet(tree_->styleSheet() +
                          QStringLiteral(" QToolButton::menu-indicator { image: none; width: 0px; }"));
     setBody(tree_);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    renderOnChanges(cubit_, [this] { render(); });
     render();
 }
 

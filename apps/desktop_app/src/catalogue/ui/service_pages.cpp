@@ -91,13 +91,8 @@ ServiceListPage::ServiceListPage(std::unique_ptr<ServiceListCubit> cubit, core::
       actions_(std::move(actions)),
       last_(cubit_->state()) {
     setObjectName(QStringLiteral("serviceListPage"));
-    table()->setObjectName(QStringLiteral("serviceTable"));
-    table()->setRowActions(6, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        filled_.reset();
-        render();
-    });
+    setTableRowActions(QStringLiteral("serviceTable"), 6, [this](int row) { return rowActions(row); });
+    renderOnChanges(cubit_, [this] { render(); }, [this] { filled_.reset(); });
     render();
 }
 

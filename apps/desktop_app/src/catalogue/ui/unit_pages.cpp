@@ -506,13 +506,8 @@ UnitListPage::UnitListPage(std::unique_ptr<UnitListCubit> cubit, core::MenuPermi
       actions_(std::move(actions)),
       last_(cubit_->state()) {
     setObjectName(QStringLiteral("unitListPage"));
-    table()->setObjectName(QStringLiteral("unitTable"));
-    table()->setRowActions(3, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        filled_.reset();
-        render();
-    });
+    setTableRowActions(QStringLiteral("unitTable"), 3, [this](int row) { return rowActions(row); });
+    renderOnChanges(cubit_, [this] { render(); }, [this] { filled_.reset(); });
     render();
 }
 
@@ -594,13 +589,8 @@ UnitDetailsPage::UnitDetailsPage(std::unique_ptr<UnitDetailsCubit> cubit, core::
       actions_(std::move(actions)),
       last_(cubit_->state()) {
     setObjectName(QStringLiteral("unitDetailsPage"));
-    table()->setObjectName(QStringLiteral("unitConversionTable"));
-    table()->setRowActions(2, [this](int row) { return rowActions(row); }, Qt::AlignCenter);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    uikit::onLanguageChanged(this, [this] {
-        filled_.reset();
-        render();
-    });
+    setTableRowActions(QStringLiteral("unitConversionTable"), 2, [this](int row) { return rowActions(row); });
+    renderOnChanges(cubit_, [this] { render(); }, [this] { filled_.reset(); });
     render();
 }
 

@@ -10,6 +10,7 @@
 #include "app/root_view.h"
 #include "core/startup/startup_settings.h"
 #include "http_server.h"
+#include "testing/application_road.h"
 #include "testing/stand_in_launcher.h"
 #include "uikit/buttons.h"
 #include "uikit/pin_pad.h"
@@ -98,16 +99,8 @@ TEST_F(WholeApplication, TheFirstRoadTypedAndClickedAsAPersonDoes) {
     screen.click("pinConfirmButton");
 
     // No business yet: create one, typed.
-    screen.click("noBusinessButton");
-    auto* types = screen.find<QComboBox>("businessTypeBox");
-    ASSERT_TRUE(types);
-    ASSERT_TRUE(waitUntil([&] { return types->count() > 0; }));
-    screen.click(types);
-    screen.press(Qt::Key_Down);
-    screen.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return types->currentIndex() >= 0; }));
-    screen.typeInto(screen.find<uikit::LabeledTextField>("businessNameField")->lineEdit(), "Shapla Store");
-    screen.typeInto(screen.find<uikit::LabeledTextField>("businessAddressField")->lineEdit(), "Khulna");
+    testing_support::fillNewBusiness(screen, "Shapla Store", "Khulna");
+    if (HasFatalFailure()) return;
     screen.shot("create_business");
     screen.click("createBusinessSave");
     ASSERT_TRUE(screen.waitForText("Shapla Store"));

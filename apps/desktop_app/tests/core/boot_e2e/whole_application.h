@@ -9,6 +9,7 @@
 #include "core/navigation/route_table.h"
 #include "core/startup/startup_settings.h"
 #include "http_server.h"
+#include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/stand_in_launcher.h"
 
@@ -33,16 +34,7 @@ protected:
             home.filePath("server.db"),
             [](standin::ServerOptions& o) { o.signingKey = "whole-application-signing-key"; });
         server = &launcher->server();
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-        qputenv("XDG_DOCUMENTS_DIR", (home.path() + "/Documents").toUtf8());
-        qputenv("BRIVANO_API_BASE", QStringLiteral("http://127.0.0.1:%1").arg(server->apiPort()).toUtf8());
-        qputenv("BRIVANO_SYNC_BASE", QStringLiteral("http://127.0.0.1:%1").arg(server->syncPort()).toUtf8());
-        QCoreApplication::setOrganizationName("Brivano");
-        QCoreApplication::setApplicationName("brivano-app-e2e");
-        setServerMode(ServerMode::remote);
-        setRouteTableBuilder(&routeTable);
+        testing_support::pointApplicationAt(home.path(), *launcher, "brivano-app-e2e");
     }
     void TearDown() override {
         root.reset();
@@ -55,14 +47,7 @@ protected:
     ApplicationView* view() const { return qobject_cast<ApplicationView*>(root->applicationView()); }
     void startApplication() {
         services = std::make_unique<AppBootServices>();
-        root = std::make_unique<RootView>(*services, [](DependencyBundlePtr bundle) {
-            const InitialLocationInputs start = initialLocationInputs(*bundle);
-            return new ApplicationView(std::move(bundle), start);
-        });
-        root->bootState().setHandOverDelayMs(20);
-        root->resize(1366, 768);  // the laptop screen the screenshots are looked at on
-        root->show();
-        root->activateWindow();
+        root = testing_support::showApplication(*services);
     }
     // Closes the window and starts again on the same profile and server.
     void restartApplication() {

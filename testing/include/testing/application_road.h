@@ -1,0 +1,70 @@
+#pragma once
+// The whole application as scripts/run starts it (the real start-up services, state and sync)
+// against a stand-in server in this process, and the first road a person walks in it, typed and
+// clicked: onboarding, sign-up with the code, the PIN and a new business, to the main frame.
+#include "testing/screen_driver.h"
+#include "testing/stand_in_launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace app {
+class AppBootServices;
+class RootView;
+}  // namespace app
+
+namespace testing_support {
+
+// Points the application at the launcher's server, its profile (HOME, the XDG folders) in `home`,
+// its settings under `applicationName`; remote server mode and the application's route table.
+void pointApplicationAt(const QString& home, const StandInLauncher& launcher, const QString& applicationName);
+
+// The application's window over `services`, shown and active at the laptop screen's size.
+std::unique_ptr<app::RootView> showApplication(app::AppBootServices& services);
+
+// A test over the whole application on a fresh profile and stand-in server: both start before each
+// test (the window shown), and go after it, the window first.
+class ApplicationOnStandIn : public ::testing::Test {
+protected:
+    ApplicationOnStandIn(std::string signingKey, QString applicationName);
+    ~ApplicationOnStandIn() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    QTemporaryDir home;
+    std::unique_ptr<StandInLauncher> launcher;
+    std::unique_ptr<app::AppBootServices> services;
+    std::unique_ptr<app::RootView> root;
+
+private:
+    std::string signingKey_;
+    QString applicationName_;
+};
+
+// Who signs up, with which phone (national digits, typed with a leading 0) and PIN, and the
+// business they create.
+struct NewAccount {
+    QString national;
+    QString person;
+    QString pin;
+    QString business;
+    QString address;
+};
+
+// From "no business yet": the create-business form with the first business type, the name and
+// the address typed in; not yet saved.
+void fillNewBusiness(ScreenDriver& screen, const QString& business, const QString& address);
+
+// The whole road from onboarding to the main frame naming the new business; the code is the
+// one the launcher's server sent. Fails the test (fatally) where the road stops.
+void signUpIntoANewBusiness(ScreenDriver& screen, StandInLauncher& launcher, const NewAccount& account);
+
+// Opens a menu tile from the navigation panel, opening its group first when the tile is hidden.
+void openFromPanel(ScreenDriver& screen, const QString& group, const QString& tile);
+
+}  // namespace testing_support

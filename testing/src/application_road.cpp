@@ -1,0 +1,121 @@
+#include "testing/application_road.h"
+
+#include "app/app_boot_services.h"
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "core/navigation/route_table.h"
+#include "core/startup/startup_settings.h"
+#include "uikit/pin_pad.h"
+#include "uikit/text_fields.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+
+namespace testing_support {
+
+void pointApplicationAt(const QString& home, const StandInLauncher& launcher, const QString& applicationName) {
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (home + "/Documents").toUtf8());
+    qputenv("BRIVANO_API_BASE", launcher.apiBase().toUtf8());
+    qputenv("BRIVANO_SYNC_BASE", launcher.syncBase().toUtf8());
+    QCoreApplication::setOrganizationName("Brivano");
+    QCoreApplication::setApplicationName(applicationName);
+    core::setServerMode(core::ServerMode::remote);
+    core::setRouteTableBuilder(&core::routeTable);
+}
+
+std::unique_ptr<app::RootView> showApplication(app::AppBootServices& services) {
+    auto root = std::make_unique<app::RootView>(services, [](core::DependencyBundlePtr bundle) {
+        const core::InitialLocationInputs start = app::initialLocationInputs(*bundle);
+        return new app::ApplicationView(std::move(bundle), start);
+    });
+    root->bootState().setHandOverDelayMs(20);
+    root->resize(1366, 768);  // the laptop screen the screenshots are looked at on
+    root->show();
+    root->activateWindow();
+    return root;
+}
+
+ApplicationOnStandIn::ApplicationOnStandIn(std::string signingKey, QString applicationName)
+    : signingKey_(std::move(signingKey)), applicationName_(std::move(applicationName)) {}
+
+ApplicationOnStandIn::~ApplicationOnStandIn() = default;
+
+void ApplicationOnStandIn::SetUp() {
+    ASSERT_TRUE(home.isValid());
+    launcher = std::make_unique<StandInLauncher>(home.filePath("server.db"),
+                                                 [this](standin::ServerOptions& o) { o.signingKey = signingKey_; });
+    pointApplicationAt(home.path(), *launcher, applicationName_);
+    services = std::make_unique<app::AppBootServices>();
+    root = showApplication(*services);
+}
+
+void ApplicationOnStandIn::TearDown() {
+    root.reset();
+    services.reset();
+    launcher.reset();
+}
+
+void fillNewBusiness(ScreenDriver& screen, const QString& business, const QString& address) {
+    screen.click("noBusinessButton");
+    auto* types = screen.find<QComboBox>("businessTypeBox");
+    ASSERT_TRUE(types);
+    ASSERT_TRUE(waitUntil([&] { return types->count() > 0; }));
+    screen.click(types);
+    screen.press(Qt::Key_Down);
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return types->currentIndex() >= 0; }));
+    screen.typeInto(screen.find<uikit::LabeledTextField>("businessNameField")->lineEdit(), business);
+    screen.typeInto(screen.find<uikit::LabeledTextField>("businessAddressField")->lineEdit(), address);
+}
+
+void signUpIntoANewBusiness(ScreenDriver& screen, StandInLauncher& launcher, const NewAccount& account) {
+    auto codeFor = [&] { return launcher.lastCodeFor(account.national).value_or(-1); };
+    screen.click("onboardingNext");
+    screen.click("onboardingNext");
+    auto* phone = screen.find<uikit::LabeledTextField>("phoneNumber");
+    ASSERT_TRUE(phone);
+    screen.typeInto(phone->lineEdit(), "0" + account.national);
+    screen.click("signInNext");
+    auto* name = screen.find<uikit::LabeledTextField>("signUpName");
+    ASSERT_TRUE(name);
+    screen.typeInto(name->lineEdit(), account.person);
+    screen.click("signUpTerms");
+    screen.click("signUpContinue");
+    auto* code = screen.find<uikit::PinCodeField>("otpCode");
+    ASSERT_TRUE(code);
+    ASSERT_TRUE(waitUntil([&] { return codeFor() > 0; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == code->editor(); }));
+    screen.type(QString::number(codeFor()));
+    screen.click("otpVerify");
+    auto* newPin = screen.find<uikit::PinCodeField>("newPinField");
+    ASSERT_TRUE(newPin);
+    screen.click(newPin);
+    screen.type(account.pin);
+    screen.click(screen.find<uikit::PinCodeField>("confirmPinField"));
+    screen.type(account.pin);
+    screen.click("pinConfirmButton");
+    fillNewBusiness(screen, account.business, account.address);
+    if (::testing::Test::HasFatalFailure()) return;
+    screen.click("createBusinessSave");
+    ASSERT_TRUE(screen.waitForText(account.business));
+    screen.click("selectBusinessNext");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* label = screen.visible<QLabel>("appBarBusinessName");
+            return label && label->text() == account.business;
+        },
+        30000));
+}
+
+void openFromPanel(ScreenDriver& screen, const QString& group, const QString& tile) {
+    auto* panel = screen.find("navigationPanel");
+    ASSERT_TRUE(panel);
+    QTest::mouseMove(panel, panel->rect().center());
+    if (!screen.visible<QWidget>("menuTile_" + tile)) screen.click("menuGroup_" + group);
+    screen.click("menuTile_" + tile);
+}
+
+}  // namespace testing_support
