@@ -23,6 +23,7 @@ constexpr Tx kPurchase{"Purchase", "ক্রয়মূল্য"};
 constexpr Tx kMrp{"MRP", "এমআরপি"};
 constexpr Tx kProfit{"Profit", "লাভ"};
 constexpr Tx kAction{"Action", "অ্যাকশন"};
+constexpr Tx kDeleteQuestion{"Delete", "ডিলিট"};
 constexpr Tx kNoRecords{"Currently have no records!", "বর্তমানে কোনো রেকর্ড নেই!"};
 constexpr Tx kNoMatch{"No matched data", "কোনো মিল পাওয়া যায়নি"};
 
@@ -53,6 +54,10 @@ std::vector<uikit::RowActionItem> catalogueRowActions(const core::MenuPermission
     return uikit::rowActionItems(rowPermissionsOf(permission), false, actions, [over] {
         if (over) showCatalogueAccessRefused(over);
     });
+}
+
+QString catalogueDeleteText(const QString& name) {
+    return uikit::tr2(kDeleteQuestion) + QStringLiteral(" ") + name + QStringLiteral("?");
 }
 
 void toastNewMessage(QWidget* context, const QString& before, const QString& now, bool failure) {

@@ -9,10 +9,12 @@
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,16 @@ void showCatalogueAccessRefused(QWidget* context);
 
 // Shows `now` as a toast when it turned from empty to non-empty.
 void toastNewMessage(QWidget* context, const QString& before, const QString& now, bool failure);
+
+// "Delete <name>?", the question of a row's delete confirmation.
+QString catalogueDeleteText(const QString& name);
+
+// The shown records as table rows keyed by their id, copied once for the table.
+template <typename Item, typename Cell>
+uikit::TableRowSource catalogueRows(const QList<Item>& shown, Cell cell) {
+    auto items = std::make_shared<const std::vector<Item>>(shown.begin(), shown.end());
+    return uikit::tableRowSource(items, std::move(cell), [](const Item& item) { return item.id; });
+}
 
 class CatalogueListPage : public QWidget {
     Q_OBJECT

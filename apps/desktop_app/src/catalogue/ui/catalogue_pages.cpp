@@ -26,18 +26,12 @@ constexpr Tx kNoRecords{"Currently have no records!", "বর্তমানে 
 
 template <typename Item>
 uikit::TableRowSource namedRows(const QList<Item>& shown, const std::function<QString(const Item&)>& nameOf) {
-    auto items = std::make_shared<const std::vector<Item>>(shown.begin(), shown.end());
-    return uikit::tableRowSource(
-        items,
-        [nameOf](const Item& item, int row, int column) {
-            if (column == 0) return uikit::TableCell{QString::number(row + 1)};
-            if (column == 1) return uikit::TableCell{nameOf(item)};
-            return uikit::TableCell{};
-        },
-        [](const Item& item) { return item.id; });
+    return catalogueRows(shown, [nameOf](const Item& item, int row, int column) {
+        if (column == 0) return uikit::TableCell{QString::number(row + 1)};
+        if (column == 1) return uikit::TableCell{nameOf(item)};
+        return uikit::TableCell{};
+    });
 }
-
-QString deleteText(const QString& name) { return uikit::tr2(kDelete) + QStringLiteral(" ") + name + QStringLiteral("?"); }
 
 }  // namespace
 
@@ -83,7 +77,7 @@ std::vector<uikit::RowActionItem> ProductBrandListPage::rowActions(int row) cons
 void ProductBrandListPage::confirmDelete(const ProductBrand& brand) {
     if (!permission_.isDelete) return showCatalogueAccessRefused(this);
     QPointer<ProductBrandListPage> self(this);
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<ProductBrand>{brand, brand.name, deleteText(brand.name),
+    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<ProductBrand>{brand, brand.name, catalogueDeleteText(brand.name),
                                                                           [self](const ProductBrand& b) {
                                                                               if (self) self->cubit_->deleteItem(b);
                                                                           }},

@@ -114,8 +114,7 @@ void ServiceListPage::confirmDelete(const Service& service) {
     if (!permission_.isDelete) return showCatalogueAccessRefused(this);
     QPointer<ServiceListPage> self(this);
     uikit::showConfirmationDialog(
-        uikit::ConfirmationDialog{uikit::tr2(kDelete) + QStringLiteral(" ") + uikit::textOrNA(service.name) +
-                                      QStringLiteral("?"),
+        uikit::ConfirmationDialog{catalogueDeleteText(uikit::textOrNA(service.name)),
                                   [self, service] {
                                       if (self) self->cubit_->deleteItem(service);
                                   }},
@@ -130,9 +129,8 @@ void ServiceListPage::render() {
     setCount(int(s.items.size()));
     if (!filled_ || *filled_ != s.shown()) {
         filled_ = s.shown();
-        auto items = std::make_shared<const std::vector<Service>>(s.shown().begin(), s.shown().end());
-        showRows(uikit::tableRowSource(
-                     items,
+        showRows(catalogueRows(
+                     s.shown(),
                      [](const Service& service, int row, int column) {
                          switch (column) {
                              case 0:
@@ -149,8 +147,7 @@ void ServiceListPage::render() {
                              default:
                                  return uikit::TableCell{};
                          }
-                     },
-                     [](const Service& service) { return service.id; }),
+                     }),
                  s.isSearching);
     }
     // A refused delete is told, so the row that stays is explained.

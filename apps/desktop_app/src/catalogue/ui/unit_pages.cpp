@@ -42,7 +42,6 @@ constexpr Tx kSn{"SN", "ক্রমিক"};
 constexpr Tx kName{"Name", "নাম"};
 constexpr Tx kShortName{"Short Name", "সংক্ষিপ্ত নাম"};
 constexpr Tx kAction{"Action", "অ্যাকশন"};
-constexpr Tx kDelete{"Delete", "ডিলিট"};
 constexpr Tx kConversionTitle{"Unit Conversion", "ইউনিট রূপান্তর"};
 constexpr Tx kConversions{"Conversions", "রূপান্তর"};
 constexpr Tx kAddConversionTitle{"Add New Unit Conversion", "নতুন ইউনিট রূপান্তর যোগ করুন"};
@@ -54,9 +53,6 @@ constexpr Tx kPrimaryRequired{"Primary unit is required!", "প্রাথম�
 constexpr Tx kSecondaryRequired{"Secondary unit is required!", "দ্বিতীয় ইউনিট দিতে হবে!"};
 const QString kSearchUnit = QStringLiteral("Search Unit");
 
-QString deleteText(const QString& what) {
-    return uikit::tr2(kDelete) + QStringLiteral(" ") + what + QStringLiteral("?");
-}
 
 // The title row of the catalogue dialogs: the title centred, a close button at the end.
 QHBoxLayout* titleRow(QWidget* owner, Tx title, const char* objectName, std::function<void()> onClose) {
@@ -94,12 +90,6 @@ uikit::ModalOverlay* overlayFor(QFrame* dialog, QWidget* context, const QString&
     return overlay;
 }
 
-template <typename Item>
-uikit::TableRowSource rowsOf(const QList<Item>& shown, std::function<uikit::TableCell(const Item&, int, int)> cell,
-                             std::function<QString(const Item&)> key) {
-    auto items = std::make_shared<const std::vector<Item>>(shown.begin(), shown.end());
-    return uikit::tableRowSource(items, std::move(cell), std::move(key));
-}
 
 // Follows an entry cubit: closes the overlay when the status turns success, toasts new messages.
 template <typename Cubit, typename Status>
@@ -535,7 +525,7 @@ std::vector<uikit::RowActionItem> UnitListPage::rowActions(int row) const {
 void UnitListPage::confirmDelete(const Unit& unit) {
     if (!permission_.isDelete || unit.isGlobal) return showCatalogueAccessRefused(this);
     QPointer<UnitListPage> self(this);
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<Unit>{unit, unit.name, deleteText(unit.name),
+    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<Unit>{unit, unit.name, catalogueDeleteText(unit.name),
                                                                   [self](const Unit& u) {
                                                                       if (self) self->cubit_->deleteItem(u);
                                                                   }},
@@ -549,7 +539,7 @@ void UnitListPage::render() {
     setCount(s.isSearching ? int(s.searchResults.size()) : int(s.items.size()));
     if (!filled_ || *filled_ != s.shown()) {
         filled_ = s.shown();
-        showRows(rowsOf<Unit>(
+        showRows(catalogueRows(
                      s.shown(),
                      [](const Unit& u, int row, int column) {
                          switch (column) {
@@ -562,8 +552,7 @@ void UnitListPage::render() {
                              default:
                                  return uikit::TableCell{};
                          }
-                     },
-                     [](const Unit& u) { return u.id; }),
+                     }),
                  s.isSearching);
     }
     toastNewMessage(this, before.message, s.message, s.status == UnitListStatus::failure);
@@ -615,7 +604,7 @@ void UnitDetailsPage::confirmDelete(const UnitConversion& conversion) {
     if (!permission_.isDelete) return showCatalogueAccessRefused(this);
     QPointer<UnitDetailsPage> self(this);
     const QString text = unitConversionText(conversion);
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<UnitConversion>{conversion, text, deleteText(text),
+    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<UnitConversion>{conversion, text, catalogueDeleteText(text),
                                                                             [self](const UnitConversion& c) {
                                                                                 if (self) self->cubit_->deleteItem(c);
                                                                             }},
@@ -629,14 +618,13 @@ void UnitDetailsPage::render() {
     setCount(int(s.conversions.size()));
     if (!filled_ || *filled_ != s.conversions) {
         filled_ = s.conversions;
-        showRows(rowsOf<UnitConversion>(
+        showRows(catalogueRows(
                      s.conversions,
                      [](const UnitConversion& c, int row, int column) {
                          if (column == 0) return uikit::TableCell{QString::number(row + 1)};
                          if (column == 1) return uikit::TableCell{unitConversionText(c)};
                          return uikit::TableCell{};
-                     },
-                     [](const UnitConversion& c) { return c.id; }),
+                     }),
                  false);
     }
     toastNewMessage(this, before.message, s.message, s.status == UnitDetailsStatus::failure);
