@@ -1,5 +1,7 @@
 #include "sales/state/sale_sms.h"
 
+#include "messages/data/voucher_sms.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,7 +31,7 @@ QString saleSmsRequestBody(const QString& businessId, const QString& userId, con
 }
 
 QFuture<core::ApiResponse> postSaleSmsPreview(const core::ApiClient& client, const core::ApiRequestOptions& request) {
-    return client.postJson(request, QUrl(saleSmsPreviewUrl(client.apiBase())));
+    return messages::postVoucherSms(client, QStringLiteral("/api/SMSPackage/SMSPreviewListSales"), request);
 }
 
 bool saleSmsAccepted(const core::ApiResponse& response) {

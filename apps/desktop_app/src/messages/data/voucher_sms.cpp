@@ -1,0 +1,46 @@
+#include "messages/data/voucher_sms.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <stdexcept>
+
+namespace messages {
+
+namespace {
+
+QJsonValue numberOrNull(const std::optional<double>& value) { return value ? QJsonValue(*value) : QJsonValue(); }
+
+}  // namespace
+
+QString voucherSmsRequestBody(const QString& businessId, const QString& userId, const VoucherSmsParty& party) {
+    const QJsonObject entry{{QStringLiteral("partyId"), party.partyId},
+                            {QStringLiteral("partyName"), party.partyName},
+                            {QStringLiteral("previousDue"), numberOrNull(party.previousDue)},
+                            {QStringLiteral("invoiceAmount"), party.invoiceAmount},
+                            {QStringLiteral("paidAmount"), numberOrNull(party.paidAmount)},
+                            {QStringLiteral("dueAmount"), party.dueAmount},
+                            {QStringLiteral("mobileNumber"), party.mobileNumber}};
+    const QJsonObject body{{QStringLiteral("user_id"), userId},
+                           {QStringLiteral("business_id"), businessId},
+                           {QStringLiteral("parties_id"), QJsonArray{entry}}};
+    return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+QFuture<core::ApiResponse> postVoucherSms(const core::ApiClient& client, const QString& path,
+                                          const core::ApiRequestOptions& request) {
+    if (!path.startsWith(kVoucherSmsPathPrefix) || path.contains(QStringLiteral("..")) ||
+        path.contains(QLatin1Char('?')) || path.contains(QLatin1Char('#')))
+        return QtFuture::makeExceptionalFuture<core::ApiResponse>(
+            std::make_exception_ptr(std::invalid_argument("not a voucher SMS path: " + path.toStdString())));
+    return client.postJson(request, client.apiUrl(path));
+}
+
+bool voucherSmsAccepted(const core::ApiResponse& response) {
+    const QJsonDocument reply = QJsonDocument::fromJson(response.body);
+    return reply.isObject() && reply.object().value(QStringLiteral("success")).toBool(false);
+}
+
+}  // namespace messages
