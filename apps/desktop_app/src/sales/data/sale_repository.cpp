@@ -5,6 +5,8 @@
 #include "sales/data/sale_texts.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <utility>
@@ -28,6 +30,12 @@ bool isCharged(const SaleAdditionalCharge& charge) { return charge.amount > 0; }
 QString placeholders(qsizetype n) {
     QStringList marks(n, QStringLiteral("?"));
     return marks.join(QStringLiteral(", "));
+}
+
+// A whole id list bound as one JSON array, so that no list can exceed the bound-value limit.
+const QString kInJsonArray = QStringLiteral("(SELECT \"value\" FROM json_each(?))");
+QString jsonArrayOf(const QStringList& texts) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
 }
 
 QVariantList valuesOf(const QStringList& texts) {
@@ -385,9 +393,9 @@ std::vector<SaleProductSerial> SaleRepository::getSaleSerials(const QStringList&
     const database::SaleProductSerialTable table;
     return readAll<database::SaleProductSerialTableData>(
         client_,
-        QStringLiteral("SELECT %1 FROM \"sale_product_serial\" WHERE \"product_id\" IN (%2) AND \"sale_id\" IN (%3)")
-            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(saleIds.size())),
-        valuesOf(productIds) + valuesOf(saleIds), table, saleProductSerialFromRow);
+        QStringLiteral("SELECT %1 FROM \"sale_product_serial\" WHERE \"product_id\" IN %2 AND \"sale_id\" IN %2")
+            .arg(table.selectColumns(), kInJsonArray),
+        {jsonArrayOf(productIds), jsonArrayOf(saleIds)}, table, saleProductSerialFromRow);
 }
 
 std::vector<ProductWarranty> SaleRepository::productWarrantyListFromRows(const QStringList& productIds,
@@ -397,9 +405,9 @@ std::vector<ProductWarranty> SaleRepository::productWarrantyListFromRows(const Q
     return readAll<database::WarrantyTableData>(
         client_,
         QStringLiteral(
-            "SELECT %1 FROM \"product_warranties\" WHERE \"product_id\" IN (%2) AND \"sale_voucher_no\" IN (%3)")
-            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(invoiceNos.size())),
-        valuesOf(productIds) + valuesOf(invoiceNos), table, productWarrantyFromRow);
+            "SELECT %1 FROM \"product_warranties\" WHERE \"product_id\" IN %2 AND \"sale_voucher_no\" IN %2")
+            .arg(table.selectColumns(), kInJsonArray),
+        {jsonArrayOf(productIds), jsonArrayOf(invoiceNos)}, table, productWarrantyFromRow);
 }
 
 std::vector<SaleInstallment> SaleRepository::getSaleInstallments(const QStringList& saleIds) const {
@@ -536,6 +544,42 @@ WatchSubscription SaleRepository::watchSaleProductSerials(const QString& product
                                        std::move(deliver), onError);
         },
         onError);
+}
+
+WatchSubscription SaleRepository::watchSalesForWarranty(const QString& businessId, SalesCallback onData,
+                                                        ErrorCallback onError) const {
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1, %2, %3, %4, %5, %6 FROM \"sales\" "
+            "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
+            "INNER JOIN \"sale_details\" ON \"sale_details\".\"sale_id\" = \"sales\".\"id\" "
+            "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_details\".\"unit_id\" "
+            "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"sale_details\".\"product_id\" "
+            "AND \"products\".\"warranty_days\" > ? "
+            "LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = \"sale_details\".\"service_id\" "
+            "WHERE \"sales\".\"business_id\" = ? "
+            "ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", \"sale_details\".\"created_at\", "
+            "\"sale_details\".\"id\"")
+            .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
+                 database::SaleDetailsTable().selectColumns(), database::UnitTable().selectColumns(),
+                 database::ProductTable().selectColumns(), database::ServiceTable().selectColumns());
+    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<Sale> sales;
+        try {
+            sales = salesForWarrantyFromRows(database::engine::toResultRows(result));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(sales);
+    };
+    // The follow-up reads of warranties and serials count among the tables read.
+    const QSet<QString> tables{QStringLiteral("sales"),          QStringLiteral("parties"),
+                               QStringLiteral("sale_details"),   QStringLiteral("mst_tbl_units"),
+                               QStringLiteral("products"),       QStringLiteral("services"),
+                               QStringLiteral("product_warranties"), QStringLiteral("sale_product_serial")};
+    return database::startWatch(
+        [&] { return client_.watchTables(sql, {0, businessId}, tables, std::move(deliver), onError); }, onError);
 }
 
 }  // namespace sales

@@ -91,6 +91,14 @@ public:
                                                                               SerialsCallback onData,
                                                                               ErrorCallback onError = {}) const;
 
+    using SalesCallback = std::function<void(const std::vector<Sale>&)>;
+    // The business's sales from which a warranty case can be opened, newest invoice date first:
+    // each with its customer and lines (the product only when it has warranty days, the service,
+    // the unit), every line with its warranties and sold serials (lists, maybe empty).
+    [[nodiscard]] database::engine::WatchSubscription watchSalesForWarranty(const QString& businessId,
+                                                                            SalesCallback onData,
+                                                                            ErrorCallback onError = {}) const;
+
 private:
     // The ids among lineIds that a sale return line names.
     bool anyLineReturned(const QStringList& lineIds) const;

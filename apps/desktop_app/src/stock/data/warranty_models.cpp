@@ -1,0 +1,116 @@
+#include "stock/data/warranty_models.h"
+
+#include "database/generated/schema_tables.h"
+#include "database/schema/integrity.h"
+
+#include <QDateTime>
+
+namespace stock {
+
+WarrantyType warrantyTypeOf(const WarrantyDetail& d) {
+    if (d.isDelivery) return WarrantyType::delivered;
+    if (d.isReceive) return WarrantyType::received;
+    if (d.isClaim) return WarrantyType::claimed;
+    return WarrantyType::requested;
+}
+
+qint64 warrantyTypeDate(const WarrantyDetail& d) {
+    switch (warrantyTypeOf(d)) {
+        case WarrantyType::delivered:
+            return d.deliveryDate;
+        case WarrantyType::received:
+            return d.receiveDate;
+        case WarrantyType::claimed:
+            return d.claimDate;
+        case WarrantyType::requested:
+            break;
+    }
+    return d.warrantyDate;
+}
+
+qint64 remainingWarrantyDays(const std::optional<sales::ProductWarranty>& warranty, qint64 nowMs) {
+    if (!warranty) return 0;
+    constexpr qint64 kDayMs = 86'400'000;
+    // Integer division truncates toward zero, as the figure must.
+    return (warranty->lastWarrantyDate - nowMs) / kDayMs;
+}
+
+products::Product productFromProductRow(const database::ProductTableData& row) {
+    products::Product p = products::productFromTableData(row, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    p.updatedBy = row.createdBy();
+    return p;
+}
+
+sales::ProductWarranty productWarrantyWithSupplier(const database::WarrantyTableData& row,
+                                                   const database::PartyTableData& supplier) {
+    sales::ProductWarranty w = sales::productWarrantyFromRow(row);
+    w.warrantyDays = 0;
+    w.supplier = parties::partyFromTableData(supplier);
+    return w;
+}
+
+database::WarrantyDetailsTableData warrantyDetailToTableData(const WarrantyDetail& d) {
+    database::WarrantyDetailsTableData row({
+        .id = d.id,
+        .createdBy = d.createdBy,
+        .updatedBy = d.updatedBy,
+        .createdAt = d.createdAt,
+        .updatedAt = d.updatedAt,
+        .businessId = d.businessId,
+        .warrantyVoucherNo = d.warrantyVoucherNo,
+        .warrantyDate = d.warrantyDate,
+        .claimDate = d.claimDate,
+        .receiveDate = d.receiveDate,
+        .deliveryDate = d.deliveryDate,
+        .saleVoucherNo = d.saleVoucherNo,
+        .productId = d.productId,
+        .productSerialNo = d.productSerialNo,
+        .replaceProductSerialNo = d.replaceProductSerialNo,
+        .deliveryProductSerialNo = d.deliveryProductSerialNo,
+        .isClaim = d.isClaim,
+        .isReceive = d.isReceive,
+        .isDelivery = d.isDelivery,
+    });
+    database::requireNonEmptyFields(row.toString(), {{"id", &d.id},
+                                                     {"warrantyVoucherNo", &d.warrantyVoucherNo},
+                                                     {"productId", &d.productId},
+                                                     {"productSerialNo", &d.productSerialNo},
+                                                     {"businessId", &d.businessId},
+                                                     {"createdBy", &d.createdBy}});
+    return row;
+}
+
+WarrantyDetail warrantyDetailFromTableData(const database::WarrantyDetailsTableData& row) {
+    return WarrantyDetail{
+        .id = row.id(),
+        .warrantyVoucherNo = row.warrantyVoucherNo(),
+        .warrantyDate = row.warrantyDate(),
+        .claimDate = row.claimDate(),
+        .receiveDate = row.receiveDate(),
+        .deliveryDate = row.deliveryDate(),
+        .saleVoucherNo = row.saleVoucherNo(),
+        .productId = row.productId(),
+        .productSerialNo = row.productSerialNo(),
+        .replaceProductSerialNo = row.replaceProductSerialNo(),
+        .deliveryProductSerialNo = row.deliveryProductSerialNo(),
+        .isClaim = row.isClaim(),
+        .isReceive = row.isReceive(),
+        .isDelivery = row.isDelivery(),
+        .businessId = row.businessId(),
+        .createdBy = row.createdBy(),
+        .updatedBy = row.updatedBy(),
+        .createdAt = row.createdAt(),
+        .updatedAt = row.updatedAt(),
+    };
+}
+
+WarrantyDetail warrantyDetailFromRow(const database::ResultRow& row) {
+    WarrantyDetail d = warrantyDetailFromTableData(database::WarrantyDetailsTable().readTable(row));
+    d.customer = parties::partyFromTableData(database::PartyTable().readTable(row));
+    d.product = productFromProductRow(database::ProductTable().readTable(row));
+    d.warranty = productWarrantyWithSupplier(database::WarrantyTable().readTable(row),
+                                             database::PartyTable().createAlias(QStringLiteral("s")).readTable(row));
+    return d;
+}
+
+}  // namespace stock

@@ -1,0 +1,191 @@
+#include "stock/state/warranty_entry_cubit.h"
+
+#include "stock/data/warranty_texts.h"
+#include "uikit/dates.h"
+
+namespace stock {
+
+using sales::ProductWarranty;
+using sales::Sale;
+using sales::SaleLine;
+
+namespace {
+
+// Serial numbers of the sale's lines, in order; a line without a list has none.
+template <typename Test>
+bool anySerial(const Sale& sale, Test test) {
+    if (!sale.lines) return false;
+    for (const SaleLine& line : *sale.lines) {
+        if (!line.productSerials) continue;
+        for (const sales::SaleProductSerial& serial : *line.productSerials)
+            if (test(serial.serialNo.toLower())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool lineSerialsContain(const Sale& sale, const QString& text) {
+    const QString needle = text.toLower();
+    return anySerial(sale, [&](const QString& serial) { return serial.contains(needle); });
+}
+
+bool lineSerialsMatch(const Sale& sale, const QString& text) {
+    const QString needle = text.toLower();
+    return anySerial(sale, [&](const QString& serial) { return serial == needle; });
+}
+
+SaleSearchResult searchSalesForWarranty(const std::vector<Sale>& sales, const QString& text) {
+    SaleSearchResult result;
+    for (const Sale& sale : sales)
+        if (lineSerialsMatch(sale, text)) {
+            result.exact = sale;
+            return result;
+        }
+    const QString needle = text.toLower();
+    for (const Sale& sale : sales)
+        if (sale.invoiceNo.toLower().contains(needle) || lineSerialsContain(sale, text))
+            result.suggestions.push_back(sale);
+    return result;
+}
+
+WarrantyEntryCubit::WarrantyEntryCubit(sales::SaleRepository& sales, WarrantyRepository& repository, QString userId,
+                                       QString businessId, bool canWrite, Clock now, QObject* parent)
+    : core::Cubit<WarrantyEntryState>(WarrantyEntryState{}, parent),
+      sales_(sales),
+      repository_(repository),
+      userId_(std::move(userId)),
+      businessId_(std::move(businessId)),
+      canWrite_(canWrite),
+      now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {
+    WarrantyEntryState s = state();
+    s.warrantyDate = QDateTime::fromMSecsSinceEpoch(now_());
+    emitState(s);
+    watch_ = sales_.watchSalesForWarranty(
+        businessId_,
+        [this](const std::vector<Sale>& list) {
+            WarrantyEntryState next = state();
+            next.sales = list;
+            emitState(next);
+        },
+        [this](const QString& error) {
+            WarrantyEntryState next = state();
+            next.status = WarrantyEntryStatus::failure;
+            next.message = error;
+            emitState(next);
+        });
+}
+
+WarrantyEntryCubit::~WarrantyEntryCubit() { watch_.cancel(); }
+
+void WarrantyEntryCubit::selectSale(const Sale& sale) {
+    WarrantyEntryState s = state();
+    s.selectedSale = sale;
+    s.lines = sale.lines.value_or(std::vector<SaleLine>{});
+    s.selectedLine = kEmptySaleLine;
+    s.selectedWarranty = kEmptyProductWarranty;
+    emitState(s);
+}
+
+void WarrantyEntryCubit::selectSaleBySerial(const Sale& sale, const QString& text) {
+    const QString needle = text.toLower();
+    std::optional<SaleLine> found;
+    if (sale.lines)
+        for (const SaleLine& line : *sale.lines) {
+            if (!line.productSerials) continue;
+            for (const sales::SaleProductSerial& serial : *line.productSerials)
+                if (serial.serialNo.toLower().contains(needle)) {
+                    found = line;
+                    break;
+                }
+            if (found) break;
+        }
+    std::optional<ProductWarranty> warranty;
+    if (found && found->warranties)
+        for (const ProductWarranty& w : *found->warranties)
+            if (w.productSerialNo.toLower().contains(needle)) {
+                warranty = w;
+                break;
+            }
+    WarrantyEntryState s = state();
+    s.selectedSale = sale;
+    s.lines = sale.lines.value_or(std::vector<SaleLine>{});
+    s.selectedLine = found.value_or(kEmptySaleLine);
+    s.selectedWarranty = warranty.value_or(kEmptyProductWarranty);
+    emitState(s);
+}
+
+void WarrantyEntryCubit::selectSaleLine(const SaleLine& line) {
+    WarrantyEntryState s = state();
+    s.selectedLine = line;
+    s.selectedWarranty = kEmptyProductWarranty;
+    emitState(s);
+}
+
+void WarrantyEntryCubit::selectWarranty(const ProductWarranty& warranty) {
+    WarrantyEntryState s = state();
+    s.selectedWarranty = warranty;
+    emitState(s);
+}
+
+void WarrantyEntryCubit::setWarrantyDate(const QDateTime& date) {
+    WarrantyEntryState s = state();
+    s.warrantyDate = date;
+    emitState(s);
+}
+
+void WarrantyEntryCubit::setInstantReplacement(bool on) {
+    WarrantyEntryState s = state();
+    s.instantReplacement = on;
+    emitState(s);
+}
+
+WarrantyDetail WarrantyEntryCubit::buildWarrantyRequest() const {
+    const WarrantyEntryState& s = state();
+    const qint64 date = s.warrantyDate.toMSecsSinceEpoch();
+    const qint64 now = now_();
+    return WarrantyDetail{
+        .id = uikit::generateUuid(),
+        .warrantyVoucherNo = s.selectedWarranty.id,
+        .warrantyDate = date,
+        .claimDate = 0,
+        .receiveDate = 0,
+        .deliveryDate = s.instantReplacement ? date : 0,
+        .saleVoucherNo = s.selectedSale ? std::optional<QString>(s.selectedSale->invoiceNo) : std::nullopt,
+        .productId = s.selectedLine.productId.value_or(QString()),
+        .productSerialNo = s.selectedWarranty.productSerialNo,
+        .replaceProductSerialNo = std::nullopt,
+        .deliveryProductSerialNo = s.instantReplacement ? deliveredSerial_ : std::nullopt,
+        .isClaim = false,
+        .isReceive = false,
+        .isDelivery = s.instantReplacement,
+        .businessId = businessId_,
+        .createdBy = userId_,
+        .updatedBy = userId_,
+        .createdAt = now,
+        .updatedAt = now,
+    };
+}
+
+void WarrantyEntryCubit::saveWarrantyEntry(const QString& deliveredSerialText) {
+    if (state().status == WarrantyEntryStatus::loading) return;
+    WarrantyEntryState s = state();
+    if (!canWrite_) {
+        s.status = WarrantyEntryStatus::failure;
+        s.message = uikit::tr2(warranty_texts::noWriteAccess);
+        emitState(s);
+        return;
+    }
+    s.status = WarrantyEntryStatus::loading;
+    s.message.clear();
+    emitState(s);
+    deliveredSerial_ = deliveredSerialText.trimmed().isEmpty() ? std::nullopt
+                                                               : std::optional<QString>(deliveredSerialText);
+    const auto result = repository_.insertWarrantyDetails(buildWarrantyRequest());
+    s = state();
+    s.status = result.ok() ? WarrantyEntryStatus::success : WarrantyEntryStatus::failure;
+    s.message = result.ok() ? uikit::tr2(warranty_texts::added) : result.failureText();
+    emitState(s);
+}
+
+}  // namespace stock

@@ -1,0 +1,87 @@
+#pragma once
+// The state of a new warranty case: the sale found by invoice or serial, its line and the serial's
+// warranty, the case date, an instant replacement, and the save.
+#include "core/foundation/cubit.h"
+#include "sales/data/sale_repository.h"
+#include "stock/data/warranty_repository.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace stock {
+
+enum class WarrantyEntryStatus { initial, loading, success, failure };
+
+// The placeholders of "nothing chosen": a choice counts as made when it differs from them.
+inline const sales::SaleLine kEmptySaleLine{};
+inline const sales::ProductWarranty kEmptyProductWarranty{};
+
+struct WarrantyEntryState {
+    WarrantyEntryStatus status = WarrantyEntryStatus::initial;
+    QString message{};
+    QDateTime warrantyDate{};
+    bool instantReplacement = false;
+    std::optional<sales::Sale> selectedSale{};
+    sales::SaleLine selectedLine = kEmptySaleLine;
+    sales::ProductWarranty selectedWarranty = kEmptyProductWarranty;
+    std::vector<sales::Sale> sales{};
+    std::vector<sales::SaleLine> lines{};
+
+    bool lineChosen() const { return selectedLine != kEmptySaleLine; }
+    bool warrantyChosen() const { return selectedWarranty != kEmptyProductWarranty; }
+    bool operator==(const WarrantyEntryState&) const = default;
+};
+
+// Whether one of the sale's sold serials contains the text (letter case ignored; the empty text is
+// in every serial). The sale-return search uses it too.
+bool lineSerialsContain(const sales::Sale& sale, const QString& text);
+// Whether one of the sale's sold serials equals the text, letter case ignored.
+bool lineSerialsMatch(const sales::Sale& sale, const QString& text);
+// The suggestions of the sale search: the first sale with an exact serial match alone (`exact`
+// set), else every sale whose invoice number or one of whose serials contains the text.
+struct SaleSearchResult {
+    std::optional<sales::Sale> exact{};
+    std::vector<sales::Sale> suggestions{};
+};
+SaleSearchResult searchSalesForWarranty(const std::vector<sales::Sale>& sales, const QString& text);
+
+class WarrantyEntryCubit : public core::Cubit<WarrantyEntryState> {
+    Q_OBJECT
+public:
+    using Clock = std::function<qint64()>;  // milliseconds since the epoch
+
+    // `canWrite`: the role may add warranty cases; without it the save is refused.
+    WarrantyEntryCubit(sales::SaleRepository& sales, WarrantyRepository& repository, QString userId,
+                       QString businessId, bool canWrite, Clock now = {}, QObject* parent = nullptr);
+    ~WarrantyEntryCubit() override;
+
+    bool canWrite() const { return canWrite_; }
+    void selectSale(const sales::Sale& sale);
+    void selectSaleBySerial(const sales::Sale& sale, const QString& text);
+    // Another line drops the chosen warranty: a case never mixes one line's product with another's serial.
+    void selectSaleLine(const sales::SaleLine& line);
+    void selectWarranty(const sales::ProductWarranty& warranty);
+    void setWarrantyDate(const QDateTime& date);
+    void setInstantReplacement(bool on);
+    // Does nothing while a save runs. The delivered serial counts only while the instant
+    // replacement is on; a blank one is none.
+    void saveWarrantyEntry(const QString& deliveredSerialText);
+    // The case the save would write now.
+    WarrantyDetail buildWarrantyRequest() const;
+
+private:
+    sales::SaleRepository& sales_;
+    WarrantyRepository& repository_;
+    QString userId_;
+    QString businessId_;
+    bool canWrite_;
+    Clock now_;
+    std::optional<QString> deliveredSerial_;
+    database::engine::WatchSubscription watch_;
+};
+
+}  // namespace stock
