@@ -65,6 +65,8 @@ void WarrantyListCubit::filterWarranties(WarrantyListFilter filter, const QStrin
 
 void WarrantyListCubit::deleteWarranty(const WarrantyDetail& detail) {
     if (state().status == WarrantyListStatus::loading) return;
+    // The detail may be one of the state's own rows, which the next emit replaces.
+    const QString id = detail.id;
     WarrantyListState s = state();
     if (!rights_.isDelete) {
         s.status = WarrantyListStatus::failure;
@@ -75,7 +77,7 @@ void WarrantyListCubit::deleteWarranty(const WarrantyDetail& detail) {
     s.status = WarrantyListStatus::loading;
     s.message.clear();
     emitState(s);
-    const auto result = repository_.deleteWarrantyDetails(detail.id);
+    const auto result = repository_.deleteWarrantyDetails(id);
     s = state();
     s.status = result.ok() ? WarrantyListStatus::success : WarrantyListStatus::failure;
     s.message = result.ok() ? uikit::tr2(warranty_texts::deleted) : result.failureText();
