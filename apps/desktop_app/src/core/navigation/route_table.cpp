@@ -36,7 +36,9 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
               QStringLiteral("catalogue"));
     // The other stock screens stay with the product routes (core parses their extras) until their
     // pages move into the stock area: a registered area must serve every route it owns.
-    setAreaOf(table, {"stock_details", "reuse_product_history", "reuse_product_record_entry"}, QStringLiteral("stock"));
+    setAreaOf(table, {"stock_details", "reuse_product_history", "reuse_product_record_entry", "warranty_list",
+                      "warranty_entry", "warranty_details"},
+              QStringLiteral("stock"));
     from = table.size();
     addMessageRoutes(table, session);
     setArea(table, from, QStringLiteral("messages"));

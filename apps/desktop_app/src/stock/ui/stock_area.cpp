@@ -1,5 +1,6 @@
 #include "stock/ui/stock_area.h"
 
+#include "accounts/data/permission_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
@@ -10,6 +11,7 @@
 #include "stock/ui/reuse_product_pages.h"
 #include "stock/ui/stock_details_route.h"
 #include "stock/ui/stock_route_args.h"
+#include "stock/ui/warranty_routes.h"
 
 namespace stock {
 namespace {
@@ -28,6 +30,10 @@ void provideRepositories(const core::AppServices& s) {
     if (!r.has<parties::PartyRepository>())
         r.provide<parties::PartyRepository>(
             [db](core::Providers&) { return std::make_unique<parties::PartyRepository>(*db); });
+    r.provide<WarrantyRepository>([db](core::Providers&) { return std::make_unique<WarrantyRepository>(*db); });
+    if (!r.has<sales::SaleRepository>())
+        r.provide<sales::SaleRepository>(
+            [db](core::Providers&) { return std::make_unique<sales::SaleRepository>(*db); });
 }
 
 }  // namespace
@@ -40,6 +46,20 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
     auto businessId = [session] { return session ? session().businessId : QString(); };
     auto userId = [session] { return session ? session().userId : QString(); };
 
+    // The write right of the warranty menu; none, or a failed read, grants nothing.
+    auto canWriteWarranty = [p, session] {
+        if (!session || !p->has<accounts::PermissionRepository>()) return false;
+        const core::RouteSession s = session();
+        const auto found = p->get<accounts::PermissionRepository>().permissionForRoute(
+            accounts::PermissionViewer{s.userId, s.businessId}, QStringLiteral("warranty_list"));
+        return found.ok() && found.value().has_value() && found.value()->isWrite;
+    };
+    attachWarrantyRoutes(registry,
+                         {.warranties = [p]() -> WarrantyRepository& { return p->get<WarrantyRepository>(); },
+                          .sales = [p]() -> sales::SaleRepository& { return p->get<sales::SaleRepository>(); },
+                          .businessId = businessId,
+                          .userId = userId,
+                          .canWrite = canWriteWarranty});
     attachStockDetailsRoute(
         registry, {.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); },
                    .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },

@@ -2,6 +2,7 @@
 // What the stock routes read from their extras, and the handles by which the area attaches its
 // pages to the names core declares.
 #include "core/navigation/area_registry.h"
+#include "core/navigation/routes/product_routes.h"
 #include "parties/data/party_models.h"
 #include "stock/data/reuse_product_record.h"
 
@@ -28,6 +29,12 @@ inline const auto reuseProductHistory =
     core::routeHandle<core::PermissionArgs>("reuse_product_history", core::parsePermissionElseError);
 inline const auto reuseProductRecordEntry =
     core::routeHandle<ReuseProductRecordEntryArgs>("reuse_product_record_entry", parseReuseProductRecordEntry);
+// The warranty screens read their extras with core's parsers.
+inline const auto warrantyList =
+    core::routeHandle<core::PermissionArgs>("warranty_list", core::parsePermissionRequired);
+inline const auto warrantyEntry = core::routeHandle<core::NoArgs>("warranty_entry", core::parseNoExtras);
+inline const auto warrantyDetails =
+    core::routeHandle<core::WarrantyDetailsArgs>("warranty_details", core::parseWarrantyDetails);
 }  // namespace routes
 
 }  // namespace stock

@@ -1,0 +1,58 @@
+#pragma once
+// The warranty list: every case with its product, customer, step and the step's date; a step
+// filter and a product search; View, Delete and "Add New".
+#include "core/foundation/page_state.h"
+#include "stock/state/warranty_list_cubit.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QStackedLayout;
+
+namespace uikit {
+struct RowActionItem;
+class EmptyRecordsView;
+class FlexTable;
+class PageHeaderBar;
+}  // namespace uikit
+
+namespace stock {
+
+// The step as the screens write it, and its badge tone.
+QString warrantyStepText(WarrantyType type);
+
+class WarrantyListPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> openEntry;
+        std::function<void(const QString& detailId)> openDetails;
+    };
+    WarrantyListPage(std::unique_ptr<WarrantyListCubit> cubit, Actions actions, QWidget* parent = nullptr);
+
+    WarrantyListCubit* cubit() const { return cubit_.get(); }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return table_; }
+    // What the row's buttons run.
+    void viewRow(int row);
+    void deleteRow(int row);
+
+private:
+    void render();
+    std::vector<uikit::RowActionItem> rowActions(int row);
+
+    core::PageState<WarrantyListCubit> cubit_;
+    Actions actions_;
+    QStackedLayout* stack_ = nullptr;
+    uikit::PageHeaderBar* header_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    uikit::EmptyRecordsView* empty_ = nullptr;
+    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    std::optional<WarrantyListState> shown_;
+};
+
+}  // namespace stock
