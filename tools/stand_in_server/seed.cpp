@@ -94,7 +94,7 @@ const SeededMenu kMenus[] = {
     {"stock", "stock", "Stock", "stock_list"},
     {"stock", "import_product", "Import Product", "import_product"},
     {"stock", "reuse_product_history", "Reuse Product History", "reuse_product_history"},
-    {"stock", "warranty", "Warranty", "warranty_list"},
+    {"stock", "warranty_list", "Warranty", "warranty_list"},
     {"stock", "unit", "Unit", "units"},
     {"stock", "service", "Service", "services"},
     {"party", "payment_receive", "Payment Receive", "party_payment"},

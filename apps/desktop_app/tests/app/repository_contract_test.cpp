@@ -16,6 +16,7 @@
 #include "core/tokens/session_token_repository.h"
 #include "reports/data/menu_repository.h"
 #include "sales/data/sale_repository.h"
+#include "stock/data/warranty_repository.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "settings/data/setting_details_repository.h"
@@ -113,6 +114,13 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     sales::SaleRepository saleRepository(*broken);
     sales::Sale sale;
     sale.id = "s-1";
+    stock::WarrantyRepository warranties(*broken);
+    const stock::WarrantyDetail warrantyCase{.id = "wd-1",
+                                             .warrantyVoucherNo = "w-1",
+                                             .productId = "p-1",
+                                             .productSerialNo = "SN-1",
+                                             .businessId = "b-1",
+                                             .createdBy = "u-1"};
     catalogue::ProductCategoryRepository categories(*broken);
     catalogue::ProductBrandRepository brands(*broken);
     catalogue::GenericNameRepository genericNames(*broken);
@@ -254,6 +262,10 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
         {"ServiceRepository", "insertService", [&] { return failureOf(services.insertService(service)); }},
         {"ServiceRepository", "update Service", [&] { return failureOf(services.updateService(service)); }},
         {"ServiceRepository", "delete Service", [&] { return failureOf(services.deleteService("sv-1")); }},
+        {"WarrantyRepository", "insertWarrantyDetails",
+         [&] { return failureOf(warranties.insertWarrantyDetails(warrantyCase)); }},
+        {"WarrantyRepository", "deleteWarrantyDetails",
+         [&] { return failureOf(warranties.deleteWarrantyDetails("wd-1")); }},
     };
     FailureLines log;
     for (const Case& c : cases) {
@@ -318,6 +330,8 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     catalogue::UnitRepository units(*broken);
     catalogue::UnitConversionRepository unitConversions(*broken);
     catalogue::ServiceRepository services(*broken);
+    stock::WarrantyRepository warranties(*broken);
+    sales::SaleRepository saleRepository(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
@@ -333,6 +347,11 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"unit conversions",
          [&](auto onError) { return unitConversions.watchUnitConversionsWithUnits("un-1", {}, onError); }},
         {"services", [&](auto onError) { return services.watchServices("b-1", {}, onError); }},
+        {"warranty cases", [&](auto onError) { return warranties.watchWarrantyList("b-1", {}, onError); }},
+        {"one warranty case",
+         [&](auto onError) { return warranties.watchWarrantyDetail("b-1", "wd-1", {}, onError); }},
+        {"sales for a warranty case",
+         [&](auto onError) { return saleRepository.watchSalesForWarranty("b-1", {}, onError); }},
         {"pay modes", [&](auto onError) { return payModes.watchPayModes([](const auto&) {}, onError); }},
         {"pay mode ledger",
          [&](auto onError) {

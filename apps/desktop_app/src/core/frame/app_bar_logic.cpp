@@ -59,6 +59,9 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"stock_details", "স্টকের বিস্তারিত"},
         {"reuse_product_history", "পণ্য পুনঃব্যবহারের তথ্য"},
         {"reuse_product_record_entry", "পণ্য পুনঃব্যবহারের এন্ট্রি"},
+        {"warranty_list", "ওয়ারেন্টি তালিকা"},
+        {"warranty_entry", "ওয়ারেন্টি এন্ট্রি"},
+        {"warranty_details", "ওয়ারেন্টির বিস্তারিত"},
     };
     return titles;
 }
