@@ -7,6 +7,10 @@
 
 namespace stock {
 
+using sales::Sale;
+using sales::SaleLine;
+
+
 WarrantyType warrantyTypeOf(const WarrantyDetail& d) {
     if (d.isDelivery) return WarrantyType::delivered;
     if (d.isReceive) return WarrantyType::received;
@@ -111,6 +115,46 @@ WarrantyDetail warrantyDetailFromRow(const database::ResultRow& row) {
     d.warranty = productWarrantyWithSupplier(database::WarrantyTable().readTable(row),
                                              database::PartyTable().createAlias(QStringLiteral("s")).readTable(row));
     return d;
+}
+
+namespace {
+
+// Serial numbers of the sale's lines, in order; a line without a list has none.
+template <typename Test>
+bool anySerial(const Sale& sale, Test test) {
+    if (!sale.lines) return false;
+    for (const SaleLine& line : *sale.lines) {
+        if (!line.productSerials) continue;
+        for (const sales::SaleProductSerial& serial : *line.productSerials)
+            if (test(serial.serialNo.toLower())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool lineSerialsContain(const Sale& sale, const QString& text) {
+    const QString needle = text.toLower();
+    return anySerial(sale, [&](const QString& serial) { return serial.contains(needle); });
+}
+
+bool lineSerialsMatch(const Sale& sale, const QString& text) {
+    const QString needle = text.toLower();
+    return anySerial(sale, [&](const QString& serial) { return serial == needle; });
+}
+
+SaleSearchResult searchSalesForWarranty(const std::vector<Sale>& sales, const QString& text) {
+    SaleSearchResult result;
+    for (const Sale& sale : sales)
+        if (lineSerialsMatch(sale, text)) {
+            result.exact = sale;
+            return result;
+        }
+    const QString needle = text.toLower();
+    for (const Sale& sale : sales)
+        if (sale.invoiceNo.toLower().contains(needle) || lineSerialsContain(sale, text))
+            result.suggestions.push_back(sale);
+    return result;
 }
 
 }  // namespace stock

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace stock {
 
@@ -72,5 +73,18 @@ WarrantyDetail warrantyDetailFromTableData(const database::WarrantyDetailsTableD
 // A row of the joined select: the case, its customer ("parties"), product and warranty with the
 // supplier ("s").
 WarrantyDetail warrantyDetailFromRow(const database::ResultRow& row);
+
+// Whether one of the sale's sold serials contains the text (letter case ignored; the empty text is
+// in every serial). The sale-return search uses it too.
+bool lineSerialsContain(const sales::Sale& sale, const QString& text);
+// Whether one of the sale's sold serials equals the text, letter case ignored.
+bool lineSerialsMatch(const sales::Sale& sale, const QString& text);
+// The suggestions of the sale search: the first sale with an exact serial match alone (`exact`
+// set), else every sale whose invoice number or one of whose serials contains the text.
+struct SaleSearchResult {
+    std::optional<sales::Sale> exact{};
+    std::vector<sales::Sale> suggestions{};
+};
+SaleSearchResult searchSalesForWarranty(const std::vector<sales::Sale>& sales, const QString& text);
 
 }  // namespace stock

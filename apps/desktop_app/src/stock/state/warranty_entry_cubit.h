@@ -36,18 +36,6 @@ struct WarrantyEntryState {
     bool operator==(const WarrantyEntryState&) const = default;
 };
 
-// Whether one of the sale's sold serials contains the text (letter case ignored; the empty text is
-// in every serial). The sale-return search uses it too.
-bool lineSerialsContain(const sales::Sale& sale, const QString& text);
-// Whether one of the sale's sold serials equals the text, letter case ignored.
-bool lineSerialsMatch(const sales::Sale& sale, const QString& text);
-// The suggestions of the sale search: the first sale with an exact serial match alone (`exact`
-// set), else every sale whose invoice number or one of whose serials contains the text.
-struct SaleSearchResult {
-    std::optional<sales::Sale> exact{};
-    std::vector<sales::Sale> suggestions{};
-};
-SaleSearchResult searchSalesForWarranty(const std::vector<sales::Sale>& sales, const QString& text);
 
 class WarrantyEntryCubit : public core::Cubit<WarrantyEntryState> {
     Q_OBJECT
