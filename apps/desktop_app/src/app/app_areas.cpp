@@ -12,6 +12,7 @@
 #include "core/storage/app_directories.h"
 #include "core/sync/powersync_client.h"
 #include "database/engine/database_client.h"
+#include "sales/ui/sales_area.h"
 #include "settings/ui/settings_area.h"
 #include "stock/ui/stock_area.h"
 
@@ -102,6 +103,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     settings::registerSettingsArea(registry, services);
     stock::registerStockArea(registry, services);
     catalogue::registerCatalogueArea(registry, services);
+    sales::registerSalesArea(registry, services);
 }
 
 }  // namespace app
