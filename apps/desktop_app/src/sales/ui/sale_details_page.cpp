@@ -1,5 +1,6 @@
 #include "sales/ui/sale_details_page.h"
 
+#include "sales/ui/sale_list_ui_texts.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/form_views.h"
@@ -20,10 +21,9 @@ namespace sales {
 
 using uikit::TableCell;
 using uikit::Tx;
+using namespace list_ui;
 
-namespace {
-constexpr Tx kInvoiceNo{"Invoice No", "রসিদ নম্বর"};
-constexpr Tx kDate{"Date", "তারিখ"};
+namespace sale_details_parts {
 constexpr Tx kNote{"Note", "নোট"};
 constexpr Tx kPrintInvoice{"Print Invoice", "ইনভয়েস প্রিন্ট"};
 const QString kPrintChallan = QStringLiteral("Print Delivery Challan");
@@ -39,7 +39,8 @@ QColor toneColour(SummaryTone tone) {
     }
     return uikit::colors::onSurface;
 }
-}  // namespace
+}  // namespace sale_details_parts
+using namespace sale_details_parts;
 
 SaleDetailsView::SaleDetailsView(std::unique_ptr<SaleDetailsCubit> cubit, core::MenuPermission permission,
                                  Actions actions, QWidget* parent)

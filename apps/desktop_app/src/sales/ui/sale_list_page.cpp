@@ -1,6 +1,7 @@
 #include "sales/ui/sale_list_page.h"
 
 #include "core/navigation/permission_guard.h"
+#include "sales/ui/sale_list_ui_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -20,30 +21,20 @@ namespace sales {
 using uikit::ConditionTextType;
 using uikit::TableCell;
 using uikit::Tx;
+using namespace list_ui;
 
-namespace {
+namespace sale_list_page_parts {
 constexpr Tx kTitle{"Total Sales", "মোট বিক্রয়"};
 constexpr Tx kSearchSale{"Search Sale", "সার্চ বিক্রয়"};
 constexpr Tx kSn{"SN", "SN"};
-constexpr Tx kInvoiceNo{"Invoice No", "রসিদ নম্বর"};
 constexpr Tx kCustomer{"Customer", "কাস্টমার"};
-constexpr Tx kDate{"Date", "তারিখ"};
-constexpr Tx kTotalAmount{"Total Amount", "মোট টাকা "};
-constexpr Tx kStatus{"Status", "অবস্থা"};
-constexpr Tx kAction{"Action", "অ্যাকশন"};
 constexpr Tx kQuickSale{"Quick Sale", "দ্রুত বিক্রয়"};
-constexpr Tx kDue{"Due", "বাকি"};
-constexpr Tx kPaid{"Paid", "পরিশোধিত"};
-constexpr Tx kAdvance{"Advance", "অগ্রিম"};
 constexpr Tx kDelete{"Delete", "ডিলিট"};
 constexpr int kStatusColumn = 5;
 constexpr int kActionColumn = 6;
 
-// Arrow keys move the highlight one press at a time: a held key does not repeat.
-bool swallowHeldArrow(QKeyEvent* key) {
-    return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up);
-}
-}  // namespace
+}  // namespace sale_list_page_parts
+using namespace sale_list_page_parts;
 
 std::vector<SaleBadge> saleListBadges(const SaleListItem& item) {
     std::vector<SaleBadge> badges;

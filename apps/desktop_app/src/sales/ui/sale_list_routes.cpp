@@ -13,7 +13,7 @@
 
 namespace sales {
 
-namespace {
+namespace sale_list_route_parts {
 
 core::RouteExtras saleExtras(const std::optional<Sale>& sale, const core::MenuPermission& permission) {
     QMap<QString, std::any> values;
@@ -24,7 +24,8 @@ core::RouteExtras saleExtras(const std::optional<Sale>& sale, const core::MenuPe
 
 SaleScreenSettings settingsOf(const SaleListRouteDeps& deps) { return deps.settings ? deps.settings() : SaleScreenSettings{}; }
 
-}  // namespace
+}  // namespace sale_list_route_parts
+using namespace sale_list_route_parts;
 
 void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps) {
     auto shared = std::make_shared<const SaleListRouteDeps>(std::move(deps));

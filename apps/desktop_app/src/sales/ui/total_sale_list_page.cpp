@@ -1,5 +1,6 @@
 #include "sales/ui/total_sale_list_page.h"
 
+#include "sales/ui/sale_list_ui_texts.h"
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
@@ -20,8 +21,9 @@ namespace sales {
 using uikit::ConditionTextType;
 using uikit::TableCell;
 using uikit::Tx;
+using namespace list_ui;
 
-namespace {
+namespace total_sale_list_parts {
 constexpr Tx kTotalSales{"Total Sales", "মোট বিক্রয়"};
 constexpr Tx kTotalCash{"Total Sales in Cash", "মোট নগদে বিক্রি"};
 constexpr Tx kTotalDue{"Total Sales in Due", "মোট বাকিতে বিক্রি"};
@@ -29,22 +31,13 @@ constexpr Tx kNoSales{"No Sales Found!", "কোনো সেলস পাওয
 constexpr Tx kNoCash{"No Sales In Cash Found!", "ক্যাশে কোনো সেলস পাওয়া যায়নি!"};
 constexpr Tx kNoDue{"No Sales In Due Found!", "বাকিতে কোনো সেলস পাওয়া যায়নি!"};
 constexpr Tx kName{"Name", "নাম"};
-constexpr Tx kDate{"Date", "তারিখ"};
-constexpr Tx kTotalAmount{"Total Amount", "মোট টাকা "};
-constexpr Tx kStatus{"Status", "অবস্থা"};
-constexpr Tx kAction{"Action", "অ্যাকশন"};
-constexpr Tx kDue{"Due", "বাকি"};
-constexpr Tx kAdvance{"Advance", "অগ্রিম"};
-constexpr Tx kPaid{"Paid", "পরিশোধিত"};
 const QString kEnableFilter = QStringLiteral("Enable Date wise Filter");
 const QString kDisableFilter = QStringLiteral("Disable Date wise Filter");
-constexpr int kStatusColumn = 3;
-constexpr int kActionColumn = 4;
+constexpr int kTotalStatusColumn = 3;
+constexpr int kTotalActionColumn = 4;
 
-bool swallowHeldArrow(QKeyEvent* key) {
-    return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up);
-}
-}  // namespace
+}  // namespace total_sale_list_parts
+using namespace total_sale_list_parts;
 
 SaleBadge totalSaleListBadge(const Sale& sale) {
     const double due = sale.dueCollection.value_or(0.0);
@@ -115,8 +108,8 @@ TotalSaleListScreen::TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cub
     table_->setFlexes({4, 3, 3, 3, 3});
     table_->enableKeyboardNavigation();
     table_->setKeyHandler(swallowHeldArrow);
-    table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
-    table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
+    table_->setRowActions(kTotalActionColumn, [this](int row) { return rowActions(row); });
+    table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new SaleBadgesDelegate(
                                                                 [this](int row) {
                                                                     if (row < 0 || row >= int(items_->size())) return std::vector<SaleBadge>{};
                                                                     return std::vector<SaleBadge>{totalSaleListBadge((*items_)[size_t(row)])};
@@ -193,7 +186,7 @@ void TotalSaleListScreen::render() {
                 case 2:
                     return TableCell{QStringLiteral(" ") +
                                      uikit::formatTakaAmount(sale.totalInvoiceAmount, uikit::currentLocale())};
-                case kStatusColumn:
+                case kTotalStatusColumn:
                     return TableCell{totalSaleListBadge(sale).text};
                 default:
                     return TableCell{};
