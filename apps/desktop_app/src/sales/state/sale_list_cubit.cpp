@@ -102,7 +102,9 @@ void SaleListCubit::fail(const QString& message) {
     emitState(std::move(next));
 }
 
-void SaleListCubit::deleteSaleEntry(const SaleListItem& item) {
+void SaleListCubit::deleteSaleEntry(const SaleListItem& row) {
+    // A copy: the row may be one of the state's, which the next emission replaces.
+    const SaleListItem item = row;
     startLoading();
     const auto transactions = transactions_.readTransactionsByReference(item.id);
     if (!transactions.ok()) return fail(transactions.failureText());
@@ -126,7 +128,8 @@ void SaleListCubit::deleteSaleEntry(const SaleListItem& item) {
     emitState(std::move(next));
 }
 
-void SaleListCubit::readSaleEntry(const QString& saleId, const SaleCallback& onSale) {
+void SaleListCubit::readSaleEntry(const QString& id, const SaleCallback& onSale) {
+    const QString saleId = id;
     startLoading();
     const auto sale = sales_.readSaleById(businessId_, saleId);
     if (!sale.ok()) return fail(sale.failureText());
