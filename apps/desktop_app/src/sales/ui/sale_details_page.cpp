@@ -156,10 +156,12 @@ void SaleDetailsView::rebuildBody() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     const auto text = [](const std::optional<QString>& value) { return uikit::textOrNA(value); };
-    column->addWidget(uikit::paymentStatusLine(
+    auto* customer = uikit::paymentStatusLine(
         text(sale.customer ? std::optional<QString>(sale.customer->partyName) : std::nullopt),
         text(sale.customer ? std::optional<QString>(sale.customer->mobileNumber) : std::nullopt),
-        sale.dueCollection.value_or(0.0) > 0, false, bodyHost_));
+        sale.dueCollection.value_or(0.0) > 0, false, bodyHost_);
+    customer->setFixedHeight(100);
+    column->addWidget(customer);
     if (sale.lines && !sale.isQuickSale) {
         lines_ = new uikit::FlexTable(saleDetailsLineTitles(), bodyHost_);
         lines_->setObjectName(QStringLiteral("saleDetailsLines"));
@@ -169,7 +171,7 @@ void SaleDetailsView::rebuildBody() {
             return TableCell{cells.value(column), std::nullopt,
                              column == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter};
         }));
-        lines_->setMinimumHeight(std::min<int>(400, 60 + 44 * int(items->size())));
+        lines_->setFixedHeight(std::min<int>(420, 64 + 50 * int(items->size())));
         column->addWidget(lines_);
     }
     summary_ = new QWidget(bodyHost_);
