@@ -3,8 +3,12 @@
 #include "sale_list_fixture.h"
 
 #include "uikit/buttons.h"
+#include "core/navigation/error_page.h"
+#include "core/navigation/navigator.h"
+#include "core/navigation/route_table.h"
 #include "sales/ui/sale_details_page.h"
 #include "sales/ui/sale_list_page.h"
+#include "sales/ui/sale_list_routes.h"
 #include "sales/ui/total_sale_list_page.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
@@ -349,6 +353,47 @@ TEST_F(TotalSaleListPageTest, ACustomPeriodCountsItsLastDayWhole) {
     EXPECT_EQ(page->cubit()->state().period.to, uikit::endOfDay(may.to));
     EXPECT_EQ(page->card()->amountLabel()->text(), uikit::formatTakaAmount(350, uikit::currentLocale()));
     EXPECT_EQ(cell(page->table(), 1, 3), "Paid");
+}
+
+TEST_F(SaleListPagesTest, TheRoutesReadTheirExtrasAndBuildTheirPages) {
+    SaleListRouteDeps deps;
+    deps.sales = [this]() -> SaleRepository& { return db.repository; };
+    deps.businesses = [this]() -> accounts::BusinessRepository& { return db.businesses; };
+    deps.transactions = [this]() -> cash::TransactionRepository& { return db.transactions; };
+    deps.reuseRecords = [this]() -> stock::ReuseProductRecordRepository& { return db.reuse; };
+    deps.menus = [this]() -> reports::MenuRepository& { return db.menus; };
+    deps.businessId = [] { return kBusiness; };
+    deps.userId = [] { return kUser; };
+    core::Providers repositories;
+    core::AreaRegistry registry(core::routeTable(), {}, repositories);
+    attachSaleListRoutes(registry, deps);
+    EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
+    core::Navigator::Options options;
+    options.routes = registry.routes();
+    core::Navigator navigator(std::move(options));
+    navigator.go("sale_list");
+    auto* error = qobject_cast<core::ErrorPage*>(navigator.topPage());
+    ASSERT_TRUE(error) << "no permission";
+    EXPECT_EQ(error->type(), core::ErrorType::missing);
+    navigator.go("sale_list", core::RouteExtras::map({{"permission", rights(true, true, true)}}));
+    auto* list = qobject_cast<SaleListPage*>(navigator.topPage());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->screen()->table()->model()->rowCount() == 3; }));
+    EXPECT_EQ(list->screen()->table()->rowActionNames(0), (QStringList{"View", "Edit", "Delete"}))
+        << "without a print hook nothing prints";
+    navigator.go("total_sale_list", core::RouteExtras::map({{"type", SaleType::due}}));
+    auto* total = qobject_cast<TotalSaleListPage*>(navigator.topPage());
+    ASSERT_TRUE(total);
+    EXPECT_FALSE(total->screen()->cubit()->state().dateFilterOn);
+    EXPECT_EQ(total->screen()->cubit()->type(), SaleType::due);
+    const Sale sale = *db.repository.readSaleById(kBusiness, "sa-1").value();
+    navigator.go("sale_details", core::RouteExtras::map({{"permission", rights(true, true, true)}}));
+    EXPECT_TRUE(qobject_cast<core::ErrorPage*>(navigator.topPage())) << "no sale";
+    navigator.go("sale_details", core::RouteExtras::map({{"entry", core::Ref<Sale>(std::make_shared<const Sale>(sale))},
+                                                         {"permission", rights(true, true, true)}}));
+    auto* details = qobject_cast<SaleDetailsPage*>(navigator.topPage());
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->view()->printInvoiceButton(), nullptr);
 }
 
 // The three screens in both languages, for a person to look at; in Bangla no English is left
