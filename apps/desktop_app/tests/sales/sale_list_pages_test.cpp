@@ -305,6 +305,32 @@ TEST_F(SaleDetailsPageTest, ASaleShowsItsLinesAndPrintsByTheRightWithItsChallan)
     EXPECT_EQ(view->printInvoiceButton(), nullptr) << "no printing";
 }
 
+TEST_F(SaleDetailsPageTest, TheDateFollowsTheDateTypeSettingWhileOpen) {
+    std::function<void(const SaleScreenSettings&)> push;
+    SaleDetailsView::Actions actions;
+    actions.watchSettings = [&](std::function<void(const SaleScreenSettings&)> onSettings) {
+        push = std::move(onSettings);
+        return core::Subscription([&push] { push = nullptr; });
+    };
+    const Sale sale = *db.repository.readSaleById(kBusiness, "sa-2").value();
+    auto* page = new SaleDetailsPage(std::make_unique<SaleDetailsCubit>(db.businesses, kBusiness, sale),
+                                     rights(true, true, true), actions);
+    window.layout()->addWidget(page);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return page->view()->summaryBox() != nullptr; }));
+    EXPECT_EQ(page->view()->dateLabel()->text(), "Date: 02/05/2024");
+    ASSERT_TRUE(push);
+    SaleScreenSettings longer;
+    longer.dateType = uikit::DateType::fullDate;
+    push(longer);
+    const QString shown = page->view()->dateLabel()->text();
+    EXPECT_EQ(shown, "Date: " + uikit::formatEpochMillisAsDate(uikit::currentLocale(), sale.invoiceDate,
+                                                               uikit::DateType::fullDate));
+    EXPECT_NE(shown, "Date: 02/05/2024");
+    delete page;
+    EXPECT_FALSE(push) << "the page's watch ends with it";
+}
+
 class TotalSaleListPageTest : public SaleListPagesTest {
 protected:
     TotalSaleListScreen* totalPage(SaleType type, std::optional<uikit::DateRange> range = {}) {

@@ -175,10 +175,7 @@ void SaleListScreen::deleteRow(int row) {
 void SaleListScreen::render() {
     const SaleListState& s = cubit_->state();
     stack_->setCurrentIndex(s.status == SaleListStatus::loading && s.rows.empty() ? 1 : 0);
-    if (shown_.message.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message, std::nullopt,
-                               s.status == SaleListStatus::failure ? uikit::ScaffoldStatus::error
-                                                                   : uikit::ScaffoldStatus::info);
+    if (shown_.message.isEmpty() && !s.message.isEmpty()) uikit::showStatusToast(this, s.message);
     const bool rowsChanged = firstRender_ || s.shownRows() != shown_.shownRows() || s.searchActive != shown_.searchActive ||
                              s.filterActive != shown_.filterActive;
     firstRender_ = false;

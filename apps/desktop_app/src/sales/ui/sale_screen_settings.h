@@ -18,4 +18,12 @@ struct SaleScreenSettings {
 // Delivers the settings now and after each change until the subscription ends.
 using SaleScreenSettingsWatch = std::function<core::Subscription(std::function<void(const SaleScreenSettings&)>)>;
 
+// Where the settings come from: the application root provides it over its application state.
+class SaleScreenSettingsSource {
+public:
+    virtual ~SaleScreenSettingsSource() = default;
+    virtual SaleScreenSettings current() const = 0;
+    [[nodiscard]] virtual core::Subscription watch(std::function<void(const SaleScreenSettings&)> onSettings) = 0;
+};
+
 }  // namespace sales

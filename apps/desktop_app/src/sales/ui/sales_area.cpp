@@ -3,7 +3,6 @@
 #include "core/attachments/file_repository.h"
 #include "database/engine/database_client.h"
 #include "sales/ui/sale_list_routes.h"
-#include "settings/state/app_state.h"
 
 namespace sales {
 namespace {
@@ -19,11 +18,6 @@ void provideRepositories(const core::AppServices& s) {
     if (!r.has<stock::ReuseProductRecordRepository>())
         r.provide<stock::ReuseProductRecordRepository>(
             [db](core::Providers&) { return std::make_unique<stock::ReuseProductRecordRepository>(*db); });
-}
-
-SaleScreenSettings screenSettingsOf(const settings::AppState& app) {
-    return SaleScreenSettings{app.localSettings.dateType, uikit::decimalDigitsOf(app.localSettings.decimalPoint),
-                              app.businessSettingFlags.deliveryChallan};
 }
 
 }  // namespace
@@ -49,14 +43,13 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     deps.challanPrinter = [p]() -> SaleChallanPrintHook* {
         return p->has<SaleChallanPrintHook>() ? &p->get<SaleChallanPrintHook>() : nullptr;
     };
+    // The application root provides the device and business settings.
     deps.settings = [p] {
-        return p->has<settings::AppStateObject>() ? screenSettingsOf(p->get<settings::AppStateObject>().state())
-                                                  : SaleScreenSettings{};
+        return p->has<SaleScreenSettingsSource>() ? p->get<SaleScreenSettingsSource>().current() : SaleScreenSettings{};
     };
     deps.watchSettings = [p](std::function<void(const SaleScreenSettings&)> onSettings) -> core::Subscription {
-        if (!p->has<settings::AppStateObject>()) return {};
-        return p->get<settings::AppStateObject>().subscribe(
-            [onSettings = std::move(onSettings)](const settings::AppState& app) { onSettings(screenSettingsOf(app)); });
+        if (!p->has<SaleScreenSettingsSource>()) return {};
+        return p->get<SaleScreenSettingsSource>().watch(std::move(onSettings));
     };
     deps.picturePath = [p](const QString& name) {
         if (name.isEmpty() || !p->has<core::FileRepository>()) return QString();
