@@ -305,6 +305,43 @@ TEST_F(SaleDetailsPageTest, ASaleShowsItsLinesAndPrintsByTheRightWithItsChallan)
     EXPECT_EQ(view->printInvoiceButton(), nullptr) << "no printing";
 }
 
+TEST_F(SaleDetailsPageTest, ADiscountOfNothingAndAChargeAboveAHundredPercentShowAsTheyCount) {
+    testing_support::seedRows(*db.database.client,
+                              settings::additionalChargeToRow(settings::AdditionalCharge{
+                                  .id = "ac-pct", .name = "Service", .isPercentage = true, .businessId = kBusiness,
+                                  .createdBy = kUser, .createdAt = 1}));
+    Sale header = sales_test::sale("sa-9", "INV-9");
+    header.discountPercentage = 10;
+    header.discountAmount = 0;
+    header.attachment = QString("pic-9");
+    SaleLine line = sales_test::productLine("li-9", "pr-box", 2, 50);
+    line.saleId = "sa-9";
+    SaleAdditionalCharge service = sales_test::charge("ch-9", 150);
+    service.saleId = "sa-9";
+    service.additionalChargeId = "ac-pct";
+    ASSERT_TRUE(db.repository.insertSale({service}, {line}, header, {}, sales_test::moneyRow("tx-9", "sa-9")).ok());
+    SaleDetailsView::Actions actions;
+    QString asked;
+    actions.picturePath = [&](const QString& name) {
+        asked = name;
+        return QString("/pictures/" + name + ".jpg");
+    };
+    const Sale sale = *db.repository.readSaleById(kBusiness, "sa-9").value();
+    auto* page = new SaleDetailsPage(std::make_unique<SaleDetailsCubit>(db.businesses, kBusiness, sale),
+                                     rights(true, true, true), actions);
+    window.layout()->addWidget(page);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return page->view()->summaryBox() != nullptr; }));
+    QStringList shown;
+    for (auto* label : page->view()->summaryBox()->findChildren<QLabel*>())
+        shown << label->property("summaryLabel").toString() + "=" + label->property("summaryValue").toString();
+    EXPECT_EQ(shown, (QStringList{"Price Amount=৳ 100", "Service (150%)=+৳ 0",
+                                  "Invoice Amount (discount & additional charged)=৳ 500", "Paid Amount=৳ 500",
+                                  "Payment Method=Cash"}));
+    EXPECT_EQ(asked, "pic-9");
+    EXPECT_TRUE(screen.find("saleDetailsAttachment"));
+}
+
 TEST_F(SaleDetailsPageTest, TheDateFollowsTheDateTypeSettingWhileOpen) {
     std::function<void(const SaleScreenSettings&)> push;
     SaleDetailsView::Actions actions;

@@ -247,6 +247,36 @@ TEST_F(SaleListStateTest, ACustomRangeIncludesTheWholeOfItsLastDay) {
     EXPECT_EQ(idsOf(cubit->state().rows), (QStringList{"sa-last", "sa-first"}));
 }
 
+// All dates of a busy shop fold tens of thousands of sales: the child reads never bind more
+// values than SQLite takes in one statement.
+TEST_F(SaleListStateTest, TheChildReadsOfManySalesStayWithinTheBoundValuesLimit) {
+    sales::SaleLine line = sales_test::productLine("li-1", "pr-box");
+    line.productSerials = std::vector{sales_test::serial("se-1", "pr-box", "SN-1")};
+    line.warranties = std::vector{sales_test::warranty("wa-1", "pr-box", "SN-1")};
+    ASSERT_TRUE(db.repository
+                    .insertSale({}, {line}, sales_test::sale(), {sales_test::installment("in-2", 2),
+                                                                 sales_test::installment("in-1", 1)},
+                                sales_test::moneyRow("tx-1"))
+                    .ok());
+    QStringList products{"pr-box"}, saleIds, invoices;
+    for (int i = 0; i < 40000; ++i) {
+        products << QStringLiteral("pr-%1").arg(i);
+        saleIds << QStringLiteral("sa-x%1").arg(i);
+        invoices << QStringLiteral("INV-x%1").arg(i);
+    }
+    saleIds << "sa-1";
+    invoices << "INV-1";
+    const auto serials = db.repository.getSaleSerials(products, saleIds);
+    ASSERT_EQ(serials.size(), 1u);
+    EXPECT_EQ(serials[0].serialNo, "SN-1");
+    EXPECT_TRUE(db.repository.getSaleSerials(products, {"sa-x1"}).empty()) << "another sale's serial is not read";
+    EXPECT_EQ(db.repository.productWarrantyListFromRows(products, invoices).size(), 1u);
+    EXPECT_TRUE(db.repository.productWarrantyListFromRows(products, {"INV-x1"}).empty());
+    const auto installments = db.repository.getSaleInstallments(saleIds);
+    ASSERT_EQ(installments.size(), 2u);
+    EXPECT_EQ(installments[0].id, "in-1") << "by serial number";
+}
+
 TEST_F(SaleListStateTest, DetailsShowTheSaleAlsoWithoutAMemberRowOfItsCreator) {
     db.add({.id = "sa-1", .invoiceNo = "INV-1", .invoiceDate = 1000});
     const Sale stored = *db.repository.readSaleById(kBusiness, "sa-1").value();

@@ -5,6 +5,8 @@
 #include "sales/data/sale_texts.h"
 
 #include <QHash>
+
+#include <algorithm>
 #include <QSet>
 
 #include <utility>
@@ -379,37 +381,65 @@ QString SaleRepository::selectSalesJoined() {
              database::AdditionalChargeTable().selectColumns());
 }
 
+namespace {
+// Bound values per read: far below SQLite's limit of variables, whatever the number of ids.
+constexpr qsizetype kIdsPerRead = 500;
+
+std::vector<QStringList> chunksOf(const QStringList& ids) {
+    std::vector<QStringList> chunks;
+    for (qsizetype i = 0; i < ids.size(); i += kIdsPerRead) chunks.push_back(ids.mid(i, kIdsPerRead));
+    return chunks;
+}
+}  // namespace
+
 std::vector<SaleProductSerial> SaleRepository::getSaleSerials(const QStringList& productIds,
                                                               const QStringList& saleIds) const {
     if (productIds.isEmpty() || saleIds.isEmpty()) return {};
     const database::SaleProductSerialTable table;
-    return readAll<database::SaleProductSerialTableData>(
-        client_,
-        QStringLiteral("SELECT %1 FROM \"sale_product_serial\" WHERE \"product_id\" IN (%2) AND \"sale_id\" IN (%3)")
-            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(saleIds.size())),
-        valuesOf(productIds) + valuesOf(saleIds), table, saleProductSerialFromRow);
+    // Read by the indexed product ids in chunks; the sales are kept by a set.
+    const QSet<QString> sales(saleIds.begin(), saleIds.end());
+    std::vector<SaleProductSerial> out;
+    for (const QStringList& chunk : chunksOf(productIds))
+        for (SaleProductSerial& serial : readAll<database::SaleProductSerialTableData>(
+                 client_,
+                 QStringLiteral("SELECT %1 FROM \"sale_product_serial\" WHERE \"product_id\" IN (%2)")
+                     .arg(table.selectColumns(), placeholders(chunk.size())),
+                 valuesOf(chunk), table, saleProductSerialFromRow))
+            if (sales.contains(serial.saleId)) out.push_back(std::move(serial));
+    return out;
 }
 
 std::vector<ProductWarranty> SaleRepository::productWarrantyListFromRows(const QStringList& productIds,
                                                                          const QStringList& invoiceNos) const {
     if (productIds.isEmpty() || invoiceNos.isEmpty()) return {};
     const database::WarrantyTable table;
-    return readAll<database::WarrantyTableData>(
-        client_,
-        QStringLiteral(
-            "SELECT %1 FROM \"product_warranties\" WHERE \"product_id\" IN (%2) AND \"sale_voucher_no\" IN (%3)")
-            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(invoiceNos.size())),
-        valuesOf(productIds) + valuesOf(invoiceNos), table, productWarrantyFromRow);
+    const QSet<QString> invoices(invoiceNos.begin(), invoiceNos.end());
+    std::vector<ProductWarranty> out;
+    for (const QStringList& chunk : chunksOf(productIds))
+        for (ProductWarranty& warranty : readAll<database::WarrantyTableData>(
+                 client_,
+                 QStringLiteral("SELECT %1 FROM \"product_warranties\" WHERE \"product_id\" IN (%2)")
+                     .arg(table.selectColumns(), placeholders(chunk.size())),
+                 valuesOf(chunk), table, productWarrantyFromRow))
+            if (warranty.saleVoucherNo && invoices.contains(*warranty.saleVoucherNo)) out.push_back(std::move(warranty));
+    return out;
 }
 
 std::vector<SaleInstallment> SaleRepository::getSaleInstallments(const QStringList& saleIds) const {
     if (saleIds.isEmpty()) return {};
     const database::SaleInstallmentTable table;
-    return readAll<database::SaleInstallmentTableData>(
-        client_,
-        QStringLiteral("SELECT %1 FROM \"sale_installment\" WHERE \"sale_id\" IN (%2) ORDER BY \"serial_no\" ASC")
-            .arg(table.selectColumns(), placeholders(saleIds.size())),
-        valuesOf(saleIds), table, saleInstallmentFromData);
+    std::vector<SaleInstallment> out;
+    for (const QStringList& chunk : chunksOf(saleIds))
+        for (SaleInstallment& installment : readAll<database::SaleInstallmentTableData>(
+                 client_,
+                 QStringLiteral("SELECT %1 FROM \"sale_installment\" WHERE \"sale_id\" IN (%2)")
+                     .arg(table.selectColumns(), placeholders(chunk.size())),
+                 valuesOf(chunk), table, saleInstallmentFromData))
+            out.push_back(std::move(installment));
+    // By serial number alone, as one read would order them.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const SaleInstallment& a, const SaleInstallment& b) { return a.serialNo < b.serialNo; });
+    return out;
 }
 
 std::vector<Sale> SaleRepository::salesFromRows(const std::vector<ResultRow>& rows) const {
