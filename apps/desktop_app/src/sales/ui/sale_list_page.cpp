@@ -12,6 +12,7 @@
 #include "uikit/toasts.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -166,9 +167,13 @@ void SaleListScreen::deleteRow(int row) {
         return;
     }
     const SaleListItem sale = *item;
+    // The dialog belongs to the window: the screen may be gone when it is answered.
+    QPointer<SaleListScreen> screen(this);
     uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" ") + uikit::tr2(kInvoiceNo) +
                                        QStringLiteral(": ") + sale.invoiceNo + QStringLiteral("?"),
-                                   [this, sale] { cubit_->deleteSaleEntry(sale); }},
+                                   [screen, sale] {
+                                       if (screen) screen->cubit()->deleteSaleEntry(sale);
+                                   }},
                                   this);
 }
 
