@@ -6,9 +6,11 @@
 // INSERTs in one transaction into (a) a copy of the filled file without the upload-queue triggers
 // and (b) an empty file.
 #include "database/engine/app_database.h"
+#include "database/engine/query_rows.h"
 #include "sales/data/sale_repository.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
@@ -148,6 +150,14 @@ void plainSave(Connection& c, const std::vector<std::pair<QString, RowValues>>& 
     c.exec("COMMIT");
 }
 
+// Runs the event loop until `done` holds or 10 s have passed.
+bool pumpUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,7 +181,9 @@ int main(int argc, char** argv) {
                                              {"sale_price", 10.0 + i % 500},
                                              {"category_id", "cat-1"},
                                              {"unit_id", "unit-1"},
-                                             {"is_manage_stock", true}}};
+                                             {"is_manage_stock", true},
+                                             {"is_batch_wise", false},
+                                             {"is_serialized", false}}};
     });
     fill(*db, "mst_tbl_payment_mode", 1, [](int) {
         return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};
@@ -187,6 +199,8 @@ int main(int argc, char** argv) {
         parties << QStringLiteral("party-%1").arg(i);
         return std::pair{parties.back(), QJsonObject{{"name", QStringLiteral("Party %1").arg(i)},
                                                      {"phone", "017"},
+                                                     {"company_name", ""},
+                                                     {"address", ""},
                                                      {"party_type_id", "pt-1"}}};
     });
     QStringList productIds;
@@ -284,6 +298,80 @@ int main(int argc, char** argv) {
         while (auto tx = db->nextCrudTransaction()) tx->complete();
     }
 
+    // The sale list's watch: the time from a commit of a new sale to the delivery of the list.
+    constexpr int kWatchRuns = 20;
+    std::vector<double> listFirstMs, listReemitMs, monthFirstMs, monthReemitMs;
+    size_t listRows = 0, monthSales = 0;
+    {
+        int deliveries = 0;
+        QElapsedTimer since;
+        since.start();
+        auto watch = repository.watchSaleList(
+            kBusiness,
+            [&](const std::vector<sales::SaleListItem>& rows) {
+                listRows = rows.size();
+                ++deliveries;
+            },
+            [](const QString& error) { std::fprintf(stderr, "watchSaleList: %s\n", qPrintable(error)); });
+        pumpUntil([&] { return deliveries == 1; });
+        listFirstMs.push_back(msSince(since));
+        for (int n = 0; n < kWatchRuns; ++n) {
+            const SaleRows s = makeSale(productIds, parties, 10 * kRuns + n);
+            const int before = deliveries;
+            (void)repository.insertSale({}, s.lines, s.sale, {}, s.money, s.stock);
+            since.start();
+            pumpUntil([&] { return deliveries > before; });
+            listReemitMs.push_back(msSince(since));
+            while (auto tx = db->nextCrudTransaction()) tx->complete();
+        }
+    }
+    // Where a month's time goes: the plan and the joined select alone.
+    {
+        const qint64 last = kFirstDay + qint64(99999) * 900'000;
+        const qint64 first = last - 30LL * 24 * 3600 * 1000;
+        const QString sql = sales::SaleRepository::selectSalesJoined() +
+                            " WHERE +\"sales\".\"business_id\" = ? AND \"sales\".\"invoice_date\" >= ? AND "
+                            "\"sales\".\"invoice_date\" <= ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
+                            "\"sale_details\".\"created_at\", \"sale_details\".\"id\", "
+                            "\"sale_additional_charges\".\"created_at\", \"sale_additional_charges\".\"id\"";
+        for (const auto& row : client.select("EXPLAIN QUERY PLAN " + sql, {kBusiness, first, last}).rows)
+            std::printf("plan: %s\n", qPrintable(row.value(3).toString()));
+        QElapsedTimer t;
+        t.start();
+        const auto rows = client.select(sql, {kBusiness, first, last});
+        std::printf("%-70s %8.3f ms (%d rows)\n", "a month's joined select alone", msSince(t), rows.size());
+        t.start();
+        const auto folded = repository.salesFromRows(toResultRows(rows));
+        std::printf("%-70s %8.3f ms (%zu sales)\n", "its folding (with the child reads)", msSince(t), folded.size());
+    }
+    // A month of the total sale list (the fill's last 30 days): the first list, then a commit's.
+    {
+        const qint64 last = kFirstDay + qint64(99999) * 900'000;
+        const qint64 first = last - 30LL * 24 * 3600 * 1000;
+        for (int n = 0; n < 5; ++n) {
+            int deliveries = 0;
+            QElapsedTimer since;
+            since.start();
+            auto watch = repository.watchTotalSales(kBusiness, std::nullopt, last, std::nullopt, sales::SaleType::all,
+                                                    first,
+                                                    [&](const std::vector<sales::Sale>& list) {
+                                                        monthSales = list.size();
+                                                        ++deliveries;
+                                                    },
+                                                    [](const QString& error) {
+                                                        std::fprintf(stderr, "watchTotalSales: %s\n", qPrintable(error));
+                                                    });
+            pumpUntil([&] { return deliveries == 1; });
+            monthFirstMs.push_back(msSince(since));
+            const SaleRows s = makeSale(productIds, parties, 20 * kRuns + n);
+            (void)repository.insertSale({}, s.lines, s.sale, {}, s.money, s.stock);
+            since.start();
+            pumpUntil([&] { return deliveries == 2; });
+            monthReemitMs.push_back(msSince(since));
+            while (auto tx = db->nextCrudTransaction()) tx->complete();
+        }
+    }
+
     const double sale = median(saleMs), direct = median(batchMs), same = median(sameMs), empty = median(emptyMs);
     std::printf("\n%-70s %10s\n", "measure", "value");
     std::printf("%-70s %8.3f ms\n", "10-line sale through SaleRepository::insertSale (median of 200)", sale);
@@ -293,5 +381,12 @@ int main(int argc, char** argv) {
     std::printf("%-70s %8.3f ms\n", "same rows by plain prepared INSERTs, empty file", empty);
     std::printf("%-70s %8.2f x\n", "ratio to the empty file", empty > 0 ? sale / empty : 0.0);
     std::printf("%-70s %8d\n", "sales refused", failures);
+    std::printf("%-70s %8zu\n", "sale list rows", listRows);
+    std::printf("%-70s %8.3f ms\n", "watchSaleList first list", median(listFirstMs));
+    std::printf("%-70s %8.3f ms\n", "watchSaleList re-emit after a commit (median of 20)", median(listReemitMs));
+    std::printf("%-70s %8zu\n", "sales of the month", monthSales);
+    std::printf("%-70s %8.3f ms\n", "watchTotalSales, a month, first list (median of 5)", median(monthFirstMs));
+    std::printf("%-70s %8.3f ms\n", "watchTotalSales, a month, re-emit after a commit (median of 5)",
+                median(monthReemitMs));
     return failures == 0 ? 0 : 1;
 }

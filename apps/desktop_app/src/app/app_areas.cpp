@@ -12,6 +12,9 @@
 #include "core/storage/app_directories.h"
 #include "core/sync/powersync_client.h"
 #include "database/engine/database_client.h"
+#include "sales/ui/sale_screen_settings.h"
+#include "sales/ui/sales_area.h"
+#include "settings/state/app_state.h"
 #include "settings/ui/settings_area.h"
 #include "stock/ui/stock_area.h"
 
@@ -47,6 +50,28 @@ BusinessTypeLookup businessTypeLookup(database::engine::DatabaseClient* db) {
     };
 }
 
+// The sale screens' settings from the application state, read when a sale screen is built.
+class AppStateSaleSettings : public sales::SaleScreenSettingsSource {
+public:
+    explicit AppStateSaleSettings(Providers& providers) : providers_(providers) {}
+    sales::SaleScreenSettings current() const override {
+        return providers_.has<settings::AppStateObject>() ? of(providers_.get<settings::AppStateObject>().state())
+                                                          : sales::SaleScreenSettings{};
+    }
+    Subscription watch(std::function<void(const sales::SaleScreenSettings&)> onSettings) override {
+        if (!providers_.has<settings::AppStateObject>()) return {};
+        return providers_.get<settings::AppStateObject>().subscribe(
+            [onSettings = std::move(onSettings)](const settings::AppState& app) { onSettings(of(app)); });
+    }
+
+private:
+    static sales::SaleScreenSettings of(const settings::AppState& app) {
+        return {app.localSettings.dateType, uikit::decimalDigitsOf(app.localSettings.decimalPoint),
+                app.businessSettingFlags.deliveryChallan};
+    }
+    Providers& providers_;
+};
+
 // Core's screens read no extras: their pages come from core's own route entries.
 void attachEntry(AreaRegistry& registry, const RouteEntry& entry) {
     registry.attach<NoArgs>(
@@ -72,6 +97,8 @@ void provideCoreRepositories(const AppServices& services) {
                                                 s->powersyncClient.attachmentsDirectory(),
                                                 s->powersyncClient.attachmentsRelativeDirectory());
     });
+    r.provide<sales::SaleScreenSettingsSource>(
+        [](Providers& providers) { return std::make_unique<AppStateSaleSettings>(providers); });
     r.provide<accounts::AccountSync>([s](Providers&) -> std::unique_ptr<accounts::AccountSync> {
         return std::make_unique<ConnectorAccountSync>(s->syncConnector, s->storageClient);
     });
@@ -102,6 +129,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     settings::registerSettingsArea(registry, services);
     stock::registerStockArea(registry, services);
     catalogue::registerCatalogueArea(registry, services);
+    sales::registerSalesArea(registry, services);
 }
 
 }  // namespace app

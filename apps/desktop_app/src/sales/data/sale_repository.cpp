@@ -413,11 +413,12 @@ std::vector<ProductWarranty> SaleRepository::productWarrantyListFromRows(const Q
 std::vector<SaleInstallment> SaleRepository::getSaleInstallments(const QStringList& saleIds) const {
     if (saleIds.isEmpty()) return {};
     const database::SaleInstallmentTable table;
+    // One JSON array parameter: a long period's ids stay within SQLite's variable limit.
     return readAll<database::SaleInstallmentTableData>(
         client_,
-        QStringLiteral("SELECT %1 FROM \"sale_installment\" WHERE \"sale_id\" IN (%2) ORDER BY \"serial_no\" ASC")
-            .arg(table.selectColumns(), placeholders(saleIds.size())),
-        valuesOf(saleIds), table, saleInstallmentFromData);
+        QStringLiteral("SELECT %1 FROM \"sale_installment\" WHERE \"sale_id\" IN %2 ORDER BY \"serial_no\" ASC")
+            .arg(table.selectColumns(), kInJsonArray),
+        {jsonArrayOf(saleIds)}, table, saleInstallmentFromData);
 }
 
 std::vector<Sale> SaleRepository::salesFromRows(const std::vector<ResultRow>& rows) const {

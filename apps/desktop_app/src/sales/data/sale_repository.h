@@ -9,6 +9,7 @@
 #include "database/engine/database_client.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
+#include "sales/data/sale_list_models.h"
 #include "sales/data/sale_models.h"
 #include "sales/data/sale_rows.h"
 #include "stock/data/reuse_product_record.h"
@@ -26,6 +27,8 @@ class SaleRepository {
 public:
     using SerialsCallback = std::function<void(const std::vector<SaleProductSerial>&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
+    using SaleListCallback = std::function<void(const std::vector<SaleListItem>&)>;
+    using SalesCallback = std::function<void(const std::vector<Sale>&)>;
 
     explicit SaleRepository(database::engine::DatabaseClient& client);
 
@@ -91,13 +94,25 @@ public:
                                                                               SerialsCallback onData,
                                                                               ErrorCallback onError = {}) const;
 
-    using SalesCallback = std::function<void(const std::vector<Sale>&)>;
     // The business's sales from which a warranty case can be opened, newest invoice date first:
     // each with its customer and lines (the product only when it has warranty days, the service,
     // the unit), every line with its warranties and sold serials (lists, maybe empty).
     [[nodiscard]] database::engine::WatchSubscription watchSalesForWarranty(const QString& businessId,
                                                                             SalesCallback onData,
                                                                             ErrorCallback onError = {}) const;
+
+    // The business's sales with their customer (a sale without its customer row is left out),
+    // newest first; again after every change of "sales" or "parties".
+    [[nodiscard]] database::engine::WatchSubscription watchSaleList(const QString& businessId, SaleListCallback onData,
+                                                                    ErrorCallback onError = {}) const;
+    // The business's sales, newest first, folded with all their parts, that pass every condition
+    // given: invoice date from..to (ms, inclusive), the customer, the pay mode's content key, and
+    // for type due a due above 0, for type cash a paid amount above 0. Again after every change
+    // of a table the sales are read from.
+    [[nodiscard]] database::engine::WatchSubscription watchTotalSales(
+        const QString& businessId, const std::optional<QString>& customerId, std::optional<qint64> to,
+        const std::optional<QString>& payModeKey, SaleType type, std::optional<qint64> from, SalesCallback onData,
+        ErrorCallback onError = {}) const;
 
 private:
     // The ids among lineIds that a sale return line names.

@@ -31,6 +31,7 @@ core::Parsed<SaleDetailsArgs> parseSaleDetails(const core::RouteExtras& extras);
 core::Parsed<TotalSaleListArgs> parseTotalSaleList(const core::RouteExtras& extras);
 
 namespace routes {
+inline const auto saleList = core::routeHandle<core::PermissionArgs>("sale_list", core::parsePermissionElseError);
 inline const auto saleEntry = core::routeHandle<SaleEntryArgs>("sale_entry", parseSaleEntry);
 inline const auto quickSale = core::routeHandle<QuickSaleArgs>("quick_sale", parseQuickSale);
 inline const auto saleDetails = core::routeHandle<SaleDetailsArgs>("sale_details", parseSaleDetails);

@@ -1,0 +1,115 @@
+// The sale list's and the total sale list's watched reads of the sales repository.
+#include "sales/data/sale_repository.h"
+
+#include <utility>
+
+namespace sales {
+
+using database::engine::QueryResult;
+using database::engine::WatchSubscription;
+
+namespace {
+
+// "+" keeps the business test off the business index, so that the invoice date index serves
+// the order and the period (one business fills the local database).
+const QString kSaleListSql = QStringLiteral(
+    "SELECT \"sales\".\"id\", \"sales\".\"invoice_no\", \"sales\".\"invoice_date\", "
+    "\"sales\".\"total_invoice_amount\", \"sales\".\"is_quick_sale\", \"sales\".\"total_paid\", "
+    "\"sales\".\"due_collection\", \"parties\".\"name\", \"parties\".\"phone\" FROM \"sales\" "
+    "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
+    "WHERE +\"sales\".\"business_id\" = ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"");
+
+// A missing amount reads 0: no row breaks the list.
+double amountOf(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
+
+std::vector<SaleListItem> saleListItemsOf(const QueryResult& result) {
+    std::vector<SaleListItem> items;
+    items.reserve(result.rows.size());
+    for (const QVariantList& row : result.rows) {
+        SaleListItem item;
+        item.id = row.value(0).toString();
+        item.invoiceNo = row.value(1).toString();
+        item.invoiceDate = row.value(2).toLongLong();
+        item.totalInvoiceAmount = amountOf(row.value(3));
+        item.isQuickSale = row.value(4).toLongLong() == 1;
+        item.totalPaid = amountOf(row.value(5));
+        item.dueCollection = amountOf(row.value(6));
+        item.customerName = row.value(7).toString();
+        item.customerPhone = row.value(8).toString();
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace
+
+WatchSubscription SaleRepository::watchSaleList(const QString& businessId, SaleListCallback onData,
+                                                ErrorCallback onError) const {
+    auto deliver = [onData = std::move(onData)](const QueryResult& result) {
+        if (onData) onData(saleListItemsOf(result));
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(kSaleListSql, {businessId}, {QStringLiteral("sales"), QStringLiteral("parties")},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+WatchSubscription SaleRepository::watchTotalSales(const QString& businessId, const std::optional<QString>& customerId,
+                                                  std::optional<qint64> to, const std::optional<QString>& payModeKey,
+                                                  SaleType type, std::optional<qint64> from, SalesCallback onData,
+                                                  ErrorCallback onError) const {
+    QString where = QStringLiteral(" WHERE +\"sales\".\"business_id\" = ?");
+    QVariantList params{businessId};
+    if (from) {
+        where += QStringLiteral(" AND \"sales\".\"invoice_date\" >= ?");
+        params << *from;
+    }
+    if (to) {
+        where += QStringLiteral(" AND \"sales\".\"invoice_date\" <= ?");
+        params << *to;
+    }
+    if (type == SaleType::due) where += QStringLiteral(" AND \"sales\".\"due_collection\" > 0");
+    if (type == SaleType::cash) where += QStringLiteral(" AND \"sales\".\"total_paid\" > 0");
+    if (customerId) {
+        where += QStringLiteral(" AND \"sales\".\"customer_id\" = ?");
+        params << *customerId;
+    }
+    if (payModeKey) {
+        where += QStringLiteral(" AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
+        params << *payModeKey;
+    }
+    const QString sql = selectSalesJoined() + where +
+                        QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
+                                       "\"sale_details\".\"created_at\", \"sale_details\".\"id\", "
+                                       "\"sale_additional_charges\".\"created_at\", \"sale_additional_charges\".\"id\"");
+    const QSet<QString> tables{QStringLiteral("sales"),
+                               QStringLiteral("parties"),
+                               QStringLiteral("mst_tbl_payment_mode"),
+                               QStringLiteral("sale_details"),
+                               QStringLiteral("products"),
+                               QStringLiteral("services"),
+                               QStringLiteral("mst_tbl_units"),
+                               QStringLiteral("product_brands"),
+                               QStringLiteral("mst_tbl_unit_conversions"),
+                               QStringLiteral("sale_additional_charges"),
+                               QStringLiteral("mst_tbl_additional_charges"),
+                               QStringLiteral("sale_product_serial"),
+                               QStringLiteral("product_warranties"),
+                               QStringLiteral("sale_installment")};
+    auto deliver = [this, onData = std::move(onData), onError](const QueryResult& result) {
+        std::vector<Sale> sales;
+        try {
+            sales = salesFromRows(database::engine::toResultRows(result));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(sales);
+    };
+    return database::startWatch(
+        [&] { return client_.watchTables(sql, params, tables, std::move(deliver), onError); }, onError);
+}
+
+}  // namespace sales

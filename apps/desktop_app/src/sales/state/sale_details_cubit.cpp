@@ -1,0 +1,190 @@
+#include "sales/state/sale_details_cubit.h"
+
+#include "core/foundation/future_steps.h"
+#include "sales/state/sale_totals.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sales {
+
+using uikit::Tx;
+
+namespace {
+constexpr Tx kPriceAmount{"Price Amount", "দামের পরিমাণ"};
+constexpr Tx kDiscount{"Discount", "ডিসকাউন্ট"};
+constexpr Tx kInvoiceAmount{"Invoice Amount", "চালানের পরিমাণ"};
+constexpr Tx kPaidAmount{"Paid Amount", "প্রদত্ত পরিমাণ"};
+constexpr Tx kDue{"Due", "বাকি"};
+constexpr Tx kAdvance{"Advance", "অগ্রিম"};
+constexpr Tx kPaymentMethod{"Payment Method", "পেমেন্ট মেথড"};
+const QString kChargedSuffix = QStringLiteral("(discount & additional charged)");
+
+constexpr Tx kSn{"SN", "SN"};
+constexpr Tx kItemName{"Item Name", "আইটেমের নাম"};
+constexpr Tx kQtyUnit{"Qty/Unit", "পরিমাণ/ইউনিট"};
+constexpr Tx kPrice{"Price", "দাম"};
+constexpr Tx kAmount{"Amount", "পরিমাণ"};
+constexpr Tx kVat{"VAT (%)", "ভ্যাট (%)"};
+constexpr Tx kTotalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
+constexpr Tx kBatchNo{"Batch No.", "ব্যাচ নং"};
+constexpr Tx kSerialNo{"Serial No", "সিরিয়াল নং"};
+constexpr Tx kWarranty{"Warranty", "ওয়ারেন্টি"};
+constexpr Tx kDays{"Days", "দিন"};
+}  // namespace
+
+SaleDetailsCubit::SaleDetailsCubit(accounts::BusinessRepository& businesses, QString businessId, Sale sale,
+                                   QObject* parent)
+    : Cubit(SaleDetailsState{}, parent),
+      businesses_(businesses),
+      businessId_(std::move(businessId)) {
+    businessWatch_ = businesses_.watchCurrentBusiness(businessId_, [this](const accounts::Business& business) {
+        SaleDetailsState next = state();
+        next.business = business;
+        next.message.clear();
+        emitState(std::move(next));
+    });
+    loadSaleDetails(sale);
+}
+
+SaleDetailsCubit::~SaleDetailsCubit() = default;
+
+void SaleDetailsCubit::close() {
+    closed_ = true;
+    businessWatch_ = {};
+}
+
+void SaleDetailsCubit::loadSaleDetails(const Sale& sale) {
+    core::thenOn(businesses_.watchUserBusiness(sale.createdBy, businessId_), this,
+                 [this, sale](QFuture<accounts::UserBusiness> member) {
+                     if (closed_) return;
+                     Sale shown = sale;
+                     try {
+                         shown.soldByName = member.result().userName;
+                     } catch (const std::exception&) {
+                         // No member row names the creator: the sale is shown all the same.
+                         shown.soldByName = QString();
+                     }
+                     SaleDetailsState next = state();
+                     next.status = SaleDetailsStatus::initial;
+                     next.sale = std::move(shown);
+                     next.message.clear();
+                     emitState(std::move(next));
+                 });
+}
+
+QString saleLineItemName(const SaleLine& line) {
+    if (!line.productId)
+        return uikit::textOrNA(line.service ? std::optional<QString>(line.service->name) : std::nullopt);
+    return uikit::textOrNA(line.product ? std::optional<QString>(line.product->name) : std::nullopt);
+}
+
+std::vector<SaleLine> sortSaleLinesForInvoice(const std::vector<SaleLine>& lines) {
+    std::vector<SaleLine> sorted = lines;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const SaleLine& a, const SaleLine& b) {
+        return QString::compare(saleLineItemName(a), saleLineItemName(b), Qt::CaseSensitive) < 0;
+    });
+    return sorted;
+}
+
+std::vector<SaleLine> productLinesOnly(const std::vector<SaleLine>& lines) {
+    std::vector<SaleLine> out;
+    for (const SaleLine& line : lines)
+        if (line.productId && !line.productId->isEmpty()) out.push_back(line);
+    return out;
+}
+
+Sale deliveryChallanOf(const Sale& sale) {
+    Sale challan = sale;
+    challan.lines = sortSaleLinesForPrint(productLinesOnly(sale.lines.value_or(std::vector<SaleLine>{})));
+    challan.note = sale.note.value_or(QString());
+    return challan;
+}
+
+QString joinTextsNonEmpty(const QStringList& texts) {
+    QStringList kept;
+    for (const QString& text : texts)
+        if (!text.isEmpty()) kept << text;
+    return kept.join(QStringLiteral(", "));
+}
+
+double saleDetailsItemsTotal(const Sale& sale, int decimalPoint) {
+    if (!sale.lines) return 0;
+    return uikit::roundHalfAwayFromZero(saleLinesTotal(*sale.lines, decimalPoint), decimalPoint);
+}
+
+double saleDetailsChargeMoney(const SaleAdditionalCharge& charge, double itemsTotal) {
+    const bool isPercentage = charge.additionalCharge && charge.additionalCharge->isPercentage;
+    if (!isPercentage) return charge.amount;
+    return uikit::percentAmountOf(itemsTotal, charge.amount);
+}
+
+std::vector<SaleSummaryRow> saleDetailsSummary(const Sale& sale, int decimalPoint, const QLocale& locale) {
+    std::vector<SaleSummaryRow> rows;
+    auto money = [&](double value) { return uikit::formatTakaAmount(value, locale); };
+    const double itemsTotal = saleDetailsItemsTotal(sale, decimalPoint);
+    if (!sale.isQuickSale) rows.push_back({uikit::tr2(kPriceAmount), money(itemsTotal)});
+    const double discount = sale.discountAmount.value_or(0.0);
+    if (discount > 0)
+        rows.push_back({uikit::tr2(kDiscount) + QStringLiteral(" (") +
+                            uikit::formatNumberForDisplay(sale.discountPercentage.value_or(0.0)) + QStringLiteral("%)"),
+                        QStringLiteral("-") + money(discount)});
+    if (!sale.isQuickSale && sale.additionalCharges) {
+        for (const SaleAdditionalCharge& charge : *sale.additionalCharges) {
+            const bool isPercentage = charge.additionalCharge && charge.additionalCharge->isPercentage;
+            QString label = uikit::textOrNA(charge.additionalCharge ? std::optional<QString>(charge.additionalCharge->name)
+                                                                    : std::nullopt) +
+                            QStringLiteral(" ");
+            if (isPercentage)
+                label += QStringLiteral("(") + uikit::formatNumberForDisplay(charge.amount) + QStringLiteral("%)");
+            rows.push_back({label, QStringLiteral("+") + money(saleDetailsChargeMoney(charge, itemsTotal))});
+        }
+    }
+    rows.push_back({uikit::tr2(kInvoiceAmount) + QStringLiteral(" ") + (sale.isQuickSale ? QString() : kChargedSuffix),
+                    money(sale.totalInvoiceAmount)});
+    rows.push_back({uikit::tr2(kPaidAmount), money(sale.totalPaid.value_or(0.0)), SummaryTone::due});
+    if (sale.dueCollection.value_or(0.0) > 0)
+        rows.push_back({uikit::tr2(kDue), money(*sale.dueCollection), SummaryTone::due});
+    if (sale.advanceCollection.value_or(0.0) > 0)
+        rows.push_back({uikit::tr2(kAdvance), money(*sale.advanceCollection), SummaryTone::advance});
+    if (!sale.isQuickSale)
+        rows.push_back({uikit::tr2(kPaymentMethod),
+                        uikit::textOrNA(sale.paymentMode ? std::optional<QString>(sale.paymentMode->name) : std::nullopt)});
+    return rows;
+}
+
+QStringList saleDetailsLineTitles() {
+    QStringList titles;
+    for (const Tx& t : {kSn, kItemName, kQtyUnit, kPrice, kAmount, kDiscount, kVat, kTotalAmount, kBatchNo, kSerialNo,
+                        kWarranty})
+        titles << uikit::tr2(t);
+    return titles;
+}
+
+QStringList saleDetailsLineCells(const SaleLine& line, int row, int decimalPoint, const QLocale& locale) {
+    QStringList cells;
+    cells << QString::number(row + 1) << saleLineItemName(line);
+    cells << uikit::formatNumberForDisplay(line.quantity) + QStringLiteral(" ") +
+                 uikit::textOrNA(line.unit ? std::optional<QString>(line.unit->name) : std::nullopt);
+    cells << uikit::formatTakaAmount(line.price, locale, decimalPoint);
+    cells << uikit::formatAmountUpTo6(locale, saleLineAmount(line, decimalPoint));
+    cells << QStringLiteral("-") + uikit::formatTakaAmount(line.discount.value_or(0.0), locale, decimalPoint);
+    cells << QStringLiteral("+") + uikit::formatAmountUpTo6(locale, saleLineVatAmount(line, decimalPoint));
+    cells << uikit::formatAmountUpTo6(locale, saleLineTotal(line, decimalPoint));
+    cells << uikit::textOrNA(line.batchNo);
+    if (!line.productSerials) {
+        cells << QStringLiteral("-");
+    } else {
+        QStringList numbers;
+        for (const SaleProductSerial& serial : *line.productSerials) numbers << serial.serialNo;
+        cells << joinTextsNonEmpty(numbers);
+    }
+    // A service has no warranty.
+    cells << (line.product ? QString::number(line.product->warrantyDays) + uikit::tr2(kDays) : QStringLiteral("-"));
+    return cells;
+}
+
+}  // namespace sales

@@ -1,0 +1,231 @@
+#include "sales/ui/sale_list_page.h"
+
+#include "core/navigation/permission_guard.h"
+#include "sales/ui/sale_list_ui_texts.h"
+#include "uikit/dialogs.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/labels.h"
+#include "uikit/number_format.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/toasts.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace sales {
+
+using uikit::ConditionTextType;
+using uikit::TableCell;
+using uikit::Tx;
+using namespace list_ui;
+
+namespace sale_list_page_parts {
+constexpr Tx kTitle{"Total Sales", "মোট বিক্রয়"};
+constexpr Tx kSearchSale{"Search Sale", "সার্চ বিক্রয়"};
+constexpr Tx kSn{"SN", "SN"};
+constexpr Tx kCustomer{"Customer", "কাস্টমার"};
+constexpr Tx kQuickSale{"Quick Sale", "দ্রুত বিক্রয়"};
+constexpr Tx kDelete{"Delete", "ডিলিট"};
+constexpr int kStatusColumn = 5;
+constexpr int kActionColumn = 6;
+
+}  // namespace sale_list_page_parts
+using namespace sale_list_page_parts;
+
+std::vector<SaleBadge> saleListBadges(const SaleListItem& item) {
+    std::vector<SaleBadge> badges;
+    if (item.isQuickSale) badges.push_back({uikit::tr2(kQuickSale), ConditionTextType::neutral, true});
+    if (item.dueCollection > 0)
+        badges.push_back({uikit::tr2(kDue), ConditionTextType::negative});
+    else
+        badges.push_back({uikit::tr2(kPaid), ConditionTextType::positive});
+    if (item.totalInvoiceAmount - item.totalPaid < 0) badges.push_back({uikit::tr2(kAdvance), ConditionTextType::neutral});
+    return badges;
+}
+
+SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, Actions actions,
+                               QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      actions_(std::move(actions)),
+      items_(std::make_shared<const std::vector<SaleListItem>>()) {
+    setObjectName(QStringLiteral("saleListScreen"));
+    stack_ = new QStackedLayout(this);
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(kTitle);
+    options.badgeIsAmount = true;
+    options.searchHint = kSearchSale;
+    options.onSearchChanged = [this](const QString& text) { cubit_->applySaleListFilter(cubit_->state().filter, text); };
+    options.onAdd = [this] { addNew(); };
+    options.choiceFilter = uikit::option_lists::paymentStates;
+    options.choiceCurrent = uikit::OptionKey::all;
+    options.onChoice = [this](uikit::OptionKey key) { cubit_->applySaleListFilter(key, cubit_->state().searchText); };
+    header_ = new uikit::PageHeaderBar(options, body);
+    column->addWidget(header_);
+    QStringList titles;
+    for (const Tx& t : {kSn, kInvoiceNo, kCustomer, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);
+    table_ = new uikit::FlexTable(titles, body);
+    table_->setObjectName(QStringLiteral("saleListTable"));
+    table_->setFlexes({1, 4, 5, 4, 4, 3, 4});
+    table_->enableKeyboardNavigation();
+    table_->setKeyHandler(swallowHeldArrow);
+    table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
+    table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
+                                                                [this](int row) {
+                                                                    if (row < 0 || row >= int(items_->size())) return std::vector<SaleBadge>{};
+                                                                    return saleListBadges((*items_)[size_t(row)]);
+                                                                },
+                                                                table_));
+    column->addWidget(table_, 1);
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body);
+    column->addWidget(empty_, 1);
+    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, body);
+    column->addWidget(emptySearching_, 1);
+    stack_->addWidget(body);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    if (actions_.watchSettings)
+        settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
+            if (settings == actions_.settings) return;
+            actions_.settings = settings;
+            firstRender_ = true;
+            render();
+        });
+    render();
+}
+
+SaleListScreen::~SaleListScreen() = default;
+
+std::optional<SaleListItem> SaleListScreen::shownItem(int row) const {
+    const auto& shown = cubit_->state().shownRows();
+    if (row < 0 || row >= int(shown.size())) return std::nullopt;
+    return shown[size_t(row)];
+}
+
+std::vector<uikit::RowActionItem> SaleListScreen::rowActions(int row) {
+    if (!shownItem(row)) return {};
+    uikit::RowActions a;
+    a.onView = [this, row] { viewRow(row); };
+    a.onEdit = [this, row] { editRow(row); };
+    if (actions_.printer && permission_.isPrint) a.onPrint = [this, row] { printRow(row); };
+    a.onDelete = [this, row] { deleteRow(row); };
+    // Every right on: the list checks the real permission itself.
+    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+}
+
+void SaleListScreen::addNew() {
+    // A role that may not write may not open a new sale either.
+    if (!permission_.isWrite) {
+        uikit::AppBanners::of(this).toastNoPermission();
+        return;
+    }
+    if (actions_.open) actions_.open(QStringLiteral("sale_entry"), std::nullopt);
+}
+
+void SaleListScreen::viewRow(int row) {
+    const auto item = shownItem(row);
+    if (!item) return;
+    cubit_->readSaleEntry(item->id, [this](const Sale& sale) {
+        if (actions_.open) actions_.open(QStringLiteral("sale_details"), sale);
+    });
+}
+
+void SaleListScreen::editRow(int row) {
+    const auto item = shownItem(row);
+    if (!item) return;
+    if (!permission_.isWrite) {
+        uikit::AppBanners::of(this).showNoEditAccess();
+        return;
+    }
+    cubit_->readSaleEntry(item->id, [this](const Sale& sale) {
+        if (actions_.open)
+            actions_.open(sale.isQuickSale ? QStringLiteral("quick_sale") : QStringLiteral("sale_entry"), sale);
+    });
+}
+
+void SaleListScreen::printRow(int row) {
+    const auto item = shownItem(row);
+    if (!item || !actions_.printer || !permission_.isPrint) return;
+    SalePrintHook* printer = actions_.printer;
+    cubit_->prepareSaleForPrint(item->id, [printer](const Sale& sale) { (void)printer->printSale(sale); });
+}
+
+void SaleListScreen::deleteRow(int row) {
+    const auto item = shownItem(row);
+    if (!item) return;
+    if (!permission_.isDelete) {
+        core::permissionGuardOf(this).showPermissionRequired();
+        return;
+    }
+    const SaleListItem sale = *item;
+    // The dialog belongs to the window: the screen may be gone when it is answered.
+    QPointer<SaleListScreen> screen(this);
+    uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" ") + uikit::tr2(kInvoiceNo) +
+                                       QStringLiteral(": ") + sale.invoiceNo + QStringLiteral("?"),
+                                   [screen, sale] {
+                                       if (screen) screen->cubit()->deleteSaleEntry(sale);
+                                   }},
+                                  this);
+}
+
+void SaleListScreen::render() {
+    const SaleListState& s = cubit_->state();
+    stack_->setCurrentIndex(s.status == SaleListStatus::loading && s.rows.empty() ? 1 : 0);
+    if (shown_.message.isEmpty() && !s.message.isEmpty()) uikit::showStatusToast(this, s.message);
+    const bool rowsChanged = firstRender_ || s.shownRows() != shown_.shownRows() || s.searchActive != shown_.searchActive ||
+                             s.filterActive != shown_.filterActive;
+    firstRender_ = false;
+    header_->setBadgeValue(s.shownTotal());
+    shown_ = s;
+    if (!rowsChanged) return;
+    items_ = std::make_shared<const std::vector<SaleListItem>>(s.shownRows());
+    const SaleScreenSettings settings = actions_.settings;
+    table_->setSource(uikit::tableRowSource(
+        items_,
+        [settings](const SaleListItem& item, int row, int column) {
+            switch (column) {
+                case 0:
+                    return TableCell{QString::number(row + 1)};
+                case 1:
+                    return TableCell{item.invoiceNo};
+                case 2:
+                    return TableCell{item.customerName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 3:
+                    return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), item.invoiceDate,
+                                                                    settings.dateType)};
+                case 4:
+                    return TableCell{uikit::formatTakaAmount(item.totalInvoiceAmount, uikit::currentLocale())};
+                case kStatusColumn:
+                    return TableCell{badgesText(saleListBadges(item))};
+                default:
+                    return TableCell{};
+            }
+        },
+        [](const SaleListItem& item) { return item.id; }));
+    table_->navigation().setRowCount(int(items_->size()));
+    const bool none = items_->empty();
+    table_->setVisible(!none);
+    empty_->setVisible(none && !s.searchActive);
+    emptySearching_->setVisible(none && s.searchActive);
+}
+
+SaleListPage::SaleListPage(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission,
+                           SaleListScreen::Actions actions, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("saleListPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    screen_ = new SaleListScreen(std::move(cubit), std::move(permission), std::move(actions), this);
+    layout->addWidget(screen_);
+}
+
+}  // namespace sales

@@ -1,0 +1,87 @@
+#pragma once
+// The sale list screen: every sale newest first in one keyboard-walked table, searched by
+// customer, phone and invoice number, filtered by payment state, with the total of the rows
+// shown and each row's view, edit, print and delete.
+#include "core/foundation/page_state.h"
+#include "core/navigation/menu_permission.h"
+#include "sales/state/sale_entry_hooks.h"
+#include "sales/state/sale_list_cubit.h"
+#include "sales/ui/sale_screen_settings.h"
+#include "sales/ui/sale_status_badges.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QStackedLayout;
+
+namespace uikit {
+struct RowActionItem;
+class FlexTable;
+class PageHeaderBar;
+}  // namespace uikit
+
+namespace sales {
+
+// The status badges of a sale list row: quick sale tag, due or paid, advance.
+std::vector<SaleBadge> saleListBadges(const SaleListItem& item);
+
+class SaleListScreen : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        // Opens "sale_details", "quick_sale" or "sale_entry" with the sale (none: a new sale).
+        std::function<void(const QString& route, const std::optional<Sale>& sale)> open;
+        // Null: printing is not available, the Print action is not shown.
+        SalePrintHook* printer = nullptr;
+        SaleScreenSettings settings{};
+        SaleScreenSettingsWatch watchSettings{};
+    };
+    SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, Actions actions,
+                   QWidget* parent = nullptr);
+    ~SaleListScreen() override;
+
+    SaleListCubit* cubit() const { return cubit_.get(); }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return table_; }
+    // The row actions as a press runs them (the permission checks included).
+    void viewRow(int row);
+    void editRow(int row);
+    void printRow(int row);
+    void deleteRow(int row);
+    void addNew();
+
+private:
+    void render();
+    std::vector<uikit::RowActionItem> rowActions(int row);
+    std::optional<SaleListItem> shownItem(int row) const;
+
+    core::PageState<SaleListCubit> cubit_;
+    core::MenuPermission permission_;
+    Actions actions_;
+    QStackedLayout* stack_;
+    uikit::PageHeaderBar* header_;
+    uikit::FlexTable* table_;
+    QWidget* empty_;
+    QWidget* emptySearching_;
+    SaleListState shown_;
+    std::shared_ptr<const std::vector<SaleListItem>> items_;
+    bool firstRender_ = true;
+    core::Subscription settingsWatch_;
+};
+
+class SaleListPage : public QWidget {
+    Q_OBJECT
+public:
+    SaleListPage(std::unique_ptr<SaleListCubit> cubit, core::MenuPermission permission, SaleListScreen::Actions actions,
+                 QWidget* parent = nullptr);
+    SaleListScreen* screen() const { return screen_; }
+
+private:
+    SaleListScreen* screen_;
+};
+
+}  // namespace sales

@@ -1,0 +1,36 @@
+#pragma once
+// The "sale_list", "total_sale_list" and "sale_details" routes: their pages over the
+// repositories, the settings and the print hooks the builder reads when it builds them.
+#include "accounts/data/business_repository.h"
+#include "cash/data/transaction_repository.h"
+#include "core/navigation/area_registry.h"
+#include "reports/data/menu_repository.h"
+#include "sales/data/sale_repository.h"
+#include "sales/state/sale_challan_hook.h"
+#include "sales/state/sale_entry_hooks.h"
+#include "sales/ui/sale_screen_settings.h"
+#include "stock/data/reuse_product_record.h"
+
+#include <functional>
+
+namespace sales {
+
+struct SaleListRouteDeps {
+    std::function<SaleRepository&()> sales;
+    std::function<accounts::BusinessRepository&()> businesses;
+    std::function<cash::TransactionRepository&()> transactions;
+    std::function<stock::ReuseProductRecordRepository&()> reuseRecords;
+    std::function<reports::MenuRepository&()> menus;
+    std::function<QString()> businessId;
+    std::function<QString()> userId;
+    // Null: nothing prints.
+    std::function<SalePrintHook*()> printer;
+    std::function<SaleChallanPrintHook*()> challanPrinter;
+    std::function<SaleScreenSettings()> settings;
+    SaleScreenSettingsWatch watchSettings;
+    std::function<QString(const QString& name)> picturePath;
+};
+
+void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps);
+
+}  // namespace sales

@@ -1,0 +1,29 @@
+#pragma once
+// The device and business settings the sale list, total sale list and sale details show by, and
+// how a screen follows their changes while it is open.
+#include "core/foundation/subscription.h"
+#include "uikit/dates.h"
+
+#include <functional>
+
+namespace sales {
+
+struct SaleScreenSettings {
+    uikit::DateType dateType = uikit::DateType::simpleDate;
+    int decimalPoint = 2;
+    bool deliveryChallan = false;
+    bool operator==(const SaleScreenSettings&) const = default;
+};
+
+// Delivers the settings now and after each change until the subscription ends.
+using SaleScreenSettingsWatch = std::function<core::Subscription(std::function<void(const SaleScreenSettings&)>)>;
+
+// Where the settings come from: the application root provides it over its application state.
+class SaleScreenSettingsSource {
+public:
+    virtual ~SaleScreenSettingsSource() = default;
+    virtual SaleScreenSettings current() const = 0;
+    [[nodiscard]] virtual core::Subscription watch(std::function<void(const SaleScreenSettings&)> onSettings) = 0;
+};
+
+}  // namespace sales

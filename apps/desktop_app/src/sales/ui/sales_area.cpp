@@ -1,0 +1,61 @@
+#include "sales/ui/sales_area.h"
+
+#include "core/attachments/file_repository.h"
+#include "database/engine/database_client.h"
+#include "sales/ui/sale_list_routes.h"
+
+namespace sales {
+namespace {
+
+void provideRepositories(const core::AppServices& s) {
+    core::Providers& r = s.repositories;
+    database::engine::DatabaseClient* db = &s.databaseClient;
+    if (!r.has<SaleRepository>()) r.provide<SaleRepository>([db](core::Providers&) { return std::make_unique<SaleRepository>(*db); });
+    // The delete reads the sale's money rows; the cash area provides the same repository.
+    if (!r.has<cash::TransactionRepository>())
+        r.provide<cash::TransactionRepository>(
+            [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
+    if (!r.has<stock::ReuseProductRecordRepository>())
+        r.provide<stock::ReuseProductRecordRepository>(
+            [db](core::Providers&) { return std::make_unique<stock::ReuseProductRecordRepository>(*db); });
+}
+
+}  // namespace
+
+void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    // The area answers for its routes once the sale entry and quick sale pages join it; until then
+    // it attaches the pages it has (a begun area must serve every route it owns).
+    provideRepositories(services);
+    core::Providers* p = &services.repositories;
+    const core::RouteSessionSource session = registry.session();
+    SaleListRouteDeps deps;
+    deps.sales = [p]() -> SaleRepository& { return p->get<SaleRepository>(); };
+    deps.businesses = [p]() -> accounts::BusinessRepository& { return p->get<accounts::BusinessRepository>(); };
+    deps.transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); };
+    deps.reuseRecords = [p]() -> stock::ReuseProductRecordRepository& {
+        return p->get<stock::ReuseProductRecordRepository>();
+    };
+    deps.menus = [p]() -> reports::MenuRepository& { return p->get<reports::MenuRepository>(); };
+    deps.businessId = [session] { return session ? session().businessId : QString(); };
+    deps.userId = [session] { return session ? session().userId : QString(); };
+    // The printing area provides the hooks when it registers.
+    deps.printer = [p]() -> SalePrintHook* { return p->has<SalePrintHook>() ? &p->get<SalePrintHook>() : nullptr; };
+    deps.challanPrinter = [p]() -> SaleChallanPrintHook* {
+        return p->has<SaleChallanPrintHook>() ? &p->get<SaleChallanPrintHook>() : nullptr;
+    };
+    // The application root provides the device and business settings.
+    deps.settings = [p] {
+        return p->has<SaleScreenSettingsSource>() ? p->get<SaleScreenSettingsSource>().current() : SaleScreenSettings{};
+    };
+    deps.watchSettings = [p](std::function<void(const SaleScreenSettings&)> onSettings) -> core::Subscription {
+        if (!p->has<SaleScreenSettingsSource>()) return {};
+        return p->get<SaleScreenSettingsSource>().watch(std::move(onSettings));
+    };
+    deps.picturePath = [p](const QString& name) {
+        if (name.isEmpty() || !p->has<core::FileRepository>()) return QString();
+        return p->get<core::FileRepository>().attachmentLocalPath(name, QStringLiteral(".jpg"));
+    };
+    attachSaleListRoutes(registry, std::move(deps));
+}
+
+}  // namespace sales

@@ -1,0 +1,209 @@
+#include "sales/ui/total_sale_list_page.h"
+
+#include "sales/ui/sale_list_ui_texts.h"
+#include "uikit/form_views.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/theme.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace sales {
+
+using uikit::ConditionTextType;
+using uikit::TableCell;
+using uikit::Tx;
+using namespace list_ui;
+
+namespace total_sale_list_parts {
+constexpr Tx kTotalSales{"Total Sales", "মোট বিক্রয়"};
+constexpr Tx kTotalCash{"Total Sales in Cash", "মোট নগদে বিক্রি"};
+constexpr Tx kTotalDue{"Total Sales in Due", "মোট বাকিতে বিক্রি"};
+constexpr Tx kNoSales{"No Sales Found!", "কোনো সেলস পাওয়া যায়নি!"};
+constexpr Tx kNoCash{"No Sales In Cash Found!", "ক্যাশে কোনো সেলস পাওয়া যায়নি!"};
+constexpr Tx kNoDue{"No Sales In Due Found!", "বাকিতে কোনো সেলস পাওয়া যায়নি!"};
+constexpr Tx kName{"Name", "নাম"};
+const QString kEnableFilter = QStringLiteral("Enable Date wise Filter");
+const QString kDisableFilter = QStringLiteral("Disable Date wise Filter");
+constexpr int kTotalStatusColumn = 3;
+constexpr int kTotalActionColumn = 4;
+
+}  // namespace total_sale_list_parts
+using namespace total_sale_list_parts;
+
+SaleBadge totalSaleListBadge(const Sale& sale) {
+    const double due = sale.dueCollection.value_or(0.0);
+    const double advance = sale.advanceCollection.value_or(0.0);
+    const QLocale locale = uikit::currentLocale();
+    if (due > 0)
+        return {uikit::tr2(kDue) + QStringLiteral(": ") + uikit::formatTakaAmount(due, locale),
+                ConditionTextType::negative};
+    if (advance > 0)
+        return {uikit::tr2(kAdvance) + QStringLiteral(": ") + uikit::formatTakaAmount(advance, locale),
+                ConditionTextType::positive};
+    return {uikit::tr2(kPaid), ConditionTextType::positive};
+}
+
+QString totalSaleListTitle(SaleType type) {
+    switch (type) {
+        case SaleType::cash:
+            return uikit::tr2(kTotalCash);
+        case SaleType::due:
+            return uikit::tr2(kTotalDue);
+        case SaleType::all:
+            break;
+    }
+    return uikit::tr2(kTotalSales);
+}
+
+QString totalSaleListEmptyMessage(SaleType type) {
+    switch (type) {
+        case SaleType::cash:
+            return uikit::tr2(kNoCash);
+        case SaleType::due:
+            return uikit::tr2(kNoDue);
+        case SaleType::all:
+            break;
+    }
+    return uikit::tr2(kNoSales);
+}
+
+TotalSaleListScreen::TotalSaleListScreen(std::unique_ptr<TotalSaleListCubit> cubit, Actions actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      actions_(std::move(actions)),
+      items_(std::make_shared<const std::vector<Sale>>()) {
+    setObjectName(QStringLiteral("totalSaleListScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    const SaleType type = cubit_->type();
+    uikit::PeriodSummaryCard::Options options;
+    // A light amber for all and due, a light green for cash.
+    options.tint = type == SaleType::cash ? uikit::colors::positive.lighter(190) : uikit::colors::secondary.lighter(175);
+    options.accent = type == SaleType::cash ? uikit::colors::positive : uikit::colors::secondary;
+    options.title = totalSaleListTitle(type);
+    options.hasRangeFilter = true;
+    options.dateWiseFilterOn = cubit_->state().dateFilterOn;
+    options.onDateWiseToggle = [this](bool on) { toggleDateFilter(on); };
+    options.callbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadTotalSales(range); };
+    options.callbacks.onCustom = [this](const uikit::DateRange& range) { chooseCustomRange(range); };
+    card_ = new uikit::PeriodSummaryCard(options, this);
+    column->addWidget(card_);
+    column->addSpacing(12);
+    auto* bodyWidget = new QWidget(this);
+    body_ = new QStackedLayout(bodyWidget);
+    body_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), bodyWidget));
+    QStringList titles;
+    for (const Tx& t : {kName, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);
+    table_ = new uikit::FlexTable(titles, bodyWidget);
+    table_->setObjectName(QStringLiteral("totalSaleListTable"));
+    table_->setFlexes({4, 3, 3, 3, 3});
+    table_->enableKeyboardNavigation();
+    table_->setKeyHandler(swallowHeldArrow);
+    table_->setRowActions(kTotalActionColumn, [this](int row) { return rowActions(row); });
+    table_->view()->setItemDelegateForColumn(kTotalStatusColumn, new SaleBadgesDelegate(
+                                                                [this](int row) {
+                                                                    if (row < 0 || row >= int(items_->size())) return std::vector<SaleBadge>{};
+                                                                    return std::vector<SaleBadge>{totalSaleListBadge((*items_)[size_t(row)])};
+                                                                },
+                                                                table_));
+    body_->addWidget(table_);
+    empty_ = new uikit::EmptyRecordsView(false, totalSaleListEmptyMessage(type), bodyWidget);
+    body_->addWidget(empty_);
+    column->addWidget(bodyWidget, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    if (actions_.watchSettings)
+        settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
+            if (settings == actions_.settings) return;
+            actions_.settings = settings;
+            firstRender_ = true;
+            render();
+        });
+    render();
+}
+
+TotalSaleListScreen::~TotalSaleListScreen() = default;
+
+void TotalSaleListScreen::toggleDateFilter(bool on) {
+    cubit_->setDateFilterEnabled(on);
+    cubit_->loadTotalSales(cubit_->state().period);
+}
+
+void TotalSaleListScreen::chooseCustomRange(const uikit::DateRange& picked) {
+    // The picked last day counts whole.
+    cubit_->loadTotalSales(uikit::DateRange{picked.from, uikit::endOfDay(picked.to)});
+}
+
+std::vector<uikit::RowActionItem> TotalSaleListScreen::rowActions(int row) {
+    if (row < 0 || row >= int(items_->size())) return {};
+    uikit::RowActions a;
+    a.onView = [this, row] { viewRow(row); };
+    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+}
+
+void TotalSaleListScreen::viewRow(int row) {
+    if (row < 0 || row >= int(items_->size())) return;
+    if (actions_.openDetails) actions_.openDetails((*items_)[size_t(row)], cubit_->state().permission);
+}
+
+void TotalSaleListScreen::render() {
+    const TotalSaleListState& s = cubit_->state();
+    const bool filterOn = s.dateFilterOn;
+    card_->setDateWiseFilterOn(filterOn);
+    card_->checkBox()->setText(filterOn ? kDisableFilter : kEnableFilter);
+    card_->setRange(s.period);
+    card_->setAmount(totalSaleListAmount(cubit_->type(), s.rows));
+    const bool rowsChanged = firstRender_ || s.rows != shown_.rows;
+    firstRender_ = false;
+    shown_ = s;
+    if (s.status == TotalSaleListStatus::loading) {
+        body_->setCurrentIndex(0);
+        return;
+    }
+    body_->setCurrentIndex(s.rows.empty() ? 2 : 1);
+    if (!rowsChanged) return;
+    items_ = std::make_shared<const std::vector<Sale>>(s.rows);
+    const SaleScreenSettings settings = actions_.settings;
+    table_->setSource(uikit::tableRowSource(
+        items_,
+        [settings](const Sale& sale, int, int column) {
+            switch (column) {
+                case 0:
+                    return TableCell{sale.customer ? sale.customer->partyName : QString(), std::nullopt,
+                                     Qt::AlignLeft | Qt::AlignVCenter};
+                case 1:
+                    return TableCell{uikit::formatDateByType(uikit::currentLocale(),
+                                                             QDateTime::fromMSecsSinceEpoch(sale.invoiceDate),
+                                                             settings.dateType)};
+                case 2:
+                    return TableCell{QStringLiteral(" ") +
+                                     uikit::formatTakaAmount(sale.totalInvoiceAmount, uikit::currentLocale())};
+                case kTotalStatusColumn:
+                    return TableCell{totalSaleListBadge(sale).text};
+                default:
+                    return TableCell{};
+            }
+        },
+        [](const Sale& sale) { return sale.id; }));
+    table_->navigation().setRowCount(int(items_->size()));
+}
+
+TotalSaleListPage::TotalSaleListPage(std::unique_ptr<TotalSaleListCubit> cubit, TotalSaleListScreen::Actions actions,
+                                     QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("totalSaleListPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    screen_ = new TotalSaleListScreen(std::move(cubit), std::move(actions), this);
+    layout->addWidget(screen_);
+}
+
+}  // namespace sales
