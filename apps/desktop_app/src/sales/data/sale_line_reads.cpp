@@ -54,6 +54,13 @@ SaleLineQuery SaleLineReads::serialsForSaleEditQuery(const QString& businessId, 
             {businessId, productId, saleId}};
 }
 
+std::optional<QString> SaleLineReads::codeLookupRowProblem(const QStringList& columns, const QVariantList& row) {
+    const QVariant id = row.value(int(columns.indexOf(QStringLiteral("product_id"))));
+    const QVariant serial = row.value(int(columns.indexOf(QStringLiteral("serial_no"))));
+    if (isText(id) && (isAbsent(serial) || isText(serial))) return std::nullopt;
+    return QStringLiteral("Invalid data ") + rowText(columns, row);
+}
+
 database::RepositoryResult<std::optional<ProductCodeMatch>> SaleLineReads::findProductByCode(
     const QString& businessId, const QString& code) const {
     const SaleLineQuery q = productCodeLookupQuery(businessId, code);
@@ -65,10 +72,9 @@ database::RepositoryResult<std::optional<ProductCodeMatch>> SaleLineReads::findP
     const QVariantList& first = rows.rows.front();
     const QVariant id = first.value(rows.columnIndex(QStringLiteral("product_id")));
     const QVariant serial = first.value(rows.columnIndex(QStringLiteral("serial_no")));
-    if (!isText(id) || !(isAbsent(serial) || isText(serial))) {
-        const QString text = QStringLiteral("Invalid data ") + rowText(rows.columns, first);
-        logger_.severe(QStringLiteral("[FormatException] find product by code: ") + text);
-        return database::RepositoryFailure{text, database::FailureKind::refusedData};
+    if (const std::optional<QString> problem = codeLookupRowProblem(rows.columns, first)) {
+        logger_.severe(QStringLiteral("[FormatException] find product by code: ") + *problem);
+        return database::RepositoryFailure{*problem, database::FailureKind::refusedData};
     }
     const auto product = products_.readProductDetails(id.toString());
     if (!product.ok()) return product.failure();

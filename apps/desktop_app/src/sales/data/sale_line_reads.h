@@ -41,6 +41,10 @@ public:
     static SaleLineQuery serialsForSaleEditQuery(const QString& businessId, const QString& saleId,
                                                  const QString& productId);
 
+    // "Invalid data " and the row when the row's product_id is not text or its serial_no is
+    // neither text nor empty; none for a row that fits.
+    static std::optional<QString> codeLookupRowProblem(const QStringList& columns, const QVariantList& row);
+
     // The first row decides; none when nothing matches or the product is gone. A row whose
     // product_id is not text (or serial_no neither text nor empty) fails with "Invalid data "
     // followed by the row.
