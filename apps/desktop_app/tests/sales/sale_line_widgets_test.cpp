@@ -332,7 +332,9 @@ TEST_F(SaleLineWidgets, ScreensInBothLanguages) {
         layout->addWidget(cart);
         screenWindow.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&screenWindow));
-        cubit->selectLineProduct(pick(source.products["pr-s"]));
+        cubit->selectLineProduct(pick(source.products["pr-c"]));
+        cubit->updateLineFields({.quantity = 2, .vat = 5});
+        cubit->updateLineFields({.discountAmount = 10});
         QTest::qWait(50);
         if (language == uikit::Language::bengali) {
             const QStringList leftovers = testing_support::englishLeftovers(
@@ -340,6 +342,8 @@ TEST_F(SaleLineWidgets, ScreensInBothLanguages) {
             EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(" | ").toStdString();
         }
         screenWindow.grab().save(testing_support::testOutputDir("sales") + "/line_editor_cart_" + tag + ".png");
+        editor->reset();
+        cubit->selectLineProduct(pick(source.products["pr-s"]));
         ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(&screenWindow).isEmpty(); }));
         QTest::qWait(50);
         screenWindow.grab().save(testing_support::testOutputDir("sales") + "/line_serial_sheet_" + tag + ".png");
