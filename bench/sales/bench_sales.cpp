@@ -162,8 +162,8 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
     for (int i = 0; i < 200; ++i) {
         // What a cashier types: a growing part of a name, or of a barcode.
         const QString name = QStringLiteral("Product %1").arg((i * 7919) % 100000);
-        const QString typed = i % 4 == 3 ? QString::number(8900000000000LL + (i * 7919) % 100000).right(5)
-                                         : name.left(9 + i % 4);
+        const QString typed =
+            i % 4 == 3 ? QString::number(8900000000000LL + (i * 7919) % 100000).right(5) : name.left(9 + i % 4);
         QElapsedTimer t;
         t.start();
         matched += uikit::rankDropdownMatches(entries, typed).size();
@@ -216,17 +216,16 @@ int main(int argc, char** argv) {
         return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};
     });
     fill(*db, "transaction_type", 1, [](int) {
-        return std::pair{QString("tt-sale"), QJsonObject{{"name", "Sale"},
-                                                         {"content_key", "sale"},
-                                                         {"is_credit", 1},
-                                                         {"is_stock_change", 1}}};
+        return std::pair{
+            QString("tt-sale"),
+            QJsonObject{{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}}};
     });
     QStringList parties;
     fill(*db, "parties", 20000, [&](int i) {
         parties << QStringLiteral("party-%1").arg(i);
-        return std::pair{parties.back(), QJsonObject{{"name", QStringLiteral("Party %1").arg(i)},
-                                                     {"phone", "017"},
-                                                     {"party_type_id", "pt-1"}}};
+        return std::pair{
+            parties.back(),
+            QJsonObject{{"name", QStringLiteral("Party %1").arg(i)}, {"phone", "017"}, {"party_type_id", "pt-1"}}};
     });
     QStringList productIds;
     for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();

@@ -32,7 +32,9 @@ public:
     int reads = 0;
 
     template <typename T>
-    static database::RepositoryResult<T> ok(T v) { return database::RepositoryResult<T>(std::move(v)); }
+    static database::RepositoryResult<T> ok(T v) {
+        return database::RepositoryResult<T>(std::move(v));
+    }
 
     database::RepositoryResult<products::Product> currentStock(const QString& id) override {
         ++reads;
@@ -52,7 +54,7 @@ public:
         return units.count(unitId) ? units.at(unitId) : std::vector<catalogue::Unit>{};
     }
     database::RepositoryResult<std::optional<stock::BatchPrices>> batchPrices(const QString& batchNo,
-                                                                             const QString& productId) override {
+                                                                              const QString& productId) override {
         ++reads;
         const auto it = prices.find({batchNo, productId});
         if (it == prices.end()) return std::optional<stock::BatchPrices>();
@@ -61,7 +63,8 @@ public:
     database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>> fifoLots(
         const QString& productId, const std::optional<QString>& lineId) override {
         ++reads;
-        if (lineId && lotsOfLine.count(*lineId)) return std::optional<QList<stock::FifoStockLot>>(lotsOfLine.at(*lineId));
+        if (lineId && lotsOfLine.count(*lineId))
+            return std::optional<QList<stock::FifoStockLot>>(lotsOfLine.at(*lineId));
         if (!lots.count(productId)) return std::optional<QList<stock::FifoStockLot>>();
         return std::optional<QList<stock::FifoStockLot>>(lots.at(productId));
     }
@@ -83,7 +86,7 @@ public:
         return std::optional<products::OpeningBatch>(openings.at(productId));
     }
     database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(const QString&,
-                                                                                     const QString&) override {
+                                                                                        const QString&) override {
         return editSerials;
     }
 };

@@ -348,12 +348,15 @@ TEST_F(SaleLineOps, PriceQuantityVatAndOverwriteChecks) {
     choose(*cubit, p);
     cubit->updateLineFields({.price = 101});
     EXPECT_EQ(validateLinePrice("101", cubit->state()), QStringLiteral("Price should be less than or equal MRP"));
-    EXPECT_EQ(validateLinePrice("79", cubit->state()), QStringLiteral("Price should be greater than minimum sale price"));
+    EXPECT_EQ(validateLinePrice("79", cubit->state()),
+              QStringLiteral("Price should be greater than minimum sale price"));
 
     // Overwrite price must pass the bound.
-    EXPECT_EQ(validateOverwritePrice("100", cubit->state()), QStringLiteral("Over Price should be greater than mrp Price!"));
+    EXPECT_EQ(validateOverwritePrice("100", cubit->state()),
+              QStringLiteral("Over Price should be greater than mrp Price!"));
     EXPECT_EQ(validateOverwritePrice("100.01", cubit->state()), std::nullopt);
-    EXPECT_EQ(validateOverwritePrice("", cubit->state()), QStringLiteral("Over Price should be greater than mrp Price!"));
+    EXPECT_EQ(validateOverwritePrice("", cubit->state()),
+              QStringLiteral("Over Price should be greater than mrp Price!"));
 
     // Stock 5, manage stock on.
     struct QuantityCase {
@@ -382,8 +385,11 @@ TEST_F(SaleLineOps, PriceQuantityVatAndOverwriteChecks) {
         const char* text;
         std::optional<QString> message;
     };
-    const VatCase vats[] = {{"100", std::nullopt}, {"0", std::nullopt}, {"", std::nullopt},
-                            {"100.5", "VAT can not be greater than 100%"}, {"-1", "VAT can not be less than 0%"},
+    const VatCase vats[] = {{"100", std::nullopt},
+                            {"0", std::nullopt},
+                            {"", std::nullopt},
+                            {"100.5", "VAT can not be greater than 100%"},
+                            {"-1", "VAT can not be less than 0%"},
                             {"abc", "Invalid VAT!"}};
     for (const VatCase& c : vats) {
         SCOPED_TRACE(c.text);
@@ -424,7 +430,8 @@ TEST_F(SaleLineOps, AWarrantySerialNeedsItsBatchAndItsSupplier) {
     }
     // Stock without purchase voucher or supplier: refused when the line is added.
     {
-        source.openings[p.id] = products::OpeningBatch{.id = "op-1", .batchNo = "B1", .productId = p.id, .createdAt = 7};
+        source.openings[p.id] =
+            products::OpeningBatch{.id = "op-1", .batchNo = "B1", .productId = p.id, .createdAt = 7};
         auto cubit = tab();
         choose(*cubit, p);
         cubit->addLineSerial("W1");
@@ -434,8 +441,8 @@ TEST_F(SaleLineOps, AWarrantySerialNeedsItsBatchAndItsSupplier) {
         EXPECT_FALSE(cubit->state().isSubmittingLine);
     }
     // From a purchase: its bill, date and supplier.
-    source.purchases[{p.id, "B1"}] = purchases::BatchPurchase{.id = "pu-1", .billNo = "BILL-9", .billDate = 42,
-                                                              .supplierId = "sup-1"};
+    source.purchases[{p.id, "B1"}] =
+        purchases::BatchPurchase{.id = "pu-1", .billNo = "BILL-9", .billDate = 42, .supplierId = "sup-1"};
     auto cubit = tab();
     choose(*cubit, p);
     cubit->addLineSerial("W1");

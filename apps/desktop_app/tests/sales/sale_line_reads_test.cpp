@@ -29,7 +29,8 @@ protected:
     }
     void soldSerial(const QString& id, const QString& productId, const QString& serialNo, const QString& saleId,
                     qint64 at) {
-        insert("sale_product_serial", {"id", "created_by", "created_at", "business_id", "serial_no", "product_id", "sale_id"},
+        insert("sale_product_serial",
+               {"id", "created_by", "created_at", "business_id", "serial_no", "product_id", "sale_id"},
                {id, kUser, at, kBusiness, serialNo, productId, saleId});
     }
     void returnedSerial(const QString& id, const QString& productId, const QString& serialNo, qint64 at) {
@@ -89,9 +90,14 @@ TEST(SaleCodeLookupRow, ARowThatDoesNotFitIsInvalidData) {
     const Case cases[] = {
         {"text id and serial", {QString("pr-1"), QString("bc"), QString("S1")}, std::nullopt},
         {"no serial", {QString("pr-1"), QString("bc"), QVariant()}, std::nullopt},
-        {"number id", {QVariant(5), QString("bc"), QVariant()}, "Invalid data {product_id: 5, barcode: bc, serial_no: null}"},
-        {"null id", {QVariant(), QString("bc"), QString("S1")}, "Invalid data {product_id: null, barcode: bc, serial_no: S1}"},
-        {"number serial", {QString("pr-1"), QString("bc"), QVariant(7.5)},
+        {"number id",
+         {QVariant(5), QString("bc"), QVariant()},
+         "Invalid data {product_id: 5, barcode: bc, serial_no: null}"},
+        {"null id",
+         {QVariant(), QString("bc"), QString("S1")},
+         "Invalid data {product_id: null, barcode: bc, serial_no: S1}"},
+        {"number serial",
+         {QString("pr-1"), QString("bc"), QVariant(7.5)},
          "Invalid data {product_id: pr-1, barcode: bc, serial_no: 7.5}"},
     };
     for (const Case& c : cases) {
@@ -120,7 +126,8 @@ TEST_F(SaleLineReadsTest, ABatchComesFromItsFirstPurchaseOrItsOpeningEntry) {
     EXPECT_FALSE(origins.findPurchaseOfBatch(kBusiness, "pr-box", "B2").value());
     EXPECT_FALSE(origins.findPurchaseOfBatch("biz-other", "pr-box", "B1").value());
 
-    insert("product_opening_entry", {"id", "created_by", "created_at", "business_id", "batch_no", "product_id", "quantity"},
+    insert("product_opening_entry",
+           {"id", "created_by", "created_at", "business_id", "batch_no", "product_id", "quantity"},
            {"op-1", kUser, 7, kBusiness, "B3", "pr-box", 2});
     insert("product_opening_entry", {"id", "created_by", "created_at", "business_id", "product_id", "supplier_id"},
            {"op-2", kUser, 8, kBusiness, "pr-box", "sup-9"});
@@ -156,10 +163,11 @@ TEST_F(SaleLineReadsTest, AnEditedSaleOffersItsOwnSerialsAndReturnedOnes) {
     // The watch runs again when a serial is sold elsewhere.
     QList<products::ProductSerial> seen;
     int runs = 0;
-    auto watch = reads.watchSerialsForSaleEdit(kBusiness, "sa-1", "pr-pcs", [&](const QList<products::ProductSerial>& l) {
-        seen = l;
-        ++runs;
-    });
+    auto watch =
+        reads.watchSerialsForSaleEdit(kBusiness, "sa-1", "pr-pcs", [&](const QList<products::ProductSerial>& l) {
+            seen = l;
+            ++runs;
+        });
     ASSERT_TRUE(testing_support::waitUntil([&] { return runs >= 1; }));
     EXPECT_EQ(numbers(seen), (QStringList{"OWN", "BACK", "FREE"}));
     soldSerial("ss-4", "pr-pcs", "FREE", "sa-3", 30);

@@ -125,7 +125,8 @@ TEST_F(SaleLineWidgets, EnterShowsTheWholeListAgainThePlusButtonKeepsTheSearch) 
     screen.typeInto(serialField()->lineEdit(), "A12");
     ASSERT_TRUE(waitUntil([&] { return serialList()->count() == 2; }))
         << serialList()->count() << " " << cubit->state().serialSearchActive << " "
-        << serialField()->text().toStdString() << " " << listedLineSerialNumbers(cubit->state()).join(",").toStdString();
+        << serialField()->text().toStdString() << " "
+        << listedLineSerialNumbers(cubit->state()).join(",").toStdString();
     screen.click("serialAddButton");
     EXPECT_EQ(selectedText(), QStringLiteral("Selected : 1"));
     EXPECT_EQ(serialList()->count(), 2);
@@ -309,8 +310,9 @@ TEST_F(SaleLineWidgets, AFieldThatFailsKeepsTheLineOutOfTheCart) {
     // From now on the fields check every change.
     screen.click(editor->quantityField()->lineEdit());
     screen.type("99");
-    EXPECT_TRUE(waitUntil([&] { return editor->quantityField()->errorText() == QStringLiteral("Quantity exceeds stock!"); }))
-        << editor->quantityField()->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return editor->quantityField()->errorText() == QStringLiteral("Quantity exceeds stock!");
+    })) << editor->quantityField()->text().toStdString();
 }
 
 // Screens for a person to look at, in both languages; the Bangla cart and dialog show no English
@@ -337,8 +339,8 @@ TEST_F(SaleLineWidgets, ScreensInBothLanguages) {
         cubit->updateLineFields({.discountAmount = 10});
         QTest::qWait(50);
         if (language == uikit::Language::bengali) {
-            const QStringList leftovers = testing_support::englishLeftovers(
-                cart, {"SN", "Product", "pr", "N/A", "Piece"});
+            const QStringList leftovers =
+                testing_support::englishLeftovers(cart, {"SN", "Product", "pr", "N/A", "Piece"});
             EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(" | ").toStdString();
         }
         screenWindow.grab().save(testing_support::testOutputDir("sales") + "/line_editor_cart_" + tag + ".png");

@@ -16,7 +16,8 @@ std::optional<qint64> optionalInteger(const QVariant& v) {
 }  // namespace
 
 BatchOriginReads::BatchOriginReads(database::engine::DatabaseClient& client)
-    : client_(client), logger_(core::Logger::get(QStringLiteral("PurchaseRepository"))) {}
+    : client_(client),
+      logger_(core::Logger::get(QStringLiteral("PurchaseRepository"))) {}
 
 database::RepositoryResult<std::optional<BatchPurchase>> BatchOriginReads::findPurchaseOfBatch(
     const QString& businessId, const QString& productId, const QString& batchNo) const {

@@ -33,7 +33,9 @@ std::vector<products::ProductSerial> serialsFrom(const database::engine::QueryRe
 }  // namespace
 
 SaleLineReads::SaleLineReads(database::engine::DatabaseClient& client, products::ProductRepository& products)
-    : client_(client), products_(products), logger_(core::Logger::get(QStringLiteral("SaleRepository"))) {}
+    : client_(client),
+      products_(products),
+      logger_(core::Logger::get(QStringLiteral("SaleRepository"))) {}
 
 SaleLineQuery SaleLineReads::productCodeLookupQuery(const QString& businessId, const QString& code) {
     return {QStringLiteral("SELECT p.\"id\" AS product_id, p.\"barcode\" AS barcode, ps.\"serial_no\" AS serial_no "
@@ -44,14 +46,15 @@ SaleLineQuery SaleLineReads::productCodeLookupQuery(const QString& businessId, c
 
 SaleLineQuery SaleLineReads::serialsForSaleEditQuery(const QString& businessId, const QString& saleId,
                                                      const QString& productId) {
-    return {QStringLiteral(
-                "SELECT ps.* FROM \"product_serial\" ps JOIN \"products\" p ON p.\"id\" = ps.\"product_id\" "
-                "AND p.\"business_id\" = ? WHERE ps.\"product_id\" = ? AND NOT EXISTS (SELECT 1 FROM "
-                "\"sale_product_serial\" s WHERE s.\"product_id\" = ps.\"product_id\" AND s.\"serial_no\" = "
-                "ps.\"serial_no\" AND s.\"sale_id\" <> ? AND NOT EXISTS (SELECT 1 FROM \"sale_return_product_serial\" r "
-                "WHERE r.\"product_id\" = ps.\"product_id\" AND r.\"serial_no\" = ps.\"serial_no\" AND "
-                "r.\"created_at\" > s.\"created_at\")) ORDER BY ps.\"created_at\", ps.\"id\""),
-            {businessId, productId, saleId}};
+    return {
+        QStringLiteral(
+            "SELECT ps.* FROM \"product_serial\" ps JOIN \"products\" p ON p.\"id\" = ps.\"product_id\" "
+            "AND p.\"business_id\" = ? WHERE ps.\"product_id\" = ? AND NOT EXISTS (SELECT 1 FROM "
+            "\"sale_product_serial\" s WHERE s.\"product_id\" = ps.\"product_id\" AND s.\"serial_no\" = "
+            "ps.\"serial_no\" AND s.\"sale_id\" <> ? AND NOT EXISTS (SELECT 1 FROM \"sale_return_product_serial\" r "
+            "WHERE r.\"product_id\" = ps.\"product_id\" AND r.\"serial_no\" = ps.\"serial_no\" AND "
+            "r.\"created_at\" > s.\"created_at\")) ORDER BY ps.\"created_at\", ps.\"id\""),
+        {businessId, productId, saleId}};
 }
 
 std::optional<QString> SaleLineReads::codeLookupRowProblem(const QStringList& columns, const QVariantList& row) {
@@ -65,8 +68,9 @@ database::RepositoryResult<std::optional<ProductCodeMatch>> SaleLineReads::findP
     const QString& businessId, const QString& code) const {
     const SaleLineQuery q = productCodeLookupQuery(businessId, code);
     database::engine::QueryResult rows;
-    auto looked = database::runRepositoryOperation(logger_, QStringLiteral("find product by code"),
-                                                   uikit::tr2(kLookupFailed), [&] { rows = client_.select(q.sql, q.params); });
+    auto looked =
+        database::runRepositoryOperation(logger_, QStringLiteral("find product by code"), uikit::tr2(kLookupFailed),
+                                         [&] { rows = client_.select(q.sql, q.params); });
     if (!looked.ok()) return looked.failure();
     if (rows.isEmpty()) return std::optional<ProductCodeMatch>{};
     const QVariantList& first = rows.rows.front();
@@ -92,7 +96,8 @@ database::engine::WatchSubscription SaleLineReads::watchSerialsForSaleEdit(const
     return database::startWatch(
         [&] {
             return client_.watchTables(
-                q.sql, q.params, QSet<QString>{QStringLiteral("product_serial"), QStringLiteral("products"),
+                q.sql, q.params,
+                QSet<QString>{QStringLiteral("product_serial"), QStringLiteral("products"),
                               QStringLiteral("sale_product_serial"), QStringLiteral("sale_return_product_serial")},
                 [onData, onError](const database::engine::QueryResult& result) {
                     try {

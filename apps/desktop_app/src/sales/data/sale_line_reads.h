@@ -49,7 +49,7 @@ public:
     // product_id is not text (or serial_no neither text nor empty) fails with "Invalid data "
     // followed by the row.
     database::RepositoryResult<std::optional<ProductCodeMatch>> findProductByCode(const QString& businessId,
-                                                                                 const QString& code) const;
+                                                                                  const QString& code) const;
     [[nodiscard]] database::engine::WatchSubscription watchSerialsForSaleEdit(const QString& businessId,
                                                                               const QString& saleId,
                                                                               const QString& productId,

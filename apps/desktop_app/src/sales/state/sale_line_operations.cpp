@@ -170,8 +170,8 @@ database::RepositoryResult<std::optional<SaleEntryCubit::StockPrices>> SaleEntry
     const auto per = ownUnitsPer(unitId);
     if (!per.ok()) return per.failure();
     const double r = per.value();
-    return std::optional<StockPrices>(StockPrices{
-        .mrp = mrp / r, .minimum = sale ? *sale / r : state().lineProduct.salePrice.value_or(0)});
+    return std::optional<StockPrices>(
+        StockPrices{.mrp = mrp / r, .minimum = sale ? *sale / r : state().lineProduct.salePrice.value_or(0)});
 }
 
 void SaleEntryCubit::selectLineBatch(const std::optional<products::BatchStock>& batch) {
@@ -226,8 +226,8 @@ void SaleEntryCubit::loadLineBatches(const QString& productId, const std::option
     const bool stored = editedLine->saleId && !editedLine->saleId->isEmpty();
     const double back = stored ? editedLine->quantity / unitRate(state().lineUnit) : 0.0;
     const QString batchNo = editedLine->batchNo.value_or(QString());
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const products::BatchStock& b) { return b.batchNo == batchNo; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const products::BatchStock& b) { return b.batchNo == batchNo; });
     products::BatchStock chosen;
     if (it != list.end()) {
         it->currentStock += back;
@@ -484,8 +484,8 @@ database::RepositoryResult<SaleLine> SaleEntryCubit::buildSaleLine(const std::op
     const QString batchNo = product && s.lineBatch ? s.lineBatch->batchNo : QString();
     double cost = 0;
     if (product) {
-        const auto priced = lineCostPrice(s.lineBatch, s.lineProduct.id, old ? std::optional<QString>(old->id) : std::nullopt,
-                                          s.lineQuantity);
+        const auto priced = lineCostPrice(s.lineBatch, s.lineProduct.id,
+                                          old ? std::optional<QString>(old->id) : std::nullopt, s.lineQuantity);
         if (!priced.ok()) return priced.failure();
         cost = priced.value();
     } else if (s.lineService) {
@@ -564,8 +564,7 @@ bool SaleEntryCubit::updateSaleLine() {
     }
     const SaleLine editing = state().editingLine;
     const bool productLine = state().lineType == SaleLineType::product;
-    if (productLine && state().lineProduct.warrantyDays > 0 && !prepareLineWarranties(editing.warranties))
-        return false;
+    if (productLine && state().lineProduct.warrantyDays > 0 && !prepareLineWarranties(editing.warranties)) return false;
     const auto built = buildSaleLine(editing);
     pendingWarranties_.clear();
     if (!took(built)) return false;

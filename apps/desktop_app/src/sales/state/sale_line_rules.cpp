@@ -28,7 +28,9 @@ double linePriceBound(const SaleEntryState& state) {
     return state.lineProduct.id.isEmpty() ? 0.0 : state.lineProduct.mrpPrice;
 }
 
-double workingLineVat(const SaleEntryState& state) { return uikit::percentAmountOf(lineGrossAmount(state), state.lineVat); }
+double workingLineVat(const SaleEntryState& state) {
+    return uikit::percentAmountOf(lineGrossAmount(state), state.lineVat);
+}
 
 double workingLineTotal(const SaleEntryState& state) {
     const double total = lineGrossAmount(state) + workingLineVat(state) - state.lineDiscountAmount;
@@ -61,8 +63,7 @@ std::optional<QString> validateLineQuantity(const QString& text, const SaleEntry
     if (state.lineType == SaleLineType::service) return std::nullopt;
     const double q = *typed / unitRate(state.lineUnit);
     if (!(q > 0)) return uikit::tr2(texts::quantityAboveZero);
-    const double available =
-        state.lineBatch ? uikit::roundHalfAwayFromZero(state.lineBatch->currentStock, 2) : 0.0;
+    const double available = state.lineBatch ? uikit::roundHalfAwayFromZero(state.lineBatch->currentStock, 2) : 0.0;
     if (state.manageStock && q > available) return uikit::tr2(texts::quantityExceedsStock);
     return std::nullopt;
 }
@@ -98,8 +99,8 @@ QStringList listedLineSerialNumbers(const SaleEntryState& state) {
     const std::vector<products::ProductSerial>& source =
         state.serialSearchActive ? state.serialSearchResults : state.availableSerials;
     const QString batchNo = state.lineBatch ? state.lineBatch->batchNo : QString();
-    return stock::serialNumbersOf(stock::serialsOfBatch(QList<products::ProductSerial>(source.begin(), source.end()),
-                                                        batchNo));
+    return stock::serialNumbersOf(
+        stock::serialsOfBatch(QList<products::ProductSerial>(source.begin(), source.end()), batchNo));
 }
 
 QStringList chosenSerialNumbers(const SaleEntryState& state) {

@@ -31,30 +31,27 @@ database::RepositoryResult<products::Product> RepositorySaleLineSource::currentS
 
 database::RepositoryResult<std::vector<products::BatchStock>> RepositorySaleLineSource::batches(
     const QString& productId) {
-    return database::runRepositoryOperation(logger_, QStringLiteral("read batch wise stock"), uikit::tr2(kStockReadFailed),
-                                            [&] {
-                                                const stock::StockQuery q = stock::StockRepository::batchWiseStockQuery(
-                                                    businessId_, productId, std::nullopt);
-                                                std::vector<products::BatchStock> out;
-                                                for (const database::ResultRow& row :
-                                                     database::engine::toResultRows(client_.select(q.sql, q.params)))
-                                                    out.push_back(stock::batchStockFromRow(row));
-                                                return out;
-                                            });
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("read batch wise stock"), uikit::tr2(kStockReadFailed), [&] {
+            const stock::StockQuery q =
+                stock::StockRepository::batchWiseStockQuery(businessId_, productId, std::nullopt);
+            std::vector<products::BatchStock> out;
+            for (const database::ResultRow& row : database::engine::toResultRows(client_.select(q.sql, q.params)))
+                out.push_back(stock::batchStockFromRow(row));
+            return out;
+        });
 }
 
 database::RepositoryResult<std::vector<products::ProductSerial>> RepositorySaleLineSource::availableSerials(
     const QString& productId) {
-    return database::runRepositoryOperation(logger_, QStringLiteral("read available serials"),
-                                            uikit::tr2(kStockReadFailed), [&] {
-                                                const stock::StockQuery q =
-                                                    stock::StockRepository::availableSerialsQuery(businessId_, productId);
-                                                std::vector<products::ProductSerial> out;
-                                                for (const database::ResultRow& row :
-                                                     database::engine::toResultRows(client_.select(q.sql, q.params)))
-                                                    out.push_back(stock::productSerialFromRow(row));
-                                                return out;
-                                            });
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("read available serials"), uikit::tr2(kStockReadFailed), [&] {
+            const stock::StockQuery q = stock::StockRepository::availableSerialsQuery(businessId_, productId);
+            std::vector<products::ProductSerial> out;
+            for (const database::ResultRow& row : database::engine::toResultRows(client_.select(q.sql, q.params)))
+                out.push_back(stock::productSerialFromRow(row));
+            return out;
+        });
 }
 
 database::RepositoryResult<std::vector<catalogue::Unit>> RepositorySaleLineSource::unitsOf(const QString& unitId) {

@@ -27,7 +27,7 @@ public:
     // The product's unit and the units converted to it, each with its rate against that unit.
     virtual database::RepositoryResult<std::vector<catalogue::Unit>> unitsOf(const QString& unitId) = 0;
     virtual database::RepositoryResult<std::optional<stock::BatchPrices>> batchPrices(const QString& batchNo,
-                                                                                     const QString& productId) = 0;
+                                                                                      const QString& productId) = 0;
     // Oldest first; with a stored line, that line's own quantity first.
     virtual database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>> fifoLots(
         const QString& productId, const std::optional<QString>& saleLineId) = 0;
@@ -43,8 +43,8 @@ public:
 // The source over the application's repositories.
 class RepositorySaleLineSource : public SaleLineSource {
 public:
-    RepositorySaleLineSource(QString businessId, database::engine::DatabaseClient& client, stock::StockRepository& stock,
-                             catalogue::UnitRepository& units, SaleLineReads& lineReads,
+    RepositorySaleLineSource(QString businessId, database::engine::DatabaseClient& client,
+                             stock::StockRepository& stock, catalogue::UnitRepository& units, SaleLineReads& lineReads,
                              purchases::BatchOriginReads& origins);
 
     database::RepositoryResult<products::Product> currentStock(const QString& productId) override;
@@ -53,7 +53,7 @@ public:
         const QString& productId) override;
     database::RepositoryResult<std::vector<catalogue::Unit>> unitsOf(const QString& unitId) override;
     database::RepositoryResult<std::optional<stock::BatchPrices>> batchPrices(const QString& batchNo,
-                                                                             const QString& productId) override;
+                                                                              const QString& productId) override;
     database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>> fifoLots(
         const QString& productId, const std::optional<QString>& saleLineId) override;
     database::RepositoryResult<std::optional<ProductCodeMatch>> findProductByCode(const QString& code) override;

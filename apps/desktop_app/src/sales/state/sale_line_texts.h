@@ -11,7 +11,8 @@ inline constexpr uikit::Tx serialAlreadyAdded = uikit::txSame("This serial Numbe
 inline constexpr uikit::Tx selectProductToContinue = uikit::txSame("Select a product to continue");
 inline constexpr uikit::Tx serialRequired = uikit::txSame("Product serial number is required");
 // Two blanks between "of" and "must".
-inline constexpr uikit::Tx serialCountMismatch = uikit::txSame("Product Quantity and serials Number of  must be equal!");
+inline constexpr uikit::Tx serialCountMismatch =
+    uikit::txSame("Product Quantity and serials Number of  must be equal!");
 inline constexpr uikit::Tx selectServiceToContinue = uikit::txSame("Select a service to continue");
 inline constexpr uikit::Tx selectBatchNumber{"Select Batch Number", "ব্যাচ নম্বর নির্বাচন করুন"};
 // A warranty needs the voucher and supplier of the sold serial's stock.

@@ -60,7 +60,8 @@ std::vector<LineDetailRow> saleLineDetailRows(const SaleLine& line, int decimals
     if (hasBatch) rows.push_back(row(kBatchNo, uikit::textOrNA(*line.batchNo)));
     if (line.warranties) {
         const bool hasSerials = line.productSerials && !line.productSerials->empty();
-        rows.push_back(row(kSerialNo, hasSerials ? joinSerialNumbers(*line.productSerials) : uikit::tr2(kNoProductSerial)));
+        rows.push_back(
+            row(kSerialNo, hasSerials ? joinSerialNumbers(*line.productSerials) : uikit::tr2(kNoProductSerial)));
         const qint64 days = line.product ? line.product->warrantyDays : 0;
         rows.push_back(row(kWarranty, uikit::textOrNA(QString::number(days)) + kDays));
     }
@@ -83,7 +84,8 @@ std::vector<LineDetailRow> saleLineDetailRows(const SaleLine& line, int decimals
 
 LineDetailsDialog::LineDetailsDialog(std::vector<LineDetailRow> rows, std::function<void()> onClose,
                                      std::function<void()> onRemove, QWidget* parent)
-    : QFrame(parent), rows_(std::move(rows)) {
+    : QFrame(parent),
+      rows_(std::move(rows)) {
     setObjectName(QStringLiteral("lineDetailsDialog"));
     setStyleSheet(QStringLiteral("#lineDetailsDialog { background: white; border-radius: 12px; }"));
     auto* column = new QVBoxLayout(this);
@@ -115,8 +117,8 @@ LineDetailsDialog::LineDetailsDialog(std::vector<LineDetailRow> rows, std::funct
         note->setAlignment(Qt::AlignCenter);
         auto* value = new QLabel(d.value, body);
         value->setObjectName(QStringLiteral("lineDetailValue_%1").arg(r));
-        value->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 500;")
-                                 .arg(uikit::css(uikit::colors::onSurface)));
+        value->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 14px; font-weight: 500;").arg(uikit::css(uikit::colors::onSurface)));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setWordWrap(true);
         grid->addWidget(label, r, 0);

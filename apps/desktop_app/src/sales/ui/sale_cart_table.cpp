@@ -39,7 +39,10 @@ QString itemNameOf(const SaleLine& line) {
 }  // namespace
 
 SaleCartTable::SaleCartTable(SaleEntryCubit& cubit, QWidget* returnFocus, QWidget* editFocus, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), returnFocus_(returnFocus), editFocus_(editFocus) {
+    : QWidget(parent),
+      cubit_(cubit),
+      returnFocus_(returnFocus),
+      editFocus_(editFocus) {
     setObjectName(QStringLiteral("saleCartTable"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -47,9 +50,10 @@ SaleCartTable::SaleCartTable(SaleEntryCubit& cubit, QWidget* returnFocus, QWidge
     empty_->setObjectName(QStringLiteral("cartEmpty"));
     empty_->setAlignment(Qt::AlignCenter);
     column->addWidget(empty_, 1);
-    table_ = new uikit::FlexTable({uikit::tr2(kCartSn), uikit::tr2(kCartName), uikit::tr2(kCartQuantity), uikit::tr2(kCartUnit),
-                                   uikit::tr2(kCartPrice), uikit::tr2(kCartTotalPrice), uikit::tr2(kCartAction)},
-                                  this);
+    table_ = new uikit::FlexTable(
+        {uikit::tr2(kCartSn), uikit::tr2(kCartName), uikit::tr2(kCartQuantity), uikit::tr2(kCartUnit),
+         uikit::tr2(kCartPrice), uikit::tr2(kCartTotalPrice), uikit::tr2(kCartAction)},
+        this);
     table_->setObjectName(QStringLiteral("cartTable"));
     table_->setFlexes({1, 8, 4, 4, 4, 4, 3});
     column->addWidget(table_, 1);
@@ -106,21 +110,21 @@ void SaleCartTable::follow(const SaleEntryState& state) {
         [d](const SaleLine& line, int row, int column) -> uikit::TableCell {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
-            case 0:
-                return {QString::number(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-            case 1:
-                return {itemNameOf(line), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500};
-            case 2:
-                return {uikit::formatAmountPlain(line.quantity, locale, d)};
-            case 3:
-                return {uikit::textOrNA(line.unit ? line.unit->name : QString())};
-            case 4:
-                return {uikit::formatAmountPlain(line.price, locale, d)};
-            case 5:
-                return {uikit::formatAmountPlain(saleLineTotal(line, d), locale, d), std::nullopt, Qt::AlignCenter,
-                        uikit::colors::primary, 700};
-            default:
-                return {QString()};
+                case 0:
+                    return {QString::number(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 1:
+                    return {itemNameOf(line), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500};
+                case 2:
+                    return {uikit::formatAmountPlain(line.quantity, locale, d)};
+                case 3:
+                    return {uikit::textOrNA(line.unit ? line.unit->name : QString())};
+                case 4:
+                    return {uikit::formatAmountPlain(line.price, locale, d)};
+                case 5:
+                    return {uikit::formatAmountPlain(saleLineTotal(line, d), locale, d), std::nullopt, Qt::AlignCenter,
+                            uikit::colors::primary, 700};
+                default:
+                    return {QString()};
             }
         },
         [](const SaleLine& line) { return line.id; }));
@@ -165,14 +169,13 @@ void SaleCartTable::viewLine(int row) {
         line, cubit_.state().decimalPoint, this,
         [self, line, name] {
             if (!self) return;
-            uikit::showDeleteDialog(
-                uikit::DeleteConfirmationDialog<SaleLine>{
-                    line, name, std::nullopt, [self](const SaleLine& l) {
-                        if (self) self->cubit_.removeLine(l);
-                    }},
-                self, [self] {
-                    if (self && self->returnFocus_) self->returnFocus_->setFocus();
-                });
+            uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<SaleLine>{line, name, std::nullopt,
+                                                                              [self](const SaleLine& l) {
+                                                                                  if (self) self->cubit_.removeLine(l);
+                                                                              }},
+                                    self, [self] {
+                                        if (self && self->returnFocus_) self->returnFocus_->setFocus();
+                                    });
         },
         [self] {
             if (self && self->returnFocus_) self->returnFocus_->setFocus();
@@ -190,14 +193,14 @@ void SaleCartTable::removeLine(int row) {
     const SaleLine line = lines_[size_t(row)];
     const QString name = productNameOf(line);
     QPointer<SaleCartTable> self(this);
-    uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<SaleLine>{line, name,
-                                                                      uikit::tr2(kCartRemoveFromList).arg(name),
-                                                                      [self](const SaleLine& l) {
-                                                                          if (self) self->cubit_.removeLine(l);
-                                                                      }},
-                            this, [self] {
-                                if (self && self->returnFocus_) self->returnFocus_->setFocus();
-                            });
+    uikit::showDeleteDialog(
+        uikit::DeleteConfirmationDialog<SaleLine>{line, name, uikit::tr2(kCartRemoveFromList).arg(name),
+                                                  [self](const SaleLine& l) {
+                                                      if (self) self->cubit_.removeLine(l);
+                                                  }},
+        this, [self] {
+            if (self && self->returnFocus_) self->returnFocus_->setFocus();
+        });
 }
 
 }  // namespace sales

@@ -54,7 +54,9 @@ QLabel* smallGrey(QWidget* parent) {
 }  // namespace
 
 SaleLineEditor::SaleLineEditor(SaleEntryCubit& cubit, SaleLineEditorFlags flags, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), flags_(flags) {
+    : QWidget(parent),
+      cubit_(cubit),
+      flags_(flags) {
     setObjectName(QStringLiteral("saleLineEditor"));
     build();
     watch_ = cubit_.subscribe([this](const SaleEntryState& s) { follow(s); });
@@ -121,7 +123,8 @@ void SaleLineEditor::build() {
         form->addWidget(overInvoice_, 0, 2);
         connect(overInvoice_, &QCheckBox::clicked, this, [this] { cubit_.toggleOverwritePrice(); });
     }
-    overwriteField_ = new uikit::LabeledTextField(texts::overwritePriceLabel, {.keyboard = uikit::KeyboardType::number}, this);
+    overwriteField_ =
+        new uikit::LabeledTextField(texts::overwritePriceLabel, {.keyboard = uikit::KeyboardType::number}, this);
     overwriteField_->setObjectName(QStringLiteral("lineOverwritePriceField"));
     restrictToAmount(overwriteField_->lineEdit());
     overwriteField_->setValidator([this](const QString& text) -> uikit::ValidationResult {
@@ -228,7 +231,8 @@ void SaleLineEditor::build() {
     total_->setStyleSheet(QStringLiteral("font-weight: 600;"));
     totalRow->addWidget(total_);
     summary->addLayout(totalRow);
-    submit_ = new uikit::PrimaryButton(texts::addProduct, [this] { submit(); }, this);
+    submit_ = new uikit::PrimaryButton(
+        texts::addProduct, [this] { submit(); }, this);
     submit_->setObjectName(QStringLiteral("lineSubmitButton"));
     submit_->setFixedHeight(40);
     busy_ = new QProgressBar(this);
@@ -276,8 +280,7 @@ void SaleLineEditor::build() {
     });
     connect(priceField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         if (applying_) return;
-        cubit_.updateLineFields(
-            {.price = uikit::parseAmountText(text, cubit_.state().decimalPoint).value_or(0)});
+        cubit_.updateLineFields({.price = uikit::parseAmountText(text, cubit_.state().decimalPoint).value_or(0)});
     });
     connect(priceField_, &uikit::LabeledTextField::submitted, this,
             [this](const QString&) { quantityField_->lineEdit()->setFocus(); });
@@ -413,8 +416,9 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     overwriteField_->setVisible(state.showOverwritePrice);
     if (overInvoice_) overInvoice_->setChecked(state.showOverwritePrice);
     const bool always = state.lineAutovalidateMode == LineValidationMode::always;
-    for (uikit::OutlinedField* f : {static_cast<uikit::OutlinedField*>(priceField_), static_cast<uikit::OutlinedField*>(overwriteField_),
-                                    static_cast<uikit::OutlinedField*>(quantityField_), static_cast<uikit::OutlinedField*>(vatField_)})
+    for (uikit::OutlinedField* f :
+         {static_cast<uikit::OutlinedField*>(priceField_), static_cast<uikit::OutlinedField*>(overwriteField_),
+          static_cast<uikit::OutlinedField*>(quantityField_), static_cast<uikit::OutlinedField*>(vatField_)})
         f->setAutovalidate(always);
 
     if (!before || before->services != state.services) {
@@ -473,7 +477,8 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
 
     // A chosen batch with serials in stock opens the serial sheet.
     const bool batchChanged = before && before->lineBatch != state.lineBatch;
-    if (batchChanged && state.lineBatch && serialsHere) openSerialPicker();
+    if (batchChanged && state.lineBatch && serialsHere)
+        openSerialPicker();
     else if (before && before->availableSerials != state.availableSerials && state.lineBatch && serialsHere &&
              before->availableSerials.empty() && state.chosenSerials.empty())
         openSerialPicker();
@@ -493,10 +498,10 @@ void SaleLineEditor::refreshSummary(const SaleEntryState& state) {
     const bool product = state.lineType == SaleLineType::product;
     const QString quantity = uikit::formatNumberForDisplay(state.lineQuantity);
     const QString price = uikit::formatTakaAmount(state.lineSalePrice, locale, d);
-    subTotalNote_->setText(product ? QStringLiteral("(") + quantity + QStringLiteral(" ") +
-                                         uikit::textOrNA(state.lineUnit.name) + QStringLiteral(" * ") + price +
-                                         QStringLiteral(")")
-                                   : QStringLiteral("(") + quantity + QStringLiteral(" * ") + price + QStringLiteral(")"));
+    subTotalNote_->setText(
+        product ? QStringLiteral("(") + quantity + QStringLiteral(" ") + uikit::textOrNA(state.lineUnit.name) +
+                      QStringLiteral(" * ") + price + QStringLiteral(")")
+                : QStringLiteral("(") + quantity + QStringLiteral(" * ") + price + QStringLiteral(")"));
     subTotal_->setText(uikit::formatTakaAmount(lineGrossAmount(state), locale, d));
     discountRow_->setVisible(state.lineDiscountAmount >= 1);
     discountValue_->setText(QStringLiteral("-") + uikit::formatTakaAmount(state.lineDiscountAmount, locale));
@@ -506,8 +511,8 @@ void SaleLineEditor::refreshSummary(const SaleEntryState& state) {
     total_->setText(uikit::formatTakaAmount(workingLineTotal(state), locale, d));
     submit_->setVisible(!state.isSubmittingLine);
     busy_->setVisible(state.isSubmittingLine);
-    submit_->setText(uikit::tr2(state.isEditingLine ? texts::updateLine
-                                                    : (product ? texts::addProduct : texts::addService)));
+    submit_->setText(
+        uikit::tr2(state.isEditingLine ? texts::updateLine : (product ? texts::addProduct : texts::addService)));
 }
 
 bool SaleLineEditor::validateForm() {

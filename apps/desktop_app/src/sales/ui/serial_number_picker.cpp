@@ -30,11 +30,15 @@ QStringList availableOfBatch(const SaleEntryState& state) {
 
 SerialNumberPicker::SerialNumberPicker(SaleEntryCubit& cubit, std::function<void()> onDone,
                                        std::function<void()> onClose, QWidget* parent)
-    : QFrame(parent), cubit_(cubit), onDone_(std::move(onDone)), onClose_(std::move(onClose)) {
+    : QFrame(parent),
+      cubit_(cubit),
+      onDone_(std::move(onDone)),
+      onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("serialNumberPicker"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#serialNumberPicker { background: white; border-top-left-radius: 12px; "
-                                 "border-top-right-radius: 12px; }"));
+    setStyleSheet(
+        QStringLiteral("#serialNumberPicker { background: white; border-top-left-radius: 12px; "
+                       "border-top-right-radius: 12px; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
