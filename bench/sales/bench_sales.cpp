@@ -157,6 +157,11 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
     std::vector<uikit::DropdownEntry> entries;
     for (const auto& row : db.getAll("SELECT name, barcode FROM products").rows)
         entries.push_back({row.at(0).toString(), row.at(1).toString(), true});
+    // The picker lowers its entries once, when they are set.
+    QElapsedTimer setTimer;
+    setTimer.start();
+    const uikit::LoweredDropdownEntries lowered = uikit::lowerDropdownEntries(entries);
+    const double setMs = msSince(setTimer);
     std::vector<double> typeAhead;
     size_t matched = 0;
     for (int i = 0; i < 200; ++i) {
@@ -166,7 +171,7 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
             i % 4 == 3 ? QString::number(8900000000000LL + (i * 7919) % 100000).right(5) : name.left(9 + i % 4);
         QElapsedTimer t;
         t.start();
-        matched += uikit::rankDropdownMatches(entries, typed).size();
+        matched += uikit::rankDropdownMatches(lowered, typed).size();
         typeAhead.push_back(msSince(t));
     }
     products::ProductRepository productRepo(client);
@@ -179,10 +184,15 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
         t.start();
         const auto found = lineReads.findProductByCode(kBusiness, code);
         lookups.push_back(msSince(t));
-        if (!found.ok() || !found.value()) ++misses;
+        if (!found.ok() || !found.value()) {
+            if (misses++ == 0)
+                std::fprintf(stderr, "lookup of %s: %s\n", qPrintable(code),
+                             found.ok() ? "nothing" : qPrintable(found.failureText()));
+        }
     }
     std::printf("\n%-70s %8.3f ms (%zu matches)\n", "product picker type-ahead over 100,000 products (median of 200)",
                 median(typeAhead), matched);
+    std::printf("%-70s %8.3f ms\n", "setting the picker's 100,000 entries (once)", setMs);
     std::printf("%-70s %8.3f ms (%d not found)\n", "barcode lookup of the code field (median of 200)", median(lookups),
                 misses);
 }
@@ -210,7 +220,9 @@ int main(int argc, char** argv) {
                                              {"sale_price", 10.0 + i % 500},
                                              {"category_id", "cat-1"},
                                              {"unit_id", "unit-1"},
-                                             {"is_manage_stock", true}}};
+                                             {"is_manage_stock", true},
+                                             {"is_batch_wise", false},
+                                             {"is_serialized", false}}};
     });
     fill(*db, "mst_tbl_payment_mode", 1, [](int) {
         return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};

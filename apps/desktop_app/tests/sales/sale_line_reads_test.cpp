@@ -69,7 +69,10 @@ TEST_F(SaleLineReadsTest, ACodeFindsItsProductByBarcodeOrSerial) {
     const auto both = reads.findProductByCode(kBusiness, "bc-pr-box");
     ASSERT_TRUE(both.ok() && both.value());
     EXPECT_EQ(both.value()->product.id, rows.rows.front().value(0).toString());
-    EXPECT_EQ(both.value()->isSerial, !rows.rows.front().value(2).isNull());
+    EXPECT_EQ(both.value()->isSerial, rows.rows.front().value(2).toString() == "bc-pr-box");
+    // The barcode's rows come first.
+    EXPECT_EQ(both.value()->product.id, QStringLiteral("pr-box"));
+    EXPECT_FALSE(both.value()->isSerial);
 
     // A code with a quote is bound, never part of the statement; other businesses are not looked at.
     const auto quoted = reads.findProductByCode(kBusiness, "x' OR '1'='1");

@@ -38,10 +38,15 @@ SaleLineReads::SaleLineReads(database::engine::DatabaseClient& client, products:
       logger_(core::Logger::get(QStringLiteral("SaleRepository"))) {}
 
 SaleLineQuery SaleLineReads::productCodeLookupQuery(const QString& businessId, const QString& code) {
+    // The rows of products joined with their serials where the barcode or the serial number is the
+    // code, in two index-friendly parts: the barcode's rows first, then the serial's others.
     return {QStringLiteral("SELECT p.\"id\" AS product_id, p.\"barcode\" AS barcode, ps.\"serial_no\" AS serial_no "
                            "FROM \"products\" p LEFT JOIN \"product_serial\" ps ON ps.\"product_id\" = p.\"id\" "
-                           "WHERE p.\"business_id\" = ? AND (ps.\"serial_no\" = ? OR p.\"barcode\" = ?)"),
-            {businessId, code, code}};
+                           "WHERE p.\"barcode\" = ? AND p.\"business_id\" = ? "
+                           "UNION ALL SELECT p.\"id\", p.\"barcode\", ps.\"serial_no\" FROM \"product_serial\" ps "
+                           "JOIN \"products\" p ON p.\"id\" = ps.\"product_id\" WHERE ps.\"serial_no\" = ? "
+                           "AND p.\"business_id\" = ? AND p.\"barcode\" IS NOT ?"),
+            {code, businessId, code, businessId, code}};
 }
 
 SaleLineQuery SaleLineReads::serialsForSaleEditQuery(const QString& businessId, const QString& saleId,

@@ -35,7 +35,8 @@ public:
     SaleLineReads(database::engine::DatabaseClient& client, products::ProductRepository& products);
 
     // product_id, barcode and serial_no of the business's products whose barcode or one of whose
-    // serial numbers is the code; the code is bound, never written into the statement.
+    // serial numbers is the code, the barcode's rows first; the code is bound, never written into
+    // the statement.
     static SaleLineQuery productCodeLookupQuery(const QString& businessId, const QString& code);
     // The product serials not sold by another sale than `saleId`, unless returned after that sale.
     static SaleLineQuery serialsForSaleEditQuery(const QString& businessId, const QString& saleId,
