@@ -7,7 +7,10 @@
 // and (b) an empty file.
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
+#include "products/data/product_repository.h"
+#include "sales/data/sale_line_reads.h"
 #include "sales/data/sale_repository.h"
+#include "uikit/searchable_dropdown.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -158,6 +161,52 @@ bool pumpUntil(const std::function<bool()>& done) {
     return done();
 }
 
+// The sale line editor on the 100,000 products: the product picker's type-ahead (ranking every
+// entry for the typed text) and the code field's barcode lookup, each the median of 200.
+void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
+    std::vector<uikit::DropdownEntry> entries;
+    for (const auto& row : db.getAll("SELECT name, barcode FROM products").rows)
+        entries.push_back({row.at(0).toString(), row.at(1).toString(), true});
+    // The picker lowers its entries once, when they are set.
+    QElapsedTimer setTimer;
+    setTimer.start();
+    const uikit::LoweredDropdownEntries lowered = uikit::lowerDropdownEntries(entries);
+    const double setMs = msSince(setTimer);
+    std::vector<double> typeAhead;
+    size_t matched = 0;
+    for (int i = 0; i < 200; ++i) {
+        // What a cashier types: a growing part of a name, or of a barcode.
+        const QString name = QStringLiteral("Product %1").arg((i * 7919) % 100000);
+        const QString typed =
+            i % 4 == 3 ? QString::number(8900000000000LL + (i * 7919) % 100000).right(5) : name.left(9 + i % 4);
+        QElapsedTimer t;
+        t.start();
+        matched += uikit::rankDropdownMatches(lowered, typed).size();
+        typeAhead.push_back(msSince(t));
+    }
+    products::ProductRepository productRepo(client);
+    sales::SaleLineReads lineReads(client, productRepo);
+    std::vector<double> lookups;
+    int misses = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QString code = QString::number(8900000000000LL + (i * 487) % 100000);
+        QElapsedTimer t;
+        t.start();
+        const auto found = lineReads.findProductByCode(kBusiness, code);
+        lookups.push_back(msSince(t));
+        if (!found.ok() || !found.value()) {
+            if (misses++ == 0)
+                std::fprintf(stderr, "lookup of %s: %s\n", qPrintable(code),
+                             found.ok() ? "nothing" : qPrintable(found.failureText()));
+        }
+    }
+    std::printf("\n%-70s %8.3f ms (%zu matches)\n", "product picker type-ahead over 100,000 products (median of 200)",
+                median(typeAhead), matched);
+    std::printf("%-70s %8.3f ms\n", "setting the picker's 100,000 entries (once)", setMs);
+    std::printf("%-70s %8.3f ms (%d not found)\n", "barcode lookup of the code field (median of 200)", median(lookups),
+                misses);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,10 +238,9 @@ int main(int argc, char** argv) {
         return std::pair{QString("pm-cash"), QJsonObject{{"name", "Cash"}, {"content_key", "cash"}, {"is_global", 1}}};
     });
     fill(*db, "transaction_type", 1, [](int) {
-        return std::pair{QString("tt-sale"), QJsonObject{{"name", "Sale"},
-                                                         {"content_key", "sale"},
-                                                         {"is_credit", 1},
-                                                         {"is_stock_change", 1}}};
+        return std::pair{
+            QString("tt-sale"),
+            QJsonObject{{"name", "Sale"}, {"content_key", "sale"}, {"is_credit", 1}, {"is_stock_change", 1}}};
     });
     QStringList parties;
     fill(*db, "parties", 20000, [&](int i) {
@@ -205,6 +253,9 @@ int main(int argc, char** argv) {
     });
     QStringList productIds;
     for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
+
+    measureLineEditor(*db, client);
+    if (app.arguments().contains(QStringLiteral("--line-editor"))) return 0;
 
     std::printf("filling 100,000 sales with their money rows...\n");
     QStringList saleIds, moneyIds;

@@ -39,38 +39,72 @@ void focusNextField(QWidget* from, QWidget* skip) {
 }  // namespace
 
 std::vector<int> rankDropdownMatches(const std::vector<DropdownEntry>& entries, const QString& rawQuery) {
+    return rankDropdownMatches(lowerDropdownEntries(entries), rawQuery);
+}
+
+LoweredDropdownEntries lowerDropdownEntries(const std::vector<DropdownEntry>& entries) {
+    LoweredDropdownEntries lowered;
+    qsizetype length = 0;
+    for (const DropdownEntry& e : entries) length += e.displayText.size() + e.searchText.size();
+    lowered.text.reserve(length);
+    lowered.offsets.reserve(2 * entries.size() + 1);
+    lowered.shown.reserve(entries.size());
+    for (const DropdownEntry& e : entries) {
+        lowered.text += e.displayText.toLower();
+        lowered.offsets.push_back(lowered.text.size());
+        lowered.text += e.searchText.toLower();
+        lowered.offsets.push_back(lowered.text.size());
+        lowered.shown.push_back(e.shown ? 1 : 0);
+    }
+    return lowered;
+}
+
+namespace {
+// QString::contains for the short texts of a drop-down, without its set-up cost per call.
+bool holds(QStringView text, QStringView part) {
+    const qsizetype n = part.size(), limit = text.size() - n;
+    if (n == 0) return true;
+    const QChar* h = text.data();
+    const QChar* p = part.data();
+    for (qsizetype i = 0; i <= limit; ++i)
+        if (h[i] == p[0] && std::equal(p + 1, p + n, h + i + 1)) return true;
+    return false;
+}
+}  // namespace
+
+std::vector<int> rankDropdownMatches(const LoweredDropdownEntries& entries, const QString& rawQuery) {
     const QString query = rawQuery.trimmed().toLower();
+    const int count = entries.size();
     std::vector<int> result;
     if (query.isEmpty()) {
-        for (int i = 0; i < int(entries.size()); ++i)
-            if (entries[i].shown) result.push_back(i);
+        for (int i = 0; i < count; ++i)
+            if (entries.shown[size_t(i)]) result.push_back(i);
         return result;
     }
     std::vector<int> groups[5];
     std::optional<QSet<QString>> hiddenSecondTexts;  // computed once, only when needed
-    for (int i = 0; i < int(entries.size()); ++i) {
-        const DropdownEntry& e = entries[i];
-        if (!e.shown) continue;
-        const QString d = e.displayText.toLower();
-        const QString s = e.searchText.toLower();
+    for (int i = 0; i < count; ++i) {
+        if (!entries.shown[size_t(i)]) continue;
+        const QStringView d = entries.display(i);
+        const QStringView s = entries.search(i);
         if (d.startsWith(query))
             groups[0].push_back(i);
-        else if (d.contains(query))
+        else if (holds(d, query))
             groups[1].push_back(i);
         else if (!s.isEmpty() && s.startsWith(query))
             groups[2].push_back(i);
-        else if (!s.isEmpty() && s.contains(query))
+        else if (!s.isEmpty() && holds(s, query))
             groups[3].push_back(i);
         else if (!s.isEmpty()) {
             if (!hiddenSecondTexts) {
                 hiddenSecondTexts.emplace();
-                for (const DropdownEntry& h : entries) {
-                    const QString hs = h.searchText.toLower();
-                    if (!h.shown && !hs.isEmpty() && h.displayText.toLower().contains(query))
-                        hiddenSecondTexts->insert(hs);
+                for (int h = 0; h < count; ++h) {
+                    const QStringView hs = entries.search(h);
+                    if (!entries.shown[size_t(h)] && !hs.isEmpty() && holds(entries.display(h), query))
+                        hiddenSecondTexts->insert(hs.toString());
                 }
             }
-            if (hiddenSecondTexts->contains(s)) groups[4].push_back(i);
+            if (hiddenSecondTexts->contains(s.toString())) groups[4].push_back(i);
         }
     }
     auto joined = [](const std::vector<int>& a, const std::vector<int>& b) {
@@ -202,6 +236,7 @@ void SearchableDropdown::init() {
 
 void SearchableDropdown::setEntries(std::vector<DropdownEntry> entries) {
     entries_ = std::move(entries);
+    lowered_ = lowerDropdownEntries(entries_);
     recomputeMatches();
 }
 
@@ -234,7 +269,7 @@ bool SearchableDropdown::isListShown() const { return panel_ && panel_->isVisibl
 bool SearchableDropdown::showsEmptyText() const { return isListShown() && emptyBand_->isVisible(); }
 
 void SearchableDropdown::recomputeMatches() {
-    matches_ = rankDropdownMatches(entries_, lineEdit()->text());
+    matches_ = rankDropdownMatches(lowered_, lineEdit()->text());
     const int count = int(matches_.size());
     if (count == 0)
         highlighted_ = -1;

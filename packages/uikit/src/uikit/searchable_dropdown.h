@@ -30,6 +30,26 @@ struct DropdownEntry {
 // display text contains the query. Case-insensitive; the query is trimmed.
 std::vector<int> rankDropdownMatches(const std::vector<DropdownEntry>& entries, const QString& query);
 
+// The entries' texts lowercased once, so that every keystroke ranks them without lowering
+// them again; the same ranking.
+struct LoweredDropdownEntries {
+    // Every entry's display text, then its search text, one after the other: walked in order.
+    QString text;
+    // Where entry i's display text starts (2i) and its search text starts (2i + 1); the end last.
+    std::vector<qsizetype> offsets{0};
+    std::vector<char> shown;
+    int size() const { return int(shown.size()); }
+    QStringView display(int i) const {
+        return QStringView(text).mid(offsets[size_t(2 * i)], offsets[size_t(2 * i + 1)] - offsets[size_t(2 * i)]);
+    }
+    QStringView search(int i) const {
+        return QStringView(text).mid(offsets[size_t(2 * i + 1)],
+                                     offsets[size_t(2 * i + 2)] - offsets[size_t(2 * i + 1)]);
+    }
+};
+LoweredDropdownEntries lowerDropdownEntries(const std::vector<DropdownEntry>& entries);
+std::vector<int> rankDropdownMatches(const LoweredDropdownEntries& entries, const QString& query);
+
 // Builds entries from typed items.
 template <typename T, typename Display, typename Search, typename Keep>
 std::vector<DropdownEntry> dropdownEntries(const std::vector<T>& items, Display display, Search search, Keep keep) {
@@ -101,6 +121,7 @@ private:
     MatchModel* model_;
     QVariantAnimation* scroll_;
     std::vector<DropdownEntry> entries_;
+    LoweredDropdownEntries lowered_;
     std::vector<int> matches_;
     std::function<QString(int)> rowText_;
     QString emptyText_;

@@ -13,6 +13,7 @@
 #include "sales/state/sale_entry_hooks.h"
 #include "sales/state/sale_entry_operations.h"
 #include "sales/state/sale_entry_state.h"
+#include "sales/state/sale_line_source.h"
 #include "stock/data/reuse_product_record.h"
 #include "uikit/file_picking.h"
 
@@ -42,7 +43,25 @@ struct SaleEntryServices {
     SaleSmsService* sms = nullptr;
     SalePrintHook* printer = nullptr;
     accounts::BusinessRepository* businesses = nullptr;
+    // The line editor's reads; without them no product line can be put together.
+    SaleLineSource* lineSource = nullptr;
 };
+
+// The line editor's typed inputs; one left out changes nothing.
+struct LineFieldsChange {
+    std::optional<double> price{};
+    std::optional<double> quantity{};
+    std::optional<double> vat{};
+    std::optional<double> overwritePrice{};
+    std::optional<QString> note{};
+    std::optional<double> discountAmount{};
+    std::optional<double> discountPercentage{};
+};
+
+// Where a code was typed: the code field (barcode reader) or the product picker's search.
+enum class LineCodeMode { codeField, picker };
+// What a code lookup came to; the two "already" outcomes are shown as warning toasts.
+enum class LineCodeOutcome { selected, notFound, failed, productAlreadyAdded, serialAlreadyAdded };
 
 // What the page gives a new tab; the tab keeps these as they were.
 struct SaleEntryTabSetup {
@@ -89,6 +108,36 @@ public:
     void onLineUnitsLoaded(const std::vector<catalogue::Unit>& units, const QString& ownUnitId,
                            const std::optional<QString>& unitToSelect = std::nullopt);
 
+    // ---- line editor: item choice, batches, units, fields and serials
+    void changeLineType(SaleLineType type);
+    // None puts the product part of the working line back to its defaults.
+    void selectLineProduct(const std::optional<stock::ProductStockItem>& item);
+    void selectLineService(const std::optional<catalogue::Service>& service);
+    void selectLineBatch(const std::optional<products::BatchStock>& batch);
+    void selectLineUnit(const std::optional<catalogue::Unit>& unit);
+    void loadLineUnits(const QString& ownUnitId, const std::optional<QString>& unitToSelect = std::nullopt);
+    // With a line being edited, its own quantity counts back into its batch.
+    void loadLineBatches(const QString& productId, const std::optional<SaleLine>& editedLine = std::nullopt);
+    void updateLineFields(const LineFieldsChange& change);
+    void setLinePrice(std::optional<double> price);
+    void toggleOverwritePrice();
+    LineCodeOutcome lookupLineCode(const QString& code, LineCodeMode mode);
+    // False when the product already in the editor could not be added first (the failure shows).
+    bool selectScannedProduct(const products::Product& product, const std::optional<QString>& scannedSerial);
+    void addLineSerial(const QString& serialNo);
+    void removeLineSerial(const QString& serialNo);
+    void searchLineSerials(const QString& text);
+    // The purchase price per chosen unit of `quantity` (in the chosen unit) from the chosen stock.
+    database::RepositoryResult<double> lineCostPrice(const std::optional<products::BatchStock>& batch,
+                                                     const QString& productId, const std::optional<QString>& lineId,
+                                                     double quantity);
+    // ---- cart
+    bool addSaleLine();
+    bool updateSaleLine();
+    bool submitSaleLine();
+    void editSaleLine(const SaleLine& line);
+    void removeLine(const SaleLine& line);
+
     void updateSaleEntryFields(const SaleEntryFields& fields);
     void loadReuseBalance(const parties::Party& customer);
     void pickSaleAttachment(uikit::PickSource source);
@@ -112,6 +161,21 @@ protected:
 
 private:
     void update(SaleEntryStateChanges changes);
+    // Line editor helpers (sale_line_operations.cpp).
+    template <typename T>
+    bool took(const database::RepositoryResult<T>& read);
+    struct StockPrices {
+        double mrp = 0;      // per own unit
+        double minimum = 0;  // per own unit
+    };
+    // The chosen stock's MRP and minimum sale price in the product's own unit; none without a record.
+    database::RepositoryResult<std::optional<StockPrices>> stockPricesOf(const products::BatchStock& batch);
+    // How many of the product's own unit make one of `unitId` (1 when no conversion links them).
+    database::RepositoryResult<double> ownUnitsPer(const QString& unitId);
+    bool prepareLineWarranties(const std::optional<std::vector<ProductWarranty>>& previous);
+    database::RepositoryResult<SaleLine> buildSaleLine(const std::optional<SaleLine>& old);
+    void applyAvailableSerials(const std::vector<products::ProductSerial>& serials,
+                               const std::optional<QString>& scannedSerial);
     void loadInitialCustomer();
     void loadInitialPayMode();
     void loadSaleForEdit();
@@ -134,6 +198,8 @@ private:
     // The stored image's name without extension; empty for none.
     QString attachmentName_;
     std::optional<stock::ReuseProductRecord> heldReuseRecord_;
+    // Built for the next line by prepareLineWarranties; emptied after each add and update.
+    std::vector<ProductWarranty> pendingWarranties_;
     std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
     core::Subscription smsBalanceWatch_;
     bool closed_ = false;

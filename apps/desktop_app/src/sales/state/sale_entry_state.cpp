@@ -47,6 +47,7 @@ SaleEntryState saleEntryStateCopyWith(const SaleEntryState& state, SaleEntryStat
     if (changes.linePrice) next.linePrice = std::move(*changes.linePrice);
     if (changes.lineSalePrice) next.lineSalePrice = std::move(*changes.lineSalePrice);
     if (changes.lineMinSalePrice) next.lineMinSalePrice = std::move(*changes.lineMinSalePrice);
+    if (changes.lineBatchMrp) next.lineBatchMrp = std::move(*changes.lineBatchMrp);
     if (changes.lineOverwritePrice) next.lineOverwritePrice = std::move(*changes.lineOverwritePrice);
     if (changes.showOverwritePrice) next.showOverwritePrice = std::move(*changes.showOverwritePrice);
     if (changes.lineDiscountAmount) next.lineDiscountAmount = std::move(*changes.lineDiscountAmount);

@@ -89,6 +89,9 @@ struct SaleEntryState {
     double linePrice = 0;
     double lineSalePrice = 0;
     double lineMinSalePrice = 0;
+    // The chosen stock's MRP per unit of the product's own unit, apart from the typed price: the
+    // upper bound of the price while there is batch stock. None without a price record.
+    std::optional<double> lineBatchMrp{};
     std::optional<double> lineOverwritePrice{};
     bool showOverwritePrice = false;
     double lineDiscountAmount = 0;
@@ -152,6 +155,7 @@ struct SaleEntryStateChanges {
     std::optional<double> linePrice{};
     std::optional<double> lineSalePrice{};
     std::optional<double> lineMinSalePrice{};
+    std::optional<std::optional<double>> lineBatchMrp{};
     std::optional<std::optional<double>> lineOverwritePrice{};
     std::optional<bool> showOverwritePrice{};
     std::optional<double> lineDiscountAmount{};

@@ -1,0 +1,77 @@
+#pragma once
+// What the sale line editor reads while a line is put together: the product with its stock, its
+// batches, serials and units, the prices and cost layers of its stock, the product behind a code,
+// and where a batch came from. One business; every read answers at once.
+#include "catalogue/data/unit_repository.h"
+#include "products/data/product_models.h"
+#include "purchases/data/batch_origin_reads.h"
+#include "sales/data/sale_line_reads.h"
+#include "stock/data/stock_models.h"
+#include "stock/data/stock_repository.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace sales {
+
+class SaleLineSource {
+public:
+    virtual ~SaleLineSource() = default;
+    virtual database::RepositoryResult<products::Product> currentStock(const QString& productId) = 0;
+    virtual database::RepositoryResult<std::vector<products::BatchStock>> batches(const QString& productId) = 0;
+    virtual database::RepositoryResult<std::vector<products::ProductSerial>> availableSerials(
+        const QString& productId) = 0;
+    // The product's unit and the units converted to it, each with its rate against that unit.
+    virtual database::RepositoryResult<std::vector<catalogue::Unit>> unitsOf(const QString& unitId) = 0;
+    virtual database::RepositoryResult<std::optional<stock::BatchPrices>> batchPrices(const QString& batchNo,
+                                                                                      const QString& productId) = 0;
+    // Oldest first; with a stored line, that line's own quantity first.
+    virtual database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>> fifoLots(
+        const QString& productId, const std::optional<QString>& saleLineId) = 0;
+    virtual database::RepositoryResult<std::optional<ProductCodeMatch>> findProductByCode(const QString& code) = 0;
+    virtual database::RepositoryResult<std::optional<purchases::BatchPurchase>> purchaseOfBatch(
+        const QString& productId, const QString& batchNo) = 0;
+    virtual database::RepositoryResult<std::optional<products::OpeningBatch>> openingBatch(
+        const QString& productId, const std::optional<QString>& batchNo) = 0;
+    virtual database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(
+        const QString& saleId, const QString& productId) = 0;
+};
+
+// The source over the application's repositories.
+class RepositorySaleLineSource : public SaleLineSource {
+public:
+    RepositorySaleLineSource(QString businessId, database::engine::DatabaseClient& client,
+                             stock::StockRepository& stock, catalogue::UnitRepository& units, SaleLineReads& lineReads,
+                             purchases::BatchOriginReads& origins);
+
+    database::RepositoryResult<products::Product> currentStock(const QString& productId) override;
+    database::RepositoryResult<std::vector<products::BatchStock>> batches(const QString& productId) override;
+    database::RepositoryResult<std::vector<products::ProductSerial>> availableSerials(
+        const QString& productId) override;
+    database::RepositoryResult<std::vector<catalogue::Unit>> unitsOf(const QString& unitId) override;
+    database::RepositoryResult<std::optional<stock::BatchPrices>> batchPrices(const QString& batchNo,
+                                                                              const QString& productId) override;
+    database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>> fifoLots(
+        const QString& productId, const std::optional<QString>& saleLineId) override;
+    database::RepositoryResult<std::optional<ProductCodeMatch>> findProductByCode(const QString& code) override;
+    database::RepositoryResult<std::optional<purchases::BatchPurchase>> purchaseOfBatch(
+        const QString& productId, const QString& batchNo) override;
+    database::RepositoryResult<std::optional<products::OpeningBatch>> openingBatch(
+        const QString& productId, const std::optional<QString>& batchNo) override;
+    database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(
+        const QString& saleId, const QString& productId) override;
+
+private:
+    QString businessId_;
+    database::engine::DatabaseClient& client_;
+    stock::StockRepository& stock_;
+    catalogue::UnitRepository& units_;
+    SaleLineReads& lineReads_;
+    purchases::BatchOriginReads& origins_;
+    const core::Logger& logger_;
+};
+
+}  // namespace sales

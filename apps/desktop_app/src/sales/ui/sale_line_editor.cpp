@@ -1,0 +1,588 @@
+#include "sales/ui/sale_line_editor.h"
+
+#include "catalogue/data/unit_models.h"
+#include "sales/state/sale_amount_expression.h"
+#include "sales/state/sale_entry_operations.h"
+#include "sales/state/sale_line_rules.h"
+#include "sales/state/sale_line_texts.h"
+#include "sales/ui/sale_line_code_field.h"
+#include "sales/ui/serial_number_picker.h"
+#include "uikit/buttons.h"
+#include "uikit/choice_fields.h"
+#include "uikit/dialogs.h"
+#include "uikit/list_views.h"
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/shared_routines.h"
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace sales {
+
+namespace {
+inline constexpr uikit::Tx kOverInvoicing{"Enable Over Invoicing", "ওভার ইনভয়েসিং চালু করুন"};
+
+void restrictToAmount(QLineEdit* edit) {
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
+}
+
+// The number a field's text means, for comparing with a state member.
+QString shownNumber(const QString& text) {
+    const std::optional<double> value = uikit::parseNumberOrNull(text.trimmed());
+    return value ? uikit::formatNumberForDisplay(*value) : QString();
+}
+
+QLabel* smallGrey(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(uikit::css(uikit::colors::secondaryText)));
+    return label;
+}
+}  // namespace
+
+SaleLineEditor::SaleLineEditor(SaleEntryCubit& cubit, SaleLineEditorFlags flags, QWidget* parent)
+    : QWidget(parent),
+      cubit_(cubit),
+      flags_(flags) {
+    setObjectName(QStringLiteral("saleLineEditor"));
+    build();
+    watch_ = cubit_.subscribe([this](const SaleEntryState& s) { follow(s); });
+    follow(cubit_.state());
+}
+
+QPushButton* SaleLineEditor::submitButton() const { return submit_; }
+
+QWidget* SaleLineEditor::scanTarget() const {
+    return flags_.barcodeReader ? static_cast<QWidget*>(codeField_->lineEdit())
+                                : static_cast<QWidget*>(productPicker_->lineEdit());
+}
+
+void SaleLineEditor::build() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    codeField_ = new SaleLineCodeField(this);
+    column->addWidget(codeField_);
+
+    auto* body = new QHBoxLayout;
+    column->addLayout(body, 1);
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(8);
+    form->setVerticalSpacing(6);
+    body->addLayout(form, 2);
+    auto* summary = new QVBoxLayout;
+    body->addLayout(summary, 1);
+
+    // Item pickers, price and over-invoicing.
+    productPicker_ = new uikit::SearchableDropdown(texts::productLabel, this);
+    productPicker_->setObjectName(QStringLiteral("lineProductPicker"));
+    productPicker_->setEmptyText(texts::noProductFound);
+    productPicker_->setValidator([](const QString& text) -> uikit::ValidationResult {
+        if (text.trimmed().isEmpty()) return uikit::tr2(texts::productRequired);
+        return std::nullopt;
+    });
+    servicePicker_ = new uikit::SearchableDropdown(texts::serviceLabel, this);
+    servicePicker_->setObjectName(QStringLiteral("lineServicePicker"));
+    servicePicker_->setEmptyText(texts::noProductFound);
+    servicePicker_->setValidator([this](const QString&) -> uikit::ValidationResult {
+        const std::optional<catalogue::Service>& s = cubit_.state().lineService;
+        if (!s || s->name.trimmed().isEmpty()) return uikit::tr2(texts::serviceRequired);
+        return std::nullopt;
+    });
+    auto* pickers = new QVBoxLayout;
+    pickers->addWidget(productPicker_);
+    pickers->addWidget(servicePicker_);
+    form->addLayout(pickers, 0, 0);
+
+    auto* priceBox = new QVBoxLayout;
+    priceField_ = new uikit::LabeledTextField(texts::priceLabel, {.keyboard = uikit::KeyboardType::number}, this);
+    priceField_->setObjectName(QStringLiteral("linePriceField"));
+    restrictToAmount(priceField_->lineEdit());
+    uikit::selectAllOnFocus(priceField_->lineEdit());
+    priceField_->setValidator([this](const QString& text) { return validateLinePrice(text, cubit_.state()); });
+    minimumSale_ = smallGrey(this);
+    minimumSale_->setObjectName(QStringLiteral("lineMinimumSale"));
+    priceBox->addWidget(priceField_);
+    priceBox->addWidget(minimumSale_);
+    form->addLayout(priceBox, 0, 1);
+    if (flags_.overInvoice) {
+        overInvoice_ = new QCheckBox(uikit::tr2(kOverInvoicing), this);
+        overInvoice_->setObjectName(QStringLiteral("lineOverInvoiceToggle"));
+        form->addWidget(overInvoice_, 0, 2);
+        connect(overInvoice_, &QCheckBox::clicked, this, [this] { cubit_.toggleOverwritePrice(); });
+    }
+    overwriteField_ =
+        new uikit::LabeledTextField(texts::overwritePriceLabel, {.keyboard = uikit::KeyboardType::number}, this);
+    overwriteField_->setObjectName(QStringLiteral("lineOverwritePriceField"));
+    restrictToAmount(overwriteField_->lineEdit());
+    overwriteField_->setValidator([this](const QString& text) -> uikit::ValidationResult {
+        if (!cubit_.state().showOverwritePrice) return std::nullopt;
+        return validateOverwritePrice(text, cubit_.state());
+    });
+    form->addWidget(overwriteField_, 1, 0, 1, 3);
+
+    // Quantity and unit, note, discount and VAT.
+    quantityField_ = new uikit::LabeledTextField(texts::quantityLabel, {.keyboard = uikit::KeyboardType::number}, this);
+    quantityField_->setObjectName(QStringLiteral("lineQuantityField"));
+    restrictToAmount(quantityField_->lineEdit());
+    uikit::selectAllOnFocus(quantityField_->lineEdit());
+    quantityField_->setValidator([this](const QString& text) { return validateLineQuantity(text, cubit_.state()); });
+    unitField_ = new uikit::SearchableDropdown(texts::unitLabel, this);
+    unitField_->setObjectName(QStringLiteral("lineUnitField"));
+    unitField_->setValidator([this](const QString&) { return validateLineUnit(cubit_.state()); });
+    form->addWidget(quantityField_, 2, 0);
+    form->addWidget(unitField_, 2, 1, 1, 2);
+    noteField_ = new uikit::LabeledTextField(texts::noteLabel, this);
+    noteField_->setObjectName(QStringLiteral("lineNoteField"));
+    noteField_->setVisible(flags_.itemWiseNote);
+    form->addWidget(noteField_, 3, 0, 1, 3);
+    auto* discountVat = new QHBoxLayout;
+    discountFields_ = new uikit::LineEditorFields(this);
+    discountFields_->setObjectName(QStringLiteral("lineDiscountFields"));
+    discountFields_->setVisible(flags_.itemWiseDiscount);
+    vatField_ = new uikit::LabeledTextField(texts::vatLabel, {.keyboard = uikit::KeyboardType::number}, this);
+    vatField_->setObjectName(QStringLiteral("lineVatField"));
+    vatField_->setValidator([](const QString& text) { return validateLineVat(text); });
+    vatField_->setVisible(flags_.itemWiseVat);
+    discountVat->addWidget(discountFields_, 2);
+    discountVat->addWidget(vatField_, 1);
+    form->addLayout(discountVat, 4, 0, 1, 3);
+
+    // Batch and serials (product lines).
+    batchRow_ = new QWidget(this);
+    auto* batchLine = new QHBoxLayout(batchRow_);
+    batchLine->setContentsMargins(0, 0, 0, 0);
+    batchPicker_ = new uikit::LabeledChoiceField(texts::selectBatchNumber, {}, -1, batchRow_);
+    batchPicker_->setObjectName(QStringLiteral("lineBatchPicker"));
+    batchPicker_->setItemValidator([this](int) { return validateLineBatch(cubit_.state()); });
+    serialCount_ = new QLabel(batchRow_);
+    serialCount_->setObjectName(QStringLiteral("lineSerialCount"));
+    serialAdd_ = new QPushButton(QStringLiteral("+"), batchRow_);
+    serialAdd_->setObjectName(QStringLiteral("lineSerialAdd"));
+    serialAdd_->setFixedSize(32, 32);
+    batchLine->addWidget(batchPicker_, 1);
+    batchLine->addWidget(serialCount_);
+    batchLine->addWidget(serialAdd_);
+    form->addWidget(batchRow_, 5, 0, 1, 3);
+
+    // The summary column.
+    typeSwitch_ = new QWidget(this);
+    auto* segments = new QHBoxLayout(typeSwitch_);
+    segments->setContentsMargins(0, 0, 0, 0);
+    productSegment_ = new QPushButton(uikit::tr2(texts::productLabel), typeSwitch_);
+    productSegment_->setObjectName(QStringLiteral("lineTypeProduct"));
+    serviceSegment_ = new QPushButton(uikit::tr2(texts::serviceLabel), typeSwitch_);
+    serviceSegment_->setObjectName(QStringLiteral("lineTypeService"));
+    for (QPushButton* b : {productSegment_, serviceSegment_}) {
+        b->setCheckable(true);
+        segments->addWidget(b);
+    }
+    typeSwitch_->setVisible(cubit_.state().serviceSales);
+    summary->addWidget(typeSwitch_);
+    auto* subRow = new QHBoxLayout;
+    subRow->addWidget(new QLabel(uikit::tr2(texts::subTotal) + QStringLiteral(": "), this));
+    subTotalNote_ = smallGrey(this);
+    subTotalNote_->setObjectName(QStringLiteral("lineSubTotalNote"));
+    subRow->addWidget(subTotalNote_, 1, Qt::AlignCenter);
+    subTotal_ = new QLabel(this);
+    subTotal_->setObjectName(QStringLiteral("lineSubTotal"));
+    subRow->addWidget(subTotal_);
+    summary->addLayout(subRow);
+    discountRow_ = new QWidget(this);
+    auto* dRow = new QHBoxLayout(discountRow_);
+    dRow->setContentsMargins(0, 0, 0, 0);
+    dRow->addWidget(new QLabel(uikit::tr2(texts::discountLabel) + QStringLiteral(":"), discountRow_));
+    dRow->addStretch();
+    discountValue_ = new QLabel(discountRow_);
+    discountValue_->setObjectName(QStringLiteral("lineDiscountValue"));
+    dRow->addWidget(discountValue_);
+    summary->addWidget(discountRow_);
+    vatRow_ = new QWidget(this);
+    auto* vRow = new QHBoxLayout(vatRow_);
+    vRow->setContentsMargins(0, 0, 0, 0);
+    vRow->addWidget(new QLabel(uikit::tr2(texts::vatColon), vatRow_));
+    vatNote_ = smallGrey(vatRow_);
+    vatNote_->setObjectName(QStringLiteral("lineVatNote"));
+    vRow->addWidget(vatNote_, 1, Qt::AlignCenter);
+    vatValue_ = new QLabel(vatRow_);
+    vatValue_->setObjectName(QStringLiteral("lineVatValue"));
+    vRow->addWidget(vatValue_);
+    summary->addWidget(vatRow_);
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    summary->addWidget(rule);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(new QLabel(uikit::tr2(texts::totalPrice) + QStringLiteral(": "), this));
+    totalRow->addStretch();
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("lineTotalPrice"));
+    total_->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    totalRow->addWidget(total_);
+    summary->addLayout(totalRow);
+    submit_ = new uikit::PrimaryButton(
+        texts::addProduct, [this] { submit(); }, this);
+    submit_->setObjectName(QStringLiteral("lineSubmitButton"));
+    submit_->setFixedHeight(40);
+    busy_ = new QProgressBar(this);
+    busy_->setObjectName(QStringLiteral("lineSubmitting"));
+    busy_->setRange(0, 0);
+    busy_->setTextVisible(false);
+    busy_->setFixedHeight(40);
+    busy_->hide();
+    summary->addWidget(submit_);
+    summary->addWidget(busy_);
+    reset_ = new QPushButton(uikit::tr2(texts::resetLine), this);
+    reset_->setObjectName(QStringLiteral("lineResetButton"));
+    reset_->setFlat(true);
+    summary->addWidget(reset_);
+    summary->addStretch();
+
+    // Wiring.
+    connect(codeField_, &SaleLineCodeField::codeEntered, this, [this](const QString& code) {
+        if (!code.isEmpty() || cubit_.state().lineProduct.id.isEmpty()) {
+            lookup(code, LineCodeMode::codeField);
+            codeField_->lineEdit()->setFocus();
+        } else {
+            submit();
+        }
+    });
+    connect(productPicker_, &uikit::SearchableDropdown::chosen, this, [this](int entry) {
+        if (entry < 0 || entry >= int(productOfEntry_.size())) return;
+        cubit_.selectLineProduct(products_[size_t(productOfEntry_[size_t(entry)])]);
+        quantityField_->lineEdit()->setFocus();
+    });
+    connect(productPicker_, &uikit::SearchableDropdown::submitted, this, [this](const QString& text) {
+        if (text.trimmed().isEmpty()) return;
+        lookup(text.trimmed(), LineCodeMode::picker);
+        scanTarget()->setFocus();
+    });
+    connect(servicePicker_, &uikit::SearchableDropdown::chosen, this, [this](int entry) {
+        if (entry < 0 || entry >= int(shownServices_.size())) return;
+        cubit_.selectLineService(shownServices_[size_t(entry)]);
+        quantityField_->lineEdit()->setFocus();
+    });
+    connect(unitField_, &uikit::SearchableDropdown::chosen, this, [this](int entry) {
+        if (entry < 0 || entry >= int(shownUnits_.size())) return;
+        cubit_.selectLineUnit(shownUnits_[size_t(entry)]);
+        discountFields_->percentField()->lineEdit()->setFocus();
+    });
+    connect(priceField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (applying_) return;
+        cubit_.updateLineFields({.price = uikit::parseAmountText(text, cubit_.state().decimalPoint).value_or(0)});
+    });
+    connect(priceField_, &uikit::LabeledTextField::submitted, this,
+            [this](const QString&) { quantityField_->lineEdit()->setFocus(); });
+    connect(overwriteField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (applying_) return;
+        if (const std::optional<double> v = uikit::parseAmountText(text, cubit_.state().decimalPoint))
+            cubit_.updateLineFields({.overwritePrice = *v});
+    });
+    connect(quantityField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (applying_) return;
+        std::optional<double> q = uikit::parseAmountText(text, cubit_.state().decimalPoint);
+        if (!q) q = applyAmountExpression(text).amount;
+        cubit_.updateLineFields({.quantity = q.value_or(0)});
+    });
+    connect(noteField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (!applying_) cubit_.updateLineFields({.note = text});
+    });
+    connect(vatField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (!applying_) cubit_.updateLineFields({.vat = uikit::parseAmountText(text).value_or(0)});
+    });
+    connect(discountFields_, &uikit::LineEditorFields::percentChanged, this, [this](const QString& text) {
+        if (!applying_) cubit_.updateLineFields({.discountPercentage = uikit::parseAmountText(text).value_or(0)});
+    });
+    connect(discountFields_, &uikit::LineEditorFields::amountChanged, this, [this](const QString& text) {
+        if (!applying_) cubit_.updateLineFields({.discountAmount = uikit::parseAmountText(text).value_or(0)});
+    });
+    for (uikit::LabeledTextField* f :
+         {quantityField_, noteField_, vatField_, discountFields_->percentField(), discountFields_->amountField()})
+        connect(f, &uikit::LabeledTextField::submitted, this, [this](const QString&) { enterFlow(); });
+    connect(batchPicker_, &uikit::LabeledChoiceField::chosen, this, [this](int index) {
+        if (applying_ || index < 0 || index >= int(shownBatches_.size())) return;
+        cubit_.selectLineBatch(shownBatches_[size_t(index)]);
+    });
+    connect(serialAdd_, &QPushButton::clicked, this, [this] { openSerialPicker(); });
+    connect(productSegment_, &QPushButton::clicked, this, [this] {
+        cubit_.changeLineType(SaleLineType::product);
+        productPicker_->lineEdit()->setFocus();
+    });
+    connect(serviceSegment_, &QPushButton::clicked, this, [this] {
+        cubit_.changeLineType(SaleLineType::service);
+        servicePicker_->lineEdit()->setFocus();
+    });
+    connect(reset_, &QPushButton::clicked, this, [this] { reset(); });
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { submit(); });
+    }
+}
+
+void SaleLineEditor::setProducts(std::vector<stock::ProductStockItem> products) {
+    products_ = std::move(products);
+    refreshProducts();
+}
+
+void SaleLineEditor::refreshProducts() {
+    const bool onlyInStock = cubit_.state().manageStock;
+    std::vector<uikit::DropdownEntry> entries;
+    productOfEntry_.clear();
+    entries.reserve(products_.size());
+    for (size_t i = 0; i < products_.size(); ++i) {
+        const stock::ProductStockItem& p = products_[i];
+        if (onlyInStock && !(p.currentStock > 0)) continue;
+        entries.push_back({p.item.name, p.item.barcode, true});
+        productOfEntry_.push_back(int(i));
+    }
+    productPicker_->setEntries(std::move(entries));
+    productPicker_->setRowText([this](int entry) {
+        const stock::ProductStockItem& p = products_[size_t(productOfEntry_[size_t(entry)])];
+        QString text = p.item.name + QStringLiteral("  ·  ") + uikit::formatNumberForDisplay(p.currentStock) +
+                       QStringLiteral(" ") + p.unitShortName;
+        if (flags_.showSalesPrice)
+            text += QStringLiteral("  ·  ") + uikit::formatTakaAmount(p.item.mrpPrice, uikit::currentLocale());
+        return text;
+    });
+}
+
+void SaleLineEditor::refreshUnits(const SaleEntryState& state) {
+    if (state.lineUnits == shownUnits_) return;
+    shownUnits_ = state.lineUnits;
+    std::vector<uikit::DropdownEntry> entries;
+    for (const catalogue::Unit& u : shownUnits_) entries.push_back({u.name, QString(), true});
+    unitField_->setEntries(std::move(entries));
+    const catalogue::Unit base = state.lineBaseUnit;
+    unitField_->setRowText([this, base](int entry) {
+        return catalogue::unitConversionLabel(shownUnits_[size_t(entry)], base.id, base.name);
+    });
+}
+
+void SaleLineEditor::refreshBatches(const SaleEntryState& state) {
+    QComboBox* combo = batchPicker_->comboBox();
+    const bool listChanged = state.lineBatches != shownBatches_;
+    applying_ = true;
+    if (listChanged) {
+        shownBatches_ = state.lineBatches;
+        combo->clear();
+        // Only unbatched stock: nothing to choose.
+        const bool onlyUnbatched = shownBatches_.size() == 1 && shownBatches_.front().batchNo.isEmpty();
+        if (!onlyUnbatched) {
+            const QString unit = state.lineProduct.unit ? state.lineProduct.unit->shortName : QString();
+            for (const products::BatchStock& b : shownBatches_)
+                combo->addItem(b.batchNo + QStringLiteral(" (") + uikit::formatNumberForDisplay(b.currentStock) +
+                               QStringLiteral(" ") + unit + QStringLiteral(")"));
+        }
+    }
+    int index = -1;
+    if (state.lineBatch && combo->count() > 0)
+        for (size_t i = 0; i < shownBatches_.size(); ++i)
+            if (shownBatches_[i].batchNo == state.lineBatch->batchNo) index = int(i);
+    if (combo->currentIndex() != index) combo->setCurrentIndex(index);
+    applying_ = false;
+}
+
+void SaleLineEditor::followNumber(uikit::LabeledTextField* field, double value, bool skipWhenFocused) {
+    if (skipWhenFocused && field->lineEdit()->hasFocus()) return;
+    const QString wanted = uikit::formatNumberForDisplay(value);
+    if (shownNumber(field->text()) == wanted) return;
+    applying_ = true;
+    field->setText(value == 0 && field->text().isEmpty() ? QString() : wanted);
+    applying_ = false;
+}
+
+void SaleLineEditor::follow(const SaleEntryState& state) {
+    const std::optional<SaleEntryState> before = shown_;
+    shown_ = state;
+    const bool product = state.lineType == SaleLineType::product;
+    productPicker_->setVisible(product);
+    servicePicker_->setVisible(!product);
+    unitField_->setVisible(product);
+    batchRow_->setVisible(product);
+    productSegment_->setChecked(product);
+    serviceSegment_->setChecked(!product);
+    overwriteField_->setVisible(state.showOverwritePrice);
+    if (overInvoice_) overInvoice_->setChecked(state.showOverwritePrice);
+    const bool always = state.lineAutovalidateMode == LineValidationMode::always;
+    for (uikit::OutlinedField* f :
+         {static_cast<uikit::OutlinedField*>(priceField_), static_cast<uikit::OutlinedField*>(overwriteField_),
+          static_cast<uikit::OutlinedField*>(quantityField_), static_cast<uikit::OutlinedField*>(vatField_)})
+        f->setAutovalidate(always);
+
+    if (!before || before->services != state.services) {
+        shownServices_ = state.services;
+        std::vector<uikit::DropdownEntry> entries;
+        for (const catalogue::Service& s : shownServices_)
+            entries.push_back({s.name, s.name + QStringLiteral(" ") + s.code.value_or(QString()), true});
+        servicePicker_->setEntries(std::move(entries));
+        servicePicker_->setRowText([this](int entry) {
+            const catalogue::Service& s = shownServices_[size_t(entry)];
+            return s.name + QStringLiteral("  ·  ") + uikit::textOrNA(s.code) + QStringLiteral("  ·  ") +
+                   uikit::formatNumberForDisplay(s.charge);
+        });
+    }
+    if (!before || before->manageStock != state.manageStock) refreshProducts();
+    refreshUnits(state);
+    refreshBatches(state);
+
+    applying_ = true;
+    if (!before || before->lineProduct.id != state.lineProduct.id) {
+        if (!state.lineProduct.id.isEmpty()) productPicker_->field()->setText(state.lineProduct.name);
+        if (state.lineProduct.discountAmount > 0)
+            discountFields_->amountField()->setText(uikit::formatNumberForDisplay(state.lineProduct.discountAmount));
+        if (state.lineProduct.vat > 0) vatField_->setText(uikit::formatNumberForDisplay(state.lineProduct.vat));
+    }
+    if (state.lineService && !state.lineService->id.isEmpty() &&
+        (!before || !before->lineService || before->lineService->id != state.lineService->id)) {
+        servicePicker_->field()->setText(state.lineService->name);
+        priceField_->setText(uikit::formatNumberForDisplay(state.lineService->charge));
+    }
+    if ((!before || before->lineUnit.id != state.lineUnit.id) && !state.lineUnit.id.isEmpty())
+        unitField_->field()->setText(state.lineUnit.name);
+    if (noteField_->text() != state.lineNote) noteField_->setText(state.lineNote);
+    applying_ = false;
+
+    followNumber(priceField_, state.lineSalePrice, true);
+    if (!state.chosenSerials.empty() && !quantityField_->lineEdit()->hasFocus())
+        followNumber(quantityField_, double(state.chosenSerials.size()));
+    else
+        followNumber(quantityField_, state.lineQuantity, true);
+    followNumber(vatField_, state.lineVat, true);
+    applying_ = true;
+    discountFields_->setState(state.lineDiscountPercentage, state.lineDiscountAmount, lineGrossAmount(state));
+    applying_ = false;
+
+    minimumSale_->setVisible(state.lineMinSalePrice > 0);
+    minimumSale_->setText(uikit::tr2(texts::minimumSale) + QString::number(state.lineMinSalePrice, 'f', 1));
+
+    const bool serialsHere = !serialsOfLineBatch(state).empty();
+    const QString tone = serialsHere ? uikit::css(uikit::colors::onSurface) : uikit::css(uikit::colors::disabledGrey);
+    serialCount_->setText(uikit::tr2(texts::productSerialNumber) + QStringLiteral(": ") +
+                          QString::number(state.chosenSerials.size()));
+    serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(tone));
+    serialAdd_->setEnabled(serialsHere);
+    refreshSummary(state);
+
+    // A chosen batch with serials in stock opens the serial sheet.
+    const bool batchChanged = before && before->lineBatch != state.lineBatch;
+    if (batchChanged && state.lineBatch && serialsHere)
+        openSerialPicker();
+    else if (before && before->availableSerials != state.availableSerials && state.lineBatch && serialsHere &&
+             before->availableSerials.empty() && state.chosenSerials.empty())
+        openSerialPicker();
+
+    // A line went into the cart (or was written back): the editor starts again.
+    if (before && before->lastChangedLine != state.lastChangedLine && state.lastChangedLine) {
+        QPointer<SaleLineEditor> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->reset();
+        });
+    }
+}
+
+void SaleLineEditor::refreshSummary(const SaleEntryState& state) {
+    const QLocale locale = uikit::currentLocale();
+    const int d = state.decimalPoint;
+    const bool product = state.lineType == SaleLineType::product;
+    const QString quantity = uikit::formatNumberForDisplay(state.lineQuantity);
+    const QString price = uikit::formatTakaAmount(state.lineSalePrice, locale, d);
+    subTotalNote_->setText(
+        product ? QStringLiteral("(") + quantity + QStringLiteral(" ") + uikit::textOrNA(state.lineUnit.name) +
+                      QStringLiteral(" * ") + price + QStringLiteral(")")
+                : QStringLiteral("(") + quantity + QStringLiteral(" * ") + price + QStringLiteral(")"));
+    subTotal_->setText(uikit::formatTakaAmount(lineGrossAmount(state), locale, d));
+    discountRow_->setVisible(state.lineDiscountAmount >= 1);
+    discountValue_->setText(QStringLiteral("-") + uikit::formatTakaAmount(state.lineDiscountAmount, locale));
+    vatRow_->setVisible(state.lineVat >= 1);
+    vatNote_->setText(QStringLiteral("(") + uikit::formatNumberForDisplay(state.lineVat) + QStringLiteral("%)"));
+    vatValue_->setText(QStringLiteral("+") + uikit::formatTakaAmount(workingLineVat(state), locale));
+    total_->setText(uikit::formatTakaAmount(workingLineTotal(state), locale, d));
+    submit_->setVisible(!state.isSubmittingLine);
+    busy_->setVisible(state.isSubmittingLine);
+    submit_->setText(
+        uikit::tr2(state.isEditingLine ? texts::updateLine : (product ? texts::addProduct : texts::addService)));
+}
+
+bool SaleLineEditor::validateForm() {
+    const bool product = cubit_.state().lineType == SaleLineType::product;
+    bool ok = true;
+    if (product) {
+        ok = productPicker_->validate() && ok;
+        ok = unitField_->validate() && ok;
+        ok = batchPicker_->validate() && ok;
+    } else {
+        ok = servicePicker_->validate() && ok;
+    }
+    ok = priceField_->validate() && ok;
+    ok = quantityField_->validate() && ok;
+    if (flags_.itemWiseVat) ok = vatField_->validate() && ok;
+    if (cubit_.state().showOverwritePrice) ok = overwriteField_->validate() && ok;
+    return ok;
+}
+
+void SaleLineEditor::submit() {
+    if (cubit_.state().isSubmittingLine) return;
+    if (!validateForm()) {
+        cubit_.markLineFormInvalid();
+        return;
+    }
+    cubit_.submitSaleLine();
+}
+
+void SaleLineEditor::enterFlow() {
+    const SaleEntryState& s = cubit_.state();
+    if (s.lineBatch && !s.lineBatch->batchNo.isEmpty()) {
+        batchPicker_->comboBox()->setFocus();
+        return;
+    }
+    if (s.lineType == SaleLineType::product && !serialsOfLineBatch(s).empty()) {
+        openSerialPicker();
+        return;
+    }
+    submit();
+}
+
+void SaleLineEditor::lookup(const QString& code, LineCodeMode mode) {
+    const LineCodeOutcome outcome = cubit_.lookupLineCode(code, mode);
+    if (outcome == LineCodeOutcome::productAlreadyAdded) uikit::AppBanners::of(this).toastProductAlreadyAdded();
+    if (outcome == LineCodeOutcome::serialAlreadyAdded) uikit::AppBanners::of(this).toastSerialAlreadyAdded();
+}
+
+void SaleLineEditor::openSerialPicker() {
+    if (serialSheet_ && !serialSheet_->isClosed()) return;
+    QPointer<SaleLineEditor> self(this);
+    serialSheet_ = showLineSerialPicker(cubit_, this, [self] {
+        if (self) self->submit();
+    });
+}
+
+void SaleLineEditor::clearLineEditorFields() {
+    applying_ = true;
+    for (uikit::LabeledTextField* f : {priceField_, overwriteField_, vatField_, noteField_,
+                                       discountFields_->percentField(), discountFields_->amountField()})
+        f->setText(QString());
+    unitField_->field()->setText(QString());
+    productPicker_->field()->setText(QString());
+    servicePicker_->field()->setText(QString());
+    applying_ = false;
+}
+
+void SaleLineEditor::reset() {
+    clearLineEditorFields();
+    cubit_.selectLineProduct(std::nullopt);
+    scanTarget()->setFocus();
+}
+
+}  // namespace sales

@@ -1,0 +1,186 @@
+#pragma once
+// A sale entry tab over a line source the test fills by hand: products, their batches, units,
+// serials, prices, cost layers, codes and batch origins.
+#include "sale_repository_fixture.h"
+
+#include "core/attachments/file_repository.h"
+#include "sales/state/sale_entry_cubit.h"
+#include "testing/event_loop.h"
+#include "uikit/file_picking.h"
+
+#include <map>
+
+namespace sale_line_test {
+
+using namespace sales;
+
+class FakeLineSource : public SaleLineSource {
+public:
+    std::map<QString, products::Product> products;
+    std::map<QString, std::vector<products::BatchStock>> batchLists;
+    std::map<QString, std::vector<products::ProductSerial>> serials;
+    std::map<QString, std::vector<catalogue::Unit>> units;
+    std::map<std::pair<QString, QString>, stock::BatchPrices> prices;  // (batch, product)
+    std::map<QString, QList<stock::FifoStockLot>> lots;
+    // The lots of a stored line: its own layer first.
+    std::map<QString, QList<stock::FifoStockLot>> lotsOfLine;
+    std::map<QString, ProductCodeMatch> codes;
+    std::optional<QString> codeFailure;
+    std::map<std::pair<QString, QString>, purchases::BatchPurchase> purchases;
+    std::map<QString, products::OpeningBatch> openings;  // by product
+    std::vector<products::ProductSerial> editSerials;
+    int reads = 0;
+
+    template <typename T>
+    static database::RepositoryResult<T> ok(T v) {
+        return database::RepositoryResult<T>(std::move(v));
+    }
+
+    database::RepositoryResult<products::Product> currentStock(const QString& id) override {
+        ++reads;
+        if (!products.count(id)) return database::RepositoryFailure{QStringLiteral("Product not found")};
+        return products.at(id);
+    }
+    database::RepositoryResult<std::vector<products::BatchStock>> batches(const QString& id) override {
+        ++reads;
+        return batchLists.count(id) ? batchLists.at(id) : std::vector<products::BatchStock>{};
+    }
+    database::RepositoryResult<std::vector<products::ProductSerial>> availableSerials(const QString& id) override {
+        ++reads;
+        return serials.count(id) ? serials.at(id) : std::vector<products::ProductSerial>{};
+    }
+    database::RepositoryResult<std::vector<catalogue::Unit>> unitsOf(const QString& unitId) override {
+        ++reads;
+        return units.count(unitId) ? units.at(unitId) : std::vector<catalogue::Unit>{};
+    }
+    database::RepositoryResult<std::optional<stock::BatchPrices>> batchPrices(const QString& batchNo,
+                                                                              const QString& productId) override {
+        ++reads;
+        const auto it = prices.find({batchNo, productId});
+        if (it == prices.end()) return std::optional<stock::BatchPrices>();
+        return std::optional<stock::BatchPrices>(it->second);
+    }
+    database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>> fifoLots(
+        const QString& productId, const std::optional<QString>& lineId) override {
+        ++reads;
+        if (lineId && lotsOfLine.count(*lineId))
+            return std::optional<QList<stock::FifoStockLot>>(lotsOfLine.at(*lineId));
+        if (!lots.count(productId)) return std::optional<QList<stock::FifoStockLot>>();
+        return std::optional<QList<stock::FifoStockLot>>(lots.at(productId));
+    }
+    database::RepositoryResult<std::optional<ProductCodeMatch>> findProductByCode(const QString& code) override {
+        ++reads;
+        if (codeFailure) return database::RepositoryFailure{*codeFailure};
+        if (!codes.count(code)) return std::optional<ProductCodeMatch>();
+        return std::optional<ProductCodeMatch>(codes.at(code));
+    }
+    database::RepositoryResult<std::optional<purchases::BatchPurchase>> purchaseOfBatch(
+        const QString& productId, const QString& batchNo) override {
+        const auto it = purchases.find({productId, batchNo});
+        if (it == purchases.end()) return std::optional<purchases::BatchPurchase>();
+        return std::optional<purchases::BatchPurchase>(it->second);
+    }
+    database::RepositoryResult<std::optional<products::OpeningBatch>> openingBatch(
+        const QString& productId, const std::optional<QString>&) override {
+        if (!openings.count(productId)) return std::optional<products::OpeningBatch>();
+        return std::optional<products::OpeningBatch>(openings.at(productId));
+    }
+    database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(const QString&,
+                                                                                        const QString&) override {
+        return editSerials;
+    }
+};
+
+inline catalogue::Unit unit(const QString& id, const QString& name, double rate = 1) {
+    catalogue::Unit u;
+    u.id = id;
+    u.name = name;
+    u.shortName = name.left(3).toLower();
+    u.conversionRate = rate;
+    return u;
+}
+
+inline products::Product product(const QString& id, double mrp, std::optional<double> minimum = {},
+                                 const catalogue::Unit& own = unit("un-pcs", "Piece")) {
+    products::Product p;
+    p.id = id;
+    p.name = QStringLiteral("Product ") + id;
+    p.barcode = QStringLiteral("bc-") + id;
+    p.mrpPrice = mrp;
+    p.salePrice = minimum;
+    p.unitId = own.id;
+    p.unit = own;
+    p.categoryId = QStringLiteral("cat-1");
+    p.businessId = sales_test::kBusiness;
+    return p;
+}
+
+inline products::BatchStock batch(const QString& productId, const QString& batchNo, double stock) {
+    products::BatchStock b;
+    b.productId = productId;
+    b.batchNo = batchNo;
+    b.currentStock = stock;
+    return b;
+}
+
+inline products::ProductSerial serial(const QString& productId, const QString& number, const QString& batchNo = {}) {
+    products::ProductSerial s;
+    s.id = QStringLiteral("ps-") + number;
+    s.productId = productId;
+    s.serialNo = number;
+    if (!batchNo.isEmpty()) s.batchNo = batchNo;
+    return s;
+}
+
+inline stock::ProductStockItem pick(const products::Product& p, double stock = 10) {
+    stock::ProductStockItem item;
+    item.item.id = p.id;
+    item.item.name = p.name;
+    item.item.mrpPrice = p.mrpPrice;
+    item.currentStock = stock;
+    item.unitId = p.unitId;
+    item.unitName = p.unit ? p.unit->name : QString();
+    return item;
+}
+
+// The repositories a tab needs beside its line source, over an empty sale database.
+class LineTab {
+public:
+    LineTab() = default;
+
+    SaleEntryServices services() {
+        return SaleEntryServices{.sales = data.repository,
+                                 .transactions = transactions,
+                                 .reuseRecords = reuse,
+                                 .reads = reads,
+                                 .serviceItems = serviceItems,
+                                 .attachments = files,
+                                 .picker = picker,
+                                 .lineSource = &source};
+    }
+    SaleEntryTabSetup setup(bool manageStock = false) {
+        SaleEntryTabSetup s;
+        s.businessId = sales_test::kBusiness;
+        s.userId = QStringLiteral("user-abc");
+        s.userName = QStringLiteral("Owner");
+        s.decimalPoint = 2;
+        s.manageStock = manageStock;
+        s.serviceSales = true;
+        s.now = [] { return qint64(1'700'000'000'000); };
+        return s;
+    }
+    std::unique_ptr<SaleEntryCubit> tab(bool manageStock = false) {
+        return std::make_unique<SaleEntryCubit>(services(), setup(manageStock));
+    }
+
+    sales_test::SaleDatabase data;
+    cash::TransactionRepository transactions{*data.database.client};
+    stock::ReuseProductRecordRepository reuse{*data.database.client};
+    SaleEntryReads reads{*data.database.client};
+    catalogue::ServiceRepository serviceItems{*data.database.client};
+    core::FileRepository files{data.database.db, data.database.filePath("attachments"), "attachments"};
+    uikit::FileRepository picker{std::unique_ptr<uikit::FilePickerBackend>(new uikit::FakeFilePicker)};
+    FakeLineSource source;
+};
+
+}  // namespace sale_line_test
