@@ -342,19 +342,18 @@ TEST(ProductEntryRules, TheSaveWarningsComeInTheirOrder) {
     s.hasWarranty = true;
     s.hasProductSerials = true;
     s.openingStock = 2;
-    const std::vector<std::pair<std::function<void(ProductEntryState&)>, const char*>> steps = {
-        {[](ProductEntryState&) {}, "Purchase Price is required to manage stock!"},
-        {[](ProductEntryState& x) { x.purchasePrice = 5; },
-         "product Serials Or Batch-Wise Serials is required to manage warranty!"},
-        {[](ProductEntryState& x) { x.productSerials = {ProductSerial{.serialNo = "1"}}; },
-         "Product Quantity and serials Number of  must be equal!"},
-        {[](ProductEntryState& x) { x.openingStock = 1.9; }, "Select supplier to manage warranty!"},
-        {[](ProductEntryState& x) { x.supplierId = QString("sup-1"); }, nullptr},
+    using W = ProductSaveWarning;
+    const std::vector<std::pair<std::function<void(ProductEntryState&)>, std::optional<W>>> steps = {
+        {[](ProductEntryState&) {}, W::purchasePriceRequired},
+        {[](ProductEntryState& x) { x.purchasePrice = 5; }, W::serialsRequiredForWarranty},
+        {[](ProductEntryState& x) { x.productSerials = {ProductSerial{.serialNo = "1"}}; }, W::serialCountMismatch},
+        {[](ProductEntryState& x) { x.openingStock = 1.9; }, W::supplierRequiredForWarranty},
+        {[](ProductEntryState& x) { x.supplierId = QString("sup-1"); }, std::nullopt},
     };
+    int step = 0;
     for (const auto& [mend, expected] : steps) {
         mend(s);
-        EXPECT_EQ(productSaveWarning(s), expected ? std::optional<QString>(expected) : std::nullopt)
-            << (expected ? expected : "none");
+        EXPECT_EQ(productSaveWarning(s), expected) << "step " << step++;
     }
     ProductEntryState batchWise;
     batchWise.hasBatchSerials = true;
@@ -364,9 +363,9 @@ TEST(ProductEntryRules, TheSaveWarningsComeInTheirOrder) {
 
     ProductEntryState dialog;
     dialog.hasWarranty = true;
-    EXPECT_EQ(batchSubmitWarning(dialog, "2"), std::optional<QString>("Batch-Wise Serials is required to manage Batch and warranty!"));
+    EXPECT_EQ(batchSubmitWarning(dialog, "2"), BatchSubmitWarning::batchSerialsRequired);
     dialog.batchEntrySerials = {ProductSerial{.serialNo = "1"}};
-    EXPECT_EQ(batchSubmitWarning(dialog, "2"), std::optional<QString>("Product Quantity and serials Number of  must be equal!"));
+    EXPECT_EQ(batchSubmitWarning(dialog, "2"), BatchSubmitWarning::serialCountMismatch);
     EXPECT_EQ(batchSubmitWarning(dialog, "1"), std::nullopt);
 }
 

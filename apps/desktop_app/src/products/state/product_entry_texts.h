@@ -22,14 +22,6 @@ inline constexpr Tx openingStockBelowBatches{"Opening stock can not less than to
                                              "ওপেনিং স্টক মোট ব্যাচ পরিমাণের কম হতে পারে না"};
 inline constexpr Tx openingStockAbove0{"Opening stock should be greater than 0!", "ওপেনিং স্টক ০-এর বেশি হতে হবে।"};
 
-inline constexpr Tx purchasePriceForStock{"Purchase Price is required to manage stock!",
-                                          "স্টক ম্যানেজ করতে ক্রয় মূল্য দিতে হবে!"};
-inline constexpr Tx serialsForWarranty{"product Serials Or Batch-Wise Serials is required to manage warranty!",
-                                       "ওয়ারেন্টি ম্যানেজ করতে পণ্যের সিরিয়াল অথবা ব্যাচ ওয়াইজ সিরিয়াল দিতে হবে!"};
-inline constexpr Tx serialCountMismatch{"Product Quantity and serials Number of  must be equal!",
-                                        "পণ্যের পরিমাণ ও সিরিয়াল নম্বরের সংখ্যা সমান হতে হবে!"};
-inline constexpr Tx supplierForWarranty{"Select supplier to manage warranty!",
-                                        "ওয়ারেন্টি ম্যানেজ করতে সরবরাহকারী নির্বাচন করুন!"};
 
 inline constexpr Tx serialRequired{"Please give serial no!", "সিরিয়াল নম্বর দিন!"};
 inline constexpr Tx serialExists{"This serial no already existed!", "এই সিরিয়াল নম্বর আগে থেকেই আছে!"};
@@ -41,8 +33,6 @@ inline constexpr Tx quantityRequired{"Quantity is Required!", "পরিমা�
 inline constexpr Tx invalidQuantity{"Invalid Quantity!", "পরিমাণ সঠিক নয়!"};
 inline constexpr Tx quantityAbove0{"Quantity should be greater than 0!", "পরিমাণ ০-এর বেশি হতে হবে!"};
 inline constexpr Tx expiryBeforeMfg{"Exp date can not before mfg date", "মেয়াদ শেষের তারিখ উৎপাদনের তারিখের আগে হতে পারে না"};
-inline constexpr Tx batchSerialsForWarranty{"Batch-Wise Serials is required to manage Batch and warranty!",
-                                            "ব্যাচ ও ওয়ারেন্টি ম্যানেজ করতে ব্যাচ ওয়াইজ সিরিয়াল দিতে হবে!"};
 
 inline constexpr Tx productNotFound{"Product not found", "পণ্য পাওয়া যায়নি"};
 inline constexpr Tx noWriteAccess{"You don't have edit access!", "আপনার সম্পাদনার অনুমতি নেই!"};

@@ -76,14 +76,14 @@ uikit::ValidationResult openingStockValidator(const QString& text, const Product
     return std::nullopt;
 }
 
-std::optional<QString> productSaveWarning(const ProductEntryState& s) {
-    if (s.isManageStock && s.purchasePrice <= 0) return uikit::tr2(et::purchasePriceForStock);
+std::optional<ProductSaveWarning> productSaveWarning(const ProductEntryState& s) {
+    if (s.isManageStock && s.purchasePrice <= 0) return ProductSaveWarning::purchasePriceRequired;
     if (s.hasWarranty && s.isManageStock && s.batchSerials.isEmpty() && s.productSerials.isEmpty())
-        return uikit::tr2(et::serialsForWarranty);
+        return ProductSaveWarning::serialsRequiredForWarranty;
     if ((s.hasProductSerials || s.hasBatchSerials) &&
         activeProductSerials(s).size() != qsizetype(std::trunc(s.openingStock)))
-        return uikit::tr2(et::serialCountMismatch);
-    if (s.hasWarranty && s.isManageStock && !s.supplierId) return uikit::tr2(et::supplierForWarranty);
+        return ProductSaveWarning::serialCountMismatch;
+    if (s.hasWarranty && s.isManageStock && !s.supplierId) return ProductSaveWarning::supplierRequiredForWarranty;
     return std::nullopt;
 }
 
@@ -132,11 +132,11 @@ QStringList otherBatchNumbers(const ProductEntryState& state, const std::optiona
     return numbers;
 }
 
-std::optional<QString> batchSubmitWarning(const ProductEntryState& state, const QString& quantityText) {
+std::optional<BatchSubmitWarning> batchSubmitWarning(const ProductEntryState& state, const QString& quantityText) {
     if (!state.hasWarranty) return std::nullopt;
-    if (state.batchEntrySerials.isEmpty()) return uikit::tr2(et::batchSerialsForWarranty);
+    if (state.batchEntrySerials.isEmpty()) return BatchSubmitWarning::batchSerialsRequired;
     const auto quantity = readNumber(quantityText);
-    if (!quantity || *quantity != double(state.batchEntrySerials.size())) return uikit::tr2(et::serialCountMismatch);
+    if (!quantity || *quantity != double(state.batchEntrySerials.size())) return BatchSubmitWarning::serialCountMismatch;
     return std::nullopt;
 }
 

@@ -28,8 +28,11 @@ uikit::ValidationResult productDiscountAmountValidator(const QString& text, doub
 // Against the numbered batches when stock is batch-wise.
 uikit::ValidationResult openingStockValidator(const QString& text, const ProductEntryState& state);
 
-// The first of the save button's four warnings that applies, in their order; none lets the form validate.
-std::optional<QString> productSaveWarning(const ProductEntryState& state);
+// The save button's warnings, in the order they are checked.
+enum class ProductSaveWarning { purchasePriceRequired, serialsRequiredForWarranty, serialCountMismatch,
+                                supplierRequiredForWarranty };
+// The first warning that applies; none lets the form validate.
+std::optional<ProductSaveWarning> productSaveWarning(const ProductEntryState& state);
 
 // Serial entry: a blank text, one already in `listed`, among the stored numbers or in another
 // batch of this entry is refused.
@@ -43,7 +46,9 @@ uikit::ValidationResult batchQuantityValidator(const QString& text);
 uikit::ValidationResult expiryAfterMfgValidator(const QString& mfgText, const QString& expText);
 // The batch numbers of the opening batches, without the one being edited.
 QStringList otherBatchNumbers(const ProductEntryState& state, const std::optional<OpeningBatch>& edited);
-// The dialog's warnings before its fields are checked (warranty needs serials; quantity = serial count).
-std::optional<QString> batchSubmitWarning(const ProductEntryState& state, const QString& quantityText);
+// The batch dialog's warnings before its fields are checked (a warranty needs the batch's serials, as many
+// as its quantity).
+enum class BatchSubmitWarning { batchSerialsRequired, serialCountMismatch };
+std::optional<BatchSubmitWarning> batchSubmitWarning(const ProductEntryState& state, const QString& quantityText);
 
 }  // namespace products
