@@ -78,7 +78,7 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
             setup.pop = args.pop;
             setup.close = [navigator](const QString& id) { navigator->pop(id); };
             setup.back = [navigator] { navigator->pop(); };
-            return new ProductEntryPage(std::move(make), std::move(setup), hooks ? hooks() : ProductEntryHooks{});
+            return new ProductEntryPage(std::move(make), std::move(setup), hooks ? hooks(*navigator) : ProductEntryHooks{});
         });
 }
 

@@ -7,10 +7,14 @@
 
 #include <functional>
 
+namespace core {
+class Navigator;
+}
+
 namespace products {
 
 // The hooks of each page as the application wires them (other areas' dialogs, the business's flags).
-using ProductEntryHooksSource = std::function<ProductEntryHooks()>;
+using ProductEntryHooksSource = std::function<ProductEntryHooks(core::Navigator& navigator)>;
 
 void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
                               ProductEntryHooksSource hooks);
