@@ -450,7 +450,10 @@ void OpeningStockSection::followState(const ProductEntryState& s) {
     if (first || shown_->openingBatches != s.openingBatches) {
         auto* layout = static_cast<QVBoxLayout*>(batchList_->layout());
         while (QLayoutItem* item = layout->takeAt(0)) {
-            if (item->widget()) item->widget()->deleteLater();
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
             delete item;
         }
         for (const OpeningBatch& batch : productEntryOpeningBatches(s)) {

@@ -134,7 +134,10 @@ void SerialNumberSheet::showList() {
     total_->setText(uikit::tr2(kTotalItem) + QStringLiteral(": ") + QString::number(serials.size()));
     while (list_->count() > 1) {
         QLayoutItem* item = list_->takeAt(0);
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
     int row = 0;
