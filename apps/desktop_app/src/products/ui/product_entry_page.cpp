@@ -299,6 +299,7 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
     connect(category_->dropdown(), &uikit::SearchableDropdown::chosen, this, [this](int i) {
         const auto& items = cubit_.state().categories;
         if (i >= 0 && i < items.size()) cubit_.updateEntryBasics({.category = items.at(i)});
+        if (category_->dropdown()->errorText()) category_->dropdown()->validate();
     });
     connect(brand_->dropdown(), &uikit::SearchableDropdown::chosen, this, [this](int i) {
         const auto& items = cubit_.state().brands;
@@ -308,6 +309,7 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
     connect(unit_->dropdown(), &uikit::SearchableDropdown::chosen, this, [this](int i) {
         const auto& items = cubit_.state().units;
         if (i >= 0 && i < items.size()) cubit_.updateEntryBasics({.unit = items.at(i)});
+        if (unit_->dropdown()->errorText()) unit_->dropdown()->validate();
     });
     connect(name_, &uikit::LabeledTextField::submitted, this, [this] { genericName_->dropdown()->lineEdit()->setFocus(); });
     connect(strength_, &uikit::LabeledTextField::submitted, this, [this] { category_->dropdown()->lineEdit()->setFocus(); });
