@@ -5,6 +5,7 @@
 // follows each save.
 #include "app/application_view.h"
 #include "app/root_view.h"
+#include "settings/state/app_state.h"
 #include "products/ui/batch_entry_dialog.h"
 #include "products/ui/product_entry_page.h"
 #include "testing/application_road.h"
@@ -99,6 +100,16 @@ TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopene
     ASSERT_TRUE(waitUntil(
         [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'product_opening_entry'") == 1; },
         30000));
+
+    // The business keeps batch-wise stock (its setting, as the settings screen writes it).
+    ASSERT_TRUE(waitUntil(
+        [&] { return count("SELECT COUNT(*) FROM settings_details WHERE content_key = 'batch_wise_stock'") == 1; },
+        30000));
+    db().batch([](database::engine::Batch& b) {
+        b.update(QStringLiteral("settings_details"), {{QStringLiteral("value"), 1}},
+                 QStringLiteral("content_key = 'batch_wise_stock'"), {});
+    });
+    ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.batchWiseStock; }, 20000));
 
     screen.click("quickEntry2");
     products::ProductEntryPage* entry = page(screen);
