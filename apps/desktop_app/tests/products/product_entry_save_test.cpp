@@ -262,4 +262,28 @@ TEST(ProductEntrySave, AFailedWriteRemovesTheNewPictureAndASecondSaveWhileOneRun
     EXPECT_EQ(saved, 0) << "no category: the one save fails";
 }
 
+TEST(ProductEntrySave, AnUnchangedPictureIsNotStoredAgainAndAClearedOneIsDeletedAfterTheSave) {
+    EntryDatabase db;
+    FakeFiles files;
+    Product stored{.id = "p1", .barcode = "P1", .name = "Lamp", .categoryId = "cat-1", .unitId = "unit-1",
+                   .businessId = kBusiness, .createdBy = kUser, .createdAt = 1};
+    stored.image = "att-old";
+    ASSERT_TRUE(db.products->insertProduct({.product = stored}).ok());
+    auto editor = db.entry(files, QStringLiteral("p1"));
+    EXPECT_EQ(editor->state().imagePath, "/att/att-old.jpg");
+    EXPECT_EQ(editor->storedImageName(), "att-old");
+    save(*editor, true);
+    ASSERT_EQ(editor->state().status, ProductEntryStatus::success) << editor->state().message.toStdString();
+    EXPECT_TRUE(files.stored.isEmpty());
+    EXPECT_TRUE(files.deleted.isEmpty());
+    EXPECT_EQ(db.rows("SELECT image FROM products")[0][0].toString(), "att-old");
+
+    auto again = db.entry(files, QStringLiteral("p1"));
+    again->clearProductImage();
+    save(*again, true);
+    ASSERT_EQ(again->state().status, ProductEntryStatus::success);
+    EXPECT_EQ(db.rows("SELECT image FROM products")[0][0].toString(), "");
+    EXPECT_EQ(files.deleted, QStringList{"att-old"}) << "the old picture goes once the row no longer names it";
+}
+
 }  // namespace
