@@ -3,15 +3,21 @@
 #include "accounts/ui/accounts_area.h"
 #include "app/account_wiring.h"
 #include "catalogue/ui/catalogue_area.h"
+#include "catalogue/ui/catalogue_entry_dialogs.h"
+#include "catalogue/ui/unit_pages.h"
 #include "core/attachments/file_repository.h"
 #include "core/backup/data/data_repo.h"
 #include "core/backup/ui/backup_routes.h"
 #include "core/help/data/media_player.h"
 #include "core/help/data/tutorial_repository.h"
 #include "core/help/ui/help_routes.h"
+#include "core/navigation/navigator.h"
 #include "core/storage/app_directories.h"
 #include "core/sync/powersync_client.h"
 #include "database/engine/database_client.h"
+#include "parties/ui/party_picker_sheet.h"
+#include "products/ui/product_entry_area.h"
+#include "reports/data/menu_repository.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sales_area.h"
 #include "settings/state/app_state.h"
@@ -79,6 +85,46 @@ void attachEntry(AreaRegistry& registry, const RouteEntry& entry) {
         [build = entry.build](RouteContext& context, const NoArgs&) { return build(context, RouteExtras::none()); });
 }
 
+// Product entry opens the catalogue's quick-add dialogs and the parties' picker, and follows
+// the business's flags: the application root wires them, as no area reaches another's screens.
+products::ProductEntryHooks productEntryHooks(Providers* p, const RouteSessionSource& session, Navigator* navigator) {
+    products::ProductEntryHooks hooks;
+    const RouteSession s = session ? session() : RouteSession{};
+    // The quick-add dialogs save with the entry's own right.
+    bool canWrite = false;
+    if (p->has<reports::MenuRepository>()) {
+        const auto permission =
+            p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("product_name"));
+        canWrite = permission.ok() && permission.value().isWrite;
+    }
+    const catalogue::CatalogueAuthor author{s.userId, s.businessId, canWrite};
+    hooks.addGenericName = [p, author](QWidget* over, const QStringList& names) {
+        catalogue::showGenericNameEntryDialog(p->get<catalogue::GenericNameRepository>(), author, names, std::nullopt,
+                                              over);
+    };
+    hooks.addCategory = [p, author](QWidget* over, const QStringList& names) {
+        catalogue::showCategoryEntryDialog(p->get<catalogue::ProductCategoryRepository>(), author, names,
+                                           std::nullopt, std::nullopt, over);
+    };
+    hooks.addBrand = [p, author](QWidget* over, const QStringList& names) {
+        catalogue::showBrandEntryDialog(p->get<catalogue::ProductBrandRepository>(), author, names, std::nullopt, over);
+    };
+    hooks.addUnit = [p, s, canWrite](QWidget* over) {
+        catalogue::showUnitEntryDialog(p->get<catalogue::UnitRepository>(), {s.userId, s.businessId, canWrite},
+                                       std::nullopt, over);
+    };
+    hooks.pickSupplier = [navigator](QWidget* over, const QList<parties::Party>& list,
+                                     std::function<void(const parties::Party&)> onPicked) {
+        parties::showPartyPickerSheet(over, list, std::move(onPicked),
+                                      [navigator] { navigator->push(QStringLiteral("party_entry")); });
+    };
+    if (p->has<settings::AppStateObject>()) {
+        const settings::BusinessSettingFlags& flags = p->get<settings::AppStateObject>().state().businessSettingFlags;
+        hooks.flags = {flags.note, flags.productImage, flags.manageStock, flags.batchWiseStock};
+    }
+    return hooks;
+}
+
 }  // namespace
 
 void provideCoreRepositories(const AppServices& services) {
@@ -130,6 +176,11 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     stock::registerStockArea(registry, services);
     catalogue::registerCatalogueArea(registry, services);
     sales::registerSalesArea(registry, services);
+    Providers* p = &services.repositories;
+    const RouteSessionSource session = registry.session();
+    products::registerProductEntryArea(registry, services, [p, session](Navigator& navigator) {
+        return productEntryHooks(p, session, &navigator);
+    });
 }
 
 }  // namespace app

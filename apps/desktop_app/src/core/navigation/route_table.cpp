@@ -39,6 +39,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setAreaOf(table, {"stock_details", "reuse_product_history", "reuse_product_record_entry", "warranty_list",
                       "warranty_entry", "warranty_details"},
               QStringLiteral("stock"));
+    // Product entry is served by its own area while the other product screens wait for theirs.
+    setAreaOf(table, {"product_entry"}, QStringLiteral("product_entry"));
     from = table.size();
     addMessageRoutes(table, session);
     setArea(table, from, QStringLiteral("messages"));

@@ -1,5 +1,7 @@
 #include "products/data/product_repository.h"
 
+#include "database/schema/labelled_row.h"
+
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
@@ -291,6 +293,26 @@ RepositoryResult<bool> ProductRepository::checkProductSerialHistory(const QStrin
     const RepositoryResult<std::optional<SerialHistoryEntry>> entry = readSerialHistory(serialNo);
     if (!entry.ok()) return entry.failure();
     return entry.value().has_value() && entry.value()->isSold();
+}
+
+WatchSubscription ProductRepository::watchStoredSerialNos(SerialNosCallback onData, ErrorCallback onError) const {
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        QStringList numbers;
+        try {
+            for (const ResultRow& row : database::engine::toResultRows(result))
+                numbers.append(database::LabelledRow(row, QStringLiteral("Invalid json: ")).textOrEmpty("serial_no"));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(numbers);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(QStringLiteral("SELECT \"serial_no\" FROM \"product_serial\""), {},
+                                       {QStringLiteral("product_serial")}, std::move(deliver), onError);
+        },
+        onError);
 }
 
 RepositoryResult<> ProductRepository::insertProduct(const ProductInsert& insert) {

@@ -61,6 +61,7 @@ public:
     using ProductsCallback = std::function<void(const QList<Product>&)>;
     using PickItemsCallback = std::function<void(const QList<ProductPickItem>&)>;
     using ProductCallback = std::function<void(const std::optional<Product>&)>;
+    using SerialNosCallback = std::function<void(const QStringList&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
 
     explicit ProductRepository(database::engine::DatabaseClient& client);
@@ -92,6 +93,10 @@ public:
                                                                              const ProductPickerFilter& filter,
                                                                              PickItemsCallback onData,
                                                                              ErrorCallback onError = {}) const;
+
+    // Every "serial_no" of "product_serial", again after each change of that table.
+    [[nodiscard]] database::engine::WatchSubscription watchStoredSerialNos(SerialNosCallback onData,
+                                                                           ErrorCallback onError = {}) const;
 
     // Whether any voucher line names the product.
     database::RepositoryResult<bool> productDeleteValidation(const QString& productId) const;

@@ -1,0 +1,680 @@
+#include "products/state/product_entry_cubit.h"
+
+#include "products/state/product_entry_texts.h"
+
+#include "core/foundation/errors.h"
+#include "core/foundation/future_steps.h"
+#include "uikit/dates.h"
+#include "uikit/file_picking.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+namespace products {
+namespace {
+
+namespace et = entry_texts;
+
+const QString kGeneralPartyMobile = QStringLiteral("N/A");
+
+qint64 systemNow() { return QDateTime::currentMSecsSinceEpoch(); }
+
+bool hasBatchNo(const OpeningBatch& batch) { return batch.batchNo && !batch.batchNo->isEmpty(); }
+
+QList<ProductSerial> withBatchNo(const QList<ProductSerial>& serials, const std::optional<QString>& batchNo) {
+    QList<ProductSerial> stamped;
+    for (ProductSerial serial : serials) {
+        serial.batchNo = batchNo;
+        stamped.append(std::move(serial));
+    }
+    return stamped;
+}
+
+}  // namespace
+
+ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, ProductEntryFiles files,
+                                     ProductEntrySession session, std::optional<QString> productId, Clock now,
+                                     QObject* parent)
+    : core::Cubit<ProductEntryState>(ProductEntryState{}, parent),
+      repositories_(repositories),
+      files_(std::move(files)),
+      session_(std::move(session)),
+      productId_(std::move(productId)),
+      now_(now ? std::move(now) : Clock(systemNow)),
+      newProductId_(uikit::generateUuid()) {
+    const QString& business = session_.businessId;
+    unitsWatch_ = repositories_.units.watchUnits(business, [this](const QList<catalogue::Unit>& units) {
+        if (!closed_) publish({.units = units});
+    });
+    categoriesWatch_ = repositories_.categories.watchProductCategories(
+        business, [this](const QList<catalogue::ProductCategory>& categories) {
+            if (!closed_) publish({.categories = categories});
+        });
+    suppliersWatch_ = repositories_.parties.watchPartiesByName(business, [this](const QList<parties::Party>& all) {
+        if (closed_) return;
+        QList<parties::Party> suppliers;
+        // The general walk-in party is no supplier; customers may be.
+        for (const parties::Party& party : all)
+            if (party.mobileNumber != kGeneralPartyMobile) suppliers.append(party);
+        publish({.suppliers = suppliers});
+    });
+    brandsWatch_ = repositories_.brands.watchProductBrands(business, [this](const QList<catalogue::ProductBrand>& b) {
+        if (!closed_) publish({.brands = b});
+    });
+    otherProductsWatch_ = repositories_.products.watchProductsForPicker(
+        business, {}, [this](const QList<ProductPickItem>& items) {
+            if (closed_ || otherProductsRead_) return;
+            otherProductsRead_ = true;
+            QList<ProductPickItem> others;
+            for (const ProductPickItem& item : items)
+                if (!productId_ || item.id != *productId_) others.append(item);
+            // Read once: later products do not matter to this entry.
+            publish({.otherProducts = others});
+        });
+    genericNamesWatch_ = repositories_.genericNames.watchGenericNames(
+        business, [this](const QList<catalogue::GenericName>& names) {
+            if (!closed_) publish({.genericNames = names});
+        });
+    serialNosWatch_ = repositories_.products.watchStoredSerialNos([this](const QStringList& numbers) {
+        if (closed_ || serialNosRead_) return;
+        serialNosRead_ = true;
+        publish({.knownSerialNos = numbers});
+    });
+
+    if (!productId_) {
+        publish({.status = ProductEntryStatus::initial, .barcode = generateProductBarcode()});
+        return;
+    }
+    const auto read = repositories_.products.readProductDetails(*productId_);
+    if (!read) {
+        fail(read.failureText());
+        return;
+    }
+    // An unknown id must end somewhere the page can leave, never in an endless wait.
+    if (!read.value()) {
+        fail(uikit::tr2(et::productNotFound));
+        return;
+    }
+    loadProductForEntry(*read.value());
+}
+
+ProductEntryCubit::~ProductEntryCubit() { closeProductEntry(); }
+
+void ProductEntryCubit::closeProductEntry() {
+    closed_ = true;
+    unitsWatch_.cancel();
+    unitConversionsWatch_.cancel();
+    suppliersWatch_.cancel();
+    genericNamesWatch_.cancel();
+    brandsWatch_.cancel();
+    categoriesWatch_.cancel();
+    otherProductsWatch_.cancel();
+    serialNosWatch_.cancel();
+}
+
+// ---------------------------------------------------------------- setters
+
+void ProductEntryCubit::productEntrySetSupplier(const parties::Party& party) {
+    publish({.supplierId = party.id, .supplier = party});
+}
+
+void ProductEntryCubit::setProductEntryWarranty(bool on) { publish({.hasWarranty = on}); }
+
+void ProductEntryCubit::setProductEntryVatIncluded(bool on) { publish({.isVatIncluded = on}); }
+
+void ProductEntryCubit::watchEntryUnitConversions(const catalogue::Unit& unit) {
+    unitConversionsWatch_ = repositories_.unitConversions.watchUnitConversionsWithUnits(
+        unit.id, [this](const QList<catalogue::UnitConversion>& conversions) {
+            if (!closed_) publish({.unitConversions = conversions});
+        });
+}
+
+// ---------------------------------------------------------------- field updates
+
+void ProductEntryCubit::updateEntryBasics(const EntryBasics& b) {
+    ProductEntryChange change{.barcode = b.barcode,
+                              .name = b.name,
+                              .strength = b.strength,
+                              .category = b.category,
+                              .genericName = b.genericName,
+                              .brand = b.brand,
+                              .unit = b.unit,
+                              .netWeight = b.netWeight,
+                              .purchasePrice = b.purchasePrice,
+                              .mrpPrice = b.mrpPrice,
+                              .salePrice = b.salePrice};
+    if (b.mrpPrice) change.discountAmount = discountAmountForMrp(state().discountPercentage, *b.mrpPrice);
+    publish(change);
+}
+
+void ProductEntryCubit::updateEntryDetails(const EntryDetails& d) {
+    ProductEntryChange change{.openingStock = d.openingStock,
+                              .minStockLevel = d.minStockLevel,
+                              .warrantyDays = d.warrantyDays,
+                              .vat = d.vat,
+                              .note = d.note};
+    const double mrp = state().mrpPrice;
+    if (d.discountPercentage) {
+        const double p = *d.discountPercentage;
+        if (mrp > 0) {
+            change.discountPercentage = p;
+            change.discountAmount = discountAmountForMrp(p, mrp);
+        } else {
+            change.discountPercentage = 0.0;
+            change.discountAmount = d.discountAmount;
+        }
+    } else if (d.discountAmount) {
+        const double a = *d.discountAmount;
+        if (mrp > 0) {
+            change.discountAmount = a;
+            change.discountPercentage = (a > 0 && a <= mrp) ? a / mrp * 100.0 : 0.0;
+        } else {
+            change.discountAmount = 0.0;
+        }
+    }
+    publish(change);
+}
+
+void ProductEntryCubit::toggleProductSerials() {
+    publish({.hasProductSerials = !state().hasProductSerials});
+    if (state().hasProductSerials && state().isBatchWise)
+        publish({.isBatchWise = false, .openingStock = 0.0, .minStockLevel = 0.0});
+}
+
+void ProductEntryCubit::toggleProductEntryFlag() { publish({.isEditingBatch = !state().isEditingBatch}); }
+
+// ---------------------------------------------------------------- opening batches and serials
+
+void ProductEntryCubit::setOpeningBatches(const QList<OpeningBatch>& batches) {
+    publish({.openingStock = sumOpeningBatchQuantity(batches), .openingBatches = batches});
+}
+
+void ProductEntryCubit::removeOpeningBatch(const OpeningBatch& batch) {
+    if (hasBatchNo(batch)) {
+        QList<ProductSerial> kept;
+        for (const ProductSerial& serial : state().batchSerials)
+            if (serial.batchNo != batch.batchNo) kept.append(serial);
+        publish({.batchSerials = kept});
+    }
+    QList<OpeningBatch> rest = state().openingBatches;
+    rest.removeOne(batch);
+    setOpeningBatches(rest);
+}
+
+void ProductEntryCubit::toggleManageStock() {
+    const ProductEntryState& s = state();
+    if (!s.isManageStock) {
+        publish({.isManageStock = true, .isBatchWise = !productEntryOpeningBatches(s).isEmpty()});
+    } else {
+        publish({.isManageStock = false, .isBatchWise = false, .openingStock = 0.0});
+    }
+}
+
+void ProductEntryCubit::toggleBatchWise() {
+    const ProductEntryState& s = state();
+    const double outside = unbatchedOpeningQuantity(s);
+    const bool on = !s.isBatchWise;
+    const double stock = on ? outside + sumOpeningBatchQuantity(productEntryOpeningBatches(s)) : outside;
+    publish({.isBatchWise = on, .openingStock = stock});
+    if (state().hasProductSerials && state().isBatchWise) publish({.hasProductSerials = false});
+}
+
+void ProductEntryCubit::toggleBatchSerials() { publish({.hasBatchSerials = !state().hasBatchSerials}); }
+
+QString ProductEntryCubit::entryProductId() const { return state().product ? state().product->id : newProductId_; }
+
+ProductSerial ProductEntryCubit::newSerial(const QString& serialNo, const std::optional<QString>& batchNo) const {
+    return ProductSerial{.id = uikit::generateUuid(),
+                         .createdBy = session_.userId,
+                         .createdAt = now_(),
+                         .businessId = session_.businessId,
+                         .serialNo = serialNo,
+                         .productId = entryProductId(),
+                         .batchNo = batchNo};
+}
+
+void ProductEntryCubit::addProductSerial(const QString& serialNo) {
+    QList<ProductSerial> serials = state().productSerials;
+    serials.append(newSerial(serialNo, std::nullopt));
+    publish({.openingStock = double(serials.size()), .productSerials = serials});
+}
+
+void ProductEntryCubit::removeProductSerial(const QString& serialNo) {
+    const auto sold = repositories_.products.checkProductSerialHistory(serialNo);
+    if (!sold) return fail(sold.failureText());
+    if (sold.value()) return fail(uikit::tr2(et::soldSerial));
+    QList<ProductSerial> serials = state().productSerials;
+    serials.removeIf([&](const ProductSerial& s) { return s.serialNo == serialNo; });
+    QStringList known = state().knownSerialNos;
+    known.removeAll(serialNo);
+    publish({.openingStock = double(serials.size()), .productSerials = serials, .knownSerialNos = known});
+}
+
+// ---------------------------------------------------------------- batch dialog
+
+OpeningBatch ProductEntryCubit::buildOpeningBatchFromDialog(const BatchDialogValues& values,
+                                                            const std::optional<OpeningBatch>& edited) const {
+    const qint64 stamp = now_();
+    OpeningBatch batch = edited ? *edited
+                                : OpeningBatch{.id = uikit::generateUuid(),
+                                               .quantity = 0.0,
+                                               .productId = QString(),
+                                               .businessId = session_.businessId,
+                                               .createdBy = session_.userId,
+                                               .updatedBy = QString(),
+                                               .createdAt = stamp,
+                                               .updatedAt = 0};
+    batch.batchNo = values.batchNo;
+    batch.quantity = uikit::parseAmountText(values.quantityText, 2).value_or(0.0);
+    if (values.mfgDate) batch.mfgDate = values.mfgDate;
+    if (values.expDate) batch.expDate = values.expDate;
+    batch.updatedAt = stamp;
+    batch.updatedBy = session_.userId;
+    return batch;
+}
+
+void ProductEntryCubit::addOpeningBatch(const OpeningBatch& batch) {
+    QList<OpeningBatch> batches = state().openingBatches;
+    batches.append(batch);
+    setOpeningBatches(batches);
+    QList<ProductSerial> serials = state().batchSerials;
+    serials.append(withBatchNo(state().batchEntrySerials, batch.batchNo));
+    publish({.batchSerials = serials, .batchEntrySerials = QList<ProductSerial>{}});
+}
+
+void ProductEntryCubit::replaceOpeningBatch(const OpeningBatch& batch, qsizetype index) {
+    QList<OpeningBatch> batches = state().openingBatches;
+    if (index >= 0 && index < batches.size())
+        batches[index] = batch;
+    else
+        batches.append(batch);
+    setOpeningBatches(batches);
+    QList<ProductSerial> serials = state().batchSerials;
+    serials.append(withBatchNo(state().batchEntrySerials, batch.batchNo));
+    publish({.isEditingBatch = false, .batchSerials = serials, .batchEntrySerials = QList<ProductSerial>{}});
+}
+
+void ProductEntryCubit::addBatchEntrySerial(const QString& serialNo, const QString& batchNo) {
+    QList<ProductSerial> serials = state().batchEntrySerials;
+    serials.append(newSerial(serialNo, batchNo));
+    publish({.batchEntrySerials = serials});
+}
+
+void ProductEntryCubit::removeBatchEntrySerial(const QString& serialNo) {
+    const auto sold = repositories_.products.checkProductSerialHistory(serialNo);
+    if (!sold) return fail(sold.failureText());
+    if (sold.value()) return fail(uikit::tr2(et::soldSerial));
+    QList<ProductSerial> serials = state().batchEntrySerials;
+    serials.removeIf([&](const ProductSerial& s) { return s.serialNo == serialNo; });
+    QStringList known = state().knownSerialNos;
+    known.removeAll(serialNo);
+    publish({.batchEntrySerials = serials, .knownSerialNos = known});
+}
+
+void ProductEntryCubit::loadBatchSerialsIntoDialog(const QString& batchNo) {
+    QList<ProductSerial> rest, moved;
+    for (const ProductSerial& serial : state().batchSerials)
+        (serial.batchNo == batchNo ? moved : rest).append(serial);
+    publish({.batchSerials = rest, .batchEntrySerials = moved, .editedBatchSerials = moved});
+}
+
+void ProductEntryCubit::restoreBatchSerials() {
+    if (state().isEditingBatch) {
+        QList<ProductSerial> serials = state().batchSerials;
+        serials.append(state().editedBatchSerials);
+        publish({.isEditingBatch = false, .batchSerials = serials});
+    }
+    publish({.batchEntrySerials = QList<ProductSerial>{}});
+}
+
+// ---------------------------------------------------------------- save records
+
+qint64 ProductEntryCubit::savedCreatedAt() const { return savedProduct_ ? savedProduct_->createdAt : 0; }
+qint64 ProductEntryCubit::savedUpdatedAt() const {
+    return savedProduct_ ? savedProduct_->updatedAt.value_or(0) : 0;
+}
+
+Product ProductEntryCubit::buildProductFromEntry(const std::optional<Product>& existing) const {
+    const ProductEntryState& s = state();
+    const qint64 stamp = now_();
+    Product p = existing ? *existing
+                         : Product{.id = newProductId_,
+                                   .businessId = session_.businessId,
+                                   .createdBy = session_.userId,
+                                   .createdAt = stamp};
+    p.barcode = s.barcode;
+    p.name = s.name;
+    p.strength = s.strength;
+    p.netWeight = s.netWeight;
+    p.purchasePrice = s.purchasePrice;
+    p.mrpPrice = s.mrpPrice;
+    p.minStockLevel = s.minStockLevel;
+    p.discountPercentage = s.discountPercentage;
+    p.discountAmount = s.discountAmount;
+    p.salePrice = s.salePrice;
+    p.note = s.note;
+    p.isBatchWise = s.isBatchWise;
+    p.isManageStock = s.isManageStock;
+    p.openingStock = s.isManageStock ? s.openingStock : 0.0;
+    p.warrantyDays = s.hasWarranty ? s.warrantyDays : 0;
+    p.vat = s.isVatIncluded ? 0.0 : s.vat;
+    p.image = storedImageName_;
+    p.categoryId = s.category ? s.category->id : QString();
+    p.unitId = s.unit ? s.unit->id : QString();
+    if (s.brand) p.brandId = s.brand->id;
+    if (s.genericName) p.genericNameId = s.genericName->id;
+    p.isSerialized = s.hasProductSerials || s.hasBatchSerials;
+    p.productSerials = !s.isManageStock ? QList<ProductSerial>{} : activeProductSerials(s);
+    if (existing) {
+        p.updatedAt = stamp;
+        p.updatedBy = session_.userId;
+    }
+    return p;
+}
+
+OpeningBatch ProductEntryCubit::buildUnbatchedOpeningBatch(const std::optional<OpeningBatch>& existing) const {
+    OpeningBatch batch = existing ? *existing
+                                  : OpeningBatch{.id = uikit::generateUuid(),
+                                                 .quantity = 0.0,
+                                                 .productId = savedProduct_ ? savedProduct_->id : newProductId_,
+                                                 .businessId = session_.businessId,
+                                                 .createdBy = session_.userId,
+                                                 .updatedBy = QString(),
+                                                 .createdAt = savedCreatedAt(),
+                                                 .updatedAt = 0};
+    batch.quantity = unbatchedOpeningQuantity(state());
+    batch.updatedAt = savedUpdatedAt();
+    batch.updatedBy = session_.userId;
+    batch.supplierId = state().supplierId;
+    return batch;
+}
+
+QList<OpeningBatch> ProductEntryCubit::stampOpeningBatchesWithSupplier(const QList<OpeningBatch>& batches,
+                                                                       const std::optional<QString>& supplierId) const {
+    QList<OpeningBatch> stamped;
+    for (const OpeningBatch& batch : batches) stamped.append(openingBatchCopyWith(batch, {.supplierId = supplierId}));
+    return stamped;
+}
+
+cash::VoucherTransaction ProductEntryCubit::buildOpeningVoucherTransaction(
+    const std::optional<cash::VoucherTransaction>& existing) const {
+    const ProductEntryState& s = state();
+    cash::VoucherTransaction voucher =
+        existing ? *existing
+                 : cash::VoucherTransaction{.id = uikit::generateUuid(),
+                                            .transactionTypeId = openingTransactionTypeId_,
+                                            .transactionDate = savedCreatedAt(),
+                                            .referenceNo = savedProduct_ ? savedProduct_->id : QString(),
+                                            .note = QString(),
+                                            .totalAmount = 0.0,
+                                            .businessId = session_.businessId,
+                                            .createdBy = session_.userId,
+                                            .createdAt = savedCreatedAt()};
+    const double total = s.openingStock * s.purchasePrice;
+    return cash::voucherTransactionCopyWith(voucher, {.note = s.note,
+                                                      .supplierId = s.supplierId,
+                                                      .totalAmount = total,
+                                                      .capital = total,
+                                                      .updatedBy = session_.userId,
+                                                      .updatedAt = savedUpdatedAt()});
+}
+
+cash::TransactionDetailLine ProductEntryCubit::buildOpeningDetailLine(
+    const std::optional<cash::TransactionDetailLine>& existing) const {
+    cash::TransactionDetailLine line =
+        existing ? *existing
+                 : cash::TransactionDetailLine{.id = uikit::generateUuid(),
+                                               .transactionId = openingVoucherId_,
+                                               .referenceNo = currentBatch_ ? currentBatch_->id : QString(),
+                                               .productId = savedProduct_ ? savedProduct_->id : QString(),
+                                               .batchNo = QString(),
+                                               .businessId = session_.businessId,
+                                               .createdBy = session_.userId,
+                                               .createdAt = currentBatch_ ? currentBatch_->createdAt : 0};
+    const double quantity = currentBatch_ ? currentBatch_->quantity.value_or(0.0) : 0.0;
+    const double price = state().purchasePrice;
+    return cash::transactionDetailLineCopyWith(
+        line, {.batchNo = currentBatch_ ? currentBatch_->batchNo.value_or(QString()) : QString(),
+               .totalAmount = quantity * price,
+               .quantity = quantity,
+               .unitPrice = price,
+               .updatedBy = session_.userId,
+               .updatedAt = savedUpdatedAt()});
+}
+
+// ---------------------------------------------------------------- load
+
+void ProductEntryCubit::loadProductForEntry(const Product& product) {
+    savedProduct_ = product;
+    publish({.status = ProductEntryStatus::initial, .barcode = product.barcode, .product = product});
+    const std::optional<QString> supplierId =
+        product.openingBatches.isEmpty() ? std::nullopt : product.openingBatches.front().supplierId;
+    if (supplierId && !supplierId->isEmpty()) {
+        const auto party = repositories_.parties.getPartyWithBalance(*supplierId);
+        if (party) publish({.supplier = party.value()});
+    }
+    if (!product.image.isEmpty()) {
+        storedImageName_ = product.image;
+        if (files_.pathOf) publish({.imagePath = files_.pathOf(product.image)});
+    }
+    QList<ProductSerial> own, batched;
+    for (const ProductSerial& serial : product.productSerials)
+        (serial.batchNo && !serial.batchNo->isEmpty() ? batched : own).append(serial);
+    publish({.supplierId = supplierId,
+             .name = product.name,
+             .strength = product.strength,
+             .category = product.category,
+             .genericName = product.genericName,
+             .brand = product.brand,
+             .unit = product.unit,
+             .netWeight = product.netWeight,
+             .purchasePrice = product.purchasePrice,
+             .mrpPrice = product.mrpPrice,
+             .isManageStock = product.isManageStock,
+             .isBatchWise = product.isBatchWise,
+             .isVatIncluded = product.vat == 0,
+             .openingStock = product.isManageStock ? product.openingStock : 0.0,
+             .minStockLevel = product.minStockLevel,
+             .salePrice = product.salePrice.value_or(0.0),
+             .discountPercentage = product.discountPercentage,
+             .discountAmount = product.discountAmount,
+             .warrantyDays = product.warrantyDays,
+             .hasWarranty = product.warrantyDays > 0,
+             .vat = product.vat,
+             .note = product.note,
+             .openingBatches = product.openingBatches,
+             .hasProductSerials = !own.isEmpty(),
+             .hasBatchSerials = !batched.isEmpty(),
+             .isSerialized = product.isSerialized,
+             .productSerials = own,
+             .batchSerials = batched});
+    watchEntryUnitConversions(product.unit.value_or(catalogue::Unit{}));
+}
+
+// ---------------------------------------------------------------- image
+
+void ProductEntryCubit::pickProductImage() {
+    publish({.message = QString()});
+    try {
+        const QString path = files_.pickImage ? files_.pickImage() : QString();
+        if (!path.isEmpty()) publish({.imagePath = path});
+    } catch (const uikit::PickException& error) {
+        fail(error.message());
+    }
+}
+
+void ProductEntryCubit::clearProductImage() { publish({.imagePath = QString()}); }
+
+// ---------------------------------------------------------------- save
+
+void ProductEntryCubit::saveProductEntry(bool isEdit, OnSaved onSaved) {
+    if (state().status == ProductEntryStatus::loading) return;
+    publish({.status = ProductEntryStatus::loading, .message = QString()});
+    if (!session_.canWrite) return fail(uikit::tr2(et::noWriteAccess));
+
+    const QString storedPath =
+        (!storedImageName_.isEmpty() && files_.pathOf) ? files_.pathOf(storedImageName_) : QString();
+    const QString imagePath = state().imagePath;
+    const bool changed = isEdit ? imagePath != storedPath : !imagePath.isEmpty();
+    if (!changed) return writeProduct(isEdit, storedImageName_, {}, onSaved);
+    if (imagePath.isEmpty()) return writeProduct(isEdit, QString(), {}, onSaved);
+    if (!files_.storeAttachmentChange) return fail(uikit::tr2(core::FileRepository::kSaveFailure));
+    // The new picture goes beside the stored one: the row must never name a file that is gone.
+    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
+                           return files_.storeAttachmentChange(QString(), imagePath);
+                       }),
+                       [this, isEdit, onSaved](QFuture<core::AttachmentChangeResult> done) {
+                           core::AttachmentChangeResult stored;
+                           try {
+                               stored = done.result();
+                           } catch (...) {
+                               stored.failure = core::describeException(std::current_exception()).text;
+                           }
+                           if (stored.failure) return fail(*stored.failure);
+                           writeProduct(isEdit, stored.id, stored.id, onSaved);
+                       });
+}
+
+void ProductEntryCubit::writeProduct(bool isEdit, const QString& image, const QString& justStored,
+                                     const OnSaved& onSaved) {
+    const QString previousImage = storedImageName_;
+    storedImageName_ = image;
+    const std::optional<QString> failure = isEdit ? updateProductFromEntry() : insertProductFromEntry();
+    if (failure) {
+        storedImageName_ = previousImage;
+        // The row still names the picture it had; the one stored for this save goes.
+        if (!justStored.isEmpty() && files_.deleteAttachmentFile) files_.deleteAttachmentFile(justStored);
+        return fail(*failure);
+    }
+    // The row names the new picture (or none): the one it named before is no longer needed.
+    if (!previousImage.isEmpty() && previousImage != image && files_.deleteAttachmentFile)
+        files_.deleteAttachmentFile(previousImage);
+    const QString savedId = savedProduct_ ? savedProduct_->id : newProductId_;
+    emitState(productEntrySuccess(state(), QStringLiteral("Product ") +
+                                               (isEdit ? QStringLiteral("update") : QStringLiteral("add")) +
+                                               QStringLiteral(" successfully")));
+    if (onSaved) onSaved(savedId);
+}
+
+std::optional<QString> ProductEntryCubit::insertProductFromEntry() {
+    const ProductEntryState& s = state();
+    QList<OpeningBatch> batches = (s.isManageStock && s.isBatchWise)
+                                      ? stampOpeningBatchesWithSupplier(s.openingBatches, s.supplierId)
+                                      : QList<OpeningBatch>{};
+    savedProduct_ = buildProductFromEntry(std::nullopt);
+    if (s.isManageStock && hasUnbatchedOpeningStock(s)) batches.append(buildUnbatchedOpeningBatch(std::nullopt));
+
+    ProductInsert insert{.product = *savedProduct_, .openingBatches = batches};
+    if (s.isManageStock && s.openingStock > 0) {
+        // Opening stock without its voucher would be stock nobody can see: refuse instead.
+        const auto type = repositories_.transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
+        if (!type) return type.failureText();
+        openingTransactionTypeId_ = type.value().id;
+        const cash::VoucherTransaction voucher = buildOpeningVoucherTransaction(std::nullopt);
+        openingVoucherId_ = voucher.id;
+        for (const OpeningBatch& batch : batches) {
+            currentBatch_ = batch;
+            insert.detailLines.push_back(buildOpeningDetailLine(std::nullopt));
+        }
+        insert.voucher = voucher;
+    }
+    // Serials stand for units in stock: none without stock management.
+    if (s.isManageStock) insert.serials = activeProductSerials(s);
+    return repositories_.products.insertProduct(insert).failureOrNone();
+}
+
+std::optional<QString> ProductEntryCubit::updateProductFromEntry() {
+    const ProductEntryState& s = state();
+    if (!savedProduct_) return uikit::tr2(et::productNotFound);
+    const Product stored = *savedProduct_;
+
+    QList<OpeningBatch> rows;
+    if (s.isManageStock) {
+        if (s.isBatchWise) rows = stampOpeningBatchesWithSupplier(productEntryOpeningBatches(s), s.supplierId);
+        if (hasUnbatchedOpeningStock(s)) {
+            std::optional<OpeningBatch> unbatched;
+            for (const OpeningBatch& batch : s.openingBatches)
+                if (!hasBatchNo(batch)) {
+                    unbatched = batch;
+                    break;
+                }
+            rows.append(buildUnbatchedOpeningBatch(unbatched));
+        }
+    }
+    const auto rowDiff = uikit::diffListsByKey(
+        std::vector<OpeningBatch>(rows.begin(), rows.end()), [](const OpeningBatch& b) { return b.id; },
+        std::optional(std::vector<OpeningBatch>(stored.openingBatches.begin(), stored.openingBatches.end())));
+
+    const auto type = repositories_.transactions.getTransactionType(cash::TransactionType::productOpeningEntry);
+    if (!type) return type.failureText();
+    const auto vouchers = repositories_.transactions.readTransactionsByReference(stored.id);
+    if (!vouchers) return vouchers.failureText();
+    std::optional<cash::VoucherTransaction> storedVoucher;
+    for (const cash::VoucherTransaction& v : vouchers.value())
+        if (!type.value() || v.transactionTypeId == type.value()->id) {
+            storedVoucher = v;
+            break;
+        }
+
+    savedProduct_ = buildProductFromEntry(stored);
+    ProductUpdate update{.product = *savedProduct_, .openingBatchDiff = rowDiff};
+
+    if (!s.isManageStock) {
+        // Switching stock management off takes the opening rows, their lines and the voucher away.
+        if (storedVoucher) update.transactionToDelete = storedVoucher->id;
+    } else if (storedVoucher) {
+        openingVoucherId_ = storedVoucher->id;
+        update.voucher = buildOpeningVoucherTransaction(*storedVoucher);
+        update.transactionExists = true;
+        cash::TransactionDetailLineDiff lines;
+        std::vector<cash::TransactionDetailLine> unmatched = storedVoucher->details;
+        auto takeLineOf = [&unmatched](const QString& rowId) -> std::optional<cash::TransactionDetailLine> {
+            for (auto it = unmatched.begin(); it != unmatched.end(); ++it)
+                if (it->referenceNo == rowId) {
+                    cash::TransactionDetailLine line = *it;
+                    unmatched.erase(it);
+                    return line;
+                }
+            return std::nullopt;
+        };
+        for (const OpeningBatch& row : rowDiff.insertedItems) {
+            currentBatch_ = row;
+            lines.newDetailLines.push_back(buildOpeningDetailLine(std::nullopt));
+        }
+        for (const OpeningBatch& row : rowDiff.keptItems) {
+            currentBatch_ = row;
+            // A kept row whose line went missing gets one again: stock follows the lines only.
+            if (auto line = takeLineOf(row.id))
+                lines.updatedDetailLines.push_back(buildOpeningDetailLine(*line));
+            else
+                lines.newDetailLines.push_back(buildOpeningDetailLine(std::nullopt));
+        }
+        for (const QString& removed : rowDiff.removedKeys)
+            if (auto line = takeLineOf(removed)) lines.removedDetailIds.append(line->id);
+        update.detailLineDiff = lines;
+    } else if (!rows.isEmpty() && s.openingStock > 0) {
+        // Opening rows without a voucher (new, or kept from before) get their voucher now.
+        const auto required =
+            repositories_.transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
+        if (!required) return required.failureText();
+        openingTransactionTypeId_ = required.value().id;
+        const cash::VoucherTransaction voucher = buildOpeningVoucherTransaction(std::nullopt);
+        openingVoucherId_ = voucher.id;
+        cash::TransactionDetailLineDiff lines;
+        for (const OpeningBatch& row : rows) {
+            currentBatch_ = row;
+            lines.newDetailLines.push_back(buildOpeningDetailLine(std::nullopt));
+        }
+        update.voucher = voucher;
+        update.transactionExists = false;
+        update.detailLineDiff = lines;
+    }
+    const auto result = repositories_.products.updateProduct(update);
+    if (!result) savedProduct_ = stored;
+    return result.failureOrNone();
+}
+
+}  // namespace products

@@ -1,0 +1,174 @@
+#pragma once
+// The one state object of the product entry page and every dialog it opens: the form's values,
+// the watched master lists, opening batches and serials, and the save of a product with its
+// opening rows, serials and opening voucher in one batch.
+#include "cash/data/transaction_repository.h"
+#include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/product_category_repository.h"
+#include "catalogue/data/unit_repository.h"
+#include "core/attachments/file_repository.h"
+#include "core/foundation/cubit.h"
+#include "parties/data/party_repository.h"
+#include "products/data/product_repository.h"
+#include "products/state/product_entry_state.h"
+
+#include <QFuture>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace products {
+
+struct ProductEntryRepositories {
+    ProductRepository& products;
+    catalogue::UnitRepository& units;
+    catalogue::ProductCategoryRepository& categories;
+    catalogue::ProductBrandRepository& brands;
+    catalogue::GenericNameRepository& genericNames;
+    cash::TransactionRepository& transactions;
+    catalogue::UnitConversionRepository& unitConversions;
+    parties::PartyRepository& parties;
+};
+
+// What the entry asks of the file handling.
+struct ProductEntryFiles {
+    // The picked image's path; throws a uikit::PickException whose message is for the user.
+    std::function<QString()> pickImage;
+    std::function<QFuture<core::AttachmentChangeResult>(const QString& oldId, const QString& path)>
+        storeAttachmentChange;
+    std::function<QFuture<std::optional<QString>>(const QString& id)> deleteAttachmentFile;
+    // The local file of a stored image name.
+    std::function<QString(const QString& name)> pathOf;
+};
+
+// Who edits: read from the application state when the page opens.
+struct ProductEntrySession {
+    QString userId;
+    QString businessId;
+    // The role's write right on the products menu.
+    bool canWrite = false;
+};
+
+struct EntryBasics {
+    std::optional<QString> barcode, name, strength;
+    std::optional<double> netWeight, purchasePrice, mrpPrice, salePrice;
+    std::optional<catalogue::ProductCategory> category;
+    std::optional<catalogue::ProductBrand> brand;
+    std::optional<catalogue::GenericName> genericName;
+    std::optional<catalogue::Unit> unit;
+};
+
+struct EntryDetails {
+    std::optional<double> openingStock, minStockLevel, discountPercentage, discountAmount;
+    std::optional<qint64> warrantyDays;
+    std::optional<double> vat;
+    std::optional<QString> note;
+};
+
+// What the batch dialog submits: the typed texts and the picked dates.
+struct BatchDialogValues {
+    QString batchNo;
+    QString quantityText;
+    std::optional<qint64> mfgDate{};
+    std::optional<qint64> expDate{};
+};
+
+class ProductEntryCubit : public core::Cubit<ProductEntryState> {
+    Q_OBJECT
+public:
+    using Clock = std::function<qint64()>;  // milliseconds since the epoch
+    using OnSaved = std::function<void(const QString& productId)>;
+
+    // Without a product id the entry starts on a new product at once; with one it reads that
+    // product and ends in failure ("Product not found") when it is not there.
+    ProductEntryCubit(ProductEntryRepositories repositories, ProductEntryFiles files, ProductEntrySession session,
+                      std::optional<QString> productId, Clock now = {}, QObject* parent = nullptr);
+    ~ProductEntryCubit() override;
+
+    const QString& userId() const { return session_.userId; }
+    const QString& businessId() const { return session_.businessId; }
+    const std::optional<QString>& productId() const { return productId_; }
+    const QString& newProductId() const { return newProductId_; }
+    const std::optional<Product>& savedProduct() const { return savedProduct_; }
+    const QString& storedImageName() const { return storedImageName_; }
+
+    // Setters.
+    void productEntrySetSupplier(const parties::Party& party);
+    void setProductEntryWarranty(bool on);
+    void setProductEntryVatIncluded(bool on);
+    void watchEntryUnitConversions(const catalogue::Unit& unit);
+
+    // Field updates.
+    void updateEntryBasics(const EntryBasics& basics);
+    void updateEntryDetails(const EntryDetails& details);
+    void toggleProductSerials();
+    void toggleProductEntryFlag();
+
+    // Opening batches and serials.
+    void setOpeningBatches(const QList<OpeningBatch>& batches);
+    void removeOpeningBatch(const OpeningBatch& batch);
+    void toggleManageStock();
+    void toggleBatchWise();
+    void toggleBatchSerials();
+    void addProductSerial(const QString& serialNo);
+    // Refused with "You cannot remove sales product serials" for a sold serial.
+    void removeProductSerial(const QString& serialNo);
+
+    // The batch dialog.
+    OpeningBatch buildOpeningBatchFromDialog(const BatchDialogValues& values,
+                                             const std::optional<OpeningBatch>& edited) const;
+    void addOpeningBatch(const OpeningBatch& batch);
+    void replaceOpeningBatch(const OpeningBatch& batch, qsizetype index);
+    void addBatchEntrySerial(const QString& serialNo, const QString& batchNo);
+    void removeBatchEntrySerial(const QString& serialNo);
+    void loadBatchSerialsIntoDialog(const QString& batchNo);
+    void restoreBatchSerials();
+
+    // Save records (pure: they read the state and the working fields, write nothing).
+    Product buildProductFromEntry(const std::optional<Product>& existing) const;
+    OpeningBatch buildUnbatchedOpeningBatch(const std::optional<OpeningBatch>& existing) const;
+    QList<OpeningBatch> stampOpeningBatchesWithSupplier(const QList<OpeningBatch>& batches,
+                                                        const std::optional<QString>& supplierId) const;
+    cash::VoucherTransaction buildOpeningVoucherTransaction(const std::optional<cash::VoucherTransaction>& existing) const;
+    cash::TransactionDetailLine buildOpeningDetailLine(const std::optional<cash::TransactionDetailLine>& existing) const;
+
+    void loadProductForEntry(const Product& product);
+    // Stores a changed picture first, then writes the product in one batch; a failed write
+    // removes the picture again. A second call while one runs does nothing.
+    void saveProductEntry(bool isEdit, OnSaved onSaved = {});
+    void pickProductImage();
+    void clearProductImage();
+    void closeProductEntry();
+
+private:
+    void publish(const ProductEntryChange& change) { emitState(productEntryCopyWith(state(), change)); }
+    void fail(const QString& message) { emitState(productEntryFailure(state(), message)); }
+    ProductSerial newSerial(const QString& serialNo, const std::optional<QString>& batchNo) const;
+    QString entryProductId() const;
+    qint64 savedCreatedAt() const;
+    qint64 savedUpdatedAt() const;
+    void writeProduct(bool isEdit, const QString& image, const QString& justStored, const OnSaved& onSaved);
+    std::optional<QString> insertProductFromEntry();
+    std::optional<QString> updateProductFromEntry();
+
+    ProductEntryRepositories repositories_;
+    ProductEntryFiles files_;
+    ProductEntrySession session_;
+    std::optional<QString> productId_;
+    Clock now_;
+    QString newProductId_;
+    std::optional<Product> savedProduct_;
+    QString storedImageName_;
+    std::optional<OpeningBatch> currentBatch_;
+    QString openingVoucherId_;
+    QString openingTransactionTypeId_;
+    bool closed_ = false;
+    bool otherProductsRead_ = false;
+    bool serialNosRead_ = false;
+    database::engine::WatchSubscription unitsWatch_, categoriesWatch_, suppliersWatch_, brandsWatch_,
+        genericNamesWatch_, otherProductsWatch_, serialNosWatch_, unitConversionsWatch_;
+};
+
+}  // namespace products

@@ -1,0 +1,85 @@
+#include "products/ui/product_entry_area.h"
+
+#include "cash/data/transaction_repository.h"
+#include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/product_category_repository.h"
+#include "catalogue/data/unit_repository.h"
+#include "core/attachments/file_repository.h"
+#include "core/navigation/navigator.h"
+#include "database/engine/database_client.h"
+#include "parties/data/party_repository.h"
+#include "products/data/product_repository.h"
+#include "reports/data/menu_repository.h"
+#include "uikit/file_dialogs.h"
+
+namespace products {
+namespace {
+
+template <typename T>
+void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
+    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
+}
+
+// The products menu's write right decides whether the entry may save.
+const QString kProductsMenuKey = QStringLiteral("product_name");
+
+}  // namespace
+
+void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServices& services,
+                              ProductEntryHooksSource hooks) {
+    registry.beginArea(QStringLiteral("product_entry"));
+    core::Providers& r = services.repositories;
+    database::engine::DatabaseClient* db = &services.databaseClient;
+    provideIfMissing<ProductRepository>(r, db);
+    provideIfMissing<catalogue::UnitRepository>(r, db);
+    provideIfMissing<catalogue::ProductCategoryRepository>(r, db);
+    provideIfMissing<catalogue::ProductBrandRepository>(r, db);
+    provideIfMissing<catalogue::GenericNameRepository>(r, db);
+    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<catalogue::UnitConversionRepository>(r, db);
+    provideIfMissing<parties::PartyRepository>(r, db);
+    provideIfMissing<reports::MenuRepository>(r, db);
+
+    core::Providers* p = &r;
+    const core::RouteSessionSource session = registry.session();
+    registry.attach<core::ProductEntryArgs>(
+        routes::productEntry,
+        [p, session, hooks](core::RouteContext& context, const core::ProductEntryArgs& args) -> QWidget* {
+            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const auto permission = p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId},
+                                                                                           kProductsMenuKey);
+            const ProductEntrySession who{s.userId, s.businessId, permission.ok() && permission.value().isWrite};
+            core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
+            ProductEntryRepositories repositories{p->get<ProductRepository>(),
+                                                  p->get<catalogue::UnitRepository>(),
+                                                  p->get<catalogue::ProductCategoryRepository>(),
+                                                  p->get<catalogue::ProductBrandRepository>(),
+                                                  p->get<catalogue::GenericNameRepository>(),
+                                                  p->get<cash::TransactionRepository>(),
+                                                  p->get<catalogue::UnitConversionRepository>(),
+                                                  p->get<parties::PartyRepository>()};
+            auto make = [repositories, files, who](const std::optional<QString>& productId) {
+                ProductEntryFiles f;
+                f.pickImage = [] { return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery); };
+                if (files) {
+                    f.storeAttachmentChange = [files](const QString& oldId, const QString& path) {
+                        return files->storeAttachmentChange(oldId, path);
+                    };
+                    f.deleteAttachmentFile = [files](const QString& id) { return files->deleteAttachmentFile(id); };
+                    f.pathOf = [files](const QString& name) {
+                        return files->attachmentLocalPath(name, QStringLiteral(".jpg"));
+                    };
+                }
+                return std::make_unique<ProductEntryCubit>(repositories, std::move(f), who, productId);
+            };
+            core::Navigator* navigator = &context.navigator;
+            ProductEntryPage::Setup setup;
+            setup.productId = args.productId;
+            setup.pop = args.pop;
+            setup.close = [navigator](const QString& id) { navigator->pop(id); };
+            setup.back = [navigator] { navigator->pop(); };
+            return new ProductEntryPage(std::move(make), std::move(setup), hooks ? hooks(*navigator) : ProductEntryHooks{});
+        });
+}
+
+}  // namespace products

@@ -1,0 +1,236 @@
+#pragma once
+// The product entry page (route "product_entry"): the form with its Basic and Details tabs over
+// one ProductEntryCubit, the opening stock section, and the Save / Update button with its checks.
+#include "parties/data/party_models.h"
+#include "products/state/product_entry_cubit.h"
+
+#include "core/foundation/page_state.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QStackedLayout;
+class QStackedWidget;
+class QTabBar;
+
+namespace uikit {
+class BarcodeScanner;
+class DropdownWithAddButton;
+class FormController;
+class LabeledSwitchRow;
+class LabeledTextField;
+class SearchableDropdown;
+class SectionCard;
+}  // namespace uikit
+
+namespace products {
+
+// What the page shows as the business has set it up.
+struct ProductEntryFlags {
+    bool note = true;
+    bool image = true;
+    bool manageStock = false;
+    bool batchWiseStock = false;
+};
+
+// What the page opens of other areas: the catalogue's quick-add dialogs and the supplier picker.
+struct ProductEntryHooks {
+    std::function<void(QWidget* over, const QStringList& names)> addGenericName, addCategory, addBrand;
+    std::function<void(QWidget* over)> addUnit;
+    std::function<void(QWidget* over, const QList<parties::Party>& parties,
+                       std::function<void(const parties::Party&)> onPicked)>
+        pickSupplier;
+    uikit::BarcodeScanner* scanner = nullptr;
+    ProductEntryFlags flags{};
+};
+
+class ProductBasicTab;
+class ProductDetailsTab;
+
+// The form over one state object: loading, a failure with a way back, or the two tabs.
+class ProductEntryForm : public QWidget {
+    Q_OBJECT
+public:
+    ProductEntryForm(std::unique_ptr<ProductEntryCubit> cubit, bool isEdit, const ProductEntryHooks& hooks,
+                     QWidget* parent = nullptr);
+    ~ProductEntryForm() override;
+    ProductEntryCubit& cubit() const { return *cubit_; }
+    QTabBar* tabs() const { return tabs_; }
+    ProductBasicTab* basicTab() const { return basic_; }
+    ProductDetailsTab* detailsTab() const { return details_; }
+    // Moves to a tab; "Details" is refused while the Basic tab does not validate.
+    void showTab(int index);
+
+signals:
+    void saved(const QString& productId);
+    void backRequested();
+
+private:
+    void followState(const ProductEntryState& state);
+
+    core::PageState<ProductEntryCubit> cubit_;
+    bool isEdit_;
+    QStackedLayout* stack_;
+    QLabel* barcode_;
+    QLabel* failure_;
+    QTabBar* tabs_;
+    QStackedWidget* pages_;
+    ProductBasicTab* basic_ = nullptr;
+    ProductDetailsTab* details_ = nullptr;
+    QString shownMessage_;
+    core::Subscription stateWatch_;
+};
+
+class ProductBasicTab : public QWidget {
+    Q_OBJECT
+public:
+    ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHooks& hooks, QWidget* parent = nullptr);
+    ~ProductBasicTab() override;
+    bool validate();
+    // The texts of a stored product, written once when it has been read.
+    void fillFrom(const Product& product);
+    uikit::LabeledTextField* nameField() const { return name_; }
+    uikit::LabeledTextField* purchasePriceField() const { return purchasePrice_; }
+    uikit::LabeledTextField* mrpField() const { return mrp_; }
+    uikit::LabeledTextField* minSalePriceField() const { return minSalePrice_; }
+    uikit::DropdownWithAddButton* categoryPicker() const { return category_; }
+    uikit::DropdownWithAddButton* unitPicker() const { return unit_; }
+    uikit::DropdownWithAddButton* brandPicker() const { return brand_; }
+    uikit::DropdownWithAddButton* genericNamePicker() const { return genericName_; }
+    QLabel* profitLine() const { return profit_; }
+
+signals:
+    void nextRequested();
+
+private:
+    void followState(const ProductEntryState& state);
+
+    ProductEntryCubit& cubit_;
+    ProductEntryHooks hooks_;
+    std::unique_ptr<uikit::FormController> form_;
+    uikit::LabeledTextField* name_;
+    uikit::LabeledTextField* strength_;
+    uikit::LabeledTextField* netWeight_;
+    uikit::LabeledTextField* purchasePrice_;
+    uikit::LabeledTextField* mrp_;
+    uikit::LabeledTextField* minSalePrice_;
+    uikit::DropdownWithAddButton* genericName_;
+    uikit::DropdownWithAddButton* category_;
+    uikit::DropdownWithAddButton* brand_;
+    uikit::DropdownWithAddButton* unit_;
+    QLabel* profit_;
+    std::optional<ProductEntryState> shown_;
+    core::Subscription stateWatch_;
+};
+
+class OpeningStockSection : public QWidget {
+    Q_OBJECT
+public:
+    OpeningStockSection(ProductEntryCubit& cubit, const ProductEntryHooks& hooks, QWidget* parent = nullptr);
+    ~OpeningStockSection() override;
+    uikit::LabeledTextField* openingStockField() const { return openingStock_; }
+    uikit::SectionCard* manageStockCard() const { return manage_; }
+    uikit::SectionCard* batchCard() const { return batchWise_; }
+    uikit::SectionCard* serialCard() const { return serials_; }
+    bool validate();
+
+private:
+    void followState(const ProductEntryState& state);
+    void openSerialSheet();
+
+    ProductEntryCubit& cubit_;
+    ProductEntryHooks hooks_;
+    uikit::SectionCard* manage_;
+    uikit::LabeledTextField* openingStock_;
+    uikit::SectionCard* batchWise_;
+    QWidget* batchList_;
+    uikit::SectionCard* serials_;
+    QLabel* serialTotal_;
+    std::optional<ProductEntryState> shown_;
+    core::Subscription stateWatch_;
+};
+
+class ProductDetailsTab : public QWidget {
+    Q_OBJECT
+public:
+    ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, const ProductEntryHooks& hooks,
+                      QWidget* parent = nullptr);
+    ~ProductDetailsTab() override;
+    // The four warnings in order, then the form; a valid form runs the save.
+    void pressSave();
+    bool validate();
+    void fillFrom(const Product& product);
+    OpeningStockSection* openingStock() const { return openingStock_; }
+    uikit::LabeledTextField* barcodeField() const { return barcode_; }
+    uikit::LabeledTextField* discountField() const { return discount_; }
+    uikit::LabeledTextField* discountAmountField() const { return discountAmount_; }
+    QWidget* saveButton() const { return save_; }
+    QWidget* supplierButton() const { return supplier_; }
+    // Asked before the Details form is checked; false keeps the user on the Basic tab.
+    std::function<bool()> basicCheck;
+
+signals:
+    void saved(const QString& productId);
+
+private:
+    void followState(const ProductEntryState& state);
+
+    ProductEntryCubit& cubit_;
+    bool isEdit_;
+    ProductEntryHooks hooks_;
+    std::unique_ptr<uikit::FormController> form_;
+    uikit::LabeledTextField* discount_;
+    uikit::LabeledTextField* discountAmount_;
+    uikit::LabeledSwitchRow* vatIncluded_;
+    uikit::LabeledTextField* vat_;
+    uikit::LabeledSwitchRow* warranty_;
+    uikit::LabeledTextField* warrantyDays_;
+    uikit::LabeledTextField* note_ = nullptr;
+    QWidget* imageBox_ = nullptr;
+    QLabel* image_ = nullptr;
+    uikit::LabeledTextField* minStock_;
+    uikit::LabeledTextField* barcode_;
+    OpeningStockSection* openingStock_;
+    QWidget* supplierBox_;
+    QWidget* supplier_;
+    QLabel* supplierName_;
+    QLabel* supplierBalance_;
+    QStackedWidget* saveStack_;
+    QWidget* save_;
+    std::optional<ProductEntryState> shown_;
+    core::Subscription stateWatch_;
+};
+
+// The page itself: after a save it closes with the product id (opened with "productId" or "pop")
+// or starts over on a new form with a new state object.
+class ProductEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    using MakeCubit = std::function<std::unique_ptr<ProductEntryCubit>(const std::optional<QString>& productId)>;
+    struct Setup {
+        std::optional<QString> productId;
+        bool pop = false;
+        std::function<void(const QString& productId)> close;
+        std::function<void()> back;
+    };
+    ProductEntryPage(MakeCubit makeCubit, Setup setup, ProductEntryHooks hooks, QWidget* parent = nullptr);
+    ProductEntryForm* form() const { return form_; }
+
+private:
+    void startForm(const std::optional<QString>& productId);
+    void afterSave(const QString& productId);
+
+    MakeCubit makeCubit_;
+    Setup setup_;
+    ProductEntryHooks hooks_;
+    bool closesAfterSave_;
+    ProductEntryForm* form_ = nullptr;
+};
+
+}  // namespace products

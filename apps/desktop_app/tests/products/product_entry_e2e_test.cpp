@@ -1,0 +1,192 @@
+// Product entry as a person reaches it: the whole application against the stand-in server on
+// free loopback ports, signed up into a new business, product entry opened from the app bar's
+// quick entry, a category and a unit quick-added, both tabs filled with batches and their serials
+// and saved; then the product reopened, a batch changed and updated; the server's stock summary
+// follows each save.
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "settings/state/app_state.h"
+#include "products/ui/batch_entry_dialog.h"
+#include "products/ui/product_entry_page.h"
+#include "testing/application_road.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "testing/stand_in_launcher.h"
+#include "uikit/buttons.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QToolButton>
+
+using namespace core;
+using testing_support::ScreenDriver;
+using testing_support::signUpIntoANewBusiness;
+using testing_support::waitUntil;
+
+namespace {
+
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000091"),
+                                          .person = "Nadia",
+                                          .pin = "3715",
+                                          .business = "Nadia Electronics",
+                                          .address = "Khulna"};
+
+class ProductEntryOnTheApplication : public testing_support::ApplicationOnStandIn {
+protected:
+    ProductEntryOnTheApplication() : ApplicationOnStandIn("product-entry-e2e-signing-key", "brivano-product-entry-e2e") {}
+
+    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
+    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+    }
+    products::ProductEntryPage* page(ScreenDriver& screen) {
+        return screen.find<products::ProductEntryPage>("productEntryPage");
+    }
+    QLineEdit* line(ScreenDriver& screen, const QString& name) {
+        auto* field = screen.find<uikit::LabeledTextField>(name);
+        return field ? field->lineEdit() : nullptr;
+    }
+    void choose(ScreenDriver& screen, uikit::DropdownWithAddButton* picker, const QString& typed) {
+        screen.typeInto(picker->dropdown()->lineEdit(), typed);
+        ASSERT_TRUE(waitUntil([&] { return picker->dropdown()->isListShown() && !picker->dropdown()->matches().empty(); }));
+        screen.press(Qt::Key_Down);
+        screen.press(Qt::Key_Return);
+    }
+    void flip(ScreenDriver& screen, const QString& card) {
+        auto* section = screen.find<uikit::SectionCard>(card);
+        ASSERT_TRUE(section);
+        screen.click(section->switchRow()->toggle());
+    }
+    void addSerials(ScreenDriver& screen, const QStringList& serials) {
+        screen.click("batchSerialAdd");
+        for (const QString& serial : serials) {
+            screen.typeInto(line(screen, "serialNumberField"), serial);
+            screen.press(Qt::Key_Return);
+            ASSERT_TRUE(screen.waitForText(serial));
+        }
+        screen.click("serialSheetClose");
+    }
+    void addBatch(ScreenDriver& screen, const QString& number, const QStringList& serials, bool switchSerialsOn) {
+        screen.click("addNewBatch");
+        ASSERT_TRUE(screen.waitForText("Batch Entry"));
+        screen.typeInto(line(screen, "batchNoField"), number);
+        if (switchSerialsOn) screen.click(screen.find<uikit::LabeledSwitchRow>("batchSerialSwitch")->toggle());
+        addSerials(screen, serials);
+        ASSERT_TRUE(waitUntil([&] { return line(screen, "batchQuantityField")->text() == QString::number(serials.size()); }));
+        screen.click("batchSubmit");
+        ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("batchEntryDialog"); }));
+    }
+    // The server's summary of the product, once the uploads went through.
+    bool serverStockIs(const QString& productId, double quantity) {
+        return waitUntil(
+            [&] {
+                return count("SELECT COUNT(*) FROM product_stock_summary WHERE product_id = ? AND current_stock = ?",
+                             {productId, quantity}) == 1;
+            },
+            30000);
+    }
+};
+
+TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopenedAndUpdated) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_entry_e2e");
+    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    if (HasFatalFailure()) return;
+    // The voucher kinds come from the server; the opening voucher needs its own.
+    ASSERT_TRUE(waitUntil(
+        [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'product_opening_entry'") == 1; },
+        30000));
+
+    // The business keeps batch-wise stock (its setting, as the settings screen writes it).
+    ASSERT_TRUE(waitUntil(
+        [&] { return count("SELECT COUNT(*) FROM settings_details WHERE content_key = 'batch_wise_stock'") == 1; },
+        30000));
+    db().batch([](database::engine::Batch& b) {
+        b.update(QStringLiteral("settings_details"), {{QStringLiteral("value"), 1}},
+                 QStringLiteral("content_key = 'batch_wise_stock'"), {});
+    });
+    ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.batchWiseStock; }, 20000));
+
+    screen.click("quickEntry2");
+    products::ProductEntryPage* entry = page(screen);
+    ASSERT_TRUE(entry);
+    products::ProductBasicTab* basic = entry->form()->basicTab();
+    screen.typeInto(line(screen, "productNameField"), "Power bank");
+    screen.click(basic->categoryPicker()->addButton());
+    screen.typeInto(line(screen, "catalogueNameField"), "Accessories");
+    screen.click("catalogueEntrySave");
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("catalogueEntryDialog"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& c : entry->form()->cubit().state().categories)
+            if (c.name == "Accessories") return true;
+        return false;
+    }));
+    choose(screen, basic->categoryPicker(), "Accesso");
+    screen.click(basic->unitPicker()->addButton());
+    screen.typeInto(line(screen, "unitNameField"), "Carton");
+    screen.typeInto(line(screen, "unitShortNameField"), "ctn");
+    screen.click("unitEntrySave");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& u : entry->form()->cubit().state().units)
+            if (u.name == "Carton") return true;
+        return false;
+    }));
+    choose(screen, basic->unitPicker(), "Carton");
+    ASSERT_TRUE(waitUntil([&] { return entry->form()->cubit().state().unit.has_value(); }));
+    screen.typeInto(line(screen, "purchasePriceField"), "400");
+    screen.typeInto(line(screen, "mrpField"), "550");
+    screen.click("basicNext");
+    ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
+
+    flip(screen, "manageStockCard");
+    flip(screen, "batchWiseCard");
+    addBatch(screen, "PB-1", {"PB1-001", "PB1-002"}, true);
+    if (HasFatalFailure()) return;
+    addBatch(screen, "PB-2", {"PB2-001"}, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(screen.waitForText("Batch No.: PB-2"));
+    screen.shot("details_filled");
+    screen.click("productSave");
+    ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM products WHERE name = 'Power bank'") == 1; }));
+    const QString id = db().select("SELECT id FROM products WHERE name = 'Power bank'").rows.at(0).at(0).toString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product_serial WHERE product_id = ?", {id}), 3);
+    ASSERT_TRUE(serverStockIs(id, 3)) << "the server counts the opening voucher's lines";
+
+    // Reopened for editing, as the catalogue's product tables open it: batch PB-2 gets a serial.
+    view()->navigator().push(QStringLiteral("product_entry"), RouteExtras::map({{QStringLiteral("productId"), id}}));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* shown = screen.visible<products::ProductEntryPage>("productEntryPage");
+        return shown && shown != entry && shown->form()->cubit().state().product.has_value();
+    }));
+    entry = page(screen);
+    basic = entry->form()->basicTab();
+    ASSERT_TRUE(waitUntil([&] { return !basic->unitPicker()->dropdown()->lineEdit()->text().isEmpty(); }));
+    screen.click(entry->form()->tabs());
+    entry->form()->showTab(1);
+    ASSERT_EQ(entry->form()->tabs()->currentIndex(), 1);
+    products::BatchCard* pb2 = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* card : entry->findChildren<products::BatchCard*>())
+            if (card->isVisible() && card->shownText().contains("Batch No.: PB-2")) pb2 = card;
+        return pb2 && pb2->findChild<QToolButton*>("batchEdit")->height() > 0;
+    }));
+    screen.click(pb2->findChild<QToolButton*>("batchEdit"));
+    ASSERT_TRUE(screen.waitForText("Update Batch Entry"));
+    addSerials(screen, {"PB2-002"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] { return line(screen, "batchQuantityField")->text() == "2"; }));
+    screen.click("batchSubmit");
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("batchEntryDialog"); }));
+    screen.click("productSave");
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<products::ProductEntryPage>("productEntryPage") ||
+                                       screen.visible<products::ProductEntryPage>("productEntryPage") != entry; }))
+        << "an updated product's page closes";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product_serial WHERE product_id = ?", {id}), 4);
+    ASSERT_TRUE(serverStockIs(id, 4));
+}
+
+}  // namespace

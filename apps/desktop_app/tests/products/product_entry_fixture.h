@@ -1,0 +1,140 @@
+#pragma once
+// A product entry over a real database: the master rows a product needs, the repositories the
+// entry's state object takes, and a file handling that records what it was asked.
+#include "products/state/product_entry_cubit.h"
+
+#include "testing/app_database.h"
+#include "testing/event_loop.h"
+#include "uikit/file_picking.h"
+
+#include <QJsonObject>
+#include <QPromise>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace entry_test {
+
+inline const QString kBusiness = QStringLiteral("biz-1");
+inline const QString kUser = QStringLiteral("user-1");
+
+template <typename T>
+QFuture<T> ready(T value) {
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+struct FakeFiles {
+    QStringList stored, deleted;
+    std::optional<QString> storeFailure;
+    products::ProductEntryFiles files() {
+        products::ProductEntryFiles f;
+        f.pickImage = [] { return QStringLiteral("/pictures/new.png"); };
+        f.storeAttachmentChange = [this](const QString& oldId, const QString& path) {
+            stored << oldId + "|" + path;
+            if (storeFailure) return ready(core::AttachmentChangeResult{storeFailure, QString()});
+            return ready(core::AttachmentChangeResult{std::nullopt, QStringLiteral("att-%1").arg(stored.size())});
+        };
+        f.deleteAttachmentFile = [this](const QString& id) {
+            deleted << id;
+            return ready(std::optional<QString>());
+        };
+        f.pathOf = [](const QString& name) { return "/att/" + name + ".jpg"; };
+        return f;
+    }
+};
+
+class EntryDatabase {
+public:
+    explicit EntryDatabase(bool withOpeningType = true) {
+        download("business_types", "type-1", {{"name", "Grocery"}, {"content_key", "grocery"}});
+        download("businesses", kBusiness,
+                 {{"business_name", "Shop"},
+                  {"business_phone", "01700000000"},
+                  {"business_address", "Dhaka"},
+                  {"business_type_id", "type-1"}});
+        download("product_categories", "cat-1",
+                 {{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", kUser}, {"created_at", 1}});
+        download("mst_tbl_units", "unit-1",
+                 {{"name", "Piece"}, {"short_name", "pc"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
+        if (withOpeningType)
+            download("transaction_type", "tt-open",
+                     {{"name", "Opening"},
+                      {"content_key", "product_opening_entry"},
+                      {"is_credit", 0},
+                      {"is_stock_change", 1}});
+    }
+
+    void download(const QString& table, const QString& id, const QJsonObject& data) {
+        database.download(table, id, data);
+    }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return client->select(sql, params).rows.at(0).at(0).toLongLong();
+    }
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {}) {
+        const auto result = client->select(sql, params);
+        return std::vector<QVariantList>(result.rows.begin(), result.rows.end());
+    }
+
+    products::ProductEntryRepositories repositories() {
+        return {*products, *units, *categories, *brands, *genericNames, *transactions, *conversions, *parties};
+    }
+
+    std::unique_ptr<products::ProductEntryCubit> entry(FakeFiles& files, std::optional<QString> productId = {},
+                                                       bool canWrite = true) {
+        return std::make_unique<products::ProductEntryCubit>(
+            repositories(), files.files(), products::ProductEntrySession{kUser, kBusiness, canWrite},
+            std::move(productId), [] { return qint64(5000); });
+    }
+
+    testing_support::TempAppDatabase database;
+    database::engine::DatabaseClient* client = database.client.get();
+    std::unique_ptr<products::ProductRepository> products = std::make_unique<products::ProductRepository>(*client);
+    std::unique_ptr<catalogue::UnitRepository> units = std::make_unique<catalogue::UnitRepository>(*client);
+    std::unique_ptr<catalogue::ProductCategoryRepository> categories =
+        std::make_unique<catalogue::ProductCategoryRepository>(*client);
+    std::unique_ptr<catalogue::ProductBrandRepository> brands =
+        std::make_unique<catalogue::ProductBrandRepository>(*client);
+    std::unique_ptr<catalogue::GenericNameRepository> genericNames =
+        std::make_unique<catalogue::GenericNameRepository>(*client);
+    std::unique_ptr<cash::TransactionRepository> transactions = std::make_unique<cash::TransactionRepository>(*client);
+    std::unique_ptr<catalogue::UnitConversionRepository> conversions =
+        std::make_unique<catalogue::UnitConversionRepository>(*client);
+    std::unique_ptr<parties::PartyRepository> parties = std::make_unique<parties::PartyRepository>(*client);
+};
+
+inline catalogue::ProductCategory category() {
+    catalogue::ProductCategory c;
+    c.id = QStringLiteral("cat-1");
+    c.name = QStringLiteral("Grocery");
+    return c;
+}
+inline catalogue::Unit unit() {
+    catalogue::Unit u;
+    u.id = QStringLiteral("unit-1");
+    u.name = QStringLiteral("Piece");
+    return u;
+}
+
+// The Basic tab filled: a name, the category and unit, and prices.
+inline void fillBasics(products::ProductEntryCubit& entry, double purchasePrice = 5) {
+    entry.updateEntryBasics({.barcode = QStringLiteral("BC-1"),
+                             .name = QStringLiteral("Soap"),
+                             .purchasePrice = purchasePrice,
+                             .mrpPrice = 8.0,
+                             .salePrice = 8.0,
+                             .category = category(),
+                             .unit = unit()});
+}
+
+inline products::OpeningBatch numberedBatch(products::ProductEntryCubit& entry, const QString& number,
+                                            double quantity) {
+    return entry.buildOpeningBatchFromDialog({.batchNo = number, .quantityText = QString::number(quantity)},
+                                             std::nullopt);
+}
+
+}  // namespace entry_test
