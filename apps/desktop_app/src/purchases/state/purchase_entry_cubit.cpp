@@ -591,6 +591,8 @@ bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
         s.cartProducts.push_back(s.editorProduct);
     }
     s.pendingLine.reset();
+    // The next line starts as a fresh form: its checks show after its own first add.
+    s.lineValidation = false;
     s.status = PurchaseEntryStatus::initial;
     publish(std::move(s));
     loadPurchaseProductLine(std::nullopt);

@@ -131,7 +131,11 @@ void PurchaseDiscountChargesDialog::rebuildCharges(const std::vector<PurchaseAdd
     for (const PurchaseAdditionalCharge& c : charges) ids << c.id;
     if (ids == shownChargeIds_) return;
     shownChargeIds_ = ids;
-    for (uikit::LabeledTextField* field : chargeFields_) field->deleteLater();
+    for (uikit::LabeledTextField* field : chargeFields_) {
+        chargeRows_->removeWidget(field);
+        field->hide();
+        field->deleteLater();
+    }
     chargeFields_.clear();
     for (int i = 0; i < int(charges.size()); ++i) {
         const PurchaseAdditionalCharge& charge = charges[i];
@@ -144,6 +148,8 @@ void PurchaseDiscountChargesDialog::rebuildCharges(const std::vector<PurchaseAdd
         auto* field = new uikit::LabeledTextField(name, options, chargeRows_->parentWidget());
         field->setObjectName(QStringLiteral("purchaseChargeAmount%1").arg(i));
         uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6});
+        // The rows scroll; none is squeezed below its own height.
+        field->setMinimumHeight(field->sizeHint().height());
         connect(field, &uikit::LabeledTextField::textChanged, this,
                 [this, i](const QString& text) { cubit_.setPurchaseChargeAmount(i, fieldNumber(text)); });
         chargeRows_->insertWidget(chargeRows_->count() - 1, field);

@@ -36,7 +36,8 @@ uikit::LabeledTextField* amountField(uikit::Tx label, const QString& name, QWidg
 
 }  // namespace
 
-PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent) : QWidget(parent), cubit_(cubit) {
+PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent)
+    : QWidget(parent), cubit_(cubit), alive_(&cubit) {
     setObjectName(QStringLiteral("purchaseLinePanel"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -94,7 +95,10 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent)
         }
     });
     connect(product_, &uikit::SearchableDropdown::submitted, this,
-            [this](const QString& text) { cubit_.findProductByBarcode(text.trimmed()); });
+            [this](const QString& text) {
+                cubit_.findProductByBarcode(text.trimmed());
+                if (!cubit_.state().editorProduct.id.isEmpty()) quantity_->lineEdit()->setFocus();
+            });
     connect(product_, &uikit::SearchableDropdown::typedTextChanged, this, [this](const QString& text) {
         if (text.isEmpty() && !rendering_) cubit_.loadPurchaseProductLine(std::nullopt);
     });
@@ -120,14 +124,15 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent)
     connect(discountAmount_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
 
     stateWatch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { render(s); });
-    uikit::onLanguageChanged(this, [this] { render(cubit_.state()); });
+    uikit::onLanguageChanged(this, [this] {
+        if (alive_) render(cubit_.state());
+    });
 }
 
 void PurchaseLinePanel::followNumber(uikit::LabeledTextField* field, double value) {
     // A field being typed in keeps its text while it reads as the same number.
-    if (numberOf(field->text()) == value && !field->text().isEmpty()) return;
-    if (field->lineEdit()->hasFocus() && numberOf(field->text()) == value) return;
-    field->setText(value == 0 && field->text().isEmpty() ? QString() : uikit::formatNumberForDisplay(value));
+    if (numberOf(field->text()) == value) return;
+    field->setText(uikit::formatNumberForDisplay(value));
 }
 
 void PurchaseLinePanel::clearFields() {

@@ -4,6 +4,7 @@
 // every edit to the entry's state object, which the page owns.
 #include "purchases/state/purchase_entry_cubit.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -44,6 +45,8 @@ private:
     void clearFields();
 
     PurchaseEntryCubit& cubit_;
+    // The language follow-up runs only while the state object is there.
+    QPointer<PurchaseEntryCubit> alive_;
     uikit::SearchableDropdown* product_;
     uikit::LabeledTextField* quantity_;
     uikit::LabeledDropdownField* unit_;
