@@ -422,3 +422,78 @@ TEST_F(PurchaseEntryTest, SerialsSetTheQuantityASoldOneStaysAndWarrantyNeedsThem
     EXPECT_EQ(other->state().editorQuantity, 1) << "the last serial removed sets quantity 1";
     EXPECT_TRUE(other->state().editorSerials.isEmpty());
 }
+
+TEST(PurchaseEntryFeeds, TheRepositoriesFeedTheEntryOfTheBusiness) {
+    PurchaseDatabase db;
+    db.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+    PurchaseLine bought = line("l1", "pr-1", 2, 40);
+    bought.mrpPrice = 55;
+    bought.productSerials = QList<products::ProductSerial>{serial("se-1", "pr-1", "S1")};
+    ASSERT_TRUE(db.save(PurchaseDatabase::purchase("pu-1", "Bill-1"), {bought}).ok());
+    Purchase foreign = PurchaseDatabase::purchase("pu-x", "Elsewhere-1");
+    foreign.businessId = "biz-2";
+    ASSERT_TRUE(db.save(foreign, {line("lx", "pr-2", 1, 1)}).ok());
+
+    const auto feeds = repositoryPurchaseEntryFeeds(*db.database.client, kShop);
+    cash::TransactionRepository transactions(*db.database.client);
+    PurchaseEntrySetup setup;
+    setup.businessId = kShop;
+    setup.userId = kClerk;
+    setup.permission.isWrite = true;
+    PurchaseEntryCubit cubit({db.repository, transactions, *feeds}, setup);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        const PurchaseEntryState& s = cubit.state();
+        return s.payModes.size() == 2 && s.suppliers.size() == 2 && !s.billNumbers.isEmpty() &&
+               !s.serialNumbers.isEmpty() && s.charges.size() == 2;
+    }));
+    const PurchaseEntryState& s = cubit.state();
+    EXPECT_EQ(s.billNumbers, QStringList{"bill-1"}) << "lower-cased, this business only";
+    EXPECT_EQ(s.serialNumbers, QStringList{"S1"});
+    ASSERT_TRUE(s.payMode && s.supplier);
+    EXPECT_EQ(s.payMode->id, "pm-due");
+    EXPECT_EQ(s.supplier->id, "su-gen");
+
+    // The last purchase's price and MRP, the product's own sale price, the units of its unit.
+    cubit.loadPurchaseProductLine(stock::ProductStockItem{.item = {.id = "pr-1"}});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !cubit.state().editorUnits.isEmpty(); }));
+    EXPECT_EQ(cubit.state().editorPrice, 40);
+    EXPECT_EQ(cubit.state().editorMrp, 55);
+    EXPECT_EQ(cubit.state().editorSalePrice, 12);
+}
+
+TEST_F(PurchaseEntryTest, AStoredImageGoesOnlyOnceTheSavedPurchaseNoLongerNamesIt) {
+    {
+        auto cubit = open();
+        addLine(*cubit, "pr-1", 1, 10);
+        cubit->updatePurchaseHeader({.paidAmount = 10, .supplier = supplier("su-1")});
+        cubit->setAttachmentPath(writeImage());
+        cubit->onPurchaseEntrySave().waitForFinished();
+        ASSERT_EQ(cubit->state().status, PurchaseEntryStatus::success) << cubit->state().message.toStdString();
+    }
+    const QStringList first = QDir(files.path() + "/attachments").entryList(QDir::Files);
+    ASSERT_EQ(first.size(), 1);
+    const QString id = db.row("SELECT id FROM purchases").value(0).toString();
+    Purchase stored = *db.repository.getPurchaseById(kShop, id).value();
+    ASSERT_TRUE(stored.attachment && !stored.attachment->isEmpty());
+
+    // A replacement whose write fails keeps the old image, and the new one goes again.
+    Purchase broken = stored;
+    broken.lines->push_back(line("l-bad", "", 1, 10));
+    {
+        auto edit = open(broken);
+        edit->setAttachmentPath(writeImage());
+        edit->onPurchaseEntrySave().waitForFinished();
+        ASSERT_EQ(edit->state().status, PurchaseEntryStatus::failure);
+    }
+    EXPECT_EQ(QDir(files.path() + "/attachments").entryList(QDir::Files), first);
+
+    // Removing the image: the purchase is saved without it, then the file goes.
+    {
+        auto edit = open(stored);
+        edit->setAttachmentPath(QString());
+        edit->onPurchaseEntrySave().waitForFinished();
+        ASSERT_EQ(edit->state().status, PurchaseEntryStatus::success) << edit->state().message.toStdString();
+    }
+    EXPECT_EQ(db.row("SELECT attachment FROM purchases").value(0).toString(), QString());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return storedImages() == 0; }));
+}

@@ -765,18 +765,23 @@ void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> after
     };
     const QString path = state().attachmentPath;
     const bool changed = setup_.entry ? path != storedAttachmentPath() : !path.isEmpty();
-    auto write = [this, afterSave, done, fail](bool storedNew) {
-        if (const auto failure = writePurchase(attachmentName_)) {
-            // The image stored for this save goes again: nothing refers to it.
-            if (storedNew && services_.attachments && !attachmentName_.isEmpty())
-                (void)services_.attachments->deleteAttachmentFile(attachmentName_);
+    // The old image goes only once the purchase no longer names it, and a new image stored for a
+    // write that fails goes again: a failed save keeps the purchase and its image as they were.
+    auto write = [this, afterSave, done, fail](const QString& name, const QString& storedNew) {
+        if (const auto failure = writePurchase(name)) {
+            if (!storedNew.isEmpty()) (void)services_.attachments->deleteAttachmentFile(storedNew);
             return fail(*failure);
         }
+        const QString old = attachmentName_;
+        attachmentName_ = name;
+        if (old != name && !old.isEmpty() && services_.attachments)
+            (void)services_.attachments->deleteAttachmentFile(old);
         finishSave(afterSave, done);
     };
-    if (!changed || !services_.attachments) return write(false);
-    core::thenOn(services_.attachments->storeAttachmentChange(attachmentName_, path), this,
-                 [this, write, fail](QFuture<core::AttachmentChangeResult> stored) {
+    if (!changed || !services_.attachments) return write(attachmentName_, QString());
+    if (path.isEmpty()) return write(QString(), QString());
+    core::thenOn(services_.attachments->storeAttachmentChange(QString(), path), this,
+                 [write, fail](QFuture<core::AttachmentChangeResult> stored) {
                      core::AttachmentChangeResult result;
                      try {
                          result = stored.result();
@@ -784,8 +789,7 @@ void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> after
                          return fail(QString::fromUtf8(e.what()));
                      }
                      if (result.failure) return fail(*result.failure);
-                     attachmentName_ = result.id;
-                     write(true);
+                     write(result.id, result.id);
                  });
 }
 
