@@ -24,6 +24,12 @@ TEST_F(PurchaseEntryTest, ANewEntryStartsWithDueTheGeneralSupplierAndEveryCharge
     EXPECT_EQ(s.charges[0].amount, 0);
     EXPECT_EQ(s.charges[1].additionalChargeId, "ac-pct");
     EXPECT_FALSE(s.productsLoading);
+    EXPECT_EQ(businesses.asked, QStringList{kShop});
+    accounts::Business shop;
+    shop.id = kShop;
+    shop.businessName = "Rahim Store";
+    businesses.deliver(shop);
+    EXPECT_EQ(cubit->state().business.businessName, "Rahim Store");
 
     // A master charge enabled later joins with 0; one switched off stays.
     cubit->setPurchaseChargeAmount(0, 25);
@@ -31,6 +37,9 @@ TEST_F(PurchaseEntryTest, ANewEntryStartsWithDueTheGeneralSupplierAndEveryCharge
     ASSERT_EQ(cubit->state().charges.size(), 3u);
     EXPECT_EQ(cubit->state().charges[0].amount, 25);
     EXPECT_EQ(cubit->state().charges[2].additionalChargeId, "ac-new");
+
+    cubit->closePurchaseEntry();
+    EXPECT_FALSE(businesses.listener) << "closing ends the watches";
 }
 
 TEST_F(PurchaseEntryTest, RefreshedListsKeepTheChosenSupplierAndPayMode) {

@@ -113,6 +113,23 @@ public:
     QList<double> sentBills;
 };
 
+// Hands the business over when asked; `deliver` sends a changed row to the one listener.
+class FakeBusinesses : public accounts::BusinessProfileStore {
+public:
+    core::Subscription watchBusinessProfile(const QString& businessId,
+                                            std::function<void(const accounts::Business&)> onValue) override {
+        asked << businessId;
+        listener = std::move(onValue);
+        return core::Subscription([this] { listener = nullptr; });
+    }
+    database::RepositoryResult<> updateBusinessProfile(const accounts::Business&) override { return {}; }
+    void deliver(const accounts::Business& b) {
+        if (listener) listener(b);
+    }
+    QStringList asked;
+    std::function<void(const accounts::Business&)> listener;
+};
+
 inline settings::PayMode cashMode(double balance) {
     settings::PayMode m = payMode("pm-cash", "cash");
     m.isGlobal = true;
@@ -168,7 +185,7 @@ protected:
         setup.entry = std::move(entry);
         setup.now = [] { return qint64(1'700'000'000'000); };
         auto cubit = std::make_unique<purchases::PurchaseEntryCubit>(
-            purchases::PurchaseEntryServices{db.repository, transactions, feeds, attachments.get(), &sms},
+            purchases::PurchaseEntryServices{db.repository, transactions, feeds, attachments.get(), &sms, &businesses},
             std::move(setup));
         feeds.products({stockItem("pr-1"), stockItem("pr-2"), stockItem("pr-w")});
         feeds.suppliers({supplier("su-1"), supplier("su-gen", "N/A")});
@@ -206,6 +223,7 @@ protected:
     cash::TransactionRepository transactions{*db.database.client};
     FakeFeeds feeds;
     FakeSms sms;
+    FakeBusinesses businesses;
     QTemporaryDir files;
     std::unique_ptr<core::FileRepository> attachments;
 };

@@ -91,7 +91,7 @@ PurchaseEntryCubit::~PurchaseEntryCubit() { closePurchaseEntry(); }
 
 void PurchaseEntryCubit::closePurchaseEntry() {
     closed_ = true;
-    for (core::Subscription* s : {&suppliers_, &charges_, &products_, &payModes_, &billNumbers_, &serialNumbers_,
+    for (core::Subscription* s : {&suppliers_, &charges_, &business_, &products_, &payModes_, &billNumbers_, &serialNumbers_,
                                   &batchWatch_, &unitsWatch_})
         s->cancel();
 }
@@ -129,6 +129,12 @@ void PurchaseEntryCubit::startWatches() {
         publish(std::move(s));
     });
     suppliers_ = services_.feeds.watchSuppliers([this](const QList<parties::Party>& p) { onSuppliers(p); });
+    if (services_.businesses)
+        business_ = services_.businesses->watchBusinessProfile(setup_.businessId, [this](const accounts::Business& b) {
+            PurchaseEntryState s = state();
+            s.business = b;
+            publish(std::move(s));
+        });
     charges_ = services_.feeds.watchCharges([this](const QList<settings::AdditionalCharge>& c) { onCharges(c); });
     payModes_ = services_.feeds.watchPayModes([this](const std::vector<settings::PayMode>& m) { onPayModes(m); });
     billNumbers_ = services_.feeds.watchBillNumbers([this](const QStringList& numbers) {

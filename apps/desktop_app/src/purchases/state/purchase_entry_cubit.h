@@ -33,6 +33,8 @@ struct PurchaseEntryServices {
     PurchaseEntryFeeds& feeds;
     core::FileRepository* attachments = nullptr;
     PurchaseSmsSender* sms = nullptr;
+    // Without it the business stays empty.
+    accounts::BusinessProfileStore* businesses = nullptr;
 };
 
 struct PurchaseEntrySetup {
@@ -148,7 +150,7 @@ private:
     bool saving_ = false;
     bool closed_ = false;
     int warnings_ = 0;
-    core::Subscription products_, suppliers_, charges_, payModes_, billNumbers_, serialNumbers_;
+    core::Subscription products_, suppliers_, business_, charges_, payModes_, billNumbers_, serialNumbers_;
     core::Subscription batchWatch_, unitsWatch_;
 };
 

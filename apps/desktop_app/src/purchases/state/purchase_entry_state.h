@@ -1,6 +1,7 @@
 #pragma once
 // The state of the purchase entry page: the header, the cart, the line editor and the lookup
 // lists its watches keep current. A value: every change publishes a new copy.
+#include "accounts/data/business_repository.h"
 #include "purchases/data/purchase_builders.h"
 #include "purchases/data/purchase_models.h"
 #include "stock/data/stock_models.h"
@@ -46,6 +47,8 @@ struct PurchaseEntryState {
     int decimalPlaces = 2;
     std::vector<PurchaseLine> lines;
     bool hasChargeList = false;
+    // The current business, for the print layouts.
+    accounts::Business business;
     bool productsLoading = true;
     PurchaseLine editedLine;
     QString attachmentPath;

@@ -2,6 +2,8 @@
 
 #include "purchases/ui/purchase_ui_texts.h"
 
+#include "catalogue/data/unit_models.h"
+
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
@@ -156,13 +158,17 @@ void PurchaseLinePanel::render(const PurchaseEntryState& s) {
         else if (product_->lineEdit()->text() != s.editorProduct.name)
             product_->lineEdit()->setText(s.editorProduct.name);
     }
-    if (shownUnits_ != s.editorUnits || unit_->comboBox()->currentText() != s.editorUnit.name) {
+    if (shownUnits_ != s.editorUnits || shownUnitId_ != s.editorUnit.id) {
         shownUnits_ = s.editorUnits;
+        shownUnitId_ = s.editorUnit.id;
         const QSignalBlocker block(unit_->comboBox());
         unit_->comboBox()->clear();
         int selected = -1;
         for (int i = 0; i < shownUnits_.size(); ++i) {
-            unit_->comboBox()->addItem(shownUnits_.at(i).name);
+            // "1 Box = 12.00 Piece": each choice against the product's own unit.
+            unit_->comboBox()->addItem(catalogue::unitConversionLabel(
+                shownUnits_.at(i), s.editorProduct.unitId,
+                s.editorProduct.unit ? std::optional(s.editorProduct.unit->name) : std::nullopt));
             if (shownUnits_.at(i).id == s.editorUnit.id) selected = i;
         }
         if (selected < 0 && !s.editorUnit.name.isEmpty()) {

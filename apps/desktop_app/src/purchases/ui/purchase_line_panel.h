@@ -63,6 +63,7 @@ private:
     QList<stock::ProductStockItem> shownItems_;
     QList<catalogue::Unit> shownUnits_;
     QString shownProductId_;
+    QString shownUnitId_;
     bool rendering_ = false;
 };
 
