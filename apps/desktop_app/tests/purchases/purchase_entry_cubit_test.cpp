@@ -330,7 +330,7 @@ TEST_F(PurchaseEntryTest, TheLineEditorLoadsPricesConvertsUnitsAndStagesLines) {
     cubit->updatePurchaseLineEditor({.discountAmount = 36});
     EXPECT_DOUBLE_EQ(cubit->state().editorDiscountPercentage, 25);
 
-    // C-9: a minimum sale price per piece is compared with the per-piece MRP and price.
+    // A minimum sale price per piece is compared with the per-piece MRP and price.
     cubit->setBatchSection(true);
     cubit->setEditorBatchNo("B1");
     EXPECT_EQ(cubit->purchaseLineProblem(), tx(texts::batchExists));
