@@ -14,6 +14,7 @@
 #include "core/foundation/logger.h"
 #include "core/network/connectivity_service.h"
 #include "core/tokens/session_token_repository.h"
+#include "purchases/data/purchase_repository.h"
 #include "reports/data/menu_repository.h"
 #include "sales/data/sale_repository.h"
 #include "stock/data/warranty_repository.h"
@@ -121,6 +122,9 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
                                              .productSerialNo = "SN-1",
                                              .businessId = "b-1",
                                              .createdBy = "u-1"};
+    purchases::PurchaseRepository purchaseRepository(*broken);
+    purchases::Purchase purchase;
+    purchase.id = "pu-1";
     catalogue::ProductCategoryRepository categories(*broken);
     catalogue::ProductBrandRepository brands(*broken);
     catalogue::GenericNameRepository genericNames(*broken);
@@ -219,6 +223,17 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
         {"SaleRepository", "Sale deletion validation failed",
          [&] { return failureOf(saleRepository.deleteSale(sale, std::nullopt, {}, {})); }},
         {"SaleRepository", "readSaleById", [&] { return failureOf(saleRepository.readSaleById("b-1", "s-1")); }},
+        // A purchase too is written only with its money row's type.
+        {"TransactionRepository", "requireTransactionType",
+         [&] { return failureOf(purchaseRepository.insertPurchase({}, purchase, {}, std::nullopt, {})); }},
+        {"TransactionRepository", "requireTransactionType",
+         [&] { return failureOf(purchaseRepository.updatePurchase({}, {}, purchase, std::nullopt, std::nullopt)); }},
+        {"PurchaseRepository", "getPurchaseById",
+         [&] { return failureOf(purchaseRepository.getPurchaseById("b-1", "pu-1")); }},
+        {"PurchaseRepository", "findPurchaseByProductBatch",
+         [&] { return failureOf(purchaseRepository.findPurchaseByProductBatch("b-1", "p-1", "")); }},
+        {"PurchaseRepository", "findOpeningBatchByProductBatch",
+         [&] { return failureOf(purchaseRepository.findOpeningBatchByProductBatch("b-1", "p-1", std::nullopt)); }},
         {"ProductCategoryRepository", "read Product Categories",
          [&] { return failureOf(categories.readProductCategories("b-1")); }},
         {"ProductCategoryRepository", "read Product Category",

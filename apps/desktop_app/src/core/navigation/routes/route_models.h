@@ -39,9 +39,10 @@ struct SaleReturn;
 enum class SaleReturnType { all, cash, due };
 }  // namespace returns
 namespace purchases {
+// Defined with their values in purchases/data/purchase_models.h.
 struct Purchase;
 struct PurchaseReturn;
-enum class PurchaseType { all, cash, due };
+enum class PurchaseType;
 enum class PurchaseReturnType { all, cash, due };
 }  // namespace purchases
 namespace purchase_orders {

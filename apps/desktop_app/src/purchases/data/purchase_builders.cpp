@@ -1,0 +1,134 @@
+#include "purchases/data/purchase_builders.h"
+
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+
+namespace purchases {
+
+Purchase buildPurchaseFromEntry(const PurchaseEntryFigures& entry, const std::optional<Purchase>& edited,
+                                const PurchaseSaveContext& context) {
+    Purchase p;
+    if (edited) {
+        p = *edited;
+        p.updatedAt = context.now;
+        p.updatedBy = context.userId;
+    } else {
+        p.id = uikit::generateUuid();
+        p.businessId = context.businessId;
+        p.createdAt = context.now;
+        p.createdBy = context.userId;
+        p.previousBalance = entry.supplier ? entry.supplier->balance() : 0.0;
+    }
+    const int d = context.decimals;
+    const double payable = entry.payable(d);
+    const DueOrAdvance balance = purchaseDueOrAdvance(payable, entry.paidAmount, d);
+    p.billNo = entry.billNo;
+    p.billDate = entry.billDate;
+    p.totalPaid = entry.paidAmount;
+    p.totalBill = payable;
+    p.duePay = balance.kind == Balance::due ? balance.amount : 0.0;
+    p.advancePay = balance.kind == Balance::advance ? balance.amount : 0.0;
+    p.supplierId = entry.supplier ? entry.supplier->id : QString();
+    p.paymentModeId = entry.payMode ? entry.payMode->id : QString();
+    p.discountAmount = entry.discountAmount;
+    p.discountPercentage = entry.discountPercentage;
+    p.attachment = entry.attachment;
+    p.note = entry.note;
+    p.supplier = entry.supplier;
+    p.paymentMode = entry.payMode;
+    p.lines = entry.lines;
+    return p;
+}
+
+cash::VoucherTransaction buildPurchaseVoucherTransaction(const Purchase& purchase, const PurchaseEntryFigures& entry,
+                                                         const QString& transactionTypeId,
+                                                         const std::optional<cash::VoucherTransaction>& stored,
+                                                         const PurchaseSaveContext& context) {
+    cash::VoucherTransaction t;
+    if (stored) {
+        t = *stored;
+        t.details.clear();
+    } else {
+        t.id = uikit::generateUuid();
+        t.businessId = context.businessId;
+        t.createdBy = context.userId;
+        t.createdAt = purchase.createdAt;
+    }
+    t.transactionTypeId = transactionTypeId;
+    t.transactionDate = purchase.billDate;
+    t.referenceNo = purchase.id;
+    t.note = QString();
+    t.supplierId = purchase.supplierId;
+    t.paymentModeId = purchase.paymentModeId;
+    t.totalAmount = purchase.totalBill;
+    t.payable = purchase.duePay;
+    t.advancePay = purchase.advancePay;
+    t.cash = purchase.totalPaid;
+    t.purchaseAdditionalCharges = entry.chargesTotal(context.decimals);
+    t.purchaseDiscount = purchaseDiscountTotal(entry.discountAmount, entry.lines);
+    t.updatedAt = purchase.updatedAt.value_or(0);
+    t.updatedBy = context.userId;
+    return t;
+}
+
+cash::TransactionDetailLine buildPurchaseStockRow(const PurchaseLine& line, const QString& transactionId,
+                                                  const std::optional<cash::TransactionDetailLine>& stored,
+                                                  const PurchaseSaveContext& context) {
+    const double rate = lineUnitRate(line);
+    cash::TransactionDetailLine row;
+    if (stored) {
+        row = *stored;
+    } else {
+        row.id = uikit::generateUuid();
+        row.transactionId = transactionId;
+        row.referenceNo = line.id;
+        row.businessId = context.businessId;
+        row.createdBy = context.userId;
+        row.createdAt = line.createdAt;
+        row.batchNo = QString();
+    }
+    row.productId = line.productId;
+    row.serviceId.reset();
+    row.vat.reset();
+    if (line.batchNo) row.batchNo = line.batchNo;
+    if (line.discount) row.discount = line.discount;
+    row.quantity = line.quantity / rate;
+    row.unitPrice = line.price * rate;
+    row.totalAmount = uikit::roundHalfAwayFromZero(purchaseLineSubtotal(line), context.decimals);
+    row.updatedBy = context.userId;
+    row.updatedAt = line.updatedAt.value_or(0);
+    return row;
+}
+
+cash::TransactionDetailLineDiff purchaseStockRowDiff(const std::vector<cash::TransactionDetailLine>& storedRows,
+                                                     const uikit::KeyDiff<PurchaseLine>& lineDiff,
+                                                     const QString& transactionId,
+                                                     const PurchaseSaveContext& context) {
+    return cash::diffTransactionDetailLines(
+        storedRows, lineDiff,
+        [&](const PurchaseLine& line) { return buildPurchaseStockRow(line, transactionId, std::nullopt, context); },
+        [&](const PurchaseLine& line,
+            const cash::TransactionDetailLine& old) -> std::optional<cash::TransactionDetailLine> {
+            if (!old.referenceNo || *old.referenceNo != line.id) return std::nullopt;
+            return buildPurchaseStockRow(line, transactionId, old, context);
+        });
+}
+
+std::vector<PurchaseAdditionalCharge> chargedOnly(const std::vector<PurchaseAdditionalCharge>& charges) {
+    std::vector<PurchaseAdditionalCharge> out;
+    for (const PurchaseAdditionalCharge& c : charges)
+        if (c.amount > 0) out.push_back(c);
+    return out;
+}
+
+uikit::KeyDiff<PurchaseLine> purchaseLineDiff(const std::vector<PurchaseLine>& lines, const Purchase& stored) {
+    return uikit::diffListsByKey(lines, [](const PurchaseLine& l) { return l.id; }, stored.lines);
+}
+
+uikit::KeyDiff<PurchaseAdditionalCharge> purchaseChargeDiff(const std::vector<PurchaseAdditionalCharge>& charges,
+                                                            const Purchase& stored) {
+    return uikit::diffListsByKey(chargedOnly(charges), [](const PurchaseAdditionalCharge& c) { return c.id; },
+                                 stored.charges);
+}
+
+}  // namespace purchases

@@ -1,0 +1,530 @@
+#include "purchases/data/purchase_repository.h"
+
+#include "purchases/data/batch_origin_reads.h"
+
+#include "database/engine/app_database.h"
+#include "database/generated/schema_tables.h"
+#include "purchases/data/purchase_texts.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <utility>
+
+namespace purchases {
+
+using database::RepositoryResult;
+using database::ResultRow;
+using database::engine::Batch;
+using database::engine::WatchSubscription;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+const QString kByPurchaseId = QStringLiteral("\"purchase_id\" = ?");
+// Quantities are compared with room for the rounding of a unit conversion.
+constexpr double kQuantityTolerance = 1e-9;
+
+bool isCharged(const PurchaseAdditionalCharge& charge) { return charge.amount > 0; }
+
+QString placeholders(qsizetype n) {
+    QStringList marks(n, QStringLiteral("?"));
+    return marks.join(QStringLiteral(", "));
+}
+
+QVariantList valuesOf(const QStringList& texts) {
+    QVariantList values;
+    values.reserve(texts.size());
+    for (const QString& text : texts) values.append(text);
+    return values;
+}
+
+class OrderedTexts {
+public:
+    void add(const QString& text) {
+        if (!seen_.contains(text)) {
+            seen_.insert(text);
+            list_.append(text);
+        }
+    }
+    const QStringList& list() const { return list_; }
+
+private:
+    QSet<QString> seen_;
+    QStringList list_;
+};
+
+QString serialKey(const QString& purchaseId, const QString& productId) {
+    return purchaseId + QStringLiteral("_") + productId;
+}
+
+// 1 without a conversion or a product; the stored rate when it converts from the product's own
+// unit, else its inverse.
+double unitRateOf(const ResultRow& row) {
+    const auto conversion = database::UnitConversionTable().readTableOrNull(row);
+    const auto product = database::ProductTable().readTableOrNull(row);
+    if (!conversion || !product || conversion->conversionRate() == 0) return 1.0;
+    return conversion->primaryUnitId() == product->unitId() ? conversion->conversionRate()
+                                                            : 1.0 / conversion->conversionRate();
+}
+
+// Purchases in order of first appearance, each with its lines in order of first appearance.
+class PurchaseFolding {
+public:
+    Purchase& purchaseOf(const ResultRow& row) {
+        const database::PurchaseTableData header = database::PurchaseTable().readTable(row);
+        const auto it = at_.constFind(header.id());
+        if (it != at_.constEnd()) return purchases_[*it].purchase;
+        at_.insert(header.id(), purchases_.size());
+        purchases_.push_back({purchaseFromRow(header), {}, {}});
+        return purchases_.back().purchase;
+    }
+    // The last row of a line replaces what an earlier one gave; its place stays the first one's.
+    void putLine(const QString& purchaseId, PurchaseLine line) {
+        Entry& entry = purchases_[at_.value(purchaseId)];
+        const auto it = entry.lineAt.constFind(line.id);
+        if (it != entry.lineAt.constEnd()) {
+            entry.lines[*it] = std::move(line);
+            return;
+        }
+        entry.lineAt.insert(line.id, entry.lines.size());
+        entry.lines.push_back(std::move(line));
+    }
+    std::vector<Purchase> take() {
+        std::vector<Purchase> out;
+        out.reserve(purchases_.size());
+        for (Entry& entry : purchases_) {
+            entry.purchase.lines = std::move(entry.lines);
+            out.push_back(std::move(entry.purchase));
+        }
+        return out;
+    }
+
+private:
+    struct Entry {
+        Purchase purchase;
+        std::vector<PurchaseLine> lines;
+        QHash<QString, std::size_t> lineAt;
+    };
+    QHash<QString, std::size_t> at_;
+    std::vector<Entry> purchases_;
+};
+
+struct RowKeys {
+    OrderedTexts purchaseIds;
+    OrderedTexts productIds;
+};
+
+RowKeys keysOf(const std::vector<ResultRow>& rows) {
+    RowKeys keys;
+    const database::PurchaseTable purchases;
+    const database::PurchaseDetailsTable lines;
+    for (const ResultRow& row : rows) {
+        keys.purchaseIds.add(purchases.readTable(row).id());
+        if (const auto line = lines.readTableOrNull(row)) keys.productIds.add(line->productId());
+    }
+    return keys;
+}
+
+QHash<QString, QList<products::ProductSerial>> groupSerials(const std::vector<products::ProductSerial>& serials) {
+    QHash<QString, QList<products::ProductSerial>> groups;
+    for (const products::ProductSerial& s : serials)
+        groups[serialKey(s.purchaseId.value_or(QString()), s.productId)].append(s);
+    return groups;
+}
+
+std::optional<products::Product> productOfRow(const ResultRow& row) {
+    const auto product = database::ProductTable().readTableOrNull(row);
+    if (!product) return std::nullopt;
+    return products::productFromTableData(*product, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
+template <typename Callback>
+auto deliverFolded(const PurchaseRepository* repository, Callback onData,
+                   const PurchaseRepository::ErrorCallback& onError,
+                   std::vector<Purchase> (PurchaseRepository::*fold)(const std::vector<ResultRow>&) const) {
+    return [repository, onData = std::move(onData), onError, fold](const database::engine::QueryResult& result) {
+        std::vector<Purchase> purchases;
+        try {
+            purchases = (repository->*fold)(database::engine::toResultRows(result));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(purchases);
+    };
+}
+
+const QSet<QString> kPurchaseTables{
+    QStringLiteral("purchases"),          QStringLiteral("parties"),
+    QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("purchase_details"),
+    QStringLiteral("purchase_additional_charges"), QStringLiteral("mst_tbl_additional_charges"),
+    QStringLiteral("products"),           QStringLiteral("product_serial"),
+    QStringLiteral("mst_tbl_units"),      QStringLiteral("mst_tbl_unit_conversions")};
+
+}  // namespace
+
+PurchaseRepository::PurchaseRepository(database::engine::DatabaseClient& client)
+    : client_(client),
+      transactions_(client),
+      logger_(core::Logger::get(QStringLiteral("PurchaseRepository"))) {}
+
+RepositoryResult<> PurchaseRepository::insertPurchase(const std::vector<PurchaseAdditionalCharge>& charges,
+                                                      const Purchase& purchase, const std::vector<PurchaseLine>& lines,
+                                                      const std::optional<cash::VoucherTransaction>& transaction,
+                                                      const std::vector<cash::TransactionDetailLine>& details) {
+    // Without its kind the money row cannot be written; the purchase is not written at all.
+    const auto type = transactions_.requireTransactionType(cash::TransactionType::purchase);
+    if (!type.ok()) return type.failure();
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insert Purchase"), uikit::tr2(texts::createPurchaseFailed), [&] {
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                const auto serialRows = purchaseSerialRows(lines, purchase.id);
+                batchInsert(b, database::PurchaseTable::definition(), purchaseToTableData(purchase).toColumns(false));
+                for (const PurchaseLine& line : lines)
+                    batchInsert(b, database::PurchaseDetailsTable::definition(),
+                                purchaseLineToTableData(line, purchase.id).toColumns(false));
+                for (const PurchaseAdditionalCharge& charge : charges)
+                    if (isCharged(charge))
+                        batchInsert(b, database::PurchaseAdditionalChargeTable::definition(),
+                                    purchaseChargeToTableData(charge, purchase.id).toColumns(false));
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::ProductSerialEntryTable::definition(), serial.toColumns(false));
+                if (transaction) {
+                    batchInsertOrReplace(b, database::TransactionTable::definition(),
+                                         cash::toTransactionData(*transaction).toColumns(false));
+                    for (const cash::TransactionDetailLine& detail : details)
+                        batchInsert(b, database::TransactionDetailsTable::definition(),
+                                    cash::toTransactionDetailsData(detail).toColumns(false));
+                }
+            });
+        });
+}
+
+QHash<QString, double> PurchaseRepository::returnedQuantities(const QStringList& lineIds) const {
+    QHash<QString, double> returned;
+    if (lineIds.isEmpty()) return returned;
+    // Each return line in the product's own unit: its quantity ÷ the rate of its unit.
+    const QString sql = QStringLiteral(
+        "SELECT rd.\"purchase_details_id\", SUM(rd.\"quantity\" / COALESCE("
+        "CASE WHEN rd.\"unit_id\" = p.\"unit_id\" THEN 1.0 END, "
+        "(SELECT CASE WHEN c.\"primary_unit_id\" = p.\"unit_id\" THEN c.\"conversion_rate\" "
+        "ELSE 1.0 / c.\"conversion_rate\" END FROM \"mst_tbl_unit_conversions\" c "
+        "WHERE c.\"conversion_rate\" > 0 AND ((c.\"primary_unit_id\" = p.\"unit_id\" AND "
+        "c.\"conversion_unit_id\" = rd.\"unit_id\") OR (c.\"primary_unit_id\" = rd.\"unit_id\" AND "
+        "c.\"conversion_unit_id\" = p.\"unit_id\")) ORDER BY c.\"primary_unit_id\" = p.\"unit_id\" DESC, c.\"id\" "
+        "LIMIT 1), 1.0)) FROM \"purchase_return_details\" rd "
+        "LEFT JOIN \"products\" p ON p.\"id\" = rd.\"product_id\" "
+        "WHERE rd.\"purchase_details_id\" IN (%1) GROUP BY rd.\"purchase_details_id\"")
+                            .arg(placeholders(lineIds.size()));
+    for (const QVariantList& row : client_.select(sql, valuesOf(lineIds)).rows)
+        returned.insert(row.value(0).toString(), row.value(1).toDouble());
+    return returned;
+}
+
+RepositoryResult<> PurchaseRepository::updatePurchase(const ListChanges<PurchaseAdditionalCharge>& chargeChanges,
+                                                      const ListChanges<PurchaseLine>& lineChanges,
+                                                      const Purchase& purchase,
+                                                      const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
+                                                      const std::optional<cash::VoucherTransaction>& transaction) {
+    const auto type = transactions_.requireTransactionType(cash::TransactionType::purchase);
+    if (!type.ok()) return type.failure();
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update Purchase"), uikit::tr2(texts::updatePurchaseFailed),
+        [&]() -> RepositoryResult<> {
+            // A purchase return names its purchase line and counts on its quantity.
+            QStringList guarded = lineChanges.removedKeys;
+            for (const PurchaseLine& line : lineChanges.keptItems) guarded << line.id;
+            const QHash<QString, double> returned = returnedQuantities(guarded);
+            for (const QString& id : lineChanges.removedKeys)
+                if (returned.contains(id)) return database::refusal(uikit::tr2(texts::hasPurchaseReturn));
+            for (const PurchaseLine& line : lineChanges.keptItems)
+                if (line.quantity / lineUnitRate(line) < returned.value(line.id, 0.0) - kQuantityTolerance)
+                    return database::refusal(uikit::tr2(texts::hasPurchaseReturn));
+
+            std::vector<PurchaseLine> serialLines = lineChanges.insertedItems;
+            serialLines.insert(serialLines.end(), lineChanges.keptItems.begin(), lineChanges.keptItems.end());
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                const auto serialRows = purchaseSerialRows(serialLines, purchase.id);
+                const auto& chargeTable = database::PurchaseAdditionalChargeTable::definition();
+                for (const QString& id : chargeChanges.removedKeys) batchDeleteById(b, chargeTable, id);
+                for (const PurchaseAdditionalCharge& charge : chargeChanges.insertedItems)
+                    if (isCharged(charge))
+                        batchInsert(b, chargeTable, purchaseChargeToTableData(charge, purchase.id).toColumns(false));
+                for (const PurchaseAdditionalCharge& charge : chargeChanges.keptItems) {
+                    if (isCharged(charge))
+                        batchReplace(b, chargeTable, purchaseChargeToTableData(charge).toColumns(false));
+                    else
+                        batchDeleteById(b, chargeTable, charge.id);
+                }
+                const auto& lineTable = database::PurchaseDetailsTable::definition();
+                for (const QString& id : lineChanges.removedKeys) batchDeleteById(b, lineTable, id);
+                for (const PurchaseLine& line : lineChanges.insertedItems)
+                    batchInsert(b, lineTable, purchaseLineToTableData(line, purchase.id).toColumns(false));
+                for (const PurchaseLine& line : lineChanges.keptItems)
+                    batchReplace(b, lineTable, purchaseLineToTableData(line).toColumns(false));
+                batchUpdate(b, database::PurchaseTable::definition(), purchaseToTableData(purchase).toColumns(false),
+                            kById, {purchase.id});
+                b.deleteWhere(QStringLiteral("product_serial"), kByPurchaseId, {purchase.id});
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::ProductSerialEntryTable::definition(), serial.toColumns(false));
+                if (transaction) {
+                    const auto row = cash::toTransactionData(*transaction);
+                    batchUpdate(b, database::TransactionTable::definition(), row.toColumns(false), kById,
+                                {transaction->id});
+                }
+                if (detailChanges) cash::batchWriteDetailLineDiff(b, *detailChanges);
+            });
+            return {};
+        });
+}
+
+QString PurchaseRepository::selectPurchasesJoined() {
+    return QStringLiteral(
+               "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM \"purchases\" "
+               "LEFT OUTER JOIN \"parties\" ON \"parties\".\"id\" = \"purchases\".\"supplier_id\" "
+               "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
+               "\"purchases\".\"payment_mode_id\" "
+               "INNER JOIN \"purchase_details\" ON \"purchase_details\".\"purchase_id\" = \"purchases\".\"id\" "
+               "LEFT OUTER JOIN \"purchase_additional_charges\" ON \"purchase_additional_charges\".\"purchase_id\" = "
+               "\"purchases\".\"id\" "
+               "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
+               "\"purchase_additional_charges\".\"additional_charge_id\" "
+               "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_details\".\"product_id\" "
+               "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_details\".\"unit_id\" "
+               // One conversion between the line's unit and the product's, in either direction.
+               "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
+               "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
+               "(\"c\".\"primary_unit_id\" = \"purchase_details\".\"unit_id\" AND \"c\".\"conversion_unit_id\" = "
+               "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
+               "\"c\".\"conversion_unit_id\" = \"purchase_details\".\"unit_id\") ORDER BY \"c\".\"primary_unit_id\" = "
+               "\"products\".\"unit_id\" DESC, \"c\".\"id\" LIMIT 1)")
+        .arg(database::PurchaseTable().selectColumns(), database::PartyTable().selectColumns(),
+             database::PayModeTable().selectColumns(), database::PurchaseDetailsTable().selectColumns(),
+             database::PurchaseAdditionalChargeTable().selectColumns(),
+             database::AdditionalChargeTable().selectColumns(), database::ProductTable().selectColumns(),
+             database::UnitTable().selectColumns(), database::UnitConversionTable().selectColumns());
+}
+
+PurchaseRepository::Query PurchaseRepository::purchasesQuery(const QString& businessId, const PurchaseFilter& f) {
+    Query q{selectPurchasesJoined() + QStringLiteral(" WHERE \"purchases\".\"business_id\" = ?"), {businessId}};
+    if (f.from) {
+        q.sql += QStringLiteral(" AND \"purchases\".\"bill_date\" >= ?");
+        q.params << *f.from;
+    }
+    if (f.to) {
+        q.sql += QStringLiteral(" AND \"purchases\".\"bill_date\" <= ?");
+        q.params << *f.to;
+    }
+    if (f.supplierId) {
+        q.sql += QStringLiteral(" AND \"purchases\".\"supplier_id\" = ?");
+        q.params << *f.supplierId;
+    }
+    if (f.payModeKey) {
+        q.sql += QStringLiteral(" AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
+        q.params << *f.payModeKey;
+    }
+    if (f.type == PurchaseType::due) q.sql += QStringLiteral(" AND \"purchases\".\"due_pay\" > 0");
+    if (f.type == PurchaseType::cash) q.sql += QStringLiteral(" AND \"purchases\".\"total_paid\" > 0");
+    q.sql += QStringLiteral(
+        " ORDER BY \"purchases\".\"bill_date\" DESC, \"purchases\".\"id\", \"purchase_details\".\"created_at\", "
+        "\"purchase_details\".\"id\", \"purchase_additional_charges\".\"created_at\", "
+        "\"purchase_additional_charges\".\"id\"");
+    return q;
+}
+
+std::vector<products::ProductSerial> PurchaseRepository::getPurchaseSerials(const QStringList& productIds,
+                                                                            const QStringList& purchaseIds) const {
+    std::vector<products::ProductSerial> serials;
+    if (productIds.isEmpty() || purchaseIds.isEmpty()) return serials;
+    const database::ProductSerialEntryTable table;
+    const QString sql = QStringLiteral(
+                            "SELECT %1 FROM \"product_serial\" WHERE \"product_id\" IN (%2) AND \"purchase_id\" IN (%3) "
+                            "ORDER BY \"created_at\", \"id\"")
+                            .arg(table.selectColumns(), placeholders(productIds.size()),
+                                 placeholders(purchaseIds.size()));
+    for (const ResultRow& row :
+         database::engine::toResultRows(client_.select(sql, valuesOf(productIds) + valuesOf(purchaseIds))))
+        serials.push_back(products::productSerialFromTableData(table.readTable(row)));
+    return serials;
+}
+
+std::vector<Purchase> PurchaseRepository::purchasesFromRows(const std::vector<ResultRow>& rows) const {
+    const RowKeys keys = keysOf(rows);
+    const auto serials = groupSerials(getPurchaseSerials(keys.productIds.list(), keys.purchaseIds.list()));
+    PurchaseFolding folding;
+    for (const ResultRow& row : rows) {
+        Purchase& purchase = folding.purchaseOf(row);
+        if (const auto party = database::PartyTable().readTableOrNull(row))
+            purchase.supplier = parties::partyFromTableData(*party);
+        purchase.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
+        if (const auto chargeRow = database::PurchaseAdditionalChargeTable().readTableOrNull(row)) {
+            PurchaseAdditionalCharge charge = purchaseChargeFromRow(*chargeRow);
+            if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
+                charge.additionalCharge = settings::additionalChargeFromRow(*master);
+            if (!purchase.charges) purchase.charges.emplace();
+            if (std::find(purchase.charges->begin(), purchase.charges->end(), charge) == purchase.charges->end())
+                purchase.charges->push_back(std::move(charge));
+        }
+        if (const auto lineRow = database::PurchaseDetailsTable().readTableOrNull(row)) {
+            PurchaseLine line = purchaseLineFromRow(*lineRow);
+            line.product = productOfRow(row);
+            if (const auto unit = database::UnitTable().readTableOrNull(row))
+                line.unit = catalogue::unitFromTableData(*unit, unitRateOf(row));
+            line.productSerials = serials.value(serialKey(purchase.id, line.productId));
+            const QString purchaseId = purchase.id;
+            folding.putLine(purchaseId, std::move(line));
+        }
+    }
+    return folding.take();
+}
+
+WatchSubscription PurchaseRepository::watchPurchases(const QString& businessId, const PurchaseFilter& filter,
+                                                     PurchasesCallback onData, ErrorCallback onError) const {
+    const Query q = purchasesQuery(businessId, filter);
+    auto deliver = deliverFolded(this, std::move(onData), onError, &PurchaseRepository::purchasesFromRows);
+    return database::startWatch(
+        [&] { return client_.watchTables(q.sql, q.params, kPurchaseTables, std::move(deliver), onError); }, onError);
+}
+
+RepositoryResult<std::optional<Purchase>> PurchaseRepository::getPurchaseById(const QString& businessId,
+                                                                              const QString& purchaseId) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("getPurchaseById"), uikit::tr2(texts::readPurchaseFailed),
+        [&]() -> std::optional<Purchase> {
+            Query q = purchasesQuery(businessId, {});
+            q.sql.replace(QStringLiteral(" WHERE \"purchases\".\"business_id\" = ?"),
+                          QStringLiteral(" WHERE \"purchases\".\"business_id\" = ? AND \"purchases\".\"id\" = ?"));
+            q.params << purchaseId;
+            std::vector<Purchase> purchases =
+                purchasesFromRows(database::engine::toResultRows(client_.select(q.sql, q.params)));
+            if (purchases.empty()) return std::nullopt;
+            return std::move(purchases.front());
+        });
+}
+
+QString PurchaseRepository::purchasesForReturnSql() {
+    return QStringLiteral(
+               "SELECT %1, %2, %3, %4 FROM \"purchases\" "
+               "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"purchases\".\"supplier_id\" "
+               "INNER JOIN \"purchase_details\" ON \"purchase_details\".\"purchase_id\" = \"purchases\".\"id\" "
+               "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_details\".\"product_id\" "
+               "WHERE \"purchases\".\"business_id\" = ? "
+               "ORDER BY \"purchases\".\"bill_date\" DESC, \"purchases\".\"id\", \"purchase_details\".\"created_at\", "
+               "\"purchase_details\".\"id\"")
+        .arg(database::PurchaseTable().selectColumns(), database::PartyTable().selectColumns(),
+             database::PurchaseDetailsTable().selectColumns(), database::ProductTable().selectColumns());
+}
+
+std::vector<Purchase> PurchaseRepository::purchaseRowsForReturns(const std::vector<ResultRow>& rows) const {
+    const RowKeys keys = keysOf(rows);
+    const auto serials = groupSerials(getPurchaseSerials(keys.productIds.list(), keys.purchaseIds.list()));
+    PurchaseFolding folding;
+    for (const ResultRow& row : rows) {
+        Purchase& purchase = folding.purchaseOf(row);
+        if (!purchase.supplier) purchase.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
+        PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
+        line.product = productOfRow(row);
+        line.productSerials = serials.value(serialKey(purchase.id, line.productId));
+        const QString purchaseId = purchase.id;
+        folding.putLine(purchaseId, std::move(line));
+    }
+    return folding.take();
+}
+
+WatchSubscription PurchaseRepository::watchPurchasesForReturn(const QString& businessId, PurchasesCallback onData,
+                                                              ErrorCallback onError) const {
+    auto deliver = deliverFolded(this, std::move(onData), onError, &PurchaseRepository::purchaseRowsForReturns);
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(purchasesForReturnSql(), {businessId},
+                                       {QStringLiteral("purchases"), QStringLiteral("parties"),
+                                        QStringLiteral("purchase_details"), QStringLiteral("products"),
+                                        QStringLiteral("product_serial")},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+QString PurchaseRepository::purchaseListSql() {
+    return QStringLiteral(
+        "SELECT pu.\"id\", pu.\"bill_no\", pu.\"bill_date\", pu.\"total_bill\", pu.\"total_paid\", pu.\"due_pay\", "
+        "pt.\"name\", pt.\"phone\" FROM \"purchases\" pu INNER JOIN \"parties\" pt ON pt.\"id\" = pu.\"supplier_id\" "
+        "WHERE pu.\"business_id\" = ?1 ORDER BY pu.\"bill_date\" DESC");
+}
+
+PurchaseListItem PurchaseRepository::purchaseListItemFromRow(const QVariantList& row) {
+    auto text = [&](int i) { return row.value(i).isNull() ? QString() : row.value(i).toString(); };
+    auto amount = [&](int i) { return row.value(i).isNull() ? 0.0 : row.value(i).toDouble(); };
+    return {.id = text(0),
+            .billNo = text(1),
+            .billDate = row.value(2).toLongLong(),
+            .supplierName = text(6),
+            .supplierPhone = text(7),
+            .totalBill = amount(3),
+            .totalPaid = amount(4),
+            .duePay = amount(5)};
+}
+
+WatchSubscription PurchaseRepository::watchPurchaseList(const QString& businessId, ListCallback onData,
+                                                        ErrorCallback onError) const {
+    auto deliver = [onData = std::move(onData)](const database::engine::QueryResult& result) {
+        std::vector<PurchaseListItem> items;
+        items.reserve(result.rows.size());
+        for (const QVariantList& row : result.rows) items.push_back(purchaseListItemFromRow(row));
+        if (onData) onData(items);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(purchaseListSql(), {businessId},
+                                       {QStringLiteral("purchases"), QStringLiteral("parties")}, std::move(deliver),
+                                       onError);
+        },
+        onError);
+}
+
+WatchSubscription PurchaseRepository::watchPurchaseBillNumbers(const QString& businessId, TextsCallback onData,
+                                                               ErrorCallback onError) const {
+    auto deliver = [onData = std::move(onData)](const database::engine::QueryResult& result) {
+        QStringList numbers;
+        numbers.reserve(result.rows.size());
+        for (const QVariantList& row : result.rows) numbers << row.value(0).toString().toLower();
+        if (onData) onData(numbers);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(
+                QStringLiteral("SELECT \"bill_no\" FROM \"purchases\" WHERE \"business_id\" = ?"), {businessId},
+                {QStringLiteral("purchases")}, std::move(deliver), onError);
+        },
+        onError);
+}
+
+RepositoryResult<std::optional<Purchase>> PurchaseRepository::findPurchaseByProductBatch(
+    const QString& businessId, const QString& productId, const QString& batchNo) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("findPurchaseByProductBatch"), uikit::tr2(texts::readPurchaseFailed),
+        [&]() -> std::optional<Purchase> {
+            const database::PurchaseTable table;
+            // A line stored without batch details holds no batch: it matches the empty batch.
+            const QString sql =
+                QStringLiteral(
+                    "SELECT %1 FROM \"purchases\" INNER JOIN \"purchase_details\" ON "
+                    "\"purchase_details\".\"purchase_id\" = \"purchases\".\"id\" AND "
+                    "\"purchase_details\".\"product_id\" = ? AND COALESCE(\"purchase_details\".\"batch_no\", '') = ? "
+                    "WHERE \"purchases\".\"business_id\" = ? LIMIT 1")
+                    .arg(table.selectColumns());
+            const auto rows = database::engine::toResultRows(client_.select(sql, {productId, batchNo, businessId}));
+            if (rows.empty()) return std::nullopt;
+            return purchaseFromRow(table.readTable(rows.front()));
+        });
+}
+
+RepositoryResult<std::optional<products::OpeningBatch>> PurchaseRepository::findOpeningBatchByProductBatch(
+    const QString& businessId, const QString& productId, const std::optional<QString>& batchNo) const {
+    return BatchOriginReads(client_).findOpeningBatch(businessId, productId, batchNo);
+}
+
+}  // namespace purchases

@@ -1,0 +1,48 @@
+#include "purchases/data/purchase_totals.h"
+
+#include "uikit/number_format.h"
+
+namespace purchases {
+
+double purchaseLineSubtotal(const PurchaseLine& line) {
+    return line.quantity * line.price - line.discount.value_or(0);
+}
+
+double purchaseLinesSubtotal(const std::vector<PurchaseLine>& lines, int decimals) {
+    double sum = 0;
+    for (const PurchaseLine& line : lines) sum += purchaseLineSubtotal(line);
+    return uikit::roundHalfAwayFromZero(sum, decimals);
+}
+
+double purchaseChargesTotal(const std::vector<PurchaseAdditionalCharge>& charges, double subtotal) {
+    double total = 0;
+    for (const PurchaseAdditionalCharge& charge : charges) {
+        const bool percentage = charge.additionalCharge && charge.additionalCharge->isPercentage;
+        if (!percentage)
+            total += charge.amount;
+        else if (subtotal > 0 && charge.amount > 0 && charge.amount <= 100)
+            total += charge.amount / 100.0 * subtotal;
+    }
+    return total;
+}
+
+double purchasePayableTotal(double subtotal, double chargesTotal, double discountAmount, int decimals) {
+    if (subtotal > 0 && chargesTotal >= 0 && discountAmount >= 0)
+        return uikit::roundHalfAwayFromZero(subtotal + chargesTotal - discountAmount, decimals);
+    return uikit::roundHalfAwayFromZero(subtotal, decimals);
+}
+
+DueOrAdvance purchaseDueOrAdvance(double payable, double paid, int decimals) {
+    const double d = uikit::roundHalfAwayFromZero(payable - paid, decimals);
+    if (d > 0) return {d, Balance::due};
+    if (d < 0) return {-d, Balance::advance};
+    return {};
+}
+
+double purchaseDiscountTotal(double discountAmount, const std::vector<PurchaseLine>& lines) {
+    double total = discountAmount;
+    for (const PurchaseLine& line : lines) total += line.discount.value_or(0);
+    return total;
+}
+
+}  // namespace purchases

@@ -1,0 +1,840 @@
+#include "purchases/state/purchase_entry_cubit.h"
+
+#include "core/foundation/future_steps.h"
+#include "purchases/state/purchase_entry_texts.h"
+
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace purchases {
+
+namespace {
+
+bool hasKey(const settings::PayMode& mode, const char* key) {
+    return mode.contentKey && *mode.contentKey == QLatin1String(key);
+}
+
+QFuture<void> doneFuture() {
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    return promise.future();
+}
+
+catalogue::Unit ownUnitOf(const products::Product& product) {
+    catalogue::Unit unit = product.unit.value_or(catalogue::Unit{});
+    if (unit.id.isEmpty()) unit.id = product.unitId;
+    unit.conversionRate = 1;
+    return unit;
+}
+
+double rateOf(const catalogue::Unit& unit) { return unit.conversionRate > 0 ? unit.conversionRate : 1.0; }
+
+// The "dd/MM/yyyy" days of two dates, as the date fields show them.
+QDate dayOf(qint64 millis) { return QDateTime::fromMSecsSinceEpoch(millis).date(); }
+
+}  // namespace
+
+double PurchaseEntryState::editorGross() const {
+    const double gross = editorPrice > 0 && editorQuantity > 0 ? editorPrice * editorQuantity : editorPrice;
+    return uikit::roundHalfAwayFromZero(gross, decimalPlaces);
+}
+
+PurchaseEntryFigures PurchaseEntryState::figures(const QString& attachmentName) const {
+    PurchaseEntryFigures f;
+    f.billNo = billNo;
+    f.billDate = date;
+    f.paidAmount = paidAmount;
+    f.discountAmount = discountAmount;
+    f.discountPercentage = discountPercentage;
+    f.supplier = supplier;
+    f.payMode = payMode;
+    f.note = note;
+    f.attachment = attachmentName;
+    f.lines = lines;
+    f.charges = charges;
+    return f;
+}
+
+bool isGeneralSupplier(const parties::Party& party) {
+    return party.partyType.has_value() && party.mobileNumber == QLatin1String("N/A");
+}
+
+PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseEntrySetup setup, QObject* parent)
+    : core::Cubit<PurchaseEntryState>(PurchaseEntryState{}, parent),
+      services_(services),
+      setup_(std::move(setup)) {
+    if (!setup_.now) setup_.now = [] { return uikit::nowEpochMillis(); };
+    PurchaseEntryState s;
+    s.decimalPlaces = setup_.decimalPlaces;
+    if (setup_.entry) {
+        s.billNo = setup_.entry->billNo;
+        s.date = setup_.entry->billDate;
+        if (setup_.entry->charges) s.charges = *setup_.entry->charges;
+    } else {
+        s.billNo = uikit::generateVoucherNo(setup_.userId.right(3));
+        s.date = setup_.now();
+    }
+    publish(std::move(s));
+    startWatches();
+    loadExistingPurchase();
+    PurchaseEntryState ready = state();
+    ready.status = PurchaseEntryStatus::initial;
+    publish(std::move(ready));
+}
+
+PurchaseEntryCubit::~PurchaseEntryCubit() { closePurchaseEntry(); }
+
+void PurchaseEntryCubit::closePurchaseEntry() {
+    closed_ = true;
+    for (core::Subscription* s : {&suppliers_, &charges_, &business_, &products_, &payModes_, &billNumbers_, &serialNumbers_,
+                                  &batchWatch_, &unitsWatch_})
+        s->cancel();
+}
+
+void PurchaseEntryCubit::publish(PurchaseEntryState next) {
+    if (closed_) return;
+    emitState(std::move(next));
+}
+
+void PurchaseEntryCubit::warn(const QString& text) {
+    PurchaseEntryState s = state();
+    s.warning = {text, ++warnings_};
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::purchaseEntryFailed(const QString& message) {
+    PurchaseEntryState s = state();
+    s.status = PurchaseEntryStatus::failure;
+    s.message = message;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::purchaseEntryReset() {
+    PurchaseEntryState s = state();
+    s.status = PurchaseEntryStatus::initial;
+    s.message.clear();
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::startWatches() {
+    products_ = services_.feeds.watchProducts([this](const QList<stock::ProductStockItem>& items) {
+        PurchaseEntryState s = state();
+        s.productItems = items;
+        s.productsLoading = false;
+        publish(std::move(s));
+    });
+    suppliers_ = services_.feeds.watchSuppliers([this](const QList<parties::Party>& p) { onSuppliers(p); });
+    if (services_.businesses)
+        business_ = services_.businesses->watchBusinessProfile(setup_.businessId, [this](const accounts::Business& b) {
+            PurchaseEntryState s = state();
+            s.business = b;
+            publish(std::move(s));
+        });
+    charges_ = services_.feeds.watchCharges([this](const QList<settings::AdditionalCharge>& c) { onCharges(c); });
+    payModes_ = services_.feeds.watchPayModes([this](const std::vector<settings::PayMode>& m) { onPayModes(m); });
+    billNumbers_ = services_.feeds.watchBillNumbers([this](const QStringList& numbers) {
+        PurchaseEntryState s = state();
+        s.billNumbers = numbers;
+        // The edited bill keeps its own number.
+        if (setup_.entry) s.billNumbers.removeAll(setup_.entry->billNo.toLower());
+        publish(std::move(s));
+    });
+    serialNumbers_ = services_.feeds.watchSerialNumbers([this](const QStringList& numbers) {
+        PurchaseEntryState s = state();
+        s.serialNumbers = numbers;
+        publish(std::move(s));
+    });
+}
+
+void PurchaseEntryCubit::onSuppliers(const QList<parties::Party>& parties) {
+    PurchaseEntryState s = state();
+    s.suppliers = parties;
+    // A choice survives a refresh: the same party with its new balance.
+    if (s.supplier) {
+        const auto same = std::find_if(parties.begin(), parties.end(),
+                                       [&](const parties::Party& p) { return p.id == s.supplier->id; });
+        if (same != parties.end()) {
+            s.supplier = *same;
+            publish(std::move(s));
+            return;
+        }
+        s.supplier.reset();
+    }
+    const std::optional<QString> rules[] = {
+        setup_.fromParty ? std::optional(setup_.fromParty->id) : std::nullopt,
+        setup_.entry ? std::optional(setup_.entry->supplierId) : std::nullopt,
+        createdSupplier_ ? std::optional(createdSupplier_->id) : std::nullopt,
+    };
+    for (const auto& id : rules) {
+        if (!id) continue;
+        const auto match =
+            std::find_if(parties.begin(), parties.end(), [&](const parties::Party& p) { return p.id == *id; });
+        if (match != parties.end()) {
+            s.supplier = *match;
+            publish(std::move(s));
+            return;
+        }
+    }
+    const auto general = std::find_if(parties.begin(), parties.end(), isGeneralSupplier);
+    if (general != parties.end()) s.supplier = *general;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::reloadSuppliers(const std::optional<parties::Party>& created) {
+    createdSupplier_ = created;
+    // A supplier just created is chosen unless the page follows a given or an edited supplier.
+    if (!created || setup_.fromParty || setup_.entry) return;
+    PurchaseEntryState s = state();
+    s.supplier = *created;
+    if (std::none_of(s.suppliers.begin(), s.suppliers.end(), [&](const parties::Party& p) { return p.id == created->id; }))
+        s.suppliers.append(*created);
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::onPayModes(const std::vector<settings::PayMode>& modes) {
+    PurchaseEntryState s = state();
+    s.payModes = modes;
+    if (s.payMode) {
+        const auto same =
+            std::find_if(modes.begin(), modes.end(), [&](const settings::PayMode& m) { return m.id == s.payMode->id; });
+        if (same != modes.end()) {
+            s.payMode = *same;
+            publish(std::move(s));
+            return;
+        }
+        s.payMode.reset();
+    }
+    if (setup_.entry) {
+        const auto stored = std::find_if(modes.begin(), modes.end(), [&](const settings::PayMode& m) {
+            return m.id == setup_.entry->paymentModeId;
+        });
+        if (stored != modes.end()) s.payMode = *stored;
+    } else if (!modes.empty()) {
+        s.payMode = settings::findDuePayMode(modes);
+    }
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::onCharges(const QList<settings::AdditionalCharge>& masters) {
+    PurchaseEntryState s = state();
+    const qint64 now = setup_.now();
+    for (const settings::AdditionalCharge& master : masters) {
+        const bool present = std::any_of(s.charges.begin(), s.charges.end(), [&](const PurchaseAdditionalCharge& c) {
+            return c.additionalChargeId == master.id;
+        });
+        if (present) continue;
+        s.charges.push_back({.id = uikit::generateUuid(),
+                             .amount = 0,
+                             .additionalChargeId = master.id,
+                             .purchaseId = QString(),
+                             .businessId = setup_.businessId,
+                             .createdBy = setup_.userId,
+                             .updatedBy = setup_.userId,
+                             .createdAt = now,
+                             .updatedAt = now,
+                             .additionalCharge = master});
+    }
+    publish(std::move(s));
+}
+
+QString PurchaseEntryCubit::storedAttachmentPath() const {
+    if (!setup_.entry || !setup_.entry->attachment || setup_.entry->attachment->isEmpty() || !services_.attachments)
+        return QString();
+    return services_.attachments->attachmentLocalPath(*setup_.entry->attachment, QStringLiteral(".jpg"));
+}
+
+void PurchaseEntryCubit::loadExistingPurchase() {
+    if (!setup_.entry) return;
+    const Purchase& entry = *setup_.entry;
+    attachmentName_ = entry.attachment.value_or(QString());
+    PurchaseEntryState s = state();
+    std::vector<PurchaseLine> lines = entry.lines.value_or(std::vector<PurchaseLine>{});
+    for (const PurchaseLine& line : lines)
+        if (line.product) s.cartProducts.push_back(*line.product);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const PurchaseLine& a, const PurchaseLine& b) { return a.createdAt > b.createdAt; });
+    s.lines = std::move(lines);
+    s.discountPercentage = entry.discountPercentage.value_or(0);
+    s.discountAmount = entry.discountAmount.value_or(0);
+    s.paidAmount = entry.totalPaid.value_or(0);
+    s.attachmentPath = storedAttachmentPath();
+    s.note = entry.note.value_or(QString());
+    s.editing = true;
+    s.hasChargeList = entry.charges.has_value();
+    s.storedDue = entry.totalBill - entry.totalPaid.value_or(0);
+    s.storedPaid = entry.totalPaid.value_or(0);
+    s.storedPayModeId = entry.paymentModeId;
+    if (entry.supplier) s.supplier = entry.supplier;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::updatePurchaseHeader(const PurchaseHeaderChange& change) {
+    PurchaseEntryState s = state();
+    const double subtotal = s.linesSubtotal();
+    if (change.discountPercentage) {
+        if (subtotal > 0) {
+            s.discountPercentage = *change.discountPercentage;
+            s.discountAmount = uikit::percentAmountOf(subtotal, *change.discountPercentage);
+        } else {
+            s.discountPercentage = 0;
+        }
+    } else if (change.discountAmount) {
+        if (subtotal > 0) {
+            s.discountAmount = *change.discountAmount;
+            s.discountPercentage = uikit::percentOfAmount(subtotal, *change.discountAmount);
+        } else {
+            s.discountAmount = 0;
+        }
+    }
+    if (change.payMode) s.payMode = change.payMode;
+    if (change.paidAmount) {
+        s.paidAmount = *change.paidAmount;
+        if (!s.payModes.empty()) {
+            if (*change.paidAmount > 0 && s.payMode && hasKey(*s.payMode, "due"))
+                s.payMode = settings::findCashPayMode(s.payModes);
+            else if (*change.paidAmount == 0)
+                s.payMode = settings::findDuePayMode(s.payModes);
+        }
+    }
+    if (change.billNo) s.billNo = *change.billNo;
+    if (change.date) s.date = *change.date;
+    if (change.supplier) s.supplier = change.supplier;
+    if (change.note) s.note = *change.note;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::setPurchaseChargeAmount(int index, double amount) {
+    if (index < 0 || index >= int(state().charges.size())) return;
+    PurchaseEntryState s = state();
+    s.charges[index].amount = amount;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::removePurchaseLine(const PurchaseLine& line) {
+    PurchaseEntryState s = state();
+    const auto at = std::find(s.lines.begin(), s.lines.end(), line);
+    if (at == s.lines.end()) return;
+    s.lines.erase(at);
+    if (line.product) {
+        const auto product = std::find(s.cartProducts.begin(), s.cartProducts.end(), *line.product);
+        if (product != s.cartProducts.end()) s.cartProducts.erase(product);
+    } else {
+        const auto product = std::find_if(s.cartProducts.begin(), s.cartProducts.end(),
+                                          [&](const products::Product& p) { return p.id == line.productId; });
+        if (product != s.cartProducts.end()) s.cartProducts.erase(product);
+    }
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::setAttachmentPath(const QString& path) {
+    PurchaseEntryState s = state();
+    s.attachmentPath = path;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::setSendSms(bool on) {
+    PurchaseEntryState s = state();
+    s.sendSms = on && services_.sms != nullptr;
+    publish(std::move(s));
+}
+
+// ---- The line editor ----
+
+void PurchaseEntryCubit::loadPurchaseProductLine(const std::optional<stock::ProductStockItem>& item) {
+    batchWatch_.cancel();
+    unitsWatch_.cancel();
+    PurchaseEntryState s = state();
+    s.editorItem = {};
+    s.editorProduct = {};
+    s.editorUnit = {};
+    s.editorUnits.clear();
+    s.editorDiscount = s.editorDiscountPercentage = 0;
+    s.editorBasePrice = s.editorBaseMrp = s.editorSalePrice = s.editorPrice = s.editorMrp = 0;
+    s.editorQuantity = 1;
+    s.editorBatchOn = false;
+    s.editorBatchNo.clear();
+    s.editorMfgDate.reset();
+    s.editorExpDate.reset();
+    s.editorBatchStock.clear();
+    s.editorSerials.clear();
+    s.editorSerialsOn = false;
+    if (!item) {
+        publish(std::move(s));
+        return;
+    }
+    const auto stocked = services_.feeds.currentStock(item->item.id);
+    if (!stocked.ok()) {
+        publish(std::move(s));
+        purchaseEntryFailed(stocked.failureText());
+        return;
+    }
+    const products::Product product = stocked.value();
+    const auto last = services_.feeds.lastPrices(product.id);
+    const LastPurchasePrices prices = withProductPrices(last.ok() ? last.value() : LastPurchasePrices{}, product);
+    s.editorItem = *item;
+    s.editorProduct = product;
+    s.editorUnit = ownUnitOf(product);
+    s.editorBasePrice = s.editorPrice = prices.unitPrice;
+    s.editorBaseMrp = s.editorMrp = prices.mrpPrice;
+    s.editorSalePrice = prices.salePrice;
+    publish(std::move(s));
+
+    batchWatch_ = services_.feeds.watchBatchStock(
+        product.id, [this](const QList<products::BatchStock>& batches) { applyBatchStock(batches); });
+    const std::optional<QString> preselect =
+        state().editingLine ? std::optional(state().editedLine.unitId) : std::nullopt;
+    const QString unitId = product.unitId;
+    unitsWatch_ = services_.feeds.watchUnits(unitId, [this, unitId, preselect](const QList<catalogue::Unit>& units) {
+        applyProductUnits(units, unitId, preselect);
+    });
+    if (product.warrantyDays > 0) toggleSerialSection();
+}
+
+void PurchaseEntryCubit::applyBatchStock(const QList<products::BatchStock>& batches) {
+    PurchaseEntryState s = state();
+    s.editorBatchStock = batches;
+    // The edited line keeps its own batch number.
+    const QString own = s.editedLine.batchNo.value_or(QString());
+    if (s.editingLine && !own.isEmpty()) {
+        const auto at = std::find_if(s.editorBatchStock.begin(), s.editorBatchStock.end(),
+                                     [&](const products::BatchStock& b) { return b.batchNo == own; });
+        if (at != s.editorBatchStock.end()) s.editorBatchStock.erase(at);
+    }
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::applyProductUnits(const QList<catalogue::Unit>& units, const QString& productUnitId,
+                                           const std::optional<QString>& preselect) {
+    PurchaseEntryState s = state();
+    s.editorUnits = units;
+    if (!units.isEmpty() && preselect) {
+        for (const catalogue::Unit& unit : units) {
+            if (unit.id == productUnitId) s.editorProduct.unit = unit;
+            if (unit.id == *preselect) s.editorUnit = unit;
+        }
+    }
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::recomputeEditorDiscount(PurchaseEntryState& s, std::optional<double> percent,
+                                                 std::optional<double> amount, bool byPercent) const {
+    const double gross = s.editorGross();
+    if (byPercent) {
+        if (gross > 0) {
+            const double p = percent.value_or(s.editorDiscountPercentage);
+            s.editorDiscount = p > 0 && p <= 100 ? p / 100.0 * gross : 0;
+            if (percent) s.editorDiscountPercentage = *percent;
+        } else {
+            s.editorDiscount = s.editorDiscountPercentage = 0;
+        }
+    } else if (amount) {
+        if (gross > 0) {
+            s.editorDiscountPercentage = *amount > 0 && *amount <= gross ? *amount / gross * 100.0 : 0;
+            s.editorDiscount = *amount;
+        } else {
+            s.editorDiscount = s.editorDiscountPercentage = 0;
+        }
+    }
+}
+
+void PurchaseEntryCubit::updatePurchaseLineEditor(const PurchaseLineFieldChange& c) {
+    PurchaseEntryState s = state();
+    if (c.quantity) s.editorQuantity = *c.quantity;
+    if (c.mfgDate) s.editorMfgDate = *c.mfgDate;
+    if (c.expDate) s.editorExpDate = *c.expDate;
+    if (c.salePrice) s.editorSalePrice = *c.salePrice;
+    // Prices typed in another unit are kept per the product's own unit too.
+    const double factor = s.editorUnit.id != s.editorProduct.unitId ? rateOf(s.editorUnit) : 1.0;
+    if (c.unitPrice) {
+        s.editorPrice = *c.unitPrice;
+        s.editorBasePrice = *c.unitPrice * factor;
+    }
+    if (c.mrp) {
+        s.editorMrp = *c.mrp;
+        s.editorBaseMrp = *c.mrp * factor;
+    }
+    const bool byPercent = c.discountPercentage || c.unitPrice || c.quantity;
+    recomputeEditorDiscount(s, c.discountPercentage, c.discountAmount, byPercent);
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::changePurchaseLineUnit(const std::optional<catalogue::Unit>& unit) {
+    if (!unit) return;
+    PurchaseEntryState s = state();
+    const double rate = rateOf(*unit);
+    s.editorPrice = s.editorBasePrice / rate;
+    s.editorMrp = s.editorBaseMrp / rate;
+    s.editorUnit = *unit;
+    recomputeEditorDiscount(s, std::nullopt, std::nullopt, true);
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::toggleSerialSection() {
+    PurchaseEntryState s = state();
+    s.editorSerialsOn = !s.editorSerialsOn;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::setBatchSection(bool on) {
+    PurchaseEntryState s = state();
+    s.editorBatchOn = on;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::setEditorBatchNo(const QString& batchNo) {
+    PurchaseEntryState s = state();
+    s.editorBatchNo = batchNo;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::addPurchaseSerial(const products::ProductSerial& serial) {
+    PurchaseEntryState s = state();
+    const bool known = std::any_of(s.editorSerials.begin(), s.editorSerials.end(),
+                                   [&](const products::ProductSerial& e) { return e.serialNo == serial.serialNo; });
+    if (known || serial.serialNo.trimmed().isEmpty()) return;
+    s.editorSerials.append(serial);
+    s.editorQuantity = s.editorSerials.size();
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::removePurchaseSerial(const QString& serialNo) {
+    purchaseEntryReset();
+    const auto sold = services_.feeds.serialSold(serialNo);
+    // A check that cannot run keeps the serial: it may have been sold.
+    if (!sold.ok()) return purchaseEntryFailed(sold.failureText());
+    if (sold.value()) return purchaseEntryFailed(uikit::tr2(texts::soldSerialKept));
+    PurchaseEntryState s = state();
+    s.editorSerials.erase(std::remove_if(s.editorSerials.begin(), s.editorSerials.end(),
+                                         [&](const products::ProductSerial& e) { return e.serialNo == serialNo; }),
+                          s.editorSerials.end());
+    s.serialNumbers.removeAll(serialNo);
+    s.editorQuantity = s.editorSerials.isEmpty() ? 1 : s.editorSerials.size();
+    publish(std::move(s));
+}
+
+std::optional<QString> PurchaseEntryCubit::purchaseLineProblem() const {
+    const PurchaseEntryState& s = state();
+    if (s.editorPrice <= 0) return uikit::tr2(texts::priceNotPositive);
+    if (s.editorPrice > s.editorMrp) return uikit::tr2(texts::mrpBelowPrice);
+    // The minimum sale price, the MRP and the purchase price, all in the shown unit.
+    if (s.editorSalePrice > s.editorMrp) return uikit::tr2(texts::minSaleAboveMrp);
+    if (s.editorSalePrice < s.editorPrice) return uikit::tr2(texts::minSaleBelowPrice);
+    if (s.editorQuantity <= 0) return uikit::tr2(texts::quantityNotPositive);
+    if (s.editorBatchOn) {
+        if (s.editorBatchNo.trimmed().isEmpty()) return uikit::tr2(texts::batchRequired);
+        for (const products::BatchStock& batch : s.editorBatchStock)
+            if (!batch.batchNo.isEmpty() && batch.batchNo == s.editorBatchNo) return uikit::tr2(texts::batchExists);
+        if (s.editorMfgDate && s.editorExpDate && dayOf(*s.editorExpDate) < dayOf(*s.editorMfgDate))
+            return uikit::tr2(texts::expiryBeforeMfg);
+    }
+    return std::nullopt;
+}
+
+bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
+    {
+        PurchaseEntryState s = state();
+        s.lineValidation = true;
+        publish(std::move(s));
+    }
+    if (purchaseLineProblem()) return false;
+    const PurchaseEntryState& s0 = state();
+    if (s0.editorProduct.warrantyDays > 0 && s0.editorSerials.isEmpty()) {
+        warn(uikit::tr2(texts::serialRequiredForWarranty));
+        return false;
+    }
+    if (s0.editorProduct.id.isEmpty()) {
+        purchaseEntryFailed(uikit::tr2(texts::selectProduct));
+        return false;
+    }
+    if (!s0.editorSerials.isEmpty() && s0.editorQuantity != s0.editorSerials.size()) {
+        warn(uikit::tr2(texts::serialCountMismatch));
+        return false;
+    }
+
+    PurchaseEntryState s = state();
+    const qint64 now = setup_.now();
+    PurchaseLine line = s.editingLine ? s.editedLine : PurchaseLine{};
+    if (!s.editingLine) {
+        line.id = uikit::generateUuid();
+        line.businessId = setup_.businessId;
+        line.createdBy = setup_.userId;
+        line.createdAt = now;
+    }
+    line.quantity = s.editorQuantity;
+    line.price = uikit::roundHalfAwayFromZero(s.editorPrice, s.decimalPlaces);
+    line.mrpPrice = s.editorMrp;
+    line.minSalePrice = s.editorSalePrice;
+    line.discountPercentage = s.editorDiscountPercentage;
+    line.discount = s.editorDiscount;
+    line.productId = s.editorProduct.id;
+    line.product = s.editorProduct;
+    line.unitId = s.editorUnit.id.isEmpty() ? s.editorProduct.unitId : s.editorUnit.id;
+    line.unit = s.editorUnit;
+    line.updatedBy = setup_.userId;
+    line.updatedAt = now;
+    QList<products::ProductSerial> serials = s.editorSerials;
+    if (s.editorBatchOn) {
+        line.batchNo = s.editorBatchNo;
+        if (s.editorMfgDate) line.mfgDate = s.editorMfgDate;
+        if (s.editorExpDate) line.expDate = s.editorExpDate;
+        for (products::ProductSerial& serial : serials) serial.batchNo = s.editorBatchNo;
+    } else {
+        line.batchNo = QString();
+    }
+    line.productSerials = serials;
+
+    if (s.editingLine) {
+        std::replace(s.lines.begin(), s.lines.end(), s.editedLine, line);
+        s.editingLine = false;
+        s.editedLine = {};
+    } else {
+        s.lines.insert(s.lines.begin(), line);
+        s.cartProducts.push_back(s.editorProduct);
+    }
+    s.pendingLine.reset();
+    // The next line starts as a fresh form: its checks show after its own first add.
+    s.lineValidation = false;
+    s.status = PurchaseEntryStatus::initial;
+    publish(std::move(s));
+    loadPurchaseProductLine(std::nullopt);
+    return true;
+}
+
+void PurchaseEntryCubit::editPurchaseLine(const PurchaseLine& line) {
+    {
+        PurchaseEntryState s = state();
+        s.editingLine = true;
+        s.editedLine = line;
+        publish(std::move(s));
+    }
+    stock::ProductStockItem item;
+    const auto known = std::find_if(state().productItems.begin(), state().productItems.end(),
+                                    [&](const stock::ProductStockItem& i) { return i.item.id == line.productId; });
+    if (known != state().productItems.end())
+        item = *known;
+    else
+        item.item.id = line.productId;
+    loadPurchaseProductLine(item);
+    PurchaseEntryState s = state();
+    const double rate = lineUnitRate(line);
+    if (line.unit) s.editorUnit = *line.unit;
+    s.editorQuantity = line.quantity;
+    s.editorPrice = line.price;
+    s.editorBasePrice = line.price * rate;
+    s.editorMrp = line.mrpPrice.value_or(0);
+    s.editorBaseMrp = s.editorMrp * rate;
+    s.editorSalePrice = line.minSalePrice.value_or(0);
+    s.editorDiscount = line.discount.value_or(0);
+    s.editorDiscountPercentage = line.discountPercentage.value_or(0);
+    s.editorBatchNo = line.batchNo.value_or(QString());
+    s.editorBatchOn = !s.editorBatchNo.isEmpty();
+    s.editorMfgDate = line.mfgDate;
+    s.editorExpDate = line.expDate;
+    s.editorSerials = line.productSerials.value_or(QList<products::ProductSerial>{});
+    s.editorSerialsOn = !s.editorSerials.isEmpty() || s.editorProduct.warrantyDays > 0;
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::findProductByBarcode(const QString& barcode) {
+    const auto& items = state().productItems;
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const stock::ProductStockItem& i) { return i.item.barcode == barcode; });
+    if (found == items.end()) return purchaseEntryFailed(uikit::tr2(texts::noProductFound));
+    loadScannedProduct(*found);
+    purchaseEntryReset();
+}
+
+void PurchaseEntryCubit::loadScannedProduct(const stock::ProductStockItem& item) {
+    const auto& cart = state().cartProducts;
+    if (std::any_of(cart.begin(), cart.end(), [&](const products::Product& p) { return p.id == item.item.id; }))
+        return warn(uikit::tr2(texts::productAlreadyAdded));
+    loadPurchaseProductLine(item);
+}
+
+// ---- The save ----
+
+std::optional<QString> PurchaseEntryCubit::purchaseFormProblem() const {
+    const PurchaseEntryState& s = state();
+    if (s.billNo.trimmed().isEmpty()) return uikit::tr2(texts::billNoRequired);
+    if (s.billNumbers.contains(s.billNo.toLower())) return uikit::tr2(texts::billNoExists);
+    if (!s.payMode) return uikit::tr2(texts::payModeRequired);
+    if (s.paidAmount < 0) return uikit::tr2(texts::paidNegative);
+    return std::nullopt;
+}
+
+std::optional<QString> PurchaseEntryCubit::saveCheck() {
+    const PurchaseEntryState& s = state();
+    const bool general = !s.supplier || isGeneralSupplier(*s.supplier);
+    const DueOrAdvance balance = s.dueOrAdvance();
+    if (general && balance.kind == Balance::due) return uikit::tr2(texts::generalSupplierNoDue);
+    if (!s.supplier) return uikit::tr2(texts::selectParty);
+    if (s.lines.empty()) return uikit::tr2(texts::emptyCart);
+    // A discount above the lines would store a negative bill and a supplier advance from nothing.
+    if (s.discountAmount > s.linesSubtotal()) return uikit::tr2(texts::discountAboveSubtotal);
+    if (setup_.creditLimit && balance.kind == Balance::due) {
+        const double partyBalance = s.supplier->totalDue - s.supplier->totalAdvance;
+        const double due = s.payableTotal() - s.paidAmount;
+        const double limit = s.supplier->creditLimit;
+        if (limit - partyBalance < due || limit <= partyBalance) return uikit::tr2(texts::crossCreditLimit);
+    }
+    if (general && s.payableTotal() < s.paidAmount) return uikit::tr2(texts::generalSupplierNoAdvance);
+    if (s.payMode && s.payMode->bankAccountNo.value_or(QString()).isEmpty()) {
+        double available = s.payMode->balance.value_or(0);
+        // The edited purchase's own payment comes back when it keeps its pay mode.
+        if (s.editing && s.storedPayModeId && *s.storedPayModeId == s.payMode->id) available += s.storedPaid;
+        if (available < s.paidAmount) return uikit::tr2(texts::insufficientFunds);
+    }
+    return std::nullopt;
+}
+
+QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const Purchase&)> afterSave) {
+    if (saving_ || closed_) return doneFuture();
+    if (!setup_.permission.isWrite) {
+        warn(uikit::tr2(texts::noWritePermission));
+        return doneFuture();
+    }
+    {
+        PurchaseEntryState s = state();
+        s.submitted = true;
+        publish(std::move(s));
+    }
+    if (const auto problem = saveCheck()) {
+        warn(*problem);
+        return doneFuture();
+    }
+    if (purchaseFormProblem()) return doneFuture();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> future = done->future();
+    savePurchase(setup_.permission.isPrint ? std::move(afterSave) : nullptr, done);
+    return future;
+}
+
+PurchaseSaveContext PurchaseEntryCubit::context() const {
+    return {setup_.businessId, setup_.userId, setup_.now(), setup_.decimalPlaces};
+}
+
+std::optional<QString> PurchaseEntryCubit::writePurchase(const QString& attachmentName) {
+    const PurchaseEntryState& s = state();
+    const PurchaseEntryFigures figures = s.figures(attachmentName);
+    const PurchaseSaveContext ctx = context();
+    const auto type = services_.transactions.requireTransactionType(cash::TransactionType::purchase);
+    if (!type.ok()) return type.failureText();
+    if (!setup_.entry) {
+        Purchase purchase = buildPurchaseFromEntry(figures, std::nullopt, ctx);
+        const cash::VoucherTransaction t =
+            buildPurchaseVoucherTransaction(purchase, figures, type.value().id, std::nullopt, ctx);
+        std::vector<cash::TransactionDetailLine> rows;
+        for (const PurchaseLine& line : s.lines) rows.push_back(buildPurchaseStockRow(line, t.id, std::nullopt, ctx));
+        const auto written = services_.purchases.insertPurchase(chargedOnly(s.charges), purchase, s.lines, t, rows);
+        if (!written.ok()) return written.failureText();
+        saved_ = std::move(purchase);
+        return std::nullopt;
+    }
+    const Purchase& stored = *setup_.entry;
+    const auto transactions = services_.transactions.readTransactionsByReference(stored.id);
+    if (!transactions.ok()) return transactions.failureText();
+    Purchase purchase = buildPurchaseFromEntry(figures, stored, ctx);
+    const auto lineDiff = purchaseLineDiff(s.lines, stored);
+    std::optional<cash::VoucherTransaction> t;
+    std::optional<cash::TransactionDetailLineDiff> rows;
+    if (!transactions.value().empty()) {
+        const cash::VoucherTransaction& money = transactions.value().front();
+        t = buildPurchaseVoucherTransaction(purchase, figures, type.value().id, money, ctx);
+        rows = purchaseStockRowDiff(money.details, lineDiff, t->id, ctx);
+    }
+    const auto written =
+        services_.purchases.updatePurchase(purchaseChargeDiff(s.charges, stored), lineDiff, purchase, rows, t);
+    if (!written.ok()) return written.failureText();
+    saved_ = std::move(purchase);
+    return std::nullopt;
+}
+
+void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> afterSave,
+                                      const std::shared_ptr<QPromise<void>>& done) {
+    saving_ = true;
+    {
+        PurchaseEntryState s = state();
+        s.status = PurchaseEntryStatus::loading;
+        s.message.clear();
+        publish(std::move(s));
+    }
+    auto fail = [this, done](const QString& text) {
+        saving_ = false;
+        purchaseEntryFailed(text);
+        done->finish();
+    };
+    const QString path = state().attachmentPath;
+    const bool changed = setup_.entry ? path != storedAttachmentPath() : !path.isEmpty();
+    // The old image goes only once the purchase no longer names it, and a new image stored for a
+    // write that fails goes again: a failed save keeps the purchase and its image as they were.
+    auto write = [this, afterSave, done, fail](const QString& name, const QString& storedNew) {
+        if (const auto failure = writePurchase(name)) {
+            if (!storedNew.isEmpty()) (void)services_.attachments->deleteAttachmentFile(storedNew);
+            return fail(*failure);
+        }
+        const QString old = attachmentName_;
+        attachmentName_ = name;
+        if (old != name && !old.isEmpty() && services_.attachments)
+            (void)services_.attachments->deleteAttachmentFile(old);
+        finishSave(afterSave, done);
+    };
+    if (!changed || !services_.attachments) return write(attachmentName_, QString());
+    if (path.isEmpty()) return write(QString(), QString());
+    core::thenOn(services_.attachments->storeAttachmentChange(QString(), path), this,
+                 [write, fail](QFuture<core::AttachmentChangeResult> stored) {
+                     core::AttachmentChangeResult result;
+                     try {
+                         result = stored.result();
+                     } catch (const std::exception& e) {
+                         return fail(QString::fromUtf8(e.what()));
+                     }
+                     if (result.failure) return fail(*result.failure);
+                     write(result.id, result.id);
+                 });
+}
+
+void PurchaseEntryCubit::finishSave(const std::function<void(const Purchase&)>& afterSave,
+                                    const std::shared_ptr<QPromise<void>>& done) {
+    Purchase handed = *saved_;
+    handed.supplier = state().supplier;
+    handed.paymentMode = state().payMode;
+    handed.lines = state().lines;
+    handed.creatorName = setup_.userName.isEmpty() ? QStringLiteral("N/A") : setup_.userName;
+    if (afterSave) afterSave(handed);
+    const bool update = setup_.entry.has_value();
+    auto succeed = [this, update, done] {
+        saving_ = false;
+        PurchaseEntryState s = state();
+        s.status = PurchaseEntryStatus::success;
+        s.message = uikit::tr2(update ? texts::purchaseUpdated : texts::purchaseAdded);
+        s.editing = false;
+        publish(std::move(s));
+        done->finish();
+    };
+    if (!state().sendSms || !services_.sms || !state().supplier) return succeed();
+    core::thenOn(services_.sms->sendPurchaseSms(*state().supplier, handed), this, [this, succeed](QFuture<bool> sent) {
+        bool ok = false;
+        try {
+            ok = sent.result();
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        // The purchase is saved whatever the SMS answer.
+        if (ok) {
+            PurchaseEntryState s = state();
+            s.message = uikit::tr2(texts::smsSent);
+            publish(std::move(s));
+        } else {
+            purchaseEntryFailed(uikit::tr2(texts::somethingWentWrong));
+        }
+        succeed();
+    });
+}
+
+}  // namespace purchases

@@ -1,0 +1,157 @@
+#pragma once
+// The purchase entry: one purchase being keyed in or edited, with its line editor, its totals and
+// its save (the checks in their order, the attachment, one write, the SMS).
+#include "cash/data/transaction_repository.h"
+#include "core/attachments/file_repository.h"
+#include "core/foundation/cubit.h"
+#include "core/navigation/menu_permission.h"
+#include "purchases/data/purchase_repository.h"
+#include "purchases/state/purchase_entry_feeds.h"
+#include "purchases/state/purchase_entry_state.h"
+
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace purchases {
+
+// Sends the purchase SMS to the supplier; true when the server accepted it.
+class PurchaseSmsSender {
+public:
+    virtual ~PurchaseSmsSender() = default;
+    virtual QFuture<bool> sendPurchaseSms(const parties::Party& supplier, const Purchase& purchase) = 0;
+};
+
+// The services of the entry. Without attachments no image is stored; without an SMS sender
+// "Send SMS" sends nothing.
+struct PurchaseEntryServices {
+    PurchaseRepository& purchases;
+    cash::TransactionRepository& transactions;
+    PurchaseEntryFeeds& feeds;
+    core::FileRepository* attachments = nullptr;
+    PurchaseSmsSender* sms = nullptr;
+    // Without it the business stays empty.
+    accounts::BusinessProfileStore* businesses = nullptr;
+};
+
+struct PurchaseEntrySetup {
+    QString businessId;
+    QString userId;
+    QString userName;
+    int decimalPlaces = 2;
+    // The business setting "credit_limit".
+    bool creditLimit = false;
+    core::MenuPermission permission{};
+    std::optional<Purchase> entry{};
+    std::optional<parties::Party> fromParty{};
+    std::function<qint64()> now;
+};
+
+// The header fields a page edit passes; each only when given.
+struct PurchaseHeaderChange {
+    std::optional<double> discountPercentage{};
+    std::optional<double> discountAmount{};
+    std::optional<double> paidAmount{};
+    std::optional<QString> billNo{};
+    std::optional<qint64> date{};
+    std::optional<parties::Party> supplier{};
+    std::optional<settings::PayMode> payMode{};
+    std::optional<QString> note{};
+};
+
+// Typed values of the line editor; each only when given.
+struct PurchaseLineFieldChange {
+    std::optional<double> quantity{};
+    std::optional<qint64> mfgDate{};
+    std::optional<qint64> expDate{};
+    std::optional<double> salePrice{};
+    std::optional<double> unitPrice{};
+    std::optional<double> mrp{};
+    std::optional<double> discountPercentage{};
+    std::optional<double> discountAmount{};
+};
+
+class PurchaseEntryCubit : public core::Cubit<PurchaseEntryState> {
+    Q_OBJECT
+public:
+    PurchaseEntryCubit(PurchaseEntryServices services, PurchaseEntrySetup setup, QObject* parent = nullptr);
+    ~PurchaseEntryCubit() override;
+
+    // Ends every watch; later results are dropped.
+    void closePurchaseEntry();
+
+    // Header and cart.
+    void updatePurchaseHeader(const PurchaseHeaderChange& change);
+    void setPurchaseChargeAmount(int index, double amount);
+    void removePurchaseLine(const PurchaseLine& line);
+    void reloadSuppliers(const std::optional<parties::Party>& created = std::nullopt);
+    void setAttachmentPath(const QString& path);
+    void setSendSms(bool on);
+    void purchaseEntryFailed(const QString& message);
+    void purchaseEntryReset();
+
+    // The line editor.
+    void loadPurchaseProductLine(const std::optional<stock::ProductStockItem>& item);
+    // Picked from the list or scanned: refused with a warning when the product is in the cart.
+    void loadScannedProduct(const stock::ProductStockItem& item);
+    void findProductByBarcode(const QString& barcode);
+    void updatePurchaseLineEditor(const PurchaseLineFieldChange& change);
+    void changePurchaseLineUnit(const std::optional<catalogue::Unit>& unit);
+    void applyProductUnits(const QList<catalogue::Unit>& units, const QString& productUnitId,
+                           const std::optional<QString>& preselect);
+    void applyBatchStock(const QList<products::BatchStock>& batches);
+    void toggleSerialSection();
+    void setBatchSection(bool on);
+    void setEditorBatchNo(const QString& batchNo);
+    void addPurchaseSerial(const products::ProductSerial& serial);
+    void removePurchaseSerial(const QString& serialNo);
+    // The line editor's field checks, in order; the first problem, none when the line may be added.
+    std::optional<QString> purchaseLineProblem() const;
+    // Checks and stages the editor's line: a new line goes first in the cart, an edited one stays
+    // in place. Answers whether a line was staged.
+    bool addPurchaseLineFromDialog();
+    // Loads a cart line back into the editor.
+    void editPurchaseLine(const PurchaseLine& line);
+
+    // The save handler: the ten checks in order, then savePurchase. A second call while one runs
+    // does nothing. The future ends with the save.
+    QFuture<void> onPurchaseEntrySave(std::function<void(const Purchase&)> afterSave = {});
+    // The form's own checks: bill number, pay mode, paid amount; none when valid.
+    std::optional<QString> purchaseFormProblem() const;
+
+    const std::optional<Purchase>& savedPurchase() const { return saved_; }
+    bool isSaving() const { return saving_; }
+
+private:
+    void publish(PurchaseEntryState next);
+    void warn(const QString& text);
+    void startWatches();
+    void loadExistingPurchase();
+    void onSuppliers(const QList<parties::Party>& parties);
+    void onPayModes(const std::vector<settings::PayMode>& modes);
+    void onCharges(const QList<settings::AdditionalCharge>& masters);
+    void recomputeEditorDiscount(PurchaseEntryState& s, std::optional<double> percent, std::optional<double> amount,
+                                 bool byPercent) const;
+    std::optional<QString> saveCheck();
+    void savePurchase(std::function<void(const Purchase&)> afterSave, const std::shared_ptr<QPromise<void>>& done);
+    std::optional<QString> writePurchase(const QString& attachmentName);
+    void finishSave(const std::function<void(const Purchase&)>& afterSave, const std::shared_ptr<QPromise<void>>& done);
+    PurchaseSaveContext context() const;
+    QString storedAttachmentPath() const;
+
+    PurchaseEntryServices services_;
+    PurchaseEntrySetup setup_;
+    std::optional<parties::Party> createdSupplier_;
+    std::optional<Purchase> saved_;
+    QString attachmentName_;
+    bool saving_ = false;
+    bool closed_ = false;
+    int warnings_ = 0;
+    core::Subscription products_, suppliers_, business_, charges_, payModes_, billNumbers_, serialNumbers_;
+    core::Subscription batchWatch_, unitsWatch_;
+};
+
+}  // namespace purchases

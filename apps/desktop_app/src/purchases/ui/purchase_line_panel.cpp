@@ -1,0 +1,214 @@
+#include "purchases/ui/purchase_line_panel.h"
+
+#include "purchases/ui/purchase_ui_texts.h"
+
+#include "catalogue/data/unit_models.h"
+
+#include "uikit/amount_input_field.h"
+#include "uikit/buttons.h"
+#include "uikit/choice_fields.h"
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_binding.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace purchases {
+
+namespace {
+
+double numberOf(const QString& text) { return uikit::parseAmountText(text, 6).value_or(0); }
+
+uikit::LabeledTextField* amountField(uikit::Tx label, const QString& name, QWidget* parent) {
+    uikit::LabeledTextField::Options options;
+    options.keyboard = uikit::KeyboardType::number;
+    auto* field = new uikit::LabeledTextField(label, options, parent);
+    field->setObjectName(name);
+    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6});
+    return field;
+}
+
+}  // namespace
+
+PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent)
+    : QWidget(parent), cubit_(cubit), alive_(&cubit) {
+    setObjectName(QStringLiteral("purchaseLinePanel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+
+    product_ = new uikit::SearchableDropdown(texts::productLabel, this);
+    product_->setObjectName(QStringLiteral("purchaseLineProduct"));
+    column->addWidget(product_);
+
+    auto* row1 = new QHBoxLayout;
+    quantity_ = amountField(texts::quantityLabel, QStringLiteral("purchaseLineQuantity"), this);
+    unit_ = new uikit::LabeledDropdownField(texts::unitLabel, {}, -1, this);
+    unit_->setObjectName(QStringLiteral("purchaseLineUnit"));
+    row1->addWidget(quantity_, 1);
+    row1->addWidget(unit_, 1);
+    column->addLayout(row1);
+
+    auto* row2 = new QHBoxLayout;
+    price_ = amountField(texts::purchasePriceLabel, QStringLiteral("purchaseLinePrice"), this);
+    mrp_ = amountField(texts::mrpLabel, QStringLiteral("purchaseLineMrp"), this);
+    salePrice_ = amountField(texts::minSalePriceLabel, QStringLiteral("purchaseLineSalePrice"), this);
+    row2->addWidget(price_, 1);
+    row2->addWidget(mrp_, 1);
+    row2->addWidget(salePrice_, 1);
+    column->addLayout(row2);
+
+    auto* row3 = new QHBoxLayout;
+    discountPercent_ = amountField(texts::lineDiscountPercentLabel, QStringLiteral("purchaseLineDiscountPercent"), this);
+    discountAmount_ = amountField(texts::lineDiscountAmountLabel, QStringLiteral("purchaseLineDiscountAmount"), this);
+    row3->addWidget(discountPercent_, 1);
+    row3->addWidget(discountAmount_, 1);
+    column->addLayout(row3);
+
+    serialCount_ = new QLabel(this);
+    serialCount_->setObjectName(QStringLiteral("purchaseLineSerialCount"));
+    column->addWidget(serialCount_);
+    subTotal_ = new QLabel(this);
+    subTotal_->setObjectName(QStringLiteral("purchaseLineSubTotal"));
+    subTotal_->setFont(uikit::appFont(14, 600));
+    column->addWidget(subTotal_);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("purchaseLineProblem"));
+    problem_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    problem_->hide();
+    column->addWidget(problem_);
+    submit_ = new uikit::PrimaryButton(texts::addProduct, [this] { submit(); }, this);
+    submit_->setObjectName(QStringLiteral("purchaseLineSubmit"));
+    column->addWidget(submit_);
+    column->addStretch(1);
+
+    connect(product_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
+        if (index >= 0 && index < shownItems_.size()) {
+            cubit_.loadScannedProduct(shownItems_.at(index));
+            quantity_->lineEdit()->setFocus();
+        }
+    });
+    connect(product_, &uikit::SearchableDropdown::submitted, this,
+            [this](const QString& text) {
+                cubit_.findProductByBarcode(text.trimmed());
+                if (!cubit_.state().editorProduct.id.isEmpty()) quantity_->lineEdit()->setFocus();
+            });
+    connect(product_, &uikit::SearchableDropdown::typedTextChanged, this, [this](const QString& text) {
+        if (text.isEmpty() && !rendering_) cubit_.loadPurchaseProductLine(std::nullopt);
+    });
+    connect(unit_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
+        if (!rendering_ && index >= 0 && index < shownUnits_.size()) cubit_.changePurchaseLineUnit(shownUnits_.at(index));
+    });
+    auto typed = [this](uikit::LabeledTextField* field, auto change) {
+        connect(field, &uikit::LabeledTextField::textChanged, this, [this, change](const QString& text) {
+            if (!rendering_) cubit_.updatePurchaseLineEditor(change(numberOf(text)));
+        });
+    };
+    typed(quantity_, [](double v) { return PurchaseLineFieldChange{.quantity = v}; });
+    typed(price_, [](double v) { return PurchaseLineFieldChange{.unitPrice = v}; });
+    typed(mrp_, [](double v) { return PurchaseLineFieldChange{.mrp = v}; });
+    typed(salePrice_, [](double v) { return PurchaseLineFieldChange{.salePrice = v}; });
+    typed(discountPercent_, [](double v) { return PurchaseLineFieldChange{.discountPercentage = v}; });
+    typed(discountAmount_, [](double v) { return PurchaseLineFieldChange{.discountAmount = v}; });
+    // Enter walks the fields as a keyed bill does; Enter in the discount amount adds the line.
+    const QList<uikit::LabeledTextField*> chain{quantity_, price_, mrp_, salePrice_, discountPercent_, discountAmount_};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        connect(chain[i], &uikit::LabeledTextField::submitted, this,
+                [next = chain[i + 1]] { next->lineEdit()->setFocus(); });
+    connect(discountAmount_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
+
+    stateWatch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { render(s); });
+    uikit::onLanguageChanged(this, [this] {
+        if (alive_) render(cubit_.state());
+    });
+}
+
+void PurchaseLinePanel::followNumber(uikit::LabeledTextField* field, double value) {
+    // A field being typed in keeps its text while it reads as the same number.
+    if (numberOf(field->text()) == value) return;
+    field->setText(uikit::formatNumberForDisplay(value));
+}
+
+void PurchaseLinePanel::clearFields() {
+    for (uikit::LabeledTextField* f : {price_, mrp_, salePrice_, discountAmount_}) f->setText(QString());
+    product_->lineEdit()->clear();
+}
+
+void PurchaseLinePanel::render(const PurchaseEntryState& s) {
+    rendering_ = true;
+    if (shownItems_ != s.productItems) {
+        shownItems_ = s.productItems;
+        std::vector<uikit::DropdownEntry> entries;
+        for (const stock::ProductStockItem& item : shownItems_)
+            entries.push_back({item.item.name, item.item.barcode, true});
+        product_->setEntries(std::move(entries));
+    }
+    if (shownProductId_ != s.editorProduct.id) {
+        shownProductId_ = s.editorProduct.id;
+        if (shownProductId_.isEmpty())
+            clearFields();
+        else if (product_->lineEdit()->text() != s.editorProduct.name)
+            product_->lineEdit()->setText(s.editorProduct.name);
+    }
+    if (shownUnits_ != s.editorUnits || shownUnitId_ != s.editorUnit.id) {
+        shownUnits_ = s.editorUnits;
+        shownUnitId_ = s.editorUnit.id;
+        const QSignalBlocker block(unit_->comboBox());
+        unit_->comboBox()->clear();
+        int selected = -1;
+        for (int i = 0; i < shownUnits_.size(); ++i) {
+            // "1 Box = 12.00 Piece": each choice against the product's own unit.
+            unit_->comboBox()->addItem(catalogue::unitConversionLabel(
+                shownUnits_.at(i), s.editorProduct.unitId,
+                s.editorProduct.unit ? std::optional(s.editorProduct.unit->name) : std::nullopt));
+            if (shownUnits_.at(i).id == s.editorUnit.id) selected = i;
+        }
+        if (selected < 0 && !s.editorUnit.name.isEmpty()) {
+            unit_->comboBox()->addItem(s.editorUnit.name);
+            selected = unit_->comboBox()->count() - 1;
+        }
+        unit_->comboBox()->setCurrentIndex(selected);
+    }
+    if (!s.editorProduct.id.isEmpty()) {
+        followNumber(quantity_, s.editorQuantity);
+        followNumber(price_, s.editorPrice);
+        followNumber(mrp_, s.editorMrp);
+        followNumber(salePrice_, s.editorSalePrice);
+        followNumber(discountPercent_, s.editorDiscountPercentage);
+        followNumber(discountAmount_, s.editorDiscount);
+    } else if (!quantity_->lineEdit()->hasFocus()) {
+        quantity_->setText(uikit::formatNumberForDisplay(s.editorQuantity));
+    }
+    const QLocale locale = uikit::currentLocale();
+    serialCount_->setVisible(s.editorSerialsOn);
+    serialCount_->setText(uikit::tr2(texts::totalItem) + QStringLiteral(": ") + QString::number(s.editorSerials.size()));
+    if (s.editorProduct.id.isEmpty()) {
+        subTotal_->setText(uikit::tr2(texts::subTotal) + QStringLiteral(": "));
+    } else {
+        const double amount = uikit::roundHalfAwayFromZero(s.editorGross() - s.editorDiscount, s.decimalPlaces);
+        subTotal_->setText(QStringLiteral("%1: (%2 %3 * %4) %5")
+                               .arg(uikit::tr2(texts::subTotal), uikit::formatNumberForDisplay(s.editorQuantity),
+                                    s.editorUnit.name, uikit::formatAmountUpTo6(locale, s.editorPrice),
+                                    uikit::formatTakaAmount(amount, locale, s.decimalPlaces)));
+    }
+    const auto problem = s.lineValidation ? cubit_.purchaseLineProblem() : std::nullopt;
+    problem_->setVisible(problem.has_value());
+    problem_->setText(problem.value_or(QString()));
+    submit_->setText(uikit::tr2(s.editingLine ? texts::updateLine : texts::addProduct));
+    rendering_ = false;
+}
+
+void PurchaseLinePanel::submit() {
+    const bool isNew = !cubit_.state().editingLine;
+    if (cubit_.addPurchaseLineFromDialog() && isNew) product_->lineEdit()->setFocus();
+}
+
+}  // namespace purchases

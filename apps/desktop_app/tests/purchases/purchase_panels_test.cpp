@@ -1,0 +1,194 @@
+#include "purchases/ui/purchase_discount_charges_dialog.h"
+#include "purchases/ui/purchase_line_panel.h"
+
+#include "purchase_state_fixture.h"
+#include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
+
+#include "purchases/ui/purchase_ui_texts.h"
+
+#include "uikit/buttons.h"
+#include "uikit/choice_fields.h"
+#include "uikit/dialogs.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_fields.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace purchases;
+using namespace purchases_test;
+
+class PurchasePanelsTest : public PurchaseEntryTest {
+protected:
+    void SetUp() override {
+        PurchaseEntryTest::SetUp();
+        uikit::setCurrentLanguage(uikit::Language::english);
+        window.resize(900, 640);
+        new QVBoxLayout(&window);
+    }
+    void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
+
+    void show(QWidget* content) {
+        window.layout()->addWidget(content);
+        window.show();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return window.isVisible(); }));
+    }
+    // Replaces the field's text as a person does: select all, then type.
+    void retype(uikit::LabeledTextField* field, const QString& text) {
+        driver.click(field->lineEdit());
+        driver.press(Qt::Key_A, Qt::ControlModifier);
+        driver.type(text);
+    }
+    // Types a barcode into the product field and presses Enter. The first key opens the match
+    // list, which selects the field's text again: the code is typed over it once the list shows.
+    void scan(PurchaseLinePanel* panel, const QString& code) {
+        driver.typeInto(panel->productField()->lineEdit(), code.left(1));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return panel->productField()->isListShown(); }));
+        driver.press(Qt::Key_A, Qt::ControlModifier);
+        driver.type(code);
+        driver.press(Qt::Key_Return);
+    }
+    bool fieldShows(uikit::LabeledTextField* field, const QString& text) {
+        return testing_support::waitUntil([&] { return field->text() == text; });
+    }
+    void expectBangla(const char* where, const QStringList& allowed = {}) {
+        const QStringList left = testing_support::englishLeftovers(&window, allowed);
+        EXPECT_TRUE(left.isEmpty()) << where << ": " << left.join(" | ").toStdString();
+    }
+
+    QWidget window;
+    testing_support::ScreenDriver driver{[this] { return &window; }, "purchases"};
+};
+
+TEST_F(PurchasePanelsTest, ALineIsKeyedInScannedConvertedAndAdded) {
+    auto cubit = open();
+    auto* panel = new PurchaseLinePanel(*cubit);
+    show(panel);
+
+    scan(panel, "bc-pr-1");
+    ASSERT_TRUE(fieldShows(panel->priceField(), "10"))
+        << panel->priceField()->text().toStdString() << " product " << cubit->state().editorProduct.id.toStdString()
+        << " msg " << cubit->state().message.toStdString() << " price " << cubit->state().editorPrice;
+    EXPECT_EQ(panel->mrpField()->text(), "15");
+    EXPECT_EQ(panel->salePriceField()->text(), "12");
+    EXPECT_EQ(panel->productField()->lineEdit()->text(), "Product pr-1");
+
+    retype(panel->quantityField(), "3");
+    ASSERT_TRUE(driver.waitForText("৳ 30")) << panel->subTotalLabel()->text().toStdString() << " q "
+                                             << panel->quantityField()->text().toStdString();
+    EXPECT_TRUE(panel->subTotalLabel()->text().contains("(3 ")) << panel->subTotalLabel()->text().toStdString();
+    driver.shot("purchase_line_panel_en");
+
+    // A piece is a twelfth of a box: the shown prices follow the unit.
+    panel->unitField()->comboBox()->setFocus();
+    driver.press(Qt::Key_Down);
+    ASSERT_TRUE(fieldShows(panel->priceField(), "0.833")) << panel->priceField()->text().toStdString();
+    EXPECT_EQ(panel->mrpField()->text(), "1.25");
+    panel->unitField()->comboBox()->setFocus();
+    driver.press(Qt::Key_Up);
+    ASSERT_TRUE(fieldShows(panel->priceField(), "10"));
+
+    // A minimum sale price below the price is shown under the panel and nothing is added.
+    retype(panel->salePriceField(), "9");
+    driver.click(panel->submitButton());
+    ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::minSaleBelowPrice)));
+    EXPECT_TRUE(cubit->state().lines.empty());
+
+    retype(panel->salePriceField(), "12");
+    retype(panel->discountPercentField(), "10");
+    ASSERT_TRUE(fieldShows(panel->discountAmountField(), "3"));
+    driver.click(panel->submitButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return panel->productField()->lineEdit()->text().isEmpty(); }));
+    ASSERT_EQ(cubit->state().lines.size(), 1u);
+    EXPECT_EQ(cubit->state().lines[0].quantity, 3);
+    EXPECT_EQ(cubit->state().lines[0].discount, 3);
+    EXPECT_FALSE(panel->problemLabel()->isVisible());
+
+    // The same product again is refused with a warning; the panel stays empty.
+    scan(panel, "bc-pr-1");
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return cubit->state().warning.text == uikit::tr2(texts::productAlreadyAdded); }));
+    EXPECT_TRUE(panel->priceField()->text().isEmpty());
+
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    scan(panel, "bc-pr-2");
+    ASSERT_TRUE(fieldShows(panel->priceField(), "10"));
+    ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::subTotal)));
+    driver.shot("purchase_line_panel_bn");
+    expectBangla("line panel", {"Product", "pr", "un", "box"});
+}
+
+TEST_F(PurchasePanelsTest, TheDiscountDialogRecomputesPercentAndAmountAndSetsCharges) {
+    auto cubit = open();
+    // Subtotal 1,000.
+    addLine(*cubit, "pr-1", 10, 100);
+    int chargeEntries = 0;
+    show(new QWidget);
+    uikit::ModalOverlay* overlay =
+        showPurchaseDiscountChargesDialog(*cubit, [&](QWidget*) { ++chargeEntries; }, &window);
+    auto* dialog = driver.find<PurchaseDiscountChargesDialog>("purchaseDiscountChargesDialog");
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->chargeFields().size(), 2);
+
+    retype(dialog->percentField(), "10");
+    ASSERT_TRUE(fieldShows(dialog->amountField(), "100"));
+    retype(dialog->amountField(), "250");
+    ASSERT_TRUE(fieldShows(dialog->percentField(), "25"));
+    retype(dialog->amountField(), "1200");
+    ASSERT_TRUE(fieldShows(dialog->percentField(), "0"));
+    EXPECT_EQ(cubit->state().discountAmount, 1200) << "stored as typed; the save refuses it";
+    dialog->amountField()->validate();
+    ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::discountAboveSubtotal)));
+    retype(dialog->amountField(), "50");
+
+    retype(dialog->chargeFields().at(0), "20");
+    retype(dialog->chargeFields().at(1), "5");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit->state().chargesTotal() == 70; }))
+        << "carriage 20 and 5 % of 1,000";
+    EXPECT_EQ(cubit->state().payableTotal(), 1020);
+
+    driver.click(dialog->addChargeButton());
+    EXPECT_EQ(chargeEntries, 1);
+    driver.shot("purchase_discount_dialog_en");
+
+    // A charge enabled meanwhile shows up as a new row at 0.
+    feeds.charges({masterCharge("ac-fixed", false), masterCharge("ac-pct", true), masterCharge("ac-new", false)});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return dialog->chargeFields().size() == 3; }));
+
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::discountChargesTitle)));
+    driver.shot("purchase_discount_dialog_bn");
+    expectBangla("discount dialog", {"Carriage", "Tax"});
+
+    driver.click(dialog->doneButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
+    EXPECT_EQ(cubit->state().discountAmount, 50) << "Done keeps what was typed";
+    (void)overlay;
+}
+
+TEST(PurchaseDiscountChecks, TheFieldsMessagesInOrder) {
+    const struct {
+        const char* text;
+        std::optional<uikit::Tx> percent;
+        std::optional<uikit::Tx> amount;
+    } cases[] = {
+        {"", std::nullopt, std::nullopt},
+        {"abc", texts::invalidValue, texts::invalidValue},
+        {"101", texts::discountAbove100, texts::discountAboveSubtotal},
+        {"-1", texts::discountBelow0Percent, texts::discountBelow0},
+        {"100", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto expected = [](const std::optional<uikit::Tx>& t) {
+            return t ? std::optional(uikit::tr2(*t)) : std::nullopt;
+        };
+        EXPECT_EQ(discountPercentProblem(c.text), expected(c.percent)) << c.text;
+        EXPECT_EQ(discountAmountProblem(c.text, 100), expected(c.amount)) << c.text;
+    }
+}

@@ -1,0 +1,170 @@
+// Timed driver (not a test): the large fixture (100,000 products, 20,000 parties, 100,000 vouchers
+// with 1,000,000 ledger lines); then a 10-line purchase (header, 10 lines, the money row, 10 stock
+// rows) built from its entry and saved through PurchaseRepository::insertPurchase, median of 200,
+// against the same rows through the database client's batch alone and by plain prepared INSERTs
+// in one transaction into a copy of the filled file without the upload-queue triggers.
+#include "database/engine/app_database.h"
+#include "large_fixture.h"
+#include "purchases/data/purchase_builders.h"
+#include "purchases/data/purchase_repository.h"
+#include "purchases/data/purchase_rows.h"
+#include "uikit/dates.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace database::engine;
+
+namespace {
+
+const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
+const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+purchases::PurchaseEntryFigures entryOf(const QStringList& productIds, int n) {
+    purchases::PurchaseEntryFigures e;
+    e.billNo = QStringLiteral("BENCH-%1").arg(n);
+    e.billDate = QDateTime::currentMSecsSinceEpoch();
+    e.paidAmount = 500;
+    parties::Party supplier;
+    supplier.id = QStringLiteral("party-%1").arg(n % 20000);
+    e.supplier = supplier;
+    settings::PayMode cash;
+    cash.id = "pm-cash";
+    e.payMode = cash;
+    for (int i = 0; i < 10; ++i) {
+        purchases::PurchaseLine line;
+        line.id = uikit::generateUuid();
+        line.quantity = 12;
+        line.price = 7.5;
+        line.mrpPrice = 10;
+        line.minSalePrice = 8;
+        line.productId = productIds.at((n * 10 + i) % productIds.size());
+        line.unitId = "unit-1";
+        line.businessId = kBusiness;
+        line.createdBy = "u1";
+        line.createdAt = e.billDate;
+        e.lines.push_back(line);
+    }
+    return e;
+}
+
+struct Built {
+    purchases::Purchase purchase;
+    cash::VoucherTransaction money;
+    std::vector<cash::TransactionDetailLine> stock;
+};
+
+Built build(const purchases::PurchaseEntryFigures& e) {
+    const purchases::PurchaseSaveContext context{kBusiness, "u1", QDateTime::currentMSecsSinceEpoch(), 2};
+    Built b;
+    b.purchase = purchases::buildPurchaseFromEntry(e, std::nullopt, context);
+    b.money = purchases::buildPurchaseVoucherTransaction(b.purchase, e, "tt-purchase", std::nullopt, context);
+    for (const auto& line : e.lines)
+        b.stock.push_back(purchases::buildPurchaseStockRow(line, b.money.id, std::nullopt, context));
+    return b;
+}
+
+// The same rows as insertPurchase writes them, in its order.
+std::vector<std::pair<QString, RowValues>> plainRows(const purchases::PurchaseEntryFigures& e) {
+    const Built b = build(e);
+    std::vector<std::pair<QString, RowValues>> rows;
+    rows.push_back({"purchases", toRowValues(purchases::purchaseToTableData(b.purchase).toColumns(false))});
+    for (const auto& line : e.lines)
+        rows.push_back(
+            {"purchase_details", toRowValues(purchases::purchaseLineToTableData(line, b.purchase.id).toColumns(false))});
+    rows.push_back({"transaction", toRowValues(cash::toTransactionData(b.money).toColumns(false))});
+    for (const auto& d : b.stock)
+        rows.push_back({"transaction_detail", toRowValues(cash::toTransactionDetailsData(d).toColumns(false))});
+    return rows;
+}
+
+QString plainInsertSql(const QString& table, const RowValues& values) {
+    QStringList names, marks;
+    for (const auto& [name, value] : values) {
+        names << quoteIdentifier(name);
+        marks << "?";
+    }
+    return QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(", "), marks.join(", "));
+}
+
+void plainSave(Connection& c, const std::vector<std::pair<QString, RowValues>>& rows) {
+    c.exec("BEGIN IMMEDIATE");
+    for (const auto& [table, values] : rows) {
+        QVariantList args;
+        for (const auto& [name, value] : values) args << value;
+        c.query(plainInsertSql(table, values), args);
+    }
+    c.exec("COMMIT");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir dir;
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    DatabaseClient client(db, appOrmMigration());
+    client.select("SELECT 1");
+    bench::fillLargeFixture(*db);
+    QStringList productIds;
+    for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
+
+    db->executeOutsideTransaction("PRAGMA wal_checkpoint(TRUNCATE)");
+    QFile::copy(dir.filePath("powersync.db"), dir.filePath("same.db"));
+    auto sameDb = Connection::open(dir.filePath("same.db"), kKey, ConnectionRole::Writer);
+    sameDb->exec("PRAGMA temp_store = MEMORY");
+    sameDb->exec("PRAGMA cache_size = -131072");
+    for (const auto& row : sameDb->query("SELECT name FROM sqlite_master WHERE type = 'trigger'").rows)
+        sameDb->exec("DROP TRIGGER " + quoteIdentifier(row.at(0).toString()));
+
+    purchases::PurchaseRepository repository(client);
+    constexpr int kRuns = 200;
+    std::vector<double> saveMs, batchMs, sameMs;
+    int failures = 0;
+    QElapsedTimer timer;
+    for (int n = 0; n < kRuns; ++n) {
+        const purchases::PurchaseEntryFigures entry = entryOf(productIds, n);
+        timer.start();
+        const Built b = build(entry);
+        const auto result = repository.insertPurchase({}, b.purchase, entry.lines, b.money, b.stock);
+        saveMs.push_back(msSince(timer));
+        if (!result.ok()) ++failures;
+
+        const auto direct = plainRows(entryOf(productIds, n + kRuns));
+        timer.start();
+        client.batch([&](Batch& batch) {
+            for (const auto& [table, values] : direct) batch.insert(table, values);
+        });
+        batchMs.push_back(msSince(timer));
+
+        const auto same = plainRows(entryOf(productIds, n + 2 * kRuns));
+        timer.start();
+        plainSave(*sameDb, same);
+        sameMs.push_back(msSince(timer));
+        // Keep the queue from growing without bound, as the upload would.
+        while (auto tx = db->nextCrudTransaction()) tx->complete();
+    }
+
+    const double save = median(saveMs), direct = median(batchMs), same = median(sameMs);
+    std::printf("\n%-72s %10s\n", "measure", "value");
+    std::printf("%-72s %8.3f ms\n", "10-line purchase built and saved through insertPurchase (median of 200)", save);
+    std::printf("%-72s %8.3f ms\n", "same rows through DatabaseClient::batch (triggers, no checks)", direct);
+    std::printf("%-72s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", same);
+    std::printf("%-72s %8.2f x\n", "ratio to the copy", same > 0 ? save / same : 0.0);
+    std::printf("%-72s %8d\n", "purchases refused", failures);
+    return failures == 0 ? 0 : 1;
+}
