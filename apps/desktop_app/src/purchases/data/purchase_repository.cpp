@@ -1,9 +1,8 @@
 #include "purchases/data/purchase_repository.h"
 
-#include "purchases/data/batch_origin_reads.h"
-
 #include "database/engine/app_database.h"
 #include "database/generated/schema_tables.h"
+#include "purchases/data/batch_origin_reads.h"
 #include "purchases/data/purchase_texts.h"
 
 #include <QHash>
