@@ -2,6 +2,8 @@
 
 #include "database/schema/integrity.h"
 
+#include <QSet>
+
 namespace returns {
 
 using database::requireNonEmptyFields;
@@ -120,10 +122,15 @@ database::SaleReturnAdditionalChargeTableData toSaleReturnChargeData(const SaleR
 std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const std::vector<ReturnLine>& lines,
                                                                           const QString& saleReturnId) {
     std::vector<database::SaleReturnProductSerialTableData> rows;
+    // The reads give a product's serials to every line of that product in the return (the rows
+    // name no line), so the same serial may come with two lines: it is written once.
+    QSet<QString> written;
     for (const ReturnLine& line : lines) {
         const auto* invoiceLine = std::get_if<SaleReturnLine>(&line);
         if (!invoiceLine || !invoiceLine->productSerials) continue;
-        for (const SaleReturnProductSerial& s : *invoiceLine->productSerials)
+        for (const SaleReturnProductSerial& s : *invoiceLine->productSerials) {
+            if (written.contains(s.id)) continue;
+            written.insert(s.id);
             rows.emplace_back(database::SaleReturnProductSerialTableData::Fields{
                 .id = s.id,
                 .createdBy = s.createdBy,
@@ -133,6 +140,7 @@ std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const 
                 .productId = s.productId,
                 .saleReturnId = saleReturnId,
             });
+        }
     }
     return rows;
 }

@@ -23,6 +23,7 @@ database::SaleReturnDetailsQuickTableData toQuickReturnLineData(const QuickSaleR
 database::SaleReturnAdditionalChargeTableData toSaleReturnChargeData(
     const SaleReturnAdditionalCharge& charge, const std::optional<QString>& saleReturnId = std::nullopt);
 // One row per serial of every invoice line, in order, under the given return; updated_* null.
+// A serial id that comes again with a later line is written once.
 std::vector<database::SaleReturnProductSerialTableData> serialRowsOfLines(const std::vector<ReturnLine>& lines,
                                                                           const QString& saleReturnId);
 
