@@ -88,7 +88,8 @@ public:
         sale.createdBy = kUser;
         sale.createdAt = 100;
         testing_support::seedRows(
-            *database.client, parties::toPartyData(karim()), settings::payModeToRow(payMode("pm-cash", "cash")),
+            *database.client, PartyTypeTableData({.id = "pt-customer", .name = "Customer", .key = QStringLiteral("customer")}),
+            parties::toPartyData(karim()), settings::payModeToRow(payMode("pm-cash", "cash")),
             settings::payModeToRow(payMode("pm-due", "due")),
             UnitTableData({.id = "un-box", .createdBy = kUser, .createdAt = 1, .isGlobal = true, .name = "Box",
                            .shortName = "box"}),

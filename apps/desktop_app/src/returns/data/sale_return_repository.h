@@ -13,6 +13,7 @@
 #include "returns/data/sale_return_builders.h"
 #include "returns/data/sale_return_models.h"
 #include "sales/data/sale_models.h"
+#include "sales/data/sale_repository.h"
 
 #include "uikit/shared_routines.h"
 
@@ -112,11 +113,18 @@ public:
                                                                                SoldLinesCallback onData,
                                                                                ErrorCallback onError = {}) const;
     static QString returnableSoldLinesQuery();
+
+    // The business's sales that are not quick sales, newest first, each with its customer and
+    // lines (sales without either are left out); again after every change of a table it reads.
+    [[nodiscard]] database::engine::WatchSubscription watchNonQuickSales(
+        const QString& businessId, std::function<void(const std::vector<sales::Sale>&)> onData,
+        ErrorCallback onError = {}) const;
     std::vector<sales::SaleLine> toReturnableSoldLines(const std::vector<database::ResultRow>& rows) const;
 
 private:
     database::engine::DatabaseClient& client_;
     cash::TransactionRepository transactions_;
+    sales::SaleRepository sales_;
     const core::Logger& logger_;
 };
 

@@ -9,4 +9,17 @@ inline constexpr uikit::Tx updateSaleReturnFailed{"Couldn't Update Sale Return!"
 inline constexpr uikit::Tx deleteSaleReturnFailed{"Couldn't Delete Sale Return!", "বিক্রয় ফেরত মুছে ফেলা যায়নি!"};
 inline constexpr uikit::Tx readSaleReturnFailed{"Couldn't read Sale Return!", "বিক্রয় ফেরত পড়া যায়নি!"};
 
+// The entry's own messages.
+inline constexpr uikit::Tx saleReturnAdded{"Sale Return add successfully", "বিক্রয় ফেরত যোগ হয়েছে"};
+inline constexpr uikit::Tx saleReturnUpdated{"Sale Return update successfully", "বিক্রয় ফেরত হালনাগাদ হয়েছে"};
+inline constexpr uikit::Tx smsSent{"Sms sent successfully", "এসএমএস পাঠানো হয়েছে"};
+inline constexpr uikit::Tx somethingWentWrong{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
+inline constexpr uikit::Tx noWriteAccess{"You don't have permission to do this", "আপনার এই কাজের অনুমতি নেই"};
+inline constexpr uikit::Tx generalCustomerNotFound{"General customer not found!", "সাধারণ কাস্টমার পাওয়া যায়নি!"};
+inline constexpr uikit::Tx productAlreadyAdded{"This Product Already Added", "এই পণ্যটি আগেই যোগ করা হয়েছে"};
+inline constexpr uikit::Tx quantityAboveSold{"Return quantity can not greater than sale quantity",
+                                             "ফেরতের পরিমাণ বিক্রয়ের পরিমাণের চেয়ে বেশি হতে পারে না"};
+inline constexpr uikit::Tx quantityNotAboveZero{"Quantity should be greater than 0!", "পরিমাণ ০ এর বেশি হতে হবে!"};
+inline constexpr uikit::Tx priceNotAboveZero{"Price should be greater than 0!", "মূল্য ০ এর বেশি হতে হবে!"};
+
 }  // namespace returns::texts
