@@ -16,6 +16,7 @@
 #include "core/tokens/session_token_repository.h"
 #include "reports/data/menu_repository.h"
 #include "sales/data/sale_repository.h"
+#include "returns/data/sale_return_repository.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "settings/data/setting_details_repository.h"
@@ -113,6 +114,13 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     sales::SaleRepository saleRepository(*broken);
     sales::Sale sale;
     sale.id = "s-1";
+    returns::SaleReturnRepository saleReturns(*broken);
+    returns::SaleReturn saleReturn;
+    saleReturn.id = "sr-1";
+    saleReturn.returnNo = "SR-1";
+    saleReturn.paymentModeId = "pm-1";
+    saleReturn.businessId = "b-1";
+    saleReturn.createdBy = "u-1";
     catalogue::ProductCategoryRepository categories(*broken);
     catalogue::ProductBrandRepository brands(*broken);
     catalogue::GenericNameRepository genericNames(*broken);
@@ -211,6 +219,17 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
         {"SaleRepository", "Sale deletion validation failed",
          [&] { return failureOf(saleRepository.deleteSale(sale, std::nullopt, {}, {})); }},
         {"SaleRepository", "readSaleById", [&] { return failureOf(saleRepository.readSaleById("b-1", "s-1")); }},
+        {"SaleReturnRepository", "insert Sale Return",
+         [&] { return failureOf(saleReturns.insertSaleReturn({}, {}, saleReturn, std::nullopt, {})); }},
+        {"SaleReturnRepository", "update Sale Return",
+         [&] { return failureOf(saleReturns.updateSaleReturn({}, {}, saleReturn, std::nullopt, std::nullopt)); }},
+        {"SaleReturnRepository", "delete sale return",
+         [&] { return failureOf(saleReturns.deleteSaleReturn(saleReturn, {}, {})); }},
+        {"SaleReturnRepository", "readSaleReturnById",
+         [&] { return failureOf(saleReturns.readSaleReturnById("b-1", "sr-1")); }},
+        // A return is written only with its money row's type: that read fails first.
+        {"TransactionRepository", "requireTransactionType",
+         [&] { return failureOf(saleReturns.saveNewSaleReturn({})); }},
         {"ProductCategoryRepository", "read Product Categories",
          [&] { return failureOf(categories.readProductCategories("b-1")); }},
         {"ProductCategoryRepository", "read Product Category",
@@ -318,6 +337,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     catalogue::UnitRepository units(*broken);
     catalogue::UnitConversionRepository unitConversions(*broken);
     catalogue::ServiceRepository services(*broken);
+    returns::SaleReturnRepository saleReturns(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
@@ -334,6 +354,10 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
          [&](auto onError) { return unitConversions.watchUnitConversionsWithUnits("un-1", {}, onError); }},
         {"services", [&](auto onError) { return services.watchServices("b-1", {}, onError); }},
         {"pay modes", [&](auto onError) { return payModes.watchPayModes([](const auto&) {}, onError); }},
+        {"sale returns", [&](auto onError) { return saleReturns.watchSaleReturns("b-1", {}, {}, onError); }},
+        {"returnable sold lines",
+         [&](auto onError) { return saleReturns.watchReturnableSoldLines("sa-1", {}, onError); }},
+        {"sales to return", [&](auto onError) { return saleReturns.watchNonQuickSales("b-1", {}, onError); }},
         {"pay mode ledger",
          [&](auto onError) {
              return payModes.watchPayModeLedger(
