@@ -1,7 +1,8 @@
 #pragma once
 // A database with what a sale return names: a customer, the pay modes "cash" and "due", a box of
 // twelve pieces, products in each unit, two master charges, the "sale_return" transaction type,
-// and a sale of three boxes and two pieces with two serials sold; builders of return records.
+// and a sale of three boxes and two pieces of one product and two serialised boxes of another;
+// builders of return records.
 #include "returns/data/sale_return_builders.h"
 #include "returns/data/sale_return_repository.h"
 #include "sales/data/sale_rows.h"
@@ -108,10 +109,12 @@ public:
                               .name = "Fitting", .charge = 50, .cost = 10}),
             sales::saleToTableData(sale), sales::saleLineToTableData(soldLine("sd-box", "pr-pcs", "un-box", 3)),
             sales::saleLineToTableData(soldLine("sd-pcs", "pr-pcs", "un-pcs", 2)),
+            // Two boxes of a product kept by the box, sold with their serials.
+            sales::saleLineToTableData(soldLine("sd-sn", "pr-box", "un-box", 2)),
             SaleProductSerialTableData({.id = "ss-1", .createdBy = kUser, .createdAt = 100, .businessId = kBusiness,
-                                        .serialNo = "SN-1", .productId = "pr-pcs", .saleId = "sa-1"}),
+                                        .serialNo = "SN-1", .productId = "pr-box", .saleId = "sa-1"}),
             SaleProductSerialTableData({.id = "ss-2", .createdBy = kUser, .createdAt = 100, .businessId = kBusiness,
-                                        .serialNo = "SN-2", .productId = "pr-pcs", .saleId = "sa-1"}));
+                                        .serialNo = "SN-2", .productId = "pr-box", .saleId = "sa-1"}));
         sales::SaleLine service;
         service.id = "sd-svc";
         service.quantity = 1;
@@ -183,9 +186,9 @@ inline returns::QuickSaleReturnLine quickLine(const QString& id, double quantity
 }
 
 inline returns::SaleReturnProductSerial returnSerial(const QString& id, const QString& serialNo,
-                                                     qint64 createdAt = 200) {
+                                                     qint64 createdAt = 200, const QString& productId = "pr-pcs") {
     return {.id = id, .createdBy = kUser, .createdAt = createdAt, .businessId = kBusiness, .serialNo = serialNo,
-            .productId = "pr-pcs"};
+            .productId = productId};
 }
 
 inline returns::SaleReturnAdditionalCharge charge(const QString& id, const QString& master, double amount) {

@@ -9,6 +9,7 @@
 
 using namespace returns;
 using namespace returns_test;
+using testing_support::waitUntil;
 
 namespace {
 
@@ -311,29 +312,37 @@ TEST(UnitFactor, TheFirstConversionLinkingTheUnitsDecides) {
 }
 
 TEST_F(SaleReturnRepositoryTest, ReturnableSoldLinesSubtractEveryStoredReturnInOwnUnits) {
-    // Earlier returns of the box line: 10 pieces and 1 box (22 pieces of 36); SN-1 came back.
-    SaleReturnLine pieces = invoiceLine("rl-1", 10, 50, "sd-box", "un-pcs", 1);
-    pieces.productSerials = std::vector{returnSerial("rs-1", "SN-1", 200)};
-    ASSERT_TRUE(db.repository.saveNewSaleReturn(draft({pieces, invoiceLine("rl-2", 1, 600)})).ok());
+    // Earlier returns of the box line: 10 pieces and 1 box (22 pieces of 36); one serialised box
+    // with SN-1 came back.
+    SaleReturnLine serialised = invoiceLine("rl-3", 1, 600, "sd-sn", "un-box", 1);
+    serialised.productId = "pr-box";
+    serialised.productSerials = std::vector{returnSerial("rs-1", "SN-1", 200, "pr-box")};
+    ASSERT_TRUE(db.repository
+                    .saveNewSaleReturn(draft({invoiceLine("rl-1", 10, 50, "sd-box", "un-pcs", 1),
+                                              invoiceLine("rl-2", 1, 600), serialised}))
+                    .ok());
     std::optional<std::vector<sales::SaleLine>> lines;
     auto watch = db.repository.watchReturnableSoldLines("sa-1", [&](const std::vector<sales::SaleLine>& l) { lines = l; });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return lines.has_value(); }));
-    ASSERT_EQ(lines->size(), 3u);
+    ASSERT_TRUE(waitUntil([&] { return lines.has_value(); }));
+    ASSERT_EQ(lines->size(), 4u);
     const sales::SaleLine& box = lines->at(0);
     EXPECT_EQ(box.id, "sd-box");
     EXPECT_NEAR(box.quantity, 14.0 / 12, 1e-9);
     EXPECT_DOUBLE_EQ(box.unit->conversionRate, 1.0 / 12);
     ASSERT_TRUE(box.productSerials.has_value());
-    ASSERT_EQ(box.productSerials->size(), 1u);
-    EXPECT_EQ(box.productSerials->at(0).serialNo, "SN-2");
+    EXPECT_TRUE(box.productSerials->empty());
     EXPECT_DOUBLE_EQ(lines->at(1).quantity, 2);  // nothing returned of the piece line
-    const sales::SaleLine& service = lines->at(2);
+    const sales::SaleLine& service = lines->at(3);
     EXPECT_DOUBLE_EQ(service.quantity, 1);
     EXPECT_FALSE(service.productSerials.has_value());
+    const sales::SaleLine& serials = lines->at(2);
+    EXPECT_DOUBLE_EQ(serials.quantity, 1);
+    ASSERT_EQ(serials.productSerials->size(), 1u);
+    EXPECT_EQ(serials.productSerials->at(0).serialNo, "SN-2");
 
     // A serial returned before the sale (an older return) is offered again.
     db.database.sql("UPDATE sale_return_product_serial SET created_at = 50");
     lines.reset();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return lines.has_value(); }));
-    EXPECT_EQ(lines->at(0).productSerials->size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return lines.has_value(); }));
+    EXPECT_EQ(lines->at(2).productSerials->size(), 2u);
 }

@@ -161,7 +161,7 @@ TEST_F(SaleReturnEntryTest, ASoldLineIsAddedOnceAndWithinWhatIsLeft) {
     const auto c = open();
     chooseInvoice(*c);
     // The service line is not offered: a return line needs a product.
-    EXPECT_EQ(c->state().saleLines.size(), 2u);
+    EXPECT_EQ(c->state().saleLines.size(), 3u);
     const catalogue::Unit box = unit("un-box", 1.0 / 12);
     const catalogue::Unit piece = unit("un-pcs", 1);
     EXPECT_FALSE(addLine(*c, "sd-box", 3, box));  // 36 > 26 pieces left
@@ -200,6 +200,38 @@ TEST_F(SaleReturnEntryTest, AnEditedLineMayKeepItsOwnStoredQuantity) {
     ASSERT_EQ(c->state().invoiceLines.size(), 1u);
     EXPECT_EQ(c->state().invoiceLines.front().id, "rl-1");
     EXPECT_EQ(c->state().invoiceLines.front().price, 500);
+}
+
+TEST_F(SaleReturnEntryTest, ASerialisedLineTakesBackSoldSerialsOneEach) {
+    const auto c = open();
+    chooseInvoice(*c);
+    c->chooseSoldLine(soldLineOf(*c, "sd-sn"));
+    const catalogue::Unit box = unit("un-box", 1);
+    struct Case {
+        QString typed;
+        std::optional<QString> refusal;
+    } cases[] = {
+        {"  ", QStringLiteral("Please give serial no!")},
+        {"SN-9", QStringLiteral("This serial Number dose not exist!")},
+        {" SN-1 ", std::nullopt},
+        {"SN-1", QStringLiteral("This serial Number already existed in your Sale list!")},
+    };
+    for (const Case& k : cases) EXPECT_EQ(c->addReturnSerial(k.typed), k.refusal) << k.typed.toStdString();
+    ASSERT_EQ(c->state().returnSerials.size(), 1u);
+    EXPECT_EQ(c->state().returnSerials[0].serialNo, "SN-1");
+
+    EXPECT_FALSE(c->addInvoiceLine({.quantity = 2, .price = 600}, box));
+    EXPECT_EQ(c->state().message, "Product Quantity and serials Number must be equal!");
+    EXPECT_FALSE(c->addInvoiceLine({.quantity = 1, .price = 600.01}, box));
+    EXPECT_EQ(c->state().message, "Return price can not greater than sale price!");
+    c->removeReturnSerial("SN-1");
+    EXPECT_FALSE(c->addInvoiceLine({.quantity = 1, .price = 600}, box));
+    EXPECT_EQ(c->state().message, "Product serial number is required!");
+    ASSERT_EQ(c->addReturnSerial("SN-2"), std::nullopt);
+    ASSERT_TRUE(c->addInvoiceLine({.quantity = 1, .price = 600}, box));
+    ASSERT_TRUE(c->state().invoiceLines.back().productSerials.has_value());
+    EXPECT_EQ(c->state().invoiceLines.back().productSerials->at(0).serialNo, "SN-2");
+    EXPECT_TRUE(c->state().returnSerials.empty());
 }
 
 TEST_F(SaleReturnEntryTest, AQuickLineNeedsTheGeneralCustomer) {

@@ -22,4 +22,15 @@ inline constexpr uikit::Tx quantityAboveSold{"Return quantity can not greater th
 inline constexpr uikit::Tx quantityNotAboveZero{"Quantity should be greater than 0!", "পরিমাণ ০ এর বেশি হতে হবে!"};
 inline constexpr uikit::Tx priceNotAboveZero{"Price should be greater than 0!", "মূল্য ০ এর বেশি হতে হবে!"};
 
+inline constexpr uikit::Tx priceAboveSold{"Return price can not greater than sale price!",
+                                          "ফেরতের মূল্য বিক্রয় মূল্যের চেয়ে বেশি হতে পারে না!"};
+// The serial checks are English in both languages.
+inline constexpr uikit::Tx serialRequired{"Please give serial no!", "Please give serial no!"};
+inline constexpr uikit::Tx serialAlreadyChosen{"This serial Number already existed in your Sale list!",
+                                               "This serial Number already existed in your Sale list!"};
+inline constexpr uikit::Tx serialNotSold{"This serial Number dose not exist!", "This serial Number dose not exist!"};
+inline constexpr uikit::Tx lineSerialsRequired{"Product serial number is required!", "Product serial number is required!"};
+inline constexpr uikit::Tx lineSerialCountMismatch{"Product Quantity and serials Number must be equal!",
+                                                   "Product Quantity and serials Number must be equal!"};
+
 }  // namespace returns::texts

@@ -3,6 +3,7 @@
 #include "core/foundation/future_steps.h"
 #include "returns/data/sale_return_texts.h"
 #include "uikit/dates.h"
+#include "uikit/number_format.h"
 
 #include <QPromise>
 
@@ -226,6 +227,7 @@ void SaleReturnEntryCubit::chooseSaleInvoice(const sales::Sale& chosen) {
 void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
     const sales::SaleLine line = chosen;
     SaleReturnEntryState s = state();
+    if (!s.selectedSaleLine || s.selectedSaleLine->id != line.id) s.returnSerials.clear();
     s.selectedSaleLine = line;
     emitState(std::move(s));
 }
@@ -253,6 +255,15 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     // A tolerance of a millionth of an own unit: the limits come out of divisions.
     if (input.quantity / rate > returnLimitInOwnUnits(sold, current, stored, editedId) + 1e-6)
         return fail(uikit::tr2(texts::quantityAboveSold)), false;
+    // The sold price per own unit, shown in the chosen unit.
+    const double soldRate = sold.unit && sold.unit->conversionRate > 0 ? sold.unit->conversionRate : 1.0;
+    if (input.price > uikit::roundHalfAwayFromZero(sold.price * soldRate / rate, 2))
+        return fail(uikit::tr2(texts::priceAboveSold)), false;
+    std::vector<SaleReturnProductSerial> serials = input.serials.empty() ? st.returnSerials : input.serials;
+    if (sold.productSerials && !sold.productSerials->empty()) {
+        if (serials.empty()) return fail(uikit::tr2(texts::lineSerialsRequired)), false;
+        if (double(serials.size()) != input.quantity) return fail(uikit::tr2(texts::lineSerialCountMismatch)), false;
+    }
 
     const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
     SaleReturnLine line;
@@ -281,7 +292,7 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     line.invoiceNo = st.selectedSale->invoiceNo;
     line.saleId = st.selectedSale->id;
     line.saleDetails = sold;
-    if (!input.serials.empty()) line.productSerials = input.serials;
+    if (!serials.empty()) line.productSerials = serials;
 
     SaleReturnEntryState s = state();
     if (st.editingLine) {
@@ -292,6 +303,7 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     }
     s.editingLine.reset();
     s.selectedSaleLine.reset();
+    s.returnSerials.clear();
     s.status = SaleReturnEntryStatus::initial;
     s.message.clear();
     if (st.selectedSale->customer) {
@@ -350,6 +362,7 @@ void SaleReturnEntryCubit::openReturnLineForEdit(const ReturnLine& opened) {
         for (const sales::Sale& candidate : s.sales)
             if (candidate.id == l->saleId) sale = candidate;
         soldLine = l->saleDetails;
+        s.returnSerials = l->productSerials.value_or(std::vector<SaleReturnProductSerial>{});
     }
     emitState(std::move(s));
     if (!sale) return;
@@ -358,6 +371,39 @@ void SaleReturnEntryCubit::openReturnLineForEdit(const ReturnLine& opened) {
     SaleReturnEntryState next = state();
     next.selectedSaleLine = soldLine;
     emitState(std::move(next));
+}
+
+
+std::optional<QString> SaleReturnEntryCubit::validateSerialNumber(const QString& text) const {
+    const QString serial = text.trimmed();
+    if (serial.isEmpty()) return uikit::tr2(texts::serialRequired);
+    const SaleReturnEntryState& s = state();
+    for (const SaleReturnProductSerial& chosen : s.returnSerials)
+        if (chosen.serialNo == serial) return uikit::tr2(texts::serialAlreadyChosen);
+    if (s.selectedSaleLine && s.selectedSaleLine->productSerials)
+        for (const sales::SaleProductSerial& sold : *s.selectedSaleLine->productSerials)
+            if (sold.serialNo == serial) return std::nullopt;
+    return uikit::tr2(texts::serialNotSold);
+}
+
+std::optional<QString> SaleReturnEntryCubit::addReturnSerial(const QString& text) {
+    if (auto refused = validateSerialNumber(text)) return refused;
+    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    SaleReturnEntryState s = state();
+    s.returnSerials.push_back({.id = uikit::generateUuid(),
+                               .createdBy = setup_.userId,
+                               .createdAt = now,
+                               .businessId = setup_.businessId,
+                               .serialNo = text.trimmed(),
+                               .productId = s.selectedSaleLine->productId.value_or(QString())});
+    emitState(std::move(s));
+    return std::nullopt;
+}
+
+void SaleReturnEntryCubit::removeReturnSerial(const QString& serialNo) {
+    SaleReturnEntryState s = state();
+    std::erase_if(s.returnSerials, [&](const SaleReturnProductSerial& r) { return r.serialNo == serialNo; });
+    emitState(std::move(s));
 }
 
 void SaleReturnEntryCubit::removeSaleReturnLine(const ReturnLine& removed) {

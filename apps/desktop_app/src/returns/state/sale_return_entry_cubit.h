@@ -90,6 +90,12 @@ public:
     // A quick line of the product; refused without the general customer among the parties.
     bool addQuickLine(const products::Product& product, const catalogue::Unit& unit, const ReturnLineInput& input);
     void openReturnLineForEdit(const ReturnLine& line);
+    // The serial checks of the chosen sold line, in order: none typed, chosen already, not sold
+    // with the line (or returned since). None when the serial may be added.
+    std::optional<QString> validateSerialNumber(const QString& text) const;
+    // Adds the trimmed serial when it passes validateSerialNumber; answers the refusal otherwise.
+    std::optional<QString> addReturnSerial(const QString& text);
+    void removeReturnSerial(const QString& serialNo);
     // Removes the first equal line of its list.
     void removeSaleReturnLine(const ReturnLine& line);
 

@@ -45,6 +45,8 @@ struct SaleReturnEntryState {
     std::vector<sales::SaleLine> saleLines{};
     std::optional<sales::SaleLine> selectedSaleLine{};
     std::optional<ReturnLine> editingLine{};
+    // The serials chosen to come back with the line in the editor.
+    std::vector<SaleReturnProductSerial> returnSerials{};
     friend bool operator==(const SaleReturnEntryState&, const SaleReturnEntryState&) = default;
 
     // The invoice lines when withInvoice, else the quick lines.
