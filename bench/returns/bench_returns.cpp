@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
     DatabaseClient client(db, appOrmMigration());
     client.select("SELECT 1");
     bench::fillLargeFixture(*db);
+    // The fixture's kinds carry made-up keys; the return's money row needs the real one.
+    db->applyServerChanges({{ServerOp::Kind::Put, "transaction_type", "tt-sr",
+                             QJsonObject{{"name", "Sale Return"}, {"content_key", "sale_return"}, {"is_credit", false},
+                                         {"is_stock_change", true}}}});
     QStringList productIds;
     for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
 
