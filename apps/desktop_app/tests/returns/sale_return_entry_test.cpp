@@ -234,19 +234,40 @@ TEST_F(SaleReturnEntryTest, ASerialisedLineTakesBackSoldSerialsOneEach) {
     EXPECT_TRUE(c->state().returnSerials.empty());
 }
 
-TEST_F(SaleReturnEntryTest, AQuickLineNeedsTheGeneralCustomer) {
+TEST_F(SaleReturnEntryTest, AQuickLineNeedsTheGeneralCustomerAndStaysWithinTheLastMrp) {
     const auto c = open();
     c->setWithInvoice(false);
-    EXPECT_FALSE(c->addQuickLine(product("pr-box", "un-box"), unit("un-box", 1), {.quantity = 1, .price = 10}));
+    products::Product boxed = product("pr-box", "un-box");
+    boxed.mrpPrice = 80;
+    // Never bought: the product's own MRP.
+    EXPECT_DOUBLE_EQ(c->chooseReturnProduct(boxed), 80);
+    EXPECT_FALSE(c->addQuickLine(unit("un-box", 1), {.quantity = 1, .price = 10}));
     EXPECT_EQ(c->state().message, "General customer not found!");
     EXPECT_TRUE(c->state().quickLines.empty());
 
     addGeneralCustomer();
     ASSERT_TRUE(waitUntil([&] { return c->state().parties.size() == 2; }));
-    EXPECT_TRUE(c->addQuickLine(product("pr-box", "un-box"), unit("un-box", 1), {.quantity = 1, .price = 10}));
+    EXPECT_FALSE(c->addQuickLine(unit("un-box", 1), {.quantity = 1, .price = 80.01}));
+    EXPECT_EQ(c->state().message, "Return price can not greater than sale price!");
+    EXPECT_TRUE(c->addQuickLine(unit("un-box", 1), {.quantity = 1, .price = 80}));
     EXPECT_EQ(c->state().customer->id, "cu-walk-in");
     c->setWithInvoice(true);  // frozen once there is a line
     EXPECT_FALSE(c->state().withInvoice);
+
+    // Bought since at an MRP of 90: the last purchase's MRP (downloads wait for an empty queue).
+    db.database.sql("DELETE FROM ps_crud");
+    db.database.download("transaction_type", "tt-pu", {{"name", "Purchase"}, {"content_key", "purchase"}, {"is_credit", 0}});
+    db.database.download("purchase_details", "pd-1",
+                         {{"quantity", 1}, {"price", 1}, {"product_id", "pr-box"}, {"purchase_id", "pu-1"},
+                          {"unit_id", "un-box"}, {"mrp_price", 90}, {"business_id", kBusiness}, {"created_by", "u"},
+                          {"created_at", 1}});
+    db.database.download("transaction", "t-pu", {{"transaction_type_id", "tt-pu"}, {"transaction_date", 5},
+                                                 {"business_id", kBusiness}, {"created_by", "u"}, {"created_at", 5}});
+    db.database.download("transaction_detail", "td-pu",
+                         {{"transaction_id", "t-pu"}, {"product_id", "pr-box"}, {"quantity", 1}, {"unit_price", 60},
+                          {"total_amount", 60}, {"reference_no", "pd-1"}, {"business_id", kBusiness},
+                          {"created_by", "u"}, {"created_at", 5}});
+    EXPECT_DOUBLE_EQ(c->chooseReturnProduct(boxed), 90);
 }
 
 TEST(SaleReturnSaveChecks, TheChecksRunInTheirOrder) {

@@ -105,6 +105,13 @@ SaleReturnRepository::SaleReturnRepository(database::engine::DatabaseClient& cli
       sales_(client),
       logger_(core::Logger::get(QStringLiteral("SaleReturnRepository"))) {}
 
+RepositoryResult<purchases::LastPurchasePrices> SaleReturnRepository::lastPurchasePrices(
+    const QString& businessId, const products::Product& product) const {
+    const auto prices = purchases::getLastPurchasePrices(client_, businessId, product.id);
+    if (!prices.ok()) return prices.failure();
+    return purchases::withProductPrices(prices.value(), product);
+}
+
 WatchSubscription SaleReturnRepository::watchNonQuickSales(const QString& businessId,
                                                            std::function<void(const std::vector<sales::Sale>&)> onData,
                                                            ErrorCallback onError) const {

@@ -10,6 +10,7 @@
 #include "database/engine/database_client.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
+#include "purchases/data/last_purchase_prices.h"
 #include "returns/data/sale_return_builders.h"
 #include "returns/data/sale_return_models.h"
 #include "sales/data/sale_models.h"
@@ -113,6 +114,10 @@ public:
                                                                                SoldLinesCallback onData,
                                                                                ErrorCallback onError = {}) const;
     static QString returnableSoldLinesQuery();
+
+    // The prices the product was last bought at, zeros replaced by the product's own prices.
+    database::RepositoryResult<purchases::LastPurchasePrices> lastPurchasePrices(const QString& businessId,
+                                                                               const products::Product& product) const;
 
     // The business's sales that are not quick sales, newest first, each with its customer and
     // lines (sales without either are left out); again after every change of a table it reads.

@@ -316,14 +316,31 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     return true;
 }
 
-bool SaleReturnEntryCubit::addQuickLine(const products::Product& product, const catalogue::Unit& unit,
-                                        const ReturnLineInput& input) {
+double SaleReturnEntryCubit::chooseReturnProduct(const products::Product& chosen) {
+    const products::Product product = chosen;
+    const auto prices = services_.returns.lastPurchasePrices(setup_.businessId, product);
+    SaleReturnEntryState s = state();
+    s.selectedProduct = product;
+    s.referencePrice = prices.ok() ? prices.value().mrpPrice : product.mrpPrice;
+    if (!prices.ok()) s.message = prices.failureText();
+    const double price = s.referencePrice;
+    emitState(std::move(s));
+    return price;
+}
+
+bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const ReturnLineInput& input) {
     const SaleReturnEntryState& st = state();
+    if (!st.selectedProduct) return false;
+    const products::Product product = *st.selectedProduct;
+    const double rate = unit.conversionRate > 0 ? unit.conversionRate : 1.0;
     if (input.quantity <= 0) return fail(uikit::tr2(texts::quantityNotAboveZero)), false;
     if (input.price <= 0) return fail(uikit::tr2(texts::priceNotAboveZero)), false;
     std::optional<parties::Party> general;
     for (const parties::Party& p : st.parties)
         if (isGeneralCustomer(p)) general = p;
+    // A product without any price gives nothing to compare with.
+    if (st.referencePrice > 0 && input.price > uikit::roundHalfAwayFromZero(st.referencePrice / rate, 2))
+        return fail(uikit::tr2(texts::priceAboveSold)), false;
     if (!general && !st.customer) return fail(uikit::tr2(texts::generalCustomerNotFound)), false;
     const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
     QuickSaleReturnLine line;
@@ -342,6 +359,8 @@ bool SaleReturnEntryCubit::addQuickLine(const products::Product& product, const 
     line.product = product;
     SaleReturnEntryState s = state();
     s.quickLines.push_back(line);
+    s.selectedProduct.reset();
+    s.referencePrice = 0;
     s.status = SaleReturnEntryStatus::initial;
     s.message.clear();
     if (!s.customer) {

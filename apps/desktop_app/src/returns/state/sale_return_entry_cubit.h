@@ -87,8 +87,11 @@ public:
     // `unit`; refused with a message when the sold line is already a current line or the quantity
     // exceeds what it still allows. The sale's customer becomes the return's.
     bool addInvoiceLine(const ReturnLineInput& input, const catalogue::Unit& unit);
-    // A quick line of the product; refused without the general customer among the parties.
-    bool addQuickLine(const products::Product& product, const catalogue::Unit& unit, const ReturnLineInput& input);
+    // A quick line's product: its reference price is read; answers the price to show per own unit.
+    double chooseReturnProduct(const products::Product& product);
+    // A quick line of the chosen product; refused without the general customer among the
+    // parties, and above the reference price in the unit.
+    bool addQuickLine(const catalogue::Unit& unit, const ReturnLineInput& input);
     void openReturnLineForEdit(const ReturnLine& line);
     // The serial checks of the chosen sold line, in order: none typed, chosen already, not sold
     // with the line (or returned since). None when the serial may be added.

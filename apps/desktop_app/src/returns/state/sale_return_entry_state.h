@@ -45,6 +45,10 @@ struct SaleReturnEntryState {
     std::vector<sales::SaleLine> saleLines{};
     std::optional<sales::SaleLine> selectedSaleLine{};
     std::optional<ReturnLine> editingLine{};
+    // Quick lines: the product chosen and its price per own unit (the last purchase MRP, else
+    // the product's MRP).
+    std::optional<products::Product> selectedProduct{};
+    double referencePrice = 0;
     // The serials chosen to come back with the line in the editor.
     std::vector<SaleReturnProductSerial> returnSerials{};
     friend bool operator==(const SaleReturnEntryState&, const SaleReturnEntryState&) = default;
