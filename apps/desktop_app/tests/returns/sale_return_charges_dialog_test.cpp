@@ -1,5 +1,6 @@
 #include "returns_fixture.h"
 
+#include "returns/ui/sale_invoice_tile.h"
 #include "returns/ui/sale_return_charges_dialog.h"
 #include "settings/ui/additional_charge_pages.h"
 #include "testing/screen_driver.h"
@@ -7,6 +8,7 @@
 #include "uikit/l10n.h"
 #include "uikit/text_fields.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace returns;
@@ -92,4 +94,21 @@ TEST_F(SaleReturnChargesDialogTest, ABadAmountStoresZeroAndSaysWhy) {
     screen.press(Qt::Key_Backspace);
     ASSERT_TRUE(waitUntil([&] { return cubit->state().additionalCharges[0].amount == 0; }));
     EXPECT_TRUE(waitUntil([&] { return first->errorText() == std::optional<QString>("Invalid Amount!"); }));
+}
+
+TEST(SaleInvoiceTile, ShowsTheInvoiceAndItsCustomerInTheLanguage) {
+    sales::Sale sale;
+    sale.invoiceNo = QStringLiteral("INV-2026-000123456789");
+    sale.customer = karim();
+    QWidget holder;
+    auto* tile = new SaleInvoiceTile(sale, &holder);
+    tile->resize(400, 60);
+    holder.show();
+    EXPECT_EQ(tile->invoiceLabel()->text(), "INV-2026-000123456789");
+    EXPECT_EQ(tile->customerLabel()->text(), "Customer: Karim");
+    uikit::LanguageController::instance().setLanguage(uikit::Language::bengali);
+    EXPECT_EQ(tile->customerLabel()->text(), "কাস্টমার: Karim");
+    uikit::LanguageController::instance().setLanguage(uikit::Language::english);
+    tile->resize(60, 60);
+    ASSERT_TRUE(waitUntil([&] { return tile->invoiceLabel()->text().endsWith(QChar(0x2026)); }));
 }
