@@ -58,6 +58,7 @@ inline const QColor paleGrey{0xEE, 0xEE, 0xEE};     // an illustration's ground,
 inline const QColor sheetBackground{0xF5, 0xF5, 0xF5};
 inline const QColor pictureBackground{0xE3, 0xF2, 0xFD};
 inline const QColor selectedFill{0xC3, 0xD5, 0xFA};  // the highlighted choice of a list or chip row
+inline const QColor editingRow{0xE3, 0xF2, 0xFD};    // the row of the line open in an entry's editor
 inline const QColor labelValueTint{0xE9, 0xF9, 0xF8};
 inline const QColor tableHeader{0xAD, 0xD3, 0xFF};
 inline const QColor searchHighlight{0xFF, 0xEB, 0x3B, 89};  // matched text in a table
