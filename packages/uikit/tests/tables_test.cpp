@@ -1,11 +1,13 @@
 #include "qstring_printer.h"
 #include "view_fixture.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <cmath>
 
 #include "uikit/tables.h"
 
@@ -115,15 +117,49 @@ TEST_F(FlexTableTest, ArrowKeysMoveTheYellowHighlight) {
     EXPECT_EQ(table->model()->data(table->model()->index(120, 0), Qt::BackgroundRole).value<QColor>(),
               ListKeyboardNavigation::highlightColor());
     EXPECT_FALSE(table->model()->data(table->model()->index(119, 0), Qt::BackgroundRole).isValid());
-    // Scrolled so that the row is on screen.
-    const QRect rect = table->view()->visualRect(table->model()->index(120, 0));
-    EXPECT_TRUE(table->view()->viewport()->rect().intersects(rect));
+    // The row glides to the centre of the view.
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect rect = table->view()->visualRect(table->model()->index(120, 0));
+        return std::abs(rect.center().y() - table->view()->viewport()->rect().center().y()) <= rect.height();
+    }));
     QTest::keyClick(table->view(), Qt::Key_Up);
     EXPECT_EQ(table->navigation().highlighted(), 119);
     // The list shrinks below the highlight.
     table->setSource(TableRowSource{50, [](int row, int) { return TableCell{QString::number(row)}; }});
     EXPECT_EQ(table->navigation().highlighted(), 49);
     EXPECT_EQ(highlighted.back(), 49);
+}
+
+// A held arrow moves one row: its repeats are not key-down presses. The scroll to the new row
+// takes its time instead of jumping, and ends with the row in the middle.
+TEST_F(FlexTableTest, HeldArrowsMoveOnceAndTheScrollGlidesToTheCentre) {
+    table->setSource(TableRowSource{200, [](int row, int) { return TableCell{QString::number(row)}; }});
+    table->enableKeyboardNavigation();
+    showWindow();
+    table->view()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return table->view()->hasFocus(); }));
+    QTest::keyPress(table->view(), Qt::Key_Down);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(table->view(), &repeat);
+    }
+    QTest::keyRelease(table->view(), Qt::Key_Down);
+    EXPECT_EQ(table->navigation().highlighted(), 1);
+    QKeyEvent repeatUp(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(table->view(), &repeatUp);
+    EXPECT_EQ(table->navigation().highlighted(), 1);
+
+    QScrollBar* bar = table->view()->verticalScrollBar();
+    const int before = bar->value();
+    table->navigation().highlight(150);
+    QTest::keyClick(table->view(), Qt::Key_Up);
+    ASSERT_EQ(table->navigation().highlighted(), 149);
+    EXPECT_EQ(bar->value(), before);  // not there yet: the glide runs on the event loop
+    const QRect shown = table->view()->viewport()->rect();
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect rect = table->view()->visualRect(table->model()->index(149, 0));
+        return std::abs(rect.center().y() - shown.center().y()) <= rect.height();
+    }));
 }
 
 TEST_F(FlexTableTest, KeyHandlerAndRowColour) {
@@ -424,8 +460,10 @@ TEST_F(FlexTableTest, PageKeysAndHomeEndWalkLongLists) {
     EXPECT_GT(page, 1);
     QTest::keyClick(table->view(), Qt::Key_End);
     EXPECT_EQ(table->navigation().highlighted(), 99999);
-    const QRect last = table->view()->visualRect(table->model()->index(99999, 0));
-    EXPECT_TRUE(table->view()->viewport()->rect().intersects(last));
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect last = table->view()->visualRect(table->model()->index(99999, 0));
+        return table->view()->viewport()->rect().contains(last);
+    }));
     QTest::keyClick(table->view(), Qt::Key_PageUp);
     EXPECT_EQ(table->navigation().highlighted(), 99999 - page);
     QTest::keyClick(table->view(), Qt::Key_Home, Qt::ControlModifier);

@@ -121,3 +121,26 @@ TEST_F(ToastsTest, AppBannersKeepTheirLiveContext) {
     EXPECT_EQ(AppBanners::of(other.get()).context(), other.get());
     other.reset();
 }
+
+// The entry screens' fixed warnings, English in both languages; each replaces the one on show.
+TEST_F(ToastsTest, TheEntryWarningsShowTheirFixedTexts) {
+    AppBanners& banners = AppBanners::of(window.get());
+    const std::vector<std::pair<WarningBanner* (AppBanners::*)(), QString>> cases{
+        {&AppBanners::toastSerialCountMismatch, "Product Quantity and serials Number of  must be equal!"},
+        {&AppBanners::toastSerialRequiredForWarranty, "Product serial number is required to manage warranty!"},
+        {&AppBanners::toastProductAlreadyAdded, "This Product Already Added"},
+        {&AppBanners::toastCrossCreditLimit, "Cross Credit Limit"},
+        {&AppBanners::toastSelectParty, "Select a Party to Continue"},
+        {&AppBanners::toastGeneralSupplierNoAdvance, "General Supplier can't Advance payment"},
+        {&AppBanners::toastGeneralCustomerNoDue, "General Customer can't due payment"},
+        {&AppBanners::toastGeneralSupplierNoDue, "General Supplier can't due payment"},
+    };
+    for (const Language language : {Language::english, Language::bengali}) {
+        LanguageController::instance().setLanguage(language);
+        for (const auto& [show, text] : cases) {
+            (banners.*show)();
+            EXPECT_EQ(bannerText(), text);
+        }
+    }
+    LanguageController::instance().setLanguage(Language::english);
+}

@@ -17,6 +17,7 @@
 #include "purchases/data/purchase_repository.h"
 #include "reports/data/menu_repository.h"
 #include "sales/data/sale_repository.h"
+#include "returns/data/sale_return_repository.h"
 #include "stock/data/warranty_repository.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
@@ -125,6 +126,13 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     purchases::PurchaseRepository purchaseRepository(*broken);
     purchases::Purchase purchase;
     purchase.id = "pu-1";
+    returns::SaleReturnRepository saleReturns(*broken);
+    returns::SaleReturn saleReturn;
+    saleReturn.id = "sr-1";
+    saleReturn.returnNo = "SR-1";
+    saleReturn.paymentModeId = "pm-1";
+    saleReturn.businessId = "b-1";
+    saleReturn.createdBy = "u-1";
     catalogue::ProductCategoryRepository categories(*broken);
     catalogue::ProductBrandRepository brands(*broken);
     catalogue::GenericNameRepository genericNames(*broken);
@@ -234,6 +242,17 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
          [&] { return failureOf(purchaseRepository.findPurchaseByProductBatch("b-1", "p-1", "")); }},
         {"PurchaseRepository", "findOpeningBatchByProductBatch",
          [&] { return failureOf(purchaseRepository.findOpeningBatchByProductBatch("b-1", "p-1", std::nullopt)); }},
+        {"SaleReturnRepository", "insert Sale Return",
+         [&] { return failureOf(saleReturns.insertSaleReturn({}, {}, saleReturn, std::nullopt, {})); }},
+        {"SaleReturnRepository", "update Sale Return",
+         [&] { return failureOf(saleReturns.updateSaleReturn({}, {}, saleReturn, std::nullopt, std::nullopt)); }},
+        {"SaleReturnRepository", "delete sale return",
+         [&] { return failureOf(saleReturns.deleteSaleReturn(saleReturn, {}, {})); }},
+        {"SaleReturnRepository", "readSaleReturnById",
+         [&] { return failureOf(saleReturns.readSaleReturnById("b-1", "sr-1")); }},
+        // A return is written only with its money row's type: that read fails first.
+        {"TransactionRepository", "requireTransactionType",
+         [&] { return failureOf(saleReturns.saveNewSaleReturn({})); }},
         {"ProductCategoryRepository", "read Product Categories",
          [&] { return failureOf(categories.readProductCategories("b-1")); }},
         {"ProductCategoryRepository", "read Product Category",
@@ -347,6 +366,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     catalogue::ServiceRepository services(*broken);
     stock::WarrantyRepository warranties(*broken);
     sales::SaleRepository saleRepository(*broken);
+    returns::SaleReturnRepository saleReturns(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
@@ -368,6 +388,10 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"sales for a warranty case",
          [&](auto onError) { return saleRepository.watchSalesForWarranty("b-1", {}, onError); }},
         {"pay modes", [&](auto onError) { return payModes.watchPayModes([](const auto&) {}, onError); }},
+        {"sale returns", [&](auto onError) { return saleReturns.watchSaleReturns("b-1", {}, {}, onError); }},
+        {"returnable sold lines",
+         [&](auto onError) { return saleReturns.watchReturnableSoldLines("sa-1", {}, onError); }},
+        {"sales to return", [&](auto onError) { return saleReturns.watchNonQuickSales("b-1", {}, onError); }},
         {"pay mode ledger",
          [&](auto onError) {
              return payModes.watchPayModeLedger(

@@ -755,7 +755,23 @@ void FlexTable::relayout() {
 void FlexTable::syncHighlight() {
     shown_->setHighlightedRow(navigation_.highlighted());
     if (auto row = navigation_.highlighted()) {
+        // Where a centring scroll ends, then a glide there from where the view stands now.
+        QScrollBar* bar = view_->verticalScrollBar();
+        if (scrollAnimation_) scrollAnimation_->stop();
+        const int from = bar->value();
         view_->scrollTo(shown_->index(*row, 0), QAbstractItemView::PositionAtCenter);
+        const int to = bar->value();
+        if (to != from) {
+            bar->setValue(from);
+            if (!scrollAnimation_) {
+                scrollAnimation_ = new QPropertyAnimation(bar, "value", this);
+                scrollAnimation_->setDuration(kHighlightScrollMs);
+                scrollAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+            }
+            scrollAnimation_->setStartValue(from);
+            scrollAnimation_->setEndValue(to);
+            scrollAnimation_->start();
+        }
         emit rowHighlighted(*row);
     }
 }
@@ -774,6 +790,8 @@ int FlexTable::rowsPerPage() const {
 }
 
 bool FlexTable::navigateByKey(QKeyEvent* key) {
+    // Only key-down presses move: the repeats of a held arrow are taken and dropped.
+    if (key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) return true;
     navigation_.setRowCount(shown_->rowCount());
     switch (key->key()) {
         case Qt::Key_Down:

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -251,9 +252,11 @@ public:
     void setOnRowTap(std::function<void(int row)> onRowTap) { onRowTap_ = std::move(onRowTap); }
     // Key events while the table has the focus; without a handler they are left unhandled.
     void setKeyHandler(std::function<bool(QKeyEvent*)> handler) { keyHandler_ = std::move(handler); }
-    // The arrow keys walk a highlighted row (drawn yellow) and keep it centred; Page Up/Down
+    // The arrow keys walk a highlighted row (drawn yellow), one row per press (a held key's
+    // repeats are swallowed), and scroll it to the centre in kHighlightScrollMs; Page Up/Down
     // move by a screenful, Home/End (or Ctrl with them) go to the first and last row.
     void enableKeyboardNavigation();
+    static constexpr int kHighlightScrollMs = 150;
     ListKeyboardNavigation& navigation() { return navigation_; }
     // Column `column` shows each row's actions. A click on an icon runs it; the menu key,
     // Shift+F10, Enter or a right click opens the highlighted (clicked) row's actions as a menu.
@@ -303,6 +306,7 @@ private:
     Qt::Alignment actionAlignment_ = Qt::AlignCenter;
     RowActionDelegate* actionDelegate_ = nullptr;
     QPointer<QMenu> actionMenu_;
+    QPointer<QPropertyAnimation> scrollAnimation_;
 };
 
 // The customer line of detail pages: name, mobile and a "Due"/"Paid" badge.

@@ -58,7 +58,7 @@ inline const QColor paleGrey{0xEE, 0xEE, 0xEE};     // an illustration's ground,
 inline const QColor sheetBackground{0xF5, 0xF5, 0xF5};
 inline const QColor pictureBackground{0xE3, 0xF2, 0xFD};
 inline const QColor selectedFill{0xC3, 0xD5, 0xFA};  // the highlighted choice of a list or chip row
-
+inline const QColor editingRow{0xE3, 0xF2, 0xFD};    // the row of the line open in an entry's editor
 inline const QColor cartRowHighlight{0xFF, 0xC1, 0x07, 89};  // the cart row walked to with the arrow keys
 inline const QColor cartRowInEditor{0xEC, 0xEF, 0xF1};       // the cart row loaded into the line editor
 

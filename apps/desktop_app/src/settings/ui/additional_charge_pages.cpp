@@ -230,9 +230,6 @@ AdditionalChargeListPage::AdditionalChargeListPage(std::unique_ptr<AdditionalCha
     table_->setObjectName(QStringLiteral("additionalChargeTable"));
     table_->setFlexes({1, 1});
     table_->enableKeyboardNavigation();
-    // Only key-down presses move the selection: the repeats of a held arrow key are dropped.
-    table_->setKeyHandler(
-        [](QKeyEvent* key) { return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up); });
     table_->scrollArea()->viewport()->installEventFilter(this);
     table_->setRowActions(
         1, [this](int row) { return rowActions(row); }, Qt::AlignCenter);

@@ -107,11 +107,6 @@ void showPermissionRequired(QWidget* context) { core::permissionGuardOf(context)
 
 QString trimmed(const uikit::LabeledTextField* field) { return field->text().trimmed(); }
 
-// Arrow keys move the row selection one press at a time: a held key does not repeat.
-bool swallowHeldArrow(QKeyEvent* key) {
-    return key->isAutoRepeat() && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up);
-}
-
 // Runs `onFocusOut` whenever the watched widget loses the focus.
 class FocusOutWatcher : public QObject {
 public:
@@ -169,7 +164,6 @@ PayModeListPage::PayModeListPage(std::unique_ptr<PayModeListCubit> cubit, core::
     table_ = new uikit::FlexTable(titles({kSn, kName, kBalance, kAction}), body);
     table_->setFlexes({1, 4, 3, 3});
     table_->enableKeyboardNavigation();
-    table_->setKeyHandler(swallowHeldArrow);
     // The row actions are drawn by the table: read from the shown rows when a row is drawn or pressed.
     table_->setRowActions(3, [this](int row) { return rowActions(row); });
     column->addWidget(table_, 1);
@@ -547,7 +541,6 @@ PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubi
     ledger_->setObjectName(QStringLiteral("payModeLedger"));
     ledger_->setFlexes({1, 3, 4, 4, 3, 3, 4});
     ledger_->enableKeyboardNavigation();
-    ledger_->setKeyHandler(swallowHeldArrow);
     stack_->addWidget(ledger_);
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), holder));
     empty_ = new uikit::EmptyRecordsView(false, std::nullopt, holder);

@@ -35,8 +35,9 @@ struct PartyPayment;
 enum class PaymentType { party, received };
 }  // namespace parties
 namespace returns {
+// Both are defined with the sale return records (returns/data/sale_return_models.h).
 struct SaleReturn;
-enum class SaleReturnType { all, cash, due };
+enum class SaleReturnType : int;
 }  // namespace returns
 namespace purchases {
 // Defined with their values in purchases/data/purchase_models.h.

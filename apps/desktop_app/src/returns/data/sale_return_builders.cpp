@@ -1,0 +1,114 @@
+#include "returns/data/sale_return_builders.h"
+
+#include "returns/data/sale_return_totals.h"
+#include "uikit/dates.h"
+
+#include <algorithm>
+
+namespace returns {
+
+std::vector<SaleReturnAdditionalCharge> chargedOf(const SaleReturnDraft& draft) {
+    std::vector<SaleReturnAdditionalCharge> out;
+    for (const SaleReturnAdditionalCharge& charge : draft.charges)
+        if (charge.amount > 0) out.push_back(charge);
+    return out;
+}
+
+SaleReturn buildSaleReturn(const SaleReturnDraft& draft, const std::optional<SaleReturn>& stored) {
+    SaleReturn r;
+    if (stored) {
+        r = *stored;
+    } else {
+        r.id = uikit::generateUuid();
+        r.businessId = draft.businessId;
+        r.createdAt = draft.now;
+        r.createdBy = draft.userId;
+    }
+    r.returnNo = draft.returnNo;
+    r.returnDate = draft.returnDate;
+    r.totalPaid = draft.paidAmount;
+    r.totalAmount = saleReturnTotalOf(draft.lines, draft.charges);
+    r.attachment = draft.attachmentName;
+    r.note = draft.note;
+    if (draft.customer) {
+        r.customerId = draft.customer->id;
+        r.customer = draft.customer;
+    }
+    if (draft.payMode) {
+        r.paymentModeId = draft.payMode->id;
+        r.payMode = draft.payMode;
+    }
+    if (!stored && draft.customer) r.previousBalance = draft.customer->totalDue - draft.customer->totalAdvance;
+    r.lines = draft.lines;
+    r.additionalCharges = chargedOf(draft);
+    if (stored) {
+        r.updatedAt = draft.now;
+        r.updatedBy = draft.userId;
+    }
+    return r;
+}
+
+cash::VoucherTransaction buildSaleReturnTransaction(const SaleReturnDraft& draft, const SaleReturn& saving,
+                                                    const QString& transactionTypeId,
+                                                    const std::optional<cash::VoucherTransaction>& stored) {
+    cash::VoucherTransaction t;
+    if (stored) {
+        t = *stored;
+        t.details.clear();
+    } else {
+        t.id = uikit::generateUuid();
+        t.transactionTypeId = transactionTypeId;
+        t.referenceNo = saving.id;
+        t.note = QString();
+        t.businessId = draft.businessId;
+        t.createdBy = draft.userId;
+        t.createdAt = saving.createdAt;
+        t.totalAmount = 0;
+    }
+    const double paid = saving.totalPaid.value_or(0);
+    const double subtotal = saleReturnLinesTotal(draft.lines);
+    t.customerId = saving.customerId;
+    t.paymentModeId = draft.payMode ? std::optional(draft.payMode->id) : t.paymentModeId;
+    t.transactionDate = saving.returnDate;
+    t.totalAmount = saving.totalAmount;
+    t.payable = std::max(0.0, saving.totalAmount - paid);
+    t.advancePay = overpaidAmount(saving);
+    t.vat = saleReturnVatOfLines(draft.lines);
+    t.salesReturnAdditionalCharges = additionalChargesTotal(draft.charges, subtotal);
+    t.cash = paid;
+    t.updatedAt = saving.updatedAt.value_or(0);
+    t.updatedBy = draft.userId;
+    return t;
+}
+
+cash::TransactionDetailLine buildSaleReturnDetailLine(const SaleReturnDraft& draft, const ReturnLine& line,
+                                                      const QString& transactionId,
+                                                      const std::optional<cash::TransactionDetailLine>& stored) {
+    const SaleReturnLineBase& l = baseOf(line);
+    const double rate = lineRate(l);
+    cash::TransactionDetailLine d;
+    if (stored) {
+        d = *stored;
+    } else {
+        d.id = uikit::generateUuid();
+        d.transactionId = transactionId;
+        d.referenceNo = l.id;
+        d.batchNo = QString();
+        d.businessId = draft.businessId;
+        d.createdBy = draft.userId;
+        d.createdAt = l.createdAt;
+    }
+    if (const auto* invoiceLine = std::get_if<SaleReturnLine>(&line))
+        if (invoiceLine->saleDetails && invoiceLine->saleDetails->batchNo) d.batchNo = invoiceLine->saleDetails->batchNo;
+    d.totalAmount = returnLineTotal(l);
+    d.quantity = l.quantity / rate;
+    d.unitPrice = l.price * rate;
+    d.productId = l.productId;
+    d.discount = l.discountAmount.value_or(0);
+    d.vat = returnLineVatAmount(l);
+    d.updatedAt = l.updatedAt.value_or(0);
+    d.updatedBy = draft.userId;
+    return d;
+}
+
+}  // namespace returns

@@ -1,0 +1,614 @@
+#include "returns/data/sale_return_repository.h"
+
+#include "database/engine/app_database.h"
+#include "database/generated/schema_tables.h"
+#include "returns/data/sale_return_rows.h"
+#include "returns/data/sale_return_texts.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <utility>
+
+namespace returns {
+
+using database::RepositoryResult;
+using database::ResultRow;
+using database::engine::Batch;
+using database::engine::WatchSubscription;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+const QString kBySaleReturnId = QStringLiteral("\"sale_return_id\" = ?");
+
+QString placeholders(qsizetype n) {
+    QStringList marks(n, QStringLiteral("?"));
+    return marks.join(QStringLiteral(", "));
+}
+
+QVariantList valuesOf(const QStringList& texts) {
+    QVariantList values;
+    values.reserve(texts.size());
+    for (const QString& text : texts) values.append(text);
+    return values;
+}
+
+class OrderedTexts {
+public:
+    void add(const QString& text) {
+        if (text.isEmpty() || seen_.contains(text)) return;
+        seen_.insert(text);
+        list_.append(text);
+    }
+    const QStringList& list() const { return list_; }
+
+private:
+    QSet<QString> seen_;
+    QStringList list_;
+};
+
+QString groupKey(const QString& a, const QString& b) { return a + QStringLiteral("_") + b; }
+
+const QSet<QString>& joinedTables() {
+    static const QSet<QString> tables{
+        QStringLiteral("sale_returns"),       QStringLiteral("parties"),
+        QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("sale_return_details"),
+        QStringLiteral("sale_return_details_quick"), QStringLiteral("sale_details"),
+        QStringLiteral("sale_return_additional_charges"), QStringLiteral("mst_tbl_additional_charges"),
+        QStringLiteral("products"),           QStringLiteral("mst_tbl_units"),
+        QStringLiteral("mst_tbl_unit_conversions"), QStringLiteral("sale_return_product_serial")};
+    return tables;
+}
+
+// 1 without a conversion or a product; the stored rate when it converts from the product's own
+// unit, else its inverse.
+double unitRateOfRow(const ResultRow& row) {
+    const auto conversion = database::UnitConversionTable().readTableOrNull(row);
+    const auto product = database::ProductTable().readTableOrNull(row);
+    if (!conversion || !product || conversion->conversionRate() == 0) return 1.0;
+    if (conversion->primaryUnitId() == product->unitId()) return conversion->conversionRate();
+    return 1.0 / conversion->conversionRate();
+}
+
+std::optional<products::Product> productOfRow(const ResultRow& row) {
+    if (const auto product = database::ProductTable().readTableOrNull(row))
+        return products::productFromTableData(*product, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    return std::nullopt;
+}
+
+void writeLineInsert(Batch& b, const ReturnLine& line, const QString& saleReturnId) {
+    using namespace database::engine;
+    if (const auto* l = std::get_if<SaleReturnLine>(&line))
+        batchInsert(b, database::SaleReturnDetailsTable::definition(),
+                    toReturnLineData(*l, saleReturnId).toColumns(false));
+    else
+        batchInsert(b, database::SaleReturnDetailsQuickTable::definition(),
+                    toQuickReturnLineData(std::get<QuickSaleReturnLine>(line), saleReturnId).toColumns(false));
+}
+
+}  // namespace
+
+double unitFactorBetween(const std::vector<catalogue::UnitConversion>& conversions, const QString& a, const QString& b) {
+    if (a == b) return 1.0;
+    for (const catalogue::UnitConversion& c : conversions) {
+        if (c.conversionRate == 0) continue;
+        if (c.primaryUnitId == a && c.conversionUnitId == b) return c.conversionRate;
+        if (c.primaryUnitId == b && c.conversionUnitId == a) return 1.0 / c.conversionRate;
+    }
+    return 1.0;
+}
+
+SaleReturnRepository::SaleReturnRepository(database::engine::DatabaseClient& client)
+    : client_(client),
+      transactions_(client),
+      sales_(client),
+      logger_(core::Logger::get(QStringLiteral("SaleReturnRepository"))) {}
+
+RepositoryResult<purchases::LastPurchasePrices> SaleReturnRepository::lastPurchasePrices(
+    const QString& businessId, const products::Product& product) const {
+    const auto prices = purchases::getLastPurchasePrices(client_, businessId, product.id);
+    if (!prices.ok()) return prices.failure();
+    return purchases::withProductPrices(prices.value(), product);
+}
+
+WatchSubscription SaleReturnRepository::watchNonQuickSales(const QString& businessId,
+                                                           std::function<void(const std::vector<sales::Sale>&)> onData,
+                                                           ErrorCallback onError) const {
+    static const QSet<QString> tables{QStringLiteral("sales"), QStringLiteral("parties"), QStringLiteral("sale_details"),
+                                      QStringLiteral("products"), QStringLiteral("services"),
+                                      QStringLiteral("sale_product_serial")};
+    const QString sql =
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM \"sales\" INNER JOIN \"parties\" ON \"parties\".\"id\" = "
+                       "\"sales\".\"customer_id\" INNER JOIN \"sale_details\" ON \"sale_details\".\"sale_id\" = "
+                       "\"sales\".\"id\" LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = "
+                       "\"sale_details\".\"product_id\" LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = "
+                       "\"sale_details\".\"service_id\" WHERE \"sales\".\"is_quick_sale\" = 0 AND "
+                       "\"sales\".\"business_id\" = ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
+                       "\"sale_details\".\"created_at\", \"sale_details\".\"id\"")
+            .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
+                 database::SaleDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
+                 database::ServiceTable().selectColumns());
+    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<sales::Sale> list;
+        try {
+            list = sales_.salesForReturnFromRows(database::engine::toResultRows(result));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(list);
+    };
+    return database::startWatch(
+        [&] { return client_.watchTables(sql, {businessId}, tables, std::move(deliver), onError); }, onError);
+}
+
+RepositoryResult<> SaleReturnRepository::insertSaleReturn(const std::vector<SaleReturnAdditionalCharge>& charges,
+                                                          const std::vector<ReturnLine>& lines,
+                                                          const SaleReturn& saleReturn,
+                                                          const std::optional<cash::VoucherTransaction>& transaction,
+                                                          const std::vector<cash::TransactionDetailLine>& details) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insert Sale Return"), uikit::tr2(texts::createSaleReturnFailed), [&] {
+            const auto serialRows = serialRowsOfLines(lines, saleReturn.id);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                batchInsert(b, database::SaleReturnTable::definition(), toSaleReturnData(saleReturn).toColumns(false));
+                for (const ReturnLine& line : lines)
+                    if (std::holds_alternative<SaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
+                for (const ReturnLine& line : lines)
+                    if (std::holds_alternative<QuickSaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
+                for (const SaleReturnAdditionalCharge& charge : charges)
+                    batchInsert(b, database::SaleReturnAdditionalChargeTable::definition(),
+                                toSaleReturnChargeData(charge, saleReturn.id).toColumns(false));
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::SaleReturnProductSerialTable::definition(), serial.toColumns(false));
+                if (transaction) {
+                    batchInsertOrReplace(b, database::TransactionTable::definition(),
+                                         cash::toTransactionData(*transaction).toColumns(false));
+                    for (const cash::TransactionDetailLine& detail : details)
+                        batchInsert(b, database::TransactionDetailsTable::definition(),
+                                    cash::toTransactionDetailsData(detail).toColumns(false));
+                }
+            });
+        });
+}
+
+RepositoryResult<> SaleReturnRepository::updateSaleReturn(const ListChanges<SaleReturnAdditionalCharge>& chargeChanges,
+                                                          const ListChanges<ReturnLine>& lineChanges,
+                                                          const SaleReturn& saleReturn,
+                                                          const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
+                                                          const std::optional<cash::VoucherTransaction>& transaction) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update Sale Return"), uikit::tr2(texts::updateSaleReturnFailed), [&] {
+            std::vector<ReturnLine> serialLines = lineChanges.insertedItems;
+            serialLines.insert(serialLines.end(), lineChanges.keptItems.begin(), lineChanges.keptItems.end());
+            const auto serialRows = serialRowsOfLines(serialLines, saleReturn.id);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                const auto& invoiceTable = database::SaleReturnDetailsTable::definition();
+                const auto& quickTable = database::SaleReturnDetailsQuickTable::definition();
+                const auto& chargeTable = database::SaleReturnAdditionalChargeTable::definition();
+                for (const QString& id : lineChanges.removedKeys) {
+                    batchDeleteById(b, invoiceTable, id);
+                    batchDeleteById(b, quickTable, id);
+                }
+                for (const QString& id : chargeChanges.removedKeys) batchDeleteById(b, chargeTable, id);
+                for (const ReturnLine& line : lineChanges.insertedItems)
+                    if (std::holds_alternative<QuickSaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
+                for (const ReturnLine& line : lineChanges.keptItems)
+                    if (const auto* l = std::get_if<QuickSaleReturnLine>(&line))
+                        batchReplace(b, quickTable, toQuickReturnLineData(*l).toColumns(false));
+                for (const ReturnLine& line : lineChanges.insertedItems)
+                    if (std::holds_alternative<SaleReturnLine>(line)) writeLineInsert(b, line, saleReturn.id);
+                for (const ReturnLine& line : lineChanges.keptItems)
+                    if (const auto* l = std::get_if<SaleReturnLine>(&line))
+                        batchReplace(b, invoiceTable, toReturnLineData(*l).toColumns(false));
+                for (const SaleReturnAdditionalCharge& charge : chargeChanges.insertedItems)
+                    batchInsert(b, chargeTable, toSaleReturnChargeData(charge, saleReturn.id).toColumns(false));
+                for (const SaleReturnAdditionalCharge& charge : chargeChanges.keptItems)
+                    batchReplace(b, chargeTable, toSaleReturnChargeData(charge).toColumns(false));
+                batchUpdate(b, database::SaleReturnTable::definition(), toSaleReturnData(saleReturn).toColumns(false),
+                            kById, {saleReturn.id});
+                b.deleteWhere(QStringLiteral("sale_return_product_serial"), kBySaleReturnId, {saleReturn.id});
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::SaleReturnProductSerialTable::definition(), serial.toColumns(false));
+                // Insert-or-replace: an edit of a return whose money row is missing writes one.
+                if (transaction)
+                    batchInsertOrReplace(b, database::TransactionTable::definition(),
+                                         cash::toTransactionData(*transaction).toColumns(false));
+                if (detailChanges) cash::batchWriteDetailLineDiff(b, *detailChanges);
+            });
+        });
+}
+
+RepositoryResult<> SaleReturnRepository::deleteSaleReturn(const SaleReturn& saleReturn,
+                                                          const QStringList& transactionDetailIds,
+                                                          const QStringList& transactionIds) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete sale return"), uikit::tr2(texts::deleteSaleReturnFailed), [&] {
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                for (const QString& id : transactionDetailIds)
+                    batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
+                for (const QString& id : transactionIds) batchDeleteById(b, database::TransactionTable::definition(), id);
+                if (saleReturn.additionalCharges)
+                    for (const SaleReturnAdditionalCharge& charge : *saleReturn.additionalCharges)
+                        batchDeleteById(b, database::SaleReturnAdditionalChargeTable::definition(), charge.id);
+                if (saleReturn.lines) {
+                    for (const ReturnLine& line : *saleReturn.lines)
+                        batchDeleteById(b, database::SaleReturnDetailsTable::definition(), lineId(line));
+                    for (const ReturnLine& line : *saleReturn.lines)
+                        batchDeleteById(b, database::SaleReturnDetailsQuickTable::definition(), lineId(line));
+                }
+                batchDeleteById(b, database::SaleReturnTable::definition(), saleReturn.id);
+                b.deleteWhere(QStringLiteral("sale_return_product_serial"), kBySaleReturnId, {saleReturn.id});
+            });
+        });
+}
+
+RepositoryResult<SaleReturn> SaleReturnRepository::saveNewSaleReturn(const SaleReturnDraft& draft) {
+    // The money row's kind comes with the master data; without it nothing of the return is written.
+    const auto type = transactions_.requireTransactionType(cash::TransactionType::saleReturn);
+    if (!type.ok()) return type.failure();
+    const SaleReturn saving = buildSaleReturn(draft, std::nullopt);
+    const cash::VoucherTransaction money = buildSaleReturnTransaction(draft, saving, type.value().id, std::nullopt);
+    std::vector<cash::TransactionDetailLine> stockRows;
+    for (const ReturnLine& line : draft.lines)
+        stockRows.push_back(buildSaleReturnDetailLine(draft, line, money.id, std::nullopt));
+    const auto written = insertSaleReturn(chargedOf(draft), draft.lines, saving, money, stockRows);
+    if (!written.ok()) return written.failure();
+    return saving;
+}
+
+RepositoryResult<SaleReturn> SaleReturnRepository::saveEditedSaleReturn(const SaleReturnDraft& draft,
+                                                                        const SaleReturn& stored) {
+    const auto type = transactions_.requireTransactionType(cash::TransactionType::saleReturn);
+    if (!type.ok()) return type.failure();
+    const auto storedMoney = transactions_.readTransactionsByReference(stored.id);
+    if (!storedMoney.ok()) return storedMoney.failure();
+
+    const auto chargeChanges = uikit::diffListsByKey(
+        chargedOf(draft), [](const SaleReturnAdditionalCharge& c) { return c.id; },
+        std::optional(stored.additionalCharges.value_or(std::vector<SaleReturnAdditionalCharge>{})));
+    const auto lineChanges = uikit::diffListsByKey(
+        draft.lines, [](const ReturnLine& l) { return lineId(l); },
+        std::optional(stored.lines.value_or(std::vector<ReturnLine>{})));
+    const SaleReturn saving = buildSaleReturn(draft, stored);
+
+    std::optional<cash::VoucherTransaction> first;
+    if (!storedMoney.value().empty()) first = storedMoney.value().front();
+    const cash::VoucherTransaction money = buildSaleReturnTransaction(draft, saving, type.value().id, first);
+    cash::TransactionDetailLineDiff detailChanges;
+    if (first) {
+        detailChanges = cash::diffTransactionDetailLines(
+            first->details, lineChanges,
+            [&](const ReturnLine& line) { return buildSaleReturnDetailLine(draft, line, money.id, std::nullopt); },
+            [&](const ReturnLine& line,
+                const cash::TransactionDetailLine& old) -> std::optional<cash::TransactionDetailLine> {
+                if (old.referenceNo != lineId(line)) return std::nullopt;
+                return buildSaleReturnDetailLine(draft, line, money.id, old);
+            });
+    } else {
+        // No stored money row: every current line gets its stock row with the new one.
+        for (const ReturnLine& line : draft.lines)
+            detailChanges.newDetailLines.push_back(buildSaleReturnDetailLine(draft, line, money.id, std::nullopt));
+    }
+    const auto written = updateSaleReturn(chargeChanges, lineChanges, saving, detailChanges, money);
+    if (!written.ok()) return written.failure();
+    return saving;
+}
+
+QString SaleReturnRepository::saleReturnJoinQuery() {
+    return QStringLiteral(
+               "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11 FROM \"sale_returns\" "
+               "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sale_returns\".\"customer_id\" "
+               "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
+               "\"sale_returns\".\"payment_mode_id\" "
+               "LEFT OUTER JOIN \"sale_return_details\" ON \"sale_return_details\".\"sale_return_id\" = "
+               "\"sale_returns\".\"id\" "
+               "LEFT OUTER JOIN \"sale_return_details_quick\" ON \"sale_return_details_quick\".\"sale_return_id\" = "
+               "\"sale_returns\".\"id\" "
+               "LEFT OUTER JOIN \"sale_details\" ON \"sale_details\".\"id\" = \"sale_return_details\".\"sale_details_id\" "
+               "LEFT OUTER JOIN \"sale_return_additional_charges\" ON "
+               "\"sale_return_additional_charges\".\"sale_return_id\" = \"sale_returns\".\"id\" "
+               "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
+               "\"sale_return_additional_charges\".\"additional_charge_id\" "
+               "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"sale_return_details\".\"product_id\" OR "
+               "\"products\".\"id\" = \"sale_return_details_quick\".\"product_id\" "
+               "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_return_details\".\"unit_id\" OR "
+               "\"mst_tbl_units\".\"id\" = \"sale_return_details_quick\".\"unit_id\" "
+               // One conversion between the line's unit and the product's, in either direction.
+               "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
+               "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
+               "(\"c\".\"primary_unit_id\" = \"mst_tbl_units\".\"id\" AND \"c\".\"conversion_unit_id\" = "
+               "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
+               "\"c\".\"conversion_unit_id\" = \"mst_tbl_units\".\"id\") ORDER BY \"c\".\"id\" LIMIT 1)")
+        .arg(database::SaleReturnTable().selectColumns(), database::PartyTable().selectColumns(),
+             database::PayModeTable().selectColumns(), database::SaleReturnDetailsTable().selectColumns(),
+             database::SaleReturnDetailsQuickTable().selectColumns(), database::SaleDetailsTable().selectColumns(),
+             database::SaleReturnAdditionalChargeTable().selectColumns(),
+             database::AdditionalChargeTable().selectColumns(), database::ProductTable().selectColumns(),
+             database::UnitTable().selectColumns(), database::UnitConversionTable().selectColumns());
+}
+
+BoundQuery SaleReturnRepository::saleReturnsQuery(const QString& businessId, const SaleReturnFilter& filter) {
+    QStringList where{QStringLiteral("\"sale_returns\".\"business_id\" = ?")};
+    QVariantList params{businessId};
+    if (filter.startDate) {
+        where << QStringLiteral("\"sale_returns\".\"return_date\" >= ?");
+        params << *filter.startDate;
+    }
+    if (filter.endDate) {
+        where << QStringLiteral("\"sale_returns\".\"return_date\" <= ?");
+        params << *filter.endDate;
+    }
+    if (filter.type == SaleReturnType::due)
+        where << QStringLiteral("\"sale_returns\".\"total_paid\" < \"sale_returns\".\"total_amount\"");
+    else if (filter.type == SaleReturnType::cash)
+        where << QStringLiteral("\"sale_returns\".\"total_paid\" > 0");
+    if (filter.customerId) {
+        where << QStringLiteral("\"sale_returns\".\"customer_id\" = ?");
+        params << *filter.customerId;
+    }
+    if (filter.payModeKey) {
+        where << QStringLiteral("\"mst_tbl_payment_mode\".\"content_key\" = ?");
+        params << *filter.payModeKey;
+    }
+    return {saleReturnJoinQuery() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
+                QStringLiteral(" ORDER BY \"sale_returns\".\"return_date\" DESC, \"sale_returns\".\"id\", "
+                               "\"sale_return_details\".\"created_at\", \"sale_return_details_quick\".\"created_at\", "
+                               "\"sale_return_additional_charges\".\"created_at\""),
+            params};
+}
+
+std::vector<SaleReturnProductSerial> SaleReturnRepository::readSaleReturnSerials(const QStringList& productIds,
+                                                                                 const QStringList& saleReturnIds) const {
+    if (productIds.isEmpty() || saleReturnIds.isEmpty()) return {};
+    const database::SaleReturnProductSerialTable table;
+    std::vector<SaleReturnProductSerial> serials;
+    const auto result = client_.select(
+        QStringLiteral("SELECT %1 FROM \"sale_return_product_serial\" WHERE \"product_id\" IN (%2) AND "
+                       "\"sale_return_id\" IN (%3)")
+            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(saleReturnIds.size())),
+        valuesOf(productIds) + valuesOf(saleReturnIds));
+    for (const ResultRow& row : database::engine::toResultRows(result))
+        serials.push_back(saleReturnSerialFromRow(table.readTable(row)));
+    return serials;
+}
+
+std::vector<SaleReturn> SaleReturnRepository::collectSaleReturns(const std::vector<ResultRow>& rows) const {
+    const database::SaleReturnTable headers;
+    const database::SaleReturnDetailsTable invoiceLines;
+    const database::SaleReturnDetailsQuickTable quickLines;
+    OrderedTexts returnIds;
+    OrderedTexts productIds;
+    for (const ResultRow& row : rows) {
+        returnIds.add(headers.readTable(row).id());
+        if (const auto l = invoiceLines.readTableOrNull(row)) productIds.add(l->productId());
+        if (const auto l = quickLines.readTableOrNull(row)) productIds.add(l->productId());
+    }
+    QHash<QString, std::vector<SaleReturnProductSerial>> serials;
+    for (const SaleReturnProductSerial& s : readSaleReturnSerials(productIds.list(), returnIds.list()))
+        serials[groupKey(s.saleReturnId, s.productId)].push_back(s);
+
+    QHash<QString, std::size_t> at;
+    std::vector<SaleReturn> out;
+    for (const ResultRow& row : rows) {
+        const database::SaleReturnTableData header = headers.readTable(row);
+        auto found = at.constFind(header.id());
+        if (found == at.constEnd()) {
+            found = at.insert(header.id(), out.size());
+            out.push_back(saleReturnFromRow(header));
+            out.back().lines.emplace();
+        }
+        SaleReturn& r = out[*found];
+        r.customer = parties::partyFromTableData(database::PartyTable().readTable(row));
+        r.payMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
+
+        const std::optional<products::Product> product = productOfRow(row);
+        std::optional<catalogue::Unit> unit;
+        if (const auto unitRow = database::UnitTable().readTableOrNull(row))
+            unit = catalogue::unitFromTableData(*unitRow, unitRateOfRow(row));
+
+        std::optional<ReturnLine> line;
+        if (const auto lineRow = invoiceLines.readTableOrNull(row)) {
+            SaleReturnLine l = saleReturnLineFromRow(*lineRow);
+            l.product = product;
+            l.unit = unit;
+            if (const auto sold = database::SaleDetailsTable().readTableOrNull(row)) {
+                l.saleDetails = sales::saleLineFromTableData(*sold);
+                l.saleId = l.saleDetails->saleId.value_or(QString());
+            }
+            const auto group = serials.constFind(groupKey(r.id, l.productId));
+            if (group != serials.constEnd()) l.productSerials = *group;
+            line = std::move(l);
+        } else if (const auto quickRow = quickLines.readTableOrNull(row)) {
+            QuickSaleReturnLine l = quickSaleReturnLineFromRow(*quickRow);
+            l.product = product;
+            l.unit = unit;
+            line = std::move(l);
+        }
+        if (line) {
+            const bool present = std::any_of(r.lines->begin(), r.lines->end(),
+                                             [&](const ReturnLine& l) { return lineId(l) == lineId(*line); });
+            if (!present) r.lines->push_back(std::move(*line));
+        }
+        if (const auto chargeRow = database::SaleReturnAdditionalChargeTable().readTableOrNull(row)) {
+            SaleReturnAdditionalCharge charge = saleReturnChargeFromRow(*chargeRow);
+            if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
+                charge.additionalCharge = settings::additionalChargeFromRow(*master);
+            if (!r.additionalCharges) r.additionalCharges.emplace();
+            if (std::find(r.additionalCharges->begin(), r.additionalCharges->end(), charge) ==
+                r.additionalCharges->end())
+                r.additionalCharges->push_back(std::move(charge));
+        }
+    }
+    return out;
+}
+
+WatchSubscription SaleReturnRepository::watchSaleReturns(const QString& businessId, const SaleReturnFilter& filter,
+                                                         ReturnsCallback onData, ErrorCallback onError) const {
+    const BoundQuery query = saleReturnsQuery(businessId, filter);
+    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<SaleReturn> list;
+        try {
+            list = collectSaleReturns(database::engine::toResultRows(result));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(list);
+    };
+    return database::startWatch(
+        [&] { return client_.watchTables(query.sql, query.params, joinedTables(), std::move(deliver), onError); },
+        onError);
+}
+
+RepositoryResult<std::optional<SaleReturn>> SaleReturnRepository::readSaleReturnById(const QString& businessId,
+                                                                                     const QString& id) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("readSaleReturnById"), uikit::tr2(texts::readSaleReturnFailed),
+        [&]() -> std::optional<SaleReturn> {
+            const auto rows = database::engine::toResultRows(client_.select(
+                saleReturnJoinQuery() +
+                    QStringLiteral(" WHERE \"sale_returns\".\"id\" = ? AND \"sale_returns\".\"business_id\" = ? "
+                                   "ORDER BY \"sale_return_details\".\"created_at\", "
+                                   "\"sale_return_details_quick\".\"created_at\", "
+                                   "\"sale_return_additional_charges\".\"created_at\""),
+                {id, businessId}));
+            if (rows.empty()) return std::nullopt;
+            std::vector<SaleReturn> found = collectSaleReturns(rows);
+            if (found.empty()) return std::nullopt;
+            return std::move(found.front());
+        });
+}
+
+BoundQuery SaleReturnRepository::returnableSerialsQuery(const QStringList& saleIds, const QStringList& productIds) {
+    const database::SaleProductSerialTable table;
+    return {QStringLiteral("SELECT %1 FROM \"sale_product_serial\" WHERE \"sale_product_serial\".\"product_id\" IN "
+                           "(%2) AND \"sale_product_serial\".\"sale_id\" IN (%3) AND NOT EXISTS (SELECT 1 FROM "
+                           "\"sale_return_product_serial\" AS \"sps\" WHERE \"sps\".\"product_id\" = "
+                           "\"sale_product_serial\".\"product_id\" AND \"sps\".\"serial_no\" = "
+                           "\"sale_product_serial\".\"serial_no\" AND \"sps\".\"created_at\" > "
+                           "\"sale_product_serial\".\"created_at\")")
+                .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(saleIds.size())),
+            valuesOf(productIds) + valuesOf(saleIds)};
+}
+
+std::vector<sales::SaleProductSerial> SaleReturnRepository::getReturnableSaleSerials(const QStringList& productIds,
+                                                                                     const QStringList& saleIds) const {
+    if (productIds.isEmpty() || saleIds.isEmpty()) return {};
+    const BoundQuery query = returnableSerialsQuery(saleIds, productIds);
+    std::vector<sales::SaleProductSerial> serials;
+    const database::SaleProductSerialTable table;
+    for (const ResultRow& row : database::engine::toResultRows(client_.select(query.sql, query.params)))
+        serials.push_back(sales::saleProductSerialFromRow(table.readTable(row)));
+    return serials;
+}
+
+QString SaleReturnRepository::returnableSoldLinesQuery() {
+    return QStringLiteral(
+               "SELECT %1, %2, %3, %4, %5, %6 FROM \"sale_details\" "
+               "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"sale_details\".\"product_id\" "
+               "LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = \"sale_details\".\"service_id\" "
+               "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"sale_details\".\"unit_id\" "
+               "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON (\"mst_tbl_unit_conversions\".\"primary_unit_id\" = "
+               "\"sale_details\".\"unit_id\" AND \"mst_tbl_unit_conversions\".\"conversion_unit_id\" = "
+               "\"products\".\"unit_id\") OR (\"mst_tbl_unit_conversions\".\"primary_unit_id\" = "
+               "\"products\".\"unit_id\" AND \"mst_tbl_unit_conversions\".\"conversion_unit_id\" = "
+               "\"sale_details\".\"unit_id\") "
+               "LEFT OUTER JOIN \"sale_return_details\" ON \"sale_return_details\".\"sale_details_id\" = "
+               "\"sale_details\".\"id\" "
+               "WHERE \"sale_details\".\"sale_id\" = ? ORDER BY \"sale_details\".\"created_at\", \"sale_details\".\"id\"")
+        .arg(database::SaleDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
+             database::ServiceTable().selectColumns(), database::UnitTable().selectColumns(),
+             database::UnitConversionTable().selectColumns(), database::SaleReturnDetailsTable().selectColumns());
+}
+
+std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const std::vector<ResultRow>& rows) const {
+    const database::SaleDetailsTable soldLines;
+    const database::SaleReturnDetailsTable returnLines;
+    const database::ProductTable productTable;
+    OrderedTexts saleIds, productIds, unitIds;
+    for (const ResultRow& row : rows) {
+        const auto sold = soldLines.readTable(row);
+        saleIds.add(sold.saleId());
+        if (sold.productId()) productIds.add(*sold.productId());
+        if (sold.unitId()) unitIds.add(*sold.unitId());
+        if (const auto r = returnLines.readTableOrNull(row)) unitIds.add(r->unitId());
+        if (const auto p = productTable.readTableOrNull(row)) unitIds.add(p->unitId());
+    }
+    const auto serials = getReturnableSaleSerials(productIds.list(), saleIds.list());
+    std::vector<catalogue::UnitConversion> conversions;
+    if (!unitIds.list().isEmpty()) {
+        const database::UnitConversionTable table;
+        const auto result = client_.select(
+            QStringLiteral("SELECT %1 FROM \"mst_tbl_unit_conversions\" WHERE \"primary_unit_id\" IN (%2) OR "
+                           "\"conversion_unit_id\" IN (%2)")
+                .arg(table.selectColumns(), placeholders(unitIds.list().size())),
+            valuesOf(unitIds.list()) + valuesOf(unitIds.list()));
+        for (const ResultRow& row : database::engine::toResultRows(result))
+            conversions.push_back(catalogue::unitConversionFromTableData(table.readTable(row)));
+    }
+    // Returned so far per sold line, in the product's own unit; each return line once.
+    QHash<QString, double> returned;
+    QSet<QString> counted;
+    for (const ResultRow& row : rows) {
+        const auto r = returnLines.readTableOrNull(row);
+        const auto p = productTable.readTableOrNull(row);
+        if (!r || !p || counted.contains(r->id())) continue;
+        counted.insert(r->id());
+        returned[r->saleDetailsId()] += r->quantity() * unitFactorBetween(conversions, r->unitId(), p->unitId());
+    }
+
+    std::vector<sales::SaleLine> out;
+    QSet<QString> built;
+    for (const ResultRow& row : rows) {
+        const auto sold = soldLines.readTable(row);
+        if (built.contains(sold.id())) continue;
+        built.insert(sold.id());
+        sales::SaleLine line = sales::saleLineFromTableData(sold);
+        const auto p = productTable.readTableOrNull(row);
+        if (p && sold.unitId()) {
+            const double w = unitFactorBetween(conversions, *sold.unitId(), p->unitId());
+            line.quantity = (sold.quantity() * w - returned.value(sold.id(), 0)) / w;
+        }
+        line.product = productOfRow(row);
+        if (const auto service = database::ServiceTable().readTableOrNull(row))
+            line.service = catalogue::serviceFromTableData(*service);
+        if (const auto unit = database::UnitTable().readTableOrNull(row))
+            line.unit = catalogue::unitFromTableData(*unit, unitRateOfRow(row));
+        std::vector<sales::SaleProductSerial> own;
+        for (const sales::SaleProductSerial& s : serials)
+            if (s.saleId == sold.saleId() && line.productId && s.productId == *line.productId) own.push_back(s);
+        if (!own.empty() || line.product) line.productSerials = std::move(own);
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+WatchSubscription SaleReturnRepository::watchReturnableSoldLines(const QString& saleId, SoldLinesCallback onData,
+                                                                 ErrorCallback onError) const {
+    static const QSet<QString> tables{QStringLiteral("sale_details"),          QStringLiteral("products"),
+                                      QStringLiteral("services"),              QStringLiteral("mst_tbl_units"),
+                                      QStringLiteral("mst_tbl_unit_conversions"), QStringLiteral("sale_return_details"),
+                                      QStringLiteral("sale_product_serial"),   QStringLiteral("sale_return_product_serial")};
+    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<sales::SaleLine> lines;
+        try {
+            lines = toReturnableSoldLines(database::engine::toResultRows(result));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(lines);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(returnableSoldLinesQuery(), {saleId}, tables, std::move(deliver), onError);
+        },
+        onError);
+}
+
+}  // namespace returns

@@ -1,0 +1,562 @@
+#include "returns/state/sale_return_entry_cubit.h"
+
+#include "core/foundation/future_steps.h"
+#include "returns/data/sale_return_texts.h"
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+
+#include <QPromise>
+
+#include <algorithm>
+
+namespace returns {
+
+namespace {
+
+QFuture<void> finished() {
+    QPromise<void> p;
+    p.start();
+    p.finish();
+    return p.future();
+}
+
+}  // namespace
+
+SaleReturnEntryCubit::SaleReturnEntryCubit(SaleReturnEntryServices services, SaleReturnEntrySetup setup,
+                                           QObject* parent)
+    : core::Cubit<SaleReturnEntryState>(initialState(setup), parent),
+      services_(services),
+      setup_(std::move(setup)),
+      saving_return_(setup_.returnToEdit) {
+    loadSaleReturnForEdit();
+    startWatches();
+}
+
+SaleReturnEntryCubit::~SaleReturnEntryCubit() = default;
+
+SaleReturnEntryState SaleReturnEntryCubit::initialState(const SaleReturnEntrySetup& setup) {
+    SaleReturnEntryState s;
+    const qint64 now = setup.now ? setup.now() : QDateTime::currentMSecsSinceEpoch();
+    if (setup.returnToEdit) {
+        s.returnNo = setup.returnToEdit->returnNo;
+        s.returnDate = setup.returnToEdit->returnDate;
+        s.additionalCharges = setup.returnToEdit->additionalCharges.value_or(std::vector<SaleReturnAdditionalCharge>{});
+    } else {
+        s.returnNo = uikit::generateVoucherNo(setup.userId.right(3));
+        s.returnDate = now;
+    }
+    return s;
+}
+
+void SaleReturnEntryCubit::loadSaleReturnForEdit() {
+    if (!setup_.returnToEdit) return;
+    const SaleReturn& r = *setup_.returnToEdit;
+    attachmentName_ = r.attachment.value_or(QString());
+    SaleReturnEntryState s = state();
+    for (const ReturnLine& line : r.lines.value_or(std::vector<ReturnLine>{})) {
+        if (const auto* l = std::get_if<SaleReturnLine>(&line)) s.invoiceLines.push_back(*l);
+        if (const auto* l = std::get_if<QuickSaleReturnLine>(&line)) s.quickLines.push_back(*l);
+    }
+    s.withInvoice = !s.invoiceLines.empty() || s.quickLines.empty();
+    s.note = r.note.value_or(QString());
+    if (!attachmentName_.isEmpty() && services_.attachments)
+        s.attachmentImage = services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"));
+    s.customer = r.customer;
+    s.isEditing = true;
+    s.savedPayModeId = r.paymentModeId;
+    s.savedTotalAmount = r.totalAmount;
+    s.savedPaidAmount = r.totalPaid.value_or(0);
+    s.paidAmount = s.savedPaidAmount;
+    if (r.customer) s.customerBalance = computeCustomerBalance(*r.customer);
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::startWatches() {
+    salesWatch_ = services_.returns.watchNonQuickSales(setup_.businessId, [this](const std::vector<sales::Sale>& list) {
+        SaleReturnEntryState s = state();
+        s.sales = list;
+        s.salesLoading = false;
+        emitState(std::move(s));
+    });
+    chargesWatch_ = services_.charges.watchAdditionalCharges(
+        settings::AdditionalChargeFilter{.isEnabled = true, .isSaleReturnEnabled = true},
+        [this](const QList<settings::AdditionalCharge>& list) { onCharges(list); });
+    payModesWatch_ =
+        services_.payModes.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
+    partiesWatch_ = services_.parties.watchPartiesByName(
+        setup_.businessId, [this](const QList<parties::Party>& list) { onParties(list); });
+}
+
+void SaleReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
+    SaleReturnEntryState s = state();
+    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    for (const settings::AdditionalCharge& master : list) {
+        const bool present = std::any_of(s.additionalCharges.begin(), s.additionalCharges.end(),
+                                         [&](const SaleReturnAdditionalCharge& c) { return c.additionalChargeId == master.id; });
+        if (present) continue;
+        s.additionalCharges.push_back({.id = uikit::generateUuid(),
+                                       .amount = 0,
+                                       .additionalChargeId = master.id,
+                                       .businessId = setup_.businessId,
+                                       .createdBy = setup_.userId,
+                                       .updatedBy = setup_.userId,
+                                       .createdAt = now,
+                                       .updatedAt = now,
+                                       .additionalCharge = master});
+    }
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& list) {
+    SaleReturnEntryState s = state();
+    s.payModes = list;
+    s.selectedPayMode = payModeAfterDelivery(list, s.selectedPayMode, s.payModeChosen,
+                                             setup_.returnToEdit ? std::optional(setup_.returnToEdit->paymentModeId)
+                                                                 : std::nullopt);
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::onParties(const QList<parties::Party>& list) {
+    SaleReturnEntryState s = state();
+    s.parties.assign(list.begin(), list.end());
+    if (s.customer) {
+        for (const parties::Party& p : s.parties)
+            if (p.id == s.customer->id) s.customer = p;
+        s.customerBalance = computeCustomerBalance(*s.customer);
+    }
+    emitState(std::move(s));
+}
+
+double SaleReturnEntryCubit::computeCustomerBalance(const parties::Party& party) const {
+    const double b = party.totalDue - party.totalAdvance;
+    if (saving_return_ && saving_return_->customerId == party.id)
+        return b - (saving_return_->totalPaid.value_or(0) - saving_return_->totalAmount);
+    return b;
+}
+
+std::optional<settings::PayMode> SaleReturnEntryCubit::duePayMode() const {
+    for (const settings::PayMode& p : state().payModes)
+        if (p.contentKey == QStringLiteral("due")) return p;
+    return std::nullopt;
+}
+
+std::optional<settings::PayMode> SaleReturnEntryCubit::cashPayMode() const {
+    if (state().payModes.empty()) return std::nullopt;
+    return settings::findCashPayMode(state().payModes);
+}
+
+void SaleReturnEntryCubit::updateReturnForm(std::optional<double> paidAmount, std::optional<qint64> returnDate,
+                                            std::optional<settings::PayMode> payMode, std::optional<QString> note) {
+    SaleReturnEntryState s = state();
+    const auto due = duePayMode();
+    if (paidAmount && *paidAmount > 0 && due && s.selectedPayMode && s.selectedPayMode->id == due->id) {
+        s.selectedPayMode = cashPayMode();
+        s.payModeChosen = true;
+    }
+    if (paidAmount && *paidAmount == 0 && due) {
+        s.selectedPayMode = due;
+        s.payModeChosen = true;
+    }
+    if (payMode) {
+        s.selectedPayMode = payMode;
+        s.payModeChosen = true;
+    }
+    if (paidAmount) s.paidAmount = *paidAmount;
+    if (returnDate) s.returnDate = *returnDate;
+    if (note) s.note = *note;
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
+    SaleReturnEntryState s = state();
+    if (index < 0 || index >= int(s.additionalCharges.size())) return;
+    s.additionalCharges[std::size_t(index)].amount = amount;
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::markSaleReturnSubmitted() {
+    SaleReturnEntryState s = state();
+    s.submitted = true;
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::toggleSendSms() {
+    SaleReturnEntryState s = state();
+    s.message.clear();
+    s.sendSms = !s.sendSms && services_.sms != nullptr;
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::setAttachmentImage(const QString& path) {
+    SaleReturnEntryState s = state();
+    s.attachmentImage = path;
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::setWithInvoice(bool withInvoice) {
+    // The mode is frozen once the return has a line.
+    if (!state().currentLines().empty()) return;
+    SaleReturnEntryState s = state();
+    s.withInvoice = withInvoice;
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::chooseSaleInvoice(const sales::Sale& chosen) {
+    // A copy: the caller's sale may live in the state this replaces.
+    const sales::Sale sale = chosen;
+    SaleReturnEntryState s = state();
+    s.selectedSale = sale;
+    s.saleLines.clear();
+    s.selectedSaleLine.reset();
+    emitState(std::move(s));
+    const QString saleId = sale.id;
+    soldLinesWatch_ = services_.returns.watchReturnableSoldLines(saleId, [this, saleId](const std::vector<sales::SaleLine>& lines) {
+        if (!state().selectedSale || state().selectedSale->id != saleId) return;
+        SaleReturnEntryState next = state();
+        // A return line needs a product: service lines are not offered.
+        next.saleLines.clear();
+        for (const sales::SaleLine& l : lines)
+            if (l.productId && !l.productId->isEmpty()) next.saleLines.push_back(l);
+        if (next.selectedSaleLine)
+            for (const sales::SaleLine& l : next.saleLines)
+                if (l.id == next.selectedSaleLine->id) next.selectedSaleLine = l;
+        emitState(std::move(next));
+    });
+}
+
+void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
+    const sales::SaleLine line = chosen;
+    SaleReturnEntryState s = state();
+    if (!s.selectedSaleLine || s.selectedSaleLine->id != line.id) s.returnSerials.clear();
+    s.selectedSaleLine = line;
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::fail(const QString& message) {
+    SaleReturnEntryState s = state();
+    s.status = SaleReturnEntryStatus::failure;
+    s.message = message;
+    emitState(std::move(s));
+}
+
+bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const catalogue::Unit& unit) {
+    const SaleReturnEntryState& st = state();
+    if (!st.selectedSaleLine || !st.selectedSale) return false;
+    const sales::SaleLine& sold = *st.selectedSaleLine;
+    const std::optional<QString> editedId =
+        st.editingLine ? std::optional(lineId(*st.editingLine)) : std::nullopt;
+    if (input.quantity <= 0) return fail(uikit::tr2(texts::quantityNotAboveZero)), false;
+    if (input.price <= 0) return fail(uikit::tr2(texts::priceNotAboveZero)), false;
+    const std::vector<ReturnLine> current = st.currentLines();
+    if (soldLineAlreadyAdded(current, sold.id, editedId)) return fail(uikit::tr2(texts::productAlreadyAdded)), false;
+    const std::vector<ReturnLine> stored =
+        setup_.returnToEdit ? setup_.returnToEdit->lines.value_or(std::vector<ReturnLine>{}) : std::vector<ReturnLine>{};
+    const double rate = unit.conversionRate > 0 ? unit.conversionRate : 1.0;
+    // A tolerance of a millionth of an own unit: the limits come out of divisions.
+    if (input.quantity / rate > returnLimitInOwnUnits(sold, current, stored, editedId) + 1e-6)
+        return fail(uikit::tr2(texts::quantityAboveSold)), false;
+    // The sold price per own unit, shown in the chosen unit.
+    const double soldRate = sold.unit && sold.unit->conversionRate > 0 ? sold.unit->conversionRate : 1.0;
+    if (input.price > uikit::roundHalfAwayFromZero(sold.price * soldRate / rate, 2))
+        return fail(uikit::tr2(texts::priceAboveSold)), false;
+    std::vector<SaleReturnProductSerial> serials = input.serials.empty() ? st.returnSerials : input.serials;
+    if (sold.productSerials && !sold.productSerials->empty()) {
+        if (serials.empty()) return fail(uikit::tr2(texts::lineSerialsRequired)), false;
+        if (double(serials.size()) != input.quantity) return fail(uikit::tr2(texts::lineSerialCountMismatch)), false;
+    }
+
+    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    SaleReturnLine line;
+    if (st.editingLine) {
+        if (const auto* edited = std::get_if<SaleReturnLine>(&*st.editingLine)) line = *edited;
+        line.updatedAt = now;
+        line.updatedBy = setup_.userId;
+    } else {
+        line.id = uikit::generateUuid();
+        line.businessId = setup_.businessId;
+        line.createdBy = setup_.userId;
+        line.createdAt = now;
+    }
+    line.quantity = input.quantity;
+    line.price = input.price;
+    line.purchasePrice = sold.purchasePrice;
+    line.discountAmount = input.discountAmount;
+    line.discountPercentage =
+        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0;
+    line.vat = input.vat;
+    line.productId = *sold.productId;
+    line.unitId = unit.id;
+    line.unit = unit;
+    line.product = sold.product;
+    line.saleDetailsId = sold.id;
+    line.invoiceNo = st.selectedSale->invoiceNo;
+    line.saleId = st.selectedSale->id;
+    line.saleDetails = sold;
+    if (!serials.empty()) line.productSerials = serials;
+
+    SaleReturnEntryState s = state();
+    if (st.editingLine) {
+        for (SaleReturnLine& l : s.invoiceLines)
+            if (l.id == line.id) l = line;
+    } else {
+        s.invoiceLines.push_back(line);
+    }
+    s.editingLine.reset();
+    s.selectedSaleLine.reset();
+    s.returnSerials.clear();
+    s.status = SaleReturnEntryStatus::initial;
+    s.message.clear();
+    if (st.selectedSale->customer) {
+        s.customer = *st.selectedSale->customer;
+        for (const parties::Party& p : s.parties)
+            if (p.id == s.customer->id) s.customer = p;
+        s.customerBalance = computeCustomerBalance(*s.customer);
+    }
+    emitState(std::move(s));
+    return true;
+}
+
+double SaleReturnEntryCubit::chooseReturnProduct(const products::Product& chosen) {
+    const products::Product product = chosen;
+    const auto prices = services_.returns.lastPurchasePrices(setup_.businessId, product);
+    SaleReturnEntryState s = state();
+    s.selectedProduct = product;
+    s.referencePrice = prices.ok() ? prices.value().mrpPrice : product.mrpPrice;
+    if (!prices.ok()) s.message = prices.failureText();
+    const double price = s.referencePrice;
+    emitState(std::move(s));
+    return price;
+}
+
+bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const ReturnLineInput& input) {
+    const SaleReturnEntryState& st = state();
+    if (!st.selectedProduct) return false;
+    const products::Product product = *st.selectedProduct;
+    const double rate = unit.conversionRate > 0 ? unit.conversionRate : 1.0;
+    if (input.quantity <= 0) return fail(uikit::tr2(texts::quantityNotAboveZero)), false;
+    if (input.price <= 0) return fail(uikit::tr2(texts::priceNotAboveZero)), false;
+    std::optional<parties::Party> general;
+    for (const parties::Party& p : st.parties)
+        if (isGeneralCustomer(p)) general = p;
+    // A product without any price gives nothing to compare with.
+    if (st.referencePrice > 0 && input.price > uikit::roundHalfAwayFromZero(st.referencePrice / rate, 2))
+        return fail(uikit::tr2(texts::priceAboveSold)), false;
+    if (!general && !st.customer) return fail(uikit::tr2(texts::generalCustomerNotFound)), false;
+    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    QuickSaleReturnLine line;
+    line.id = uikit::generateUuid();
+    line.businessId = setup_.businessId;
+    line.createdBy = setup_.userId;
+    line.createdAt = now;
+    line.quantity = input.quantity;
+    line.price = input.price;
+    line.purchasePrice = product.purchasePrice;
+    line.discountAmount = input.discountAmount;
+    line.vat = input.vat;
+    line.productId = product.id;
+    line.unitId = unit.id;
+    line.unit = unit;
+    line.product = product;
+    SaleReturnEntryState s = state();
+    s.quickLines.push_back(line);
+    s.selectedProduct.reset();
+    s.referencePrice = 0;
+    s.status = SaleReturnEntryStatus::initial;
+    s.message.clear();
+    if (!s.customer) {
+        s.customer = general;
+        s.customerBalance = computeCustomerBalance(*general);
+    }
+    emitState(std::move(s));
+    return true;
+}
+
+void SaleReturnEntryCubit::openReturnLineForEdit(const ReturnLine& opened) {
+    const ReturnLine line = opened;
+    SaleReturnEntryState s = state();
+    s.editingLine = line;
+    std::optional<sales::Sale> sale;
+    std::optional<sales::SaleLine> soldLine;
+    if (const auto* l = std::get_if<SaleReturnLine>(&line)) {
+        for (const sales::Sale& candidate : s.sales)
+            if (candidate.id == l->saleId) sale = candidate;
+        soldLine = l->saleDetails;
+        s.returnSerials = l->productSerials.value_or(std::vector<SaleReturnProductSerial>{});
+    }
+    emitState(std::move(s));
+    if (!sale) return;
+    // The sold line's lines are read again: what they allow now counts this line's stored quantity.
+    chooseSaleInvoice(*sale);
+    SaleReturnEntryState next = state();
+    next.selectedSaleLine = soldLine;
+    emitState(std::move(next));
+}
+
+
+std::optional<QString> SaleReturnEntryCubit::validateSerialNumber(const QString& text) const {
+    const QString serial = text.trimmed();
+    if (serial.isEmpty()) return uikit::tr2(texts::serialRequired);
+    const SaleReturnEntryState& s = state();
+    for (const SaleReturnProductSerial& chosen : s.returnSerials)
+        if (chosen.serialNo == serial) return uikit::tr2(texts::serialAlreadyChosen);
+    if (s.selectedSaleLine && s.selectedSaleLine->productSerials)
+        for (const sales::SaleProductSerial& sold : *s.selectedSaleLine->productSerials)
+            if (sold.serialNo == serial) return std::nullopt;
+    return uikit::tr2(texts::serialNotSold);
+}
+
+std::optional<QString> SaleReturnEntryCubit::addReturnSerial(const QString& text) {
+    if (auto refused = validateSerialNumber(text)) return refused;
+    const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    SaleReturnEntryState s = state();
+    s.returnSerials.push_back({.id = uikit::generateUuid(),
+                               .createdBy = setup_.userId,
+                               .createdAt = now,
+                               .businessId = setup_.businessId,
+                               .serialNo = text.trimmed(),
+                               .productId = s.selectedSaleLine->productId.value_or(QString())});
+    emitState(std::move(s));
+    return std::nullopt;
+}
+
+void SaleReturnEntryCubit::removeReturnSerial(const QString& serialNo) {
+    SaleReturnEntryState s = state();
+    std::erase_if(s.returnSerials, [&](const SaleReturnProductSerial& r) { return r.serialNo == serialNo; });
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::removeSaleReturnLine(const ReturnLine& removed) {
+    const ReturnLine line = removed;
+    SaleReturnEntryState s = state();
+    if (const auto* l = std::get_if<SaleReturnLine>(&line)) {
+        const auto it = std::find(s.invoiceLines.begin(), s.invoiceLines.end(), *l);
+        if (it != s.invoiceLines.end()) s.invoiceLines.erase(it);
+    } else {
+        const auto& q = std::get<QuickSaleReturnLine>(line);
+        const auto it = std::find(s.quickLines.begin(), s.quickLines.end(), q);
+        if (it != s.quickLines.end()) s.quickLines.erase(it);
+    }
+    if (s.editingLine && lineId(*s.editingLine) == lineId(line)) s.editingLine.reset();
+    emitState(std::move(s));
+}
+
+SaveCheck SaleReturnEntryCubit::saveChecks() const {
+    const SaleReturnEntryState& s = state();
+    return runSaveChecks({.customer = s.customer,
+                          .invoiceAmount = saleReturnTotal(s),
+                          .paidAmount = s.paidAmount,
+                          .payMode = s.selectedPayMode,
+                          .isEditing = s.isEditing,
+                          .savedPaidAmount = s.savedPaidAmount,
+                          .savedPayModeId = s.savedPayModeId,
+                          .creditLimitSetting = setup_.creditLimit});
+}
+
+SaleReturnDraft SaleReturnEntryCubit::draftOf(const SaleReturnEntryState& s) const {
+    SaleReturnDraft d;
+    d.businessId = setup_.businessId;
+    d.userId = setup_.userId;
+    d.now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
+    d.returnNo = s.returnNo;
+    d.returnDate = s.returnDate;
+    d.paidAmount = s.paidAmount;
+    d.note = s.note;
+    d.attachmentName = attachmentName_;
+    d.customer = s.customer;
+    d.payMode = s.selectedPayMode;
+    d.lines = s.currentLines();
+    d.charges = s.additionalCharges;
+    return d;
+}
+
+QFuture<void> SaleReturnEntryCubit::saveSaleReturn() {
+    // A press while a save runs, or after one has written the return (the page closes), does nothing.
+    if (saving_ || written_) return finished();
+    if (!setup_.canWrite) {
+        fail(uikit::tr2(texts::noWriteAccess));
+        return finished();
+    }
+    saving_ = true;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> result = done->future();
+    SaleReturnEntryState s = state();
+    s.status = SaleReturnEntryStatus::loading;
+    s.message.clear();
+    emitState(std::move(s));
+
+    const QString storedPath = setup_.returnToEdit && !attachmentName_.isEmpty() && services_.attachments
+                                   ? services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"))
+                                   : QString();
+    const bool imageChanged = setup_.returnToEdit ? state().attachmentImage != storedPath
+                                                  : !state().attachmentImage.isEmpty();
+    if (!imageChanged || !services_.attachments) {
+        writeAndFinish(done, false);
+        return result;
+    }
+    core::thenOn(services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentImage), this,
+                 [this, done](QFuture<core::AttachmentChangeResult> stored) {
+                     core::AttachmentChangeResult r;
+                     try {
+                         r = stored.result();
+                     } catch (const std::exception&) {
+                         r.failure = uikit::tr2(texts::somethingWentWrong);
+                     }
+                     if (r.failure) {
+                         saving_ = false;
+                         fail(*r.failure);
+                         done->finish();
+                         return;
+                     }
+                     attachmentName_ = r.id;
+                     writeAndFinish(done, true);
+                 });
+    return result;
+}
+
+void SaleReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) {
+    const SaleReturnDraft d = draftOf(state());
+    const auto written = setup_.returnToEdit ? services_.returns.saveEditedSaleReturn(d, *setup_.returnToEdit)
+                                             : services_.returns.saveNewSaleReturn(d);
+    if (!written.ok()) {
+        // The image stored for this save goes again: nothing of the save is left behind.
+        if (imageChanged && services_.attachments && !attachmentName_.isEmpty())
+            (void)services_.attachments->deleteAttachmentFile(attachmentName_);
+        saving_ = false;
+        fail(written.failureText());
+        done->finish();
+        return;
+    }
+    saving_return_ = written.value();
+    written_ = true;
+    if (state().sendSms && services_.sms && state().customer) {
+        core::thenOn(services_.sms->sendSaleReturnSms(setup_.businessId, setup_.userId, *state().customer, written.value()),
+                     this, [this, done](QFuture<bool> sent) {
+                         bool ok = false;
+                         try {
+                             ok = sent.result();
+                         } catch (...) {
+                             ok = false;
+                         }
+                         SaleReturnEntryState s = state();
+                         s.status = ok ? s.status : SaleReturnEntryStatus::failure;
+                         s.message = uikit::tr2(ok ? texts::smsSent : texts::somethingWentWrong);
+                         emitState(std::move(s));
+                         finish(done);
+                     });
+        return;
+    }
+    finish(done);
+}
+
+void SaleReturnEntryCubit::finish(const std::shared_ptr<QPromise<void>>& done) {
+    SaleReturnEntryState s = state();
+    s.status = SaleReturnEntryStatus::success;
+    s.isEditing = false;
+    s.message = uikit::tr2(setup_.returnToEdit ? texts::saleReturnUpdated : texts::saleReturnAdded);
+    emitState(std::move(s));
+    saving_ = false;
+    done->finish();
+}
+
+}  // namespace returns

@@ -1,0 +1,135 @@
+#pragma once
+// The sale return entry: the return being entered or edited, the lists it chooses from (sales,
+// charges enabled for returns, pay modes with their balances, parties), its lines against sold
+// lines or quick lines, and its save with the image, the rows and the optional SMS.
+#include "core/attachments/file_repository.h"
+#include "core/foundation/cubit.h"
+#include "parties/data/party_repository.h"
+#include "returns/data/sale_return_repository.h"
+#include "returns/state/sale_return_entry_rules.h"
+#include "returns/state/sale_return_entry_state.h"
+#include "settings/data/additional_charge_repository.h"
+#include "settings/data/pay_mode_repository.h"
+
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace returns {
+
+// Sends the return SMS of a saved return; true when the server accepted it.
+class SaleReturnSmsSender {
+public:
+    virtual ~SaleReturnSmsSender() = default;
+    virtual QFuture<bool> sendSaleReturnSms(const QString& businessId, const QString& userId,
+                                            const parties::Party& customer, const SaleReturn& saleReturn) = 0;
+};
+
+struct SaleReturnEntryServices {
+    SaleReturnRepository& returns;
+    settings::PayModeRepository& payModes;
+    settings::AdditionalChargeRepository& charges;
+    parties::PartyRepository& parties;
+    // Null: an image cannot be attached. Null SMS sender: the SMS is never sent.
+    core::FileRepository* attachments = nullptr;
+    SaleReturnSmsSender* sms = nullptr;
+};
+
+struct SaleReturnEntrySetup {
+    QString businessId;
+    QString userId;
+    // The sale return menu's write right.
+    bool canWrite = false;
+    // The "credit_limit" business setting.
+    bool creditLimit = false;
+    std::optional<SaleReturn> returnToEdit{};
+    std::function<qint64()> now;
+};
+
+// What the line editor hands over for a line.
+struct ReturnLineInput {
+    double quantity = 0;
+    double price = 0;
+    double discountAmount = 0;
+    double vat = 0;
+    std::vector<SaleReturnProductSerial> serials{};
+};
+
+class SaleReturnEntryCubit : public core::Cubit<SaleReturnEntryState> {
+    Q_OBJECT
+public:
+    SaleReturnEntryCubit(SaleReturnEntryServices services, SaleReturnEntrySetup setup, QObject* parent = nullptr);
+    ~SaleReturnEntryCubit() override;
+
+    static SaleReturnEntryState initialState(const SaleReturnEntrySetup& setup);
+
+    // The customer's balance before this return (an edited return's own effect taken out).
+    double computeCustomerBalance(const parties::Party& party) const;
+
+    // Paid amount (with the due ↔ cash switch), date, pay mode and note; each optional.
+    void updateReturnForm(std::optional<double> paidAmount, std::optional<qint64> returnDate = std::nullopt,
+                          std::optional<settings::PayMode> payMode = std::nullopt,
+                          std::optional<QString> note = std::nullopt);
+    void setAdditionalChargeAmount(int index, double amount);
+    void markSaleReturnSubmitted();
+    void toggleSendSms();
+    // The path of the image the picker chose; empty removes the attachment.
+    void setAttachmentImage(const QString& path);
+
+    // The line editor.
+    void setWithInvoice(bool withInvoice);
+    void chooseSaleInvoice(const sales::Sale& sale);
+    void chooseSoldLine(const sales::SaleLine& line);
+    // Adds (or, while a line is open for editing, replaces) a line of the chosen sold line in
+    // `unit`; refused with a message when the sold line is already a current line or the quantity
+    // exceeds what it still allows. The sale's customer becomes the return's.
+    bool addInvoiceLine(const ReturnLineInput& input, const catalogue::Unit& unit);
+    // A quick line's product: its reference price is read; answers the price to show per own unit.
+    double chooseReturnProduct(const products::Product& product);
+    // A quick line of the chosen product; refused without the general customer among the
+    // parties, and above the reference price in the unit.
+    bool addQuickLine(const catalogue::Unit& unit, const ReturnLineInput& input);
+    void openReturnLineForEdit(const ReturnLine& line);
+    // The serial checks of the chosen sold line, in order: none typed, chosen already, not sold
+    // with the line (or returned since). None when the serial may be added.
+    std::optional<QString> validateSerialNumber(const QString& text) const;
+    // Adds the trimmed serial when it passes validateSerialNumber; answers the refusal otherwise.
+    std::optional<QString> addReturnSerial(const QString& text);
+    void removeReturnSerial(const QString& serialNo);
+    // Removes the first equal line of its list.
+    void removeSaleReturnLine(const ReturnLine& line);
+
+    // The panel's checks in their order (after markSaleReturnSubmitted).
+    SaveCheck saveChecks() const;
+    // Stores a changed image, writes the return, sends the SMS when ticked, then success. Refused
+    // without the write right; a press while a save runs, or after it wrote, does nothing. The future ends with it.
+    QFuture<void> saveSaleReturn();
+    bool isSaving() const { return saving_; }
+    const std::optional<SaleReturn>& savedReturn() const { return saving_return_; }
+
+private:
+    void startWatches();
+    void loadSaleReturnForEdit();
+    void onPayModes(const std::vector<settings::PayMode>& list);
+    void onCharges(const QList<settings::AdditionalCharge>& list);
+    void onParties(const QList<parties::Party>& list);
+    void fail(const QString& message);
+    SaleReturnDraft draftOf(const SaleReturnEntryState& s) const;
+    void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged);
+    void finish(const std::shared_ptr<QPromise<void>>& done);
+    std::optional<settings::PayMode> duePayMode() const;
+    std::optional<settings::PayMode> cashPayMode() const;
+
+    SaleReturnEntryServices services_;
+    SaleReturnEntrySetup setup_;
+    QString attachmentName_;
+    std::optional<SaleReturn> saving_return_;
+    bool saving_ = false;
+    bool written_ = false;
+    database::engine::WatchSubscription salesWatch_, chargesWatch_, payModesWatch_, partiesWatch_, soldLinesWatch_;
+};
+
+}  // namespace returns

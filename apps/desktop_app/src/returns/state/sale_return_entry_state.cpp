@@ -1,0 +1,27 @@
+#include "returns/state/sale_return_entry_state.h"
+
+#include "returns/data/sale_return_totals.h"
+
+#include <algorithm>
+
+namespace returns {
+
+std::vector<ReturnLine> SaleReturnEntryState::currentLines() const {
+    std::vector<ReturnLine> lines;
+    if (withInvoice)
+        for (const SaleReturnLine& l : invoiceLines) lines.emplace_back(l);
+    else
+        for (const QuickSaleReturnLine& l : quickLines) lines.emplace_back(l);
+    return lines;
+}
+
+double saleReturnSubtotal(const SaleReturnEntryState& state) { return saleReturnLinesTotal(state.currentLines()); }
+double saleReturnVatTotal(const SaleReturnEntryState& state) { return saleReturnVatOfLines(state.currentLines()); }
+double saleReturnChargesTotal(const SaleReturnEntryState& state) {
+    return additionalChargesTotal(state.additionalCharges, saleReturnSubtotal(state));
+}
+double saleReturnTotal(const SaleReturnEntryState& state) {
+    return std::max(0.0, saleReturnSubtotal(state) + saleReturnChargesTotal(state));
+}
+
+}  // namespace returns

@@ -1,0 +1,89 @@
+#include "returns_fixture.h"
+
+#include "returns/ui/return_lines_table.h"
+#include "testing/screen_driver.h"
+#include "uikit/cards.h"
+#include "uikit/tables.h"
+
+#include <QTableView>
+
+using namespace returns;
+using namespace returns_test;
+using testing_support::waitUntil;
+
+namespace {
+
+class ReturnLinesTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(1280, 800);
+        cubit = std::make_unique<SaleReturnEntryCubit>(
+            SaleReturnEntryServices{.returns = db.repository,
+                                    .payModes = payModes,
+                                    .charges = charges,
+                                    .parties = partyRepository},
+            SaleReturnEntrySetup{.businessId = kBusiness, .userId = kUser, .canWrite = true});
+        table = new ReturnLinesTable(*cubit, &window);
+        table->resize(1200, 600);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return !cubit->state().sales.empty(); }));
+        cubit->chooseSaleInvoice(cubit->state().sales.front());
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().saleLines.size() == 3; }));
+    }
+    void add(const QString& soldId, double quantity, const catalogue::Unit& u, double price) {
+        for (const sales::SaleLine& l : cubit->state().saleLines)
+            if (l.id == soldId) cubit->chooseSoldLine(l);
+        ASSERT_TRUE(cubit->addInvoiceLine({.quantity = quantity, .price = price}, u)) << cubit->state().message.toStdString();
+    }
+    QString cell(int row, int column) {
+        auto* model = table->table()->model();
+        return model->data(model->index(row, column), Qt::DisplayRole).toString();
+    }
+    void clickAction(int row, const QString& action) {
+        QTableView* view = table->table()->view();
+        const QRect rect = table->table()->rowActionRect(row, action);
+        ASSERT_TRUE(rect.isValid()) << action.toStdString();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    ReturnDatabase db;
+    settings::PayModeRepository payModes{*db.database.client};
+    settings::AdditionalChargeRepository charges{*db.database.client};
+    parties::PartyRepository partyRepository{*db.database.client};
+    std::unique_ptr<SaleReturnEntryCubit> cubit;
+    QWidget window;
+    ReturnLinesTable* table = nullptr;
+    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("returns")};
+};
+
+}  // namespace
+
+TEST_F(ReturnLinesTableTest, RowsShowTheLinesAndTheirActionsEditOrDelete) {
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("returnLinesEmpty")) != nullptr; }));
+    EXPECT_EQ(table->emptyView()->shownText(), "No Product Added!");
+    add("sd-pcs", 2, unit("un-pcs", 1), 40);
+    add("sd-box", 1, unit("un-box", 1.0 / 12), 600);
+    ASSERT_TRUE(waitUntil([&] { return table->table()->model()->rowCount() == 2; }))
+        << table->table()->model()->rowCount() << " rows for " << cubit->state().invoiceLines.size() << " lines";
+    EXPECT_EQ((QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5)}),
+              (QStringList{"1", "Product pr-pcs", "2.00", "un-pcs", "40.00", "80.00"}));
+    EXPECT_EQ(table->table()->rowActionNames(0), (QStringList{"Edit", "Delete"}));
+
+    clickAction(1, QStringLiteral("Edit"));
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().editingLine.has_value(); }));
+    EXPECT_EQ(lineId(*cubit->state().editingLine), cubit->state().invoiceLines[1].id);
+    auto* model = table->table()->model();
+    ASSERT_TRUE(waitUntil([&] {
+        return model->data(model->index(1, 1), Qt::BackgroundRole).value<QColor>() == uikit::colors::editingRow;
+    }));
+    // The edited row's actions do nothing; the other row's delete asks first.
+    clickAction(1, QStringLiteral("Delete"));
+    QTest::qWait(50);
+    EXPECT_EQ(screen.visible<QWidget>(QStringLiteral("deleteYes")), nullptr);
+    clickAction(0, QStringLiteral("Delete"));
+    screen.click(QStringLiteral("deleteYes"));
+    ASSERT_TRUE(waitUntil([&] { return table->table()->model()->rowCount() == 1; }));
+    EXPECT_EQ(cubit->state().invoiceLines.size(), 1u);
+    EXPECT_EQ(cell(0, 1), "Product pr-pcs");
+    EXPECT_EQ(cell(0, 3), "un-box");
+}

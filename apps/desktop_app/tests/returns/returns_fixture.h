@@ -1,0 +1,222 @@
+#pragma once
+// A database with what a sale return names: a customer, the pay modes "cash" and "due", a box of
+// twelve pieces, products in each unit, two master charges, the "sale_return" transaction type,
+// and a sale of three boxes and two pieces of one product and two serialised boxes of another;
+// builders of return records.
+#include "returns/data/sale_return_builders.h"
+#include "returns/data/sale_return_repository.h"
+#include "sales/data/sale_rows.h"
+
+#include "testing/app_database.h"
+#include "testing/row_builders.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace returns_test {
+
+inline const QString kBusiness = QStringLiteral("biz-1");
+inline const QString kUser = QStringLiteral("user-1");
+
+inline products::Product product(const QString& id, const QString& unitId) {
+    products::Product p;
+    p.id = id;
+    p.name = "Product " + id;
+    p.barcode = "bc-" + id;
+    p.serialNo = "ps-" + id;
+    p.categoryId = "cat-1";
+    p.unitId = unitId;
+    p.businessId = kBusiness;
+    p.createdBy = kUser;
+    p.createdAt = 1;
+    return p;
+}
+
+inline parties::Party karim() {
+    return parties::Party{.id = "cu-1",
+                          .partyName = "Karim",
+                          .companyName = "",
+                          .mobileNumber = "01711111111",
+                          .address = "",
+                          .partyTypeId = "pt-customer",
+                          .businessId = kBusiness,
+                          .createdBy = kUser,
+                          .createdAt = 1};
+}
+
+inline settings::PayMode payMode(const QString& id, const QString& key) {
+    return settings::PayMode{.id = id, .createdBy = kUser, .createdAt = 1, .name = key, .contentKey = key};
+}
+
+inline catalogue::Unit unit(const QString& id, double rate) {
+    return catalogue::Unit{.id = id, .name = id, .shortName = id, .createdBy = kUser, .createdAt = 1,
+                           .conversionRate = rate};
+}
+
+inline sales::SaleLine soldLine(const QString& id, const QString& productId, const QString& unitId, double quantity) {
+    sales::SaleLine l;
+    l.id = id;
+    l.quantity = quantity;
+    l.price = 600;
+    l.productId = productId;
+    l.unitId = unitId;
+    l.saleId = "sa-1";
+    l.batchNo = "B-" + id;
+    l.businessId = kBusiness;
+    l.createdBy = kUser;
+    l.createdAt = 10;
+    return l;
+}
+
+class ReturnDatabase {
+public:
+    explicit ReturnDatabase(bool withReturnType = true) {
+        if (withReturnType)
+            database.download("transaction_type", "tt-sr",
+                              {{"name", "Sale Return"}, {"content_key", "sale_return"}, {"is_credit", 0}, {"is_stock_change", 1}});
+        using namespace database;
+        sales::Sale sale;
+        sale.id = "sa-1";
+        sale.invoiceNo = "INV-1";
+        sale.invoiceDate = 1'700'000'000'000;
+        sale.totalInvoiceAmount = 2000;
+        sale.customerId = "cu-1";
+        sale.paymentModeId = "pm-cash";
+        sale.businessId = kBusiness;
+        sale.createdBy = kUser;
+        sale.createdAt = 100;
+        testing_support::seedRows(
+            *database.client, PartyTypeTableData({.id = "pt-customer", .name = "Customer", .key = QStringLiteral("customer")}),
+            parties::toPartyData(karim()), settings::payModeToRow(payMode("pm-cash", "cash")),
+            settings::payModeToRow(payMode("pm-due", "due")),
+            UnitTableData({.id = "un-box", .createdBy = kUser, .createdAt = 1, .isGlobal = true, .name = "Box",
+                           .shortName = "box"}),
+            UnitTableData({.id = "un-pcs", .createdBy = kUser, .createdAt = 1, .isGlobal = true, .name = "Piece",
+                           .shortName = "pcs"}),
+            // One box holds twelve pieces.
+            UnitConversionTableData({.id = "uc-1", .createdBy = kUser, .createdAt = 1, .isGlobal = true,
+                                     .primaryUnitId = "un-box", .conversionUnitId = "un-pcs", .conversionRate = 12}),
+            products::productToTableData(product("pr-pcs", "un-pcs")),
+            products::productToTableData(product("pr-box", "un-box")),
+            settings::additionalChargeToRow(settings::AdditionalCharge{
+                .id = "ac-1", .name = "Delivery", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1}),
+            settings::additionalChargeToRow(settings::AdditionalCharge{
+                .id = "ac-2", .name = "Packing", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1}),
+            ServiceTableData({.id = "sv-1", .businessId = kBusiness, .createdBy = kUser, .createdAt = 1,
+                              .name = "Fitting", .charge = 50, .cost = 10}),
+            sales::saleToTableData(sale), sales::saleLineToTableData(soldLine("sd-box", "pr-pcs", "un-box", 3)),
+            sales::saleLineToTableData(soldLine("sd-pcs", "pr-pcs", "un-pcs", 2)),
+            // Two boxes of a product kept by the box, sold with their serials.
+            sales::saleLineToTableData(soldLine("sd-sn", "pr-box", "un-box", 2)),
+            SaleProductSerialTableData({.id = "ss-1", .createdBy = kUser, .createdAt = 100, .businessId = kBusiness,
+                                        .serialNo = "SN-1", .productId = "pr-box", .saleId = "sa-1"}),
+            SaleProductSerialTableData({.id = "ss-2", .createdBy = kUser, .createdAt = 100, .businessId = kBusiness,
+                                        .serialNo = "SN-2", .productId = "pr-box", .saleId = "sa-1"}));
+        sales::SaleLine service;
+        service.id = "sd-svc";
+        service.quantity = 1;
+        service.price = 50;
+        service.serviceId = "sv-1";
+        service.saleId = "sa-1";
+        service.businessId = kBusiness;
+        service.createdBy = kUser;
+        service.createdAt = 11;
+        testing_support::seedRows(*database.client, sales::saleLineToTableData(service));
+        database.sql("DELETE FROM ps_crud");
+    }
+
+    int count(const char* table) { return database.count(QString::fromLatin1(table)); }
+    QVariantList row(const QString& sql, const QVariantList& params = {}) {
+        return database.client->getFirstOrNull(sql, params).value_or(QVariantList{});
+    }
+    QStringList ids(const QString& table, const QString& where = QString()) {
+        QStringList out;
+        const QString sql = QStringLiteral("SELECT \"id\" FROM \"%1\"%2 ORDER BY \"id\"")
+                                .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+        for (const QVariantList& r : database.client->select(sql).rows) out << r.value(0).toString();
+        return out;
+    }
+    // Rows of every table a return writes.
+    std::vector<int> returnRowCounts() {
+        return {count("sale_returns"), count("sale_return_details"), count("sale_return_details_quick"),
+                count("sale_return_additional_charges"), count("sale_return_product_serial"), count("transaction"),
+                count("transaction_detail")};
+    }
+
+    testing_support::TempAppDatabase database;
+    returns::SaleReturnRepository repository{*database.client};
+};
+
+// A line of the box sale line (or another sold line), in the given unit.
+inline returns::SaleReturnLine invoiceLine(const QString& id, double quantity, double price,
+                                           const QString& soldId = "sd-box", const QString& unitId = "un-box",
+                                           double rate = 1.0 / 12) {
+    returns::SaleReturnLine l;
+    l.id = id;
+    l.quantity = quantity;
+    l.price = price;
+    l.productId = "pr-pcs";
+    l.unitId = unitId;
+    l.unit = unit(unitId, rate);
+    l.businessId = kBusiness;
+    l.createdBy = kUser;
+    l.createdAt = 20;
+    l.saleDetailsId = soldId;
+    l.invoiceNo = "INV-1";
+    l.saleId = "sa-1";
+    l.saleDetails = soldLine(soldId, "pr-pcs", unitId, 3);
+    return l;
+}
+
+inline returns::QuickSaleReturnLine quickLine(const QString& id, double quantity, double price) {
+    returns::QuickSaleReturnLine l;
+    l.id = id;
+    l.quantity = quantity;
+    l.price = price;
+    l.productId = "pr-box";
+    l.unitId = "un-box";
+    l.unit = unit("un-box", 1);
+    l.businessId = kBusiness;
+    l.createdBy = kUser;
+    l.createdAt = 21;
+    return l;
+}
+
+inline returns::SaleReturnProductSerial returnSerial(const QString& id, const QString& serialNo,
+                                                     qint64 createdAt = 200, const QString& productId = "pr-pcs") {
+    return {.id = id, .createdBy = kUser, .createdAt = createdAt, .businessId = kBusiness, .serialNo = serialNo,
+            .productId = productId};
+}
+
+inline returns::SaleReturnAdditionalCharge charge(const QString& id, const QString& master, double amount) {
+    return {.id = id, .amount = amount, .additionalChargeId = master, .businessId = kBusiness, .createdBy = kUser,
+            .createdAt = 22};
+}
+
+inline returns::SaleReturnDraft draft(std::vector<returns::ReturnLine> lines,
+                                      std::vector<returns::SaleReturnAdditionalCharge> charges = {},
+                                      double paid = 0) {
+    returns::SaleReturnDraft d;
+    d.businessId = kBusiness;
+    d.userId = kUser;
+    d.now = 1'700'000'100'000;
+    d.returnNo = "SR-1";
+    d.returnDate = 1'700'000'050'000;
+    d.paidAmount = paid;
+    d.customer = karim();
+    d.payMode = payMode("pm-cash", "cash");
+    d.lines = std::move(lines);
+    d.charges = std::move(charges);
+    return d;
+}
+
+}  // namespace returns_test
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QVariant& value, std::ostream* os) { *os << value.toString().toStdString(); }
+inline void PrintTo(const QStringList& texts, std::ostream* os) { *os << '{' << texts.join(", ").toStdString() << '}'; }
+QT_END_NAMESPACE
