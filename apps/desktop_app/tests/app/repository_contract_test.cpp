@@ -240,7 +240,7 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
          [&] { return failureOf(purchaseRepository.getPurchaseById("b-1", "pu-1")); }},
         {"PurchaseRepository", "findPurchaseByProductBatch",
          [&] { return failureOf(purchaseRepository.findPurchaseByProductBatch("b-1", "p-1", "")); }},
-        {"PurchaseRepository", "findOpeningBatchByProductBatch",
+        {"PurchaseRepository", "find opening batch",
          [&] { return failureOf(purchaseRepository.findOpeningBatchByProductBatch("b-1", "p-1", std::nullopt)); }},
         {"SaleReturnRepository", "insert Sale Return",
          [&] { return failureOf(saleReturns.insertSaleReturn({}, {}, saleReturn, std::nullopt, {})); }},

@@ -13,7 +13,7 @@ namespace sales {
 namespace vt = uikit::validator_texts;
 
 namespace {
-constexpr uikit::Tx kInfiniteAmount = uikit::txSame("Invalid Infinite/NaN amount!");
+constexpr uikit::Tx kInfiniteAmount{"Invalid Infinite/NaN amount!", "পরিমাণটি অসীম বা সংখ্যা নয়!"};
 }
 
 bool containsArithmeticOperator(const QString& text) {
