@@ -115,9 +115,7 @@ TEST_F(ProductVariants, OnlyOneDefaultAndTheRowFlags) {
     entry->toggleVariantExpanded(first);
     EXPECT_TRUE(entry->state().variants[0].expanded);
     entry->toggleVariantRemoval(first);
-    EXPECT_TRUE(entry->state().variants[0].removed);
-    entry->toggleVariantRemoval(first);
-    EXPECT_FALSE(entry->state().variants[0].removed);
+    EXPECT_EQ(entry->state().variants.size(), 3) << "a row never stored goes at once";
 }
 
 TEST_F(ProductVariants, AssignedSerialsSetTheQuantityAndTheStockStatus) {
@@ -192,6 +190,13 @@ TEST_F(ProductVariants, VariantsSaveWithTheirLinksReloadAndRemovedOnesAreDeleted
     EXPECT_TRUE(names(*edit).filter("(removed)").isEmpty());
     EXPECT_EQ(edit->state().variants.size(), 4);
 
+    // A stored row is marked and can come back.
+    const QString first = edit->state().variants[0].id;
+    edit->toggleVariantRemoval(first);
+    EXPECT_TRUE(edit->state().variants[0].removed);
+    edit->toggleVariantRemoval(first);
+    EXPECT_FALSE(edit->state().variants[0].removed);
+
     edit->toggleAttributeValue("a-colour", kBlue);
     edit->saveProductEntry(true);
     ASSERT_EQ(edit->state().status, ProductEntryStatus::success) << edit->state().message.toStdString();
@@ -229,7 +234,7 @@ TEST_F(ProductVariants, ABadVariantFailsTheSaveMarksItsCardAndWritesNothing) {
     EXPECT_EQ(count("products"), 1);
     EXPECT_EQ(count("product_variant"), 0);
 
-    // A removed row is not checked; fixed rows save.
+    // A dropped row is not checked; fixed rows save.
     entry->toggleVariantRemoval(rows[0].id);
     repeated.barcode = "NEW-2";
     taken.barcode = "NEW-3";

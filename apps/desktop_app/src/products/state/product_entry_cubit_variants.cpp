@@ -95,7 +95,7 @@ ProductEntryVariantRow ProductEntryCubit::newVariantRow(const QList<AttributeVal
     v.businessId = session_.businessId;
     v.createdBy = session_.userId;
     v.createdAt = stamp;
-    return ProductEntryVariantRow{.id = v.id, .variant = v, .values = values};
+    return ProductEntryVariantRow{.id = v.id, .variant = v, .values = values, .expanded = true};
 }
 
 void ProductEntryCubit::regenerateVariants() {
@@ -124,7 +124,10 @@ void ProductEntryCubit::updateVariantInEntry(const QString& variantId, const Pro
 
 void ProductEntryCubit::setDefaultVariant(const QString& variantId) {
     QList<ProductEntryVariantRow> rows = state().variants;
-    for (ProductEntryVariantRow& row : rows) row.variant.isDefault = row.id == variantId;
+    for (ProductEntryVariantRow& row : rows) {
+        row.variant.isDefault = row.id == variantId;
+        row.errors.clear();
+    }
     publish({.variants = rows});
 }
 
@@ -137,6 +140,8 @@ void ProductEntryCubit::toggleVariantExpanded(const QString& variantId) {
 
 void ProductEntryCubit::toggleVariantRemoval(const QString& variantId) {
     QList<ProductEntryVariantRow> rows = state().variants;
+    // A row never stored goes at once; a stored one is marked and can come back.
+    rows.removeIf([&](const ProductEntryVariantRow& row) { return row.id == variantId && !row.storedVariant; });
     for (ProductEntryVariantRow& row : rows)
         if (row.id == variantId) {
             row.removed = !row.removed;
