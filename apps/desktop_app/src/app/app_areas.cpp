@@ -3,6 +3,7 @@
 #include "accounts/ui/accounts_area.h"
 #include "app/account_wiring.h"
 #include "catalogue/ui/catalogue_area.h"
+#include "catalogue/ui/attribute_entry_dialogs.h"
 #include "catalogue/ui/catalogue_entry_dialogs.h"
 #include "catalogue/ui/unit_pages.h"
 #include "core/attachments/file_repository.h"
@@ -117,6 +118,18 @@ products::ProductEntryHooks productEntryHooks(Providers* p, const RouteSessionSo
                                      std::function<void(const parties::Party&)> onPicked) {
         parties::showPartyPickerSheet(over, list, std::move(onPicked),
                                       [navigator] { navigator->push(QStringLiteral("party_entry")); });
+    };
+    const catalogue::AttributeAuthor attributeAuthor{s.userId, s.businessId};
+    hooks.variations.addAttribute = [p, attributeAuthor](QWidget* over,
+                                                         std::function<void(const catalogue::Attribute&)> onSaved) {
+        catalogue::showAttributeEntryDialog(p->get<catalogue::AttributeRepository>(), attributeAuthor,
+                                            std::move(onSaved), over);
+    };
+    hooks.variations.addAttributeValue = [p, attributeAuthor](
+                                             QWidget* over, const QString& attributeId,
+                                             std::function<void(const catalogue::AttributeValue&)> onSaved) {
+        catalogue::showAttributeValueEntryDialog(p->get<catalogue::AttributeValueRepository>(), attributeId,
+                                                 attributeAuthor, std::move(onSaved), over);
     };
     if (p->has<settings::AppStateObject>()) {
         const settings::BusinessSettingFlags& flags = p->get<settings::AppStateObject>().state().businessSettingFlags;

@@ -5,6 +5,7 @@
 #include "accounts/data/permission_repository.h"
 #include "accounts/data/user_repository.h"
 #include "cash/data/transaction_repository.h"
+#include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "catalogue/data/service_repository.h"
@@ -136,6 +137,11 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     catalogue::ProductCategoryRepository categories(*broken);
     catalogue::ProductBrandRepository brands(*broken);
     catalogue::GenericNameRepository genericNames(*broken);
+    catalogue::AttributeRepository attributes(*broken);
+    catalogue::AttributeValueRepository attributeValues(*broken);
+    const catalogue::Attribute attribute{.id = "at-1", .name = "Size", .businessId = "b-1", .createdBy = "u-1"};
+    const catalogue::AttributeValue attributeValue{
+        .id = "av-1", .attributeId = "at-1", .value = "M", .businessId = "b-1", .createdBy = "u-1"};
     const catalogue::ProductCategory category{.id = "c-1", .name = "Drinks", .isRoot = true, .createdBy = "u-1"};
     catalogue::ProductBrand brand;
     brand.id = "br-1";
@@ -276,6 +282,11 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
          [&] { return failureOf(genericNames.updateGenericName(genericName)); }},
         {"GenericNameRepository", "delete GenericName",
          [&] { return failureOf(genericNames.deleteGenericName("br-1")); }},
+        {"AttributeRepository", "insertAttribute", [&] { return failureOf(attributes.insertAttribute(attribute)); }},
+        {"AttributeValueRepository", "insertAttributeValue",
+         [&] { return failureOf(attributeValues.insertAttributeValue(attributeValue)); }},
+        {"AttributeValueRepository", "read AttributeValue",
+         [&] { return failureOf(attributeValues.readAttributeValue("av-1")); }},
         {"UnitRepository", "read Units", [&] { return failureOf(units.readUnits("b-1")); }},
         {"UnitRepository", "insertUnit", [&] { return failureOf(units.insertUnit(unit)); }},
         {"UnitRepository", "update Unit", [&] { return failureOf(units.updateUnit(unit)); }},
@@ -361,6 +372,8 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     catalogue::ProductCategoryRepository categories(*broken);
     catalogue::ProductBrandRepository brands(*broken);
     catalogue::GenericNameRepository genericNames(*broken);
+    catalogue::AttributeRepository attributes(*broken);
+    catalogue::AttributeValueRepository attributeValues(*broken);
     catalogue::UnitRepository units(*broken);
     catalogue::UnitConversionRepository unitConversions(*broken);
     catalogue::ServiceRepository services(*broken);
@@ -376,6 +389,8 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"product categories", [&](auto onError) { return categories.watchProductCategories("b-1", {}, onError); }},
         {"product brands", [&](auto onError) { return brands.watchProductBrands("b-1", {}, onError); }},
         {"generic names", [&](auto onError) { return genericNames.watchGenericNames("b-1", {}, onError); }},
+        {"attributes", [&](auto onError) { return attributes.watchActiveAttributes("b-1", {}, onError); }},
+        {"attribute values", [&](auto onError) { return attributeValues.watchAttributeValues("at-1", {}, onError); }},
         {"units", [&](auto onError) { return units.watchUnits("b-1", {}, onError); }},
         {"units of a conversion",
          [&](auto onError) { return units.getUnitConversionsOfProduct("un-1", {}, onError); }},

@@ -81,7 +81,8 @@ public:
     }
 
     products::ProductEntryRepositories repositories() {
-        return {*products, *units, *categories, *brands, *genericNames, *transactions, *conversions, *parties};
+        return {*products, *units,         *categories,   *brands,          *genericNames,   *transactions,
+                *conversions, *parties, attributes.get(), attributeValues.get(), variants.get()};
     }
 
     std::unique_ptr<products::ProductEntryCubit> entry(FakeFiles& files, std::optional<QString> productId = {},
@@ -105,6 +106,12 @@ public:
     std::unique_ptr<catalogue::UnitConversionRepository> conversions =
         std::make_unique<catalogue::UnitConversionRepository>(*client);
     std::unique_ptr<parties::PartyRepository> parties = std::make_unique<parties::PartyRepository>(*client);
+    std::unique_ptr<catalogue::AttributeRepository> attributes =
+        std::make_unique<catalogue::AttributeRepository>(*client);
+    std::unique_ptr<catalogue::AttributeValueRepository> attributeValues =
+        std::make_unique<catalogue::AttributeValueRepository>(*client);
+    std::unique_ptr<products::ProductVariantRepository> variants =
+        std::make_unique<products::ProductVariantRepository>(*client);
 };
 
 inline catalogue::ProductCategory category() {

@@ -27,6 +27,11 @@ inline constexpr Tx readGenericNamesFailed{"Couldn't Read Generic Names!", "জ�
 inline constexpr Tx genericNameInUse{"Generic name is used in a product. Cannot delete.",
                                      "জেনেরিক নামটি একটি পণ্যে ব্যবহৃত হয়েছে। মুছে ফেলা যাবে না।"};
 
+inline constexpr Tx insertAttributeFailed{"Couldn't Create Attribute!", "অ্যাট্রিবিউট তৈরি করা যায়নি!"};
+inline constexpr Tx readAttributesFailed{"Couldn't Read Attributes!", "অ্যাট্রিবিউটগুলো পড়া যায়নি!"};
+inline constexpr Tx insertAttributeValueFailed{"Couldn't Create Attribute Value!", "অ্যাট্রিবিউটের মান তৈরি করা যায়নি!"};
+inline constexpr Tx readAttributeValueFailed{"Couldn't Read Attribute Value!", "অ্যাট্রিবিউটের মান পড়া যায়নি!"};
+
 inline constexpr Tx readProductsFailed{"Couldn't Read Products!", "পণ্যগুলো পড়া যায়নি!"};
 
 }  // namespace catalogue::texts

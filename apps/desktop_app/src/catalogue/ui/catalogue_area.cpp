@@ -1,6 +1,7 @@
 #include "catalogue/ui/catalogue_area.h"
 
 #include "cash/data/transaction_repository.h"
+#include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "catalogue/ui/catalogue_details_pages.h"
@@ -23,6 +24,9 @@ void provideRepositories(const core::AppServices& s) {
         [db](core::Providers&) { return std::make_unique<ProductCategoryRepository>(*db); });
     r.provide<ProductBrandRepository>([db](core::Providers&) { return std::make_unique<ProductBrandRepository>(*db); });
     r.provide<GenericNameRepository>([db](core::Providers&) { return std::make_unique<GenericNameRepository>(*db); });
+    r.provide<AttributeRepository>([db](core::Providers&) { return std::make_unique<AttributeRepository>(*db); });
+    r.provide<AttributeValueRepository>(
+        [db](core::Providers&) { return std::make_unique<AttributeValueRepository>(*db); });
     // The details pages delete products; the products area provides the same repository when it registers.
     if (!r.has<products::ProductRepository>())
         r.provide<products::ProductRepository>(

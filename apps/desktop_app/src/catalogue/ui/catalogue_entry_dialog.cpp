@@ -72,7 +72,7 @@ CatalogueEntryDialog::CatalogueEntryDialog(Options options, QWidget* parent)
         column->addWidget(second_);
     }
 
-    save_ = new uikit::PrimaryButton(isEditMode() ? kUpdate : kSave, [this] { submit(); }, form);
+    save_ = new uikit::PrimaryButton(options_.buttonText ? *options_.buttonText : isEditMode() ? kUpdate : kSave, [this] { submit(); }, form);
     save_->setObjectName(QStringLiteral("catalogueEntrySave"));
     column->addWidget(save_);
     stack_->addWidget(form);
@@ -92,6 +92,7 @@ CatalogueEntryDialog::CatalogueEntryDialog(Options options, QWidget* parent)
 }
 
 std::optional<QString> CatalogueEntryDialog::message(const QString& value) const {
+    if (options_.check) return options_.check(value);
     switch (checkCatalogueName(value, options_.existingNames, options_.editedName)) {
         case CatalogueNameProblem::empty:
             return uikit::tr2(options_.requiredMessage);

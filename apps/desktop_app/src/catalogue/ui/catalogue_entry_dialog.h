@@ -43,6 +43,9 @@ public:
         std::optional<QString> editedName{};
         std::optional<uikit::Tx> secondLabel{};  // a read-only field under the name
         bool requiredMark = false;
+        // A check of its own in place of the listed names; answers the field's message.
+        std::function<std::optional<QString>(const QString&)> check{};
+        std::optional<uikit::Tx> buttonText{};
     };
     explicit CatalogueEntryDialog(Options options, QWidget* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "products/state/product_entry_cubit.h"
 
+#include "products/state/product_entry_variants.h"
+
 #include "products/state/product_entry_texts.h"
 
 #include "core/foundation/errors.h"
@@ -84,6 +86,11 @@ ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, Prod
         publish({.knownSerialNos = numbers});
     });
 
+    if (repositories_.attributes)
+        attributesWatch_ = repositories_.attributes->watchActiveAttributes(business, [this](const QList<Attribute>& all) {
+            if (!closed_) publish({.attributes = all});
+        });
+
     if (!productId_) {
         publish({.status = ProductEntryStatus::initial, .barcode = generateProductBarcode()});
         return;
@@ -99,6 +106,7 @@ ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, Prod
         return;
     }
     loadProductForEntry(*read.value());
+    loadVariantsForEdit();
 }
 
 ProductEntryCubit::~ProductEntryCubit() { closeProductEntry(); }
@@ -113,6 +121,9 @@ void ProductEntryCubit::closeProductEntry() {
     categoriesWatch_.cancel();
     otherProductsWatch_.cancel();
     serialNosWatch_.cancel();
+    attributesWatch_.cancel();
+    variantsWatch_.cancel();
+    valueWatches_.clear();
 }
 
 // ---------------------------------------------------------------- setters
@@ -514,6 +525,7 @@ void ProductEntryCubit::saveProductEntry(bool isEdit, OnSaved onSaved) {
     if (state().status == ProductEntryStatus::loading) return;
     publish({.status = ProductEntryStatus::loading, .message = QString()});
     if (!session_.canWrite) return fail(uikit::tr2(et::noWriteAccess));
+    if (!checkVariantsBeforeSave()) return fail(uikit::tr2(kVariantsInvalid));
 
     const QString storedPath =
         (!storedImageName_.isEmpty() && files_.pathOf) ? files_.pathOf(storedImageName_) : QString();
@@ -583,6 +595,8 @@ std::optional<QString> ProductEntryCubit::insertProductFromEntry() {
     }
     // Serials stand for units in stock: none without stock management.
     if (s.isManageStock) insert.serials = activeProductSerials(s);
+    insert.variants = variantsToInsert();
+    insert.attributeValues = linksToInsert();
     return repositories_.products.insertProduct(insert).failureOrNone();
 }
 
@@ -671,6 +685,13 @@ std::optional<QString> ProductEntryCubit::updateProductFromEntry() {
         update.voucher = voucher;
         update.transactionExists = false;
         update.detailLineDiff = lines;
+    }
+    if (!s.variants.isEmpty()) {
+        QList<ProductEntryVariantRow> rows = s.variants;
+        for (ProductEntryVariantRow& row : rows) row.variant.productId = savedProduct_->id;
+        update.variantDiff = buildVariantDiff(rows, s);
+        update.attributeValueDiff = buildAttributeValueDiff(
+            rows, [this](const QString& variantId, const AttributeValue& value) { return newLink(variantId, value); });
     }
     const auto result = repositories_.products.updateProduct(update);
     if (!result) savedProduct_ = stored;

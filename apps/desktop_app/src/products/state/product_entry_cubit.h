@@ -3,6 +3,7 @@
 // the watched master lists, opening batches and serials, and the save of a product with its
 // opening rows, serials and opening voucher in one batch.
 #include "cash/data/transaction_repository.h"
+#include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "catalogue/data/unit_repository.h"
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace products {
@@ -30,6 +32,10 @@ struct ProductEntryRepositories {
     cash::TransactionRepository& transactions;
     catalogue::UnitConversionRepository& unitConversions;
     parties::PartyRepository& parties;
+    // The Variations tab; without them the entry has no variants.
+    catalogue::AttributeRepository* attributes = nullptr;
+    catalogue::AttributeValueRepository* attributeValues = nullptr;
+    ProductVariantRepository* variants = nullptr;
 };
 
 // What the entry asks of the file handling.
@@ -134,6 +140,26 @@ public:
     cash::VoucherTransaction buildOpeningVoucherTransaction(const std::optional<cash::VoucherTransaction>& existing) const;
     cash::TransactionDetailLine buildOpeningDetailLine(const std::optional<cash::TransactionDetailLine>& existing) const;
 
+    // Variants.
+    // Appends the attribute to the chosen ones and watches its values.
+    void chooseAttribute(const QString& attributeId);
+    // An attribute just created: listed and chosen.
+    void addCreatedAttribute(const Attribute& attribute);
+    void toggleAttributeValue(const QString& attributeId, const AttributeValue& value);
+    void removeAttribute(const QString& attributeId);
+    void regenerateVariants();
+    void updateVariantInEntry(const QString& variantId, const ProductVariant& variant);
+    // Only one variant is the default.
+    void setDefaultVariant(const QString& variantId);
+    void toggleVariantExpanded(const QString& variantId);
+    void toggleVariantRemoval(const QString& variantId);
+    void assignSerialToVariant(const QString& serialId, const std::optional<QString>& newVariantId,
+                               const QString& variantId);
+    // Reads the stored variants of the edited product once, with their values.
+    void loadVariantsForEdit();
+    // Marks the failing variant rows; false when one fails.
+    bool checkVariantsBeforeSave();
+
     void loadProductForEntry(const Product& product);
     // Stores a changed picture first, then writes the product in one batch; a failed write
     // removes the picture again. A second call while one runs does nothing.
@@ -164,6 +190,15 @@ private:
     std::optional<OpeningBatch> currentBatch_;
     QString openingVoucherId_;
     QString openingTransactionTypeId_;
+    void loadStoredVariants(const QList<ProductVariant>& stored);
+    ProductEntryVariantRow newVariantRow(const QList<AttributeValue>& values, const QSet<QString>& barcodes) const;
+    QList<ProductVariant> variantsToInsert() const;
+    QList<VariantAttributeValue> linksToInsert() const;
+    VariantAttributeValue newLink(const QString& variantId, const AttributeValue& value) const;
+
+    std::map<QString, database::engine::WatchSubscription> valueWatches_;
+    database::engine::WatchSubscription attributesWatch_, variantsWatch_;
+    bool variantsRead_ = false;
     bool closed_ = false;
     bool otherProductsRead_ = false;
     bool serialNosRead_ = false;

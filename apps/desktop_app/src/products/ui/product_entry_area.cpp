@@ -39,6 +39,9 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
     provideIfMissing<catalogue::UnitConversionRepository>(r, db);
     provideIfMissing<parties::PartyRepository>(r, db);
     provideIfMissing<reports::MenuRepository>(r, db);
+    provideIfMissing<catalogue::AttributeRepository>(r, db);
+    provideIfMissing<catalogue::AttributeValueRepository>(r, db);
+    provideIfMissing<ProductVariantRepository>(r, db);
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
@@ -57,7 +60,10 @@ void registerProductEntryArea(core::AreaRegistry& registry, const core::AppServi
                                                   p->get<catalogue::GenericNameRepository>(),
                                                   p->get<cash::TransactionRepository>(),
                                                   p->get<catalogue::UnitConversionRepository>(),
-                                                  p->get<parties::PartyRepository>()};
+                                                  p->get<parties::PartyRepository>(),
+                                                  &p->get<catalogue::AttributeRepository>(),
+                                                  &p->get<catalogue::AttributeValueRepository>(),
+                                                  &p->get<ProductVariantRepository>()};
             auto make = [repositories, files, who](const std::optional<QString>& productId) {
                 ProductEntryFiles f;
                 f.pickImage = [] { return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery); };

@@ -8,6 +8,7 @@ using uikit::Tx;
 
 inline constexpr Tx kBasic{"Basic", "বেসিক"};
 inline constexpr Tx kDetails{"Details", "বিস্তারিত"};
+inline constexpr Tx kVariations{"Variations", "ভ্যারিয়েশন"};
 inline constexpr Tx kProductBarcode{"Product Barcode", "পণ্যের বারকোড"};
 inline constexpr Tx kBack{"Back", "ফিরে যান"};
 inline constexpr Tx kProductName{"Product Name", "পণ্যের নাম"};

@@ -145,6 +145,7 @@ ProductEntryForm::ProductEntryForm(std::unique_ptr<ProductEntryCubit> cubit, boo
     tabs_->setObjectName(QStringLiteral("productEntryTabs"));
     tabs_->addTab(uikit::tr2(kBasic));
     tabs_->addTab(uikit::tr2(kDetails));
+    tabs_->addTab(uikit::tr2(kVariations));
     column->addWidget(tabs_);
     pages_ = new QStackedWidget(content);
     basic_ = new ProductBasicTab(*cubit_, hooks, pages_);
@@ -154,7 +155,9 @@ ProductEntryForm::ProductEntryForm(std::unique_ptr<ProductEntryCubit> cubit, boo
         showTab(0);
         return false;
     };
-    for (QWidget* tab : {static_cast<QWidget*>(basic_), static_cast<QWidget*>(details_)}) {
+    variations_ = new ProductVariationsTab(*cubit_, hooks.variations, pages_);
+    for (QWidget* tab : {static_cast<QWidget*>(basic_), static_cast<QWidget*>(details_),
+                         static_cast<QWidget*>(variations_)}) {
         auto* scroll = new QScrollArea(pages_);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -170,6 +173,7 @@ ProductEntryForm::ProductEntryForm(std::unique_ptr<ProductEntryCubit> cubit, boo
     uikit::onLanguageChanged(this, [this] {
         tabs_->setTabText(0, uikit::tr2(kBasic));
         tabs_->setTabText(1, uikit::tr2(kDetails));
+        tabs_->setTabText(2, uikit::tr2(kVariations));
         followState(cubit_->state());
     });
     stateWatch_ = cubit_->subscribe([this](const ProductEntryState& state) { followState(state); });
@@ -191,6 +195,11 @@ void ProductEntryForm::followState(const ProductEntryState& state) {
     if (failed) failure_->setText(state.message);
     stack_->setCurrentIndex(waiting ? 0 : failed ? 1 : 2);
     if (stack_->currentIndex() == 2) toastNewMessage(this, shownMessage_, state);
+    // A save refused for its variants shows the marked cards.
+    if (shownMessage_.isEmpty() && state.status == ProductEntryStatus::failure &&
+        std::any_of(state.variants.begin(), state.variants.end(),
+                    [](const ProductEntryVariantRow& row) { return !row.errors.isEmpty(); }))
+        QTimer::singleShot(0, this, [this] { showTab(2); });
     shownMessage_ = state.message;
     barcode_->setText(uikit::tr2(kProductBarcode) + QStringLiteral(": ") + state.barcode);
 }

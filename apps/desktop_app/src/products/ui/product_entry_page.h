@@ -3,6 +3,7 @@
 // one ProductEntryCubit, the opening stock section, and the Save / Update button with its checks.
 #include "parties/data/party_models.h"
 #include "products/state/product_entry_cubit.h"
+#include "products/ui/product_variations_tab.h"
 
 #include "core/foundation/page_state.h"
 
@@ -48,6 +49,7 @@ struct ProductEntryHooks {
         pickSupplier;
     uikit::BarcodeScanner* scanner = nullptr;
     ProductEntryFlags flags{};
+    VariationHooks variations{};
 };
 
 class ProductBasicTab;
@@ -64,6 +66,7 @@ public:
     QTabBar* tabs() const { return tabs_; }
     ProductBasicTab* basicTab() const { return basic_; }
     ProductDetailsTab* detailsTab() const { return details_; }
+    ProductVariationsTab* variationsTab() const { return variations_; }
     // Moves to a tab; "Details" is refused while the Basic tab does not validate.
     void showTab(int index);
 
@@ -83,6 +86,7 @@ private:
     QStackedWidget* pages_;
     ProductBasicTab* basic_ = nullptr;
     ProductDetailsTab* details_ = nullptr;
+    ProductVariationsTab* variations_ = nullptr;
     QString shownMessage_;
     core::Subscription stateWatch_;
 };

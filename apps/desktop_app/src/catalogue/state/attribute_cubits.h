@@ -1,0 +1,76 @@
+#pragma once
+// The state objects of the two quick-add dialogs of the variant editor: a new attribute and a new
+// value of one attribute. Each takes the first list of active rows as its duplicate list.
+#include "catalogue/data/attribute_repository.h"
+#include "catalogue/state/catalogue_list_state.h"
+#include "catalogue/state/named_catalogue_cubits.h"
+#include "core/foundation/cubit.h"
+#include "uikit/l10n.h"
+
+#include <optional>
+
+namespace catalogue {
+
+inline constexpr uikit::Tx kAttributeAddedText{"Attribute added successfully", "অ্যাট্রিবিউট সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx kAttributeValueAddedText{"Attribute value added successfully",
+                                                    "অ্যাট্রিবিউটের মান সফলভাবে যোগ হয়েছে"};
+inline constexpr uikit::Tx kAttributeNameRequired{"Attribute name is required", "অ্যাট্রিবিউটের নাম দিতে হবে"};
+inline constexpr uikit::Tx kAttributeValueRequired{"Value is required", "মান দিতে হবে"};
+
+using AttributeEntryStatus = CatalogueStatus;
+using AttributeValueEntryStatus = CatalogueStatus;
+
+struct AttributeEntryState {
+    AttributeEntryStatus status = AttributeEntryStatus::initial;
+    QString message{};
+    QList<Attribute> attributes{};
+    std::optional<Attribute> savedAttribute{};
+    bool operator==(const AttributeEntryState&) const = default;
+};
+
+struct AttributeValueEntryState {
+    AttributeValueEntryStatus status = AttributeValueEntryStatus::initial;
+    QString message{};
+    QList<AttributeValue> values{};
+    std::optional<AttributeValue> savedValue{};
+    bool operator==(const AttributeValueEntryState&) const = default;
+};
+
+// The field's message: required when blank after trimming, "<trimmed> already exists!" when the
+// trimmed text equals (ignoring case) one of the names; none when valid.
+std::optional<QString> attributeNameProblem(const QString& typed, const QList<Attribute>& attributes);
+std::optional<QString> attributeValueProblem(const QString& typed, const QList<AttributeValue>& values);
+
+class AttributeEntryCubit : public core::Cubit<AttributeEntryState> {
+    Q_OBJECT
+public:
+    AttributeEntryCubit(AttributeRepository& repository, QString businessId, QString userId, Clock now = {},
+                        QObject* parent = nullptr);
+    // `name`: the field's text, trimmed by the dialog.
+    void addAttribute(const QString& name);
+
+private:
+    AttributeRepository& repository_;
+    QString businessId_, userId_;
+    Clock now_;
+    bool taken_ = false;
+    database::engine::WatchSubscription watch_;
+};
+
+class AttributeValueEntryCubit : public core::Cubit<AttributeValueEntryState> {
+    Q_OBJECT
+public:
+    AttributeValueEntryCubit(AttributeValueRepository& repository, QString attributeId, QString businessId,
+                             QString userId, Clock now = {}, QObject* parent = nullptr);
+    void addAttributeValue(const QString& value);
+    const QString& attributeId() const { return attributeId_; }
+
+private:
+    AttributeValueRepository& repository_;
+    QString attributeId_, businessId_, userId_;
+    Clock now_;
+    bool taken_ = false;
+    database::engine::WatchSubscription watch_;
+};
+
+}  // namespace catalogue

@@ -1,0 +1,156 @@
+#include "products/state/product_list_cubit.h"
+
+#include "uikit/l10n.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace products {
+
+namespace {
+constexpr uikit::Tx kDeleteSuccessfully{" Delete Successfully", " সফলভাবে মুছে ফেলা হয়েছে"};
+}
+
+ProductListCubit::ProductListCubit(ProductListRepositories repositories, QString businessId,
+                                   core::MenuPermission permission, core::MenuPermission salesPermission,
+                                   QObject* parent)
+    : core::Cubit<ProductListState>(ProductListState{}, parent),
+      repositories_(repositories),
+      businessId_(std::move(businessId)),
+      permission_(std::move(permission)) {
+    ProductListState s = state();
+    s.salesPermission = std::move(salesPermission);
+    emitState(s);
+    // The filters' choices are read once, when the list opens.
+    categoriesWatch_ = repositories_.categories.watchProductCategories(
+        businessId_, [this](const QList<catalogue::ProductCategory>& categories) {
+            if (std::exchange(categoriesRead_, true)) return;
+            ProductListState next = state();
+            next.categories = categories;
+            emitState(next);
+        });
+    brandsWatch_ =
+        repositories_.brands.watchProductBrands(businessId_, [this](const QList<catalogue::ProductBrand>& brands) {
+            if (std::exchange(brandsRead_, true)) return;
+            ProductListState next = state();
+            next.brands = brands;
+            emitState(next);
+        });
+    reload();
+}
+
+ProductListCubit::~ProductListCubit() {
+    productsWatch_.cancel();
+    categoriesWatch_.cancel();
+    brandsWatch_.cancel();
+}
+
+void ProductListCubit::reload() {
+    productsWatch_.cancel();
+    ProductPickerFilter filter;
+    if (!state().selectedCategory.id.isEmpty()) filter.categoryId = state().selectedCategory.id;
+    if (!state().selectedBrand.id.isEmpty()) filter.brandId = state().selectedBrand.id;
+    if (search_) filter.search = search_->toLower();
+    const bool searching = search_.has_value();
+    productsWatch_ = repositories_.products.watchProductsForPicker(
+        businessId_, filter,
+        [this, searching](const QList<ProductPickItem>& items) {
+            ProductListState s = state();
+            if (searching != s.searchActive) return;  // a late list of the previous watch
+            if (s.status != ProductListStatus::loading || s.allProducts.isEmpty()) s.status = ProductListStatus::initial;
+            if (searching)
+                s.searchResults = items;
+            else
+                s.allProducts = items;
+            emitState(s);
+        },
+        [this](const QString& error) {
+            ProductListState s = state();
+            s.status = ProductListStatus::failure;
+            s.message = error;
+            emitState(s);
+        });
+}
+
+void ProductListCubit::onProductSearchChanged(const QString& text) {
+    search_ = text.isEmpty() ? std::nullopt : std::optional(text);
+    ProductListState s = state();
+    s.searchActive = !text.isEmpty();
+    if (!s.searchActive) s.searchResults.clear();
+    emitState(s);
+    reload();
+}
+
+void ProductListCubit::selectBrand(const catalogue::ProductBrand& brand) {
+    ProductListState s = state();
+    s.selectedBrand = brand;
+    emitState(s);
+    reload();
+}
+
+void ProductListCubit::clearBrand() { selectBrand(catalogue::ProductBrand{}); }
+
+void ProductListCubit::selectCategory(const catalogue::ProductCategory& category) {
+    ProductListState s = state();
+    s.selectedCategory = category;
+    emitState(s);
+    reload();
+}
+
+void ProductListCubit::clearCategory() { selectCategory(catalogue::ProductCategory{}); }
+
+bool ProductListCubit::deleteProductFromList(const ProductPickItem& item) {
+    if (!permission_.isDelete) return false;
+    if (state().status == ProductListStatus::loading) return true;
+    ProductListState s = state();
+    s.status = ProductListStatus::loading;
+    s.message.clear();
+    s.alert = uikit::StatusAlert{};
+    emitState(s);
+    if (item.image.isEmpty() || !repositories_.files) {
+        finishDelete(item);
+        return true;
+    }
+    // A product that must stay keeps its picture: the delete's own refusal answers first.
+    const auto used = repositories_.products.productDeleteValidation(item.id);
+    if (!used.ok() || used.value()) {
+        finishDelete(item);
+        return true;
+    }
+    QPointer<ProductListCubit> self(this);
+    repositories_.files->deleteAttachmentFile(item.image).then(this, [self, item](const std::optional<QString>& failure) {
+        if (!self) return;
+        if (failure) {
+            ProductListState next = self->state();
+            next.status = ProductListStatus::failure;
+            next.alert.type = uikit::StatusAlertType::error;
+            next.alert.message = *failure;
+            next.message = *failure;
+            self->emitState(next);
+            return;
+        }
+        self->finishDelete(item);
+    });
+    return true;
+}
+
+void ProductListCubit::finishDelete(const ProductPickItem& item) {
+    const auto vouchers = repositories_.transactions.readTransactionsByReference(item.id);
+    std::optional<QString> failure;
+    if (!vouchers.ok()) {
+        failure = vouchers.failureText();
+    } else {
+        QStringList transactionIds;
+        for (const cash::VoucherTransaction& t : vouchers.value()) transactionIds << t.id;
+        failure = repositories_.products
+                      .deleteProduct(item.id, cash::transactionDetailIds(vouchers.value()), transactionIds)
+                      .failureOrNone();
+    }
+    ProductListState s = state();
+    s.status = failure ? ProductListStatus::failure : ProductListStatus::success;
+    s.message = failure ? *failure : item.name + uikit::tr2(kDeleteSuccessfully);
+    emitState(s);
+}
+
+}  // namespace products

@@ -1,0 +1,106 @@
+// The variant editor's quick-add dialogs, typed into through the event loop.
+#include "catalogue/ui/attribute_entry_dialogs.h"
+
+#include "testing/app_database.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "uikit/dialogs.h"
+#include "uikit/l10n.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <QHBoxLayout>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace catalogue;
+using testing_support::waitUntil;
+
+namespace {
+
+const QString kBusiness = QStringLiteral("biz-1");
+const QString kUser = QStringLiteral("user-1");
+
+class AttributeDialogsTest : public ::testing::Test {
+protected:
+    AttributeDialogsTest() {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        window.resize(1200, 700);
+        new QHBoxLayout(&window);
+        database.download("attributes", "a-size",
+                          {{"name", "Size"}, {"is_variant", 1}, {"is_required", 0}, {"position", 1}, {"status", 1},
+                           {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
+        database.download("attributes", "a-old",
+                          {{"name", "Colour"}, {"is_variant", 1}, {"is_required", 0}, {"position", 2}, {"status", 0},
+                           {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
+        window.show();
+    }
+    QStringList toasts() {
+        QStringList texts;
+        for (auto* toast : uikit::visibleStatusToasts(&window)) texts << toast->message();
+        return texts;
+    }
+    bool noOverlay() { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }
+
+    testing_support::TempAppDatabase database;
+    AttributeRepository attributes{*database.client};
+    AttributeValueRepository values{*database.client};
+    QWidget window;
+};
+
+TEST_F(AttributeDialogsTest, TheAttributeDialogRefusesAnActiveNameAndReturnsTheSavedOne) {
+    std::optional<Attribute> result;
+    showAttributeEntryDialog(attributes, {kUser, kBusiness}, [&](const Attribute& a) { result = a; }, &window);
+    testing_support::ScreenDriver screen([this] { return &window; }, "products");
+    auto* field = screen.find<uikit::LabeledTextField>("catalogueNameField");
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(screen.waitForText("Add New Attribute"));
+    auto* dialog = window.findChild<AttributeEntryDialog*>();
+    ASSERT_TRUE(waitUntil([&] { return dialog->cubit().state().attributes.size() == 1; }));
+
+    screen.click("catalogueEntrySave");
+    EXPECT_EQ(field->errorText(), QString("Attribute name is required"));
+    screen.typeInto(field->lineEdit(), " SIZE ");
+    EXPECT_EQ(field->errorText(), QString("SIZE already exists!"));
+    screen.click("catalogueEntrySave");
+    QTest::qWait(20);
+    EXPECT_FALSE(noOverlay());
+    EXPECT_EQ(database.count("attributes"), 2);
+
+    // An inactive attribute's name is free.
+    field->setText(QString());
+    screen.typeInto(field->lineEdit(), " Colour");
+    EXPECT_EQ(field->errorText(), std::nullopt);
+    screen.click("catalogueEntrySave");
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->name, "Colour");
+    EXPECT_TRUE(waitUntil([&] { return noOverlay(); }));
+    EXPECT_TRUE(waitUntil([&] { return toasts().contains("Attribute added successfully"); }));
+    EXPECT_EQ(database.count("attributes"), 3);
+}
+
+TEST_F(AttributeDialogsTest, TheValueDialogSavesUnderItsAttributeAndClosingReturnsNothing) {
+    bool called = false;
+    showAttributeValueEntryDialog(values, "a-size", {kUser, kBusiness}, [&](const AttributeValue&) { called = true; },
+                                  &window);
+    testing_support::ScreenDriver screen([this] { return &window; }, "products");
+    ASSERT_TRUE(screen.waitForText("Add New Value"));
+    screen.click("catalogueEntryClose");
+    EXPECT_TRUE(waitUntil([&] { return noOverlay(); }));
+    EXPECT_FALSE(called);
+
+    std::optional<AttributeValue> saved;
+    showAttributeValueEntryDialog(values, "a-size", {kUser, kBusiness}, [&](const AttributeValue& v) { saved = v; },
+                                  &window);
+    auto* field = screen.find<uikit::LabeledTextField>("catalogueNameField");
+    ASSERT_TRUE(field);
+    screen.typeInto(field->lineEdit(), "M");
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    EXPECT_EQ(saved->attributeId, "a-size");
+    EXPECT_EQ(saved->value, "M");
+    EXPECT_EQ(database.count("attribute_values"), 1);
+}
+
+}  // namespace
