@@ -118,7 +118,7 @@ DamagedProduct damagedProductFromRow(const ResultRow& row) {
         .createdAt = damage.createdAt(),
         .updatedAt = damage.updatedAt(),
         .product = products::productFromTableData(database::ProductTable().readTable(row), std::nullopt,
-                                                  std::nullopt, std::nullopt, unit),
+                                                  std::nullopt, std::nullopt, std::nullopt),
         .unit = unit,
         .serials = std::nullopt,
         .stockAdjustmentId = damage.stockAdjustmentId(),

@@ -65,6 +65,7 @@ std::vector<database::DamageProductSerialTableData> damageSerialRows(const Damag
                                                                      const QString& damageId);
 DamagedSerialItem damagedSerialItemFromTableData(const database::DamageProductSerialTableData& row);
 // A damage from a row of the list query (damage, product and unit parts); no serials.
+// The product part carries no unit: the joined unit is the damage's.
 DamagedProduct damagedProductFromRow(const database::ResultRow& row);
 
 class DamagedProductRepository {
