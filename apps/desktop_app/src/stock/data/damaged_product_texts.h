@@ -14,5 +14,6 @@ inline constexpr Tx added{"Product damage add successfully", "নষ্ট প�
 inline constexpr Tx updated{"Product damage updated successfully", "নষ্ট পণ্য সফলভাবে আপডেট করা হয়েছে"};
 inline constexpr Tx deletedSuffix{" Deleted Successfully!", " সফলভাবে মুছে ফেলা হয়েছে!"};
 inline constexpr Tx noWriteAccess{"You don't have write access!", "আপনার লেখার অনুমতি নেই!"};
+inline constexpr Tx noDeleteAccess{"You don't have delete access!", "আপনার মুছে ফেলার অনুমতি নেই!"};
 
 }  // namespace stock::damage_texts
