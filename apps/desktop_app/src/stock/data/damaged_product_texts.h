@@ -15,5 +15,9 @@ inline constexpr Tx updated{"Product damage updated successfully", "নষ্ট
 inline constexpr Tx deletedSuffix{" Deleted Successfully!", " সফলভাবে মুছে ফেলা হয়েছে!"};
 inline constexpr Tx noWriteAccess{"You don't have write access!", "আপনার লেখার অনুমতি নেই!"};
 inline constexpr Tx noDeleteAccess{"You don't have delete access!", "আপনার মুছে ফেলার অনুমতি নেই!"};
+inline constexpr Tx quantityRequired{"Quantity is Required!", "পরিমাণ আবশ্যক!"};
+inline constexpr Tx invalidQuantity{"Invalid quantity format", "পরিমাণের ফরম্যাট সঠিক নয়"};
+inline constexpr Tx quantityPositive{"Quantity should be greater than 0!", "পরিমাণ ০ এর বেশি হতে হবে!"};
+inline constexpr Tx quantityExceeds{"Quantity exceeds the available stock ", "পরিমাণ মজুদের চেয়ে বেশি "};
 
 }  // namespace stock::damage_texts

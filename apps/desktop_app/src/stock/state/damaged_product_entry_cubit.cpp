@@ -5,6 +5,7 @@
 #include "cash/data/transaction_type.h"
 #include "uikit/dates.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 
 #include <QDateTime>
 
@@ -38,7 +39,26 @@ products::ProductSerial serialOfDamage(const DamagedSerialItem& item, const Dama
     return serial;
 }
 
+// A plain real with at least one decimal: 24.0, 2.5.
+QString plainReal(double value) {
+    return value == std::floor(value) ? QString::number(value, 'f', 1) : QString::number(value, 'g', 12);
+}
+
 }  // namespace
+
+std::optional<QString> damageQuantityProblem(const QString& text, const DamagedProductEntryState& s) {
+    if (text.trimmed().isEmpty()) return uikit::tr2(damage_texts::quantityRequired);
+    const auto value = uikit::parseAmountText(text.trimmed(), 2);
+    if (!value) return uikit::tr2(damage_texts::invalidQuantity);
+    if (*value <= 0) return uikit::tr2(damage_texts::quantityPositive);
+    if (s.manageStock) {
+        const double available = s.batch.currentStock * usableRate(s.unit);
+        if (*value > available)
+            return uikit::tr2(damage_texts::quantityExceeds) + plainReal(available) + QLatin1Char(' ') +
+                   (s.unit ? s.unit->shortName : QString()) + QLatin1Char('!');
+    }
+    return std::nullopt;
+}
 
 DamagedProductEntryCubit::DamagedProductEntryCubit(DamagedProductEntryRepositories repositories,
                                                    DamagedProductEntryContext context,

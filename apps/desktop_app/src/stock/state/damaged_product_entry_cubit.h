@@ -53,6 +53,10 @@ struct DamagedProductEntryContext {
     bool canWrite = false;
 };
 
+// The quantity field's check, in the chosen unit: the problem text or none. With manageStock the
+// chosen batch's stock (own units × the unit's rate) is the limit.
+std::optional<QString> damageQuantityProblem(const QString& text, const DamagedProductEntryState& state);
+
 class DamagedProductEntryCubit : public core::Cubit<DamagedProductEntryState> {
     Q_OBJECT
 public:
