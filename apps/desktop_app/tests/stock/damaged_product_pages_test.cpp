@@ -5,9 +5,11 @@
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/l10n.h"
+#include "uikit/choice_fields.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -69,20 +71,25 @@ TEST_F(DamagedProductPagesTest, ADamageTypedIntoTheEntryShowsInTheList) {
     ASSERT_TRUE(waitUntil([&] { return entry->productField()->listView()->hasFocus(); }));
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return entry->cubit()->state().product.has_value(); }));
-    ASSERT_TRUE(screen.waitForText(QStringLiteral("B1 (13 pc)")));
+    ASSERT_TRUE(waitUntil([&] { return entry->batchField()->comboBox()->currentText() == "B1 (13 pc)"; }))
+        << entry->batchField()->comboBox()->currentText().toStdString();
 
     // More than the batch holds is refused with what it holds, in the chosen unit.
     auto* quantity = screen.find<QLineEdit>(QStringLiteral("damagedQuantityField"));
-    quantity->selectAll();
-    screen.typeInto(quantity, QStringLiteral("20"));
+    const auto retype = [&](QLineEdit* field, const QString& text) {
+        screen.click(field);
+        screen.press(Qt::Key_A, Qt::ControlModifier);
+        screen.type(text);
+    };
+    retype(quantity, QStringLiteral("20"));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("Quantity exceeds the available stock 13.0 pc!")));
-    quantity->selectAll();
-    screen.typeInto(quantity, QStringLiteral("2"));
+    retype(quantity, QStringLiteral("2"));
     auto* price = screen.find<QLineEdit>(QStringLiteral("damagedPriceField"));
-    price->selectAll();
-    screen.typeInto(price, QStringLiteral("4"));
+    retype(price, QStringLiteral("4"));
     entry->setDate(QDate::currentDate());
-    ASSERT_TRUE(screen.waitForText(QStringLiteral("(2 Piece * ")));
+    ASSERT_TRUE(waitUntil([&] { return entry->totalLabel()->text().contains("(2 Piece * "); }))
+        << entry->totalLabel()->text().toStdString() << " / " << quantity->text().toStdString() << " / "
+        << price->text().toStdString();
     screen.shot(QStringLiteral("damaged_product_entry_en"));
     screen.click(QStringLiteral("damagedSubmitButton"));
     ASSERT_TRUE(waitUntil([&] { return closed == 1; })) << entry->cubit()->state().message.toStdString();
