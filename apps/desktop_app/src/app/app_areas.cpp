@@ -24,6 +24,7 @@
 #include "settings/state/app_state.h"
 #include "settings/ui/settings_area.h"
 #include "stock/ui/stock_area.h"
+#include "stock/ui/stock_settings_source.h"
 
 #include <QPromise>
 
@@ -58,6 +59,18 @@ BusinessTypeLookup businessTypeLookup(database::engine::DatabaseClient* db) {
 }
 
 // The sale screens' settings from the application state, read when a sale screen is built.
+class AppStateStockSettings : public stock::StockSettingsSource {
+public:
+    explicit AppStateStockSettings(Providers& providers) : providers_(providers) {}
+    bool manageStock() const override {
+        return providers_.has<settings::AppStateObject>() &&
+               providers_.get<settings::AppStateObject>().state().businessSettingFlags.manageStock;
+    }
+
+private:
+    Providers& providers_;
+};
+
 class AppStateSaleSettings : public sales::SaleScreenSettingsSource {
 public:
     explicit AppStateSaleSettings(Providers& providers) : providers_(providers) {}
@@ -158,6 +171,8 @@ void provideCoreRepositories(const AppServices& services) {
     });
     r.provide<sales::SaleScreenSettingsSource>(
         [](Providers& providers) { return std::make_unique<AppStateSaleSettings>(providers); });
+    r.provide<stock::StockSettingsSource>(
+        [](Providers& providers) { return std::make_unique<AppStateStockSettings>(providers); });
     r.provide<accounts::AccountSync>([s](Providers&) -> std::unique_ptr<accounts::AccountSync> {
         return std::make_unique<ConnectorAccountSync>(s->syncConnector, s->storageClient);
     });

@@ -19,6 +19,7 @@
 #include "reports/data/menu_repository.h"
 #include "sales/data/sale_repository.h"
 #include "returns/data/sale_return_repository.h"
+#include "stock/data/damaged_product.h"
 #include "stock/data/warranty_repository.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
@@ -124,6 +125,13 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
                                              .productSerialNo = "SN-1",
                                              .businessId = "b-1",
                                              .createdBy = "u-1"};
+    stock::DamagedProductRepository damages(*broken);
+    const stock::DamagedProduct damage{.id = "d-1", .unitId = "un-1", .productId = "p-1", .businessId = "b-1",
+                                       .createdBy = "u-1"};
+    const cash::VoucherTransaction damageVoucher{.id = "v-1", .transactionTypeId = "tt-1", .businessId = "b-1",
+                                                 .createdBy = "u-1"};
+    const cash::TransactionDetailLine damageLine{.id = "l-1", .transactionId = "v-1", .businessId = "b-1",
+                                                 .createdBy = "u-1"};
     purchases::PurchaseRepository purchaseRepository(*broken);
     purchases::Purchase purchase;
     purchase.id = "pu-1";
@@ -311,6 +319,14 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
          [&] { return failureOf(warranties.insertWarrantyDetails(warrantyCase)); }},
         {"WarrantyRepository", "deleteWarrantyDetails",
          [&] { return failureOf(warranties.deleteWarrantyDetails("wd-1")); }},
+        {"DamagedProductRepository", "insert Damage Product",
+         [&] { return failureOf(damages.insertDamageProduct(damage, damageVoucher, damageLine)); }},
+        {"DamagedProductRepository", "update Damage Product",
+         [&] { return failureOf(damages.updateDamageProduct(damage, damageVoucher, damageLine)); }},
+        {"DamagedProductRepository", "delete damaged product",
+         [&] { return failureOf(damages.deleteDamagedProduct(damage, {"l-1"}, {"v-1"})); }},
+        {"DamagedProductRepository", "read damage serials",
+         [&] { return failureOf(damages.readDamageSerialItems("d-1", "p-1")); }},
     };
     FailureLines log;
     for (const Case& c : cases) {
@@ -378,6 +394,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     catalogue::UnitConversionRepository unitConversions(*broken);
     catalogue::ServiceRepository services(*broken);
     stock::WarrantyRepository warranties(*broken);
+    stock::DamagedProductRepository damageWatch(*broken);
     sales::SaleRepository saleRepository(*broken);
     returns::SaleReturnRepository saleReturns(*broken);
     struct Watch {
@@ -398,6 +415,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
          [&](auto onError) { return unitConversions.watchUnitConversionsWithUnits("un-1", {}, onError); }},
         {"services", [&](auto onError) { return services.watchServices("b-1", {}, onError); }},
         {"warranty cases", [&](auto onError) { return warranties.watchWarrantyList("b-1", {}, onError); }},
+        {"damaged products", [&](auto onError) { return damageWatch.watchDamagedProducts("b-1", {}, onError); }},
         {"one warranty case",
          [&](auto onError) { return warranties.watchWarrantyDetail("b-1", "wd-1", {}, onError); }},
         {"sales for a warranty case",

@@ -24,7 +24,7 @@ public:
         for (const char* key :
              {"product_opening_entry", "purchase", "sale", "sale_return", "product_damage", "purchase_return"})
             database.download("transaction_type", QStringLiteral("tt-%1").arg(key),
-                              {{"name", key}, {"content_key", key}, {"is_credit", 0}});
+                              {{"name", key}, {"content_key", key}, {"is_credit", 0}, {"is_stock_change", 1}});
         database.download(
             "product_categories", "cat-1",
             {{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", "sys"}, {"created_at", 1}});

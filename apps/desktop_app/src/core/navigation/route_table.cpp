@@ -37,7 +37,7 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     // The other stock screens stay with the product routes (core parses their extras) until their
     // pages move into the stock area: a registered area must serve every route it owns.
     setAreaOf(table, {"stock_details", "reuse_product_history", "reuse_product_record_entry", "warranty_list",
-                      "warranty_entry", "warranty_details"},
+                      "warranty_entry", "warranty_details", "damaged_product_list", "damaged_product_entry"},
               QStringLiteral("stock"));
     // Product entry is served by its own area while the other product screens wait for theirs.
     setAreaOf(table, {"product_entry"}, QStringLiteral("product_entry"));

@@ -427,6 +427,28 @@ RepositoryResult<std::optional<BatchPrices>> StockRepository::readBatchPrices(co
     });
 }
 
+RepositoryResult<QList<products::BatchStock>> StockRepository::readBatchWiseStock(const QString& businessId,
+                                                                                const QString& productId) const {
+    return database::runRepositoryOperation(logger_, QStringLiteral("read batch-wise stock"), kStockReadFailed, [&] {
+        const StockQuery q = batchWiseStockQuery(businessId, productId, std::nullopt);
+        QList<products::BatchStock> list;
+        for (const ResultRow& row : database::engine::toResultRows(client_.select(q.sql, q.params)))
+            list.append(batchStockFromRow(row));
+        return list;
+    });
+}
+
+RepositoryResult<QList<products::ProductSerial>> StockRepository::readAvailableSerials(
+    const QString& businessId, const QString& productId) const {
+    return database::runRepositoryOperation(logger_, QStringLiteral("read available serials"), kStockReadFailed, [&] {
+        const StockQuery q = availableSerialsQuery(businessId, productId);
+        QList<products::ProductSerial> list;
+        for (const ResultRow& row : database::engine::toResultRows(client_.select(q.sql, q.params)))
+            list.append(productSerialFromRow(row));
+        return list;
+    });
+}
+
 RepositoryResult<std::optional<double>> StockRepository::readLastUnitPrice(const QString& businessId,
                                                                            const QString& productId) const {
     return database::runRepositoryOperation(

@@ -78,6 +78,11 @@ public:
     database::RepositoryResult<std::optional<BatchPrices>> readBatchPrices(const QString& businessId,
                                                                            const QString& batchNo,
                                                                            const QString& productId) const;
+    // One-time reads of what the batch and serial watches deliver, for an entry that asks once.
+    database::RepositoryResult<QList<products::BatchStock>> readBatchWiseStock(const QString& businessId,
+                                                                               const QString& productId) const;
+    database::RepositoryResult<QList<products::ProductSerial>> readAvailableSerials(const QString& businessId,
+                                                                                    const QString& productId) const;
     // The unit price of the product's latest purchase or opening stock row; none without one.
     database::RepositoryResult<std::optional<double>> readLastUnitPrice(const QString& businessId,
                                                                         const QString& productId) const;

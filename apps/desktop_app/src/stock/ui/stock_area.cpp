@@ -8,7 +8,9 @@
 #include "stock/data/reuse_product_record.h"
 #include "products/data/product_repository.h"
 #include "stock/data/stock_repository.h"
+#include "stock/ui/damaged_product_routes.h"
 #include "stock/ui/reuse_product_pages.h"
+#include "stock/ui/stock_settings_source.h"
 #include "stock/ui/stock_details_route.h"
 #include "stock/ui/stock_route_args.h"
 #include "stock/ui/warranty_routes.h"
@@ -30,6 +32,14 @@ void provideRepositories(const core::AppServices& s) {
     if (!r.has<parties::PartyRepository>())
         r.provide<parties::PartyRepository>(
             [db](core::Providers&) { return std::make_unique<parties::PartyRepository>(*db); });
+    r.provide<DamagedProductRepository>(
+        [db](core::Providers&) { return std::make_unique<DamagedProductRepository>(*db); });
+    if (!r.has<catalogue::UnitRepository>())
+        r.provide<catalogue::UnitRepository>(
+            [db](core::Providers&) { return std::make_unique<catalogue::UnitRepository>(*db); });
+    if (!r.has<cash::TransactionRepository>())
+        r.provide<cash::TransactionRepository>(
+            [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
     r.provide<WarrantyRepository>([db](core::Providers&) { return std::make_unique<WarrantyRepository>(*db); });
     if (!r.has<sales::SaleRepository>())
         r.provide<sales::SaleRepository>(
@@ -60,6 +70,24 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
                           .businessId = businessId,
                           .userId = userId,
                           .canWrite = canWriteWarranty});
+    // The rights of a menu by its route; none, or a failed read, grants nothing.
+    auto canWriteRoute = [p, session](const QString& route) {
+        if (!session || !p->has<accounts::PermissionRepository>()) return false;
+        const core::RouteSession s = session();
+        const auto found = p->get<accounts::PermissionRepository>().permissionForRoute(
+            accounts::PermissionViewer{s.userId, s.businessId}, route);
+        return found.ok() && found.value().has_value() && found.value()->isWrite;
+    };
+    attachDamagedProductRoutes(
+        registry,
+        {.damages = [p]() -> DamagedProductRepository& { return p->get<DamagedProductRepository>(); },
+         .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },
+         .units = [p]() -> catalogue::UnitRepository& { return p->get<catalogue::UnitRepository>(); },
+         .transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); },
+         .businessId = businessId,
+         .userId = userId,
+         .manageStock = [p] { return p->has<StockSettingsSource>() && p->get<StockSettingsSource>().manageStock(); },
+         .canWrite = [canWriteRoute] { return canWriteRoute(QStringLiteral("damaged_product_list")); }});
     attachStockDetailsRoute(
         registry, {.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); },
                    .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },

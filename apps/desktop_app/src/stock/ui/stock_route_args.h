@@ -35,6 +35,10 @@ inline const auto warrantyList =
 inline const auto warrantyEntry = core::routeHandle<core::NoArgs>("warranty_entry", core::parseNoExtras);
 inline const auto warrantyDetails =
     core::routeHandle<core::WarrantyDetailsArgs>("warranty_details", core::parseWarrantyDetails);
+inline const auto damagedProductList =
+    core::routeHandle<core::PermissionArgs>("damaged_product_list", core::parsePermissionRequired);
+inline const auto damagedProductEntry =
+    core::routeHandle<core::DamagedProductEntryArgs>("damaged_product_entry", core::parseDamagedProductEntry);
 }  // namespace routes
 
 }  // namespace stock

@@ -1,0 +1,254 @@
+#include "stock/data/damaged_product.h"
+
+#include "stock/data/damaged_product_texts.h"
+
+#include "database/engine/app_database.h"
+#include "database/engine/query_rows.h"
+#include "database/schema/integrity.h"
+#include "uikit/l10n.h"
+
+namespace stock {
+
+using database::RepositoryResult;
+using database::ResultRow;
+using database::engine::Batch;
+
+namespace {
+
+QString inList(qsizetype count) {
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+QVariantList valuesOf(const QStringList& ids) {
+    QVariantList values;
+    for (const QString& id : ids) values << id;
+    return values;
+}
+
+}  // namespace
+
+DamagedProduct damagedProductCopyWith(const DamagedProduct& d, const DamagedProductChanges& c) {
+    DamagedProduct copy = d;
+    if (c.damageDate) copy.damageDate = *c.damageDate;
+    if (c.batchNo) copy.batchNo = c.batchNo;
+    if (c.quantity) copy.quantity = *c.quantity;
+    if (c.price) copy.price = *c.price;
+    if (c.unitId) copy.unitId = *c.unitId;
+    if (c.productId) copy.productId = *c.productId;
+    if (c.updatedBy) copy.updatedBy = c.updatedBy;
+    if (c.updatedAt) copy.updatedAt = c.updatedAt;
+    if (c.serials) copy.serials = c.serials;
+    if (c.stockAdjustmentId) copy.stockAdjustmentId = c.stockAdjustmentId;
+    return copy;
+}
+
+database::ProductDamageTableData damagedProductToTableData(const DamagedProduct& d) {
+    database::ProductDamageTableData row({
+        .id = d.id,
+        .createdBy = d.createdBy,
+        .updatedBy = d.createdBy,
+        .createdAt = d.createdAt,
+        .updatedAt = d.updatedAt,
+        .businessId = d.businessId,
+        .damageDate = d.damageDate,
+        .batchNo = d.batchNo,
+        .quantity = d.quantity,
+        .price = d.price,
+        .unitId = d.unitId,
+        .productId = d.productId,
+        .stockAdjustmentId = d.stockAdjustmentId,
+    });
+    database::requireNonEmptyFields(row.toString(), {{"id", &d.id},
+                                                     {"unitId", &d.unitId},
+                                                     {"productId", &d.productId},
+                                                     {"businessId", &d.businessId},
+                                                     {"createdBy", &d.createdBy}});
+    return row;
+}
+
+std::vector<database::DamageProductSerialTableData> damageSerialRows(const DamagedProduct& d, const QString& damageId) {
+    std::vector<database::DamageProductSerialTableData> rows;
+    if (!d.serials) return rows;
+    for (const DamagedSerialItem& item : *d.serials) {
+        rows.emplace_back(database::DamageProductSerialTableData::Fields{
+            .id = item.id,
+            .createdBy = item.createdBy,
+            .updatedBy = std::nullopt,
+            .createdAt = item.createdAt,
+            .updatedAt = std::nullopt,
+            .businessId = item.businessId,
+            .serialNo = item.serialNo,
+            .productId = item.productId,
+            .damageId = damageId,
+        });
+    }
+    return rows;
+}
+
+DamagedSerialItem damagedSerialItemFromTableData(const database::DamageProductSerialTableData& row) {
+    return DamagedSerialItem{
+        .id = row.id(),
+        .createdBy = row.createdBy(),
+        .updatedBy = row.updatedBy(),
+        .createdAt = row.createdAt(),
+        .updatedAt = row.updatedAt(),
+        .businessId = row.businessId(),
+        .serialNo = row.serialNo(),
+        .productId = row.productId(),
+        .damageId = row.damageId(),
+    };
+}
+
+DamagedProduct damagedProductFromRow(const ResultRow& row) {
+    const auto damage = database::ProductDamageTable().readTable(row);
+    const auto unit = catalogue::unitFromTableData(database::UnitTable().readTable(row));
+    DamagedProduct d{
+        .id = damage.id(),
+        .damageDate = damage.damageDate(),
+        .batchNo = damage.batchNo(),
+        .quantity = damage.quantity(),
+        .price = damage.price(),
+        .unitId = damage.unitId(),
+        .productId = damage.productId(),
+        .businessId = damage.businessId(),
+        .createdBy = damage.createdBy(),
+        .updatedBy = damage.createdBy(),
+        .createdAt = damage.createdAt(),
+        .updatedAt = damage.updatedAt(),
+        .product = products::productFromTableData(database::ProductTable().readTable(row), std::nullopt,
+                                                  std::nullopt, std::nullopt, std::nullopt),
+        .unit = unit,
+        .serials = std::nullopt,
+        .stockAdjustmentId = damage.stockAdjustmentId(),
+    };
+    return d;
+}
+
+DamagedProductRepository::DamagedProductRepository(database::engine::DatabaseClient& client)
+    : client_(client),
+      logger_(core::Logger::get(QStringLiteral("DamagedProductRepository"))) {}
+
+RepositoryResult<> DamagedProductRepository::insertDamageProduct(const DamagedProduct& damage,
+                                                                 const cash::VoucherTransaction& voucher,
+                                                                 const cash::TransactionDetailLine& line) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insert Damage Product"), uikit::tr2(damage_texts::insertFailed), [&] {
+            const auto damageRow = damagedProductToTableData(damage);
+            const auto voucherRow = cash::toTransactionData(voucher);
+            const auto lineRow = cash::toTransactionDetailsData(line);
+            const auto serialRows = damageSerialRows(damage, damage.id);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                batchInsertOrReplace(b, database::ProductDamageTable::definition(), damageRow.toColumns(false));
+                batchInsertOrReplace(b, database::TransactionTable::definition(), voucherRow.toColumns(false));
+                batchInsertOrReplace(b, database::TransactionDetailsTable::definition(), lineRow.toColumns(false));
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::DamageProductSerialTable::definition(), serial.toColumns(false));
+            });
+        });
+}
+
+RepositoryResult<> DamagedProductRepository::updateDamageProduct(const DamagedProduct& damage,
+                                                                 const cash::VoucherTransaction& voucher,
+                                                                 const cash::TransactionDetailLine& line) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update Damage Product"), uikit::tr2(damage_texts::updateFailed), [&] {
+            const auto damageRow = damagedProductToTableData(damage);
+            const auto voucherRow = cash::toTransactionData(voucher);
+            const auto lineRow = cash::toTransactionDetailsData(line);
+            const auto serialRows = damageSerialRows(damage, damage.id);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                const QString byId = QStringLiteral("\"id\" = ?");
+                batchUpdate(b, database::TransactionDetailsTable::definition(), lineRow.toColumns(false), byId,
+                            {line.id});
+                batchUpdate(b, database::TransactionTable::definition(), voucherRow.toColumns(false), byId,
+                            {voucher.id});
+                batchUpdate(b, database::ProductDamageTable::definition(), damageRow.toColumns(false), byId,
+                            {damage.id});
+                b.deleteWhere(QStringLiteral("damage_product_serial"), QStringLiteral("\"damage_id\" = ?"),
+                              {damage.id});
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::DamageProductSerialTable::definition(), serial.toColumns(false));
+            });
+        });
+}
+
+RepositoryResult<> DamagedProductRepository::deleteDamagedProduct(const DamagedProduct& damage,
+                                                                  const QStringList& detailIds,
+                                                                  const QStringList& transactionIds) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete damaged product"), uikit::tr2(damage_texts::deleteFailed), [&] {
+            client_.batch([&](Batch& b) {
+                if (!detailIds.isEmpty())
+                    b.deleteWhere(QStringLiteral("transaction_detail"),
+                                  QStringLiteral("\"id\" IN (%1)").arg(inList(detailIds.size())), valuesOf(detailIds));
+                if (!transactionIds.isEmpty())
+                    b.deleteWhere(QStringLiteral("transaction"),
+                                  QStringLiteral("\"id\" IN (%1)").arg(inList(transactionIds.size())),
+                                  valuesOf(transactionIds));
+                b.deleteWhere(QStringLiteral("product_damages"), QStringLiteral("\"id\" = ?"), {damage.id});
+                b.deleteWhere(QStringLiteral("damage_product_serial"), QStringLiteral("\"damage_id\" = ?"),
+                              {damage.id});
+            });
+        });
+}
+
+QString DamagedProductRepository::damagedProductsSql(bool byBusiness) {
+    return QStringLiteral(
+               "SELECT %1, %2, %3 FROM \"product_damages\" "
+               "INNER JOIN \"products\" ON \"products\".\"id\" = \"product_damages\".\"product_id\" "
+               "INNER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"product_damages\".\"unit_id\"%4 "
+               "ORDER BY \"product_damages\".\"damage_date\" DESC")
+        .arg(database::ProductDamageTable().selectColumns(), database::ProductTable().selectColumns(),
+             database::UnitTable().selectColumns(),
+             byBusiness ? QStringLiteral(" WHERE \"product_damages\".\"business_id\" = ?") : QString());
+}
+
+QList<DamagedSerialItem> DamagedProductRepository::serialsOf(const QString& damageId, const QString& productId) const {
+    const auto result = client_.select(
+        QStringLiteral("SELECT * FROM \"damage_product_serial\" WHERE \"product_id\" = ? AND \"damage_id\" = ? "
+                       "ORDER BY rowid"),
+        {productId, damageId});
+    QList<DamagedSerialItem> items;
+    for (const ResultRow& row : database::engine::toResultRows(result))
+        items.append(damagedSerialItemFromTableData(database::DamageProductSerialTableData::fromRow(row)));
+    return items;
+}
+
+RepositoryResult<QList<DamagedSerialItem>> DamagedProductRepository::readDamageSerialItems(
+    const QString& damageId, const QString& productId) const {
+    return database::runRepositoryOperation(logger_, QStringLiteral("read damage serials"),
+                                            uikit::tr2(damage_texts::readFailed),
+                                            [&] { return serialsOf(damageId, productId); });
+}
+
+database::engine::WatchSubscription DamagedProductRepository::watchDamagedProducts(
+    const QString& businessId, DamagesCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
+    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        QList<DamagedProduct> damages;
+        try {
+            for (const ResultRow& row : database::engine::toResultRows(result)) {
+                DamagedProduct d = damagedProductFromRow(row);
+                d.serials = serialsOf(d.id, d.productId);
+                damages.append(std::move(d));
+            }
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(damages);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(damagedProductsSql(true), {businessId},
+                                       {QStringLiteral("product_damages"), QStringLiteral("products"),
+                                        QStringLiteral("mst_tbl_units")},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+}  // namespace stock

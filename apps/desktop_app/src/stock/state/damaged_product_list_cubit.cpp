@@ -1,0 +1,78 @@
+#include "stock/state/damaged_product_list_cubit.h"
+
+#include "stock/data/damaged_product_texts.h"
+
+#include "uikit/l10n.h"
+#include "uikit/shared_routines.h"
+
+namespace stock {
+
+QList<DamagedProduct> searchDamages(const QList<DamagedProduct>& items, const QString& text) {
+    const QString query = text.toLower();
+    QList<DamagedProduct> found;
+    for (const auto& item : items) {
+        const QString name = item.product ? item.product->name : QString();
+        if (name.toLower().contains(query)) found.append(item);
+    }
+    return found;
+}
+
+DamagedProductListCubit::DamagedProductListCubit(DamagedProductRepository& damages,
+                                                 cash::TransactionRepository& transactions, QString businessId,
+                                                 bool canDelete, QObject* parent)
+    : core::Cubit<DamagedProductListState>(DamagedProductListState{}, parent),
+      damages_(damages),
+      transactions_(transactions),
+      canDelete_(canDelete) {
+    watch_ = damages_.watchDamagedProducts(businessId, [this](const QList<DamagedProduct>& items) {
+        auto s = state();
+        s.items = items;
+        // A search follows the list, so a deleted damage leaves the results too.
+        if (s.isSearching) s.searchResults = searchDamages(items, s.searchText);
+        emitState(std::move(s));
+    });
+}
+
+DamagedProductListCubit::~DamagedProductListCubit() { watch_.cancel(); }
+
+void DamagedProductListCubit::searchDamagedProducts(const QString& text) {
+    auto s = state();
+    s.searchText = text;
+    s.isSearching = !text.isEmpty();
+    s.searchResults = s.isSearching ? searchDamages(s.items, text) : QList<DamagedProduct>{};
+    emitState(std::move(s));
+}
+
+void DamagedProductListCubit::deleteDamageEntry(const DamagedProduct& damage) {
+    if (state().status == DamagedProductListStatus::loading) return;
+    auto s = state();
+    if (!canDelete_) {
+        s.status = DamagedProductListStatus::failure;
+        s.message = uikit::tr2(damage_texts::noDeleteAccess);
+        emitState(std::move(s));
+        return;
+    }
+    s.status = DamagedProductListStatus::loading;
+    s.message.clear();
+    emitState(s);
+    const auto vouchers = transactions_.readTransactionsByReference(damage.id);
+    if (!vouchers.ok()) {
+        s.status = DamagedProductListStatus::failure;
+        s.message = uikit::tr2(damage_texts::deleteFailed);
+        emitState(std::move(s));
+        return;
+    }
+    QStringList voucherIds;
+    for (const auto& v : vouchers.value()) voucherIds << v.id;
+    const auto result =
+        damages_.deleteDamagedProduct(damage, cash::TransactionRepository::transactionDetailIds(vouchers.value()),
+                                      voucherIds);
+    s = state();
+    s.status = result.ok() ? DamagedProductListStatus::success : DamagedProductListStatus::failure;
+    s.message = result.ok() ? uikit::textOrNA(damage.product ? damage.product->name : QString()) +
+                                  uikit::tr2(damage_texts::deletedSuffix)
+                            : result.failure().text;
+    emitState(std::move(s));
+}
+
+}  // namespace stock

@@ -1,0 +1,147 @@
+#include "stock/ui/damaged_product_list_page.h"
+
+#include "stock/ui/damaged_screen_texts.h"
+#include "core/navigation/permission_guard.h"
+#include "uikit/cards.h"
+#include "uikit/dialogs.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace stock {
+namespace {
+
+using namespace damage_screen;
+using uikit::TableCell;
+
+QStringList columnTitles() {
+    QStringList out;
+    for (const Tx& t : {kSn, kProduct, kUnitPrice, kQuantity, kTotalPrice, kUpdateColumn, kAction})
+        out << uikit::tr2(t);
+    return out;
+}
+
+QString productName(const DamagedProduct& d) { return uikit::textOrNA(d.product ? d.product->name : QString()); }
+QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
+
+}  // namespace
+
+DamagedProductListPage::DamagedProductListPage(std::unique_ptr<DamagedProductListCubit> cubit, Rights rights,
+                                               Actions actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      rights_(rights),
+      actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("damagedProductListPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(kTotalProduct);
+    options.searchHint = kSearchProducts;
+    options.onSearchChanged = [this](const QString& text) { cubit_->searchDamagedProducts(text); };
+    if (rights_.isWrite)
+        options.onAdd = [this] {
+            if (actions_.openEntry) actions_.openEntry(std::nullopt);
+        };
+    header_ = new uikit::PageHeaderBar(options, this);
+    column->addWidget(header_);
+    table_ = new uikit::FlexTable(columnTitles(), this);
+    table_->setObjectName(QStringLiteral("damagedProductTable"));
+    table_->setFlexes({1, 5, 3, 3, 3, 3, 3});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(6, [this](int row) { return rowActions(row); });
+    column->addWidget(table_, 1);
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, this);
+    column->addWidget(empty_, 1);
+    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, this);
+    column->addWidget(emptySearching_, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] {
+        header_->titleLabel()->setText(uikit::tr2(kTotalProduct));
+        table_->model()->setColumnTitles(columnTitles());
+        shown_.reset();
+        render();
+    });
+    render();
+}
+
+std::vector<uikit::RowActionItem> DamagedProductListPage::rowActions(int row) {
+    if (row < 0 || row >= int(cubit_->state().shown().size())) return {};
+    uikit::RowActions a;
+    a.onView = [this, row] { viewRow(row); };
+    if (rights_.isWrite) a.onEdit = [this, row] { editRow(row); };
+    a.onDelete = [this, row] { deleteRow(row); };
+    QPointer<QWidget> over(this);
+    return uikit::rowActionItems({rights_.isRead, rights_.isWrite, rights_.isDelete, false}, false, a, [over] {
+        if (over) core::permissionGuardOf(over).showPermissionRequired();
+    });
+}
+
+void DamagedProductListPage::viewRow(int row) {
+    const auto& shown = cubit_->state().shown();
+    if (row < 0 || row >= int(shown.size())) return;
+    if (actions_.openStockDetails) actions_.openStockDetails(shown[row].productId);
+}
+
+void DamagedProductListPage::editRow(int row) {
+    const auto& shown = cubit_->state().shown();
+    if (row < 0 || row >= int(shown.size()) || !rights_.isWrite) return;
+    if (actions_.openEntry) actions_.openEntry(shown[row]);
+}
+
+void DamagedProductListPage::deleteRow(int row) {
+    const auto& shown = cubit_->state().shown();
+    if (row < 0 || row >= int(shown.size())) return;
+    const DamagedProduct damage = shown[row];
+    uikit::showDeleteDialogFor(productName(damage), std::nullopt, [this, damage] { cubit_->deleteDamageEntry(damage); },
+                               this);
+}
+
+void DamagedProductListPage::render() {
+    const DamagedProductListState& s = cubit_->state();
+    const bool rowsChanged = !shown_ || s.shown() != shown_->shown() || s.isSearching != shown_->isSearching;
+    shown_ = s;
+    header_->setBadgeValue(double(s.shown().size()));
+    if (!rowsChanged) return;
+    auto items = std::make_shared<const std::vector<DamagedProduct>>(s.shown().begin(), s.shown().end());
+    table_->setSource(uikit::tableRowSource(
+        items,
+        [](const DamagedProduct& d, int row, int column) {
+            switch (column) {
+                case 0:
+                    return TableCell{QString::number(row + 1)};
+                case 1:
+                    return TableCell{productName(d), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2:
+                    return TableCell{taka(d.price)};
+                case 3:
+                    return TableCell{uikit::formatNumberForDisplay(d.quantity) + QLatin1Char(' ') +
+                                         (d.unit ? d.unit->shortName : QString()),
+                                     uikit::ConditionTextType::negative};
+                case 4:
+                    return TableCell{taka(d.price * d.quantity)};
+                case 5:
+                    return TableCell{
+                        QDateTime::fromMSecsSinceEpoch(d.damageDate).toString(QStringLiteral("dd/MM/yyyy"))};
+                default:
+                    return TableCell{};
+            }
+        },
+        [](const DamagedProduct& d) { return d.id; }));
+    table_->navigation().setRowCount(int(items->size()));
+    const bool none = items->empty();
+    table_->setVisible(!none);
+    empty_->setVisible(none && !s.isSearching);
+    emptySearching_->setVisible(none && s.isSearching);
+}
+
+}  // namespace stock
