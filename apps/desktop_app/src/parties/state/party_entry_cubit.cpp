@@ -78,8 +78,14 @@ uikit::ValidationResult openingAmountValidator(const QString& text) {
 
 std::optional<QDate> readOpeningDate(const QString& text) {
     const QString trimmed = text.trimmed();
-    const QDate pattern = QDate::fromString(trimmed, QStringLiteral("dd/MM/yyyy"));
-    if (pattern.isValid()) return pattern;
+    // The field shows the date in the language's digits.
+    if (trimmed.size() == 10) {
+        try {
+            const QDate day = uikit::parseDdMmYyyy(uikit::currentLocale(), trimmed).date();
+            if (day.isValid()) return day;
+        } catch (...) {
+        }
+    }
     const QDate iso = QDate::fromString(trimmed.left(10), Qt::ISODate);
     if (iso.isValid()) return iso;
     return std::nullopt;
