@@ -192,7 +192,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         return p->get<settings::AppStateObject>().subscribe(
             [onFlag](const settings::AppState& state) { onFlag(state.businessSettingFlags.openingBalance); });
     };
-    parties::registerPartyEntryArea(registry, services, std::move(partyHooks));
+    parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
 }
 
 }  // namespace app

@@ -1,5 +1,5 @@
 #pragma once
-// The parties' entry point: their repositories and the party entry route.
+// The party screens' entry point: their repositories and the party entry and party list routes.
 #include "core/foundation/subscription.h"
 #include "core/navigation/area_registry.h"
 #include "core/navigation/routes/sale_routes.h"
@@ -16,10 +16,11 @@ struct PartyAreaHooks {
     std::function<core::Subscription(std::function<void(bool)>)> watchOpeningBalance;
 };
 
-void registerPartyEntryArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks);
+void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks);
 
 namespace routes {
 inline const auto partyEntry = core::routeHandle<core::PartyEntryArgs>("party_entry", core::parsePartyEntry);
+inline const auto partyList = core::routeHandle<core::PermissionArgs>("party_list", core::parsePermissionRequired);
 }  // namespace routes
 
 }  // namespace parties
