@@ -3,6 +3,7 @@
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
+#include "uikit/filters.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/status_views.h"
@@ -202,6 +203,7 @@ void PartyListPage::render() {
     firstRender_ = false;
     shown_ = s;
     header_->setBadgeValue(double(s.visibleParties().size()));
+    if (header_->choiceFilter()) header_->choiceFilter()->setCurrent(s.filter);
     const bool none = s.visibleParties().isEmpty();
     table_->setVisible(!none);
     empty_->setVisible(none && !s.isSearching);
