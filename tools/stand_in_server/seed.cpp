@@ -97,6 +97,7 @@ const SeededMenu kMenus[] = {
     {"stock", "warranty_list", "Warranty", "warranty_list"},
     {"stock", "unit", "Unit", "units"},
     {"stock", "service", "Service", "services"},
+    {"party", "party_list", "Party List", "party_list"},
     {"party", "payment_receive", "Payment Receive", "party_payment"},
     {"party", "party_payment", "Party Payment", "party_payment"},
     {"cash_box", "owner_cash_in", "Owner Cash In", "owner_cash_in_out_list"},

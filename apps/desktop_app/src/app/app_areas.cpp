@@ -16,6 +16,7 @@
 #include "core/storage/app_directories.h"
 #include "core/sync/powersync_client.h"
 #include "database/engine/database_client.h"
+#include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "products/ui/product_entry_area.h"
 #include "reports/data/menu_repository.h"
@@ -209,6 +210,17 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     products::registerProductEntryArea(registry, services, [p, session](Navigator& navigator) {
         return productEntryHooks(p, session, &navigator);
     });
+    parties::PartyAreaHooks partyHooks;
+    partyHooks.openingBalanceEnabled = [p] {
+        return p->has<settings::AppStateObject>() &&
+               p->get<settings::AppStateObject>().state().businessSettingFlags.openingBalance;
+    };
+    partyHooks.watchOpeningBalance = [p](std::function<void(bool)> onFlag) -> core::Subscription {
+        if (!p->has<settings::AppStateObject>()) return {};
+        return p->get<settings::AppStateObject>().subscribe(
+            [onFlag](const settings::AppState& state) { onFlag(state.businessSettingFlags.openingBalance); });
+    };
+    parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
 }
 
 }  // namespace app

@@ -82,6 +82,22 @@ PartyBalanceStatus balanceKind(const Party& party);
 // The local file of the party's picture: empty for an empty attachment, none for none.
 std::optional<QString> partyAttachmentName(const Party& party, const QString& attachmentsDirectory);
 
+// The party's voucher totals over a period. The "in cash" totals are the cash of the vouchers
+// alone: an advance is already part of the cash paid.
+struct PartyTotals {
+    double totalDueCollection = 0;
+    double totalPartyPayment = 0;
+    double totalSales = 0;
+    double totalPurchase = 0;
+    double totalSalesInCash = 0;
+    double totalPurchaseInCash = 0;
+    double totalSalesInDue = 0;
+    double totalPurchaseInDue = 0;
+    double totalSalesReturn = 0;
+    double totalPurchaseReturn = 0;
+    bool operator==(const PartyTotals&) const = default;
+};
+
 // What the save of a party does to its opening-balance money row.
 struct PartyOpeningChange {
     std::optional<cash::VoucherTransaction> insert{};

@@ -162,6 +162,80 @@ WatchSubscription PartyRepository::watchPartyPhones(const QString& businessId, P
         onError);
 }
 
+WatchSubscription PartyRepository::watchPartyWithBalance(const QString& partyId, PartyCallback onData,
+                                                         ErrorCallback onError) const {
+    const QString sql = selectPartiesWithBalance() + QStringLiteral(" WHERE \"parties\".\"id\" = ?");
+    auto deliver = deliverParties(plainParty, {}, [onData = std::move(onData)](const QList<Party>& parties) {
+        if (!onData) return;
+        if (parties.size() == 1)
+            onData(parties.front());
+        else
+            onData(std::nullopt);
+    }, onError);
+    return database::startWatch(
+        [&] { return client_.watchTables(sql, {partyId}, kBalanceTables, std::move(deliver), onError); }, onError);
+}
+
+QString PartyRepository::partyTotalsQuery() {
+    // One row per party; each sum is restricted to one kind by its content key (bound values).
+    return QStringLiteral(
+        "SELECT "
+        "SUM(t.\"total_amount\") FILTER (WHERE tt.\"content_key\" = ?) AS due_collection, "
+        "SUM(t.\"total_amount\") FILTER (WHERE tt.\"content_key\" = ?) AS party_payment, "
+        "SUM(t.\"total_amount\") FILTER (WHERE tt.\"content_key\" = ?) AS purchase, "
+        "SUM(t.\"total_amount\") FILTER (WHERE tt.\"content_key\" = ?) AS sale, "
+        "SUM(t.\"total_amount\") FILTER (WHERE tt.\"content_key\" = ?) AS sale_return, "
+        "SUM(t.\"total_amount\") FILTER (WHERE tt.\"content_key\" = ?) AS purchase_return, "
+        "SUM(t.\"payable\") FILTER (WHERE tt.\"content_key\" = ?) AS purchase_due, "
+        "SUM(t.\"receivable\") FILTER (WHERE tt.\"content_key\" = ?) AS sale_due, "
+        "SUM(t.\"cash\") FILTER (WHERE tt.\"content_key\" = ?) AS purchase_cash, "
+        "SUM(t.\"cash\") FILTER (WHERE tt.\"content_key\" = ?) AS sale_cash "
+        "FROM \"parties\" p "
+        "INNER JOIN \"transaction\" t ON (t.\"supplier_id\" = p.\"id\" OR t.\"customer_id\" = p.\"id\") "
+        "INNER JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
+        "WHERE tt.\"content_key\" IN (?, ?, ?, ?, ?, ?) AND p.\"id\" = ? AND t.\"transaction_date\" >= ? "
+        "AND t.\"transaction_date\" <= ? GROUP BY p.\"id\"");
+}
+
+WatchSubscription PartyRepository::watchPartyTotals(const QString& partyId, qint64 startMs, qint64 endMs,
+                                                    TotalsCallback onData, ErrorCallback onError) const {
+    const QString sale = QStringLiteral("sale"), purchase = QStringLiteral("purchase");
+    const QString received = QStringLiteral("payment_received"), paid = QStringLiteral("party_payment");
+    const QString saleReturn = QStringLiteral("sale_return"), purchaseReturn = QStringLiteral("purchase_return");
+    const QVariantList params{received, paid,     purchase,   sale,           saleReturn, purchaseReturn,
+                              purchase, sale,     purchase,   sale,           purchase,   purchaseReturn,
+                              paid,     sale,     saleReturn, received,       partyId,    startMs,
+                              endMs};
+    auto deliver = [onData = std::move(onData)](const database::engine::QueryResult& result) {
+        if (!onData) return;
+        PartyTotals totals;
+        if (!result.rows.empty()) {
+            const QVariantList& row = result.rows.front();
+            auto at = [&row](int i) { return row.value(i).isNull() ? 0.0 : row.value(i).toDouble(); };
+            totals.totalDueCollection = at(0);
+            totals.totalPartyPayment = at(1);
+            totals.totalPurchase = at(2);
+            totals.totalSales = at(3);
+            totals.totalSalesReturn = at(4);
+            totals.totalPurchaseReturn = at(5);
+            totals.totalPurchaseInDue = at(6);
+            totals.totalSalesInDue = at(7);
+            totals.totalPurchaseInCash = at(8);
+            totals.totalSalesInCash = at(9);
+        }
+        onData(totals);
+    };
+    const QString sql = partyTotalsQuery();
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(sql, params,
+                                       {QStringLiteral("parties"), QStringLiteral("transaction"),
+                                        QStringLiteral("transaction_type")},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
 RepositoryResult<QStringList> PartyRepository::readPartyPhones(const QString& businessId) const {
     return database::runRepositoryOperation(logger_, QStringLiteral("readPartyPhones"),
                                             uikit::tr2(texts::readPartiesFailed),

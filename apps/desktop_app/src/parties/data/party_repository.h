@@ -20,6 +20,8 @@ class PartyRepository {
 public:
     using PartiesCallback = std::function<void(const QList<Party>&)>;
     using PhonesCallback = std::function<void(const QStringList&)>;
+    using PartyCallback = std::function<void(const std::optional<Party>&)>;
+    using TotalsCallback = std::function<void(const PartyTotals&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
 
     explicit PartyRepository(database::engine::DatabaseClient& client);
@@ -41,6 +43,15 @@ public:
                                                                               bool receivables, PartiesCallback onData,
                                                                               ErrorCallback onError = {}) const;
     [[nodiscard]] database::engine::WatchSubscription watchPartyPhones(const QString& businessId, PhonesCallback onData,
+                                                                       ErrorCallback onError = {}) const;
+    // One party in the plain balance form, again on every change; none once it is gone.
+    [[nodiscard]] database::engine::WatchSubscription watchPartyWithBalance(const QString& partyId,
+                                                                            PartyCallback onData,
+                                                                            ErrorCallback onError = {}) const;
+    // The party's totals of the vouchers dated within [startMs, endMs] (both bounds included).
+    static QString partyTotalsQuery();
+    [[nodiscard]] database::engine::WatchSubscription watchPartyTotals(const QString& partyId, qint64 startMs,
+                                                                       qint64 endMs, TotalsCallback onData,
                                                                        ErrorCallback onError = {}) const;
     // The same phones read once, now.
     database::RepositoryResult<QStringList> readPartyPhones(const QString& businessId) const;

@@ -28,6 +28,7 @@ const BuiltMenu kBuiltMenus[] = {
     {"help_and_support", "help_and_support"},
     {"data_backup", "data_backup"},
     {"import_product", "import_product"},
+    {"party_list", "party_list"},
 };
 
 struct BuiltSetting {
