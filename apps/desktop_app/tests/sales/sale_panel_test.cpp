@@ -6,7 +6,9 @@
 
 #include "sales/state/sale_totals.h"
 #include "sales/ui/sale_charges_dialog.h"
+#include "sales/ui/sale_entry_tab_frame.h"
 #include "sales/ui/sale_panel.h"
+#include "uikit/searchable_dropdown.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/dialogs.h"
@@ -240,6 +242,84 @@ TEST_F(SalePanelScreen, ScreensInBothLanguages) {
     EXPECT_TRUE(screen.waitForText(QStringLiteral("প্রদত্ত পরিমাণ")));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("মোট পাবো")));
     screen.shot(QStringLiteral("panel_bn"));
+}
+
+}  // namespace
+
+namespace {
+
+// A whole tab: the line editor and cart beside the panel, with a barcode reader.
+class SaleTabScreen : public SalePanelScreen {
+protected:
+    void openTab(bool barcodeReader) {
+        SaleEntryTabSetup s = setup();
+        s.customers = {karim};
+        s.payModes = payModes();
+        auto tabCubit = std::make_unique<SaleEntryCubit>(services(), s);
+        window.resize(1280, 800);
+        frame = new SaleEntryTabFrame(std::move(tabCubit),
+                                      {.editor = {.barcodeReader = barcodeReader, .itemWiseNote = true},
+                                       .panel = {.canWrite = true}},
+                                      {}, &window);
+        SaleEntryPageState page;
+        page.status = SaleEntryStatus::initial;
+        page.customers = {karim};
+        page.payModes = payModes();
+        for (const auto& [id, p] : source.products) page.products << pick(p);
+        frame->setPageState(page);
+        window.layout()->addWidget(frame);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == frame->focusTarget(); }));
+    }
+    SaleEntryTabFrame* frame = nullptr;
+};
+
+TEST_F(SaleTabScreen, ControlRResetsTheLineButKeepsQuantityAndNote) {
+    openTab(false);
+    frame->cubit().selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
+    retype(frame->editor()->quantityField(), QStringLiteral("3"));
+    retype(frame->editor()->noteField(), QStringLiteral("gift"));
+    ASSERT_EQ(frame->cubit().state().lineQuantity, 3);
+    screen.press(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(frame->cubit().state().lineProduct.id.isEmpty());
+    EXPECT_TRUE(frame->editor()->productPicker()->field()->text().isEmpty());
+    EXPECT_EQ(frame->cubit().state().lineQuantity, 3);
+    EXPECT_EQ(frame->cubit().state().lineNote, QStringLiteral("gift"));
+    EXPECT_EQ(frame->editor()->quantityField()->text(), QStringLiteral("3"));
+    EXPECT_EQ(frame->editor()->noteField()->text(), QStringLiteral("gift"));
+    EXPECT_EQ(QApplication::focusWidget(), frame->focusTarget());
+}
+
+TEST_F(SaleTabScreen, AFailureShowsARedToastAndTheFocusGoesBackToTheScanner) {
+    openTab(true);
+    screen.type(QStringLiteral("no-such-code"));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        for (uikit::StatusToastView* toast : uikit::visibleStatusToasts(&window))
+            if (toast->message() == frame->cubit().state().message && !toast->message().isEmpty()) return true;
+        return false;
+    }));
+    EXPECT_EQ(frame->cubit().state().status, SaleEntryTabStatus::failure);
+    EXPECT_EQ(QApplication::focusWidget(), frame->focusTarget());
+    // A tap on the tab (not on a field) also goes back there.
+    screen.click(frame->panel()->customerField()->lineEdit());
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(QApplication::focusWidget(), frame->focusTarget());
+}
+
+TEST_F(SaleTabScreen, ShortcutsMoveTheFocus) {
+    openTab(false);
+    frame->cubit().selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
+    screen.press(Qt::Key_E, Qt::ControlModifier);
+    QLineEdit* price = frame->editor()->priceField()->lineEdit();
+    ASSERT_EQ(QApplication::focusWidget(), price);
+    screen.type(QStringLiteral("95"));
+    EXPECT_EQ(price->text(), QStringLiteral("95")) << "the whole price was selected";
+    screen.press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->panel()->customerField()->lineEdit());
+    screen.press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->editor()->productPicker()->field()->lineEdit());
 }
 
 }  // namespace
