@@ -323,3 +323,23 @@ TEST_F(SaleTabScreen, ShortcutsMoveTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaleTabScreen, AFilledTabInBothLanguages) {
+    openTab(false);
+    frame->cubit().selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
+    ASSERT_TRUE(frame->cubit().addSaleLine());
+    frame->cubit().selectLineProduct(pick(source.products[QStringLiteral("pr-480")]));
+    ASSERT_TRUE(frame->cubit().addSaleLine());
+    screen.click(frame->panel()->tickButton());
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Save & Print")));
+    screen.shot(QStringLiteral("tab_en"));
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("সেভ এন্ড প্রিন্ট")));
+    EXPECT_FALSE(screen.shownText(QStringLiteral("Save & Print")));
+    screen.shot(QStringLiteral("tab_bn"));
+}
+
+}  // namespace

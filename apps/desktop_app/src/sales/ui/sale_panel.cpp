@@ -381,8 +381,10 @@ void SalePanel::build() {
 }
 
 void SalePanel::setPageState(const SaleEntryPageState& page) {
+    const bool customersChanged = page.customers != page_.customers || shownCustomers_.empty();
     page_ = page;
-    refreshCustomers();
+    // Rebuilt only for a new customer list, so typing in the field survives other list changes.
+    if (customersChanged) refreshCustomers();
     QSignalBlocker block(payMode_);
     payMode_->clear();
     for (const settings::PayMode& mode : page_.payModes) payMode_->addItem(mode.name);
