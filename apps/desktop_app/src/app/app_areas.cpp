@@ -88,7 +88,7 @@ public:
 private:
     static sales::SaleScreenSettings of(const settings::AppState& app) {
         return {app.localSettings.dateType, uikit::decimalDigitsOf(app.localSettings.decimalPoint),
-                app.businessSettingFlags.deliveryChallan};
+                app.businessSettingFlags.deliveryChallan, app.businessSettingFlags, app.localSettings.multiTabSale};
     }
     Providers& providers_;
 };

@@ -253,6 +253,19 @@ void SaleEntryCubit::pickSaleAttachment(uikit::PickSource source) {
     }
 }
 
+void SaleEntryCubit::removeAttachment() { update({.attachmentPath = QString()}); }
+
+void SaleEntryCubit::updateAdditionalCharge(int index, bool isMyExpense, std::optional<double> amount) {
+    if (closed_) return;
+    std::vector<SaleAdditionalCharge> charges = state().additionalCharges;
+    if (index < 0 || index >= int(charges.size())) return;
+    charges[size_t(index)].isMyExpense = isMyExpense;
+    if (amount) charges[size_t(index)].amount = *amount;
+    update({.additionalCharges = std::move(charges)});
+}
+
+void SaleEntryCubit::payFullAmount() { updateSaleEntryFields({.paidAmount = saleGrandTotal(state())}); }
+
 void SaleEntryCubit::toggleSendSms() {
     if (closed_) return;
     update({.message = QString()});

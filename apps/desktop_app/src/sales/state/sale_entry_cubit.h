@@ -141,6 +141,12 @@ public:
     void updateSaleEntryFields(const SaleEntryFields& fields);
     void loadReuseBalance(const parties::Party& customer);
     void pickSaleAttachment(uikit::PickSource source);
+    void removeAttachment();
+    // Replaces the charge at `index` (its expense flag, and its amount when given); an index
+    // outside the list changes nothing.
+    void updateAdditionalCharge(int index, bool isMyExpense, std::optional<double> amount = std::nullopt);
+    // Pays the grand total (the pay mode and installments follow the paid amount).
+    void payFullAmount();
     void toggleSendSms();
 
     // The stored sale's lines, each product line with its serials read again, newest first.

@@ -585,4 +585,17 @@ void SaleLineEditor::reset() {
     scanTarget()->setFocus();
 }
 
+void SaleLineEditor::resetKeepingQuantityAndNote() {
+    const double quantity = cubit_.state().lineQuantity;
+    const QString note = cubit_.state().lineNote;
+    const QString quantityText = quantityField_->text();
+    const QString noteText = noteField_->text();
+    reset();
+    cubit_.updateLineFields({.quantity = quantity, .note = note});
+    applying_ = true;
+    quantityField_->setText(quantityText);
+    noteField_->setText(noteText);
+    applying_ = false;
+}
+
 }  // namespace sales

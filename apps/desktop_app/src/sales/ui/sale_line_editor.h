@@ -52,6 +52,9 @@ public:
     // Empties the fields, resets the product part of the line and goes back to the scan target.
     void reset();
     void clearLineEditorFields();
+    // The reset of the tab's shortcut: the typed quantity and line note stay.
+    void resetKeepingQuantityAndNote();
+    uikit::LabeledTextField* noteField() const { return noteField_; }
     QWidget* scanTarget() const;
     void openSerialPicker();
 

@@ -2,6 +2,7 @@
 // The device and business settings the sale list, total sale list and sale details show by, and
 // how a screen follows their changes while it is open.
 #include "core/foundation/subscription.h"
+#include "settings/data/business_setting_flags.h"
 #include "uikit/dates.h"
 
 #include <functional>
@@ -12,6 +13,9 @@ struct SaleScreenSettings {
     uikit::DateType dateType = uikit::DateType::simpleDate;
     int decimalPoint = 2;
     bool deliveryChallan = false;
+    // The sale entry's business flags and device choices.
+    settings::BusinessSettingFlags flags{};
+    bool multiTabSale = true;
     bool operator==(const SaleScreenSettings&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/attachments/file_repository.h"
 #include "database/engine/database_client.h"
+#include "sales/ui/sale_entry_routes.h"
 #include "sales/ui/sale_list_routes.h"
 
 namespace sales {
@@ -55,7 +56,33 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
         if (name.isEmpty() || !p->has<core::FileRepository>()) return QString();
         return p->get<core::FileRepository>().attachmentLocalPath(name, QStringLiteral(".jpg"));
     };
-    attachSaleListRoutes(registry, std::move(deps));
+    attachSaleListRoutes(registry, deps);
+
+    SaleEntryRouteDeps entry;
+    database::engine::DatabaseClient* db = &services.databaseClient;
+    core::ConnectivityService* connectivity = &services.connectivityService;
+    entry.database = [db]() -> database::engine::DatabaseClient& { return *db; };
+    entry.sales = deps.sales;
+    entry.transactions = deps.transactions;
+    entry.reuseRecords = deps.reuseRecords;
+    entry.businesses = deps.businesses;
+    entry.services = [p]() -> catalogue::ServiceRepository& { return p->get<catalogue::ServiceRepository>(); };
+    entry.units = [p]() -> catalogue::UnitRepository& { return p->get<catalogue::UnitRepository>(); };
+    entry.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); };
+    entry.stock = [p]() -> stock::StockRepository& { return p->get<stock::StockRepository>(); };
+    entry.payModes = [p]() -> settings::PayModeRepository& { return p->get<settings::PayModeRepository>(); };
+    entry.parties = [p]() -> parties::PartyRepository& { return p->get<parties::PartyRepository>(); };
+    entry.charges = [p]() -> settings::AdditionalChargeRepository& {
+        return p->get<settings::AdditionalChargeRepository>();
+    };
+    entry.attachments = [p]() -> core::FileRepository& { return p->get<core::FileRepository>(); };
+    entry.connectivity = [connectivity] { return connectivity; };
+    entry.businessId = deps.businessId;
+    entry.userId = deps.userId;
+    entry.printer = deps.printer;
+    entry.sms = [p]() -> SaleSmsService* { return p->has<SaleSmsService>() ? &p->get<SaleSmsService>() : nullptr; };
+    entry.settings = deps.settings;
+    attachSaleEntryRoute(registry, std::move(entry));
 }
 
 }  // namespace sales

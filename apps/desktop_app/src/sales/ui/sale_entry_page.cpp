@@ -1,0 +1,80 @@
+#include "sales/ui/sale_entry_page.h"
+
+#include "core/frame/multi_tab_host.h"
+
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace sales {
+
+SaleEntryPage::SaleEntryPage(std::unique_ptr<SaleEntryPageCubit> cubit, TabFactory makeTab, Options options,
+                             QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      makeTab_(std::move(makeTab)),
+      options_(std::move(options)) {
+    setObjectName(QStringLiteral("saleEntryPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    stack_ = new QStackedWidget(this);
+    layout->addWidget(stack_);
+    auto* waiting = new QWidget(stack_);
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    auto* busy = new QProgressBar(waiting);
+    busy->setObjectName(QStringLiteral("saleEntryBusy"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    waitingLayout->addStretch(1);
+    waitingLayout->addWidget(busy);
+    waitingLayout->addStretch(1);
+    stack_->addWidget(waiting);
+    watch_ = cubit_->subscribe([this](const SaleEntryPageState& s) { follow(s); });
+    follow(cubit_->state());
+}
+
+SaleEntryTabFrame* SaleEntryPage::currentTab() const {
+    if (single_) return single_;
+    if (host_) return qobject_cast<SaleEntryTabFrame*>(host_->currentPage());
+    return nullptr;
+}
+
+SaleEntryTabFrame* SaleEntryPage::track(SaleEntryTabFrame* tab) {
+    if (!tab) return nullptr;
+    tab->setPageState(cubit_->state());
+    tabs_.emplace_back(tab);
+    return tab;
+}
+
+void SaleEntryPage::follow(const SaleEntryPageState& state) {
+    if (state.status == SaleEntryStatus::loading) {
+        if (!built_) stack_->setCurrentIndex(0);
+        return;
+    }
+    if (!built_) {
+        built_ = true;
+        if (options_.editing || !options_.multiTab) {
+            std::function<void()> replace = options_.replaceAfterSave;
+            single_ = track(makeTab_(state, [replace](const Sale&) {
+                if (replace) replace();
+            }));
+            if (single_) stack_->addWidget(single_);
+        } else {
+            host_ = new core::MultiTabHost(
+                [this](std::function<void()> closeThisTab) -> QWidget* {
+                    // A saved tab closes; the host keeps or opens the others.
+                    return track(makeTab_(cubit_->state(), [closeThisTab](const Sale&) {
+                        if (closeThisTab) closeThisTab();
+                    }));
+                },
+                9, stack_);
+            stack_->addWidget(host_);
+        }
+        stack_->setCurrentIndex(1);
+        return;
+    }
+    for (const QPointer<SaleEntryTabFrame>& tab : tabs_)
+        if (tab) tab->setPageState(state);
+}
+
+}  // namespace sales

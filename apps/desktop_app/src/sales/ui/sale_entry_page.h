@@ -1,0 +1,59 @@
+#pragma once
+// The "sale_entry" page: a progress indicator until the page's lists are ready, then one tab
+// (editing a sale, or several tabs turned off) or the tab host with up to nine tabs.
+#include "core/foundation/page_state.h"
+#include "core/foundation/subscription.h"
+#include "sales/state/sale_entry_page_cubit.h"
+#include "sales/ui/sale_entry_tab_frame.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QStackedWidget;
+
+namespace core {
+class MultiTabHost;
+}
+
+namespace sales {
+
+class SaleEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    // Makes a tab over the ready page; `onSaved` runs after each successful save of that tab.
+    using TabFactory =
+        std::function<SaleEntryTabFrame*(const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved)>;
+
+    struct Options {
+        bool multiTab = false;
+        bool editing = false;
+        // Single tab: replaces the page by a fresh one after a save.
+        std::function<void()> replaceAfterSave;
+    };
+
+    SaleEntryPage(std::unique_ptr<SaleEntryPageCubit> cubit, TabFactory makeTab, Options options,
+                  QWidget* parent = nullptr);
+
+    core::MultiTabHost* tabHost() const { return host_; }
+    // The tab on screen (none while loading).
+    SaleEntryTabFrame* currentTab() const;
+
+private:
+    void follow(const SaleEntryPageState& state);
+    SaleEntryTabFrame* track(SaleEntryTabFrame* tab);
+
+    core::PageState<SaleEntryPageCubit> cubit_;
+    TabFactory makeTab_;
+    Options options_;
+    QStackedWidget* stack_ = nullptr;
+    core::MultiTabHost* host_ = nullptr;
+    QPointer<SaleEntryTabFrame> single_;
+    std::vector<QPointer<SaleEntryTabFrame>> tabs_;
+    core::Subscription watch_;
+    bool built_ = false;
+};
+
+}  // namespace sales

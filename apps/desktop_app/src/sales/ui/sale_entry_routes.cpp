@@ -1,0 +1,131 @@
+#include "sales/ui/sale_entry_routes.h"
+
+#include "core/navigation/navigator.h"
+#include "purchases/data/batch_origin_reads.h"
+#include "sales/data/sale_entry_reads.h"
+#include "sales/data/sale_line_reads.h"
+#include "sales/state/sale_line_source.h"
+#include "sales/ui/sale_entry_page.h"
+#include "sales/ui/sale_route_args.h"
+#include "uikit/file_dialogs.h"
+
+#include <QDateTime>
+#include <QMap>
+
+#include <any>
+#include <memory>
+
+namespace sales {
+
+namespace {
+
+// The reads a page's tabs share; they go after the tabs (a later child of the page).
+class SaleEntryReadParts : public QObject {
+public:
+    SaleEntryReadParts(const SaleEntryRouteDeps& d, QObject* parent)
+        : QObject(parent),
+          entryReads(d.database()),
+          lineReads(d.database(), d.products()),
+          origins(d.database()),
+          lineSource(d.businessId(), d.database(), d.stock(), d.units(), lineReads, origins),
+          picker(uikit::desktopFilePicker()) {}
+    SaleEntryReads entryReads;
+    SaleLineReads lineReads;
+    purchases::BatchOriginReads origins;
+    RepositorySaleLineSource lineSource;
+    uikit::FileRepository picker;
+};
+
+core::RouteExtras permissionExtras(const core::MenuPermission& permission) {
+    QMap<QString, std::any> values;
+    values.insert(QStringLiteral("permission"), permission);
+    return core::RouteExtras::map(values);
+}
+
+}  // namespace
+
+void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps) {
+    auto shared = std::make_shared<const SaleEntryRouteDeps>(std::move(deps));
+    registry.attach<SaleEntryArgs>(
+        routes::saleEntry, [shared](core::RouteContext& context, const SaleEntryArgs& args) -> QWidget* {
+            const SaleEntryRouteDeps& d = *shared;
+            core::Navigator* navigator = &context.navigator;
+            const SaleScreenSettings settings = d.settings ? d.settings() : SaleScreenSettings{};
+            const QString businessId = d.businessId();
+            const QString userId = d.userId();
+            auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+            auto pageCubit = std::make_unique<SaleEntryPageCubit>(businessId, userId, d.businesses(), d.payModes(),
+                                                                  d.parties(), d.charges(), d.stock(), now);
+            const core::MenuPermission permission = args.permission;
+            const std::optional<Sale> edit = args.entry ? std::optional<Sale>(*args.entry) : std::nullopt;
+            const std::optional<parties::Party> party =
+                args.fromParty ? std::optional<parties::Party>(*args.fromParty) : std::nullopt;
+            auto parts = std::make_shared<SaleEntryReadParts*>(nullptr);
+
+            SaleEntryPage::TabFactory makeTab = [shared, settings, businessId, userId, now, permission, edit, party,
+                                                 parts](const SaleEntryPageState& page,
+                                                        std::function<void(const Sale&)> onSaved) {
+                const SaleEntryRouteDeps& dd = *shared;
+                SaleEntryReadParts& r = **parts;
+                const settings::BusinessSettingFlags& f = settings.flags;
+                SaleEntryServices services{.sales = dd.sales(),
+                                           .transactions = dd.transactions(),
+                                           .reuseRecords = dd.reuseRecords(),
+                                           .reads = r.entryReads,
+                                           .serviceItems = dd.services(),
+                                           .attachments = dd.attachments(),
+                                           .picker = r.picker,
+                                           .connectivity = dd.connectivity ? dd.connectivity() : nullptr,
+                                           .sms = dd.sms ? dd.sms() : nullptr,
+                                           .printer = dd.printer ? dd.printer() : nullptr,
+                                           .businesses = &dd.businesses(),
+                                           .lineSource = &r.lineSource};
+                SaleEntryTabSetup setup;
+                setup.businessId = businessId;
+                setup.userId = userId;
+                setup.decimalPoint = settings.decimalPoint;
+                setup.creditLimit = f.creditLimit;
+                setup.manageStock = f.manageStock;
+                setup.serviceSales = f.serviceSales;
+                setup.business = page.business;
+                setup.customers = page.customers;
+                setup.payModes = page.payModes;
+                setup.chargeTemplates = page.chargeTemplates;
+                setup.saleToEdit = edit;
+                setup.routeParty = party;
+                setup.now = now;
+                SaleEntryTabOptions options;
+                options.editor = {.productImage = f.productImage,
+                                  .showSalesPrice = f.showSalesPrice,
+                                  .barcodeReader = f.isUsingBarcodeReader,
+                                  .overInvoice = f.overInvoice,
+                                  .itemWiseNote = f.itemWiseNote,
+                                  .itemWiseDiscount = f.saleShowItemWiseDiscount,
+                                  .itemWiseVat = f.showItemWiseVat};
+                options.panel = {.canWrite = permission.isWrite,
+                                 .isUpdate = edit.has_value(),
+                                 .installmentFlag = f.installment,
+                                 .sendSmsFlag = f.sendSms,
+                                 .deliveryChallan = f.deliveryChallan,
+                                 .dateType = settings.dateType};
+                SalePanelHooks hooks;
+                hooks.onSaved = std::move(onSaved);
+                return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services, std::move(setup)), options,
+                                             std::move(hooks));
+            };
+            SaleEntryPage::Options options;
+            options.multiTab = settings.multiTabSale;
+            options.editing = edit.has_value();
+            options.replaceAfterSave = [navigator, permission] {
+                navigator->replace(QStringLiteral("sale_entry"), permissionExtras(permission));
+            };
+            // The reads exist before the first tab is made (the page makes it once its lists are ready).
+            auto* holder = new QObject;
+            *parts = new SaleEntryReadParts(d, holder);
+            auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), std::move(options));
+            holder->setParent(page);
+            return page;
+        });
+}
+
+}  // namespace sales

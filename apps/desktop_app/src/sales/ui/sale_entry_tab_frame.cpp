@@ -1,0 +1,141 @@
+#include "sales/ui/sale_entry_tab_frame.h"
+
+#include "sales/ui/sale_cart_table.h"
+#include "sales/ui/sale_charges_dialog.h"
+#include "uikit/search_dropdown_field.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace sales {
+
+SaleEntryTabFrame::SaleEntryTabFrame(std::unique_ptr<SaleEntryCubit> cubit, SaleEntryTabOptions options,
+                                     SalePanelHooks hooks, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)) {
+    setObjectName(QStringLiteral("saleEntryTab"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    stack_ = new QStackedWidget(this);
+    outer->addWidget(stack_);
+    auto* busy = new QProgressBar(stack_);
+    busy->setObjectName(QStringLiteral("saleTabBusy"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    auto* waiting = new QWidget(stack_);
+    auto* waitingLayout = new QVBoxLayout(waiting);
+    waitingLayout->addStretch(1);
+    waitingLayout->addWidget(busy);
+    waitingLayout->addStretch(1);
+    stack_->addWidget(waiting);
+
+    auto* body = new QWidget(stack_);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    editor_ = new SaleLineEditor(*cubit_, options.editor, body);
+    QWidget* editFocus = options.editor.barcodeReader ? editor_->scanTarget() : editor_->priceField()->lineEdit();
+    cart_ = new SaleCartTable(*cubit_, editor_->scanTarget(), editFocus, body);
+    left->addWidget(editor_, 5);
+    left->addSpacing(8);
+    left->addWidget(cart_, 7);
+    row->addLayout(left, 5);
+    row->addSpacing(8);
+    panel_ = new SalePanel(*cubit_, options.panel, std::move(hooks), body);
+    row->addWidget(panel_, 2, Qt::AlignTop);
+    stack_->addWidget(body);
+
+    bindShortcuts();
+    qApp->installEventFilter(this);
+    watch_ = cubit_->subscribe([this](const SaleEntryState& s) { follow(s); });
+    follow(cubit_->state());
+}
+
+QWidget* SaleEntryTabFrame::focusTarget() const { return editor_->scanTarget(); }
+
+void SaleEntryTabFrame::setPageState(const SaleEntryPageState& page) {
+    editor_->setProducts(std::vector<stock::ProductStockItem>(page.products.begin(), page.products.end()));
+    panel_->setPageState(page);
+}
+
+void SaleEntryTabFrame::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    focusTarget()->setFocus();
+}
+
+bool SaleEntryTabFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !isAncestorOf(widget)) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::ControlModifier) return false;
+    switch (key->key()) {
+    case Qt::Key_P:
+    case Qt::Key_E:
+    case Qt::Key_C:
+    case Qt::Key_D:
+    case Qt::Key_R:
+    case Qt::Key_A:
+        // Left unaccepted, the key goes to the tab's shortcut instead of the field.
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SaleEntryTabFrame::follow(const SaleEntryState& s) {
+    // The indicator shows only until the tab first leaves loading (a save's loading keeps the tab).
+    stack_->setCurrentIndex(s.status == SaleEntryTabStatus::loading && !focusedOnce_ ? 0 : 1);
+    if (stack_->currentIndex() == 1 && !focusedOnce_) {
+        focusedOnce_ = true;
+        QTimer::singleShot(0, this, [this] { focusTarget()->setFocus(); });
+    }
+    // One toast for each change of the message from empty to a text.
+    if (lastMessage_.isEmpty() && !s.message.isEmpty()) {
+        const bool failed = s.status == SaleEntryTabStatus::failure;
+        uikit::showStatusToast(this, s.message,
+                               failed ? std::optional<QColor>(uikit::colors::errorRed) : std::nullopt,
+                               failed ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::info);
+        focusTarget()->setFocus();
+    }
+    lastMessage_ = s.message;
+}
+
+void SaleEntryTabFrame::bindShortcuts() {
+    auto bind = [this](QKeySequence keys, std::function<void()> action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(action));
+    };
+    auto focusAll = [](QLineEdit* edit) {
+        edit->setFocus();
+        if (!edit->text().isEmpty()) edit->selectAll();
+    };
+    bind(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { editor_->productPicker()->field()->lineEdit()->setFocus(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_E), [this, focusAll] { focusAll(editor_->priceField()->lineEdit()); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { panel_->customerField()->lineEdit()->setFocus(); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_D), [this, focusAll] { focusAll(panel_->discountPercentField()->lineEdit()); });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
+        editor_->resetKeepingQuantityAndNote();
+        focusTarget()->setFocus();
+    });
+    bind(QKeySequence(Qt::CTRL | Qt::Key_A),
+         [this] { showSaleChargesDialog(this, *cubit_, panel_->paidField()->lineEdit()); });
+    bind(QKeySequence(Qt::Key_Escape), [this] {
+        QWidget* product = editor_->productPicker()->field()->lineEdit();
+        if (product->hasFocus()) product->clearFocus();
+    });
+}
+
+}  // namespace sales

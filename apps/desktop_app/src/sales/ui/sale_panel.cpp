@@ -1,0 +1,577 @@
+#include "sales/ui/sale_panel.h"
+
+#include "sales/state/sale_panel_rules.h"
+#include "sales/state/sale_panel_texts.h"
+#include "sales/state/sale_totals.h"
+#include "uikit/buttons.h"
+#include "uikit/dialogs.h"
+#include "uikit/filters.h"
+#include "uikit/form_views.h"
+#include "uikit/icons.h"
+#include "uikit/number_format.h"
+#include "uikit/search_dropdown_field.h"
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+#include "sales/ui/sale_charges_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sales {
+
+namespace {
+
+void panelAmountOnly(QLineEdit* edit) {
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
+}
+
+double panelAmountOf(const QString& text, int decimals) { return uikit::parseAmountText(text, decimals).value_or(0); }
+
+QString panelNumberText(const QString& text) {
+    const std::optional<double> value = uikit::parseNumberOrNull(text.trimmed());
+    return value ? uikit::formatNumberForDisplay(*value) : QString();
+}
+
+QLabel* panelLabel(uikit::Tx tx, const QString& tail, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    auto apply = [label, tx, tail] { label->setText(uikit::tr2(tx) + tail); };
+    apply();
+    uikit::onLanguageChanged(label, apply);
+    return label;
+}
+
+QFrame* panelBand(const QColor& colour, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 6px; }").arg(uikit::css(colour)));
+    return frame;
+}
+
+}  // namespace
+
+SalePanel::SalePanel(SaleEntryCubit& cubit, SalePanelOptions options, SalePanelHooks hooks, QWidget* parent)
+    : QWidget(parent),
+      cubit_(cubit),
+      options_(options),
+      hooks_(std::move(hooks)) {
+    setObjectName(QStringLiteral("salePanel"));
+    build();
+    connect(&saveWatch_, &QFutureWatcher<void>::finished, this, [this] { saving_ = false; });
+    watch_ = cubit_.subscribe([this](const SaleEntryState& s) { follow(s); });
+    follow(cubit_.state());
+    // The texts made from figures follow the language.
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        follow(cubit_.state());
+    });
+    paidField_->setText(uikit::formatNumberForDisplay(cubit_.state().paidAmount));
+}
+
+QPushButton* SalePanel::saveButton() const { return save_; }
+QPushButton* SalePanel::savePrintButton() const { return savePrint_; }
+
+void SalePanel::build() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* column = new QVBoxLayout(body);
+    column->setSpacing(6);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    // 1: invoice number and date.
+    auto* header = new QGridLayout;
+    header->addWidget(panelLabel(texts::invoiceNoLabel, QStringLiteral(": "), body), 0, 0);
+    invoiceField_ = new uikit::LabeledTextField(QString(), {.dense = true}, body);
+    invoiceField_->setObjectName(QStringLiteral("saleInvoiceNoField"));
+    invoiceField_->lineEdit()->setStyleSheet(
+        QStringLiteral("font-weight: bold; color: %1;").arg(uikit::css(uikit::colors::primary)));
+    invoiceField_->setText(cubit_.state().invoiceNo);
+    invoiceField_->setValidator([this](const QString& text) {
+        return validateSaleInvoiceNo(text, cubit_.state().existingInvoiceNumbers);
+    });
+    form_.add(invoiceField_);
+    connect(invoiceField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (!applying_) cubit_.updateSaleEntryFields({.invoiceNo = text});
+    });
+    header->addWidget(invoiceField_, 0, 1);
+    header->addWidget(panelLabel(texts::dateLabel, QStringLiteral(": "), body), 1, 0);
+    dateButton_ = new QPushButton(body);
+    dateButton_->setObjectName(QStringLiteral("saleDateButton"));
+    dateButton_->setFlat(true);
+    connect(dateButton_, &QPushButton::clicked, this, [this] {
+        const QDate shown = QDateTime::fromMSecsSinceEpoch(cubit_.state().invoiceDate).date();
+        uikit::pickDate(this, shown, [this, guard = QPointer<SalePanel>(this)](std::optional<QDate> day) {
+            if (!guard || !day) return;
+            // The time of day stays; only the day changes.
+            const QDateTime old = QDateTime::fromMSecsSinceEpoch(cubit_.state().invoiceDate);
+            cubit_.updateSaleEntryFields({.invoiceDate = QDateTime(*day, old.time()).toMSecsSinceEpoch()});
+        });
+    });
+    header->addWidget(dateButton_, 1, 1, Qt::AlignLeft);
+    column->addLayout(header);
+
+    // 2: customer and "+".
+    customerRow_ = new QWidget(body);
+    auto* customerLayout = new QHBoxLayout(customerRow_);
+    customerLayout->setContentsMargins(0, 0, 0, 0);
+    customerField_ = new uikit::SearchDropdownField(texts::selectCustomer, {}, -1, customerRow_);
+    customerField_->setObjectName(QStringLiteral("saleCustomerField"));
+    customerField_->setRequired(true);
+    customerLayout->addWidget(customerField_, 8);
+    if (hooks_.addCustomer) {
+        addCustomer_ = new QPushButton(customerRow_);
+        addCustomer_->setObjectName(QStringLiteral("saleAddCustomer"));
+        addCustomer_->setFixedSize(40, 40);
+        addCustomer_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary));
+        connect(addCustomer_, &QPushButton::clicked, this, [this] {
+            hooks_.addCustomer(this, [guard = QPointer<SalePanel>(this)](const parties::Party& party) {
+                if (guard) guard->sendCustomer(party);
+            });
+        });
+        customerLayout->addWidget(addCustomer_, 2);
+    }
+    connect(customerField_, &uikit::SearchDropdownField::chosen, this, [this](int index) {
+        if (index < 0 || index >= int(shownCustomers_.size())) return;
+        sendCustomer(shownCustomers_[size_t(index)]);
+    });
+    column->addWidget(customerRow_);
+
+    // 3: invoice discount.
+    auto* discounts = new QHBoxLayout;
+    discountPercent_ = new uikit::LabeledTextField(texts::discountLabel, {.keyboard = uikit::KeyboardType::number}, body);
+    discountPercent_->setObjectName(QStringLiteral("saleDiscountPercentField"));
+    discountAmount_ =
+        new uikit::LabeledTextField(texts::discountAmountLabel, {.keyboard = uikit::KeyboardType::number}, body);
+    discountAmount_->setObjectName(QStringLiteral("saleDiscountAmountField"));
+    for (uikit::LabeledTextField* f : {discountPercent_, discountAmount_}) {
+        panelAmountOnly(f->lineEdit());
+        uikit::selectAllOnFocus(f->lineEdit());
+        form_.add(f);
+        discounts->addWidget(f, 1);
+    }
+    discountPercent_->setValidator([](const QString& text) { return validateInvoiceDiscountPercent(text); });
+    discountAmount_->setValidator(
+        [this](const QString& text) { return validateInvoiceDiscountAmount(text, saleItemsTotal(cubit_.state())); });
+    connect(discountPercent_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (applying_) return;
+        cubit_.updateSaleEntryFields({.discountPercentage = panelAmountOf(text, cubit_.state().decimalPoint)});
+    });
+    connect(discountAmount_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (applying_) return;
+        cubit_.updateSaleEntryFields({.discountAmount = panelAmountOf(text, cubit_.state().decimalPoint)});
+    });
+    connect(discountPercent_, &uikit::LabeledTextField::submitted, this,
+            [this] { discountAmount_->lineEdit()->setFocus(); });
+    connect(discountAmount_, &uikit::LabeledTextField::submitted, this, [this] { paidField_->lineEdit()->setFocus(); });
+    column->addLayout(discounts);
+
+    // 4: additional charges.
+    chargesButton_ = new QPushButton(body);
+    chargesButton_->setObjectName(QStringLiteral("saleChargesButton"));
+    uikit::bindText(chargesButton_, texts::additionalCharged);
+    column->addWidget(chargesButton_);
+
+    // 5, 6: totals.
+    auto totalBand = [&](uikit::Tx title, const QString& sep, uikit::Tx note, QColor colour, QLabel*& value,
+                         const char* name) {
+        QFrame* frame = panelBand(colour, body);
+        auto* row = new QHBoxLayout(frame);
+        auto* left = new QVBoxLayout;
+        left->addWidget(panelLabel(title, sep, frame));
+        auto* small = new QLabel(frame);
+        auto apply = [small, note] { small->setText(QStringLiteral("(") + uikit::tr2(note) + QStringLiteral(")")); };
+        apply();
+        uikit::onLanguageChanged(small, apply);
+        small->setStyleSheet(QStringLiteral("font-size: 10px;"));
+        left->addWidget(small);
+        row->addLayout(left, 1);
+        value = new QLabel(frame);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        row->addWidget(value, 0, Qt::AlignRight);
+        column->addWidget(frame);
+    };
+    totalBand(texts::itemTotal, QString(), texts::inclVat, uikit::colors::lightCyanBand, itemTotal_, "saleItemTotal");
+    totalBand(texts::invoiceAmount, QStringLiteral(":"), texts::discountAndCharges, uikit::colors::lightYellowBand,
+              invoiceAmount_, "saleInvoiceAmount");
+
+    // 7: paid amount with the tick.
+    auto* paidRow = new QHBoxLayout;
+    paidRow->addWidget(panelLabel(texts::paidAmountLabel, QStringLiteral(": "), body), 3);
+    tick_ = new QPushButton(body);
+    tick_->setObjectName(QStringLiteral("salePayFull"));
+    tick_->setIcon(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary));
+    tick_->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(uikit::css(uikit::colors::successGreen)));
+    connect(tick_, &QPushButton::clicked, this, [this] { payFullAmount(); });
+    paidRow->addWidget(tick_, 1);
+    paidField_ = new uikit::LabeledTextField(QString(), {.keyboard = uikit::KeyboardType::number, .dense = true}, body);
+    paidField_->setObjectName(QStringLiteral("salePaidField"));
+    auto* taka = new QLabel(QStringLiteral("৳"), paidField_);
+    paidField_->setPrefixWidget(taka);
+    paidField_->lineEdit()->setAlignment(Qt::AlignRight);
+    panelAmountOnly(paidField_->lineEdit());
+    uikit::selectAllOnFocus(paidField_->lineEdit());
+    paidField_->setValidator([](const QString& text) { return validatePaidAmount(text); });
+    form_.add(paidField_);
+    connect(paidField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (!applying_) cubit_.updateSaleEntryFields({.paidAmount = panelAmountOf(text, cubit_.state().decimalPoint)});
+    });
+    connect(paidField_, &uikit::LabeledTextField::submitted, this, [this] { cashReceived_->lineEdit()->setFocus(); });
+    paidRow->addWidget(paidField_, 3);
+    column->addLayout(paidRow);
+
+    // 8: installment plan (only with its dialog).
+    installment_ = new QPushButton(body);
+    installment_->setObjectName(QStringLiteral("saleSetInstallment"));
+    uikit::bindText(installment_, texts::setInstallment);
+    installment_->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 6px;")
+                                    .arg(uikit::css(uikit::colors::lightYellowBand)));
+    installment_->hide();
+    connect(installment_, &QPushButton::clicked, this, [this] {
+        const SaleEntryState& s = cubit_.state();
+        if (s.customer.mobileNumber == QStringLiteral("N/A")) {
+            uikit::AppBanners::of(this).toastSelectValidCustomer();
+            return;
+        }
+        if (hooks_.installmentPlan) hooks_.installmentPlan(this, cubit_, saleDueOrAdvance(s).amount);
+    });
+    column->addWidget(installment_);
+
+    // 9: pay mode and SMS.
+    auto* payRow = new QHBoxLayout;
+    auto* payColumn = new QVBoxLayout;
+    payColumn->addWidget(panelLabel(texts::payModeLabel, QStringLiteral("*"), body));
+    payMode_ = new QComboBox(body);
+    payMode_->setObjectName(QStringLiteral("salePayModeBox"));
+    connect(payMode_, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0 && index < int(page_.payModes.size()))
+            cubit_.updateSaleEntryFields({.payMode = page_.payModes[size_t(index)]});
+    });
+    payColumn->addWidget(payMode_);
+    payRow->addLayout(payColumn, 1);
+    sendSms_ = new QCheckBox(body);
+    sendSms_->setObjectName(QStringLiteral("saleSendSms"));
+    uikit::bindText(sendSms_, texts::sendSmsLabel);
+    connect(sendSms_, &QCheckBox::clicked, this, [this] {
+        cubit_.toggleSendSms();
+        follow(cubit_.state());
+    });
+    payRow->addWidget(sendSms_);
+    column->addLayout(payRow);
+
+    // 10: cash received and returnable.
+    auto* cashRow = new QHBoxLayout;
+    auto* receivedColumn = new QVBoxLayout;
+    receivedColumn->addWidget(panelLabel(texts::cashReceived, QStringLiteral(":"), body));
+    cashReceived_ = new uikit::LabeledTextField(QString(), {.keyboard = uikit::KeyboardType::number, .dense = true}, body);
+    cashReceived_->setObjectName(QStringLiteral("saleCashReceivedField"));
+    cashReceived_->setFixedSize(120, 45);
+    cashReceived_->setPrefixWidget(new QLabel(QStringLiteral(" ৳"), cashReceived_));
+    cashReceived_->lineEdit()->setAlignment(Qt::AlignRight);
+    panelAmountOnly(cashReceived_->lineEdit());
+    connect(cashReceived_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (!applying_) cubit_.updateSaleEntryFields({.receiveAmount = panelAmountOf(text, cubit_.state().decimalPoint)});
+    });
+    connect(cashReceived_, &uikit::LabeledTextField::submitted, this, [this] { saveFromPanel(true); });
+    receivedColumn->addWidget(cashReceived_);
+    cashRow->addLayout(receivedColumn);
+    auto* returnColumn = new QVBoxLayout;
+    returnColumn->addWidget(panelLabel(texts::cashReturnableLabel, QStringLiteral(":"), body));
+    cashReturnable_ = new QLabel(body);
+    cashReturnable_->setObjectName(QStringLiteral("saleCashReturnable"));
+    cashReturnable_->setFixedSize(120, 45);
+    cashReturnable_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    returnColumn->addWidget(cashReturnable_);
+    cashRow->addLayout(returnColumn);
+    column->addLayout(cashRow);
+    column->addStretch(1);
+
+    // 11 to 15: only while the cart holds a line.
+    cartPart_ = new QWidget(this);
+    cartPart_->setObjectName(QStringLiteral("saleCartPart"));
+    auto* cart = new QVBoxLayout(cartPart_);
+    cart->setContentsMargins(0, 0, 0, 0);
+    auto* noteRow = new QHBoxLayout;
+    noteButton_ = new uikit::EntryNoteButton([this](const QString&) { openNoteDialog(); }, cartPart_);
+    noteButton_->setObjectName(QStringLiteral("saleNoteButton"));
+    noteRow->addWidget(noteButton_);
+    reuseButton_ = new QPushButton(cartPart_);
+    reuseButton_->setObjectName(QStringLiteral("saleReuseButton"));
+    reuseButton_->setIcon(uikit::kitIcon(uikit::KitIcon::undo, uikit::colors::primary));
+    uikit::bindText(reuseButton_, texts::returnedReuseProduct);
+    reuseButton_->hide();
+    connect(reuseButton_, &QPushButton::clicked, this, [this] { openReuseDialog(); });
+    noteRow->addWidget(reuseButton_);
+    cart->addLayout(noteRow);
+    attachment_ = new uikit::AttachmentPreview(
+        {.onGallery = [this] { cubit_.pickSaleAttachment(uikit::PickSource::gallery); },
+         .onCamera = [this] { cubit_.pickSaleAttachment(uikit::PickSource::camera); },
+         .onRemove = [this] { cubit_.removeAttachment(); },
+         .onPreview = {}},
+        cartPart_);
+    cart->addWidget(attachment_);
+    challan_ = new QPushButton(cartPart_);
+    challan_->setObjectName(QStringLiteral("salePrintChallan"));
+    challan_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::onPrimary));
+    uikit::bindText(challan_, texts::printDeliveryChallan);
+    challan_->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(uikit::css(uikit::colors::primary)));
+    challan_->hide();
+    connect(challan_, &QPushButton::clicked, this, [this] {
+        if (hooks_.printChallan) hooks_.printChallan(cubit_.state());
+    });
+    cart->addWidget(challan_);
+    auto* balances = new QHBoxLayout;
+    receivable_ = new QLabel(cartPart_);
+    receivable_->setObjectName(QStringLiteral("saleTotalReceivable"));
+    payable_ = new QLabel(cartPart_);
+    payable_->setObjectName(QStringLiteral("saleTotalPayable"));
+    balances->addWidget(receivable_);
+    balances->addStretch(1);
+    balances->addWidget(payable_);
+    cart->addLayout(balances);
+    auto* divider = new QFrame(cartPart_);
+    divider->setFrameShape(QFrame::HLine);
+    cart->addWidget(divider);
+    auto* buttons = new QHBoxLayout;
+    save_ = new uikit::PrimaryButton(options_.isUpdate ? texts::update : texts::save, [this] { saveFromPanel(false); },
+                                     cartPart_);
+    save_->setObjectName(QStringLiteral("saleSaveButton"));
+    save_->setColour(uikit::colors::softFill);
+    save_->setMinimumHeight(60);
+    savePrint_ = new uikit::PrimaryButton(options_.isUpdate ? texts::updateAndPrint : texts::saveAndPrint,
+                                          [this] { saveFromPanel(true); }, cartPart_);
+    savePrint_->setObjectName(QStringLiteral("saleSavePrintButton"));
+    savePrint_->setMinimumHeight(60);
+    buttons->addWidget(save_, 1);
+    buttons->addSpacing(8);
+    buttons->addWidget(savePrint_, 2);
+    cart->addLayout(buttons);
+    outer->addWidget(cartPart_);
+
+    connect(chargesButton_, &QPushButton::clicked, this, [this] {
+        showSaleChargesDialog(this, cubit_, paidField_->lineEdit(), hooks_.addChargeTemplate);
+    });
+
+    // Ctrl+S saves while the focus is in the panel; Ctrl+F pays in full from anywhere in the tab.
+    auto* saveKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveKey, &QShortcut::activated, this, [this] { saveFromPanel(true); });
+    auto* payKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    payKey->setContext(Qt::WindowShortcut);
+    connect(payKey, &QShortcut::activated, this, [this] {
+        payFullAmount();
+        paidField_->lineEdit()->setFocus();
+        paidField_->lineEdit()->selectAll();
+    });
+}
+
+void SalePanel::setPageState(const SaleEntryPageState& page) {
+    const bool customersChanged = page.customers != page_.customers || shownCustomers_.empty();
+    page_ = page;
+    // Rebuilt only for a new customer list, so typing in the field survives other list changes.
+    if (customersChanged) refreshCustomers();
+    QSignalBlocker block(payMode_);
+    payMode_->clear();
+    for (const settings::PayMode& mode : page_.payModes) payMode_->addItem(mode.name);
+    shown_.reset();
+    follow(cubit_.state());
+}
+
+void SalePanel::refreshCustomers() {
+    shownCustomers_.assign(page_.customers.begin(), page_.customers.end());
+    QStringList labels;
+    for (const parties::Party& p : shownCustomers_) labels << p.partyName;
+    auto* fresh = new uikit::SearchDropdownField(texts::selectCustomer, labels, -1, customerRow_);
+    fresh->setObjectName(QStringLiteral("saleCustomerField"));
+    fresh->setRequired(true);
+    fresh->setEntryFilter([this](const std::vector<int>& entries, const QString& typed) {
+        const QString q = typed.toLower();
+        std::vector<int> out;
+        for (int i : entries) {
+            const parties::Party& p = shownCustomers_[size_t(i)];
+            if (p.partyName.toLower().contains(q) || p.mobileNumber.toLower().contains(q)) out.push_back(i);
+        }
+        return out;
+    });
+    fresh->setEntryView([this](int i) {
+        const parties::Party& p = shownCustomers_[size_t(i)];
+        QString text = p.partyName + QStringLiteral("  ") + p.mobileNumber;
+        const double balance = customerBalance(p);
+        if (balance > 0) text += QStringLiteral("  ") + uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
+                                 uikit::formatTakaAmount(balance, uikit::currentLocale());
+        else if (balance < 0)
+            text += QStringLiteral("  ") + uikit::tr2(texts::totalPayable) + QStringLiteral(": ") +
+                    uikit::formatTakaAmount(-balance, uikit::currentLocale());
+        return text;
+    });
+    connect(fresh, &uikit::SearchDropdownField::chosen, this, [this](int index) {
+        if (index < 0 || index >= int(shownCustomers_.size())) return;
+        sendCustomer(shownCustomers_[size_t(index)]);
+    });
+    auto* layout = static_cast<QHBoxLayout*>(customerRow_->layout());
+    layout->replaceWidget(customerField_, fresh);
+    customerField_->deleteLater();
+    customerField_ = fresh;
+    shownCustomerId_.clear();
+}
+
+void SalePanel::sendCustomer(const parties::Party& customer) {
+    cubit_.updateSaleEntryFields({.customer = customer});
+    paidField_->lineEdit()->setFocus();
+}
+
+void SalePanel::followNumber(uikit::LabeledTextField* field, double value) {
+    const QString wanted = uikit::formatNumberForDisplay(value);
+    if (panelNumberText(field->text()) == wanted) return;
+    field->setText(wanted);
+}
+
+void SalePanel::follow(const SaleEntryState& s) {
+    const bool first = !shown_;
+    const QLocale locale = uikit::currentLocale();
+    applying_ = true;
+    if (first || shown_->invoiceNo != s.invoiceNo) {
+        if (invoiceField_->text() != s.invoiceNo) invoiceField_->setText(s.invoiceNo);
+    }
+    dateButton_->setText(
+        uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(s.invoiceDate), options_.dateType));
+    if (shownCustomerId_ != s.customer.id || first) {
+        shownCustomerId_ = s.customer.id;
+        customerField_->lineEdit()->setText(s.customer.partyName);
+    }
+    const double items = saleItemsTotal(s);
+    discountPercent_->setEnabled(items > 0);
+    discountAmount_->setEnabled(items > 0);
+    if (first || shown_->discountPercentage != s.discountPercentage || saleItemsTotal(*shown_) != items)
+        followNumber(discountPercent_, s.discountPercentage);
+    if (first || shown_->discountAmount != s.discountAmount || saleItemsTotal(*shown_) != items)
+        followNumber(discountAmount_, s.discountAmount);
+    itemTotal_->setText(uikit::formatAmountUpTo6(locale, items));
+    invoiceAmount_->setText(uikit::formatAmountUpTo6(locale, saleGrandTotal(s)));
+    const bool due = saleDueOrAdvance(s).kind == DueKind::due;
+    installment_->setVisible(due && options_.installmentFlag && bool(hooks_.installmentPlan));
+    int payIndex = -1;
+    for (int i = 0; i < int(page_.payModes.size()); ++i)
+        if (page_.payModes[size_t(i)].id == s.payMode.id) payIndex = i;
+    {
+        QSignalBlocker block(payMode_);
+        payMode_->setCurrentIndex(payIndex);
+    }
+    const bool general = isGeneralCustomer(s.customer);
+    {
+        QSignalBlocker block(sendSms_);
+        sendSms_->setTristate(general);
+        sendSms_->setCheckState(general ? Qt::PartiallyChecked : (s.sendSms ? Qt::Checked : Qt::Unchecked));
+        sendSms_->setEnabled(!general && options_.sendSmsFlag);
+    }
+    cashReturnable_->setText(uikit::formatTakaAmount(cashReturnable(s), locale, s.decimalPoint));
+
+    cartPart_->setVisible(!s.lines.empty());
+    noteButton_->setNote(s.note);
+    reuseButton_->setVisible(page_.business.businessTypeId == kReuseBusinessTypeId);
+    attachment_->setPath(s.attachmentPath);
+    bool productLines = false;
+    for (const SaleLine& line : s.lines)
+        if (line.productId && !line.productId->isEmpty()) productLines = true;
+    challan_->setVisible(options_.deliveryChallan && productLines && bool(hooks_.printChallan));
+    const SalePanelBalances b = salePanelBalances(s);
+    receivable_->setText(uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
+                         uikit::formatTakaAmount(b.receivable, locale));
+    payable_->setText(uikit::tr2(texts::totalPayable) + QStringLiteral(": ") + uikit::formatTakaAmount(b.payable, locale));
+    applying_ = false;
+
+    if (s.saleFormSubmitted) {
+        for (uikit::FormFieldBase* f : form_.fields()) f->validate();
+    }
+    shown_ = s;
+}
+
+bool SalePanel::validateForm() { return form_.validate(); }
+
+void SalePanel::payFullAmount() {
+    const double total = saleGrandTotal(cubit_.state());
+    applying_ = true;
+    paidField_->setText(QString());
+    paidField_->setText(uikit::formatNumberForDisplay(total));
+    applying_ = false;
+    cubit_.payFullAmount();
+}
+
+void SalePanel::saveFromPanel(bool print) {
+    if (saving_) return;
+    if (!options_.canWrite) {
+        uikit::AppBanners::of(this).toastNoPermission();
+        return;
+    }
+    if (!validateForm()) {
+        cubit_.markSaleFormSubmitted();
+        return;
+    }
+    saving_ = true;
+    QFuture<void> done = cubit_.saveSale(print, [guard = QPointer<SalePanel>(this)](const Sale& sale) {
+        if (guard && guard->hooks_.onSaved) guard->hooks_.onSaved(sale);
+    });
+    saveWatch_.setFuture(done);
+}
+
+void SalePanel::openNoteDialog() {
+    auto* card = new QFrame;
+    card->setFixedWidth(420);
+    auto* column = new QVBoxLayout(card);
+    auto* area = new uikit::MultilineTextField(texts::noteLabel, 4, 500, card);
+    area->setObjectName(QStringLiteral("saleNoteText"));
+    area->textEdit()->setPlainText(cubit_.state().note);
+    column->addWidget(area);
+    auto* overlay = new uikit::ModalOverlay(this, card, true);
+    auto* done = new uikit::PrimaryButton(texts::done, [this, area, overlay] {
+        cubit_.updateSaleEntryFields({.note = area->text()});
+        overlay->closeOverlay();
+    }, card);
+    done->setObjectName(QStringLiteral("saleNoteDone"));
+    column->addWidget(done);
+    area->textEdit()->setFocus();
+}
+
+void SalePanel::openReuseDialog() {
+    auto* card = new QFrame;
+    card->setFixedWidth(500);
+    auto* column = new QVBoxLayout(card);
+    auto* title = new QLabel(uikit::tr2(texts::reuseReturnTitle), card);
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    column->addWidget(title);
+    auto* field = new uikit::LabeledTextField(texts::reuseQuantity, {.keyboard = uikit::KeyboardType::number}, card);
+    field->setObjectName(QStringLiteral("saleReuseQuantity"));
+    uikit::selectAllOnFocus(field->lineEdit());
+    column->addWidget(field);
+    connect(field, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        // A text that is not a number keeps the last value.
+        if (const std::optional<double> value = uikit::parseNumberOrNull(text.trimmed()))
+            cubit_.updateSaleEntryFields({.reuseReturnQuantity = *value});
+    });
+    auto* overlay = new uikit::ModalOverlay(this, card, true);
+    auto* done = new uikit::PrimaryButton(texts::done, [overlay] { overlay->closeOverlay(); }, card);
+    done->setObjectName(QStringLiteral("saleReuseDone"));
+    column->addWidget(done);
+    const double quantity = cubit_.state().reuseReturnQuantity;
+    QTimer::singleShot(0, field, [field, quantity] {
+        field->setText(uikit::formatNumberForDisplay(quantity));
+        field->lineEdit()->setFocus();
+    });
+}
+
+}  // namespace sales

@@ -1,0 +1,106 @@
+// The sale panel's figures and field checks on a tab's state.
+#include <gtest/gtest.h>
+
+#include "sale_state_fixture.h"
+
+#include "sales/state/sale_panel_rules.h"
+#include "sales/state/sale_totals.h"
+
+using namespace sales;
+using namespace sale_test;
+
+TEST(SalePanelRules, TheBalanceLineAddsTheSaleToTheCustomersBalance) {
+    struct Case {
+        double paid;
+        bool editing;
+        double editedDue;
+        SalePanelBalances expected;
+    };
+    const Case cases[] = {
+        {100, false, 0, {700, 0}},   // 300 − 100 + 500
+        {1000, false, 0, {0, 200}},  // 300 − 1000 + 500
+        {100, true, 200, {500, 0}},  // the edited sale's own due is already in the balance
+        {1000, true, 200, {0, 400}},
+    };
+    for (const Case& c : cases) {
+        SaleEntryState s = stateWith({line(1, 300)}, 2);
+        s.customer = customer(0, 500, 0);
+        s.paidAmount = c.paid;
+        s.isEditing = c.editing;
+        s.editedSaleDue = c.editedDue;
+        if (c.editing) s.editedSaleCustomerId = s.customer.id;
+        EXPECT_EQ(salePanelBalances(s), c.expected) << c.paid << " editing " << c.editing;
+    }
+    // Another customer than the edited sale's: its due is not taken off.
+    SaleEntryState other = stateWith({line(1, 300)}, 2);
+    other.customer = customer(0, 500, 0);
+    other.paidAmount = 100;
+    other.isEditing = true;
+    other.editedSaleDue = 200;
+    other.editedSaleCustomerId = QStringLiteral("someone-else");
+    EXPECT_EQ(salePanelBalances(other), (SalePanelBalances{700, 0}));
+}
+
+TEST(SalePanelRules, TheBalanceIsRoundedToTheTabsPlaces) {
+    SaleEntryState s = stateWith({line(1, 0.3)}, 2);
+    s.customer = customer(0, 0.1, 0);
+    s.paidAmount = 0.4;
+    EXPECT_EQ(salePanelBalances(s), (SalePanelBalances{0, 0}));
+}
+
+TEST(SalePanelRules, CashReturnableIsWhatWasReceivedAboveThePaidAmount) {
+    SaleEntryState s = stateWith({line(1, 480)}, 2);
+    s.paidAmount = 480;
+    s.receiveAmount = 500;
+    EXPECT_EQ(cashReturnable(s), 20);
+    s.receiveAmount = 400;
+    EXPECT_EQ(cashReturnable(s), 0);
+    s.receiveAmount = 480;
+    EXPECT_EQ(cashReturnable(s), 0);
+}
+
+TEST(SalePanelRules, FieldChecks) {
+    const QStringList stored{QStringLiteral("INV-0007")};
+    EXPECT_EQ(validateSaleInvoiceNo(QStringLiteral("   "), stored), QStringLiteral("Sales Invoice number is Required"));
+    EXPECT_EQ(validateSaleInvoiceNo(QStringLiteral("inv-0007"), stored),
+              QStringLiteral("Sales Invoice number already existed!"));
+    EXPECT_EQ(validateSaleInvoiceNo(QStringLiteral("INV-0008"), stored), std::nullopt);
+
+    struct Case {
+        const char* text;
+        std::optional<QString> percent, amount, paid, fixedCharge, percentCharge;
+    };
+    const std::optional<QString> ok;
+    const Case cases[] = {
+        {"", ok, ok, QStringLiteral("Invalid Amount!"), QStringLiteral("Invalid Amount!"), ok},
+        {"abc", QStringLiteral("Invalid Value"), QStringLiteral("Invalid Value"), QStringLiteral("Invalid Amount!"),
+         QStringLiteral("Invalid Amount!"), QStringLiteral("Invalid amount!")},
+        {"0", ok, ok, ok, ok, ok},
+        {"10", ok, ok, ok, ok, ok},
+        {"150", QStringLiteral("Discount can not be greater than 100%"), ok, ok, ok,
+         QStringLiteral("Percentage should be less than or equal 100!")},
+        {"300", QStringLiteral("Discount can not be greater than 100%"),
+         QStringLiteral("Discount price can not be greater than MRP"), ok, ok,
+         QStringLiteral("Percentage should be less than or equal 100!")},
+        {"-5", QStringLiteral("Discount can not be less than 0%"), QStringLiteral("Discount can not be less than 0"),
+         QStringLiteral("Paid Amount should be greater than or equal 0!"), QStringLiteral("Amount should be greater than 0!"),
+         QStringLiteral("Percentage should be greater than 0!")},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(validateInvoiceDiscountPercent(text), c.percent) << c.text;
+        EXPECT_EQ(validateInvoiceDiscountAmount(text, 250), c.amount) << c.text;
+        EXPECT_EQ(validatePaidAmount(text), c.paid) << c.text;
+        EXPECT_EQ(validateChargeAmount(text, false), c.fixedCharge) << c.text;
+        EXPECT_EQ(validateChargeAmount(text, true), c.percentCharge) << c.text;
+    }
+    EXPECT_EQ(chargeAmountOf(QStringLiteral("")), 0);
+    EXPECT_EQ(chargeAmountOf(QStringLiteral("12.5")), 12.5);
+}
+
+TEST(SalePanelRules, APercentageChargeAbove100AddsNothingAndAnOwnExpenseIsLeftOut) {
+    SaleEntryState s = stateWith({line(1, 400)}, 2, {charge(150, true)});
+    EXPECT_EQ(saleGrandTotal(s), 400);
+    s.additionalCharges = {charge(10, true), charge(50, false, true)};
+    EXPECT_EQ(saleGrandTotal(s), 440);
+}

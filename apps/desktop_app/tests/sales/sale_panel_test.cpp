@@ -1,0 +1,345 @@
+// The sale panel offscreen, typed into through its widgets: balances, discount, charges, paying
+// in full, the change to return, and the save paths with and without the write right.
+#include <gtest/gtest.h>
+
+#include "sale_line_fixture.h"
+
+#include "sales/state/sale_totals.h"
+#include "sales/ui/sale_charges_dialog.h"
+#include "sales/ui/sale_entry_tab_frame.h"
+#include "sales/ui/sale_panel.h"
+#include "uikit/searchable_dropdown.h"
+#include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
+#include "uikit/dialogs.h"
+#include "uikit/l10n.h"
+#include "uikit/search_dropdown_field.h"
+#include "uikit/toasts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace sales;
+using namespace sale_line_test;
+using testing_support::waitUntil;
+
+namespace {
+
+// Cash (global) and due.
+std::vector<settings::PayMode> payModes() {
+    settings::PayMode cash{.id = QStringLiteral("pm-cash"), .isGlobal = true, .createdBy = QStringLiteral("system")};
+    cash.name = QStringLiteral("Cash");
+    cash.contentKey = QStringLiteral("cash");
+    settings::PayMode due{.id = QStringLiteral("pm-due"), .isGlobal = true, .createdBy = QStringLiteral("system")};
+    due.name = QStringLiteral("Due");
+    due.contentKey = QStringLiteral("due");
+    return {cash, due};
+}
+
+SaleAdditionalCharge charge(double amount, bool isPercentage) {
+    SaleAdditionalCharge c;
+    c.id = QStringLiteral("charge-%1").arg(isPercentage);
+    c.amount = amount;
+    c.additionalChargeId = QStringLiteral("ac-1");
+    c.businessId = sales_test::kBusiness;
+    c.createdBy = QStringLiteral("user-abc");
+    c.createdAt = 1;
+    settings::AdditionalCharge t;
+    t.id = c.additionalChargeId;
+    t.name = isPercentage ? QStringLiteral("Service") : QStringLiteral("Delivery");
+    t.isPercentage = isPercentage;
+    c.additionalCharge = t;
+    return c;
+}
+
+class SalePanelScreen : public ::testing::Test, public LineTab {
+protected:
+    SalePanelScreen() {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        window.resize(520, 900);
+        new QVBoxLayout(&window);
+        for (double mrp : {250.0, 300.0, 400.0, 480.0}) {
+            products::Product p = product(QStringLiteral("pr-%1").arg(mrp), mrp);
+            source.products[p.id] = p;
+            source.batchLists[p.id] = {batch(p.id, "", 20)};
+            source.units[p.unitId] = {*p.unit};
+        }
+        karim.id = QStringLiteral("cu-1");
+        karim.partyName = QStringLiteral("Karim");
+        karim.mobileNumber = QStringLiteral("01711111111");
+        karim.totalDue = 500;
+    }
+    ~SalePanelScreen() override {
+        while (uikit::ModalOverlay::closeTopOverlay(&window)) QTest::qWait(1);
+        uikit::setCurrentLanguage(uikit::Language::english);
+    }
+    // A tab with one line of the product at `price`, Karim chosen, and its panel shown.
+    void open(double price, bool canWrite = true, std::vector<SaleAdditionalCharge> charges = {}) {
+        SaleEntryTabSetup s = setup();
+        s.customers = {karim};
+        s.payModes = payModes();
+        s.chargeTemplates = std::move(charges);
+        cubit = std::make_unique<SaleEntryCubit>(services(), s);
+        cubit->selectLineProduct(pick(source.products[QStringLiteral("pr-%1").arg(price)]));
+        ASSERT_TRUE(cubit->addSaleLine());
+        cubit->selectLineProduct(std::nullopt);
+        cubit->updateSaleEntryFields({.customer = karim});
+        panel = new SalePanel(*cubit, {.canWrite = canWrite}, {}, &window);
+        SaleEntryPageState page;
+        page.customers = {karim};
+        page.payModes = payModes();
+        panel->setPageState(page);
+        window.layout()->addWidget(panel);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    // Replaces the field's text by typing, as a cashier would.
+    void retype(uikit::LabeledTextField* field, const QString& text) {
+        screen.click(field->lineEdit());
+        field->lineEdit()->selectAll();
+        screen.press(Qt::Key_Backspace);
+        screen.type(text);
+    }
+    QString shown(QLabel* label) { return label->text(); }
+    static QString taka(double amount, int digits = 2) {
+        return uikit::formatTakaAmount(amount, uikit::currentLocale(), digits);
+    }
+
+    QWidget window;
+    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("sales_panel")};
+    parties::Party karim;
+    std::unique_ptr<SaleEntryCubit> cubit;
+    SalePanel* panel = nullptr;
+};
+
+TEST_F(SalePanelScreen, TheBalanceLineShowsWhatIsOwedAfterTheSale) {
+    open(300);
+    retype(panel->paidField(), QStringLiteral("100"));
+    EXPECT_TRUE(waitUntil([&] { return shown(panel->receivableLabel()) == "Total Receivable: " + taka(700); }))
+        << shown(panel->receivableLabel()).toStdString();
+    EXPECT_EQ(shown(panel->payableLabel()), "Total Payable: " + taka(0));
+    retype(panel->paidField(), QStringLiteral("1000"));
+    EXPECT_TRUE(waitUntil([&] { return shown(panel->payableLabel()) == "Total Payable: " + taka(200); }))
+        << shown(panel->payableLabel()).toStdString();
+    EXPECT_EQ(shown(panel->receivableLabel()), "Total Receivable: " + taka(0));
+}
+
+TEST_F(SalePanelScreen, TheInvoiceDiscountFollowsTheOtherField) {
+    open(250);
+    retype(panel->discountPercentField(), QStringLiteral("10"));
+    EXPECT_TRUE(waitUntil([&] { return panel->discountAmountField()->text() == QStringLiteral("25"); }))
+        << panel->discountAmountField()->text().toStdString();
+    EXPECT_EQ(cubit->state().discountAmount, 25);
+    retype(panel->discountAmountField(), QStringLiteral("300"));
+    EXPECT_TRUE(waitUntil([&] { return cubit->state().discountPercentage == 0; }));
+    EXPECT_TRUE(panel->discountAmountField()->validate() == false);
+    EXPECT_EQ(panel->discountAmountField()->errorText(), QStringLiteral("Discount price can not be greater than MRP"));
+    EXPECT_TRUE(waitUntil([&] { return panel->discountPercentField()->text() == QStringLiteral("0"); }));
+}
+
+TEST_F(SalePanelScreen, TheTickPaysTheTotalInCashAndReturnableFollowsTheCashReceived) {
+    open(480);
+    EXPECT_EQ(cubit->state().paidAmount, 0);
+    screen.click(panel->tickButton());
+    EXPECT_EQ(cubit->state().paidAmount, 480);
+    EXPECT_EQ(cubit->state().payMode.id, QStringLiteral("pm-cash"));
+    EXPECT_TRUE(cubit->state().installments.empty());
+    EXPECT_EQ(panel->paidField()->text(), QStringLiteral("480"));
+    EXPECT_EQ(panel->payModeBox()->currentText(), QStringLiteral("Cash"));
+
+    screen.typeInto(panel->cashReceivedField()->lineEdit(), QStringLiteral("500"));
+    EXPECT_TRUE(waitUntil([&] { return shown(panel->cashReturnableLabel()) == taka(20); }))
+        << shown(panel->cashReturnableLabel()).toStdString() << " want " << taka(20).toStdString();
+    retype(panel->cashReceivedField(), QStringLiteral("400"));
+    EXPECT_TRUE(waitUntil([&] { return shown(panel->cashReturnableLabel()) == taka(0); }))
+        << shown(panel->cashReturnableLabel()).toStdString();
+}
+
+TEST_F(SalePanelScreen, TheChargesDialogTakesPercentagesUpTo100AndOwnExpensesLeaveTheTotal) {
+    open(400, true, {charge(0, true), charge(0, false)});
+    screen.click(panel->chargesButton());
+    auto* dialog = screen.visible<SaleChargesDialog>(QStringLiteral("saleChargesDialog"));
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->fields().size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == dialog->fields()[0]->lineEdit(); }));
+    screen.press(Qt::Key_Backspace);
+    screen.type(QStringLiteral("150"));
+    EXPECT_EQ(saleGrandTotal(cubit->state()), 400) << "a percentage above 100 adds nothing";
+    EXPECT_EQ(dialog->fields()[0]->errorText(), QStringLiteral("Percentage should be less than or equal 100!"));
+    // A minus sign cannot be typed into a charge.
+    retype(dialog->fields()[1], QStringLiteral("-50"));
+    EXPECT_EQ(dialog->fields()[1]->text(), QStringLiteral("50"));
+    EXPECT_EQ(saleGrandTotal(cubit->state()), 450);
+    screen.click(dialog->expenseBoxes()[1]);
+    EXPECT_EQ(saleGrandTotal(cubit->state()), 400);
+    EXPECT_TRUE(cubit->state().additionalCharges[1].isMyExpense);
+    screen.shot(QStringLiteral("charges_dialog"));
+    retype(dialog->fields()[0], QStringLiteral("0"));
+    // Enter on the last row closes the dialog and gives the focus to the paid amount.
+    screen.click(dialog->fields()[1]->lineEdit());
+    screen.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == panel->paidField()->lineEdit(); }));
+
+    screen.click(panel->tickButton());
+    screen.click(panel->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == SaleEntryTabStatus::success; }))
+        << cubit->state().message.toStdString();
+    EXPECT_EQ(data.database.count("sale_additional_charges"), 1) << "the own expense is still saved";
+    EXPECT_EQ(data.row("SELECT total_invoice_amount FROM sales").value(0).toDouble(), 400);
+}
+
+TEST_F(SalePanelScreen, WithoutTheWriteRightNoPathSaves) {
+    open(250, false);
+    screen.click(panel->tickButton());
+    screen.click(panel->saveButton());
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("You don't have permission to do this")));
+    screen.click(panel->savePrintButton());
+    screen.click(panel->paidField()->lineEdit());
+    screen.press(Qt::Key_S, Qt::ControlModifier);
+    screen.click(panel->cashReceivedField()->lineEdit());
+    screen.press(Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(data.saleRowCount(), 0);
+    EXPECT_NE(cubit->state().status, SaleEntryTabStatus::success);
+}
+
+TEST_F(SalePanelScreen, ADoubleEnterInCashReceivedWritesOneSale) {
+    open(250);
+    screen.click(panel->tickButton());
+    screen.typeInto(panel->cashReceivedField()->lineEdit(), QStringLiteral("300"));
+    screen.press(Qt::Key_Return);
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == SaleEntryTabStatus::success; }))
+        << cubit->state().message.toStdString();
+    screen.press(Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(data.database.count("sales"), 1);
+    EXPECT_EQ(cubit->state().message, QStringLiteral("Sale added successfully"));
+}
+
+TEST_F(SalePanelScreen, ABlankInvoiceNumberStopsTheSaveUnderItsField) {
+    open(250);
+    screen.click(panel->tickButton());
+    retype(panel->invoiceField(), QString());
+    screen.click(panel->saveButton());
+    EXPECT_EQ(panel->invoiceField()->errorText(), QStringLiteral("Sales Invoice number is Required"));
+    EXPECT_EQ(data.saleRowCount(), 0);
+}
+
+TEST_F(SalePanelScreen, ScreensInBothLanguages) {
+    open(300);
+    retype(panel->paidField(), QStringLiteral("100"));
+    screen.shot(QStringLiteral("panel_en"));
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    QCoreApplication::processEvents();
+    for (const char* text : {"Total Receivable", "Paid Amount", "Item Total", "Save", "Send SMS"})
+        EXPECT_FALSE(screen.shownText(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("প্রদত্ত পরিমাণ")));
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("মোট পাবো")));
+    screen.shot(QStringLiteral("panel_bn"));
+}
+
+}  // namespace
+
+namespace {
+
+// A whole tab: the line editor and cart beside the panel, with a barcode reader.
+class SaleTabScreen : public SalePanelScreen {
+protected:
+    void openTab(bool barcodeReader) {
+        SaleEntryTabSetup s = setup();
+        s.customers = {karim};
+        s.payModes = payModes();
+        auto tabCubit = std::make_unique<SaleEntryCubit>(services(), s);
+        window.resize(1280, 800);
+        frame = new SaleEntryTabFrame(std::move(tabCubit),
+                                      {.editor = {.barcodeReader = barcodeReader, .itemWiseNote = true},
+                                       .panel = {.canWrite = true}},
+                                      {}, &window);
+        SaleEntryPageState page;
+        page.status = SaleEntryStatus::initial;
+        page.customers = {karim};
+        page.payModes = payModes();
+        for (const auto& [id, p] : source.products) page.products << pick(p);
+        frame->setPageState(page);
+        window.layout()->addWidget(frame);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == frame->focusTarget(); }));
+    }
+    SaleEntryTabFrame* frame = nullptr;
+};
+
+TEST_F(SaleTabScreen, ControlRResetsTheLineButKeepsQuantityAndNote) {
+    openTab(false);
+    frame->cubit().selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
+    retype(frame->editor()->quantityField(), QStringLiteral("3"));
+    retype(frame->editor()->noteField(), QStringLiteral("gift"));
+    ASSERT_EQ(frame->cubit().state().lineQuantity, 3);
+    screen.press(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(frame->cubit().state().lineProduct.id.isEmpty());
+    EXPECT_TRUE(frame->editor()->productPicker()->field()->text().isEmpty());
+    EXPECT_EQ(frame->cubit().state().lineQuantity, 3);
+    EXPECT_EQ(frame->cubit().state().lineNote, QStringLiteral("gift"));
+    EXPECT_EQ(frame->editor()->quantityField()->text(), QStringLiteral("3"));
+    EXPECT_EQ(frame->editor()->noteField()->text(), QStringLiteral("gift"));
+    EXPECT_EQ(QApplication::focusWidget(), frame->focusTarget());
+}
+
+TEST_F(SaleTabScreen, AFailureShowsARedToastAndTheFocusGoesBackToTheScanner) {
+    openTab(true);
+    screen.type(QStringLiteral("no-such-code"));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        for (uikit::StatusToastView* toast : uikit::visibleStatusToasts(&window))
+            if (toast->message() == frame->cubit().state().message && !toast->message().isEmpty()) return true;
+        return false;
+    }));
+    EXPECT_EQ(frame->cubit().state().status, SaleEntryTabStatus::failure);
+    EXPECT_EQ(QApplication::focusWidget(), frame->focusTarget());
+    // A tap on the tab (not on a field) also goes back there.
+    screen.click(frame->panel()->customerField()->lineEdit());
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(QApplication::focusWidget(), frame->focusTarget());
+}
+
+TEST_F(SaleTabScreen, ShortcutsMoveTheFocus) {
+    openTab(false);
+    frame->cubit().selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
+    screen.press(Qt::Key_E, Qt::ControlModifier);
+    QLineEdit* price = frame->editor()->priceField()->lineEdit();
+    ASSERT_EQ(QApplication::focusWidget(), price);
+    screen.type(QStringLiteral("95"));
+    EXPECT_EQ(price->text(), QStringLiteral("95")) << "the whole price was selected";
+    screen.press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->panel()->customerField()->lineEdit());
+    screen.press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frame->editor()->productPicker()->field()->lineEdit());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaleTabScreen, AFilledTabInBothLanguages) {
+    openTab(false);
+    frame->cubit().selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
+    ASSERT_TRUE(frame->cubit().addSaleLine());
+    frame->cubit().selectLineProduct(pick(source.products[QStringLiteral("pr-480")]));
+    ASSERT_TRUE(frame->cubit().addSaleLine());
+    screen.click(frame->panel()->tickButton());
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Save & Print")));
+    screen.shot(QStringLiteral("tab_en"));
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("সেভ এন্ড প্রিন্ট")));
+    EXPECT_FALSE(screen.shownText(QStringLiteral("Save & Print")));
+    screen.shot(QStringLiteral("tab_bn"));
+}
+
+}  // namespace
