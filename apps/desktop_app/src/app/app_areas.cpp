@@ -17,6 +17,7 @@
 #include "database/engine/database_client.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "products/ui/product_entry_area.h"
+#include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sales_area.h"
@@ -180,6 +181,15 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     const RouteSessionSource session = registry.session();
     products::registerProductEntryArea(registry, services, [p, session](Navigator& navigator) {
         return productEntryHooks(p, session, &navigator);
+    });
+    purchases::registerPurchasesArea(registry, services, [p](Navigator&) {
+        purchases::PurchaseAreaHooks hooks;
+        if (p->has<settings::AppStateObject>()) {
+            const settings::AppState& app = p->get<settings::AppStateObject>().state();
+            hooks.settings = {uikit::decimalDigitsOf(app.localSettings.decimalPoint),
+                              app.businessSettingFlags.creditLimit, app.businessSettingFlags.sendSms};
+        }
+        return hooks;
     });
 }
 

@@ -175,8 +175,8 @@ TEST_F(PurchaseEntryPageTest, AfterASaveANewBillStartsOverUnlessPoppedAndAnUpdat
         driver.type("50");
         driver.press(Qt::Key_Return);
         if (!c.edit) ++expected;
-        ASSERT_TRUE(testing_support::waitUntil([&] { return closed == c.closes && page->startedOver() == c.startedOver
-                                                          && (c.closes || &cubitOf(page) != first); }))
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] { return closed == c.closes && page->startedOver() == c.startedOver && !cubitOf(page).isSaving(); }))
             << c.what << ": " << cubitOf(page).state().message.toStdString() << " / "
             << cubitOf(page).state().warning.text.toStdString() << " / "
             << cubitOf(page).purchaseFormProblem().value_or("").toStdString() << " status "

@@ -421,12 +421,16 @@ PurchaseEntryPage::PurchaseEntryPage(CubitFactory make, std::optional<Purchase> 
     qApp->installEventFilter(this);
 }
 
+PurchaseEntryPage::~PurchaseEntryPage() {
+    // The bill goes before the factory, whose services it reads.
+    stateWatch_ = {};
+    delete body_;
+}
+
 void PurchaseEntryPage::build() {
     stateWatch_ = {};
-    if (body_) {
-        body_->hide();
-        body_->deleteLater();
-    }
+    // Never called from inside the state object's publish: the old bill can go at once.
+    delete body_;
     body_ = new PurchaseEntryBody(make_(entry_), actions_, this);
     layout()->addWidget(body_);
     shownStatus_ = body_->cubit().state().status;

@@ -133,6 +133,7 @@ public:
 
     PurchaseEntryPage(CubitFactory make, std::optional<Purchase> entry, bool pop, PurchaseEntryActions actions,
                       QWidget* parent = nullptr);
+    ~PurchaseEntryPage() override;
 
     PurchaseEntryBody* body() const { return body_; }
     // How many times a fresh bill was started after a save.
