@@ -232,6 +232,9 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
         cubit_.updatePurchaseHeader({.paidAmount = uikit::parseAmountText(text.trimmed(), 6).value_or(0)});
         if (cubit_.state().submitted) paid_->validate();
     });
+    paid_->setOnTap([this] {
+        if (!filling_) paid_->lineEdit()->end(false);
+    });
     // Enter in the paid amount saves, printing when printing is offered.
     connect(paid_, &uikit::LabeledTextField::submitted, this, [this] { save(bool(actions_.print)); });
     connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
