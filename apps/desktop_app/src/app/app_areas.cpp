@@ -19,6 +19,7 @@
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "products/ui/product_entry_area.h"
+#include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sales_area.h"
@@ -221,6 +222,15 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             [onFlag](const settings::AppState& state) { onFlag(state.businessSettingFlags.openingBalance); });
     };
     parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
+    purchases::registerPurchasesArea(registry, services, [p](Navigator&) {
+        purchases::PurchaseAreaHooks hooks;
+        if (p->has<settings::AppStateObject>()) {
+            const settings::AppState& app = p->get<settings::AppStateObject>().state();
+            hooks.settings = {uikit::decimalDigitsOf(app.localSettings.decimalPoint),
+                              app.businessSettingFlags.creditLimit, app.businessSettingFlags.sendSms};
+        }
+        return hooks;
+    });
 }
 
 }  // namespace app

@@ -167,6 +167,8 @@ SearchableDropdown::SearchableDropdown(const QString& label, QWidget* parent) : 
 
 SearchableDropdown::~SearchableDropdown() {
     qApp->removeEventFilter(this);
+    // Deleting the focused field reports a focus change while this is half gone.
+    disconnect(qApp, nullptr, this, nullptr);
     delete panel_.data();  // lives in the window, not under this widget
 }
 

@@ -1,4 +1,5 @@
 #include "purchases/state/purchase_entry_cubit.h"
+#include "purchases/state/purchase_entry_summary.h"
 
 #include "core/foundation/future_steps.h"
 #include "purchases/state/purchase_entry_texts.h"
@@ -660,8 +661,7 @@ void PurchaseEntryCubit::loadScannedProduct(const stock::ProductStockItem& item)
 
 std::optional<QString> PurchaseEntryCubit::purchaseFormProblem() const {
     const PurchaseEntryState& s = state();
-    if (s.billNo.trimmed().isEmpty()) return uikit::tr2(texts::billNoRequired);
-    if (s.billNumbers.contains(s.billNo.toLower())) return uikit::tr2(texts::billNoExists);
+    if (auto bill = purchaseBillNoProblem(s.billNo, s.billNumbers)) return bill;
     if (!s.payMode) return uikit::tr2(texts::payModeRequired);
     if (s.paidAmount < 0) return uikit::tr2(texts::paidNegative);
     return std::nullopt;
@@ -692,7 +692,7 @@ std::optional<QString> PurchaseEntryCubit::saveCheck() {
     return std::nullopt;
 }
 
-QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const Purchase&)> afterSave) {
+QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const Purchase&)> afterSave, bool fieldsValid) {
     if (saving_ || closed_) return doneFuture();
     if (!setup_.permission.isWrite) {
         warn(uikit::tr2(texts::noWritePermission));
@@ -707,7 +707,7 @@ QFuture<void> PurchaseEntryCubit::onPurchaseEntrySave(std::function<void(const P
         warn(*problem);
         return doneFuture();
     }
-    if (purchaseFormProblem()) return doneFuture();
+    if (!fieldsValid || purchaseFormProblem()) return doneFuture();
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     QFuture<void> future = done->future();

@@ -117,8 +117,9 @@ public:
     void editPurchaseLine(const PurchaseLine& line);
 
     // The save handler: the ten checks in order, then savePurchase. A second call while one runs
-    // does nothing. The future ends with the save.
-    QFuture<void> onPurchaseEntrySave(std::function<void(const Purchase&)> afterSave = {});
+    // does nothing. The future ends with the save. `fieldsValid`: the page's own field checks
+    // (the paid amount as typed), which stop the save with the form's.
+    QFuture<void> onPurchaseEntrySave(std::function<void(const Purchase&)> afterSave = {}, bool fieldsValid = true);
     // The form's own checks: bill number, pay mode, paid amount; none when valid.
     std::optional<QString> purchaseFormProblem() const;
 

@@ -27,4 +27,29 @@ inline constexpr uikit::Tx discountAbove100{"Discount can not be greater than 10
 inline constexpr uikit::Tx discountBelow0Percent{"Discount can not be less than 0%", "ডিসকাউন্ট 0% এর কম হতে পারে না"};
 inline constexpr uikit::Tx discountBelow0{"Discount can not be less than 0", "ডিসকাউন্ট মূল্য 0% এর কম হতে পারে না"};
 
+inline constexpr uikit::Tx invoiceNo{"Invoice No", "রসিদ নম্বর"};
+inline constexpr uikit::Tx dateLabel{"Date", "তারিখ"};
+inline constexpr uikit::Tx selectSupplier{"Select Supplier", "সরবরাহকারী নির্বাচন করুন"};
+inline constexpr uikit::Tx itemTotal{"Item Total", "মোট আইটেম"};
+inline constexpr uikit::Tx inclVat{"Incl. VAT", "ভ্যাট সহ"};
+inline constexpr uikit::Tx invoiceAmount{"Invoice Amount", "চালানের পরিমাণ"};
+inline constexpr uikit::Tx paidAmount{"Paid Amount", "প্রদত্ত পরিমাণ"};
+inline constexpr uikit::Tx status{"Status", "অবস্থা"};
+inline constexpr uikit::Tx due{"Due", "বাকি"};
+inline constexpr uikit::Tx paid{"Paid", "পরিশোধিত"};
+inline constexpr uikit::Tx advance{"Advance", "অগ্রিম"};
+inline constexpr uikit::Tx payMode{"Pay Mode", "পরিশোধের মাধ্যম"};
+inline constexpr uikit::Tx sendPurchaseSms{"Send Purchase SMS", "ক্রয় এসএমএস পাঠান"};
+inline constexpr uikit::Tx totalPayable{"Total Payable", "মোট দিতে হবে"};
+inline constexpr uikit::Tx totalReceivable{"Total Receivable", "মোট পাবো"};
+inline constexpr uikit::Tx save{"Save", "সেভ"};
+inline constexpr uikit::Tx update{"Update", "আপডেট"};
+inline constexpr uikit::Tx savePrint{"Save & Print", "সেভ এন্ড প্রিন্ট"};
+inline constexpr uikit::Tx updatePrint{"Update & Print", "আপডেট এবং প্রিন্ট"};
+inline constexpr uikit::Tx payableKind{"Payable", "পেমেন্ট"};
+inline constexpr uikit::Tx receivableKind{"Receivable", "প্রাপ্য"};
+inline constexpr uikit::Tx noteTitle{"Note", "নোট"};
+// English only.
+inline constexpr uikit::Tx invalidAmount{"Invalid Amount!", "Invalid Amount!"};
+
 }  // namespace purchases::texts

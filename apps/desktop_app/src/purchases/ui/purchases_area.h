@@ -1,0 +1,41 @@
+#pragma once
+// The purchases area's entry point: its repositories and the pages it attaches to core's routes.
+#include "core/navigation/area_registry.h"
+#include "core/navigation/routes/purchase_routes.h"
+#include "core/startup/app_services.h"
+#include "purchases/ui/purchase_entry_page.h"
+
+#include <functional>
+
+namespace core {
+class Navigator;
+}
+
+namespace purchases {
+
+namespace routes {
+inline const auto purchaseEntry =
+    core::routeHandle<core::PurchaseEntryArgs>("purchase_entry", core::parsePurchaseEntry);
+}  // namespace routes
+
+// The settings the entry follows, read when the page is built.
+struct PurchaseEntrySettings {
+    int decimalPlaces = 2;
+    bool creditLimit = false;  // "credit_limit"
+    bool sendSms = false;      // "send_sms"
+};
+
+// What the application root wires from other areas: their dialogs and the settings.
+struct PurchaseAreaHooks {
+    PurchaseEntrySettings settings;
+    QString userName;
+    std::function<void(QWidget* over, std::function<void(std::optional<parties::Party>)> done)> addSupplier;
+    std::function<void(QWidget* over)> addCharge;
+    std::function<QString()> pickImage;
+};
+
+// Attaches the pages the area has; the other purchase routes keep core's pages until theirs come.
+void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services,
+                           std::function<PurchaseAreaHooks(core::Navigator&)> hooks = {});
+
+}  // namespace purchases

@@ -1,0 +1,290 @@
+#include "purchases/ui/purchase_entry_page.h"
+#include "purchases/ui/purchase_line_panel.h"
+#include "purchases/ui/purchase_ui_texts.h"
+
+#include "purchase_state_fixture.h"
+#include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
+
+#include "uikit/buttons.h"
+#include "uikit/choice_fields.h"
+#include "uikit/dialogs.h"
+#include "uikit/form_views.h"
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_fields.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace purchases;
+using namespace purchases_test;
+
+class PurchaseEntryPageTest : public PurchaseEntryTest {
+protected:
+    void SetUp() override {
+        PurchaseEntryTest::SetUp();
+        uikit::setCurrentLanguage(uikit::Language::english);
+        window.resize(1280, 800);
+        new QVBoxLayout(&window);
+    }
+    void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
+
+    PurchaseEntryPage* openPage(std::optional<Purchase> entry = std::nullopt, bool pop = false) {
+        PurchaseEntryActions actions;
+        actions.close = [this] { ++closed; };
+        actions.smsAllowed = true;
+        auto* page = new PurchaseEntryPage([this](const std::optional<Purchase>& e) { return open(e); },
+                                           std::move(entry), pop, actions);
+        window.layout()->addWidget(page);
+        window.show();
+        EXPECT_TRUE(testing_support::waitUntil([&] { return window.isVisible(); }));
+        // The product search takes the focus once the page shows.
+        EXPECT_TRUE(focusIs(page->body()->linePanel()->productField()->lineEdit()));
+        return page;
+    }
+    static PurchaseSummaryPanel* summary(PurchaseEntryPage* page) { return page->body()->summary(); }
+    static PurchaseEntryCubit& cubitOf(PurchaseEntryPage* page) { return page->body()->cubit(); }
+    bool focusIs(QWidget* w) {
+        return testing_support::waitUntil([&] { return QApplication::focusWidget() == w; });
+    }
+    // Puts the keyboard in `w` with nothing selected.
+    void focusOn(QLineEdit* w) {
+        w->setFocus();
+        ASSERT_TRUE(focusIs(w));
+        QCoreApplication::processEvents();
+        w->deselect();
+    }
+    void retype(QLineEdit* edit) {
+        focusOn(edit);
+        driver.press(Qt::Key_A, Qt::ControlModifier);
+        driver.press(Qt::Key_Backspace);
+    }
+    void expectBangla(const char* where, const QStringList& allowed = {}) {
+        const QStringList left = testing_support::englishLeftovers(&window, allowed);
+        EXPECT_TRUE(left.isEmpty()) << where << ": " << left.join(" | ").toStdString();
+    }
+
+    QWidget window;
+    int closed = 0;
+    testing_support::ScreenDriver driver{[this] { return &window; }, "purchases"};
+};
+
+TEST_F(PurchaseEntryPageTest, EachShortcutFocusesOrActsAsStated) {
+    PurchaseEntryPage* page = openPage();
+    PurchaseLinePanel* lines = page->body()->linePanel();
+    PurchaseSummaryPanel* s = summary(page);
+    ASSERT_TRUE(focusIs(lines->productField()->lineEdit())) << "the product search has the focus at first";
+    // Subtotal 1,250.5 less a discount of 50.5.
+    addLine(cubitOf(page), "pr-1", 1, 1250.5);
+    cubitOf(page).updatePurchaseHeader({.discountAmount = 50.5});
+    QLineEdit* bill = s->numberDateBar()->numberField();
+    QLineEdit* paid = s->paidField()->lineEdit();
+
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QLineEdit* from;
+        QLineEdit* to;
+    } moves[] = {
+        {"Ctrl+P", Qt::Key_P, Qt::ControlModifier, bill, lines->productField()->lineEdit()},
+        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, bill, lines->quantityField()->lineEdit()},
+        {"Ctrl+E", Qt::Key_E, Qt::ControlModifier, bill, lines->priceField()->lineEdit()},
+        {"Ctrl+M", Qt::Key_M, Qt::ControlModifier, bill, lines->mrpField()->lineEdit()},
+        {"Ctrl+C without a selection", Qt::Key_C, Qt::ControlModifier, bill, s->supplierField()->lineEdit()},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, lines->productField()->lineEdit(), s->supplierField()->lineEdit()},
+        {"Ctrl+Shift+P is not a shortcut", Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, bill, bill},
+    };
+    for (const auto& m : moves) {
+        focusOn(m.from);
+        driver.press(m.key, m.mods);
+        EXPECT_TRUE(focusIs(m.to)) << m.what << ": focus on "
+                                   << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    }
+
+    // Ctrl+C with selected text copies: the focus stays.
+    focusOn(bill);
+    bill->selectAll();
+    driver.press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), bill);
+
+    // Ctrl+F only inside the summary.
+    focusOn(lines->quantityField()->lineEdit());
+    driver.press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(cubitOf(page).state().paidAmount, 0);
+    focusOn(paid);
+    driver.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubitOf(page).state().paidAmount == 1200; }));
+    EXPECT_EQ(paid->text(), "1200");
+    EXPECT_EQ(s->statusLabel()->text(), uikit::tr2(texts::status) + ": " + uikit::tr2(texts::paid))
+        << "settled: no second part";
+
+    // Ctrl+D opens the discount and charges dialog.
+    focusOn(lines->quantityField()->lineEdit());
+    driver.press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(driver.find<QWidget>("purchaseDiscountChargesDialog"));
+    uikit::ModalOverlay::closeTopOverlay(&window);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
+
+    // Ctrl+S saves only from the summary: outside it the form is not even checked.
+    focusOn(lines->quantityField()->lineEdit());
+    driver.press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(cubitOf(page).state().submitted);
+    cubitOf(page).updatePurchaseHeader({.billNo = QString()});
+    focusOn(paid);
+    driver.press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::billNoRequired)));
+    EXPECT_TRUE(cubitOf(page).state().submitted);
+    EXPECT_EQ(db.database.count("purchases"), 0);
+}
+
+TEST_F(PurchaseEntryPageTest, AfterASaveANewBillStartsOverUnlessPoppedAndAnUpdateCloses) {
+    ASSERT_TRUE(db.save(PurchaseDatabase::purchase("pu-1", "Old-7"), {line("l1", "pr-1", 1, 100)}).ok());
+    const Purchase stored = *db.repository.getPurchaseById(kShop, "pu-1").value();
+    const struct {
+        const char* what;
+        bool edit;
+        bool pop;
+        int startedOver;
+        int closes;
+    } cases[] = {
+        {"new", false, false, 1, 0},
+        {"new with pop", false, true, 0, 1},
+        {"update", true, false, 0, 1},
+    };
+    int n = 1;
+    int expected = 1;
+    for (const auto& c : cases) {
+        closed = 0;
+        PurchaseEntryPage* page = openPage(c.edit ? std::optional(stored) : std::nullopt, c.pop);
+        PurchaseEntryCubit* first = &cubitOf(page);
+        if (!c.edit) addLine(*first, "pr-1", 2, 100);
+        first->updatePurchaseHeader({.supplier = supplier("su-1"), .payMode = cashMode(1000)});
+        QLineEdit* bill = summary(page)->numberDateBar()->numberField();
+        retype(bill);
+        driver.type(QString("NB-%1").arg(n));
+        QLineEdit* paid = summary(page)->paidField()->lineEdit();
+        retype(paid);
+        driver.type("50");
+        driver.press(Qt::Key_Return);
+        if (!c.edit) ++expected;
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] { return closed == c.closes && page->startedOver() == c.startedOver && !cubitOf(page).isSaving(); }))
+            << c.what << ": " << cubitOf(page).state().message.toStdString() << " / "
+            << cubitOf(page).state().warning.text.toStdString() << " / "
+            << cubitOf(page).purchaseFormProblem().value_or("").toStdString() << " status "
+            << int(cubitOf(page).state().status) << " lines " << cubitOf(page).state().lines.size() << " submitted "
+            << cubitOf(page).state().submitted << " saving " << cubitOf(page).isSaving() << " paid "
+            << cubitOf(page).state().paidAmount;
+        EXPECT_EQ(db.database.count("purchases"), expected) << c.what;
+        if (c.startedOver) {
+            // A fresh state object: an empty form with the product search focused.
+            EXPECT_TRUE(cubitOf(page).state().lines.empty()) << c.what;
+            EXPECT_FALSE(summary(page)->bottomBar()->isVisible()) << c.what;
+            EXPECT_TRUE(focusIs(page->body()->linePanel()->productField()->lineEdit())) << c.what;
+        }
+        if (!c.edit) ++n;
+        delete page;
+    }
+}
+
+TEST_F(PurchaseEntryPageTest, TheBillNumberAndPaidAmountAreCheckedOnceSaveWasPressed) {
+    PurchaseEntryPage* page = openPage();
+    addLine(cubitOf(page), "pr-1", 1, 100);
+    cubitOf(page).updatePurchaseHeader({.supplier = supplier("su-1"), .payMode = cashMode(1000)});
+    PurchaseSummaryPanel* s = summary(page);
+    QLineEdit* bill = s->numberDateBar()->numberField();
+
+    // Nothing is shown before the first save.
+    retype(bill);
+    driver.type("   ");
+    EXPECT_FALSE(s->billNoProblemLabel()->isVisible());
+
+    const struct {
+        const char* typed;
+        std::optional<uikit::Tx> problem;
+    } cases[] = {
+        {"   ", texts::billNoRequired},
+        {"OLD-7", texts::billNoExists},
+        {"old-7 ", std::nullopt},  // compared untrimmed
+    };
+    driver.click(s->saveButton());
+    for (const auto& c : cases) {
+        retype(bill);
+        driver.type(c.typed);
+        if (c.problem) {
+            ASSERT_TRUE(testing_support::waitUntil([&] { return s->billNoProblemLabel()->isVisible(); })) << c.typed;
+            EXPECT_EQ(s->billNoProblemLabel()->text(), uikit::tr2(*c.problem)) << c.typed;
+        } else {
+            EXPECT_TRUE(testing_support::waitUntil([&] { return !s->billNoProblemLabel()->isVisible(); })) << c.typed;
+        }
+    }
+    EXPECT_EQ(db.database.count("purchases"), 0);
+
+    // At most one decimal point; an empty field is not an amount.
+    QLineEdit* paid = s->paidField()->lineEdit();
+    retype(paid);
+    driver.type("12.5.3");
+    EXPECT_EQ(paid->text(), "12.53");
+    retype(paid);
+    driver.click(s->saveButton());
+    ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::invalidAmount)))
+        << "paid '" << paid->text().toStdString() << "' error " << s->paidField()->errorText().value_or("-").toStdString();
+
+    // The edited bill keeps its own number.
+    ASSERT_TRUE(db.save(PurchaseDatabase::purchase("pu-9", "Old-7"), {line("l9", "pr-1", 1, 100)}).ok());
+    const Purchase stored = *db.repository.getPurchaseById(kShop, "pu-9").value();
+    delete page;
+    page = openPage(stored);
+    cubitOf(page).updatePurchaseHeader({.supplier = supplier("su-1"), .payMode = cashMode(1000)});
+    driver.click(summary(page)->saveButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return closed == 1; })) << cubitOf(page).state().message.toStdString();
+    EXPECT_FALSE(summary(page)->billNoProblemLabel()->isVisible());
+}
+
+TEST_F(PurchaseEntryPageTest, TheSummaryShowsTotalsStatusBalanceAndTheSmsTickInBothLanguages) {
+    PurchaseEntryPage* page = openPage();
+    PurchaseSummaryPanel* s = summary(page);
+    EXPECT_FALSE(s->bottomBar()->isVisible()) << "hidden while the cart is empty";
+    EXPECT_FALSE(s->savePrintButton()->isVisibleTo(&window)) << "no printing hook";
+    addLine(cubitOf(page), "pr-1", 2, 500);
+    parties::Party owed = supplier("su-1");
+    owed.totalAdvance = 100;  // we owe it 100: payable kind
+    cubitOf(page).updatePurchaseHeader({.supplier = owed, .payMode = cashMode(1000)});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return s->bottomBar()->isVisible(); }));
+    const QLocale locale = uikit::currentLocale();
+    EXPECT_TRUE(s->itemTotalLabel()->text().contains(uikit::formatTakaAmount(1000, locale, 2)))
+        << s->itemTotalLabel()->text().toStdString();
+    EXPECT_TRUE(s->smsTick()->isEnabled());
+
+    retype(s->paidField()->lineEdit());
+    driver.type("1200");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return s->statusLabel()->text().contains(uikit::tr2(texts::advance)); }));
+    EXPECT_TRUE(s->statusLabel()->text().contains(uikit::tr2(texts::paid)));
+    EXPECT_TRUE(s->statusLabel()->text().contains("200")) << s->statusLabel()->text().toStdString();
+    // Payable 100, advance 200: receivable 100.
+    EXPECT_TRUE(s->balanceLabel()->text().contains(uikit::tr2(texts::totalReceivable) + ": " +
+                                                   uikit::formatTakaAmount(100, locale, 2)))
+        << s->balanceLabel()->text().toStdString();
+    driver.shot("purchase_entry_en");
+
+    // The general supplier never gets the SMS.
+    cubitOf(page).updatePurchaseHeader({.supplier = supplier("su-gen", "N/A")});
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !s->smsTick()->isEnabled(); }));
+
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::invoiceAmount)));
+    driver.shot("purchase_entry_bn");
+    // Data may be Latin: names, codes and the generated bill number.
+    QStringList allowed{"Product", "pr", "un", "box", "Supplier", "su", "gen", "Cash", "cash", "due", "bank"};
+    for (auto it = QRegularExpression("[A-Za-z]{2,}").globalMatch(cubitOf(page).state().billNo); it.hasNext();)
+        allowed << it.next().captured();
+    expectBangla("purchase entry", allowed);
+}
