@@ -7,6 +7,7 @@
 #include "cash/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
 #include "sales/data/sale_list_models.h"
@@ -27,10 +28,11 @@ class SaleRepository {
 public:
     using SerialsCallback = std::function<void(const std::vector<SaleProductSerial>&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
-    using SaleListCallback = std::function<void(const std::vector<SaleListItem>&)>;
+    using SaleListSummaryCallback = std::function<void(const SaleListSummary&)>;
     using SalesCallback = std::function<void(const std::vector<Sale>&)>;
 
     explicit SaleRepository(database::engine::DatabaseClient& client);
+    database::engine::DatabaseClient& client() const { return client_; }
 
     // Charges whose amount is not above 0 are never stored (an update removes a kept one).
     // A new sale with its lines, the warranties of their serials, its charges, serial rows, money
@@ -101,9 +103,18 @@ public:
                                                                             SalesCallback onData,
                                                                             ErrorCallback onError = {}) const;
 
-    // The business's sales with their customer (a sale without its customer row is left out),
-    // newest first; again after every change of "sales" or "parties".
-    [[nodiscard]] database::engine::WatchSubscription watchSaleList(const QString& businessId, SaleListCallback onData,
+    // The sale list in pages: the business's sales with their customer (a sale without its
+    // customer row is left out), newest first, whose customer name, phone or invoice number
+    // contains `search` (any case; empty: all) and that pass `payment`. Its count statement also
+    // sums the invoice amounts (a missing amount counts 0).
+    static database::engine::PagedQuerySpec saleListQuery(const QString& businessId, SaleListPayment payment,
+                                                          const QString& search);
+    // The count and the sum of `saleListQuery`'s rows; throws as the database does.
+    SaleListSummary readSaleListSummary(const database::engine::PagedQuerySpec& query) const;
+    // The same now (asynchronously) and again after every
+    // change of "sales" or "parties".
+    [[nodiscard]] database::engine::WatchSubscription watchSaleList(const database::engine::PagedQuerySpec& query,
+                                                                    SaleListSummaryCallback onData,
                                                                     ErrorCallback onError = {}) const;
     // The business's sales, newest first, folded with all their parts, that pass every condition
     // given: invoice date from..to (ms, inclusive), the customer, the pay mode's content key, and
