@@ -390,24 +390,22 @@ int main(int argc, char** argv) {
         for (const auto& row : client.select("EXPLAIN QUERY PLAN " + spec.countSql, spec.params).rows)
             std::printf("list count plan: %s\n", qPrintable(row.value(3).toString()));
     }
-    // Where a month's time goes: the plan and the joined select alone.
+    // Where a month's time goes: the plan and the header select alone.
     {
         const qint64 last = kFirstDay + qint64(99999) * 900'000;
         const qint64 first = last - 30LL * 24 * 3600 * 1000;
-        const QString sql = sales::SaleRepository::selectSalesJoined() +
+        const QString sql = sales::SaleRepository::selectSaleHeadersJoined() +
                             " WHERE +\"sales\".\"business_id\" = ? AND \"sales\".\"invoice_date\" >= ? AND "
-                            "\"sales\".\"invoice_date\" <= ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
-                            "\"sale_details\".\"created_at\", \"sale_details\".\"id\", "
-                            "\"sale_additional_charges\".\"created_at\", \"sale_additional_charges\".\"id\"";
+                            "\"sales\".\"invoice_date\" <= ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"";
         for (const auto& row : client.select("EXPLAIN QUERY PLAN " + sql, {kBusiness, first, last}).rows)
             std::printf("plan: %s\n", qPrintable(row.value(3).toString()));
         QElapsedTimer t;
         t.start();
         const auto rows = client.select(sql, {kBusiness, first, last});
-        std::printf("%-70s %8.3f ms (%d rows)\n", "a month's joined select alone", msSince(t), rows.size());
+        std::printf("%-70s %8.3f ms (%d rows)\n", "a month's header select alone", msSince(t), rows.size());
         t.start();
-        const auto folded = repository.salesFromRows(toResultRows(rows));
-        std::printf("%-70s %8.3f ms (%zu sales)\n", "its folding (with the child reads)", msSince(t), folded.size());
+        const auto folded = sales::SaleRepository::saleHeadersFromRows(toResultRows(rows));
+        std::printf("%-70s %8.3f ms (%zu sales)\n", "its folding (headers only)", msSince(t), folded.size());
     }
     // A month of the total sale list (the fill's last 30 days): the first list, then a commit's.
     {

@@ -247,6 +247,18 @@ TEST_F(SaleListStateTest, TotalListOfCashKeepsToThePeriodThePayModeAndTheCustome
 
     auto one = totalCubit(SaleType::all, january, {.partyId = QString("cu-2")});
     EXPECT_EQ(idsOf(one->state().rows), QStringList{"sa-rahima"});
+
+    // The rows are the sales' headers; a sale is read whole when opened, and a gone one is none.
+    const Sale& header = cubit->state().rows.at(1);
+    EXPECT_FALSE(header.lines);
+    ASSERT_TRUE(header.paymentMode);
+    const auto whole = cubit->readSale(header.id);
+    ASSERT_TRUE(whole.ok());
+    ASSERT_TRUE(whole.value() && whole.value()->lines);
+    EXPECT_EQ(whole.value()->lines->size(), 1u);
+    const auto gone = cubit->readSale("sa-gone");
+    ASSERT_TRUE(gone.ok());
+    EXPECT_FALSE(gone.value());
 }
 
 TEST_F(SaleListStateTest, ACustomRangeIncludesTheWholeOfItsLastDay) {

@@ -122,28 +122,14 @@ WatchSubscription SaleRepository::watchTotalSales(const QString& businessId, con
         where += QStringLiteral(" AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
         params << *payModeKey;
     }
-    const QString sql = selectSalesJoined() + where +
-                        QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
-                                       "\"sale_details\".\"created_at\", \"sale_details\".\"id\", "
-                                       "\"sale_additional_charges\".\"created_at\", \"sale_additional_charges\".\"id\"");
-    const QSet<QString> tables{QStringLiteral("sales"),
-                               QStringLiteral("parties"),
-                               QStringLiteral("mst_tbl_payment_mode"),
-                               QStringLiteral("sale_details"),
-                               QStringLiteral("products"),
-                               QStringLiteral("services"),
-                               QStringLiteral("mst_tbl_units"),
-                               QStringLiteral("product_brands"),
-                               QStringLiteral("mst_tbl_unit_conversions"),
-                               QStringLiteral("sale_additional_charges"),
-                               QStringLiteral("mst_tbl_additional_charges"),
-                               QStringLiteral("sale_product_serial"),
-                               QStringLiteral("product_warranties"),
-                               QStringLiteral("sale_installment")};
-    auto deliver = [this, onData = std::move(onData), onError](const QueryResult& result) {
+    const QString sql = selectSaleHeadersJoined() + where +
+                        QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"");
+    const QSet<QString> tables{QStringLiteral("sales"), QStringLiteral("parties"),
+                               QStringLiteral("mst_tbl_payment_mode")};
+    auto deliver = [onData = std::move(onData), onError](const QueryResult& result) {
         std::vector<Sale> sales;
         try {
-            sales = salesFromRows(database::engine::toResultRows(result));
+            sales = saleHeadersFromRows(database::engine::toResultRows(result));
         } catch (...) {
             if (onError) onError(database::describeRepositoryError(std::current_exception()));
             return;

@@ -78,6 +78,10 @@ public:
     // The foldings: one sale per id in order of first appearance, lines and charges without
     // repeats. They read the related rows and throw on a failed read or a missing required part.
     std::vector<Sale> salesFromRows(const std::vector<database::ResultRow>& rows) const;
+    // Only the sales with their customer and pay mode (no lines, charges or other parts read),
+    // from rows of `selectSaleHeadersJoined`; throws on a missing required part.
+    static QString selectSaleHeadersJoined();
+    static std::vector<Sale> saleHeadersFromRows(const std::vector<database::ResultRow>& rows);
     // Rows with "sales", "parties", "sale_details" and optionally "mst_tbl_units", "products", "services".
     std::vector<Sale> salesForWarrantyFromRows(const std::vector<database::ResultRow>& rows) const;
     // Rows with "sales", "parties", "sale_details" and optionally "products", "services".
@@ -116,8 +120,8 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchSaleList(const database::engine::PagedQuerySpec& query,
                                                                     SaleListSummaryCallback onData,
                                                                     ErrorCallback onError = {}) const;
-    // The business's sales, newest first, folded with all their parts, that pass every condition
-    // given: invoice date from..to (ms, inclusive), the customer, the pay mode's content key, and
+    // The business's sales, newest first, with their customer and pay mode only (the lines and
+    // the other parts are read when a sale is opened), that pass every condition given: invoice date from..to (ms, inclusive), the customer, the pay mode's content key, and
     // for type due a due above 0, for type cash a paid amount above 0. Again after every change
     // of a table the sales are read from.
     [[nodiscard]] database::engine::WatchSubscription watchTotalSales(
