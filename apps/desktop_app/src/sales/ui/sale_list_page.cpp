@@ -125,6 +125,8 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
         settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
             if (settings == actions_.settings) return;
             actions_.settings = settings;
+            // The cells are made when drawn: the shown rows are drawn again in the new form.
+            if (feedSet_) model_->refresh();
             table_->view()->viewport()->update();
         });
     render();
@@ -218,8 +220,8 @@ void SaleListScreen::render() {
     stack_->setCurrentIndex(s.status == SaleListStatus::loading && s.revision == 0 ? 1 : 0);
     if (shown_.message.isEmpty() && !s.message.isEmpty()) uikit::showStatusToast(this, s.message);
     // Another search or filter reads the list from its start; another answer of the same list
-    // re-reads the shown rows and reports only what changed.
-    // The rows are read once the list has answered, so that they and the total agree.
+    // re-reads the shown rows and reports only what changed. The rows are first read once the
+    // list has answered, so that they and the total agree.
     if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
         setFeed();
     else if (feedSet_ && s.revision != shown_.revision)
