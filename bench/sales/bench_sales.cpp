@@ -6,6 +6,7 @@
 // INSERTs in one transaction into (a) a copy of the filled file without the upload-queue triggers
 // and (b) an empty file.
 #include "database/engine/app_database.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
 #include "products/data/product_repository.h"
 #include "sales/data/sale_line_reads.h"
@@ -349,23 +350,34 @@ int main(int argc, char** argv) {
         while (auto tx = db->nextCrudTransaction()) tx->complete();
     }
 
-    // The sale list's watch: the time from a commit of a new sale to the delivery of the list.
+    // The sale list's watch: the time from a commit of a new sale to the count and total of the
+    // list delivered and its shown page (the first 100 rows) read again, as the screen does.
     constexpr int kWatchRuns = 20;
-    std::vector<double> listFirstMs, listReemitMs, monthFirstMs, monthReemitMs;
+    std::vector<double> listFirstMs, listReemitMs, listSummaryMs, listPageMs, monthFirstMs, monthReemitMs;
     size_t listRows = 0, monthSales = 0;
     {
+        const auto spec = sales::SaleRepository::saleListQuery(kBusiness, sales::SaleListPayment::all, QString());
+        const PagedQuery query(client, spec);
         int deliveries = 0;
         QElapsedTimer since;
         since.start();
         auto watch = repository.watchSaleList(
-            kBusiness,
-            [&](const std::vector<sales::SaleListItem>& rows) {
-                listRows = rows.size();
+            spec,
+            [&](const sales::SaleListSummary& summary) {
+                listSummaryMs.push_back(msSince(since));
+                QElapsedTimer page;
+                page.start();
+                const auto rows = query.rows(0, 100);
+                listPageMs.push_back(msSince(page));
+                listRows = size_t(summary.count);
+                if (rows.rows.size() != 100) std::fprintf(stderr, "watchSaleList: a short page\n");
                 ++deliveries;
             },
             [](const QString& error) { std::fprintf(stderr, "watchSaleList: %s\n", qPrintable(error)); });
         pumpUntil([&] { return deliveries == 1; });
         listFirstMs.push_back(msSince(since));
+        listSummaryMs.clear();
+        listPageMs.clear();
         for (int n = 0; n < kWatchRuns; ++n) {
             const SaleRows s = makeSale(productIds, parties, 10 * kRuns + n);
             const int before = deliveries;
@@ -375,25 +387,25 @@ int main(int argc, char** argv) {
             listReemitMs.push_back(msSince(since));
             while (auto tx = db->nextCrudTransaction()) tx->complete();
         }
+        for (const auto& row : client.select("EXPLAIN QUERY PLAN " + spec.countSql, spec.params).rows)
+            std::printf("list count plan: %s\n", qPrintable(row.value(3).toString()));
     }
-    // Where a month's time goes: the plan and the joined select alone.
+    // Where a month's time goes: the plan and the header select alone.
     {
         const qint64 last = kFirstDay + qint64(99999) * 900'000;
         const qint64 first = last - 30LL * 24 * 3600 * 1000;
-        const QString sql = sales::SaleRepository::selectSalesJoined() +
+        const QString sql = sales::SaleRepository::selectSaleHeadersJoined() +
                             " WHERE +\"sales\".\"business_id\" = ? AND \"sales\".\"invoice_date\" >= ? AND "
-                            "\"sales\".\"invoice_date\" <= ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
-                            "\"sale_details\".\"created_at\", \"sale_details\".\"id\", "
-                            "\"sale_additional_charges\".\"created_at\", \"sale_additional_charges\".\"id\"";
+                            "\"sales\".\"invoice_date\" <= ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"";
         for (const auto& row : client.select("EXPLAIN QUERY PLAN " + sql, {kBusiness, first, last}).rows)
             std::printf("plan: %s\n", qPrintable(row.value(3).toString()));
         QElapsedTimer t;
         t.start();
         const auto rows = client.select(sql, {kBusiness, first, last});
-        std::printf("%-70s %8.3f ms (%d rows)\n", "a month's joined select alone", msSince(t), rows.size());
+        std::printf("%-70s %8.3f ms (%d rows)\n", "a month's header select alone", msSince(t), rows.size());
         t.start();
-        const auto folded = repository.salesFromRows(toResultRows(rows));
-        std::printf("%-70s %8.3f ms (%zu sales)\n", "its folding (with the child reads)", msSince(t), folded.size());
+        const auto folded = sales::SaleRepository::saleHeadersFromRows(toResultRows(rows));
+        std::printf("%-70s %8.3f ms (%zu sales)\n", "its folding (headers only)", msSince(t), folded.size());
     }
     // A month of the total sale list (the fill's last 30 days): the first list, then a commit's.
     {
@@ -434,7 +446,10 @@ int main(int argc, char** argv) {
     std::printf("%-70s %8d\n", "sales refused", failures);
     std::printf("%-70s %8zu\n", "sale list rows", listRows);
     std::printf("%-70s %8.3f ms\n", "watchSaleList first list", median(listFirstMs));
-    std::printf("%-70s %8.3f ms\n", "watchSaleList re-emit after a commit (median of 20)", median(listReemitMs));
+    std::printf("%-70s %8.3f ms\n", "watchSaleList re-emit after a commit, with the shown page (median of 20)",
+                median(listReemitMs));
+    std::printf("%-70s %8.3f ms\n", "  of which the count and total delivered", median(listSummaryMs));
+    std::printf("%-70s %8.3f ms\n", "  of which the shown page of 100 read again", median(listPageMs));
     std::printf("%-70s %8zu\n", "sales of the month", monthSales);
     std::printf("%-70s %8.3f ms\n", "watchTotalSales, a month, first list (median of 5)", median(monthFirstMs));
     std::printf("%-70s %8.3f ms\n", "watchTotalSales, a month, re-emit after a commit (median of 5)",

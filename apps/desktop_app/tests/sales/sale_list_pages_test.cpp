@@ -402,9 +402,15 @@ TEST_F(TotalSaleListPageTest, TheCardSumsTheKindAndTheCheckBoxTurnsTheDateFilter
     EXPECT_TRUE(screen.waitForText("No Sales In Due Found!"));
     screen.click(check);
     ASSERT_TRUE(waitUntil([&] { return page->table()->isVisible(); }));
+    ASSERT_EQ(page->cubit()->state().rows.size(), 1u);
+    EXPECT_FALSE(page->cubit()->state().rows[0].lines) << "the list reads the sales' headers only";
     pressAction(page->table(), 0, "View");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].sale->id, "sa-2");
+    ASSERT_TRUE(opened[0].sale->lines) << "the details get the whole sale";
+    EXPECT_EQ(opened[0].sale->lines->size(), 1u);
+    ASSERT_TRUE(opened[0].sale->customer);
+    EXPECT_EQ(opened[0].sale->customer->partyName, "Rahima Stores");
 }
 
 TEST_F(TotalSaleListPageTest, ACustomPeriodCountsItsLastDayWhole) {

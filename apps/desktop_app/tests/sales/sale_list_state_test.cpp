@@ -58,7 +58,8 @@ TEST_F(SaleListStateTest, TheListJoinsCustomersNewestFirstAndKeepsToTheBusiness)
     // A stored sale whose due the server left out still lists, at 0.
     db.database.sql("UPDATE sales SET due_collection = NULL WHERE id = 'sa-old'");
     auto cubit = listCubit();
-    const auto& rows = cubit->state().rows;
+    const auto rows = cubit->readRows(0, 100);
+    EXPECT_EQ(cubit->state().summary.count, 2);
     EXPECT_EQ(idsOf(rows), (QStringList{"sa-new", "sa-old"})) << "no other business, no sale without its customer";
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].customerName, "Rahima Stores");
@@ -87,16 +88,21 @@ TEST_F(SaleListStateTest, TwoItemsDifferingOnlyInPhoneOrDueAreEqual) {
 }
 
 TEST_F(SaleListStateTest, PaidMeansNoDueAtAllAndANegativeDueIsNeither) {
+    db.add({.id = "sa-none", .invoiceNo = "INV-1", .invoiceDate = 1000, .total = 100, .paid = 100, .due = 0});
+    db.add({.id = "sa-cent", .invoiceNo = "INV-2", .invoiceDate = 2000, .total = 100, .paid = 99.99, .due = 0.01});
+    db.add({.id = "sa-minus", .invoiceNo = "INV-3", .invoiceDate = 3000, .total = 100, .paid = 105, .due = -5});
+    auto cubit = listCubit();
     struct Case {
-        double due;
-        bool paid;
-        bool owing;
+        uikit::OptionKey filter;
+        QStringList ids;
+        double total;
     };
-    for (const Case& c : {Case{0, true, false}, Case{0.01, false, true}, Case{-5, false, false}}) {
-        const SaleListItem item{"sa", "INV", 1, "Karim", "0171", 100, 100, c.due, false};
-        EXPECT_EQ(saleListItemMatches(item, "", uikit::OptionKey::paid), c.paid) << c.due;
-        EXPECT_EQ(saleListItemMatches(item, "", uikit::OptionKey::due), c.owing) << c.due;
-        EXPECT_TRUE(saleListItemMatches(item, "", uikit::OptionKey::all)) << c.due;
+    for (const Case& c : {Case{uikit::OptionKey::paid, {"sa-none"}, 100}, Case{uikit::OptionKey::due, {"sa-cent"}, 100},
+                          Case{uikit::OptionKey::all, {"sa-minus", "sa-cent", "sa-none"}, 300}}) {
+        cubit->applySaleListFilter(c.filter, "");
+        EXPECT_EQ(idsOf(cubit->readRows(0, 100)), c.ids) << int(c.filter);
+        EXPECT_EQ(cubit->state().summary.count, int(c.ids.size())) << int(c.filter);
+        EXPECT_DOUBLE_EQ(cubit->state().shownTotal(), c.total) << int(c.filter);
     }
 }
 
@@ -105,29 +111,34 @@ TEST_F(SaleListStateTest, SearchFindsPhonePartsAndInvoiceNumbersInAnyCaseAndStay
     db.add({.id = "sa-2", .invoiceNo = "inv-cd-2", .invoiceDate = 2000, .paid = 40, .due = 60, .customerId = "cu-2"});
     auto cubit = listCubit();
     cubit->applySaleListFilter(uikit::OptionKey::all, "2233");
-    EXPECT_EQ(idsOf(cubit->state().shownRows()), QStringList{"sa-2"}) << "part of Rahima's phone";
+    EXPECT_EQ(idsOf(cubit->readRows(0, 100)), QStringList{"sa-2"}) << "part of Rahima's phone";
     cubit->applySaleListFilter(uikit::OptionKey::all, "ab-1");
-    EXPECT_EQ(idsOf(cubit->state().shownRows()), QStringList{"sa-1"});
+    EXPECT_EQ(idsOf(cubit->readRows(0, 100)), QStringList{"sa-1"});
+    // The search's text is taken literally: "_" matches only itself.
+    cubit->applySaleListFilter(uikit::OptionKey::all, "inv_ab");
+    EXPECT_TRUE(cubit->readRows(0, 100).empty());
+    EXPECT_EQ(cubit->state().summary.count, 0);
     cubit->applySaleListFilter(uikit::OptionKey::all, "INV-CD");
-    EXPECT_EQ(idsOf(cubit->state().shownRows()), QStringList{"sa-2"});
+    EXPECT_EQ(idsOf(cubit->readRows(0, 100)), QStringList{"sa-2"});
     EXPECT_TRUE(cubit->state().searchActive);
     EXPECT_DOUBLE_EQ(cubit->state().shownTotal(), 100);
 
     // Filter due with the search: a new due sale of a matching invoice joins once stored.
     cubit->applySaleListFilter(uikit::OptionKey::due, "inv");
-    EXPECT_EQ(idsOf(cubit->state().shownRows()), QStringList{"sa-2"});
+    EXPECT_EQ(idsOf(cubit->readRows(0, 100)), QStringList{"sa-2"});
     db.add({.id = "sa-3", .invoiceNo = "INV-EF-3", .invoiceDate = 3000, .total = 70, .paid = 0, .due = 70});
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().rows.size() == 3; }));
-    EXPECT_EQ(idsOf(cubit->state().shownRows()), (QStringList{"sa-3", "sa-2"}));
+    db.add({.id = "sa-4", .invoiceNo = "INV-GH-4", .invoiceDate = 4000});
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().summary.count == 2; }));
+    EXPECT_EQ(idsOf(cubit->readRows(0, 100)), (QStringList{"sa-3", "sa-2"})) << "the paid one stays out";
     EXPECT_DOUBLE_EQ(cubit->state().shownTotal(), 170);
 
     // Clearing both shows every sale again.
     cubit->applySaleListFilter(uikit::OptionKey::all, "");
     EXPECT_FALSE(cubit->state().searchActive);
     EXPECT_FALSE(cubit->state().filterActive);
-    EXPECT_TRUE(cubit->state().filteredRows.empty());
-    EXPECT_EQ(cubit->state().shownRows().size(), 3u);
-    EXPECT_DOUBLE_EQ(cubit->state().shownTotal(), 270);
+    EXPECT_EQ(idsOf(cubit->readRows(0, 100)), (QStringList{"sa-4", "sa-3", "sa-2", "sa-1"}));
+    EXPECT_EQ(cubit->state().summary.count, 4);
+    EXPECT_DOUBLE_EQ(cubit->state().shownTotal(), 370);
 }
 
 TEST_F(SaleListStateTest, ADeleteTakesEveryRowOfTheSaleAndNamesItsCustomer) {
@@ -137,13 +148,14 @@ TEST_F(SaleListStateTest, ADeleteTakesEveryRowOfTheSaleAndNamesItsCustomer) {
     EXPECT_EQ(db.rowsOf("sa-2"), 4);
     std::vector<SaleListStatus> seen;
     auto watch = cubit->subscribe([&](const SaleListState& s) { seen.push_back(s.status); });
-    cubit->deleteSaleEntry(cubit->state().rows.at(0));
+    cubit->deleteSaleEntry(cubit->readRows(0, 100).at(0));
     EXPECT_EQ(cubit->state().status, SaleListStatus::success);
     EXPECT_EQ(cubit->state().message, "Rahima Stores Delete Successfully");
     EXPECT_EQ(seen.front(), SaleListStatus::loading);
     EXPECT_EQ(db.rowsOf("sa-2"), 0);
     EXPECT_EQ(db.rowsOf("sa-1"), 4);
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().rows.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().summary.count == 1; }));
+    EXPECT_EQ(idsOf(cubit->readRows(0, 100)), QStringList{"sa-1"});
     EXPECT_EQ(cubit->state().status, SaleListStatus::initial);
 }
 
@@ -152,14 +164,14 @@ TEST_F(SaleListStateTest, ARefusedOrVanishedDeleteEndsInAFailureAndKeepsEverythi
     db.add({.id = "sa-2", .invoiceNo = "INV-2", .invoiceDate = 2000});
     db.returnLineOf("sa-1");
     auto cubit = listCubit();
-    const SaleListItem returned = cubit->state().rows.at(1);
+    const SaleListItem returned = cubit->readRows(0, 100).at(1);
     cubit->deleteSaleEntry(returned);
     EXPECT_EQ(cubit->state().status, SaleListStatus::failure);
     EXPECT_EQ(cubit->state().message, "Sale is used in sale return, cannot delete!");
     EXPECT_EQ(db.rowsOf("sa-1"), 4);
 
     // The row of a sale that went meanwhile: nothing is read, nothing opens, no endless loading.
-    const SaleListItem gone = cubit->state().rows.at(0);
+    const SaleListItem gone = cubit->readRows(0, 100).at(0);
     db.database.sql("DELETE FROM sales WHERE id = 'sa-2'");
     cubit->deleteSaleEntry(gone);
     EXPECT_EQ(cubit->state().status, SaleListStatus::failure);
@@ -235,6 +247,18 @@ TEST_F(SaleListStateTest, TotalListOfCashKeepsToThePeriodThePayModeAndTheCustome
 
     auto one = totalCubit(SaleType::all, january, {.partyId = QString("cu-2")});
     EXPECT_EQ(idsOf(one->state().rows), QStringList{"sa-rahima"});
+
+    // The rows are the sales' headers; a sale is read whole when opened, and a gone one is none.
+    const Sale& header = cubit->state().rows.at(1);
+    EXPECT_FALSE(header.lines);
+    ASSERT_TRUE(header.paymentMode);
+    const auto whole = cubit->readSale(header.id);
+    ASSERT_TRUE(whole.ok());
+    ASSERT_TRUE(whole.value() && whole.value()->lines);
+    EXPECT_EQ(whole.value()->lines->size(), 1u);
+    const auto gone = cubit->readSale("sa-gone");
+    ASSERT_TRUE(gone.ok());
+    EXPECT_FALSE(gone.value());
 }
 
 TEST_F(SaleListStateTest, ACustomRangeIncludesTheWholeOfItsLastDay) {

@@ -11,47 +11,89 @@ using database::engine::WatchSubscription;
 namespace {
 
 // "+" keeps the business test off the business index, so that the invoice date index serves
-// the order and the period (one business fills the local database).
-const QString kSaleListSql = QStringLiteral(
-    "SELECT \"sales\".\"id\", \"sales\".\"invoice_no\", \"sales\".\"invoice_date\", "
-    "\"sales\".\"total_invoice_amount\", \"sales\".\"is_quick_sale\", \"sales\".\"total_paid\", "
-    "\"sales\".\"due_collection\", \"parties\".\"name\", \"parties\".\"phone\" FROM \"sales\" "
-    "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
-    "WHERE +\"sales\".\"business_id\" = ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"");
+// the order (one business fills the local database).
+const QString kSaleListFrom = QStringLiteral(
+    " FROM \"sales\" INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
+    "WHERE +\"sales\".\"business_id\" = ?1");
 
 // A missing amount reads 0: no row breaks the list.
 double amountOf(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
 
-std::vector<SaleListItem> saleListItemsOf(const QueryResult& result) {
-    std::vector<SaleListItem> items;
-    items.reserve(result.rows.size());
-    for (const QVariantList& row : result.rows) {
-        SaleListItem item;
-        item.id = row.value(0).toString();
-        item.invoiceNo = row.value(1).toString();
-        item.invoiceDate = row.value(2).toLongLong();
-        item.totalInvoiceAmount = amountOf(row.value(3));
-        item.isQuickSale = row.value(4).toLongLong() == 1;
-        item.totalPaid = amountOf(row.value(5));
-        item.dueCollection = amountOf(row.value(6));
-        item.customerName = row.value(7).toString();
-        item.customerPhone = row.value(8).toString();
-        items.push_back(std::move(item));
-    }
-    return items;
+// The search as a LIKE pattern that takes its text literally.
+QString likePattern(const QString& search) {
+    QString escaped = search;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 }  // namespace
 
-WatchSubscription SaleRepository::watchSaleList(const QString& businessId, SaleListCallback onData,
-                                                ErrorCallback onError) const {
+SaleListItem saleListItemOf(const QVariantList& row) {
+    SaleListItem item;
+    item.id = row.value(0).toString();
+    item.invoiceNo = row.value(1).toString();
+    item.invoiceDate = row.value(2).toLongLong();
+    item.totalInvoiceAmount = amountOf(row.value(3));
+    item.isQuickSale = row.value(4).toLongLong() == 1;
+    item.totalPaid = amountOf(row.value(5));
+    item.dueCollection = amountOf(row.value(6));
+    item.customerName = row.value(7).toString();
+    item.customerPhone = row.value(8).toString();
+    return item;
+}
+
+database::engine::PagedQuerySpec SaleRepository::saleListQuery(const QString& businessId, SaleListPayment payment,
+                                                               const QString& search) {
+    QString where = kSaleListFrom;
+    QVariantList params{businessId};
+    // LIKE compares ASCII letters in any case; other letters (Bangla) have no case.
+    if (!search.isEmpty()) {
+        where += QStringLiteral(
+            " AND (\"parties\".\"name\" LIKE ?2 ESCAPE '\\' OR \"parties\".\"phone\" LIKE ?2 ESCAPE '\\' "
+            "OR \"sales\".\"invoice_no\" LIKE ?2 ESCAPE '\\')");
+        params << likePattern(search);
+    }
+    // A missing due counts 0, so paid; a negative due is neither paid nor due.
+    if (payment == SaleListPayment::paid) where += QStringLiteral(" AND COALESCE(\"sales\".\"due_collection\", 0) = 0");
+    if (payment == SaleListPayment::due) where += QStringLiteral(" AND COALESCE(\"sales\".\"due_collection\", 0) > 0");
+    database::engine::PagedQuerySpec spec;
+    spec.countSql = QStringLiteral("SELECT COUNT(*), TOTAL(\"sales\".\"total_invoice_amount\")") + where;
+    spec.rowsSql = QStringLiteral(
+                       "SELECT \"sales\".\"id\", \"sales\".\"invoice_no\", \"sales\".\"invoice_date\", "
+                       "\"sales\".\"total_invoice_amount\", \"sales\".\"is_quick_sale\", \"sales\".\"total_paid\", "
+                       "\"sales\".\"due_collection\", \"parties\".\"name\", \"parties\".\"phone\"") +
+                   where + QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"");
+    spec.params = params;
+    return spec;
+}
+
+namespace {
+SaleListSummary summaryOf(const QueryResult& result) {
+    SaleListSummary summary;
+    if (!result.rows.empty()) {
+        summary.count = result.rows.front().value(0).toInt();
+        summary.total = amountOf(result.rows.front().value(1));
+    }
+    return summary;
+}
+}  // namespace
+
+SaleListSummary SaleRepository::readSaleListSummary(const database::engine::PagedQuerySpec& query) const {
+    return summaryOf(client_.select(query.countSql, query.params));
+}
+
+WatchSubscription SaleRepository::watchSaleList(const database::engine::PagedQuerySpec& query,
+                                                SaleListSummaryCallback onData, ErrorCallback onError) const {
     auto deliver = [onData = std::move(onData)](const QueryResult& result) {
-        if (onData) onData(saleListItemsOf(result));
+        if (onData) onData(summaryOf(result));
     };
     return database::startWatch(
         [&] {
-            return client_.watchTables(kSaleListSql, {businessId}, {QStringLiteral("sales"), QStringLiteral("parties")},
-                                       std::move(deliver), onError);
+            return client_.watchTables(query.countSql, query.params,
+                                       {QStringLiteral("sales"), QStringLiteral("parties")}, std::move(deliver),
+                                       onError);
         },
         onError);
 }
@@ -80,28 +122,14 @@ WatchSubscription SaleRepository::watchTotalSales(const QString& businessId, con
         where += QStringLiteral(" AND \"mst_tbl_payment_mode\".\"content_key\" = ?");
         params << *payModeKey;
     }
-    const QString sql = selectSalesJoined() + where +
-                        QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
-                                       "\"sale_details\".\"created_at\", \"sale_details\".\"id\", "
-                                       "\"sale_additional_charges\".\"created_at\", \"sale_additional_charges\".\"id\"");
-    const QSet<QString> tables{QStringLiteral("sales"),
-                               QStringLiteral("parties"),
-                               QStringLiteral("mst_tbl_payment_mode"),
-                               QStringLiteral("sale_details"),
-                               QStringLiteral("products"),
-                               QStringLiteral("services"),
-                               QStringLiteral("mst_tbl_units"),
-                               QStringLiteral("product_brands"),
-                               QStringLiteral("mst_tbl_unit_conversions"),
-                               QStringLiteral("sale_additional_charges"),
-                               QStringLiteral("mst_tbl_additional_charges"),
-                               QStringLiteral("sale_product_serial"),
-                               QStringLiteral("product_warranties"),
-                               QStringLiteral("sale_installment")};
-    auto deliver = [this, onData = std::move(onData), onError](const QueryResult& result) {
+    const QString sql = selectSaleHeadersJoined() + where +
+                        QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"");
+    const QSet<QString> tables{QStringLiteral("sales"), QStringLiteral("parties"),
+                               QStringLiteral("mst_tbl_payment_mode")};
+    auto deliver = [onData = std::move(onData), onError](const QueryResult& result) {
         std::vector<Sale> sales;
         try {
-            sales = salesFromRows(database::engine::toResultRows(result));
+            sales = saleHeadersFromRows(database::engine::toResultRows(result));
         } catch (...) {
             if (onError) onError(database::describeRepositoryError(std::current_exception()));
             return;

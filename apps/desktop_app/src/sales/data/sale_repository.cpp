@@ -459,6 +459,25 @@ std::vector<Sale> SaleRepository::salesFromRows(const std::vector<ResultRow>& ro
     return folding.take();
 }
 
+std::vector<Sale> SaleRepository::saleHeadersFromRows(const std::vector<ResultRow>& rows) {
+    SaleFolding folding;
+    for (const ResultRow& row : rows) {
+        Sale& sale = folding.saleOf(row);
+        sale.customer = parties::partyFromTableData(database::PartyTable().readTable(row));
+        sale.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
+    }
+    return folding.take();
+}
+
+QString SaleRepository::selectSaleHeadersJoined() {
+    return QStringLiteral(
+               "SELECT %1, %2, %3 FROM \"sales\" "
+               "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
+               "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = \"sales\".\"payment_mode_id\"")
+        .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
+             database::PayModeTable().selectColumns());
+}
+
 std::vector<Sale> SaleRepository::salesForWarrantyFromRows(const std::vector<ResultRow>& rows) const {
     const RowKeys keys = keysOf(rows);
     const auto serials = getSaleSerials(keys.productIds.list(), keys.saleIds.list());

@@ -7,6 +7,7 @@
 #include "cash/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
 #include "sales/data/sale_list_models.h"
@@ -27,10 +28,11 @@ class SaleRepository {
 public:
     using SerialsCallback = std::function<void(const std::vector<SaleProductSerial>&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
-    using SaleListCallback = std::function<void(const std::vector<SaleListItem>&)>;
+    using SaleListSummaryCallback = std::function<void(const SaleListSummary&)>;
     using SalesCallback = std::function<void(const std::vector<Sale>&)>;
 
     explicit SaleRepository(database::engine::DatabaseClient& client);
+    database::engine::DatabaseClient& client() const { return client_; }
 
     // Charges whose amount is not above 0 are never stored (an update removes a kept one).
     // A new sale with its lines, the warranties of their serials, its charges, serial rows, money
@@ -76,6 +78,10 @@ public:
     // The foldings: one sale per id in order of first appearance, lines and charges without
     // repeats. They read the related rows and throw on a failed read or a missing required part.
     std::vector<Sale> salesFromRows(const std::vector<database::ResultRow>& rows) const;
+    // Only the sales with their customer and pay mode (no lines, charges or other parts read),
+    // from rows of `selectSaleHeadersJoined`; throws on a missing required part.
+    static QString selectSaleHeadersJoined();
+    static std::vector<Sale> saleHeadersFromRows(const std::vector<database::ResultRow>& rows);
     // Rows with "sales", "parties", "sale_details" and optionally "mst_tbl_units", "products", "services".
     std::vector<Sale> salesForWarrantyFromRows(const std::vector<database::ResultRow>& rows) const;
     // Rows with "sales", "parties", "sale_details" and optionally "products", "services".
@@ -101,12 +107,21 @@ public:
                                                                             SalesCallback onData,
                                                                             ErrorCallback onError = {}) const;
 
-    // The business's sales with their customer (a sale without its customer row is left out),
-    // newest first; again after every change of "sales" or "parties".
-    [[nodiscard]] database::engine::WatchSubscription watchSaleList(const QString& businessId, SaleListCallback onData,
+    // The sale list in pages: the business's sales with their customer (a sale without its
+    // customer row is left out), newest first, whose customer name, phone or invoice number
+    // contains `search` (any case; empty: all) and that pass `payment`. Its count statement also
+    // sums the invoice amounts (a missing amount counts 0).
+    static database::engine::PagedQuerySpec saleListQuery(const QString& businessId, SaleListPayment payment,
+                                                          const QString& search);
+    // The count and the sum of `saleListQuery`'s rows; throws as the database does.
+    SaleListSummary readSaleListSummary(const database::engine::PagedQuerySpec& query) const;
+    // The same now (asynchronously) and again after every
+    // change of "sales" or "parties".
+    [[nodiscard]] database::engine::WatchSubscription watchSaleList(const database::engine::PagedQuerySpec& query,
+                                                                    SaleListSummaryCallback onData,
                                                                     ErrorCallback onError = {}) const;
-    // The business's sales, newest first, folded with all their parts, that pass every condition
-    // given: invoice date from..to (ms, inclusive), the customer, the pay mode's content key, and
+    // The business's sales, newest first, with their customer and pay mode only (the lines and
+    // the other parts are read when a sale is opened), that pass every condition given: invoice date from..to (ms, inclusive), the customer, the pay mode's content key, and
     // for type due a due above 0, for type cash a paid amount above 0. Again after every change
     // of a table the sales are read from.
     [[nodiscard]] database::engine::WatchSubscription watchTotalSales(

@@ -11,23 +11,14 @@ namespace {
 const core::Logger& logger() { return core::Logger::get(QStringLiteral("SaleListCubit")); }
 }  // namespace
 
-double SaleListState::shownTotal() const {
-    double sum = 0;
-    for (const SaleListItem& item : shownRows()) sum += item.totalInvoiceAmount;
-    return sum;
-}
-
-bool saleListItemMatches(const SaleListItem& item, const QString& query, uikit::OptionKey filter) {
-    const bool text = query.isEmpty() || item.customerName.toLower().contains(query) ||
-                      item.customerPhone.toLower().contains(query) || item.invoiceNo.toLower().contains(query);
-    if (!text) return false;
+SaleListPayment saleListPaymentOf(uikit::OptionKey filter) {
     switch (filter) {
-        case uikit::OptionKey::due:
-            return item.dueCollection > 0;
         case uikit::OptionKey::paid:
-            return item.dueCollection == 0;
+            return SaleListPayment::paid;
+        case uikit::OptionKey::due:
+            return SaleListPayment::due;
         default:
-            return true;
+            return SaleListPayment::all;
     }
 }
 
@@ -41,12 +32,7 @@ SaleListCubit::SaleListCubit(SaleRepository& sales, accounts::BusinessRepository
       businessId_(std::move(businessId)) {
     stopwatch_.start();
     logger().info(QStringLiteral("streamSalesList subscribe requested"));
-    listWatch_ = sales_.watchSaleList(
-        businessId_, [this](const std::vector<SaleListItem>& rows) { onRows(rows); },
-        [this](const QString& error) {
-            logger().severe(QStringLiteral("streamSalesList failed"), error);
-            fail(error);
-        });
+    watchList(state().filter, state().searchText);
     businessWatch_ = businesses.watchCurrentBusiness(businessId_, [this](const accounts::Business& business) {
         SaleListState next = state();
         next.business = business;
@@ -61,16 +47,34 @@ void SaleListCubit::close() {
     businessWatch_ = {};
 }
 
-void SaleListCubit::onRows(const std::vector<SaleListItem>& rows) {
+void SaleListCubit::watchList(uikit::OptionKey filter, const QString& searchText) {
+    listWatch_ = {};
+    query_ = std::make_shared<const database::engine::PagedQuery>(
+        sales_.client(), SaleRepository::saleListQuery(businessId_, saleListPaymentOf(filter), searchText));
+    listWatch_ = sales_.watchSaleList(
+        query_->spec(), [this](const SaleListSummary& summary) { onSummary(summary); },
+        [this](const QString& error) {
+            logger().severe(QStringLiteral("streamSalesList failed"), error);
+            fail(error);
+        });
+}
+
+std::vector<SaleListItem> SaleListCubit::readRows(int offset, int limit) const {
+    std::vector<SaleListItem> items;
+    for (const QVariantList& row : query_->rows(offset, limit).rows) items.push_back(saleListItemOf(row));
+    return items;
+}
+
+void SaleListCubit::onSummary(const SaleListSummary& summary) {
     logger().info(QStringLiteral("streamSalesList emitted %1 rows after %2ms")
-                      .arg(rows.size())
+                      .arg(summary.count)
                       .arg(stopwatch_.elapsed()));
     stopwatch_.restart();
     SaleListState next = state();
     next.status = SaleListStatus::initial;
-    next.rows = rows;
+    next.summary = summary;
+    ++next.revision;
     emitState(std::move(next));
-    if (state().searchActive || state().filterActive) applySaleListFilter(state().filter, state().searchText);
 }
 
 void SaleListCubit::applySaleListFilter(uikit::OptionKey filter, const QString& searchText) {
@@ -79,11 +83,18 @@ void SaleListCubit::applySaleListFilter(uikit::OptionKey filter, const QString& 
     next.filterActive = filter != uikit::OptionKey::all;
     next.filter = filter;
     next.searchText = searchText;
-    next.filteredRows.clear();
-    if (next.searchActive || next.filterActive) {
-        const QString query = searchText.toLower();
-        for (const SaleListItem& item : next.rows)
-            if (saleListItemMatches(item, query, filter)) next.filteredRows.push_back(item);
+    if (next.filter == state().filter && next.searchText == state().searchText) return;
+    ++next.generation;
+    // The new list and its total are in place before the screen hears of it: the rows it reads
+    // and the total it shows agree.
+    watchList(filter, searchText);
+    try {
+        next.summary = sales_.readSaleListSummary(query_->spec());
+    } catch (...) {
+        const QString error = database::describeRepositoryError(std::current_exception());
+        logger().severe(QStringLiteral("streamSalesList failed"), error);
+        next.status = SaleListStatus::failure;
+        next.message = error;
     }
     emitState(std::move(next));
 }

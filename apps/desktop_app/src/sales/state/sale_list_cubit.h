@@ -1,6 +1,6 @@
 #pragma once
 // The sale list: every sale of the business with its customer, newest first, searched and
-// filtered by payment state, and the row actions' reads and the delete.
+// filtered by payment state in SQL and read in pages, and the row actions' reads and the delete.
 #include "accounts/data/business_repository.h"
 #include "cash/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace sales {
@@ -22,25 +23,26 @@ enum class SaleListStatus { initial, loading, success, failure };
 struct SaleListState {
     SaleListStatus status = SaleListStatus::loading;
     QString message{};
-    std::vector<SaleListItem> rows{};
     bool searchActive = false;
     bool filterActive = false;
     // all, paid or due (the kit's payment-state choice).
     uikit::OptionKey filter = uikit::OptionKey::all;
     QString searchText{};
-    std::vector<SaleListItem> filteredRows{};
+    // The count and the invoice total of the rows the list shows (searched and filtered).
+    SaleListSummary summary{};
+    // Grows with every answer of the list: the screen re-reads the rows it shows.
+    quint64 revision = 0;
+    // Grows with every new search or filter: the screen reads the list from its start.
+    quint64 generation = 0;
     accounts::Business business{};
 
-    // The rows the screen shows: the filtered ones while a search or filter is on.
-    const std::vector<SaleListItem>& shownRows() const { return searchActive || filterActive ? filteredRows : rows; }
     // The sum of the shown rows' invoice amounts.
-    double shownTotal() const;
+    double shownTotal() const { return summary.total; }
     bool operator==(const SaleListState&) const = default;
 };
 
-// Whether the row passes the search (lower-case `query`: name, phone or invoice number contains
-// it) and the filter (due: a due above 0; paid: a due of exactly 0).
-bool saleListItemMatches(const SaleListItem& item, const QString& query, uikit::OptionKey filter);
+// The kit's payment-state choice as the list's filter (anything else: all).
+SaleListPayment saleListPaymentOf(uikit::OptionKey filter);
 
 class SaleListCubit : public core::Cubit<SaleListState> {
     Q_OBJECT
@@ -66,8 +68,14 @@ public:
     // Ends both subscriptions.
     void close();
 
+    // The list as the state's search and filter select it, read in pages.
+    std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
+    // Its rows [offset, offset + limit); throws as the database does.
+    std::vector<SaleListItem> readRows(int offset, int limit) const;
+
 private:
-    void onRows(const std::vector<SaleListItem>& rows);
+    void watchList(uikit::OptionKey filter, const QString& searchText);
+    void onSummary(const SaleListSummary& summary);
     void fail(const QString& message);
     void startLoading();
 
@@ -75,6 +83,7 @@ private:
     cash::TransactionRepository& transactions_;
     stock::ReuseProductRecordRepository& reuseRecords_;
     QString businessId_;
+    std::shared_ptr<const database::engine::PagedQuery> query_;
     QElapsedTimer stopwatch_;
     database::engine::WatchSubscription listWatch_;
     database::engine::WatchSubscription businessWatch_;

@@ -54,6 +54,11 @@ public:
     // Stores whether the period applies; the screen then loads the stored period.
     void setDateFilterEnabled(bool on);
     void close();
+    // The whole sale of a row (its lines and every other part), as its details show it; none
+    // when it has gone.
+    database::RepositoryResult<std::optional<Sale>> readSale(const QString& saleId) const {
+        return sales_.readSaleById(businessId_, saleId);
+    }
 
 private:
     SaleRepository& sales_;

@@ -10,6 +10,7 @@
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -53,8 +54,7 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       permission_(std::move(permission)),
-      actions_(std::move(actions)),
-      items_(std::make_shared<const std::vector<SaleListItem>>()) {
+      actions_(std::move(actions)) {
     setObjectName(QStringLiteral("saleListScreen"));
     stack_ = new QStackedLayout(this);
     auto* body = new QWidget(this);
@@ -73,16 +73,44 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
     column->addWidget(header_);
     QStringList titles;
     for (const Tx& t : {kSn, kInvoiceNo, kCustomer, kDate, kTotalAmount, kStatus, kAction}) titles << uikit::tr2(t);
+    // Cells are made from the row's values when a row is drawn.
+    model_ = new uikit::WindowedListModel(
+        titles,
+        [this](const uikit::WindowedListModel::Row& row, int index, int column) {
+            const SaleListItem item = saleListItemOf(row.values);
+            switch (column) {
+                case 0:
+                    return TableCell{QString::number(index + 1)};
+                case 1:
+                    return TableCell{item.invoiceNo};
+                case 2:
+                    return TableCell{item.customerName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 3:
+                    return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), item.invoiceDate,
+                                                                    actions_.settings.dateType)};
+                case 4:
+                    return TableCell{uikit::formatTakaAmount(item.totalInvoiceAmount, uikit::currentLocale())};
+                case kStatusColumn:
+                    return TableCell{badgesText(saleListBadges(item))};
+                default:
+                    return TableCell{};
+            }
+        },
+        this);
+    connect(model_, &uikit::WindowedListModel::readFailed, this,
+            [this](const QString& failure) { uikit::showStatusToast(this, failure); });
     table_ = new uikit::FlexTable(titles, body);
     table_->setObjectName(QStringLiteral("saleListTable"));
     table_->setFlexes({1, 4, 5, 4, 4, 3, 4});
+    table_->setModel(model_);
     table_->enableKeyboardNavigation();
     table_->setKeyHandler(swallowHeldArrow);
     table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
     table_->view()->setItemDelegateForColumn(kStatusColumn, new SaleBadgesDelegate(
                                                                 [this](int row) {
-                                                                    if (row < 0 || row >= int(items_->size())) return std::vector<SaleBadge>{};
-                                                                    return saleListBadges((*items_)[size_t(row)]);
+                                                                    const auto item = shownItem(row);
+                                                                    if (!item) return std::vector<SaleBadge>{};
+                                                                    return saleListBadges(*item);
                                                                 },
                                                                 table_));
     column->addWidget(table_, 1);
@@ -97,18 +125,28 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
         settingsWatch_ = actions_.watchSettings([this](const SaleScreenSettings& settings) {
             if (settings == actions_.settings) return;
             actions_.settings = settings;
-            firstRender_ = true;
-            render();
+            // The cells are made when drawn: the shown rows are drawn again in the new form.
+            if (feedSet_) model_->refresh();
+            table_->view()->viewport()->update();
         });
     render();
 }
 
 SaleListScreen::~SaleListScreen() = default;
 
+void SaleListScreen::setFeed() {
+    feedSet_ = true;
+    const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
+    model_->setFeed({[query] { return query->count(); },
+                     [query](int offset, int limit) {
+                         return uikit::WindowedListModel::keyedByFirstValue(query->rows(offset, limit).rows);
+                     }});
+}
+
 std::optional<SaleListItem> SaleListScreen::shownItem(int row) const {
-    const auto& shown = cubit_->state().shownRows();
-    if (row < 0 || row >= int(shown.size())) return std::nullopt;
-    return shown[size_t(row)];
+    const auto shown = model_->rowAt(row);
+    if (!shown) return std::nullopt;
+    return saleListItemOf(shown->values);
 }
 
 std::vector<uikit::RowActionItem> SaleListScreen::rowActions(int row) {
@@ -179,40 +217,18 @@ void SaleListScreen::deleteRow(int row) {
 
 void SaleListScreen::render() {
     const SaleListState& s = cubit_->state();
-    stack_->setCurrentIndex(s.status == SaleListStatus::loading && s.rows.empty() ? 1 : 0);
+    stack_->setCurrentIndex(s.status == SaleListStatus::loading && s.revision == 0 ? 1 : 0);
     if (shown_.message.isEmpty() && !s.message.isEmpty()) uikit::showStatusToast(this, s.message);
-    const bool rowsChanged = firstRender_ || s.shownRows() != shown_.shownRows() || s.searchActive != shown_.searchActive ||
-                             s.filterActive != shown_.filterActive;
-    firstRender_ = false;
+    // Another search or filter reads the list from its start; another answer of the same list
+    // re-reads the shown rows and reports only what changed. The rows are first read once the
+    // list has answered, so that they and the total agree.
+    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
+        setFeed();
+    else if (feedSet_ && s.revision != shown_.revision)
+        model_->refresh(s.summary.count);
     header_->setBadgeValue(s.shownTotal());
     shown_ = s;
-    if (!rowsChanged) return;
-    items_ = std::make_shared<const std::vector<SaleListItem>>(s.shownRows());
-    const SaleScreenSettings settings = actions_.settings;
-    table_->setSource(uikit::tableRowSource(
-        items_,
-        [settings](const SaleListItem& item, int row, int column) {
-            switch (column) {
-                case 0:
-                    return TableCell{QString::number(row + 1)};
-                case 1:
-                    return TableCell{item.invoiceNo};
-                case 2:
-                    return TableCell{item.customerName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 3:
-                    return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), item.invoiceDate,
-                                                                    settings.dateType)};
-                case 4:
-                    return TableCell{uikit::formatTakaAmount(item.totalInvoiceAmount, uikit::currentLocale())};
-                case kStatusColumn:
-                    return TableCell{badgesText(saleListBadges(item))};
-                default:
-                    return TableCell{};
-            }
-        },
-        [](const SaleListItem& item) { return item.id; }));
-    table_->navigation().setRowCount(int(items_->size()));
-    const bool none = items_->empty();
+    const bool none = model_->rowCount() == 0;
     table_->setVisible(!none);
     empty_->setVisible(none && !s.searchActive);
     emptySearching_->setVisible(none && s.searchActive);

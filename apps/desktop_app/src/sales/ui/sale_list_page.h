@@ -1,7 +1,7 @@
 #pragma once
-// The sale list screen: every sale newest first in one keyboard-walked table, searched by
-// customer, phone and invoice number, filtered by payment state, with the total of the rows
-// shown and each row's view, edit, print and delete.
+// The sale list screen: every sale newest first in one keyboard-walked table read in pages,
+// searched by customer, phone and invoice number, filtered by payment state, with the total of
+// the rows shown and each row's view, edit, print and delete.
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "sales/state/sale_entry_hooks.h"
@@ -21,6 +21,7 @@ class QStackedLayout;
 namespace uikit {
 struct RowActionItem;
 class FlexTable;
+class WindowedListModel;
 class PageHeaderBar;
 }  // namespace uikit
 
@@ -47,6 +48,7 @@ public:
     SaleListCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
     uikit::FlexTable* table() const { return table_; }
+    uikit::WindowedListModel* model() const { return model_; }
     // The row actions as a press runs them (the permission checks included).
     void viewRow(int row);
     void editRow(int row);
@@ -56,6 +58,7 @@ public:
 
 private:
     void render();
+    void setFeed();
     std::vector<uikit::RowActionItem> rowActions(int row);
     std::optional<SaleListItem> shownItem(int row) const;
 
@@ -65,11 +68,11 @@ private:
     QStackedLayout* stack_;
     uikit::PageHeaderBar* header_;
     uikit::FlexTable* table_;
+    uikit::WindowedListModel* model_;
     QWidget* empty_;
     QWidget* emptySearching_;
     SaleListState shown_;
-    std::shared_ptr<const std::vector<SaleListItem>> items_;
-    bool firstRender_ = true;
+    bool feedSet_ = false;
     core::Subscription settingsWatch_;
 };
 

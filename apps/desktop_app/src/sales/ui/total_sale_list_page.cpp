@@ -1,5 +1,6 @@
 #include "sales/ui/total_sale_list_page.h"
 
+#include "sales/state/sale_list_texts.h"
 #include "sales/ui/sale_list_ui_texts.h"
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
@@ -8,6 +9,7 @@
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
+#include "uikit/toasts.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -151,7 +153,13 @@ std::vector<uikit::RowActionItem> TotalSaleListScreen::rowActions(int row) {
 
 void TotalSaleListScreen::viewRow(int row) {
     if (row < 0 || row >= int(items_->size())) return;
-    if (actions_.openDetails) actions_.openDetails((*items_)[size_t(row)], cubit_->state().permission);
+    // The list holds the sales' headers only: the details read the whole sale.
+    const auto sale = cubit_->readSale((*items_)[size_t(row)].id);
+    if (!sale.ok() || !sale.value()) {
+        uikit::showStatusToast(this, sale.ok() ? uikit::tr2(texts::saleEntryNotFound) : sale.failureText());
+        return;
+    }
+    if (actions_.openDetails) actions_.openDetails(*sale.value(), cubit_->state().permission);
 }
 
 void TotalSaleListScreen::render() {
