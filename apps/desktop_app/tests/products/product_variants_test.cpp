@@ -112,8 +112,9 @@ TEST_F(ProductVariants, OnlyOneDefaultAndTheRowFlags) {
     for (const ProductEntryVariantRow& row : entry->state().variants) defaults += row.variant.isDefault ? 1 : 0;
     EXPECT_EQ(defaults, 1);
     EXPECT_TRUE(entry->state().variants[2].variant.isDefault);
+    EXPECT_TRUE(entry->state().variants[0].expanded) << "a new card opens";
     entry->toggleVariantExpanded(first);
-    EXPECT_TRUE(entry->state().variants[0].expanded);
+    EXPECT_FALSE(entry->state().variants[0].expanded);
     entry->toggleVariantRemoval(first);
     EXPECT_EQ(entry->state().variants.size(), 3) << "a row never stored goes at once";
 }
