@@ -275,6 +275,7 @@ TEST_F(SaleLineWidgets, ABarcodeScannedIntoTheCodeFieldThenEnterPutsTheLineIntoT
     window.layout()->addWidget(cart);
     show();
     EXPECT_TRUE(screen.waitForText("No Product Added!"));
+    EXPECT_FALSE(cart->table()->isVisible()) << "an empty cart shows its text, not an empty table";
     screen.typeInto(editor->codeField()->lineEdit(), "bc-pr-a");
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->field()->text() == "Product pr-a"; }));

@@ -82,6 +82,8 @@ SaleCartTable::SaleCartTable(SaleEntryCubit& cubit, QWidget* returnFocus, QWidge
         return items;
     });
 
+    // An empty first state changes nothing in follow(): start as the empty cart.
+    table_->setVisible(false);
     watch_ = cubit_.subscribe([this](const SaleEntryState& s) { follow(s); });
     follow(cubit_.state());
 }
