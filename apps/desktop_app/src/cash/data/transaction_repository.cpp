@@ -1,5 +1,6 @@
 #include "cash/data/transaction_repository.h"
 
+#include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "uikit/l10n.h"
@@ -18,15 +19,7 @@ using database::TransactionTable;
 using database::TransactionTypeTable;
 using database::engine::toResultRows;
 
-namespace {
-
-QString placeholders(qsizetype count) {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
-}  // namespace
+using database::engine::placeholders;
 
 database::RepositoryResult<std::optional<TransactionTypeModel>> TransactionRepository::getTransactionType(
     TransactionType kind) const {

@@ -1,5 +1,6 @@
 #include "products/data/product_repository.h"
 
+#include "database/engine/bound_values.h"
 #include "database/schema/labelled_row.h"
 
 #include "database/engine/app_database.h"
@@ -18,14 +19,9 @@ using database::engine::Batch;
 using database::engine::WatchSubscription;
 
 namespace {
+using database::engine::placeholders;
 
 const QString kById = QStringLiteral("\"id\" = ?");
-
-QString placeholders(qsizetype count) {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
 
 // Global catalogue rows carry no business; a product always does.
 const QString kProductOfBusiness = QStringLiteral("\"products\".\"business_id\" = ?");

@@ -1,5 +1,6 @@
 #include "purchases/data/purchase_repository.h"
 
+#include "database/engine/bound_values.h"
 #include "database/engine/app_database.h"
 #include "database/generated/schema_tables.h"
 #include "purchases/data/batch_origin_reads.h"
@@ -18,6 +19,9 @@ using database::engine::Batch;
 using database::engine::WatchSubscription;
 
 namespace {
+using database::engine::OrderedTexts;
+using database::engine::placeholders;
+using database::engine::valuesOf;
 
 const QString kById = QStringLiteral("\"id\" = ?");
 const QString kByPurchaseId = QStringLiteral("\"purchase_id\" = ?");
@@ -25,33 +29,6 @@ const QString kByPurchaseId = QStringLiteral("\"purchase_id\" = ?");
 constexpr double kQuantityTolerance = 1e-9;
 
 bool isCharged(const PurchaseAdditionalCharge& charge) { return charge.amount > 0; }
-
-QString placeholders(qsizetype n) {
-    QStringList marks(n, QStringLiteral("?"));
-    return marks.join(QStringLiteral(", "));
-}
-
-QVariantList valuesOf(const QStringList& texts) {
-    QVariantList values;
-    values.reserve(texts.size());
-    for (const QString& text : texts) values.append(text);
-    return values;
-}
-
-class OrderedTexts {
-public:
-    void add(const QString& text) {
-        if (!seen_.contains(text)) {
-            seen_.insert(text);
-            list_.append(text);
-        }
-    }
-    const QStringList& list() const { return list_; }
-
-private:
-    QSet<QString> seen_;
-    QStringList list_;
-};
 
 QString serialKey(const QString& purchaseId, const QString& productId) {
     return purchaseId + QStringLiteral("_") + productId;
@@ -154,12 +131,16 @@ auto deliverFolded(const PurchaseRepository* repository, Callback onData,
     };
 }
 
-const QSet<QString> kPurchaseTables{
-    QStringLiteral("purchases"),          QStringLiteral("parties"),
-    QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("purchase_details"),
-    QStringLiteral("purchase_additional_charges"), QStringLiteral("mst_tbl_additional_charges"),
-    QStringLiteral("products"),           QStringLiteral("product_serial"),
-    QStringLiteral("mst_tbl_units"),      QStringLiteral("mst_tbl_unit_conversions")};
+const QSet<QString> kPurchaseTables{QStringLiteral("purchases"),
+                                    QStringLiteral("parties"),
+                                    QStringLiteral("mst_tbl_payment_mode"),
+                                    QStringLiteral("purchase_details"),
+                                    QStringLiteral("purchase_additional_charges"),
+                                    QStringLiteral("mst_tbl_additional_charges"),
+                                    QStringLiteral("products"),
+                                    QStringLiteral("product_serial"),
+                                    QStringLiteral("mst_tbl_units"),
+                                    QStringLiteral("mst_tbl_unit_conversions")};
 
 }  // namespace
 
@@ -205,28 +186,28 @@ QHash<QString, double> PurchaseRepository::returnedQuantities(const QStringList&
     QHash<QString, double> returned;
     if (lineIds.isEmpty()) return returned;
     // Each return line in the product's own unit: its quantity ÷ the rate of its unit.
-    const QString sql = QStringLiteral(
-        "SELECT rd.\"purchase_details_id\", SUM(rd.\"quantity\" / COALESCE("
-        "CASE WHEN rd.\"unit_id\" = p.\"unit_id\" THEN 1.0 END, "
-        "(SELECT CASE WHEN c.\"primary_unit_id\" = p.\"unit_id\" THEN c.\"conversion_rate\" "
-        "ELSE 1.0 / c.\"conversion_rate\" END FROM \"mst_tbl_unit_conversions\" c "
-        "WHERE c.\"conversion_rate\" > 0 AND ((c.\"primary_unit_id\" = p.\"unit_id\" AND "
-        "c.\"conversion_unit_id\" = rd.\"unit_id\") OR (c.\"primary_unit_id\" = rd.\"unit_id\" AND "
-        "c.\"conversion_unit_id\" = p.\"unit_id\")) ORDER BY c.\"primary_unit_id\" = p.\"unit_id\" DESC, c.\"id\" "
-        "LIMIT 1), 1.0)) FROM \"purchase_return_details\" rd "
-        "LEFT JOIN \"products\" p ON p.\"id\" = rd.\"product_id\" "
-        "WHERE rd.\"purchase_details_id\" IN (%1) GROUP BY rd.\"purchase_details_id\"")
-                            .arg(placeholders(lineIds.size()));
+    const QString sql =
+        QStringLiteral(
+            "SELECT rd.\"purchase_details_id\", SUM(rd.\"quantity\" / COALESCE("
+            "CASE WHEN rd.\"unit_id\" = p.\"unit_id\" THEN 1.0 END, "
+            "(SELECT CASE WHEN c.\"primary_unit_id\" = p.\"unit_id\" THEN c.\"conversion_rate\" "
+            "ELSE 1.0 / c.\"conversion_rate\" END FROM \"mst_tbl_unit_conversions\" c "
+            "WHERE c.\"conversion_rate\" > 0 AND ((c.\"primary_unit_id\" = p.\"unit_id\" AND "
+            "c.\"conversion_unit_id\" = rd.\"unit_id\") OR (c.\"primary_unit_id\" = rd.\"unit_id\" AND "
+            "c.\"conversion_unit_id\" = p.\"unit_id\")) ORDER BY c.\"primary_unit_id\" = p.\"unit_id\" DESC, c.\"id\" "
+            "LIMIT 1), 1.0)) FROM \"purchase_return_details\" rd "
+            "LEFT JOIN \"products\" p ON p.\"id\" = rd.\"product_id\" "
+            "WHERE rd.\"purchase_details_id\" IN (%1) GROUP BY rd.\"purchase_details_id\"")
+            .arg(placeholders(lineIds.size()));
     for (const QVariantList& row : client_.select(sql, valuesOf(lineIds)).rows)
         returned.insert(row.value(0).toString(), row.value(1).toDouble());
     return returned;
 }
 
-RepositoryResult<> PurchaseRepository::updatePurchase(const ListChanges<PurchaseAdditionalCharge>& chargeChanges,
-                                                      const ListChanges<PurchaseLine>& lineChanges,
-                                                      const Purchase& purchase,
-                                                      const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
-                                                      const std::optional<cash::VoucherTransaction>& transaction) {
+RepositoryResult<> PurchaseRepository::updatePurchase(
+    const ListChanges<PurchaseAdditionalCharge>& chargeChanges, const ListChanges<PurchaseLine>& lineChanges,
+    const Purchase& purchase, const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
+    const std::optional<cash::VoucherTransaction>& transaction) {
     const auto type = transactions_.requireTransactionType(cash::TransactionType::purchase);
     if (!type.ok()) return type.failure();
     return database::runRepositoryOperation(
@@ -339,11 +320,11 @@ std::vector<products::ProductSerial> PurchaseRepository::getPurchaseSerials(cons
     std::vector<products::ProductSerial> serials;
     if (productIds.isEmpty() || purchaseIds.isEmpty()) return serials;
     const database::ProductSerialEntryTable table;
-    const QString sql = QStringLiteral(
-                            "SELECT %1 FROM \"product_serial\" WHERE \"product_id\" IN (%2) AND \"purchase_id\" IN (%3) "
-                            "ORDER BY \"created_at\", \"id\"")
-                            .arg(table.selectColumns(), placeholders(productIds.size()),
-                                 placeholders(purchaseIds.size()));
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1 FROM \"product_serial\" WHERE \"product_id\" IN (%2) AND \"purchase_id\" IN (%3) "
+            "ORDER BY \"created_at\", \"id\"")
+            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(purchaseIds.size()));
     for (const ResultRow& row :
          database::engine::toResultRows(client_.select(sql, valuesOf(productIds) + valuesOf(purchaseIds))))
         serials.push_back(products::productSerialFromTableData(table.readTable(row)));
@@ -438,11 +419,11 @@ WatchSubscription PurchaseRepository::watchPurchasesForReturn(const QString& bus
     auto deliver = deliverFolded(this, std::move(onData), onError, &PurchaseRepository::purchaseRowsForReturns);
     return database::startWatch(
         [&] {
-            return client_.watchTables(purchasesForReturnSql(), {businessId},
-                                       {QStringLiteral("purchases"), QStringLiteral("parties"),
-                                        QStringLiteral("purchase_details"), QStringLiteral("products"),
-                                        QStringLiteral("product_serial")},
-                                       std::move(deliver), onError);
+            return client_.watchTables(
+                purchasesForReturnSql(), {businessId},
+                {QStringLiteral("purchases"), QStringLiteral("parties"), QStringLiteral("purchase_details"),
+                 QStringLiteral("products"), QStringLiteral("product_serial")},
+                std::move(deliver), onError);
         },
         onError);
 }
@@ -501,8 +482,9 @@ WatchSubscription PurchaseRepository::watchPurchaseBillNumbers(const QString& bu
         onError);
 }
 
-RepositoryResult<std::optional<Purchase>> PurchaseRepository::findPurchaseByProductBatch(
-    const QString& businessId, const QString& productId, const QString& batchNo) const {
+RepositoryResult<std::optional<Purchase>> PurchaseRepository::findPurchaseByProductBatch(const QString& businessId,
+                                                                                         const QString& productId,
+                                                                                         const QString& batchNo) const {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("findPurchaseByProductBatch"), uikit::tr2(texts::readPurchaseFailed),
         [&]() -> std::optional<Purchase> {

@@ -1,5 +1,6 @@
 #include "returns/data/sale_return_repository.h"
 
+#include "database/engine/bound_values.h"
 #include "database/engine/app_database.h"
 #include "database/generated/schema_tables.h"
 #include "returns/data/sale_return_rows.h"
@@ -18,21 +19,11 @@ using database::engine::Batch;
 using database::engine::WatchSubscription;
 
 namespace {
+using database::engine::placeholders;
+using database::engine::valuesOf;
 
 const QString kById = QStringLiteral("\"id\" = ?");
 const QString kBySaleReturnId = QStringLiteral("\"sale_return_id\" = ?");
-
-QString placeholders(qsizetype n) {
-    QStringList marks(n, QStringLiteral("?"));
-    return marks.join(QStringLiteral(", "));
-}
-
-QVariantList valuesOf(const QStringList& texts) {
-    QVariantList values;
-    values.reserve(texts.size());
-    for (const QString& text : texts) values.append(text);
-    return values;
-}
 
 class OrderedTexts {
 public:
@@ -51,13 +42,18 @@ private:
 QString groupKey(const QString& a, const QString& b) { return a + QStringLiteral("_") + b; }
 
 const QSet<QString>& joinedTables() {
-    static const QSet<QString> tables{
-        QStringLiteral("sale_returns"),       QStringLiteral("parties"),
-        QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("sale_return_details"),
-        QStringLiteral("sale_return_details_quick"), QStringLiteral("sale_details"),
-        QStringLiteral("sale_return_additional_charges"), QStringLiteral("mst_tbl_additional_charges"),
-        QStringLiteral("products"),           QStringLiteral("mst_tbl_units"),
-        QStringLiteral("mst_tbl_unit_conversions"), QStringLiteral("sale_return_product_serial")};
+    static const QSet<QString> tables{QStringLiteral("sale_returns"),
+                                      QStringLiteral("parties"),
+                                      QStringLiteral("mst_tbl_payment_mode"),
+                                      QStringLiteral("sale_return_details"),
+                                      QStringLiteral("sale_return_details_quick"),
+                                      QStringLiteral("sale_details"),
+                                      QStringLiteral("sale_return_additional_charges"),
+                                      QStringLiteral("mst_tbl_additional_charges"),
+                                      QStringLiteral("products"),
+                                      QStringLiteral("mst_tbl_units"),
+                                      QStringLiteral("mst_tbl_unit_conversions"),
+                                      QStringLiteral("sale_return_product_serial")};
     return tables;
 }
 
@@ -89,7 +85,8 @@ void writeLineInsert(Batch& b, const ReturnLine& line, const QString& saleReturn
 
 }  // namespace
 
-double unitFactorBetween(const std::vector<catalogue::UnitConversion>& conversions, const QString& a, const QString& b) {
+double unitFactorBetween(const std::vector<catalogue::UnitConversion>& conversions, const QString& a,
+                         const QString& b) {
     if (a == b) return 1.0;
     for (const catalogue::UnitConversion& c : conversions) {
         if (c.conversionRate == 0) continue;
@@ -115,20 +112,20 @@ RepositoryResult<purchases::LastPurchasePrices> SaleReturnRepository::lastPurcha
 WatchSubscription SaleReturnRepository::watchNonQuickSales(const QString& businessId,
                                                            std::function<void(const std::vector<sales::Sale>&)> onData,
                                                            ErrorCallback onError) const {
-    static const QSet<QString> tables{QStringLiteral("sales"), QStringLiteral("parties"), QStringLiteral("sale_details"),
-                                      QStringLiteral("products"), QStringLiteral("services"),
-                                      QStringLiteral("sale_product_serial")};
-    const QString sql =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM \"sales\" INNER JOIN \"parties\" ON \"parties\".\"id\" = "
-                       "\"sales\".\"customer_id\" INNER JOIN \"sale_details\" ON \"sale_details\".\"sale_id\" = "
-                       "\"sales\".\"id\" LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = "
-                       "\"sale_details\".\"product_id\" LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = "
-                       "\"sale_details\".\"service_id\" WHERE \"sales\".\"is_quick_sale\" = 0 AND "
-                       "\"sales\".\"business_id\" = ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
-                       "\"sale_details\".\"created_at\", \"sale_details\".\"id\"")
-            .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
-                 database::SaleDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
-                 database::ServiceTable().selectColumns());
+    static const QSet<QString> tables{QStringLiteral("sales"),        QStringLiteral("parties"),
+                                      QStringLiteral("sale_details"), QStringLiteral("products"),
+                                      QStringLiteral("services"),     QStringLiteral("sale_product_serial")};
+    const QString sql = QStringLiteral(
+                            "SELECT %1, %2, %3, %4, %5 FROM \"sales\" INNER JOIN \"parties\" ON \"parties\".\"id\" = "
+                            "\"sales\".\"customer_id\" INNER JOIN \"sale_details\" ON \"sale_details\".\"sale_id\" = "
+                            "\"sales\".\"id\" LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = "
+                            "\"sale_details\".\"product_id\" LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = "
+                            "\"sale_details\".\"service_id\" WHERE \"sales\".\"is_quick_sale\" = 0 AND "
+                            "\"sales\".\"business_id\" = ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
+                            "\"sale_details\".\"created_at\", \"sale_details\".\"id\"")
+                            .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
+                                 database::SaleDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
+                                 database::ServiceTable().selectColumns());
     auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
         std::vector<sales::Sale> list;
         try {
@@ -174,11 +171,10 @@ RepositoryResult<> SaleReturnRepository::insertSaleReturn(const std::vector<Sale
         });
 }
 
-RepositoryResult<> SaleReturnRepository::updateSaleReturn(const ListChanges<SaleReturnAdditionalCharge>& chargeChanges,
-                                                          const ListChanges<ReturnLine>& lineChanges,
-                                                          const SaleReturn& saleReturn,
-                                                          const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
-                                                          const std::optional<cash::VoucherTransaction>& transaction) {
+RepositoryResult<> SaleReturnRepository::updateSaleReturn(
+    const ListChanges<SaleReturnAdditionalCharge>& chargeChanges, const ListChanges<ReturnLine>& lineChanges,
+    const SaleReturn& saleReturn, const std::optional<cash::TransactionDetailLineDiff>& detailChanges,
+    const std::optional<cash::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Sale Return"), uikit::tr2(texts::updateSaleReturnFailed), [&] {
             std::vector<ReturnLine> serialLines = lineChanges.insertedItems;
@@ -231,7 +227,8 @@ RepositoryResult<> SaleReturnRepository::deleteSaleReturn(const SaleReturn& sale
                 using namespace database::engine;
                 for (const QString& id : transactionDetailIds)
                     batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
-                for (const QString& id : transactionIds) batchDeleteById(b, database::TransactionTable::definition(), id);
+                for (const QString& id : transactionIds)
+                    batchDeleteById(b, database::TransactionTable::definition(), id);
                 if (saleReturn.additionalCharges)
                     for (const SaleReturnAdditionalCharge& charge : *saleReturn.additionalCharges)
                         batchDeleteById(b, database::SaleReturnAdditionalChargeTable::definition(), charge.id);
@@ -309,7 +306,8 @@ QString SaleReturnRepository::saleReturnJoinQuery() {
                "\"sale_returns\".\"id\" "
                "LEFT OUTER JOIN \"sale_return_details_quick\" ON \"sale_return_details_quick\".\"sale_return_id\" = "
                "\"sale_returns\".\"id\" "
-               "LEFT OUTER JOIN \"sale_details\" ON \"sale_details\".\"id\" = \"sale_return_details\".\"sale_details_id\" "
+               "LEFT OUTER JOIN \"sale_details\" ON \"sale_details\".\"id\" = "
+               "\"sale_return_details\".\"sale_details_id\" "
                "LEFT OUTER JOIN \"sale_return_additional_charges\" ON "
                "\"sale_return_additional_charges\".\"sale_return_id\" = \"sale_returns\".\"id\" "
                "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
@@ -362,8 +360,8 @@ BoundQuery SaleReturnRepository::saleReturnsQuery(const QString& businessId, con
             params};
 }
 
-std::vector<SaleReturnProductSerial> SaleReturnRepository::readSaleReturnSerials(const QStringList& productIds,
-                                                                                 const QStringList& saleReturnIds) const {
+std::vector<SaleReturnProductSerial> SaleReturnRepository::readSaleReturnSerials(
+    const QStringList& productIds, const QStringList& saleReturnIds) const {
     if (productIds.isEmpty() || saleReturnIds.isEmpty()) return {};
     const database::SaleReturnProductSerialTable table;
     std::vector<SaleReturnProductSerial> serials;
@@ -520,7 +518,8 @@ QString SaleReturnRepository::returnableSoldLinesQuery() {
                "\"sale_details\".\"unit_id\") "
                "LEFT OUTER JOIN \"sale_return_details\" ON \"sale_return_details\".\"sale_details_id\" = "
                "\"sale_details\".\"id\" "
-               "WHERE \"sale_details\".\"sale_id\" = ? ORDER BY \"sale_details\".\"created_at\", \"sale_details\".\"id\"")
+               "WHERE \"sale_details\".\"sale_id\" = ? ORDER BY \"sale_details\".\"created_at\", "
+               "\"sale_details\".\"id\"")
         .arg(database::SaleDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
              database::ServiceTable().selectColumns(), database::UnitTable().selectColumns(),
              database::UnitConversionTable().selectColumns(), database::SaleReturnDetailsTable().selectColumns());
@@ -590,10 +589,14 @@ std::vector<sales::SaleLine> SaleReturnRepository::toReturnableSoldLines(const s
 
 WatchSubscription SaleReturnRepository::watchReturnableSoldLines(const QString& saleId, SoldLinesCallback onData,
                                                                  ErrorCallback onError) const {
-    static const QSet<QString> tables{QStringLiteral("sale_details"),          QStringLiteral("products"),
-                                      QStringLiteral("services"),              QStringLiteral("mst_tbl_units"),
-                                      QStringLiteral("mst_tbl_unit_conversions"), QStringLiteral("sale_return_details"),
-                                      QStringLiteral("sale_product_serial"),   QStringLiteral("sale_return_product_serial")};
+    static const QSet<QString> tables{QStringLiteral("sale_details"),
+                                      QStringLiteral("products"),
+                                      QStringLiteral("services"),
+                                      QStringLiteral("mst_tbl_units"),
+                                      QStringLiteral("mst_tbl_unit_conversions"),
+                                      QStringLiteral("sale_return_details"),
+                                      QStringLiteral("sale_product_serial"),
+                                      QStringLiteral("sale_return_product_serial")};
     auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
         std::vector<sales::SaleLine> lines;
         try {
@@ -605,9 +608,7 @@ WatchSubscription SaleReturnRepository::watchReturnableSoldLines(const QString& 
         if (onData) onData(lines);
     };
     return database::startWatch(
-        [&] {
-            return client_.watchTables(returnableSoldLinesQuery(), {saleId}, tables, std::move(deliver), onError);
-        },
+        [&] { return client_.watchTables(returnableSoldLinesQuery(), {saleId}, tables, std::move(deliver), onError); },
         onError);
 }
 

@@ -1,5 +1,6 @@
 #include "sales/data/sale_repository.h"
 
+#include "database/engine/bound_values.h"
 #include "database/engine/app_database.h"
 #include "database/generated/schema_tables.h"
 #include "sales/data/sale_texts.h"
@@ -19,6 +20,9 @@ using database::engine::Batch;
 using database::engine::WatchSubscription;
 
 namespace {
+using database::engine::OrderedTexts;
+using database::engine::placeholders;
+using database::engine::valuesOf;
 
 const QString kById = QStringLiteral("\"id\" = ?");
 const QString kBySaleId = QStringLiteral("\"sale_id\" = ?");
@@ -26,40 +30,11 @@ const QString kBySaleId = QStringLiteral("\"sale_id\" = ?");
 // A charge of no amount is not part of the sale: never stored, and removed when it drops to 0.
 bool isCharged(const SaleAdditionalCharge& charge) { return charge.amount > 0; }
 
-// "?, ?, ?" for n values.
-QString placeholders(qsizetype n) {
-    QStringList marks(n, QStringLiteral("?"));
-    return marks.join(QStringLiteral(", "));
-}
-
 // A whole id list bound as one JSON array, so that no list can exceed the bound-value limit.
 const QString kInJsonArray = QStringLiteral("(SELECT \"value\" FROM json_each(?))");
 QString jsonArrayOf(const QStringList& texts) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
 }
-
-QVariantList valuesOf(const QStringList& texts) {
-    QVariantList values;
-    values.reserve(texts.size());
-    for (const QString& text : texts) values.append(text);
-    return values;
-}
-
-// The texts in order of first appearance, each once.
-class OrderedTexts {
-public:
-    void add(const QString& text) {
-        if (!seen_.contains(text)) {
-            seen_.insert(text);
-            list_.append(text);
-        }
-    }
-    const QStringList& list() const { return list_; }
-
-private:
-    QSet<QString> seen_;
-    QStringList list_;
-};
 
 // A list whose items are added once: a value equal to one already present is left out.
 template <typename Item>
@@ -229,7 +204,8 @@ RepositoryResult<> SaleRepository::updateSale(const ListChanges<SaleAdditionalCh
     return database::runRepositoryOperation(
         logger_, QStringLiteral("update Sale"), uikit::tr2(texts::updateSaleFailed), [&]() -> RepositoryResult<> {
             // A sale return names its lines: dropping one would leave the return pointing at nothing.
-            if (anyLineReturned(lineChanges.removedKeys)) return database::refusal(uikit::tr2(texts::returnedLineRemoved));
+            if (anyLineReturned(lineChanges.removedKeys))
+                return database::refusal(uikit::tr2(texts::returnedLineRemoved));
             const auto serialRows = saleSerialRowsForUpdate(lineChanges, sale.id);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
@@ -274,8 +250,7 @@ RepositoryResult<> SaleRepository::updateSale(const ListChanges<SaleAdditionalCh
                                          stock::toReuseProductHistoryData(*reuseRecord).toColumns(false));
                 if (installmentChanges) {
                     const auto& installmentTable = database::SaleInstallmentTable::definition();
-                    for (const QString& id : installmentChanges->removedKeys)
-                        batchDeleteById(b, installmentTable, id);
+                    for (const QString& id : installmentChanges->removedKeys) batchDeleteById(b, installmentTable, id);
                     for (const SaleInstallment& installment : installmentChanges->insertedItems)
                         batchInsert(b, installmentTable,
                                     saleInstallmentToTableData(installment, sale.id).toColumns(false));
@@ -338,7 +313,8 @@ RepositoryResult<> SaleRepository::deleteSale(const Sale& sale,
         logger_, QStringLiteral("delete sale"), uikit::tr2(texts::deleteSaleFailed), [&] {
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
-                for (const QString& id : detailIds) batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
+                for (const QString& id : detailIds)
+                    batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
                 for (const QString& id : transactionIds)
                     batchDeleteById(b, database::TransactionTable::definition(), id);
                 batchDeleteById(b, database::ReuseProductHistoryTable::definition(),
@@ -376,7 +352,8 @@ QString SaleRepository::selectSalesJoined() {
                "\"sale_details\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"sale_details\".\"unit_id\" AND "
                "\"c\".\"conversion_unit_id\" = \"products\".\"unit_id\") ORDER BY \"c\".\"primary_unit_id\" = "
                "\"products\".\"unit_id\" DESC, \"c\".\"id\" LIMIT 1) "
-               "LEFT OUTER JOIN \"sale_additional_charges\" ON \"sale_additional_charges\".\"sale_id\" = \"sales\".\"id\" "
+               "LEFT OUTER JOIN \"sale_additional_charges\" ON \"sale_additional_charges\".\"sale_id\" = "
+               "\"sales\".\"id\" "
                "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
                "\"sale_additional_charges\".\"additional_charge_id\"")
         .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
@@ -404,8 +381,7 @@ std::vector<ProductWarranty> SaleRepository::productWarrantyListFromRows(const Q
     const database::WarrantyTable table;
     return readAll<database::WarrantyTableData>(
         client_,
-        QStringLiteral(
-            "SELECT %1 FROM \"product_warranties\" WHERE \"product_id\" IN %2 AND \"sale_voucher_no\" IN %2")
+        QStringLiteral("SELECT %1 FROM \"product_warranties\" WHERE \"product_id\" IN %2 AND \"sale_voucher_no\" IN %2")
             .arg(table.selectColumns(), kInJsonArray),
         {jsonArrayOf(productIds), jsonArrayOf(invoiceNos)}, table, productWarrantyFromRow);
 }
@@ -594,12 +570,19 @@ WatchSubscription SaleRepository::watchSalesForWarranty(const QString& businessI
         if (onData) onData(sales);
     };
     // The follow-up reads of warranties and serials count among the tables read.
-    const QSet<QString> tables{QStringLiteral("sales"),          QStringLiteral("parties"),
-                               QStringLiteral("sale_details"),   QStringLiteral("mst_tbl_units"),
-                               QStringLiteral("products"),       QStringLiteral("services"),
-                               QStringLiteral("product_warranties"), QStringLiteral("sale_product_serial")};
+    const QSet<QString> tables{QStringLiteral("sales"),
+                               QStringLiteral("parties"),
+                               QStringLiteral("sale_details"),
+                               QStringLiteral("mst_tbl_units"),
+                               QStringLiteral("products"),
+                               QStringLiteral("services"),
+                               QStringLiteral("product_warranties"),
+                               QStringLiteral("sale_product_serial")};
     return database::startWatch(
-        [&] { return client_.watchTables(sql, {0, businessId}, tables, std::move(deliver), onError); }, onError);
+        [&] {
+            return client_.watchTables(sql, {0, businessId}, tables, std::move(deliver), onError);
+        },
+        onError);
 }
 
 }  // namespace sales

@@ -3,6 +3,7 @@
 #include "stock/data/damaged_product_texts.h"
 
 #include "database/engine/app_database.h"
+#include "database/engine/bound_values.h"
 #include "database/engine/query_rows.h"
 #include "database/schema/integrity.h"
 #include "uikit/l10n.h"
@@ -14,18 +15,8 @@ using database::ResultRow;
 using database::engine::Batch;
 
 namespace {
-
-QString inList(qsizetype count) {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
-QVariantList valuesOf(const QStringList& ids) {
-    QVariantList values;
-    for (const QString& id : ids) values << id;
-    return values;
-}
+using database::engine::placeholders;
+using database::engine::valuesOf;
 
 }  // namespace
 
@@ -117,8 +108,8 @@ DamagedProduct damagedProductFromRow(const ResultRow& row) {
         .updatedBy = damage.createdBy(),
         .createdAt = damage.createdAt(),
         .updatedAt = damage.updatedAt(),
-        .product = products::productFromTableData(database::ProductTable().readTable(row), std::nullopt,
-                                                  std::nullopt, std::nullopt, std::nullopt),
+        .product = products::productFromTableData(database::ProductTable().readTable(row), std::nullopt, std::nullopt,
+                                                  std::nullopt, std::nullopt),
         .unit = unit,
         .serials = std::nullopt,
         .stockAdjustmentId = damage.stockAdjustmentId(),
@@ -184,10 +175,10 @@ RepositoryResult<> DamagedProductRepository::deleteDamagedProduct(const DamagedP
             client_.batch([&](Batch& b) {
                 if (!detailIds.isEmpty())
                     b.deleteWhere(QStringLiteral("transaction_detail"),
-                                  QStringLiteral("\"id\" IN (%1)").arg(inList(detailIds.size())), valuesOf(detailIds));
+                                  QStringLiteral("\"id\" IN (%1)").arg(placeholders(detailIds.size())), valuesOf(detailIds));
                 if (!transactionIds.isEmpty())
                     b.deleteWhere(QStringLiteral("transaction"),
-                                  QStringLiteral("\"id\" IN (%1)").arg(inList(transactionIds.size())),
+                                  QStringLiteral("\"id\" IN (%1)").arg(placeholders(transactionIds.size())),
                                   valuesOf(transactionIds));
                 b.deleteWhere(QStringLiteral("product_damages"), QStringLiteral("\"id\" = ?"), {damage.id});
                 b.deleteWhere(QStringLiteral("damage_product_serial"), QStringLiteral("\"damage_id\" = ?"),
@@ -243,10 +234,10 @@ database::engine::WatchSubscription DamagedProductRepository::watchDamagedProduc
     };
     return database::startWatch(
         [&] {
-            return client_.watchTables(damagedProductsSql(true), {businessId},
-                                       {QStringLiteral("product_damages"), QStringLiteral("products"),
-                                        QStringLiteral("mst_tbl_units")},
-                                       std::move(deliver), onError);
+            return client_.watchTables(
+                damagedProductsSql(true), {businessId},
+                {QStringLiteral("product_damages"), QStringLiteral("products"), QStringLiteral("mst_tbl_units")},
+                std::move(deliver), onError);
         },
         onError);
 }
