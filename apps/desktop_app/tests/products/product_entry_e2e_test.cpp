@@ -111,6 +111,9 @@ TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopene
     });
     ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.batchWiseStock; }, 20000));
 
+    // The quick entry opens product entry once the user's menus are on the panel, open or folded.
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); }, 20000));
     screen.click("quickEntry2");
     products::ProductEntryPage* entry = page(screen);
     ASSERT_TRUE(entry);
