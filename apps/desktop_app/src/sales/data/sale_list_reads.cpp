@@ -10,11 +10,14 @@ using database::engine::WatchSubscription;
 
 namespace {
 
-// "+" keeps the business test off the business index, so that the invoice date index serves
-// the order (one business fills the local database).
 const QString kSaleListFrom = QStringLiteral(
-    " FROM \"sales\" INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" "
-    "WHERE +\"sales\".\"business_id\" = ?1");
+    " FROM \"sales\" INNER JOIN \"parties\" ON \"parties\".\"id\" = \"sales\".\"customer_id\" ");
+// The page's "+" keeps its business test off the business indexes, so that the invoice date index
+// serves the order (one business fills the local database). The count runs again after every
+// commit, from a cold page cache: its plain test lets it read the sale list index alone (business,
+// customer and amounts), not the sales' rows.
+const QString kPageBusinessTest = QStringLiteral("WHERE +\"sales\".\"business_id\" = ?1");
+const QString kCountBusinessTest = QStringLiteral("WHERE \"sales\".\"business_id\" = ?1");
 
 // A missing amount reads 0: no row breaks the list.
 double amountOf(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
@@ -46,10 +49,10 @@ SaleListItem saleListItemOf(const QVariantList& row) {
 
 database::engine::PagedQuerySpec SaleRepository::saleListQuery(const QString& businessId, SaleListPayment payment,
                                                                const QString& search) {
-    QString where = kSaleListFrom;
+    QString where;
     QVariantList params{businessId};
-    // LIKE compares ASCII letters in any case; other letters (Bangla) have no case.
     if (!search.isEmpty()) {
+        // LIKE compares ASCII letters in any case; other letters (Bangla) have no case.
         where += QStringLiteral(
             " AND (\"parties\".\"name\" LIKE ?2 ESCAPE '\\' OR \"parties\".\"phone\" LIKE ?2 ESCAPE '\\' "
             "OR \"sales\".\"invoice_no\" LIKE ?2 ESCAPE '\\')");
@@ -59,12 +62,14 @@ database::engine::PagedQuerySpec SaleRepository::saleListQuery(const QString& bu
     if (payment == SaleListPayment::paid) where += QStringLiteral(" AND COALESCE(\"sales\".\"due_collection\", 0) = 0");
     if (payment == SaleListPayment::due) where += QStringLiteral(" AND COALESCE(\"sales\".\"due_collection\", 0) > 0");
     database::engine::PagedQuerySpec spec;
-    spec.countSql = QStringLiteral("SELECT COUNT(*), TOTAL(\"sales\".\"total_invoice_amount\")") + where;
+    spec.countSql = QStringLiteral("SELECT COUNT(*), TOTAL(\"sales\".\"total_invoice_amount\")") + kSaleListFrom +
+                    kCountBusinessTest + where;
     spec.rowsSql = QStringLiteral(
                        "SELECT \"sales\".\"id\", \"sales\".\"invoice_no\", \"sales\".\"invoice_date\", "
                        "\"sales\".\"total_invoice_amount\", \"sales\".\"is_quick_sale\", \"sales\".\"total_paid\", "
                        "\"sales\".\"due_collection\", \"parties\".\"name\", \"parties\".\"phone\"") +
-                   where + QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"");
+                   kSaleListFrom + kPageBusinessTest + where +
+                   QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"");
     spec.params = params;
     return spec;
 }

@@ -7,6 +7,7 @@
 #include "database/schema/sync_schema.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
+#include "sales/data/sale_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "testing/app_database.h"
 
@@ -167,6 +168,18 @@ const std::vector<PlannedQuery>& plannedQueries() {
          {"b-1"},
          {{"parties", "business_id,name", true}, {"party_balance_summary", "party_id"}},
          {"party_types"}},
+        // The sale list: its count and total from the sale list index alone (it runs again after
+        // every commit), its page in invoice date order.
+        {"sale list count",
+         sales::SaleRepository::saleListQuery("b-1", sales::SaleListPayment::due, {}).countSql,
+         {"b-1"},
+         {{"sales", "business_id,customer_id", false, true}, {"parties", "id", false, true}},
+         {}},
+        {"sale list page",
+         sales::SaleRepository::saleListQuery("b-1", sales::SaleListPayment::all, {}).rowsSql + " LIMIT 100",
+         {"b-1"},
+         {{"sales", "invoice_date", true}, {"parties", "id"}},
+         {}},
         // Product look-ups at the counter (measured in bench/): a name prefix in name order, a
         // barcode, the newest products first.
         {"products by name prefix",

@@ -98,7 +98,7 @@ TEST(SyncSchema, IndexesAreAscendingKeysOfColumnsOfTheirTable) {
             ++count;
         }
     }
-    EXPECT_EQ(count, 205);
+    EXPECT_EQ(count, 206);
     const SyncTable* ledger = findSyncTable("transaction");
     ASSERT_EQ(ledger->indexes.size(), 7u);
     EXPECT_STREQ(ledger->indexes[2].name, "parties_customer_id");
