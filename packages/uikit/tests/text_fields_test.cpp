@@ -179,6 +179,25 @@ TEST_F(TextFieldsTest, SearchableDropdownSelectsItsTextOnClick) {
     ASSERT_TRUE(waitUntil([&] { return dropdown->lineEdit()->selectedText() == "Rice"; }));
 }
 
+// Keys that come in before the focus's selection is made (a scanner, fast typing) are all kept:
+// the selection is skipped, so the next key does not replace what the first typed.
+TEST_F(TextFieldsTest, KeysTypedRightAfterTheFocusAreAllKept) {
+    auto* other = add(new QLineEdit);
+    auto* dropdown = add(new SearchableDropdown(txSame("Product")));
+    dropdown->setEntries({{QStringLiteral("Rice"), {}, true}});
+    showWindow();
+    other->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
+    QLineEdit* edit = dropdown->lineEdit();
+    edit->setText(QStringLiteral("Ri"));
+    // The focus and the first key land before the event loop runs the deferred selection.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_C);
+    QCoreApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_E);
+    EXPECT_EQ(edit->text(), "Rice");
+}
+
 }  // namespace
 
 namespace {

@@ -38,9 +38,12 @@ public:
         if (event->type() == QEvent::FocusIn) {
             QPointer<QLineEdit> edit = edit_;
             const bool alsoEmpty = alsoEmpty_;
-            // After the click that gave the focus has placed the cursor.
-            QTimer::singleShot(0, edit, [edit, alsoEmpty] {
-                if (edit && edit->hasFocus() && (alsoEmpty || !edit->text().isEmpty())) edit->selectAll();
+            const QString atFocus = edit_->text();
+            // After the click that gave the focus has placed the cursor; not once a key has come in
+            // meanwhile (a scanner types fast), or the next key would replace what it typed.
+            QTimer::singleShot(0, edit, [edit, alsoEmpty, atFocus] {
+                if (edit && edit->hasFocus() && edit->text() == atFocus && (alsoEmpty || !atFocus.isEmpty()))
+                    edit->selectAll();
             });
         }
         return false;
