@@ -73,23 +73,23 @@ RowValues toRowValues(const ColumnMap& columns) {
 }
 
 void batchInsert(Batch& batch, const TableDef& table, const ColumnMap& values) {
-    ensureIntegrity(table, values, true, rowTextOf(table, values));
+    ensureIntegrity(table, values, true, [&] { return rowTextOf(table, values); });
     batch.insert(QString::fromUtf8(table.name), toRowValues(insertColumns(table, values, newUuid)));
 }
 
 void batchInsertOrReplace(Batch& batch, const TableDef& table, const ColumnMap& values) {
-    ensureIntegrity(table, values, true, rowTextOf(table, values));
+    ensureIntegrity(table, values, true, [&] { return rowTextOf(table, values); });
     batch.insertOrReplace(QString::fromUtf8(table.name), toRowValues(insertColumns(table, values, newUuid)));
 }
 
 void batchUpdate(Batch& batch, const TableDef& table, const ColumnMap& values, const QString& where,
                  const QVariantList& whereArgs) {
-    ensureIntegrity(table, values, false, rowTextOf(table, values));
+    ensureIntegrity(table, values, false, [&] { return rowTextOf(table, values); });
     batch.update(QString::fromUtf8(table.name), toRowValues(values), where, whereArgs);
 }
 
 void batchReplace(Batch& batch, const TableDef& table, const ColumnMap& values) {
-    ensureIntegrity(table, values, false, rowTextOf(table, values));
+    ensureIntegrity(table, values, false, [&] { return rowTextOf(table, values); });
     const SqlValue* id = values.find(QStringLiteral("id"));
     if (!id || id->kind() != SqlValue::Kind::Text) {
         throw core::StateError(QStringLiteral("A replaced row needs its id."));

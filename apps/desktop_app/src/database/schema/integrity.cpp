@@ -91,6 +91,12 @@ void ensureIntegrity(const TableDef& table, const ColumnMap& columns, bool isIns
     if (!report.empty()) throw InvalidDataException(rowText, report);
 }
 
+void ensureIntegrity(const TableDef& table, const ColumnMap& columns, bool isInserting,
+                     const std::function<QString()>& rowText) {
+    const auto report = validateIntegrity(table, columns, isInserting);
+    if (!report.empty()) throw InvalidDataException(rowText(), report);
+}
+
 QString rowTextOf(const TableDef& table, const ColumnMap& columns) {
     QString text = QString::fromUtf8(table.rowClass) + u'(';
     bool first = true;

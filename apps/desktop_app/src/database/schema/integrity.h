@@ -5,6 +5,8 @@
 #include "database/schema/schema_model.h"
 
 #include <QString>
+
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -62,6 +64,10 @@ VerificationReport validateIntegrity(const TableDef& table, const ColumnMap& col
 
 // Runs the check and throws InvalidDataException when it fails.
 void ensureIntegrity(const TableDef& table, const ColumnMap& columns, bool isInserting, const QString& rowText);
+// The same with the row's text made only for a refusal: every voucher line is checked on its
+// way to the database, and its text is long.
+void ensureIntegrity(const TableDef& table, const ColumnMap& columns, bool isInserting,
+                     const std::function<QString()>& rowText);
 
 // Whether a value fits a column's type (null always fits; nullability is the check's work).
 bool valueFitsColumn(const ColumnDef& column, const SqlValue& value);

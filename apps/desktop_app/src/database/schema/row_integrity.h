@@ -9,7 +9,7 @@ namespace database {
 // InvalidDataException when the check fails.
 template <typename T>
 void ensureRowIntegrity(const T& value, bool isInserting) {
-    ensureIntegrity(T::Table::definition(), value.toColumns(true), isInserting, value.toString());
+    ensureIntegrity(T::Table::definition(), value.toColumns(true), isInserting, [&value] { return value.toString(); });
 }
 
 template <typename T>
