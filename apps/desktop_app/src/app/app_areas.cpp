@@ -19,8 +19,10 @@
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "products/ui/product_entry_area.h"
+#include "products/ui/product_screens_area.h"
 #include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
+#include "sales/data/sale_repository.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sales_area.h"
 #include "settings/state/app_state.h"
@@ -211,6 +213,20 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     products::registerProductEntryArea(registry, services, [p, session](Navigator& navigator) {
         return productEntryHooks(p, session, &navigator);
     });
+    // The activity rows of a product open the vouchers of the areas built so far.
+    products::ProductScreensHooks productScreens;
+    productScreens.voucherReaders = [p](const QString& businessId) {
+        products::ProductVoucherReaders readers;
+        readers.byKind.insert(QStringLiteral("sale"), [p, businessId](const QString& id)
+                                  -> database::RepositoryResult<std::optional<std::any>> {
+            const auto sale = p->get<sales::SaleRepository>().readSaleById(businessId, id);
+            if (!sale.ok()) return database::RepositoryFailure{sale.failureText()};
+            if (!sale.value()) return std::optional<std::any>();
+            return std::optional<std::any>(core::Ref<sales::Sale>(std::make_shared<const sales::Sale>(*sale.value())));
+        });
+        return readers;
+    };
+    products::registerProductScreensArea(registry, services, std::move(productScreens));
     parties::PartyAreaHooks partyHooks;
     partyHooks.openingBalanceEnabled = [p] {
         return p->has<settings::AppStateObject>() &&
