@@ -96,6 +96,11 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
                                                       reports::MenuViewer{s.userId, s.businessId}, args.productId),
                 std::move(actions));
         });
+    if (hooks.serialNumberPage)
+        registry.attach<core::PermissionArgs>(
+            routes::serialNumber, [hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+                return hooks.serialNumberPage(context.navigator, args.permission);
+            });
 }
 
 }  // namespace products

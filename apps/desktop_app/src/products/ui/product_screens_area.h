@@ -7,11 +7,18 @@
 
 #include <functional>
 
+class QWidget;
+namespace core {
+class Navigator;
+}
+
 namespace products {
 
 // What other areas lend the product screens: the readers of the vouchers an activity row opens.
 struct ProductScreensHooks {
     std::function<ProductVoucherReaders(const QString& businessId)> voucherReaders;
+    // The serial history page over the stock area's state object.
+    std::function<QWidget*(core::Navigator& navigator, const core::MenuPermission& permission)> serialNumberPage;
 };
 
 void registerProductScreensArea(core::AreaRegistry& registry, const core::AppServices& services,
@@ -19,6 +26,7 @@ void registerProductScreensArea(core::AreaRegistry& registry, const core::AppSer
 
 namespace routes {
 inline const auto productList = core::routeHandle<core::PermissionArgs>("product_list", core::parsePermissionRequired);
+inline const auto serialNumber = core::routeHandle<core::PermissionArgs>("serial_number", core::parsePermissionRequired);
 inline const auto productDetails =
     core::routeHandle<core::ProductDetailsArgs>("product_details", core::parseProductDetails);
 }  // namespace routes
