@@ -95,6 +95,7 @@ const SeededMenu kMenus[] = {
     {"stock", "import_product", "Import Product", "import_product"},
     {"stock", "reuse_product_history", "Reuse Product History", "reuse_product_history"},
     {"stock", "warranty_list", "Warranty", "warranty_list"},
+    {"stock", "serial_number", "Serial Number", "serial_number"},
     {"stock", "unit", "Unit", "units"},
     {"stock", "service", "Service", "services"},
     {"party", "party_list", "Party List", "party_list"},

@@ -33,9 +33,11 @@ struct CapturedLog {
 TEST(ContentKeyLabels, EveryKeyHasBothLabels) {
     const QStringList keys = contentKeys();
     // The keys of the catalogue, "decimal_point", whose setting row showed its bare key, and
-    // "reuse_product_shop", the business type the server adds.
-    EXPECT_EQ(keys.size(), 237);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 237);
+    // "reuse_product_shop", the business type the server adds, and "serial_number", the serial
+    // history's menu.
+    EXPECT_EQ(keys.size(), 238);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 238);
+    EXPECT_TRUE(keys.contains("serial_number"));
     EXPECT_TRUE(keys.contains("reuse_product_shop"));
     EXPECT_TRUE(keys.contains("decimal_point"));
     CapturedLog log;

@@ -19,8 +19,13 @@
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "products/ui/product_entry_area.h"
+#include "products/ui/product_screens_area.h"
+#include "products/ui/serial_history_page.h"
+#include "purchases/data/purchase_repository.h"
+#include "stock/state/product_history_cubit.h"
 #include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
+#include "sales/data/sale_repository.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sales_area.h"
 #include "settings/state/app_state.h"
@@ -211,6 +216,50 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     products::registerProductEntryArea(registry, services, [p, session](Navigator& navigator) {
         return productEntryHooks(p, session, &navigator);
     });
+    // The activity rows of a product open the vouchers of the areas built so far.
+    products::ProductScreensHooks productScreens;
+    productScreens.voucherReaders = [p](const QString& businessId) {
+        products::ProductVoucherReaders readers;
+        readers.byKind.insert(QStringLiteral("sale"), [p, businessId](const QString& id)
+                                  -> database::RepositoryResult<std::optional<std::any>> {
+            const auto sale = p->get<sales::SaleRepository>().readSaleById(businessId, id);
+            if (!sale.ok()) return database::RepositoryFailure{sale.failureText()};
+            if (!sale.value()) return std::optional<std::any>();
+            return std::optional<std::any>(core::Ref<sales::Sale>(std::make_shared<const sales::Sale>(*sale.value())));
+        });
+        return readers;
+    };
+    productScreens.serialNumberPage = [p, session](Navigator& navigator, const MenuPermission&) -> QWidget* {
+        const RouteSession s = session ? session() : RouteSession{};
+        using Purchase = std::optional<purchases::Purchase>;
+        using Sale = std::optional<sales::Sale>;
+        using HistoryCubit = stock::ProductHistoryCubit<Purchase, Sale>;
+        const QString businessId = s.businessId;
+        auto cubit = std::make_unique<HistoryCubit>(
+            p->get<products::ProductRepository>(), p->get<reports::MenuRepository>(),
+            reports::MenuViewer{s.userId, s.businessId},
+            [p, businessId](const QString& id) { return p->get<purchases::PurchaseRepository>().getPurchaseById(businessId, id); },
+            [p, businessId](const QString& id) { return p->get<sales::SaleRepository>().readSaleById(businessId, id); });
+        Navigator* nav = &navigator;
+        return products::makeSerialNumberPage<HistoryCubit>(
+            std::move(cubit), [nav](const QString& which, HistoryCubit& history) {
+                const auto& state = history.state();
+                if (which == QLatin1String("product") && state.entry.productId) {
+                    nav->push(QStringLiteral("product_details"),
+                              RouteExtras::map({{QStringLiteral("productId"), *state.entry.productId},
+                                                {QStringLiteral("permission"), state.productPermission}}));
+                } else if (which == QLatin1String("sale") && state.sale) {
+                    nav->push(QStringLiteral("sale_details"),
+                              RouteExtras::map({{QStringLiteral("entry"), Ref<sales::Sale>(std::make_shared<const sales::Sale>(*state.sale))},
+                                                {QStringLiteral("permission"), state.salesPermission}}));
+                } else if (which == QLatin1String("purchase") && state.purchase) {
+                    nav->push(QStringLiteral("purchase_details"),
+                              RouteExtras::map({{QStringLiteral("entry"), Ref<purchases::Purchase>(std::make_shared<const purchases::Purchase>(*state.purchase))},
+                                                {QStringLiteral("permission"), state.purchasePermission}}));
+                }
+            });
+    };
+    products::registerProductScreensArea(registry, services, std::move(productScreens));
     parties::PartyAreaHooks partyHooks;
     partyHooks.openingBalanceEnabled = [p] {
         return p->has<settings::AppStateObject>() &&

@@ -15,6 +15,7 @@
 #include "core/foundation/logger.h"
 #include "core/network/connectivity_service.h"
 #include "core/tokens/session_token_repository.h"
+#include "products/data/product_activity.h"
 #include "purchases/data/purchase_repository.h"
 #include "reports/data/menu_repository.h"
 #include "sales/data/sale_repository.h"
@@ -397,6 +398,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     stock::DamagedProductRepository damageWatch(*broken);
     sales::SaleRepository saleRepository(*broken);
     returns::SaleReturnRepository saleReturns(*broken);
+    products::ProductActivityRepository productActivity(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
@@ -443,6 +445,8 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
              return menus.watchMenuGroups(
                  {"u-1", "b-1"}, std::nullopt, [](const auto&) {}, onError);
          }},
+        {"product activity",
+         [&](auto onError) { return productActivity.watchProductActivity("p-1", {}, onError); }},
         {"cash movements",
          [&](auto onError) { return transactions.watchCashMovements(true, std::nullopt, std::nullopt, {}, onError); }},
         {"current business",

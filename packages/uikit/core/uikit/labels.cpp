@@ -138,6 +138,7 @@ const ContentKeyRow kContentKeyRows[] = {
     {"purchase_report", {"Purchase Transaction Report", "ক্রয় লেনদেন প্রতিবেদন"}},
     {"profit_loss", {"Profit and Loss report", "লাভ-ক্ষতি হিসাব বিবরণী"}},
     {"reuse_product_history", {"Reuse Product History", "পণ্য পুনঃব্যবহারের তথ্য"}},
+    {"serial_number", {"Serial Number", "সিরিয়াল নম্বর"}},
     {"sale_details_report", {"Sale Details Report", "বিক্রয় বিস্তারিত প্রতিবেদন"}},
     {"cash_flow_report", {"Cash Book Report", "ক্যাশ বুক প্রতিবেদন"}},
     {"day_book_report", {"Day Book Report", "দৈনিক হিসাব প্রতিবেদন"}},

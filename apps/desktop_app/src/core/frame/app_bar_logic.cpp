@@ -62,6 +62,9 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"warranty_list", "ওয়ারেন্টি তালিকা"},
         {"warranty_entry", "ওয়ারেন্টি এন্ট্রি"},
         {"warranty_details", "ওয়ারেন্টির বিস্তারিত"},
+        {"product_list", "পণ্য তালিকা"},
+        {"product_details", "পণ্যের বিস্তারিত"},
+        {"serial_number", "সিরিয়াল নম্বর"},
     };
     return titles;
 }

@@ -1,0 +1,106 @@
+#include "products/ui/product_screens_area.h"
+
+#include "cash/data/transaction_repository.h"
+#include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/product_category_repository.h"
+#include "core/attachments/file_repository.h"
+#include "core/navigation/navigator.h"
+#include "database/engine/database_client.h"
+#include "products/data/product_repository.h"
+#include "products/data/product_activity.h"
+#include "products/ui/product_details_page.h"
+#include "products/ui/product_list_page.h"
+#include "stock/data/stock_repository.h"
+#include "reports/data/menu_repository.h"
+
+namespace products {
+namespace {
+
+template <typename T>
+void provideForScreens(core::Providers& r, database::engine::DatabaseClient* db) {
+    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
+}
+
+}  // namespace
+
+void registerProductScreensArea(core::AreaRegistry& registry, const core::AppServices& services,
+                                ProductScreensHooks hooks) {
+    registry.beginArea(QStringLiteral("product_screens"));
+    core::Providers& r = services.repositories;
+    database::engine::DatabaseClient* db = &services.databaseClient;
+    provideForScreens<ProductRepository>(r, db);
+    provideForScreens<catalogue::ProductCategoryRepository>(r, db);
+    provideForScreens<catalogue::ProductBrandRepository>(r, db);
+    provideForScreens<cash::TransactionRepository>(r, db);
+    provideForScreens<reports::MenuRepository>(r, db);
+    provideForScreens<stock::StockRepository>(r, db);
+    provideForScreens<ProductActivityRepository>(r, db);
+
+    core::Providers* p = &r;
+    const core::RouteSessionSource session = registry.session();
+    registry.attach<core::PermissionArgs>(
+        routes::productList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const auto sales =
+                p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("sales"));
+            core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
+            ProductListRepositories repositories{p->get<ProductRepository>(), p->get<cash::TransactionRepository>(),
+                                                 p->get<catalogue::ProductCategoryRepository>(),
+                                                 p->get<catalogue::ProductBrandRepository>(), files};
+            core::Navigator* navigator = &context.navigator;
+            const core::MenuPermission permission = args.permission;
+            ProductListPage::Actions actions;
+            actions.addNew = [navigator] { navigator->push(QStringLiteral("product_entry"), core::RouteExtras::none()); };
+            actions.edit = [navigator](const QString& id) {
+                navigator->push(QStringLiteral("product_entry"), core::RouteExtras::map({{QStringLiteral("productId"), id}}));
+            };
+            actions.view = [navigator, permission](const QString& id) {
+                navigator->push(QStringLiteral("product_details"),
+                                core::RouteExtras::map({{QStringLiteral("productId"), id},
+                                                        {QStringLiteral("permission"), permission}}));
+            };
+            actions.bulkUpdate = [navigator, permission] {
+                navigator->push(QStringLiteral("product_bulk_updates"),
+                                core::RouteExtras::map({{QStringLiteral("permission"), permission}}));
+            };
+            return new ProductListPage(
+                std::make_unique<ProductListCubit>(repositories, s.businessId, permission,
+                                                   sales.ok() ? sales.value() : core::MenuPermission{}),
+                permission, std::move(actions));
+        });
+    registry.attach<core::ProductDetailsArgs>(
+        routes::productDetails,
+        [p, session, hooks](core::RouteContext& context, const core::ProductDetailsArgs& args) -> QWidget* {
+            const core::RouteSession s = session ? session() : core::RouteSession{};
+            core::Navigator* navigator = &context.navigator;
+            ProductDetailsPage::Actions actions;
+            actions.openVoucher = [navigator](const QString& route, const std::any& voucher,
+                                              const core::MenuPermission& permission) {
+                QMap<QString, std::any> values;
+                values.insert(QStringLiteral("entry"), voucher);
+                values.insert(QStringLiteral("permission"), permission);
+                navigator->push(route, core::RouteExtras::map(values));
+            };
+            actions.stockAdjust = [navigator](const Product& product) {
+                QMap<QString, std::any> values;
+                values.insert(QStringLiteral("product"), core::Ref<Product>(std::make_shared<const Product>(product)));
+                navigator->push(QStringLiteral("damaged_product_entry"), core::RouteExtras::map(values));
+            };
+            ProductDetailsRepositories repositories{p->get<ProductRepository>(), p->get<stock::StockRepository>(),
+                                                    p->get<ProductActivityRepository>(),
+                                                    p->get<reports::MenuRepository>()};
+            return new ProductDetailsPage(
+                std::make_unique<ProductDetailsCubit>(repositories,
+                                                      hooks.voucherReaders ? hooks.voucherReaders(s.businessId)
+                                                                           : ProductVoucherReaders{},
+                                                      reports::MenuViewer{s.userId, s.businessId}, args.productId),
+                std::move(actions));
+        });
+    if (hooks.serialNumberPage)
+        registry.attach<core::PermissionArgs>(
+            routes::serialNumber, [hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+                return hooks.serialNumberPage(context.navigator, args.permission);
+            });
+}
+
+}  // namespace products

@@ -1,0 +1,34 @@
+#pragma once
+// The product screens' entry point: the product list, the product details and the serial history.
+#include "core/navigation/area_registry.h"
+#include "core/navigation/routes/product_routes.h"
+#include "core/startup/app_services.h"
+#include "products/state/product_details_cubit.h"
+
+#include <functional>
+
+class QWidget;
+namespace core {
+class Navigator;
+}
+
+namespace products {
+
+// What other areas lend the product screens: the readers of the vouchers an activity row opens.
+struct ProductScreensHooks {
+    std::function<ProductVoucherReaders(const QString& businessId)> voucherReaders;
+    // The serial history page over the stock area's state object.
+    std::function<QWidget*(core::Navigator& navigator, const core::MenuPermission& permission)> serialNumberPage;
+};
+
+void registerProductScreensArea(core::AreaRegistry& registry, const core::AppServices& services,
+                                ProductScreensHooks hooks = {});
+
+namespace routes {
+inline const auto productList = core::routeHandle<core::PermissionArgs>("product_list", core::parsePermissionRequired);
+inline const auto serialNumber = core::routeHandle<core::PermissionArgs>("serial_number", core::parsePermissionRequired);
+inline const auto productDetails =
+    core::routeHandle<core::ProductDetailsArgs>("product_details", core::parseProductDetails);
+}  // namespace routes
+
+}  // namespace products

@@ -1,0 +1,240 @@
+// The product screens as a person reaches them: the whole application against the stand-in
+// server on free loopback ports, signed up into a new business; the product list opened from the
+// navigation panel, a product with serialised opening stock and one without stock added from it,
+// the first found by search and opened in its details (its batch and its opening entry), one of
+// its serials traced, and the product without vouchers deleted from the list.
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "products/ui/product_details_page.h"
+#include "products/ui/product_entry_page.h"
+#include "products/ui/product_list_page.h"
+#include "products/ui/serial_history_page.h"
+#include "settings/state/app_state.h"
+#include "testing/application_road.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "testing/stand_in_launcher.h"
+#include "uikit/buttons.h"
+#include "uikit/dialogs.h"
+#include "uikit/headers.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace core;
+using testing_support::openFromPanel;
+using testing_support::ScreenDriver;
+using testing_support::signUpIntoANewBusiness;
+using testing_support::waitUntil;
+
+namespace {
+
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000093"),
+                                          .person = "Rafiq",
+                                          .pin = "3716",
+                                          .business = "Rafiq Gadgets",
+                                          .address = "Sylhet"};
+
+class ProductScreensOnTheApplication : public testing_support::ApplicationOnStandIn {
+protected:
+    ProductScreensOnTheApplication()
+        : ApplicationOnStandIn("product-screens-e2e-signing-key", "brivano-product-screens-e2e") {}
+
+    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
+    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+    }
+    QLineEdit* line(ScreenDriver& screen, const QString& name) {
+        auto* field = screen.find<uikit::LabeledTextField>(name);
+        return field ? field->lineEdit() : nullptr;
+    }
+    void choose(ScreenDriver& screen, uikit::DropdownWithAddButton* picker, const QString& typed) {
+        screen.typeInto(picker->dropdown()->lineEdit(), typed);
+        ASSERT_TRUE(waitUntil([&] { return picker->dropdown()->isListShown() && !picker->dropdown()->matches().empty(); }));
+        screen.press(Qt::Key_Down);
+        screen.press(Qt::Key_Return);
+    }
+    void flip(ScreenDriver& screen, const QString& card) {
+        auto* section = screen.find<uikit::SectionCard>(card);
+        ASSERT_TRUE(section);
+        screen.click(section->switchRow()->toggle());
+    }
+    products::ProductListPage* listPage(ScreenDriver& screen) {
+        products::ProductListPage* list = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (list = screen.visible<products::ProductListPage>("productListPage")); }));
+        return list;
+    }
+    void clickAction(uikit::FlexTable* table, int row, const char* action) {
+        const QRect icon = table->rowActionRect(row, action);
+        ASSERT_FALSE(icon.isEmpty()) << action;
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
+    }
+    // The Basic tab of a new product opened from the list's "Add New".
+    products::ProductEntryPage* addNew(ScreenDriver& screen, products::ProductListPage* list, const QString& name) {
+        screen.click(list->header()->addButton());
+        products::ProductEntryPage* entry = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (entry = screen.visible<products::ProductEntryPage>("productEntryPage")); }));
+        if (!entry) return nullptr;
+        screen.typeInto(line(screen, "productNameField"), name);
+        return entry;
+    }
+};
+
+TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_screens_e2e");
+    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil(
+        [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'product_opening_entry'") == 1; },
+        30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return count("SELECT COUNT(*) FROM settings_details WHERE content_key = 'batch_wise_stock'") == 1; },
+        30000));
+    db().batch([](database::engine::Batch& b) {
+        b.update(QStringLiteral("settings_details"), {{QStringLiteral("value"), 1}},
+                 QStringLiteral("content_key = 'batch_wise_stock'"), {});
+    });
+    ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.batchWiseStock; }, 20000));
+
+    // The panel's Products menu opens the list.
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); }, 20000));
+    openFromPanel(screen, "stock", "product_name");
+    if (HasFatalFailure()) return;
+    products::ProductListPage* list = listPage(screen);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(screen.waitForText("Currently have no records!"));
+
+    // A power bank with a batch of two serials.
+    products::ProductEntryPage* entry = addNew(screen, list, "Power bank");
+    ASSERT_TRUE(entry);
+    products::ProductBasicTab* basic = entry->form()->basicTab();
+    screen.click(basic->categoryPicker()->addButton());
+    screen.typeInto(line(screen, "catalogueNameField"), "Accessories");
+    screen.click("catalogueEntrySave");
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("catalogueEntryDialog"); }));
+    ASSERT_TRUE(waitUntil([&] { return !entry->form()->cubit().state().categories.isEmpty(); }));
+    choose(screen, basic->categoryPicker(), "Accesso");
+    screen.click(basic->unitPicker()->addButton());
+    screen.typeInto(line(screen, "unitNameField"), "Carton");
+    screen.typeInto(line(screen, "unitShortNameField"), "ctn");
+    screen.click("unitEntrySave");
+    ASSERT_TRUE(waitUntil([&] { return !entry->form()->cubit().state().units.isEmpty(); }));
+    choose(screen, basic->unitPicker(), "Carton");
+    ASSERT_TRUE(waitUntil([&] { return entry->form()->cubit().state().unit.has_value(); }));
+    screen.typeInto(line(screen, "purchasePriceField"), "400");
+    screen.typeInto(line(screen, "mrpField"), "550");
+    screen.click("basicNext");
+    ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
+    flip(screen, "manageStockCard");
+    flip(screen, "batchWiseCard");
+    screen.click("addNewBatch");
+    ASSERT_TRUE(screen.waitForText("Batch Entry"));
+    screen.typeInto(line(screen, "batchNoField"), "PB-1");
+    screen.click(screen.find<uikit::LabeledSwitchRow>("batchSerialSwitch")->toggle());
+    screen.click("batchSerialAdd");
+    for (const QString serial : {"PB1-001", "PB1-002"}) {
+        screen.typeInto(line(screen, "serialNumberField"), serial);
+        screen.press(Qt::Key_Return);
+        ASSERT_TRUE(screen.waitForText(serial));
+    }
+    screen.click("serialSheetClose");
+    ASSERT_TRUE(waitUntil([&] { return line(screen, "batchQuantityField")->text() == "2"; }));
+    screen.click("batchSubmit");
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("batchEntryDialog"); }));
+    screen.click("productSave");
+    ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM products WHERE name = 'Power bank'") == 1; }));
+    // A new product's entry stays open for the next one; the panel leads back to the list.
+    openFromPanel(screen, "stock", "product_name");
+    if (HasFatalFailure()) return;
+    list = listPage(screen);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->table()->model()->rowCount() == 1; }));
+
+    // A cable without stock.
+    entry = addNew(screen, list, "Cable");
+    ASSERT_TRUE(entry);
+    basic = entry->form()->basicTab();
+    ASSERT_TRUE(waitUntil([&] { return !entry->form()->cubit().state().units.isEmpty(); }));
+    choose(screen, basic->categoryPicker(), "Accesso");
+    choose(screen, basic->unitPicker(), "Carton");
+    ASSERT_TRUE(waitUntil([&] { return entry->form()->cubit().state().unit.has_value(); }));
+    screen.typeInto(line(screen, "purchasePriceField"), "50");
+    screen.typeInto(line(screen, "mrpField"), "80");
+    screen.click("basicNext");
+    ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
+    screen.click("productSave");
+    ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM products WHERE name = 'Cable'") == 1; }));
+    openFromPanel(screen, "stock", "product_name");
+    if (HasFatalFailure()) return;
+    list = listPage(screen);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->table()->model()->rowCount() == 2; }));
+    screen.shot("product_list");
+
+    // Found by search and opened: its batch and its opening entry.
+    screen.typeInto(list->header()->searchField(), "power");
+    ASSERT_TRUE(waitUntil([&] {
+        return list->table()->model()->rowCount() == 1 &&
+               list->table()->model()->index(0, 1).data().toString() == "Power bank";
+    }));
+    clickAction(list->table(), 0, "View");
+    products::ProductDetailsPage* details = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (details = screen.visible<products::ProductDetailsPage>("productDetailsPage")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return details->batchTable()->isVisible() && details->batchTable()->model()->rowCount() == 1 &&
+               details->batchTable()->model()->index(0, 0).data().toString() == "PB-1";
+    }));
+    EXPECT_EQ(details->batchTable()->model()->index(0, 1).data().toString(), "2");
+    screen.shot("product_details_info");
+    QTest::mouseClick(details->tabs(), Qt::LeftButton, {}, details->tabs()->tabRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return details->activityTable()->isVisible() && details->activityTable()->model()->rowCount() == 1; }));
+    EXPECT_EQ(details->activityTable()->model()->index(0, 3).data().toString(), "PB-1");
+    EXPECT_TRUE(details->activityTable()->rowActionRect(0, "Print").isEmpty()) << "the opening entry opens nothing";
+    screen.shot("product_details_activity");
+
+    // One of its serials traced, from the panel's Serial Number menu.
+    openFromPanel(screen, "stock", "serial_number");
+    if (HasFatalFailure()) return;
+    products::SerialHistoryView* serials = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (serials = screen.visible<products::SerialHistoryView>("serialNumberPage")); }))
+        << view()->navigator().topPage()->metaObject()->className() << " "
+        << view()->navigator().topPage()->objectName().toStdString();
+    screen.typeInto(serials->serialField(), "PB1-002");
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(screen.waitForText("Opening Entry - Power bank"));
+    EXPECT_TRUE(screen.shownText("Item Name - Power bank"));
+    screen.shot("serial_history");
+
+    // Back on the list, the cable (no vouchers) is deleted.
+    openFromPanel(screen, "stock", "product_name");
+    if (HasFatalFailure()) return;
+    list = listPage(screen);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->table()->model()->rowCount() == 2; }));
+    int cable = -1;
+    for (int r = 0; r < 2; ++r)
+        if (list->table()->model()->index(r, 1).data().toString() == "Cable") cable = r;
+    ASSERT_GE(cable, 0);
+    clickAction(list->table(), cable, "Delete");
+    QPushButton* yes = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto overlays = uikit::ModalOverlay::openOverlays(root.get());
+        return !overlays.isEmpty() && (yes = overlays.last()->findChild<QPushButton*>("deleteYes"));
+    }));
+    screen.click(yes);
+    ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM products WHERE name = 'Cable'") == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return list->table()->model()->rowCount() == 1; }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE name = 'Power bank'"), 1);
+}
+
+}  // namespace
