@@ -107,6 +107,9 @@ public:
     void setBatchSection(bool on);
     void setEditorBatchNo(const QString& batchNo);
     void addPurchaseSerial(const products::ProductSerial& serial);
+    // A typed or generated serial of the editor's product, made by the current user now.
+    void addPurchaseSerial(const QString& serialNo);
+    void toggleBatchSection();
     void removePurchaseSerial(const QString& serialNo);
     // The line editor's field checks, in order; the first problem, none when the line may be added.
     std::optional<QString> purchaseLineProblem() const;
