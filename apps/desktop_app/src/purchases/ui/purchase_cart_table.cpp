@@ -17,6 +17,13 @@
 namespace purchases {
 
 namespace {
+QStringList titles() {
+    QStringList out;
+    for (const uikit::Tx& t : {texts::cartSn, texts::cartName, texts::cartQuantity, texts::cartUnit, texts::cartPrice,
+                               texts::cartTotalPrice, texts::cartAction})
+        out << uikit::tr2(t);
+    return out;
+}
 QString productNameOf(const PurchaseLine& line) { return line.product ? line.product->name : QString(); }
 }  // namespace
 
@@ -30,11 +37,7 @@ PurchaseCartTable::PurchaseCartTable(PurchaseEntryCubit& cubit, QWidget* editFoc
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setContentsMargins(32, 32, 32, 32);
     column->addWidget(empty_, 1);
-    table_ = new uikit::FlexTable({uikit::tr2(texts::cartSn), uikit::tr2(texts::cartName),
-                                   uikit::tr2(texts::cartQuantity), uikit::tr2(texts::cartUnit),
-                                   uikit::tr2(texts::cartPrice), uikit::tr2(texts::cartTotalPrice),
-                                   uikit::tr2(texts::cartAction)},
-                                  this);
+    table_ = new uikit::FlexTable(titles(), this);
     table_->setObjectName(QStringLiteral("purchaseCart"));
     table_->setFlexes({1, 8, 4, 4, 4, 4, 3});
     column->addWidget(table_, 1);
@@ -65,6 +68,11 @@ PurchaseCartTable::PurchaseCartTable(PurchaseEntryCubit& cubit, QWidget* editFoc
     });
 
     table_->setVisible(false);
+    uikit::onLanguageChanged(this, [this] {
+        table_->sourceModel()->setColumnTitles(titles());
+        empty_->setText(uikit::tr2(texts::cartEmpty));
+        table_->view()->viewport()->update();
+    });
     watch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { follow(s); });
     follow(cubit_.state());
 }
