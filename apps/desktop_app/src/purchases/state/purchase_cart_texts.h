@@ -11,3 +11,11 @@ inline constexpr uikit::Tx batchTaken = uikit::txSame("Batch No. already existed
 inline constexpr uikit::Tx expiryBeforeMfgDate = uikit::txSame("Exp date can not before mfg date");
 
 }  // namespace purchases::texts
+
+namespace purchases::texts {
+
+// The purchase list's outcomes, English only.
+inline constexpr uikit::Tx purchaseNotFound = uikit::txSame("Purchase entry not found");
+inline constexpr uikit::Tx deletedSuffix = uikit::txSame(" Delete Successfully");
+
+}  // namespace purchases::texts

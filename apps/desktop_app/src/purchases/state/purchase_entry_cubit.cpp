@@ -619,7 +619,8 @@ bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
     return true;
 }
 
-void PurchaseEntryCubit::editPurchaseLine(const PurchaseLine& line) {
+// By value: the caller may hand a line of the state, which the first publish replaces.
+void PurchaseEntryCubit::editPurchaseLine(PurchaseLine line) {
     {
         PurchaseEntryState s = state();
         s.editingLine = true;

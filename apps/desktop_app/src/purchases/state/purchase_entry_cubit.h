@@ -117,7 +117,7 @@ public:
     // in place. Answers whether a line was staged.
     bool addPurchaseLineFromDialog();
     // Loads a cart line back into the editor.
-    void editPurchaseLine(const PurchaseLine& line);
+    void editPurchaseLine(PurchaseLine line);
 
     // The save handler: the ten checks in order, then savePurchase. A second call while one runs
     // does nothing. The future ends with the save. `fieldsValid`: the page's own field checks
