@@ -52,3 +52,42 @@ inline constexpr uikit::Tx mfgDateLabel{"Mfg. Date*", "উৎপাদন তা
 inline constexpr uikit::Tx expDateLabel{"Expiration Date*", "মেয়াদ কাল*"};
 
 }  // namespace purchases::texts
+
+namespace purchases::texts {
+
+// The purchase list.
+inline constexpr uikit::Tx listTitle{"Total Purchase", "মোট ক্রয়"};
+inline constexpr uikit::Tx listSearch{"Search Purchase", "ক্রয় পণ্য সার্চ করুন"};
+inline constexpr uikit::Tx listBillNo{"Bill No", "বিল নম্বর"};
+inline constexpr uikit::Tx listSupplier{"Supplier", "সাপ্লায়ার"};
+inline constexpr uikit::Tx listDate{"Date", "তারিখ"};
+inline constexpr uikit::Tx listTotalAmount{"Total Amount", "মোট টাকা "};
+inline constexpr uikit::Tx listStatus{"Status", "অবস্থা"};
+inline constexpr uikit::Tx listDue{"Due", "বাকি"};
+inline constexpr uikit::Tx listPaid{"Paid", "পরিশোধিত"};
+inline constexpr uikit::Tx listAdvance{"Advance", "অগ্রিম"};
+inline constexpr uikit::Tx listDeleteQuestion = uikit::txSame("Do you want to delete ");
+
+// The details.
+inline constexpr uikit::Tx detailsItemName{"Item Name", "আইটেমের নাম"};
+inline constexpr uikit::Tx detailsQtyUnit{"Qty/Unit", "পরিমাণ/ইউনিট"};
+inline constexpr uikit::Tx detailsAmount{"Amount", "পরিমাণ"};
+inline constexpr uikit::Tx detailsBillAmount{"Bill Amount", "বিলের পরিমাণ"};
+inline constexpr uikit::Tx detailsBillSuffix = uikit::txSame(" (discount & additional charged)");
+inline constexpr uikit::Tx detailsPaidAmount{"Paid Amount", "প্রদত্ত পরিমাণ"};
+inline constexpr uikit::Tx detailsPaymentMethod{"Payment Method", "পেমেন্ট মেথড"};
+inline constexpr uikit::Tx detailsNote{"Note", "নোট"};
+inline constexpr uikit::Tx detailsPrintBill{"Print Bill", "বিল প্রিন্ট করুন"};
+inline constexpr uikit::Tx detailsNa = uikit::txSame("N/A");
+
+// The total purchase list.
+inline constexpr uikit::Tx totalAll{"Total Purchase", "মোট ক্রয়"};
+inline constexpr uikit::Tx totalCash{"Total Purchase In Cash", "মোট নগদে কেনা"};
+inline constexpr uikit::Tx totalDue{"Total Purchase In Due", "মোট বাকিতে কেনা"};
+inline constexpr uikit::Tx totalNoneAll{"No Purchase Found!", "কোনো  ক্রয় পণ্য পাওয়া যায়নি!"};
+inline constexpr uikit::Tx totalNoneCash{"No Purchase In Cash Found!", "নগদে ক্রয় কোনও পণ্য পাওয়া যায়নি!"};
+inline constexpr uikit::Tx totalNoneDue{"No Purchase In Due Found!", " বকেয়া ক্রয় কোনও পণ্য পাওয়া যায়নি!"};
+inline constexpr uikit::Tx totalName{"Name", "নাম"};
+inline constexpr uikit::Tx totalTotal{"Total", "মোট"};
+
+}  // namespace purchases::texts
