@@ -308,3 +308,35 @@ TEST_F(PurchaseCartTest, TheBatchSectionSwitchesKeepsTheTypedNumberAndTakesDates
     EXPECT_EQ(section->expField()->errorText(), "Exp date can not before mfg date");
     EXPECT_TRUE(section->pickMfgDate() != nullptr) << "the calendar opens";
 }
+
+TEST_F(PurchaseCartTest, TheCartTheSerialSheetAndTheBatchSectionReadInBangla) {
+    feeds.batches["pr-w"] = {};
+    auto cubit = open();
+    addLine(*cubit, "pr-1", 2, 10);
+    cubit->loadScannedProduct(stockItem("pr-w"));
+    cubit->addPurchaseSerial(QStringLiteral("W-1"));
+    cubit->setBatchSection(true);
+    auto* host = new QWidget;
+    auto* column = new QVBoxLayout(host);
+    auto* panel = new PurchaseLinePanel(*cubit, host);
+    column->addWidget(panel);
+    column->addWidget(new PurchaseCartTable(*cubit, nullptr, host));
+    show(host);
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    ASSERT_TRUE(driver.waitForText(tr(texts::cartTotalPrice)));
+    driver.shot("purchase_cart_batch_bn");
+    // Data and the texts the shop keeps in English.
+    const QStringList allowed{"Product", "pr", "un", "box", "Serial", "Numbers", "Batch", "Details", "SN", "W"};
+    QStringList left = testing_support::englishLeftovers(&window, allowed);
+    EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+
+    panel->serialSection()->openSheet();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        auto* sheet = window.findChild<PurchaseSerialEditorSheet*>();
+        return sheet && sheet->isVisible() && sheet->totalLabel()->text() == "Total: 1";
+    }));
+    driver.shot("purchase_serial_sheet_bn");
+    left = testing_support::englishLeftovers(&window, allowed + QStringList{"Generate", "Total"});
+    EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+    uikit::ModalOverlay::closeTopOverlay(&window);
+}

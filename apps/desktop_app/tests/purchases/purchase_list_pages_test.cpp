@@ -163,3 +163,27 @@ TEST(PurchaseDetails, TheSummaryShowsDiscountChargesDueAndAdvanceOnlyWhenThereAr
     EXPECT_TRUE(shown.contains("Advance=" + taka(3)));
     EXPECT_FALSE(shown.join('|').contains("Discount"));
 }
+
+TEST_F(PurchaseListPageTest, TheListAndTheDetailsReadInBangla) {
+    saveBill("pu-1", 100, 40);
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    PurchaseListPage* page = openList({.isRead = true, .isWrite = true, .isDelete = true});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page->table()->view()->model()->rowCount() == 1; }));
+    ASSERT_TRUE(driver.waitForText(QStringLiteral("বাকি")));
+    driver.shot("purchase_list_bn");
+    const QStringList allowed{"Supplier", "su", "Bill", "pu", "SN"};
+    QStringList left = testing_support::englishLeftovers(&window, allowed);
+    EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+    delete page;
+
+    const Purchase stored = *db.repository.getPurchaseById(kShop, "pu-1").value();
+    auto* details = new PurchaseDetailsPage(
+        std::make_unique<PurchaseDetailsCubit>(PurchaseListServices{db.repository, transactions}, kShop), stored,
+        {.isRead = true}, {});
+    window.layout()->addWidget(details);
+    ASSERT_TRUE(driver.waitForText(QStringLiteral("বিল নম্বর: Bill-pu-1")));
+    driver.shot("purchase_details_bn");
+    left = testing_support::englishLeftovers(&window, allowed + QStringList{"Product", "pr", "Box", "box", "cash",
+                                                                            "N/A", "discount", "additional", "charged"});
+    EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+}
