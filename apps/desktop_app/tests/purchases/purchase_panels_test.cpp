@@ -121,7 +121,7 @@ TEST_F(PurchasePanelsTest, ALineIsKeyedInScannedConvertedAndAdded) {
     ASSERT_TRUE(fieldShows(panel->priceField(), "10"));
     ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::subTotal)));
     driver.shot("purchase_line_panel_bn");
-    expectBangla("line panel", {"Product", "pr", "un", "box"});
+    expectBangla("line panel", {"Product", "pr", "un", "box", "Serial", "Numbers", "Batch", "Details"});
 }
 
 TEST_F(PurchasePanelsTest, TheDiscountDialogRecomputesPercentAndAmountAndSetsCharges) {

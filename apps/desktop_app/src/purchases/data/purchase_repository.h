@@ -112,6 +112,14 @@ public:
     database::RepositoryResult<std::optional<products::OpeningBatch>> findOpeningBatchByProductBatch(
         const QString& businessId, const QString& productId, const std::optional<QString>& batchNo) const;
 
+    // Whether a purchase return names a line of the purchase; false for an empty id. A failed
+    // check is a failure, never a "no".
+    database::RepositoryResult<bool> purchaseHasReturns(const QString& purchaseId) const;
+    // Deletes the purchase with its serial rows, the given ledger lines and money rows, its charges
+    // and lines, in one batch; refused while a purchase return names it or when that cannot be checked.
+    database::RepositoryResult<> deletePurchase(const Purchase& purchase, const QStringList& transactionDetailIds,
+                                                const QStringList& transactionIds);
+
 private:
     // What purchase returns took back of each line, in the product's own unit, by line id.
     QHash<QString, double> returnedQuantities(const QStringList& lineIds) const;

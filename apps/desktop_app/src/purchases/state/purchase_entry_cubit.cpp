@@ -503,6 +503,19 @@ void PurchaseEntryCubit::addPurchaseSerial(const products::ProductSerial& serial
     publish(std::move(s));
 }
 
+void PurchaseEntryCubit::addPurchaseSerial(const QString& serialNo) {
+    products::ProductSerial serial;
+    serial.id = uikit::generateUuid();
+    serial.createdBy = setup_.userId;
+    serial.createdAt = setup_.now();
+    serial.businessId = setup_.businessId;
+    serial.serialNo = serialNo;
+    serial.productId = state().editorProduct.id;
+    addPurchaseSerial(serial);
+}
+
+void PurchaseEntryCubit::toggleBatchSection() { setBatchSection(!state().editorBatchOn); }
+
 void PurchaseEntryCubit::removePurchaseSerial(const QString& serialNo) {
     purchaseEntryReset();
     const auto sold = services_.feeds.serialSold(serialNo);
@@ -606,7 +619,8 @@ bool PurchaseEntryCubit::addPurchaseLineFromDialog() {
     return true;
 }
 
-void PurchaseEntryCubit::editPurchaseLine(const PurchaseLine& line) {
+// By value: the caller may hand a line of the state, which the first publish replaces.
+void PurchaseEntryCubit::editPurchaseLine(PurchaseLine line) {
     {
         PurchaseEntryState s = state();
         s.editingLine = true;
@@ -634,8 +648,9 @@ void PurchaseEntryCubit::editPurchaseLine(const PurchaseLine& line) {
     s.editorDiscountPercentage = line.discountPercentage.value_or(0);
     s.editorBatchNo = line.batchNo.value_or(QString());
     s.editorBatchOn = !s.editorBatchNo.isEmpty();
-    s.editorMfgDate = line.mfgDate;
-    s.editorExpDate = line.expDate;
+    // A stored 0 is no date.
+    s.editorMfgDate = line.mfgDate && *line.mfgDate != 0 ? line.mfgDate : std::nullopt;
+    s.editorExpDate = line.expDate && *line.expDate != 0 ? line.expDate : std::nullopt;
     s.editorSerials = line.productSerials.value_or(QList<products::ProductSerial>{});
     s.editorSerialsOn = !s.editorSerials.isEmpty() || s.editorProduct.warrantyDays > 0;
     publish(std::move(s));

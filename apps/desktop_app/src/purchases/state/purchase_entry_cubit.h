@@ -107,6 +107,9 @@ public:
     void setBatchSection(bool on);
     void setEditorBatchNo(const QString& batchNo);
     void addPurchaseSerial(const products::ProductSerial& serial);
+    // A typed or generated serial of the editor's product, made by the current user now.
+    void addPurchaseSerial(const QString& serialNo);
+    void toggleBatchSection();
     void removePurchaseSerial(const QString& serialNo);
     // The line editor's field checks, in order; the first problem, none when the line may be added.
     std::optional<QString> purchaseLineProblem() const;
@@ -114,7 +117,7 @@ public:
     // in place. Answers whether a line was staged.
     bool addPurchaseLineFromDialog();
     // Loads a cart line back into the editor.
-    void editPurchaseLine(const PurchaseLine& line);
+    void editPurchaseLine(PurchaseLine line);
 
     // The save handler: the ten checks in order, then savePurchase. A second call while one runs
     // does nothing. The future ends with the save. `fieldsValid`: the page's own field checks

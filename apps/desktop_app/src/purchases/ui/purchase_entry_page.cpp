@@ -4,6 +4,7 @@
 #include "purchases/state/purchase_entry_texts.h"
 #include "purchases/ui/purchase_discount_charges_dialog.h"
 #include "purchases/ui/purchase_line_panel.h"
+#include "purchases/ui/purchase_cart_table.h"
 #include "purchases/ui/purchase_ui_texts.h"
 
 #include "uikit/buttons.h"
@@ -400,6 +401,8 @@ PurchaseEntryBody::PurchaseEntryBody(std::unique_ptr<PurchaseEntryCubit> cubit, 
     auto* left = new QVBoxLayout;
     lines_ = new PurchaseLinePanel(*cubit_, this);
     left->addWidget(lines_, 4);
+    cart_ = new PurchaseCartTable(*cubit_, lines_->productField(), this);
+    left->addWidget(cart_, 5);
     row->addLayout(left, 5);
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("purchaseSummaryCard"));

@@ -27,6 +27,7 @@ class VoucherNumberDateBar;
 
 namespace purchases {
 
+class PurchaseCartTable;
 class PurchaseLinePanel;
 
 struct PurchaseEntryActions {
@@ -118,10 +119,12 @@ public:
     PurchaseEntryCubit& cubit() const { return *cubit_; }
     PurchaseLinePanel* linePanel() const { return lines_; }
     PurchaseSummaryPanel* summary() const { return summary_; }
+    PurchaseCartTable* cart() const { return cart_; }
 
 private:
     core::PageState<PurchaseEntryCubit> cubit_;
     PurchaseLinePanel* lines_;
+    PurchaseCartTable* cart_;
     PurchaseSummaryPanel* summary_;
 };
 

@@ -1,6 +1,8 @@
 #include "purchases/ui/purchase_line_panel.h"
 
 #include "purchases/ui/purchase_ui_texts.h"
+#include "purchases/ui/purchase_batch_details_section.h"
+#include "purchases/ui/purchase_serial_editor_sheet.h"
 
 #include "catalogue/data/unit_models.h"
 
@@ -73,9 +75,10 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent)
     row3->addWidget(discountAmount_, 1);
     column->addLayout(row3);
 
-    serialCount_ = new QLabel(this);
-    serialCount_->setObjectName(QStringLiteral("purchaseLineSerialCount"));
-    column->addWidget(serialCount_);
+    serials_ = new PurchaseSerialSection(cubit_, this);
+    column->addWidget(serials_);
+    batch_ = new PurchaseBatchDetailsSection(cubit_, this);
+    column->addWidget(batch_);
     subTotal_ = new QLabel(this);
     subTotal_->setObjectName(QStringLiteral("purchaseLineSubTotal"));
     subTotal_->setFont(uikit::appFont(14, 600));
@@ -188,8 +191,6 @@ void PurchaseLinePanel::render(const PurchaseEntryState& s) {
         quantity_->setText(uikit::formatNumberForDisplay(s.editorQuantity));
     }
     const QLocale locale = uikit::currentLocale();
-    serialCount_->setVisible(s.editorSerialsOn);
-    serialCount_->setText(uikit::tr2(texts::totalItem) + QStringLiteral(": ") + QString::number(s.editorSerials.size()));
     if (s.editorProduct.id.isEmpty()) {
         subTotal_->setText(uikit::tr2(texts::subTotal) + QStringLiteral(": "));
     } else {
@@ -208,6 +209,8 @@ void PurchaseLinePanel::render(const PurchaseEntryState& s) {
 
 void PurchaseLinePanel::submit() {
     const bool isNew = !cubit_.state().editingLine;
+    // The batch fields show their own messages; the state's checks stop the line as well.
+    batch_->validate();
     if (cubit_.addPurchaseLineFromDialog() && isNew) product_->lineEdit()->setFocus();
 }
 

@@ -18,6 +18,9 @@ class SearchableDropdown;
 
 namespace purchases {
 
+class PurchaseBatchDetailsSection;
+class PurchaseSerialSection;
+
 class PurchaseLinePanel : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +36,8 @@ public:
     uikit::LabeledTextField* discountAmountField() const { return discountAmount_; }
     QLabel* subTotalLabel() const { return subTotal_; }
     uikit::PrimaryButton* submitButton() const { return submit_; }
+    PurchaseSerialSection* serialSection() const { return serials_; }
+    PurchaseBatchDetailsSection* batchSection() const { return batch_; }
     // The line's field problem shown under the panel once an add was tried.
     QLabel* problemLabel() const { return problem_; }
 
@@ -55,7 +60,8 @@ private:
     uikit::LabeledTextField* salePrice_;
     uikit::LabeledTextField* discountPercent_;
     uikit::LabeledTextField* discountAmount_;
-    QLabel* serialCount_;
+    PurchaseSerialSection* serials_;
+    PurchaseBatchDetailsSection* batch_;
     QLabel* subTotal_;
     QLabel* problem_;
     uikit::PrimaryButton* submit_;

@@ -6,6 +6,11 @@
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
 #include "purchases/state/purchase_entry_feeds.h"
+#include "purchases/ui/purchase_list_pages.h"
+
+#include <QMap>
+
+#include <any>
 
 #include <QDateTime>
 
@@ -22,6 +27,66 @@ void provideRepositories(const core::AppServices& s) {
     if (!r.has<cash::TransactionRepository>())
         r.provide<cash::TransactionRepository>(
             [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
+}
+
+core::RouteExtras purchaseExtras(const std::optional<Purchase>& purchase, const core::MenuPermission& permission) {
+    QMap<QString, std::any> values;
+    if (purchase) values.insert(QStringLiteral("entry"), core::Ref<Purchase>(std::make_shared<const Purchase>(*purchase)));
+    values.insert(QStringLiteral("permission"), permission);
+    return core::RouteExtras::map(values);
+}
+
+PurchaseListServices listServices(core::Providers* p) {
+    PurchaseListServices s{p->get<PurchaseRepository>(), p->get<cash::TransactionRepository>()};
+    s.businesses = p->has<accounts::BusinessRepository>() ? &p->get<accounts::BusinessRepository>() : nullptr;
+    if (s.businesses) {
+        auto* businesses = &p->get<accounts::BusinessRepository>();
+        s.creatorName = [businesses](const QString& userId) {
+            return businesses->watchUserBusiness(userId).then([](const accounts::UserBusiness& ub) { return ub.userName; });
+        };
+    }
+    return s;
+}
+
+// No printing hook exists yet: the print actions stay hidden.
+PurchasePageActions pageActions(core::Navigator* navigator, const core::MenuPermission& permission) {
+    PurchasePageActions actions;
+    actions.open = [navigator, permission](const QString& route, const std::optional<Purchase>& purchase) {
+        navigator->push(route, purchaseExtras(purchase, permission));
+    };
+    return actions;
+}
+
+void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session) {
+    registry.attach<core::PermissionArgs>(
+        routes::purchaseList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            return new PurchaseListPage(std::make_unique<PurchaseListCubit>(listServices(p), who.businessId),
+                                        args.permission, pageActions(&context.navigator, args.permission));
+        });
+    registry.attach<core::PurchaseDetailsArgs>(
+        routes::purchaseDetails,
+        [p, session](core::RouteContext& context, const core::PurchaseDetailsArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
+            std::function<QString(const QString&)> path;
+            if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
+            return new PurchaseDetailsPage(std::make_unique<PurchaseDetailsCubit>(listServices(p), who.businessId),
+                                           *args.entry, args.permission,
+                                           pageActions(&context.navigator, args.permission), path);
+        });
+    registry.attach<core::TotalPurchaseListArgs>(
+        routes::totalPurchaseList,
+        [p, session](core::RouteContext& context, const core::TotalPurchaseListArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            auto cubit = std::make_unique<TotalPurchaseListCubit>(
+                p->get<PurchaseRepository>(), who.businessId, args.type, args.range.range, args.range.rangeGiven,
+                args.partyId, args.mode);
+            // The details opened from here print nothing yet, so they need no right of the menu.
+            const core::MenuPermission permission{};
+            return new TotalPurchaseListPage(std::move(cubit), permission,
+                                             pageActions(&context.navigator, permission));
+        });
 }
 
 }  // namespace
@@ -73,6 +138,7 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
             const std::optional<Purchase> entry = args.entry ? std::optional(*args.entry) : std::nullopt;
             return new PurchaseEntryPage(std::move(make), entry, args.pop, std::move(actions));
         });
+    attachListRoutes(registry, p, session);
 }
 
 }  // namespace purchases

@@ -16,6 +16,11 @@ namespace purchases {
 namespace routes {
 inline const auto purchaseEntry =
     core::routeHandle<core::PurchaseEntryArgs>("purchase_entry", core::parsePurchaseEntry);
+inline const auto purchaseList = core::routeHandle<core::PermissionArgs>("purchase_list", core::parsePermissionElseError);
+inline const auto purchaseDetails =
+    core::routeHandle<core::PurchaseDetailsArgs>("purchase_details", core::parsePurchaseDetails);
+inline const auto totalPurchaseList =
+    core::routeHandle<core::TotalPurchaseListArgs>("total_purchase_list", core::parseTotalPurchaseList);
 }  // namespace routes
 
 // The settings the entry follows, read when the page is built.

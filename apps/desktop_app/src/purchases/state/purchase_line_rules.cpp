@@ -1,0 +1,54 @@
+#include "purchases/state/purchase_line_rules.h"
+
+#include "purchases/state/purchase_cart_texts.h"
+#include "purchases/state/purchase_entry_texts.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace purchases {
+
+namespace {
+bool isKnownSerial(const QString& text, const QList<products::ProductSerial>& lineSerials,
+                   const QStringList& storedSerials) {
+    return storedSerials.contains(text) ||
+           std::any_of(lineSerials.begin(), lineSerials.end(),
+                       [&](const products::ProductSerial& s) { return s.serialNo == text; });
+}
+}  // namespace
+
+std::optional<QString> purchaseSerialNoProblem(const QString& text, const QList<products::ProductSerial>& lineSerials,
+                                               const QStringList& storedSerials) {
+    if (text.trimmed().isEmpty()) return uikit::tr2(texts::serialBlank);
+    if (isKnownSerial(text, lineSerials, storedSerials)) return uikit::tr2(texts::serialTaken);
+    return std::nullopt;
+}
+
+QStringList newPurchaseSerials(const QStringList& generated, const QList<products::ProductSerial>& lineSerials,
+                               const QStringList& storedSerials) {
+    QStringList fresh;
+    for (const QString& text : generated)
+        if (!text.trimmed().isEmpty() && !isKnownSerial(text, lineSerials, storedSerials) && !fresh.contains(text))
+            fresh.append(text);
+    return fresh;
+}
+
+std::optional<QString> purchaseBatchNoProblem(const QString& text, const QList<products::BatchStock>& batches) {
+    if (text.trimmed().isEmpty()) return uikit::tr2(texts::batchRequired);
+    if (std::any_of(batches.begin(), batches.end(),
+                    [&](const products::BatchStock& b) { return !b.batchNo.isEmpty() && b.batchNo == text; }))
+        return uikit::tr2(texts::batchTaken);
+    return std::nullopt;
+}
+
+std::optional<QString> purchaseExpiryProblem(const QString& mfgText, const QString& expText) {
+    if (mfgText.trimmed().isEmpty() || expText.trimmed().isEmpty()) return std::nullopt;
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    const QDate mfg = QDate::fromString(mfgText.trimmed(), format);
+    const QDate exp = QDate::fromString(expText.trimmed(), format);
+    if (mfg.isValid() && exp.isValid() && exp < mfg) return uikit::tr2(texts::expiryBeforeMfgDate);
+    return std::nullopt;
+}
+
+}  // namespace purchases

@@ -1,0 +1,25 @@
+#pragma once
+// The field checks of the purchase line editor's serial sheet and batch section; each answers
+// the message to show under the field, or none when the text is fine.
+#include "products/data/product_models.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace purchases {
+
+// A typed serial: blank text, or one already on the line or stored for the business, is refused.
+std::optional<QString> purchaseSerialNoProblem(const QString& text, const QList<products::ProductSerial>& lineSerials,
+                                               const QStringList& storedSerials);
+// The generated serials worth adding: those not among `known`, in their order.
+QStringList newPurchaseSerials(const QStringList& generated, const QList<products::ProductSerial>& lineSerials,
+                               const QStringList& storedSerials);
+// A batch number: blank text, or one of the product's batches, is refused.
+std::optional<QString> purchaseBatchNoProblem(const QString& text, const QList<products::BatchStock>& batches);
+// Two "dd/MM/yyyy" texts: an expiry before the manufacturing day is refused; either empty passes.
+std::optional<QString> purchaseExpiryProblem(const QString& mfgText, const QString& expText);
+
+}  // namespace purchases

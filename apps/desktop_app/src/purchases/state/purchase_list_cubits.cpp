@@ -1,0 +1,230 @@
+#include "purchases/state/purchase_list_cubits.h"
+
+#include "purchases/state/purchase_cart_texts.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace purchases {
+
+bool matchesPurchaseListFilter(const PurchaseListItem& item, uikit::OptionKey filter, const QString& lowerSearch) {
+    const bool found = lowerSearch.isEmpty() || item.supplierName.toLower().contains(lowerSearch) ||
+                       item.supplierPhone.toLower().contains(lowerSearch) ||
+                       item.billNo.toLower().contains(lowerSearch);
+    if (!found) return false;
+    if (filter == uikit::OptionKey::due) return item.duePay > 0;
+    if (filter == uikit::OptionKey::paid) return item.totalPaid >= item.totalBill;
+    return true;
+}
+
+PurchaseListBadges purchaseListBadges(const PurchaseListItem& item) {
+    return {.due = item.duePay > 0, .advance = item.totalBill - item.totalPaid < 0};
+}
+
+double PurchaseListState::shownTotal() const {
+    double sum = 0.0;
+    for (const PurchaseListItem& item : shownItems()) sum += item.totalBill;
+    return sum;
+}
+
+void loadPurchaseWithCreator(const PurchaseListServices& services, const QString& businessId, const QString& purchaseId,
+                             QObject* context, const std::function<void(const Purchase&)>& then) {
+    const auto read = services.purchases.getPurchaseById(businessId, purchaseId);
+    if (!read.ok() || !read.value()) return;
+    Purchase purchase = *read.value();
+    if (!services.creatorName) {
+        purchase.creatorName = QString();
+        if (then) then(purchase);
+        return;
+    }
+    QPointer<QObject> alive(context);
+    services.creatorName(purchase.createdBy).then(context, [alive, purchase, then](const QString& name) mutable {
+        if (!alive) return;
+        purchase.creatorName = name;
+        if (then) then(purchase);
+    });
+}
+
+// ---- The list ----
+
+PurchaseListCubit::PurchaseListCubit(PurchaseListServices services, QString businessId, QObject* parent)
+    : core::Cubit<PurchaseListState>(PurchaseListState{}, parent),
+      services_(services),
+      businessId_(std::move(businessId)) {
+    listWatch_ = services_.purchases.watchPurchaseList(
+        businessId_, [this](const std::vector<PurchaseListItem>& items) { onPurchaseListLoaded(items); },
+        [this](const QString& error) {
+            PurchaseListState s = state();
+            s.status = PurchaseListStatus::failure;
+            s.message = error;
+            emitState(std::move(s));
+        });
+    if (services_.businesses)
+        businessWatch_ = services_.businesses->watchBusinessProfile(businessId_, [this](const accounts::Business& b) {
+            PurchaseListState s = state();
+            s.business = b;
+            emitState(std::move(s));
+        });
+}
+
+PurchaseListCubit::~PurchaseListCubit() { close(); }
+
+void PurchaseListCubit::close() {
+    listWatch_ = {};
+    businessWatch_.cancel();
+}
+
+void PurchaseListCubit::onPurchaseListLoaded(const std::vector<PurchaseListItem>& items) {
+    PurchaseListState s = state();
+    s.allItems = items;
+    s.status = PurchaseListStatus::initial;
+    emitState(std::move(s));
+    // A new list keeps the shown subset current.
+    if (state().searchActive || state().filterActive) applyPurchaseListFilter(state().filter, state().searchText);
+}
+
+void PurchaseListCubit::applyPurchaseListFilter(uikit::OptionKey filter, const QString& searchText) {
+    PurchaseListState s = state();
+    s.searchActive = !searchText.isEmpty();
+    s.filterActive = filter != uikit::OptionKey::all;
+    s.filter = filter;
+    s.searchText = searchText;
+    s.filteredItems.clear();
+    if (s.searchActive || s.filterActive) {
+        const QString lower = searchText.toLower();
+        for (const PurchaseListItem& item : s.allItems)
+            if (matchesPurchaseListFilter(item, filter, lower)) s.filteredItems.push_back(item);
+    }
+    emitState(std::move(s));
+}
+
+void PurchaseListCubit::deletePurchaseFromList(const PurchaseListItem& item) {
+    {
+        PurchaseListState s = state();
+        s.status = PurchaseListStatus::loading;
+        s.message.clear();
+        emitState(std::move(s));
+    }
+    auto fail = [this](const QString& message) {
+        PurchaseListState s = state();
+        s.status = PurchaseListStatus::failure;
+        s.message = message;
+        emitState(std::move(s));
+    };
+    const auto money = services_.transactions.readTransactionsByReference(item.id);
+    // Without its money rows the bill cannot go whole.
+    if (!money.ok()) return fail(money.failureText());
+    QStringList transactionIds;
+    for (const cash::VoucherTransaction& t : money.value()) transactionIds << t.id;
+    const QStringList detailIds = cash::TransactionRepository::transactionDetailIds(money.value());
+    const auto read = services_.purchases.getPurchaseById(businessId_, item.id);
+    if (!read.ok()) return fail(read.failureText());
+    if (!read.value()) return fail(uikit::tr2(texts::purchaseNotFound));
+    const auto deleted = services_.purchases.deletePurchase(*read.value(), detailIds, transactionIds);
+    if (!deleted.ok()) return fail(deleted.failureText());
+    PurchaseListState s = state();
+    s.status = PurchaseListStatus::success;
+    s.message = item.supplierName + uikit::tr2(texts::deletedSuffix);
+    emitState(std::move(s));
+}
+
+void PurchaseListCubit::openPurchaseById(const QString& purchaseId, const PurchaseCallback& then) {
+    const auto read = services_.purchases.getPurchaseById(businessId_, purchaseId);
+    if (read.ok() && read.value() && then) then(*read.value());
+}
+
+void PurchaseListCubit::loadPurchaseForPrint(const QString& purchaseId, const PurchaseCallback& then) {
+    loadPurchaseWithCreator(services_, businessId_, purchaseId, this, then);
+}
+
+// ---- The details ----
+
+PurchaseDetailsCubit::PurchaseDetailsCubit(PurchaseListServices services, QString businessId, QObject* parent)
+    : core::Cubit<PurchaseDetailsState>(PurchaseDetailsState{}, parent),
+      services_(services),
+      businessId_(std::move(businessId)) {
+    if (services_.businesses)
+        businessWatch_ = services_.businesses->watchBusinessProfile(
+            businessId_, [this](const accounts::Business& b) { emitState(PurchaseDetailsState{b}); });
+}
+
+PurchaseDetailsCubit::~PurchaseDetailsCubit() { businessWatch_.cancel(); }
+
+void PurchaseDetailsCubit::loadPurchaseForPrint(const QString& purchaseId,
+                                                const std::function<void(const Purchase&)>& then) {
+    loadPurchaseWithCreator(services_, businessId_, purchaseId, this, then);
+}
+
+// ---- The totals ----
+
+double totalPurchaseAmount(PurchaseType type, const std::vector<Purchase>& purchases) {
+    double sum = 0.0;
+    for (const Purchase& p : purchases) {
+        if (type == PurchaseType::due)
+            sum += p.duePay.value_or(0);
+        else if (type == PurchaseType::cash)
+            sum += p.totalPaid.value_or(0);
+        else
+            sum += p.totalBill;
+    }
+    return sum;
+}
+
+PurchaseFilter totalPurchaseFilter(PurchaseType type, const TotalPurchaseListState& state,
+                                   const std::optional<QString>& supplierId, const std::optional<QString>& mode) {
+    PurchaseFilter f;
+    f.type = type;
+    f.supplierId = supplierId;
+    f.payModeKey = mode;
+    if (state.dateFilterOn) {
+        f.from = state.period.from.toMSecsSinceEpoch();
+        f.to = state.period.to.toMSecsSinceEpoch();
+    }
+    return f;
+}
+
+TotalPurchaseListCubit::TotalPurchaseListCubit(PurchaseRepository& purchases, QString businessId, PurchaseType type,
+                                               uikit::DateRange period, bool dateFilterOn,
+                                               std::optional<QString> supplierId, std::optional<QString> mode,
+                                               QObject* parent)
+    : core::Cubit<TotalPurchaseListState>(TotalPurchaseListState{.period = period, .dateFilterOn = dateFilterOn},
+                                          parent),
+      purchases_(purchases),
+      businessId_(std::move(businessId)),
+      type_(type),
+      supplierId_(std::move(supplierId)),
+      mode_(std::move(mode)) {
+    loadTotalPurchases(period);
+}
+
+TotalPurchaseListCubit::~TotalPurchaseListCubit() { watch_ = {}; }
+
+void TotalPurchaseListCubit::loadTotalPurchases(const uikit::DateRange& period) {
+    TotalPurchaseListState s = state();
+    s.period = period;
+    emitState(std::move(s));
+    watch_ = {};
+    watch_ = purchases_.watchPurchases(businessId_, totalPurchaseFilter(type_, state(), supplierId_, mode_),
+                                       [this](const std::vector<Purchase>& purchases) {
+                                           TotalPurchaseListState next = state();
+                                           next.status = TotalPurchaseListStatus::success;
+                                           next.purchases = purchases;
+                                           emitState(std::move(next));
+                                       });
+}
+
+void TotalPurchaseListCubit::setDateFilter(bool on) {
+    TotalPurchaseListState s = state();
+    s.dateFilterOn = on;
+    emitState(std::move(s));
+    loadTotalPurchases(state().period);
+}
+
+void TotalPurchaseListCubit::loadCustomRange(const uikit::DateRange& picked) {
+    uikit::DateRange range = picked;
+    range.to.setTime(QTime(23, 59, 59, 999));
+    loadTotalPurchases(range);
+}
+
+}  // namespace purchases

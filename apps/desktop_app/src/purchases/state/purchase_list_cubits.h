@@ -1,0 +1,151 @@
+#pragma once
+// The purchase list (search, paid/due filter, sum, deletion), the details page's state object and
+// the total purchase list of one kind and period.
+#include "accounts/data/business_repository.h"
+#include "cash/data/transaction_repository.h"
+#include "core/foundation/cubit.h"
+#include "purchases/data/purchase_repository.h"
+#include "uikit/dates.h"
+#include "uikit/labels.h"
+
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace purchases {
+
+// Search (supplier name, phone or bill number, any case; `lowerSearch` already lower-cased) and
+// filter: paid keeps bills paid in full or beyond, due keeps bills with a due above 0.
+bool matchesPurchaseListFilter(const PurchaseListItem& item, uikit::OptionKey filter, const QString& lowerSearch);
+
+// The badges of a bill: Due or Paid, and Advance when paid beyond the bill.
+struct PurchaseListBadges {
+    bool due = false;
+    bool advance = false;
+    bool operator==(const PurchaseListBadges&) const = default;
+};
+PurchaseListBadges purchaseListBadges(const PurchaseListItem& item);
+
+// The user name of a user of the business, for the print layouts; empty when none.
+using CreatorNameLookup = std::function<QFuture<QString>(const QString& userId)>;
+
+// What the list and details state objects read.
+struct PurchaseListServices {
+    PurchaseRepository& purchases;
+    cash::TransactionRepository& transactions;
+    // Without it the business stays empty.
+    accounts::BusinessProfileStore* businesses = nullptr;
+    CreatorNameLookup creatorName{};
+};
+
+enum class PurchaseListStatus { initial, loading, success, failure };
+
+struct PurchaseListState {
+    PurchaseListStatus status = PurchaseListStatus::loading;
+    QString message{};
+    std::vector<PurchaseListItem> allItems{};
+    bool searchActive = false;
+    bool filterActive = false;
+    uikit::OptionKey filter = uikit::OptionKey::all;
+    QString searchText{};
+    std::vector<PurchaseListItem> filteredItems{};
+    accounts::Business business{};
+    bool operator==(const PurchaseListState&) const = default;
+
+    const std::vector<PurchaseListItem>& shownItems() const {
+        return searchActive || filterActive ? filteredItems : allItems;
+    }
+    // The sum of the shown bills.
+    double shownTotal() const;
+};
+
+class PurchaseListCubit : public core::Cubit<PurchaseListState> {
+    Q_OBJECT
+public:
+    using PurchaseCallback = std::function<void(const Purchase&)>;
+
+    PurchaseListCubit(PurchaseListServices services, QString businessId, QObject* parent = nullptr);
+    ~PurchaseListCubit() override;
+
+    void onPurchaseListLoaded(const std::vector<PurchaseListItem>& items);
+    void applyPurchaseListFilter(uikit::OptionKey filter, const QString& searchText);
+    // Deletes the row's purchase with its rows; the outcome is the state's message.
+    void deletePurchaseFromList(const PurchaseListItem& item);
+    // Hands on the purchase when it can still be read.
+    void openPurchaseById(const QString& purchaseId, const PurchaseCallback& then);
+    // The same, with the creator's user name.
+    void loadPurchaseForPrint(const QString& purchaseId, const PurchaseCallback& then);
+    void close();
+
+private:
+    PurchaseListServices services_;
+    QString businessId_;
+    database::engine::WatchSubscription listWatch_;
+    core::Subscription businessWatch_;
+};
+
+struct PurchaseDetailsState {
+    accounts::Business business{};
+    bool operator==(const PurchaseDetailsState&) const = default;
+};
+
+class PurchaseDetailsCubit : public core::Cubit<PurchaseDetailsState> {
+    Q_OBJECT
+public:
+    PurchaseDetailsCubit(PurchaseListServices services, QString businessId, QObject* parent = nullptr);
+    ~PurchaseDetailsCubit() override;
+    void loadPurchaseForPrint(const QString& purchaseId, const std::function<void(const Purchase&)>& then);
+
+private:
+    PurchaseListServices services_;
+    QString businessId_;
+    core::Subscription businessWatch_;
+};
+
+// Reads a purchase again and adds its creator's name; nothing when it can no longer be read.
+void loadPurchaseWithCreator(const PurchaseListServices& services, const QString& businessId, const QString& purchaseId,
+                             QObject* context, const std::function<void(const Purchase&)>& then);
+
+enum class TotalPurchaseListStatus { loading, success };
+
+struct TotalPurchaseListState {
+    TotalPurchaseListStatus status = TotalPurchaseListStatus::loading;
+    std::vector<Purchase> purchases{};
+    uikit::DateRange period{};
+    bool dateFilterOn = false;
+    bool operator==(const TotalPurchaseListState&) const = default;
+};
+
+// The card's amount: due sums the dues, cash the paid amounts, all the bills.
+double totalPurchaseAmount(PurchaseType type, const std::vector<Purchase>& purchases);
+// The filter of a period: both ends in milliseconds, when the date filter is on.
+PurchaseFilter totalPurchaseFilter(PurchaseType type, const TotalPurchaseListState& state,
+                                   const std::optional<QString>& supplierId, const std::optional<QString>& mode);
+
+class TotalPurchaseListCubit : public core::Cubit<TotalPurchaseListState> {
+    Q_OBJECT
+public:
+    TotalPurchaseListCubit(PurchaseRepository& purchases, QString businessId, PurchaseType type,
+                           uikit::DateRange period, bool dateFilterOn, std::optional<QString> supplierId,
+                           std::optional<QString> mode, QObject* parent = nullptr);
+    ~TotalPurchaseListCubit() override;
+
+    PurchaseType type() const { return type_; }
+    void loadTotalPurchases(const uikit::DateRange& period);
+    void setDateFilter(bool on);
+    // A custom range ends at the last moment of its last day.
+    void loadCustomRange(const uikit::DateRange& picked);
+
+private:
+    PurchaseRepository& purchases_;
+    QString businessId_;
+    PurchaseType type_;
+    std::optional<QString> supplierId_;
+    std::optional<QString> mode_;
+    database::engine::WatchSubscription watch_;
+};
+
+}  // namespace purchases

@@ -1,0 +1,137 @@
+#pragma once
+// The purchase list (search, filter, sum, badges, View/Edit/Print/Delete), the purchase details
+// page and the total purchase list of one kind.
+#include "core/foundation/page_state.h"
+#include "core/navigation/menu_permission.h"
+#include "purchases/state/purchase_list_cubits.h"
+#include "uikit/cards.h"
+#include "uikit/headers.h"
+
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedLayout;
+
+namespace uikit {
+class EmptyRecordsView;
+class FlexTable;
+class PageHeaderBar;
+class PeriodSummaryCard;
+class PrimaryButton;
+}  // namespace uikit
+
+namespace purchases {
+
+struct PurchaseBadge {
+    QString text;
+    uikit::ConditionTextType tone = uikit::ConditionTextType::neutral;
+    bool operator==(const PurchaseBadge&) const = default;
+};
+
+// Several badges side by side in one cell; asked for when the row is drawn.
+class PurchaseBadgesDelegate : public QStyledItemDelegate {
+public:
+    using BadgesOf = std::function<std::vector<PurchaseBadge>(int row)>;
+    explicit PurchaseBadgesDelegate(BadgesOf badgesOf, QObject* parent = nullptr);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    BadgesOf badgesOf_;
+};
+
+// The list row's badges: Due or Paid, then Advance when paid beyond the bill.
+std::vector<PurchaseBadge> purchaseListRowBadges(const PurchaseListItem& item);
+
+// What the purchase pages open and print; a missing print hook hides every print button.
+struct PurchasePageActions {
+    // Opens "purchase_entry" (none: a new purchase) or "purchase_details" with the purchase.
+    std::function<void(const QString& route, const std::optional<Purchase>& purchase)> open;
+    std::function<void(const Purchase&)> print;
+};
+
+class PurchaseListPage : public QWidget {
+    Q_OBJECT
+public:
+    PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, core::MenuPermission permission,
+                     PurchasePageActions actions, QWidget* parent = nullptr);
+    PurchaseListCubit* cubit() const { return cubit_.get(); }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return table_; }
+
+    void addNew();
+    void viewRow(int row);
+    void editRow(int row);
+    void printRow(int row);
+    void deleteRow(int row);
+    std::vector<uikit::RowActionItem> rowActions(int row);
+
+private:
+    void render();
+    std::optional<PurchaseListItem> shownItem(int row) const;
+
+    core::PageState<PurchaseListCubit> cubit_;
+    core::MenuPermission permission_;
+    PurchasePageActions actions_;
+    QStackedLayout* stack_;
+    uikit::PageHeaderBar* header_;
+    uikit::FlexTable* table_;
+    std::shared_ptr<const std::vector<PurchaseListItem>> shown_;
+    QString shownMessage_;
+};
+
+class PurchaseDetailsPage : public QWidget {
+    Q_OBJECT
+public:
+    // `attachmentPath` maps a stored file name to the local file; none: no preview.
+    PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> cubit, Purchase purchase,
+                        core::MenuPermission permission, PurchasePageActions actions,
+                        std::function<QString(const QString&)> attachmentPath = {}, QWidget* parent = nullptr);
+    uikit::FlexTable* linesTable() const { return lines_; }
+    QWidget* summaryBox() const { return summary_; }
+    // The summary's rows as shown: label and value.
+    QList<QPair<QString, QString>> summaryRows() const;
+    QWidget* printButton() const { return print_; }
+
+private:
+    core::PageState<PurchaseDetailsCubit> cubit_;
+    Purchase purchase_;
+    PurchasePageActions actions_;
+    uikit::FlexTable* lines_ = nullptr;
+    QWidget* summary_;
+    QWidget* print_ = nullptr;
+};
+
+// The lines of the details, newest first.
+std::vector<PurchaseLine> purchaseDetailsLines(const Purchase& purchase);
+// The summary rows (label, value) of a purchase.
+QList<QPair<QString, QString>> purchaseSummaryRows(const Purchase& purchase, const QLocale& locale);
+
+class TotalPurchaseListPage : public QWidget {
+    Q_OBJECT
+public:
+    TotalPurchaseListPage(std::unique_ptr<TotalPurchaseListCubit> cubit, core::MenuPermission permission,
+                          PurchasePageActions actions, QWidget* parent = nullptr);
+    TotalPurchaseListCubit* cubit() const { return cubit_.get(); }
+    uikit::PeriodSummaryCard* card() const { return card_; }
+    uikit::FlexTable* table() const { return table_; }
+    uikit::EmptyRecordsView* emptyView() const { return empty_; }
+
+private:
+    void render();
+
+    core::PageState<TotalPurchaseListCubit> cubit_;
+    core::MenuPermission permission_;
+    PurchasePageActions actions_;
+    uikit::PeriodSummaryCard* card_;
+    QStackedLayout* body_;
+    uikit::FlexTable* table_;
+    uikit::EmptyRecordsView* empty_;
+    std::shared_ptr<const std::vector<Purchase>> shown_;
+};
+
+}  // namespace purchases
