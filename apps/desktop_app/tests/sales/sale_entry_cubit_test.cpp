@@ -51,6 +51,10 @@ public:
         events_.push_back(QStringLiteral("sms to ") + customer.id);
         return QtFuture::makeReadyFuture(accepted);
     }
+    QFuture<bool> sendDueSms(const QString&, const parties::Party& customer, const QString&) override {
+        events_.push_back(QStringLiteral("due sms to ") + customer.id);
+        return QtFuture::makeReadyFuture(accepted);
+    }
     int balance = 10;
     bool accepted = true;
 
