@@ -89,7 +89,8 @@ public:
 private:
     static sales::SaleScreenSettings of(const settings::AppState& app) {
         return {app.localSettings.dateType, uikit::decimalDigitsOf(app.localSettings.decimalPoint),
-                app.businessSettingFlags.deliveryChallan, app.businessSettingFlags, app.localSettings.multiTabSale};
+                app.businessSettingFlags.deliveryChallan, app.businessSettingFlags, app.localSettings.multiTabSale,
+                app.localSettings.keepScreenLightOn};
     }
     Providers& providers_;
 };

@@ -244,7 +244,9 @@ void QuickSaleEntryCubit::insertQuickSale(const QString& note, bool saveAndNew) 
 void QuickSaleEntryCubit::updateQuickSale(const QString& note, bool saveAndNew) { save(true, note, saveAndNew); }
 
 void QuickSaleEntryCubit::save(bool update, const QString& note, bool saveAndNew) {
-    if (closed_ || state().status == QuickSaleEntryStatus::loading) return;
+    // Enter and both buttons can fire twice: one save runs, and a written sale is not written
+    // again while its page closes.
+    if (closed_ || written_ || state().status == QuickSaleEntryStatus::loading) return;
     if (update && !setup_.saleToEdit) return;
     QuickSaleEntryState loading = state();
     loading.status = QuickSaleEntryStatus::loading;
@@ -271,6 +273,7 @@ void QuickSaleEntryCubit::save(bool update, const QString& note, bool saveAndNew
         return;
     }
     quickSale_ = sale;
+    written_ = true;
     finish(update, saveAndNew);
 }
 

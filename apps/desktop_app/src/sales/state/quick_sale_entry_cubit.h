@@ -111,8 +111,8 @@ public:
                                                        const std::optional<cash::VoucherTransaction>& existing,
                                                        const QString& typeId) const;
 
-    // Writes the quick sale (a second call while one runs does nothing); a due SMS follows a
-    // successful write when ticked, then success.
+    // Writes the quick sale once (a call while one runs, or after one wrote it, does nothing); a
+    // due SMS follows a successful write when ticked, then success.
     void insertQuickSale(const QString& note, bool saveAndNew = false);
     void updateQuickSale(const QString& note, bool saveAndNew = false);
 
@@ -131,9 +131,9 @@ private:
     std::optional<Sale> quickSale_;
     QString note_;
     database::engine::WatchSubscription partiesWatch_;
-    database::engine::WatchSubscription payModesWatch_;
     std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
     core::Subscription smsBalanceWatch_;
+    bool written_ = false;
     bool closed_ = false;
 };
 
