@@ -48,6 +48,8 @@ struct SaleEntryRouteDeps {
     // the device setting that keeps the display on.
     std::function<reports::MenuRepository&()> menus;
     SaleScreenSettingsWatch watchSettings;
+    // The "+" beside the customer (none: no "+").
+    std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
 };
 
 void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps);

@@ -23,7 +23,7 @@ void provideRepositories(const core::AppServices& s) {
 
 }  // namespace
 
-void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services) {
+void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services, SaleAreaHooks hooks) {
     // The area answers for its routes once the installment screen joins it; until then it
     // attaches the pages it has (a begun area must serve every route it owns).
     provideRepositories(services);
@@ -84,6 +84,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     entry.settings = deps.settings;
     entry.menus = deps.menus;
     entry.watchSettings = deps.watchSettings;
+    entry.addCustomer = std::move(hooks.addCustomer);
     attachQuickSaleRoute(registry, entry);
     attachSaleEntryRoute(registry, std::move(entry));
 }
