@@ -18,6 +18,7 @@
 #include "database/engine/database_client.h"
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
+#include "parties/ui/quick_party_entry_dialog.h"
 #include "products/ui/product_entry_area.h"
 #include "products/ui/product_screens_area.h"
 #include "products/ui/serial_history_page.h"
@@ -94,7 +95,8 @@ public:
 private:
     static sales::SaleScreenSettings of(const settings::AppState& app) {
         return {app.localSettings.dateType, uikit::decimalDigitsOf(app.localSettings.decimalPoint),
-                app.businessSettingFlags.deliveryChallan, app.businessSettingFlags, app.localSettings.multiTabSale};
+                app.businessSettingFlags.deliveryChallan, app.businessSettingFlags, app.localSettings.multiTabSale,
+                app.localSettings.keepScreenLightOn};
     }
     Providers& providers_;
 };
@@ -210,9 +212,19 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     settings::registerSettingsArea(registry, services);
     stock::registerStockArea(registry, services);
     catalogue::registerCatalogueArea(registry, services);
-    sales::registerSalesArea(registry, services);
     Providers* p = &services.repositories;
     const RouteSessionSource session = registry.session();
+    sales::SaleAreaHooks saleHooks;
+    // The sale's "+" adds a customer through the parties' quick entry dialog.
+    saleHooks.addCustomer = [p, session](QWidget* over, std::function<void(const parties::Party&)> onAdded) {
+        const RouteSession s = session ? session() : RouteSession{};
+        parties::showQuickPartyEntryDialog(p->get<parties::PartyRepository>(), s.businessId, s.userId,
+                                           parties::PartyType::customer, over,
+                                           [onAdded](const std::optional<parties::Party>& party) {
+                                               if (party && onAdded) onAdded(*party);
+                                           });
+    };
+    sales::registerSalesArea(registry, services, std::move(saleHooks));
     products::registerProductEntryArea(registry, services, [p, session](Navigator& navigator) {
         return productEntryHooks(p, session, &navigator);
     });

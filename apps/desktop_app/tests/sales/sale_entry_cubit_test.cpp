@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QPromise>
 
+#include <stdexcept>
+
 using namespace sales;
 using sales_test::kBusiness;
 using sales_test::kUser;
@@ -49,6 +51,10 @@ public:
     }
     QFuture<bool> sendSaleSms(const QString&, const parties::Party& customer, const Sale&, const QString&) override {
         events_.push_back(QStringLiteral("sms to ") + customer.id);
+        return QtFuture::makeReadyFuture(accepted);
+    }
+    QFuture<bool> sendDueSms(const QString&, const parties::Party& customer, const QString&) override {
+        events_.push_back(QStringLiteral("due sms to ") + customer.id);
         return QtFuture::makeReadyFuture(accepted);
     }
     int balance = 10;
@@ -305,6 +311,27 @@ TEST_F(SaleEntryFixture, WithoutAPrintHookAPrintRequestJustSaves) {
     EXPECT_TRUE(afterSave);
     EXPECT_EQ(cubit->state().message, QStringLiteral("Sale added successfully"));
     EXPECT_EQ(db().count("sales"), 1);
+}
+
+TEST_F(SaleEntryFixture, AFailedPrintShowsItsFailureAndTheSaleStaysSaved) {
+    printer.hold = true;
+    auto cubit = tab();
+    fillSale(*cubit);
+    std::vector<std::pair<SaleEntryTabStatus, QString>> messages;
+    const auto watch = cubit->subscribe([&](const SaleEntryState& s) {
+        if (!s.message.isEmpty() && (messages.empty() || messages.back().second != s.message))
+            messages.emplace_back(s.status, s.message);
+    });
+    QFuture<void> saved = cubit->saveSale(true);
+    ASSERT_TRUE(waitUntil([&] { return printer.pending != nullptr; }));
+    printer.pending->setException(std::make_exception_ptr(std::runtime_error("No printer is selected")));
+    printer.pending->finish();
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+    EXPECT_EQ(db().count("sales"), 1);
+    const std::vector<std::pair<SaleEntryTabStatus, QString>> expected = {
+        {SaleEntryTabStatus::failure, QStringLiteral("No printer is selected")},
+        {SaleEntryTabStatus::success, QStringLiteral("Sale added successfully")}};
+    EXPECT_EQ(messages, expected);
 }
 
 TEST_F(SaleEntryFixture, ASecondSaveWhileOneRunsDoesNothing) {

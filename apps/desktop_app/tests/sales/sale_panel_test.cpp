@@ -7,6 +7,10 @@
 #include "sales/state/sale_totals.h"
 #include "sales/ui/sale_charges_dialog.h"
 #include "sales/ui/sale_entry_tab_frame.h"
+#include "sales/ui/sale_entry_page.h"
+#include "core/frame/multi_tab_host.h"
+#include "settings/data/additional_charge_repository.h"
+#include "stock/data/stock_repository.h"
 #include "sales/ui/sale_panel.h"
 #include "uikit/searchable_dropdown.h"
 #include "testing/screen_driver.h"
@@ -340,6 +344,69 @@ TEST_F(SaleTabScreen, AFilledTabInBothLanguages) {
     EXPECT_TRUE(screen.waitForText(QStringLiteral("সেভ এন্ড প্রিন্ট")));
     EXPECT_FALSE(screen.shownText(QStringLiteral("Save & Print")));
     screen.shot(QStringLiteral("tab_bn"));
+}
+
+}  // namespace
+
+namespace {
+
+class StaticBusiness : public accounts::BusinessProfileStore {
+public:
+    core::Subscription watchBusinessProfile(const QString&, std::function<void(const accounts::Business&)> onValue) override {
+        accounts::Business b;
+        b.id = sales_test::kBusiness;
+        b.businessName = QStringLiteral("Rahim Store");
+        onValue(b);
+        return core::Subscription();
+    }
+    database::RepositoryResult<> updateBusinessProfile(const accounts::Business&) override { return {}; }
+};
+
+TEST_F(SalePanelScreen, TheSalePageOpensNineTabsAndNoTenth) {
+    data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
+    testing_support::seedRows(*data.database.client,
+                              settings::payModeToRow(settings::PayMode{.id = "pm-due",
+                                                                       .isGlobal = true,
+                                                                       .createdBy = "u1",
+                                                                       .createdAt = 1,
+                                                                       .name = "Due",
+                                                                       .contentKey = "due"}));
+    StaticBusiness business;
+    settings::PayModeRepository payModeRepository(*data.database.client);
+    parties::PartyRepository partyRepository(*data.database.client);
+    settings::AdditionalChargeRepository chargeRepository(*data.database.client);
+    stock::StockRepository stockRepository(*data.database.client);
+    auto pageCubit = std::make_unique<SaleEntryPageCubit>(sales_test::kBusiness, QStringLiteral("user-abc"), business,
+                                                          payModeRepository, partyRepository, chargeRepository,
+                                                          stockRepository, [] { return qint64(1); });
+    SaleEntryPage::TabFactory makeTab = [this](const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved) {
+        SaleEntryTabSetup s = setup();
+        s.customers = page.customers;
+        s.payModes = page.payModes;
+        SalePanelHooks hooks;
+        hooks.onSaved = std::move(onSaved);
+        return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services(), s), {.panel = {.canWrite = true}},
+                                     std::move(hooks));
+    };
+    window.resize(1280, 800);
+    auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), {.multiTab = true}, &window);
+    window.layout()->addWidget(page);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* newTab = screen.find<QPushButton>(QStringLiteral("newTabButton"));
+    ASSERT_TRUE(newTab);
+    ASSERT_TRUE(page->tabHost());
+    auto count = [&] { return int(page->tabHost()->tabList().tabs().size()); };
+    ASSERT_EQ(count(), 1);
+    for (int expected = 2; expected <= 9; ++expected) {
+        screen.click(newTab);
+        ASSERT_TRUE(waitUntil([&] { return count() == expected; })) << expected;
+    }
+    // Every tab is open: a tenth press adds none, also after the press delay.
+    if (newTab->isEnabled()) screen.click(newTab);
+    QTest::qWait(core::MultiTabHost::kNewTabDelayMs + 100);
+    EXPECT_EQ(count(), 9);
+    EXPECT_EQ(page->tabHost()->tabList().numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 }  // namespace

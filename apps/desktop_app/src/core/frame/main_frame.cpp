@@ -63,6 +63,9 @@ MainFrame::MainFrame(const QString& key, QWidget* frameStack, Context context, Q
     quickSale->setCursor(Qt::PointingHandCursor);
     uikit::bindText(quickSale, frame_texts::quickSale);
     uikit::bindToolTip(quickSale, frame_texts::quickSale);
+    connect(quickSale, &QToolButton::clicked, this, [this] {
+        if (context_.navigator) context_.navigator->push(QStringLiteral("quick_sale"));
+    });
     leftColumn->addWidget(quickSale);
     leftColumn->addStretch(1);
     row->addLayout(leftColumn);

@@ -439,11 +439,17 @@ void SaleEntryCubit::afterWrite(bool print, bool update, const std::function<voi
             next();
             return;
         }
-        core::thenOn(services_.printer->printSale(handed), this, [next](QFuture<void> printed) {
+        core::thenOn(services_.printer->printSale(handed), this, [this, next](QFuture<void> printed) {
             try {
                 printed.waitForFinished();
-            } catch (const std::exception&) {
-                // A failed print does not undo the sale.
+            } catch (const std::exception& e) {
+                // A failed print ("No printer is selected") does not undo the sale: it shows as a
+                // failure, then the save reports its own success.
+                if (!closed_) {
+                    const QString text = QString::fromUtf8(e.what());
+                    saleEntryFailed(text.isEmpty() ? uikit::tr2(texts::somethingWentWrong) : text);
+                    this->update({.message = QString()});
+                }
             }
             next();
         });

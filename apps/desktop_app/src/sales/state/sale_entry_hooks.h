@@ -29,6 +29,9 @@ public:
     // Sends the sale SMS to the customer; true when the server accepted it.
     virtual QFuture<bool> sendSaleSms(const QString& businessId, const parties::Party& customer, const Sale& sale,
                                       const QString& userId) = 0;
+    // Sends the due reminder of a quick sale to the customer; true when the server accepted it.
+    virtual QFuture<bool> sendDueSms(const QString& businessId, const parties::Party& customer,
+                                     const QString& userId) = 0;
 };
 
 }  // namespace sales

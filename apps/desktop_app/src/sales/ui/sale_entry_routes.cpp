@@ -110,6 +110,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                                  .dateType = settings.dateType};
                 SalePanelHooks hooks;
                 hooks.onSaved = std::move(onSaved);
+                hooks.addCustomer = dd.addCustomer;
                 return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services, std::move(setup)), options,
                                              std::move(hooks));
             };

@@ -44,8 +44,16 @@ struct SaleEntryRouteDeps {
     std::function<SalePrintHook*()> printer;
     std::function<SaleSmsService*()> sms;
     std::function<SaleScreenSettings()> settings;
+    // The quick sale reads the sales menu's right itself (its route carries none) and follows
+    // the device setting that keeps the display on.
+    std::function<reports::MenuRepository&()> menus;
+    SaleScreenSettingsWatch watchSettings;
+    // The "+" beside the customer (none: no "+").
+    std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
 };
 
 void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps);
+// "quick_sale": the quick sale page over the same repositories.
+void attachQuickSaleRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps);
 
 }  // namespace sales

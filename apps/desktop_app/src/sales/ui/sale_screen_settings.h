@@ -16,6 +16,8 @@ struct SaleScreenSettings {
     // The sale entry's business flags and device choices.
     settings::BusinessSettingFlags flags{};
     bool multiTabSale = true;
+    // The device setting that keeps the display on while the quick sale is open.
+    bool keepScreenLightOn = false;
     bool operator==(const SaleScreenSettings&) const = default;
 };
 

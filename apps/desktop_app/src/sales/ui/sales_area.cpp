@@ -23,9 +23,9 @@ void provideRepositories(const core::AppServices& s) {
 
 }  // namespace
 
-void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services) {
-    // The area answers for its routes once the sale entry and quick sale pages join it; until then
-    // it attaches the pages it has (a begun area must serve every route it owns).
+void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services, SaleAreaHooks hooks) {
+    // The area answers for its routes once the installment screen joins it; until then it
+    // attaches the pages it has (a begun area must serve every route it owns).
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     const core::RouteSessionSource session = registry.session();
@@ -82,6 +82,10 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     entry.printer = deps.printer;
     entry.sms = [p]() -> SaleSmsService* { return p->has<SaleSmsService>() ? &p->get<SaleSmsService>() : nullptr; };
     entry.settings = deps.settings;
+    entry.menus = deps.menus;
+    entry.watchSettings = deps.watchSettings;
+    entry.addCustomer = std::move(hooks.addCustomer);
+    attachQuickSaleRoute(registry, entry);
     attachSaleEntryRoute(registry, std::move(entry));
 }
 

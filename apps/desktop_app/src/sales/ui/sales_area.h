@@ -2,9 +2,20 @@
 // The sales area's entry point: its repositories and the sale routes whose pages it serves.
 #include "core/navigation/area_registry.h"
 #include "core/startup/app_services.h"
+#include "parties/data/party_models.h"
+
+#include <functional>
+
+class QWidget;
 
 namespace sales {
 
-void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services);
+// What the application root wires from other areas' screens.
+struct SaleAreaHooks {
+    // The "+" beside the sale's customer: adds a customer over `context` and reports it.
+    std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
+};
+
+void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services, SaleAreaHooks hooks = {});
 
 }  // namespace sales

@@ -1,0 +1,313 @@
+#include "sales/state/quick_sale_entry_cubit.h"
+
+#include "core/foundation/future_steps.h"
+#include "sales/state/quick_sale_texts.h"
+#include "sales/state/sale_entry_texts.h"
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+
+#include <cmath>
+
+namespace sales {
+
+namespace {
+
+QuickSaleEntryState initialState(const QuickSaleSetup& setup) {
+    QuickSaleEntryState s;
+    s.party = setup.fromParty;
+    s.invoiceNo = setup.invoiceNo;
+    s.date = setup.now ? setup.now() : 0;
+    if (const std::optional<Sale>& sale = setup.saleToEdit) {
+        if (sale->customer) s.party = sale->customer;
+        s.invoiceNo = sale->invoiceNo;
+        s.date = sale->invoiceDate;
+        s.totalAmount = sale->totalInvoiceAmount;
+        s.paidAmount = sale->totalPaid.value_or(0);
+        s.payMode = sale->paymentMode;
+    }
+    return s;
+}
+
+bool isCustomerType(const parties::Party& p) {
+    return !p.partyType || *p.partyType == parties::PartyType::customer;
+}
+
+}  // namespace
+
+bool isGeneralParty(const parties::Party& party) { return party.mobileNumber == QStringLiteral("N/A"); }
+
+QuickSaleDueOrAdvance quickSaleDueOrAdvance(const QuickSaleEntryState& state, int decimals) {
+    const double d = state.totalAmount - state.paidAmount;
+    if (std::isnan(d)) return {d, QuickSaleBalanceKind::advance};
+    // Rounded, so that 0.1 + 0.2 paid with 0.3 leaves nothing due.
+    const double r = uikit::roundHalfAwayFromZero(d, decimals);
+    if (r > 0) return {r, QuickSaleBalanceKind::due};
+    if (r < 0) return {-r, QuickSaleBalanceKind::advance};
+    return {0, QuickSaleBalanceKind::none};
+}
+
+bool hasGeneralCustomerDue(const QuickSaleEntryState& state, int decimals) {
+    const bool general = !state.party || isGeneralParty(*state.party);
+    return general && quickSaleDueOrAdvance(state, decimals).kind == QuickSaleBalanceKind::due;
+}
+
+double quickSaleCashReturnable(const QuickSaleEntryState& state) {
+    return state.cashReceived >= state.paidAmount ? state.cashReceived - state.paidAmount : 0;
+}
+
+QuickSaleEntryCubit::QuickSaleEntryCubit(QuickSaleServices services, QuickSaleSetup setup, QObject* parent)
+    : Cubit(initialState(setup), parent), services_(services), setup_(std::move(setup)), quickSale_(setup_.saleToEdit) {
+    if (!setup_.fromParty)
+        partiesWatch_ = services_.parties.watchPartiesByName(
+            setup_.businessId, [this](const QList<parties::Party>& list) { onParties(list); });
+    if (!isEditing()) {
+        const auto modes = services_.payModes.readPayModes();
+        if (modes.ok() && !modes.value().empty()) {
+            QuickSaleEntryState s = state();
+            s.payMode = settings::findCashPayMode(modes.value());
+            publish(std::move(s));
+        }
+    }
+}
+
+QuickSaleEntryCubit::~QuickSaleEntryCubit() {
+    closed_ = true;
+    onlineWatch_.reset();
+    smsBalanceWatch_ = core::Subscription();
+}
+
+void QuickSaleEntryCubit::onParties(const QList<parties::Party>& list) {
+    if (closed_) return;
+    QuickSaleEntryState s = state();
+    s.parties = list;
+    for (const parties::Party& p : list) {
+        if (!isCustomerType(p) || !isGeneralParty(p)) continue;
+        s.generalCustomer = p;
+        if (!s.party) s.party = p;
+        break;
+    }
+    publish(std::move(s));
+}
+
+void QuickSaleEntryCubit::setQuickSaleValues(const QuickSaleValues& v) {
+    if (closed_) return;
+    QuickSaleEntryState s = state();
+    if (v.party) s.party = v.party;
+    if (v.date) s.date = *v.date;
+    if (v.totalAmount) s.totalAmount = *v.totalAmount;
+    if (v.cashReceived) s.cashReceived = *v.cashReceived;
+    if (v.party && isGeneralParty(*v.party))
+        s.paidAmount = s.totalAmount;
+    else if (v.totalAmount)
+        s.paidAmount = *v.totalAmount;
+    else if (v.paidAmount)
+        s.paidAmount = *v.paidAmount;
+    publish(std::move(s));
+}
+
+void QuickSaleEntryCubit::setTotalEvaluated(bool evaluated) {
+    QuickSaleEntryState s = state();
+    s.totalEvaluated = evaluated;
+    publish(std::move(s));
+}
+
+void QuickSaleEntryCubit::markSubmitted() {
+    QuickSaleEntryState s = state();
+    s.submitted = true;
+    publish(std::move(s));
+}
+
+void QuickSaleEntryCubit::toggleFormSetting(int index) {
+    if (index < 0 || index > 2) return;
+    QuickSaleEntryState s = state();
+    s.formFlags[size_t(index)] = !s.formFlags[size_t(index)];
+    if (!s.formFlags[quickSaleCustomerOption]) s.party = s.generalCustomer;
+    if (!s.formFlags[quickSaleCustomerOption] || !s.formFlags[quickSaleCashReceivedOption])
+        s.paidAmount = s.totalAmount;
+    publish(std::move(s));
+}
+
+void QuickSaleEntryCubit::toggleQuickSaleDueSms() {
+    if (closed_) return;
+    QuickSaleEntryState s = state();
+    s.message.clear();
+    if (s.sendDueSms) {
+        s.sendDueSms = false;
+        publish(std::move(s));
+        return;
+    }
+    publish(s);
+    if (!services_.connectivity || !services_.sms) return;
+    onlineWatch_.reset();
+    onlineWatch_ = services_.connectivity->watchOnlineStatus([this](bool online) {
+        if (closed_) return;
+        auto fail = [this](const QString& text) {
+            QuickSaleEntryState f = state();
+            f.status = QuickSaleEntryStatus::failure;
+            f.message = text;
+            publish(std::move(f));
+        };
+        if (!online) {
+            fail(uikit::tr2(texts::noInternet));
+            return;
+        }
+        smsBalanceWatch_ = services_.sms->watchSmsBalance(setup_.businessId, [this, fail](int left) {
+            if (closed_) return;
+            if (left <= 0) {
+                fail(uikit::tr2(texts::noSmsLeft));
+                return;
+            }
+            QuickSaleEntryState on = state();
+            on.sendDueSms = true;
+            publish(std::move(on));
+        });
+    });
+}
+
+Sale QuickSaleEntryCubit::buildQuickSale(const std::optional<Sale>& existing) const {
+    const QuickSaleEntryState& s = state();
+    const qint64 now = setup_.now ? setup_.now() : 0;
+    Sale sale;
+    if (existing) {
+        sale = *existing;
+    } else {
+        sale.id = uikit::generateUuid();
+        sale.invoiceNo = s.invoiceNo;
+        sale.isQuickSale = true;
+        sale.businessId = setup_.businessId;
+        sale.createdAt = now;
+        sale.createdBy = setup_.userId;
+    }
+    const QuickSaleDueOrAdvance balance = quickSaleDueOrAdvance(s, setup_.decimalPoint);
+    sale.invoiceDate = s.date;
+    sale.totalPaid = s.paidAmount;
+    sale.totalInvoiceAmount = s.totalAmount;
+    sale.dueCollection = balance.kind == QuickSaleBalanceKind::due ? balance.amount : 0;
+    sale.advanceCollection = balance.kind == QuickSaleBalanceKind::advance ? balance.amount : 0;
+    sale.note = note_;
+    if (s.party) {
+        sale.customerId = s.party->id;
+        sale.customer = s.party;
+    }
+    if (s.payMode) {
+        sale.paymentModeId = s.payMode->id;
+        sale.paymentMode = s.payMode;
+    }
+    sale.updatedAt = now;
+    sale.updatedBy = setup_.userId;
+    return sale;
+}
+
+cash::VoucherTransaction QuickSaleEntryCubit::buildQuickSaleTransaction(
+    const Sale& sale, const std::optional<cash::VoucherTransaction>& existing, const QString& typeId) const {
+    cash::VoucherTransaction t;
+    if (existing) {
+        t = *existing;
+    } else {
+        t.id = uikit::generateUuid();
+        t.transactionTypeId = typeId;
+        t.referenceNo = sale.id;
+        t.businessId = setup_.businessId;
+        t.createdBy = setup_.userId;
+        t.createdAt = sale.createdAt;
+    }
+    // An edit's money row follows the pay mode, as its sale does.
+    if (state().payMode) t.paymentModeId = state().payMode->id;
+    t.customerId = sale.customerId;
+    t.transactionDate = sale.invoiceDate;
+    t.totalAmount = sale.totalInvoiceAmount;
+    t.receivable = sale.dueCollection.value_or(0);
+    t.advanceReceive = sale.advanceCollection.value_or(0);
+    t.cash = sale.totalPaid.value_or(0);
+    t.note = note_;
+    t.updatedAt = sale.updatedAt.value_or(0);
+    t.updatedBy = setup_.userId;
+    return t;
+}
+
+database::RepositoryResult<cash::VoucherTransaction> QuickSaleEntryCubit::buildQuickSaleLedgerRow(
+    const Sale& sale) const {
+    const auto stored = services_.transactions.readTransactionsByReference(sale.id);
+    if (!stored.ok()) return stored.failure();
+    if (!stored.value().empty()) {
+        const cash::VoucherTransaction& first = stored.value().front();
+        return buildQuickSaleTransaction(sale, first, first.transactionTypeId);
+    }
+    // Without the "sale" type the sale is refused rather than written without its money row.
+    const auto type = services_.transactions.requireTransactionType(cash::TransactionType::sale);
+    if (!type.ok()) return type.failure();
+    return buildQuickSaleTransaction(sale, std::nullopt, type.value().id);
+}
+
+void QuickSaleEntryCubit::insertQuickSale(const QString& note, bool saveAndNew) { save(false, note, saveAndNew); }
+
+void QuickSaleEntryCubit::updateQuickSale(const QString& note, bool saveAndNew) { save(true, note, saveAndNew); }
+
+void QuickSaleEntryCubit::save(bool update, const QString& note, bool saveAndNew) {
+    // Enter and both buttons can fire twice: one save runs, and a written sale is not written
+    // again while its page closes.
+    if (closed_ || written_ || state().status == QuickSaleEntryStatus::loading) return;
+    if (update && !setup_.saleToEdit) return;
+    QuickSaleEntryState loading = state();
+    loading.status = QuickSaleEntryStatus::loading;
+    loading.message.clear();
+    publish(std::move(loading));
+    note_ = note;
+    const Sale sale = buildQuickSale(update ? setup_.saleToEdit : std::nullopt);
+    auto fail = [this](const QString& text) {
+        QuickSaleEntryState f = state();
+        f.status = QuickSaleEntryStatus::failure;
+        f.message = text;
+        publish(std::move(f));
+    };
+    const auto money = buildQuickSaleLedgerRow(sale);
+    if (!money.ok()) {
+        fail(money.failureText());
+        return;
+    }
+    const database::RepositoryResult<> written =
+        update ? services_.sales.updateSale({}, {}, std::nullopt, sale, std::nullopt, money.value(), std::nullopt)
+               : services_.sales.insertSale({}, {}, sale, {}, money.value());
+    if (!written.ok()) {
+        fail(written.failureText());
+        return;
+    }
+    quickSale_ = sale;
+    written_ = true;
+    finish(update, saveAndNew);
+}
+
+void QuickSaleEntryCubit::finish(bool update, bool saveAndNew) {
+    auto succeed = [this, update, saveAndNew] {
+        if (closed_) return;
+        QuickSaleEntryState s = state();
+        s.status = QuickSaleEntryStatus::success;
+        s.message = uikit::tr2(update ? texts::quickSaleUpdated : texts::quickSaleAdded);
+        s.saveAndNew = saveAndNew;
+        publish(std::move(s));
+    };
+    const QuickSaleEntryState& s = state();
+    const bool realCustomer = s.party && !isGeneralParty(*s.party);
+    if (!s.sendDueSms || !realCustomer || !services_.sms) {
+        succeed();
+        return;
+    }
+    // The due SMS first (with the balance after the sale), then success.
+    const auto withBalance = services_.parties.getPartyWithBalance(s.party->id);
+    const parties::Party customer = withBalance.ok() ? withBalance.value() : *s.party;
+    core::thenOn(services_.sms->sendDueSms(setup_.businessId, customer, setup_.userId), this,
+                 [this, succeed](QFuture<bool> sent) {
+                     bool ok = false;
+                     try {
+                         ok = sent.result();
+                     } catch (const std::exception&) {
+                     }
+                     if (closed_) return;
+                     QuickSaleEntryState m = state();
+                     m.message = uikit::tr2(ok ? texts::smsSent : texts::somethingWentWrong);
+                     publish(std::move(m));
+                     succeed();
+                 });
+}
+
+}  // namespace sales
