@@ -9,6 +9,7 @@
 #include "products/data/product_repository.h"
 #include "stock/data/stock_repository.h"
 #include "stock/ui/damaged_product_routes.h"
+#include "stock/ui/stock_adjustment_routes.h"
 #include "stock/ui/reuse_product_pages.h"
 #include "stock/ui/stock_settings_source.h"
 #include "stock/ui/stock_details_route.h"
@@ -40,6 +41,13 @@ void provideRepositories(const core::AppServices& s) {
     if (!r.has<cash::TransactionRepository>())
         r.provide<cash::TransactionRepository>(
             [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
+    r.provide<StockLedgerRepository>([db](core::Providers&) { return std::make_unique<StockLedgerRepository>(*db); });
+    r.provide<StockAdjustmentRepository>([db](core::Providers& p) {
+        return std::make_unique<StockAdjustmentRepository>(*db, p.get<cash::TransactionRepository>());
+    });
+    if (!r.has<catalogue::ProductBrandRepository>())
+        r.provide<catalogue::ProductBrandRepository>(
+            [db](core::Providers&) { return std::make_unique<catalogue::ProductBrandRepository>(*db); });
     r.provide<WarrantyRepository>([db](core::Providers&) { return std::make_unique<WarrantyRepository>(*db); });
     if (!r.has<sales::SaleRepository>())
         r.provide<sales::SaleRepository>(
@@ -88,6 +96,15 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .userId = userId,
          .manageStock = [p] { return p->has<StockSettingsSource>() && p->get<StockSettingsSource>().manageStock(); },
          .canWrite = [canWriteRoute] { return canWriteRoute(QStringLiteral("damaged_product_list")); }});
+    attachStockAdjustmentRoutes(
+        registry,
+        {.ledger = [p]() -> StockLedgerRepository& { return p->get<StockLedgerRepository>(); },
+         .brands = [p]() -> catalogue::ProductBrandRepository& { return p->get<catalogue::ProductBrandRepository>(); },
+         .adjustments = [p]() -> StockAdjustmentRepository& { return p->get<StockAdjustmentRepository>(); },
+         .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },
+         .transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); },
+         .businessId = businessId,
+         .userId = userId});
     attachStockDetailsRoute(
         registry, {.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); },
                    .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },

@@ -39,6 +39,8 @@ inline const auto damagedProductList =
     core::routeHandle<core::PermissionArgs>("damaged_product_list", core::parsePermissionRequired);
 inline const auto damagedProductEntry =
     core::routeHandle<core::DamagedProductEntryArgs>("damaged_product_entry", core::parseDamagedProductEntry);
+inline const auto bulkStockAdjustment =
+    core::routeHandle<core::PermissionArgs>("bulk_stock_adjustment", core::parsePermissionRequired);
 }  // namespace routes
 
 }  // namespace stock

@@ -1,0 +1,27 @@
+#include "stock/ui/stock_adjustment_routes.h"
+
+#include "core/navigation/navigator.h"
+#include "stock/ui/bulk_stock_adjustment_page.h"
+#include "stock/ui/stock_route_args.h"
+
+namespace stock {
+
+void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRouteDeps deps) {
+    registry.attach<core::PermissionArgs>(
+        routes::bulkStockAdjustment,
+        [deps](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            const QString businessId = deps.businessId();
+            auto cubit = std::make_unique<BulkStockAdjustmentCubit>(
+                BulkStockAdjustmentDeps{.ledger = deps.ledger(),
+                                        .brands = deps.brands(),
+                                        .saveOperations = bulkSaveOperations(deps.adjustments(), deps.stock(),
+                                                                             deps.transactions(), businessId),
+                                        .businessId = businessId,
+                                        .userId = deps.userId()},
+                args.permission);
+            return new BulkStockAdjustmentPage(std::move(cubit), [navigator] { navigator->pop(); });
+        });
+}
+
+}  // namespace stock
