@@ -1,10 +1,13 @@
 #include "stock/ui/bulk_stock_adjustment_page.h"
+#include "stock/ui/stock_adjustment_history_page.h"
 
 #include "stock_state_fixture.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
+#include "uikit/headers.h"
+#include "uikit/tables.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +139,46 @@ TEST_F(BulkStockAdjustmentPageTest, LeavingWithCountsAsksAndCancelKeepsThem) {
     screen.press(Qt::Key_Escape);
     screen.click("unsavedChangesLeave");
     EXPECT_TRUE(waitUntil([&] { return left == 2; }));
+}
+
+TEST_F(BulkStockAdjustmentPageTest, TheHistoryListsAdjustmentsAndADeleteLeavesASearchToo) {
+    open();
+    screen.typeInto(page->gridRows()[0]->countCell(), "7");
+    screen.typeInto(page->gridRows()[1]->countCell(), "12");
+    screen.click(page->saveAllButton());
+    ASSERT_TRUE(screen.waitForText("2 adjustment(s) saved successfully"));
+    page->hide();
+
+    auto* history = new StockAdjustmentHistoryPage(std::make_unique<StockAdjustmentHistoryCubit>(
+        adjustments, kBusiness, core::MenuPermission{.isRead = true, .isDelete = true}));
+    window.layout()->addWidget(history);
+    history->show();
+    ASSERT_TRUE(waitUntil([&] { return history->cubit()->state().adjustments.size() == 2; }));
+    ASSERT_TRUE(screen.waitForText("Rice"));
+    EXPECT_TRUE(screen.shownText("৳ 40"));
+    screen.typeInto(history->header()->searchField(), "RIC");
+    ASSERT_TRUE(waitUntil([&] { return history->table()->model()->rowCount() == 1; }));
+    screen.shot("adjustment_history");
+    history->deleteRow(0);
+    ASSERT_TRUE(screen.waitForText("Delete this stock adjustment for Rice? This also reverses its stock effect."));
+    screen.click("confirmationYes");
+    ASSERT_TRUE(screen.waitForText("Rice adjustment deleted successfully!"));
+    // The search runs again on the new list: the deleted adjustment is gone from it.
+    EXPECT_TRUE(waitUntil([&] { return history->table()->model()->rowCount() == 0; }));
+    EXPECT_EQ(history->cubit()->state().adjustments.size(), 1);
+    EXPECT_EQ(fixture.database.count("product_opening_entry"), 0);
+    EXPECT_EQ(fixture.database.count("product_damages"), 1);
+}
+
+TEST_F(BulkStockAdjustmentPageTest, WithoutTheDeleteRightNothingIsDeleted) {
+    StockAdjustmentHistoryCubit history(adjustments, kBusiness, core::MenuPermission{.isRead = true});
+    const StockAdjustment lone{.id = "a-lone", .adjustmentDate = 5, .productId = "p1", .unitId = "unit-1",
+                               .businessId = kBusiness, .createdBy = "user-1", .createdAt = 5};
+    ASSERT_TRUE(adjustments.insertStockAdjustment(lone).ok());
+    ASSERT_TRUE(waitUntil([&] { return history.state().adjustments.size() == 1; }));
+    history.deleteAdjustmentEntry(history.state().adjustments.front());
+    EXPECT_EQ(history.state().message, "You don't have delete access!");
+    EXPECT_EQ(fixture.database.count("product_stock_adjustments"), 1);
 }
 
 }  // namespace

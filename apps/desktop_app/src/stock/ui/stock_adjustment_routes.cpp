@@ -2,6 +2,7 @@
 
 #include "core/navigation/navigator.h"
 #include "stock/ui/bulk_stock_adjustment_page.h"
+#include "stock/ui/stock_adjustment_history_page.h"
 #include "stock/ui/stock_route_args.h"
 
 namespace stock {
@@ -21,6 +22,12 @@ void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRo
                                         .userId = deps.userId()},
                 args.permission);
             return new BulkStockAdjustmentPage(std::move(cubit), [navigator] { navigator->pop(); });
+        });
+    for (const auto& handle : {routes::stockAdjustment, routes::stockAdjustmentHistory})
+        registry.attach<core::NoArgs>(handle, [deps](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+            return new StockAdjustmentHistoryPage(std::make_unique<StockAdjustmentHistoryCubit>(
+                deps.adjustments(), deps.businessId(),
+                deps.stockPermission ? deps.stockPermission() : core::MenuPermission{}));
         });
 }
 

@@ -19,6 +19,8 @@ struct StockAdjustmentRouteDeps {
     std::function<cash::TransactionRepository&()> transactions;
     std::function<QString()> businessId;
     std::function<QString()> userId;
+    // The role's rights on the stock menu.
+    std::function<core::MenuPermission()> stockPermission;
 };
 
 void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRouteDeps deps);

@@ -79,6 +79,14 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
                           .userId = userId,
                           .canWrite = canWriteWarranty});
     // The rights of a menu by its route; none, or a failed read, grants nothing.
+    // The rights of a menu by its route; none, or a failed read, grants nothing.
+    auto permissionOfRoute = [p, session](const QString& route) {
+        if (!session || !p->has<accounts::PermissionRepository>()) return core::MenuPermission{};
+        const core::RouteSession s = session();
+        const auto found = p->get<accounts::PermissionRepository>().permissionForRoute(
+            accounts::PermissionViewer{s.userId, s.businessId}, route);
+        return found.ok() && found.value().has_value() ? *found.value() : core::MenuPermission{};
+    };
     auto canWriteRoute = [p, session](const QString& route) {
         if (!session || !p->has<accounts::PermissionRepository>()) return false;
         const core::RouteSession s = session();
@@ -104,7 +112,8 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },
          .transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); },
          .businessId = businessId,
-         .userId = userId});
+         .userId = userId,
+         .stockPermission = [permissionOfRoute] { return permissionOfRoute(QStringLiteral("stock_list")); }});
     attachStockDetailsRoute(
         registry, {.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); },
                    .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },

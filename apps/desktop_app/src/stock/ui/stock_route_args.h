@@ -41,6 +41,9 @@ inline const auto damagedProductEntry =
     core::routeHandle<core::DamagedProductEntryArgs>("damaged_product_entry", core::parseDamagedProductEntry);
 inline const auto bulkStockAdjustment =
     core::routeHandle<core::PermissionArgs>("bulk_stock_adjustment", core::parsePermissionRequired);
+inline const auto stockAdjustment = core::routeHandle<core::NoArgs>("stock_adjustment", core::parseNoExtras);
+inline const auto stockAdjustmentHistory =
+    core::routeHandle<core::NoArgs>("stock_adjustment_history", core::parseNoExtras);
 }  // namespace routes
 
 }  // namespace stock
