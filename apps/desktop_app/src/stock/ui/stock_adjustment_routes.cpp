@@ -3,6 +3,7 @@
 #include "core/navigation/navigator.h"
 #include "stock/ui/bulk_stock_adjustment_page.h"
 #include "stock/ui/stock_adjustment_history_page.h"
+#include "stock/ui/stock_list_page.h"
 #include "stock/ui/stock_route_args.h"
 
 namespace stock {
@@ -22,6 +23,29 @@ void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRo
                                         .userId = deps.userId()},
                 args.permission);
             return new BulkStockAdjustmentPage(std::move(cubit), [navigator] { navigator->pop(); });
+        });
+    registry.attach<core::RedirectArgs>(
+        routes::stockList, [deps](core::RouteContext& context, const core::RedirectArgs& args) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            StockListPage::Actions actions;
+            actions.openBulkAdjustment = [navigator](const core::MenuPermission& permission) {
+                QMap<QString, std::any> values;
+                values.insert(QStringLiteral("permission"), permission);
+                navigator->push(QStringLiteral("bulk_stock_adjustment"), core::RouteExtras::map(values));
+            };
+            actions.openAdjustmentHistory = [navigator] { navigator->push(QStringLiteral("stock_adjustment_history")); };
+            actions.openStockDetails = [navigator](const QString& productId) {
+                navigator->push(QStringLiteral("stock_details"), core::RouteExtras::value(productId));
+            };
+            return new StockListPage(
+                std::make_unique<StockListCubit>(
+                    StockListDeps{.stock = deps.stockList(),
+                                  .brands = deps.brands(),
+                                  .categories = deps.categories(),
+                                  .businessId = deps.businessId(),
+                                  .permission = deps.stockPermission ? deps.stockPermission() : core::MenuPermission{}},
+                    args.redirectFrom),
+                std::move(actions));
         });
     for (const auto& handle : {routes::stockAdjustment, routes::stockAdjustmentHistory})
         registry.attach<core::NoArgs>(handle, [deps](core::RouteContext&, const core::NoArgs&) -> QWidget* {

@@ -1,10 +1,12 @@
 #pragma once
-// The routes of the stock-taking grid and of the stock adjustment list.
+// The routes of the stock list, the stock-taking grid and the stock adjustment list.
 #include "cash/data/transaction_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/product_category_repository.h"
 #include "core/navigation/area_registry.h"
 #include "stock/data/stock_adjustment.h"
 #include "stock/data/stock_ledger.h"
+#include "stock/data/stock_list.h"
 #include "stock/data/stock_repository.h"
 
 #include <functional>
@@ -21,6 +23,8 @@ struct StockAdjustmentRouteDeps {
     std::function<QString()> userId;
     // The role's rights on the stock menu.
     std::function<core::MenuPermission()> stockPermission;
+    std::function<StockListRepository&()> stockList;
+    std::function<catalogue::ProductCategoryRepository&()> categories;
 };
 
 void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRouteDeps deps);

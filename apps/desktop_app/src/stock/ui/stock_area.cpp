@@ -42,6 +42,10 @@ void provideRepositories(const core::AppServices& s) {
         r.provide<cash::TransactionRepository>(
             [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
     r.provide<StockLedgerRepository>([db](core::Providers&) { return std::make_unique<StockLedgerRepository>(*db); });
+    r.provide<StockListRepository>([db](core::Providers&) { return std::make_unique<StockListRepository>(*db); });
+    if (!r.has<catalogue::ProductCategoryRepository>())
+        r.provide<catalogue::ProductCategoryRepository>(
+            [db](core::Providers&) { return std::make_unique<catalogue::ProductCategoryRepository>(*db); });
     r.provide<StockAdjustmentRepository>([db](core::Providers& p) {
         return std::make_unique<StockAdjustmentRepository>(*db, p.get<cash::TransactionRepository>());
     });
@@ -113,7 +117,11 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); },
          .businessId = businessId,
          .userId = userId,
-         .stockPermission = [permissionOfRoute] { return permissionOfRoute(QStringLiteral("stock_list")); }});
+         .stockPermission = [permissionOfRoute] { return permissionOfRoute(QStringLiteral("stock_list")); },
+         .stockList = [p]() -> StockListRepository& { return p->get<StockListRepository>(); },
+         .categories = [p]() -> catalogue::ProductCategoryRepository& {
+             return p->get<catalogue::ProductCategoryRepository>();
+         }});
     attachStockDetailsRoute(
         registry, {.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); },
                    .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },

@@ -44,6 +44,7 @@ inline const auto bulkStockAdjustment =
 inline const auto stockAdjustment = core::routeHandle<core::NoArgs>("stock_adjustment", core::parseNoExtras);
 inline const auto stockAdjustmentHistory =
     core::routeHandle<core::NoArgs>("stock_adjustment_history", core::parseNoExtras);
+inline const auto stockList = core::routeHandle<core::RedirectArgs>("stock_list", core::parseRedirectList);
 }  // namespace routes
 
 }  // namespace stock

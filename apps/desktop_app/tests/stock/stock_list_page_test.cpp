@@ -1,0 +1,92 @@
+#include "stock/ui/stock_list_page.h"
+
+#include "stock_state_fixture.h"
+#include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/tables.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace stock;
+using stock_testing::kBusiness;
+using testing_support::waitUntil;
+
+namespace {
+
+class StockListPageTest : public ::testing::Test {
+protected:
+    StockListPageTest() {
+        window.resize(1400, 700);
+        new QHBoxLayout(&window);
+        QJsonObject data = stock_testing::StockStateDatabase::productData("Sugar", kBusiness);
+        data.insert("min_stock_level", 5.0);
+        data.insert("sale_price", 30.0);
+        fixture.database.download("products", "p2", data);
+        summary("p1", 10, std::nullopt);
+        summary("p2", 4, 1700000000000);
+    }
+    ~StockListPageTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
+    void summary(const QString& productId, double stock, std::optional<qint64> lastUpdate) {
+        QJsonObject data{{"product_id", productId}, {"current_stock", stock}, {"total_op_qty", stock},
+                         {"business_id", kBusiness}, {"created_by", "u"}, {"created_at", 1}};
+        if (lastUpdate) data.insert("last_updated_at", double(*lastUpdate));
+        fixture.database.download("product_stock_summary", "ss-" + productId, data);
+    }
+    StockListPage* open(const QString& redirect, core::MenuPermission permission) {
+        StockListPage::Actions actions;
+        actions.openBulkAdjustment = [this](const core::MenuPermission& p) { opened << "bulk:" + QString::number(p.isWrite); };
+        actions.openAdjustmentHistory = [this] { opened << "history"; };
+        actions.openStockDetails = [this](const QString& id) { opened << "details:" + id; };
+        auto* page = new StockListPage(
+            std::make_unique<StockListCubit>(StockListDeps{.stock = stockList, .brands = brands, .categories = categories,
+                                                           .businessId = kBusiness, .permission = permission},
+                                             redirect),
+            std::move(actions));
+        window.layout()->addWidget(page);
+        window.show();
+        return page;
+    }
+
+    stock_testing::StockStateDatabase fixture;
+    StockListRepository stockList{*fixture.database.client};
+    catalogue::ProductBrandRepository brands{*fixture.database.client};
+    catalogue::ProductCategoryRepository categories{*fixture.database.client};
+    QWidget window;
+    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("stock_list")};
+    QStringList opened;
+};
+
+TEST_F(StockListPageTest, TheLowStockListInBanglaShowsItsTitleBadgesAndNoEnglish) {
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    auto* page = open(kFromLowStock, core::MenuPermission{.isRead = true});
+    ASSERT_TRUE(screen.waitForText("4 pc"));
+    EXPECT_EQ(page->header()->titleLabel()->text(), "মোট লো স্টক পণ্য: ");
+    EXPECT_FALSE(screen.shownText("Rice")) << "stock above its minimum is not low";
+    EXPECT_FALSE(page->bulkAdjustmentButton()->isEnabled()) << "no write right";
+    screen.click(page->historyButton());
+    EXPECT_EQ(opened, QStringList{"history"});
+    screen.shot("low_stock_list_bangla");
+}
+
+TEST_F(StockListPageTest, ThePlainListShowsNAWithoutAnUpdateAndOpensTheGrid) {
+    uikit::setCurrentLanguage(uikit::Language::english);
+    auto* page = open("from_stock", core::MenuPermission{.isRead = true, .isWrite = true});
+    ASSERT_TRUE(screen.waitForText("Rice"));
+    EXPECT_EQ(page->header()->titleLabel()->text(), "Total  Stock Products: ");
+    ASSERT_EQ(page->table()->model()->rowCount(), 2);
+    // Lowest stock first: Sugar 4, then Rice 10 without a last update.
+    EXPECT_EQ(page->table()->model()->data(page->table()->model()->index(1, 5), Qt::DisplayRole).toString(), "N/A");
+    EXPECT_NE(page->table()->model()->data(page->table()->model()->index(0, 5), Qt::DisplayRole).toString(), "N/A");
+    screen.click(page->bulkAdjustmentButton());
+    page->viewRow(1);
+    EXPECT_EQ(opened, (QStringList{"bulk:1", "details:p1"}));
+    screen.shot("stock_list");
+}
+
+}  // namespace
