@@ -1,3 +1,4 @@
+#include "stock/ui/expiring_product_list_page.h"
 #include "stock/ui/stock_list_page.h"
 
 #include "stock_state_fixture.h"
@@ -5,8 +6,11 @@
 #include "testing/visible_texts.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/dates.h"
 #include "uikit/tables.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +91,64 @@ TEST_F(StockListPageTest, ThePlainListShowsNAWithoutAnUpdateAndOpensTheGrid) {
     page->viewRow(1);
     EXPECT_EQ(opened, (QStringList{"bulk:1", "details:p1"}));
     screen.shot("stock_list");
+}
+
+qint64 at(int month, int day, int hour = 0) {
+    return QDateTime(QDate(2026, month, day), QTime(hour, 0)).toMSecsSinceEpoch();
+}
+
+class ExpiringProductPageTest : public StockListPageTest {
+protected:
+    ExpiringProductPageTest() {
+        uikit::setKitClock([] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(at(12, 17, 12))); });
+        // Sugar: batches of 4 and 6 expiring on the 20th and the 25th; Rice: one expiring today.
+        fixture.openingBatch("p2", "S1", at(12, 25));
+        fixture.openingBatch("p2", "S2", at(12, 20));
+        fixture.openingBatch("p1", "R1", at(12, 17, 18));
+        fixture.writeLocally("v1", "product_opening_entry", "p2", 4, QString("S1"));
+        fixture.writeLocally("v2", "product_opening_entry", "p2", 6, QString("S2"));
+        fixture.writeLocally("v3", "product_opening_entry", "p1", 3, QString("R1"));
+    }
+    ~ExpiringProductPageTest() override { uikit::setKitClock({}); }
+    ExpiringProductListPage* openList(const QString& redirect) {
+        auto* page = new ExpiringProductListPage(std::make_unique<ExpiringProductListCubit>(kBusiness, redirect, stock),
+                                                 redirect, [this](const QString& id) { opened << "details:" + id; });
+        window.layout()->addWidget(page);
+        window.show();
+        EXPECT_TRUE(waitUntil([&] { return page->cubit()->state().status == ExpiringProductListStatus::initial; }));
+        return page;
+    }
+    QString cell(ExpiringProductListPage* page, int row, int column) {
+        return page->table()->model()->data(page->table()->model()->index(row, column), Qt::DisplayRole).toString();
+    }
+    StockRepository stock{*fixture.database.client};
+};
+
+TEST_F(ExpiringProductPageTest, TwoBatchesMakeOneRowAndABatchEndingTodayIsOnlyExpired) {
+    uikit::setCurrentLanguage(uikit::Language::english);
+    auto* expiring = openList("from_expiring_products");
+    ASSERT_TRUE(waitUntil([&] { return expiring->table()->model()->rowCount() == 1; }));
+    EXPECT_EQ(cell(expiring, 0, 1), "Sugar");
+    EXPECT_EQ(cell(expiring, 0, 2), "10 pc");
+    EXPECT_EQ(cell(expiring, 0, 4), uikit::formatTakaAmount(300, uikit::currentLocale())) << "sale price × quantity";
+    EXPECT_EQ(cell(expiring, 0, 5), uikit::formatEpochMillisAsDate(uikit::currentLocale(), at(12, 20)));
+    EXPECT_EQ(expiring->header()->titleLabel()->text(), "Total Expiring Products:");
+    expiring->viewRow(0);
+    EXPECT_EQ(opened, QStringList{"details:p2"});
+    expiring->hide();
+
+    auto* expired = openList("from_expired_products");
+    ASSERT_TRUE(waitUntil([&] { return expired->table()->model()->rowCount() == 1; }));
+    EXPECT_EQ(cell(expired, 0, 1), "Rice");
+    EXPECT_EQ(cell(expired, 0, 2), "3 pc");
+}
+
+TEST_F(ExpiringProductPageTest, TheExpiringListInBangla) {
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    auto* page = openList("from_expiring_products");
+    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 1; }));
+    EXPECT_EQ(page->header()->titleLabel()->text(), "মোট মেয়াদ শেষ হচ্ছে পণ্য সমূহ:");
+    screen.shot("expiring_list_bangla");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/navigation/navigator.h"
 #include "stock/ui/bulk_stock_adjustment_page.h"
 #include "stock/ui/stock_adjustment_history_page.h"
+#include "stock/ui/expiring_product_list_page.h"
 #include "stock/ui/stock_list_page.h"
 #include "stock/ui/stock_route_args.h"
 
@@ -46,6 +47,16 @@ void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRo
                                   .permission = deps.stockPermission ? deps.stockPermission() : core::MenuPermission{}},
                     args.redirectFrom),
                 std::move(actions));
+        });
+    registry.attach<core::RedirectArgs>(
+        routes::expiringProductList,
+        [deps](core::RouteContext& context, const core::RedirectArgs& args) -> QWidget* {
+            core::Navigator* navigator = &context.navigator;
+            return new ExpiringProductListPage(
+                std::make_unique<ExpiringProductListCubit>(deps.businessId(), args.redirectFrom, deps.stock()),
+                args.redirectFrom, [navigator](const QString& productId) {
+                    navigator->push(QStringLiteral("stock_details"), core::RouteExtras::value(productId));
+                });
         });
     for (const auto& handle : {routes::stockAdjustment, routes::stockAdjustmentHistory})
         registry.attach<core::NoArgs>(handle, [deps](core::RouteContext&, const core::NoArgs&) -> QWidget* {

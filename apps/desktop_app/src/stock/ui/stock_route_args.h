@@ -45,6 +45,8 @@ inline const auto stockAdjustment = core::routeHandle<core::NoArgs>("stock_adjus
 inline const auto stockAdjustmentHistory =
     core::routeHandle<core::NoArgs>("stock_adjustment_history", core::parseNoExtras);
 inline const auto stockList = core::routeHandle<core::RedirectArgs>("stock_list", core::parseRedirectList);
+inline const auto expiringProductList =
+    core::routeHandle<core::RedirectArgs>("expiring_product_list", core::parseRedirectList);
 }  // namespace routes
 
 }  // namespace stock
