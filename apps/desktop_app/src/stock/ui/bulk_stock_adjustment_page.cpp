@@ -52,9 +52,9 @@ QLabel* cellLabel(int column, QWidget* parent) {
 
 QString rowBackground(const BulkStockAdjustmentRow& row, bool selected) {
     QColor fill(Qt::transparent);
-    if (selected) fill = QColor(0xFF, 0xEB, 0x3B, int(255 * 0.35));
-    else if (row.validationError) fill = QColor(0xF4, 0x43, 0x36, int(255 * 0.05));
-    else if (isRowModified(row)) fill = QColor(0x90, 0xCA, 0xF9, int(255 * 0.30));
+    if (selected) fill = uikit::colors::gridSelectedRow;
+    else if (row.validationError) fill = uikit::colors::gridErrorRow;
+    else if (isRowModified(row)) fill = uikit::colors::gridModifiedRow;
     return QStringLiteral("#bulkAdjustmentRow { background: rgba(%1, %2, %3, %4); }")
         .arg(fill.red())
         .arg(fill.green())

@@ -159,7 +159,7 @@ StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions acti
         const auto& shown = cubit_->state().shown();
         if (row < 0 || row >= shown.size() || !cubit_->state().draftQuantities.contains(shown[row].productId))
             return std::nullopt;
-        return QColor(0xFF, 0xE0, 0xB2);
+        return uikit::colors::draftOrderRow;
     });
     bodyColumn->addWidget(table_, 1);
     empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body_);
