@@ -1,4 +1,5 @@
 #include "uikit/grid_cells.h"
+#include "uikit/theme.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -67,6 +68,35 @@ TEST_F(GridTextCellTest, EnterCommitsThenSubmitsOrMovesTheFocusOn) {
     QTest::keyClick(&plain, Qt::Key_Return);
     EXPECT_EQ(events, (QStringList{"changed:2"}));
     EXPECT_FALSE(plain.hasFocus()) << "without a submit callback the focus moves on";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridTextCellTest, ANumberCellTakesDigitsWithOnePointOnlyAndShowsItsError) {
+    window.show();
+    GridNumberCell number("", {.onChanged = [this](const QString& t) { events << "changed:" + t; }}, &window);
+    window.layout()->addWidget(&number);
+    number.show();
+    number.setFocus();
+    QTest::keyClicks(&number, "-1,2.5.3a");
+    EXPECT_EQ(number.text(), "12.53");
+    EXPECT_TRUE(number.alignment() & Qt::AlignRight);
+    number.setErrorText(QString("Invalid quantity format"));
+    EXPECT_EQ(number.toolTip(), "Invalid quantity format");
+    EXPECT_TRUE(number.styleSheet().contains(colors::errorRed.name()));
+    number.setErrorText(std::nullopt);
+    EXPECT_TRUE(number.toolTip().isEmpty());
+    EXPECT_TRUE(number.styleSheet().contains(colors::primary.name()));
+}
+
+TEST(GridArrowKey, MovesOneRowAndStopsAtEitherEnd) {
+    EXPECT_EQ(onGridArrowKey(Qt::Key_Down, 0, 3), 1);
+    EXPECT_EQ(onGridArrowKey(Qt::Key_Up, 2, 3), 1);
+    EXPECT_EQ(onGridArrowKey(Qt::Key_Down, 2, 3), std::nullopt);
+    EXPECT_EQ(onGridArrowKey(Qt::Key_Up, 0, 3), std::nullopt);
+    EXPECT_EQ(onGridArrowKey(Qt::Key_Left, 1, 3), std::nullopt);
 }
 
 }  // namespace

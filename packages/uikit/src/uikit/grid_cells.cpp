@@ -1,7 +1,10 @@
 #include "uikit/grid_cells.h"
 
+#include "uikit/theme.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 
 namespace uikit {
 
@@ -10,6 +13,8 @@ GridTextCell::GridTextCell(const QString& initialText, Callbacks callbacks, QWid
       initial_(initialText),
       callbacks_(std::move(callbacks)) {
     setObjectName(QStringLiteral("gridTextCell"));
+    setFixedHeight(36);
+    restyle();
     connect(this, &QLineEdit::returnPressed, this, [this] {
         commit();
         if (callbacks_.onSubmit)
@@ -30,6 +35,19 @@ void GridTextCell::commit() {
     if (callbacks_.onChanged) callbacks_.onChanged(initial_);
 }
 
+void GridTextCell::setErrorText(const std::optional<QString>& error) {
+    if (error == error_) return;
+    error_ = error;
+    setToolTip(error.value_or(QString()));
+    restyle();
+}
+
+void GridTextCell::restyle() {
+    const QColor border = error_ ? colors::errorRed : colors::primary;
+    setStyleSheet(QStringLiteral("QLineEdit { border: 1.5px solid %1; border-radius: 6px; padding: 0 6px; }")
+                      .arg(border.name()));
+}
+
 void GridTextCell::focusOutEvent(QFocusEvent* event) {
     commit();
     QLineEdit::focusOutEvent(event);
@@ -48,6 +66,34 @@ void GridTextCell::keyPressEvent(QKeyEvent* event) {
     commit();
     (*move)();
     event->accept();
+}
+
+GridNumberCell::GridNumberCell(const QString& initialText, Callbacks callbacks, QWidget* parent)
+    : GridTextCell(initialText, std::move(callbacks), parent) {
+    setObjectName(QStringLiteral("gridNumberCell"));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), this));
+}
+
+GridHeaderCell::GridHeaderCell(const QString& title, int width, Qt::Alignment alignment, QWidget* parent)
+    : QLabel(title, parent) {
+    setObjectName(QStringLiteral("gridHeaderCell"));
+    setFixedWidth(width);
+    setAlignment(alignment | Qt::AlignVCenter);
+    setWordWrap(true);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+}
+
+std::optional<int> onGridArrowKey(int key, int current, int count) {
+    int next = current;
+    if (key == Qt::Key_Down) next = current + 1;
+    else if (key == Qt::Key_Up) next = current - 1;
+    else return std::nullopt;
+    if (next < 0 || next >= count) return std::nullopt;
+    return next;
 }
 
 }  // namespace uikit

@@ -56,6 +56,10 @@ inline const QColor softFill{0xEB, 0xE9, 0xE9};     // text boxes, tiles and pic
 inline const QColor neutralFill{0xE1, 0xE1, 0xE1};  // a disabled button, a switch while off
 inline const QColor paleGrey{0xEE, 0xEE, 0xEE};     // an illustration's ground, a progress track, a row's border
 inline const QColor sheetBackground{0xF5, 0xF5, 0xF5};
+inline const QColor gridSelectedRow{0xFF, 0xEB, 0x3B, 89};  // an editing grid's row with the focus
+inline const QColor gridErrorRow{0xF4, 0x43, 0x36, 13};     // a grid row whose typed value is refused
+inline const QColor gridModifiedRow{0x90, 0xCA, 0xF9, 77};  // a grid row that differs from what is stored
+inline const QColor draftOrderRow{0xFF, 0xE0, 0xB2};        // a stock row already on a draft purchase order
 inline const QColor pictureBackground{0xE3, 0xF2, 0xFD};
 inline const QColor selectedFill{0xC3, 0xD5, 0xFA};  // the highlighted choice of a list or chip row
 inline const QColor editingRow{0xE3, 0xF2, 0xFD};    // the row of the line open in an entry's editor

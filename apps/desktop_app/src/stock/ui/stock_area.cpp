@@ -9,6 +9,7 @@
 #include "products/data/product_repository.h"
 #include "stock/data/stock_repository.h"
 #include "stock/ui/damaged_product_routes.h"
+#include "stock/ui/stock_adjustment_routes.h"
 #include "stock/ui/reuse_product_pages.h"
 #include "stock/ui/stock_settings_source.h"
 #include "stock/ui/stock_details_route.h"
@@ -40,6 +41,17 @@ void provideRepositories(const core::AppServices& s) {
     if (!r.has<cash::TransactionRepository>())
         r.provide<cash::TransactionRepository>(
             [db](core::Providers&) { return std::make_unique<cash::TransactionRepository>(*db); });
+    r.provide<StockLedgerRepository>([db](core::Providers&) { return std::make_unique<StockLedgerRepository>(*db); });
+    r.provide<StockListRepository>([db](core::Providers&) { return std::make_unique<StockListRepository>(*db); });
+    if (!r.has<catalogue::ProductCategoryRepository>())
+        r.provide<catalogue::ProductCategoryRepository>(
+            [db](core::Providers&) { return std::make_unique<catalogue::ProductCategoryRepository>(*db); });
+    r.provide<StockAdjustmentRepository>([db](core::Providers& p) {
+        return std::make_unique<StockAdjustmentRepository>(*db, p.get<cash::TransactionRepository>());
+    });
+    if (!r.has<catalogue::ProductBrandRepository>())
+        r.provide<catalogue::ProductBrandRepository>(
+            [db](core::Providers&) { return std::make_unique<catalogue::ProductBrandRepository>(*db); });
     r.provide<WarrantyRepository>([db](core::Providers&) { return std::make_unique<WarrantyRepository>(*db); });
     if (!r.has<sales::SaleRepository>())
         r.provide<sales::SaleRepository>(
@@ -71,6 +83,14 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
                           .userId = userId,
                           .canWrite = canWriteWarranty});
     // The rights of a menu by its route; none, or a failed read, grants nothing.
+    // The rights of a menu by its route; none, or a failed read, grants nothing.
+    auto permissionOfRoute = [p, session](const QString& route) {
+        if (!session || !p->has<accounts::PermissionRepository>()) return core::MenuPermission{};
+        const core::RouteSession s = session();
+        const auto found = p->get<accounts::PermissionRepository>().permissionForRoute(
+            accounts::PermissionViewer{s.userId, s.businessId}, route);
+        return found.ok() && found.value().has_value() ? *found.value() : core::MenuPermission{};
+    };
     auto canWriteRoute = [p, session](const QString& route) {
         if (!session || !p->has<accounts::PermissionRepository>()) return false;
         const core::RouteSession s = session();
@@ -88,6 +108,20 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .userId = userId,
          .manageStock = [p] { return p->has<StockSettingsSource>() && p->get<StockSettingsSource>().manageStock(); },
          .canWrite = [canWriteRoute] { return canWriteRoute(QStringLiteral("damaged_product_list")); }});
+    attachStockAdjustmentRoutes(
+        registry,
+        {.ledger = [p]() -> StockLedgerRepository& { return p->get<StockLedgerRepository>(); },
+         .brands = [p]() -> catalogue::ProductBrandRepository& { return p->get<catalogue::ProductBrandRepository>(); },
+         .adjustments = [p]() -> StockAdjustmentRepository& { return p->get<StockAdjustmentRepository>(); },
+         .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },
+         .transactions = [p]() -> cash::TransactionRepository& { return p->get<cash::TransactionRepository>(); },
+         .businessId = businessId,
+         .userId = userId,
+         .stockPermission = [permissionOfRoute] { return permissionOfRoute(QStringLiteral("stock_list")); },
+         .stockList = [p]() -> StockListRepository& { return p->get<StockListRepository>(); },
+         .categories = [p]() -> catalogue::ProductCategoryRepository& {
+             return p->get<catalogue::ProductCategoryRepository>();
+         }});
     attachStockDetailsRoute(
         registry, {.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); },
                    .stock = [p]() -> StockRepository& { return p->get<StockRepository>(); },

@@ -39,6 +39,14 @@ inline const auto damagedProductList =
     core::routeHandle<core::PermissionArgs>("damaged_product_list", core::parsePermissionRequired);
 inline const auto damagedProductEntry =
     core::routeHandle<core::DamagedProductEntryArgs>("damaged_product_entry", core::parseDamagedProductEntry);
+inline const auto bulkStockAdjustment =
+    core::routeHandle<core::PermissionArgs>("bulk_stock_adjustment", core::parsePermissionRequired);
+inline const auto stockAdjustment = core::routeHandle<core::NoArgs>("stock_adjustment", core::parseNoExtras);
+inline const auto stockAdjustmentHistory =
+    core::routeHandle<core::NoArgs>("stock_adjustment_history", core::parseNoExtras);
+inline const auto stockList = core::routeHandle<core::RedirectArgs>("stock_list", core::parseRedirectList);
+inline const auto expiringProductList =
+    core::routeHandle<core::RedirectArgs>("expiring_product_list", core::parseRedirectList);
 }  // namespace routes
 
 }  // namespace stock

@@ -1,0 +1,92 @@
+#include "stock/data/stock_list.h"
+
+#include "stock/data/stock_repository.h"
+
+#include "database/engine/query_rows.h"
+#include "database/engine/repository_result.h"
+#include "database/schema/labelled_row.h"
+
+namespace stock {
+
+StockListItem stockListItemFromRow(const database::ResultRow& row) {
+    const database::LabelledRow r(row, QStringLiteral("StockListItem"));
+    const auto lastUpdate = r.number("last_stock_update");
+    return StockListItem{
+        .productId = r.requiredText("product_id"),
+        .productName = r.requiredText("product_name"),
+        .barcode = r.textOrEmpty("barcode"),
+        .image = r.textOrEmpty("image"),
+        .salePrice = r.numberOrZero("sale_price"),
+        .mrpPrice = r.numberOrZero("mrp_price"),
+        .purchasePrice = r.numberOrZero("purchase_price"),
+        .minStockLevel = r.numberOrZero("min_stock_level"),
+        .categoryName = r.text("categories_name"),
+        .categoriesId = r.text("categories_id"),
+        .brandId = r.text("brand_id"),
+        .unitName = r.textOrEmpty("unit_name"),
+        .unitShortName = r.textOrEmpty("unit_short_name"),
+        .lastStockUpdate = lastUpdate ? std::optional<qint64>(qint64(*lastUpdate)) : std::nullopt,
+        .currentStock = r.numberOrZero("current_stock"),
+        .currentStockValue = r.numberOrZero("current_stock_value"),
+        .totalSalesQty = r.numberOrZero("total_sales_qty"),
+    };
+}
+
+StockListQuery lowStockItemsQuery(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly) {
+    QString sql =
+        QStringLiteral("WITH ") + pendingStockDeltaSql() +
+        QStringLiteral(
+            ", stock_base AS (SELECT \"product_id\" AS product_id, SUM(COALESCE(\"current_stock\", 0)) AS synced, "
+            "SUM(COALESCE(\"stock_value\", 0)) AS value, SUM(COALESCE(\"total_sales_qty\", 0)) AS sales, "
+            "SUM(COALESCE(\"total_op_qty\", 0)) AS op, SUM(COALESCE(\"total_purchase_qty\", 0)) AS purchase, "
+            "MAX(\"last_updated_at\") AS last_update FROM \"product_stock_summary\" WHERE \"business_id\" = ?1 "
+            "GROUP BY \"product_id\"), "
+            "stock_summary AS (SELECT product_id, SUM(synced) + SUM(delta) AS current_stock, SUM(value) AS value, "
+            "SUM(sales) AS sales, SUM(op) AS op, SUM(purchase) AS purchase, MAX(last_update) AS last_update FROM ("
+            "SELECT product_id, synced, 0 AS delta, value, sales, op, purchase, last_update FROM stock_base "
+            "UNION ALL SELECT product_id, 0, delta_qty, 0, 0, 0, 0, NULL FROM pending_delta) GROUP BY product_id) "
+            "SELECT p.\"id\" AS product_id, p.\"name\" AS product_name, p.\"barcode\" AS barcode, p.\"image\" AS image, "
+            "p.\"sale_price\" AS sale_price, p.\"mrp_price\" AS mrp_price, p.\"purchase_price\" AS purchase_price, "
+            "p.\"min_stock_level\" AS min_stock_level, c.\"name\" AS categories_name, p.\"category_id\" AS "
+            "categories_id, p.\"brand_id\" AS brand_id, u.\"name\" AS unit_name, u.\"short_name\" AS unit_short_name, "
+            "ss.last_update AS last_stock_update, COALESCE(ss.current_stock, 0) AS current_stock, "
+            "COALESCE(ss.value, 0) AS current_stock_value, COALESCE(ss.sales, 0) AS total_sales_qty "
+            "FROM \"products\" p LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
+            "LEFT JOIN \"product_categories\" c ON c.\"id\" = p.\"category_id\" "
+            "LEFT JOIN \"product_brands\" b ON b.\"id\" = p.\"brand_id\" "
+            "LEFT JOIN stock_summary ss ON ss.product_id = p.\"id\" WHERE p.\"business_id\" = ?1");
+    // The summary's own value: a product without any stock row fails both tests.
+    if (lowStockOnly)
+        sql += QStringLiteral(
+            " AND ss.current_stock <= p.\"min_stock_level\" AND (COALESCE(ss.op, 0) > 0 OR COALESCE(ss.purchase, 0) > 0)");
+    if (nonZeroStockOnly) sql += QStringLiteral(" AND ss.current_stock != 0");
+    sql += QStringLiteral(" ORDER BY COALESCE(ss.current_stock, 0) ASC");
+    return {sql, {businessId}};
+}
+
+database::engine::WatchSubscription StockListRepository::watchLowStockItems(
+    const QString& businessId, ItemsCallback onData, bool lowStockOnly, bool nonZeroStockOnly,
+    database::engine::DatabaseClient::ErrorCallback onError) const {
+    const StockListQuery q = lowStockItemsQuery(businessId, lowStockOnly, nonZeroStockOnly);
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        QList<StockListItem> items;
+        try {
+            for (const auto& row : database::engine::toResultRows(result)) items.append(stockListItemFromRow(row));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(items);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(q.sql, q.params,
+                                       {QStringLiteral("products"), QStringLiteral("product_stock_summary"),
+                                        QStringLiteral("transaction"), QStringLiteral("transaction_detail"),
+                                        QStringLiteral("mst_tbl_units")},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+}  // namespace stock

@@ -1,0 +1,89 @@
+#pragma once
+// The stock list and the low stock list: the rows of the stock query, searched by name or barcode
+// and filtered by stock, category and brand; the quantities already on draft purchase orders.
+#include "catalogue/data/catalogue_models.h"
+#include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/product_category_repository.h"
+#include "core/foundation/cubit.h"
+#include "core/navigation/menu_permission.h"
+#include "stock/data/stock_list.h"
+#include "uikit/labels.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace stock {
+
+// The route's redirect value of the low stock list; any other opens the plain stock list.
+inline const QString kFromLowStock = QStringLiteral("from_low_stock");
+
+enum class StockListStatus { loading, initial };
+
+struct StockListState {
+    StockListStatus status = StockListStatus::loading;
+    QString message{};
+    QList<StockListItem> items{};
+    QList<catalogue::ProductCategory> categories{};
+    catalogue::ProductCategory selectedCategory{};
+    QList<catalogue::ProductBrand> brands{};
+    catalogue::ProductBrand selectedBrand{};
+    QList<StockListItem> filteredItems{};
+    bool isSearching = false;
+    bool isFiltering = false;
+    uikit::OptionKey stockFilter = uikit::OptionKey::all;
+    QString searchText{};
+    core::MenuPermission permission{};
+    QHash<QString, double> draftQuantities{};
+    const QList<StockListItem>& shown() const { return isSearching || isFiltering ? filteredItems : items; }
+    bool operator==(const StockListState&) const = default;
+};
+
+struct StockListFilters {
+    std::optional<QString> searchText{};
+    std::optional<uikit::OptionKey> stockFilter{};
+    std::optional<catalogue::ProductCategory> category{};
+    std::optional<catalogue::ProductBrand> brand{};
+};
+
+// The items that pass the state's search text, stock filter, category and brand, in order.
+QList<StockListItem> filterStockItems(const QList<StockListItem>& items, const StockListState& filters);
+
+struct StockListDeps {
+    StockListRepository& stock;
+    catalogue::ProductBrandRepository& brands;
+    catalogue::ProductCategoryRepository& categories;
+    QString businessId;
+    core::MenuPermission permission;
+    // The purchase-order area's draft quantities by product id; none until that area hands it in.
+    std::function<database::engine::WatchSubscription(std::function<void(const QHash<QString, double>&)>)>
+        watchDraftQuantities{};
+};
+
+class StockListCubit : public core::Cubit<StockListState> {
+    Q_OBJECT
+public:
+    StockListCubit(StockListDeps deps, const QString& redirectFrom, QObject* parent = nullptr);
+    ~StockListCubit() override;
+
+    bool lowStockMode() const { return lowStock_; }
+    // A value not given keeps the state's.
+    void applyStockListFilters(const StockListFilters& filters);
+
+private:
+    void update(const std::function<void(StockListState&)>& change);
+    bool lowStock_;
+    database::engine::WatchSubscription stockWatch_;
+    database::engine::WatchSubscription brandsWatch_;
+    database::engine::WatchSubscription categoriesWatch_;
+    database::engine::WatchSubscription draftWatch_;
+};
+
+// The tone of a row's stock badge: none left, above the minimum, or at or below it.
+enum class StockTone { negative, positive, caution };
+StockTone stockToneOf(const StockListItem& item);
+
+}  // namespace stock

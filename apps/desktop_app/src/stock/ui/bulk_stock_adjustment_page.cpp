@@ -1,0 +1,393 @@
+#include "stock/ui/bulk_stock_adjustment_page.h"
+
+#include "uikit/buttons.h"
+#include "uikit/dialogs.h"
+#include "uikit/grid_cells.h"
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace stock {
+namespace {
+
+struct Column {
+    const char* title;
+    int width;
+    Qt::Alignment alignment;
+};
+constexpr Column kColumns[] = {
+    {"SL", 40, Qt::AlignHCenter},
+    {"Product Name", 220, Qt::AlignLeft},
+    {"Batch Number", 110, Qt::AlignHCenter},
+    {"Unit", 70, Qt::AlignHCenter},
+    {"Current Stock Qty", 100, Qt::AlignHCenter},
+    {"Physical Stock Qty", 100, Qt::AlignRight},
+    {"Stock Adjustment", 100, Qt::AlignHCenter},
+    {"Note", 220, Qt::AlignLeft},
+};
+
+QLabel* cellLabel(int column, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFixedWidth(kColumns[column].width);
+    label->setAlignment(kColumns[column].alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QString rowBackground(const BulkStockAdjustmentRow& row, bool selected) {
+    QColor fill(Qt::transparent);
+    if (selected) fill = uikit::colors::gridSelectedRow;
+    else if (row.validationError) fill = uikit::colors::gridErrorRow;
+    else if (isRowModified(row)) fill = uikit::colors::gridModifiedRow;
+    return QStringLiteral("#bulkAdjustmentRow { background: rgba(%1, %2, %3, %4); }")
+        .arg(fill.red())
+        .arg(fill.green())
+        .arg(fill.blue())
+        .arg(fill.alpha());
+}
+
+QString saveAllLabel(const BulkStockAdjustmentState& s) {
+    const qsizetype modified = s.modifiedRows().size();
+    return modified == 0 ? QStringLiteral("Save All") : QStringLiteral("Save All (%1)").arg(modified);
+}
+
+}  // namespace
+
+BulkAdjustmentGridRow::BulkAdjustmentGridRow(int index, std::function<void(int, const QString&)> onCount,
+                                             std::function<void(int, const QString&)> onNote,
+                                             std::function<void(int)> moveTo, QWidget* parent)
+    : QFrame(parent), index_(index) {
+    setObjectName(QStringLiteral("bulkAdjustmentRow"));
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(8, 2, 8, 2);
+    line->setSpacing(8);
+    sl_ = cellLabel(0, this);
+    name_ = cellLabel(1, this);
+    batch_ = cellLabel(2, this);
+    unit_ = cellLabel(3, this);
+    current_ = cellLabel(4, this);
+    count_ = new uikit::GridNumberCell(
+        QString(),
+        {.onChanged = [onCount, this](const QString& text) { onCount(index_, text); },
+         .onArrowDown = [moveTo, this] { moveTo(index_ + 1); },
+         .onArrowUp = [moveTo, this] { moveTo(index_ - 1); },
+         .onSubmit = [moveTo, this] { moveTo(index_ + 1); }},
+        this);
+    count_->setFixedWidth(kColumns[5].width);
+    difference_ = cellLabel(6, this);
+    difference_->setObjectName(QStringLiteral("bulkAdjustmentDifference"));
+    note_ = new uikit::GridTextCell(QString(), {.onChanged = [onNote, this](const QString& text) { onNote(index_, text); }},
+                                    this);
+    note_->setPlaceholderText(QStringLiteral("Optional note"));
+    note_->setFixedWidth(kColumns[7].width);
+    for (QWidget* w : std::initializer_list<QWidget*>{sl_, name_, batch_, unit_, current_, count_, difference_, note_})
+        line->addWidget(w);
+    line->addStretch(1);
+}
+
+bool BulkAdjustmentGridRow::holdsFocus() const { return count_->hasFocus() || note_->hasFocus(); }
+
+void BulkAdjustmentGridRow::show(const BulkStockAdjustmentRow& row, bool selected) {
+    sl_->setText(QString::number(index_ + 1));
+    name_->setText(row.ledger.productName);
+    batch_->setText(row.ledger.batchNo && !row.ledger.batchNo->isEmpty() ? *row.ledger.batchNo : QStringLiteral("-"));
+    unit_->setText(row.ledger.unitShortName);
+    current_->setText(uikit::formatNumberForDisplay(row.ledger.currentStock));
+    // A cell given the text it already had keeps what the user is typing.
+    if (count_->initialText() != row.physicalStockText) count_->setInitialText(row.physicalStockText);
+    count_->setErrorText(row.validationError);
+    const QString note = row.note.value_or(QString());
+    if (note_->initialText() != note) note_->setInitialText(note);
+    const double difference = rowDifference(row);
+    difference_->setText(difference == 0 ? QStringLiteral("-") : uikit::formatNumberForDisplay(difference));
+    const QColor colour = difference > 0   ? uikit::colors::successGreen
+                          : difference < 0 ? uikit::colors::errorRed
+                                           : uikit::colors::onSurface;
+    difference_->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;")
+                                   .arg(colour.name(), difference == 0 ? QStringLiteral("normal")
+                                                                       : QStringLiteral("bold")));
+    setStyleSheet(rowBackground(row, selected));
+}
+
+BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjustmentCubit> cubit,
+                                                 std::function<void()> leave, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), leave_(std::move(leave)) {
+    setObjectName(QStringLiteral("bulkStockAdjustmentPage"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("bulkAdjustmentHeader"));
+    header->setStyleSheet(QStringLiteral("#bulkAdjustmentHeader { background: white; border: 1px solid %1; "
+                                         "border-radius: 8px; }")
+                              .arg(uikit::colors::cardBorder.name()));
+    auto* headerLine = new QHBoxLayout(header);
+    auto* back = new QToolButton(header);
+    back->setObjectName(QStringLiteral("bulkAdjustmentBack"));
+    back->setText(QStringLiteral("←"));
+    back->setToolTip(QStringLiteral("Back"));
+    connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
+    headerLine->addWidget(back);
+    auto* title = new QLabel(QStringLiteral("Bulk Stock Adjustment"), header);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    title->setFont(bold);
+    headerLine->addWidget(title);
+    headerLine->addStretch(1);
+    saveAll_ = new uikit::PrimaryButton(QStringLiteral("Save All"), [this] { cubit_->saveAll(); }, header);
+    saveAll_->setObjectName(QStringLiteral("bulkAdjustmentSaveAll"));
+    headerLine->addWidget(saveAll_);
+    brand_ = new uikit::SearchableDropdown(QString(), header);
+    brand_->setObjectName(QStringLiteral("bulkAdjustmentBrand"));
+    brand_->setFixedWidth(220);
+    brand_->lineEdit()->setPlaceholderText(QStringLiteral("Select Brand"));
+    brand_->setEmptyText(QStringLiteral("No Product Found!"));
+    connect(brand_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
+        const auto& brands = cubit_->state().brands;
+        if (index >= 0 && index < brands.size()) cubit_->selectBrand(brands[index]);
+    });
+    connect(brand_, &uikit::SearchableDropdown::typedTextChanged, this, [this](const QString& text) {
+        clearBrand_->setVisible(!text.isEmpty());
+        if (text.isEmpty()) cubit_->selectBrand({});
+    });
+    headerLine->addWidget(brand_);
+    clearBrand_ = new QToolButton(header);
+    clearBrand_->setObjectName(QStringLiteral("bulkAdjustmentClearBrand"));
+    clearBrand_->setText(QStringLiteral("×"));
+    clearBrand_->setVisible(false);
+    connect(clearBrand_, &QToolButton::clicked, this, [this] {
+        brand_->lineEdit()->clear();
+        clearBrand_->setVisible(false);
+        cubit_->selectBrand({});
+    });
+    headerLine->addWidget(clearBrand_);
+    search_ = new QLineEdit(header);
+    search_->setObjectName(QStringLiteral("bulkAdjustmentSearch"));
+    search_->setPlaceholderText(QStringLiteral("Search product or batch..."));
+    search_->setFixedWidth(320);
+    search_->setClearButtonEnabled(true);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { cubit_->setSearchText(text); });
+    headerLine->addWidget(search_);
+    column->addWidget(header);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("bulkAdjustmentProgress"));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->setFixedHeight(6);
+    progress_->setVisible(false);
+    column->addWidget(progress_);
+
+    loading_ = new QLabel(QStringLiteral("Loading..."), this);
+    loading_->setAlignment(Qt::AlignCenter);
+    column->addWidget(loading_, 1);
+    empty_ = new QLabel(QStringLiteral("No products found"), this);
+    empty_->setObjectName(QStringLiteral("bulkAdjustmentEmpty"));
+    empty_->setAlignment(Qt::AlignCenter);
+    column->addWidget(empty_, 1);
+
+    gridBox_ = new QWidget(this);
+    auto* gridColumn = new QVBoxLayout(gridBox_);
+    gridColumn->setContentsMargins(0, 0, 0, 0);
+    auto* titles = new QWidget(gridBox_);
+    auto* titleLine = new QHBoxLayout(titles);
+    titleLine->setContentsMargins(8, 4, 8, 4);
+    titleLine->setSpacing(8);
+    for (const Column& c : kColumns)
+        titleLine->addWidget(new uikit::GridHeaderCell(QString::fromUtf8(c.title), c.width, c.alignment, titles));
+    titleLine->addStretch(1);
+    gridColumn->addWidget(titles);
+    auto* rule = new QFrame(gridBox_);
+    rule->setFrameShape(QFrame::HLine);
+    gridColumn->addWidget(rule);
+    scroll_ = new QScrollArea(gridBox_);
+    scroll_->setObjectName(QStringLiteral("bulkAdjustmentGrid"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    auto* rowsBox = new QWidget(scroll_);
+    rowsLayout_ = new QVBoxLayout(rowsBox);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(0);
+    rowsLayout_->addStretch(1);
+    scroll_->setWidget(rowsBox);
+    gridColumn->addWidget(scroll_, 1);
+    column->addWidget(gridBox_, 1);
+
+    counters_ = new QLabel(this);
+    counters_->setObjectName(QStringLiteral("bulkAdjustmentCounters"));
+    column->addWidget(counters_);
+
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, [this] {
+        // The cell being typed in hands its text on first.
+        if (auto* cell = qobject_cast<uikit::GridTextCell*>(QApplication::focusWidget())) cell->commit();
+        if (cubit_->state().canSaveAll()) cubit_->saveAll();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateSelection(); });
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+    QTimer::singleShot(0, this, [this] { setFocus(); });
+}
+
+BulkStockAdjustmentPage::~BulkStockAdjustmentPage() { disconnect(qApp, nullptr, this, nullptr); }
+
+void BulkStockAdjustmentPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        requestBack();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BulkStockAdjustmentPage::requestBack() {
+    if (auto* cell = qobject_cast<uikit::GridTextCell*>(QApplication::focusWidget()); cell && isAncestorOf(cell))
+        cell->commit();
+    if (!cubit_->state().hasModifiedRows()) {
+        if (leave_) leave_();
+        return;
+    }
+    showUnsavedDialog();
+}
+
+void BulkStockAdjustmentPage::showUnsavedDialog() {
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("unsavedChangesDialog"));
+    card->setStyleSheet(QStringLiteral("#unsavedChangesDialog { background: white; border-radius: 12px; }"));
+    card->setFixedWidth(420);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 20, 24, 16);
+    auto* title = new QLabel(QStringLiteral("Unsaved changes"), card);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    auto* message = new QLabel(QStringLiteral("You have unsaved stock adjustments. Leave without saving?"), card);
+    message->setWordWrap(true);
+    column->addWidget(message);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), card);
+    cancel->setObjectName(QStringLiteral("unsavedChangesCancel"));
+    auto* leave = new QPushButton(QStringLiteral("Leave without saving"), card);
+    leave->setObjectName(QStringLiteral("unsavedChangesLeave"));
+    leave->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::danger.name()));
+    buttons->addWidget(cancel);
+    buttons->addWidget(leave);
+    column->addLayout(buttons);
+    QPointer<uikit::ModalOverlay> overlay = new uikit::ModalOverlay(this, card, true);
+    connect(cancel, &QPushButton::clicked, card, [overlay] {
+        if (overlay) overlay->closeOverlay();
+    });
+    QPointer<BulkStockAdjustmentPage> self(this);
+    connect(leave, &QPushButton::clicked, card, [overlay, self] {
+        if (overlay) overlay->closeOverlay();
+        if (self && self->leave_) QTimer::singleShot(0, self, [self] { self->leave_(); });
+    });
+}
+
+void BulkStockAdjustmentPage::moveToRow(int index) {
+    if (movePending_ || index < 0 || index >= int(rows_.size())) return;
+    movePending_ = true;
+    QPointer<BulkStockAdjustmentPage> self(this);
+    QTimer::singleShot(0, this, [self, index] {
+        if (!self) return;
+        self->movePending_ = false;
+        if (index >= int(self->rows_.size())) return;
+        BulkAdjustmentGridRow* row = self->rows_[index];
+        row->countCell()->setFocus(Qt::TabFocusReason);
+        row->countCell()->selectAll();
+        const int margin = std::max(0, (self->scroll_->viewport()->height() - row->height()) / 2);
+        self->scroll_->ensureWidgetVisible(row, 0, margin);
+    });
+}
+
+void BulkStockAdjustmentPage::updateSelection() {
+    std::optional<int> selected;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[i]->holdsFocus()) selected = i;
+    if (selected == selected_) return;
+    const std::optional<int> before = selected_;
+    selected_ = selected;
+    for (const std::optional<int>& i : {before, selected})
+        if (i && *i < int(rows_.size()) && *i < visible_.size()) rows_[*i]->show(visible_[*i], selected_ == i);
+}
+
+void BulkStockAdjustmentPage::renderRows(const QList<BulkStockAdjustmentRow>& visible) {
+    visible_ = visible;
+    while (int(rows_.size()) > visible.size()) {
+        BulkAdjustmentGridRow* last = rows_.back();
+        rows_.pop_back();
+        last->hide();
+        last->deleteLater();
+    }
+    auto onCount = [this](int index, const QString& text) {
+        if (index < visible_.size()) cubit_->setPhysicalStock(stockLedgerRowKey(visible_[index].ledger), text);
+    };
+    auto onNote = [this](int index, const QString& text) {
+        if (index < visible_.size()) cubit_->setRowNote(stockLedgerRowKey(visible_[index].ledger), text);
+    };
+    while (int(rows_.size()) < visible.size()) {
+        auto* row = new BulkAdjustmentGridRow(int(rows_.size()), onCount, onNote, [this](int i) { moveToRow(i); },
+                                              scroll_->widget());
+        rowsLayout_->insertWidget(rowsLayout_->count() - 1, row);
+        rows_.push_back(row);
+    }
+    for (int i = 0; i < visible.size(); ++i) rows_[i]->show(visible[i], selected_ == i);
+    if (selected_ && *selected_ >= visible.size()) selected_.reset();
+}
+
+void BulkStockAdjustmentPage::render() {
+    const BulkStockAdjustmentState& s = cubit_->state();
+    const std::optional<BulkStockAdjustmentState> before = shown_;
+    shown_ = s;
+    saveAll_->setText(saveAllLabel(s));
+    saveAll_->setEnabled(s.canSaveAll());
+    progress_->setVisible(s.isSaving);
+    progress_->setValue(int(s.saveProgress * 1000));
+    const bool loading = s.status == BulkStockAdjustmentStatus::loading;
+    const QList<BulkStockAdjustmentRow> visible = s.visibleRows();
+    loading_->setVisible(loading);
+    empty_->setVisible(!loading && visible.isEmpty());
+    gridBox_->setVisible(!loading && !visible.isEmpty());
+    if (!before || before->brands != s.brands) {
+        std::vector<uikit::DropdownEntry> entries;
+        for (const auto& brand : s.brands) entries.push_back({brand.name, brand.name});
+        brand_->setEntries(std::move(entries));
+    }
+    if (!before || before->rows != s.rows || before->searchText != s.searchText ||
+        before->selectedBrand != s.selectedBrand)
+        renderRows(visible);
+    counters_->setText(QStringLiteral("Total: %1   Modified: %2   Errors: %3")
+                           .arg(s.rows.size())
+                           .arg(s.modifiedRows().size())
+                           .arg(s.errorRowCount()));
+    if (s.saveResult && (!before || before->saveCount != s.saveCount)) {
+        const bool failed = s.saveResult->failed > 0;
+        uikit::showStatusToast(this, bulkSaveSummaryText(*s.saveResult),
+                               failed ? std::optional<QColor>(uikit::colors::warningOrange) : std::nullopt,
+                               failed ? uikit::ScaffoldStatus::warning : uikit::ScaffoldStatus::success);
+    }
+    if (!s.message.isEmpty() && (!before || before->message.isEmpty()))
+        uikit::showStatusToast(this, s.message, uikit::colors::errorRed, uikit::ScaffoldStatus::error);
+}
+
+}  // namespace stock

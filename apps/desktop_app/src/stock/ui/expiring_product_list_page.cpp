@@ -1,0 +1,182 @@
+#include "stock/ui/expiring_product_list_page.h"
+
+#include "core/navigation/permission_guard.h"
+#include "uikit/cards.h"
+#include "uikit/dates.h"
+#include "uikit/filters.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/theme.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace stock {
+namespace expiring_screen {
+
+using uikit::TableCell;
+using uikit::Tx;
+
+constexpr Tx kExpiryTotal{"Total", "মোট"};
+constexpr Tx kExpired{"Expired", "মেয়াদোত্তীর্ণ"};
+constexpr Tx kExpiring{"Expiring", "মেয়াদ শেষ হচ্ছে"};
+constexpr Tx kProducts{"Products", "পণ্য সমূহ"};
+constexpr Tx kExpirySearch{"Search Products", "পণ্য সার্চ করুন"};
+constexpr Tx kNoExpired{"No Expired Product", "কোনো মেয়াদ উত্তীর্ণ পণ্য নেই"};
+constexpr Tx kNoExpiring{"No Expiring Product", "মেয়াদ শেষ হচ্ছে এমন কোনো পণ্য নেই।"};
+constexpr Tx kDate{"Date", "তারিখ"};
+constexpr Tx kSn{"SN", "SN"};
+constexpr Tx kProduct{"Product", "পণ্য"};
+constexpr Tx kQuantity{"Quantity", "পরিমাণ"};
+constexpr Tx kUnitPrice{"Unit Price", "ইউনিট মূল্য"};
+constexpr Tx kTotalPrice{"Total Price", "মোট দাম"};
+constexpr Tx kAction{"Action", "অ্যাকশন"};
+
+QString expiryTaka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
+
+}  // namespace expiring_screen
+
+using namespace expiring_screen;
+
+double listedQuantity(const products::Product& product) {
+    double total = 0;
+    for (const products::BatchStock& batch : product.currentBatchStock) total += batch.currentStock;
+    return total;
+}
+
+std::optional<qint64> earliestExpiry(const products::Product& product) {
+    std::optional<qint64> earliest;
+    for (const products::BatchStock& batch : product.currentBatchStock) {
+        if (batch == products::BatchStock{} || !batch.expiryDate || *batch.expiryDate == 0) continue;
+        if (!earliest || *batch.expiryDate < *earliest) earliest = batch.expiryDate;
+    }
+    return earliest;
+}
+
+ExpiringProductListPage::ExpiringProductListPage(std::unique_ptr<ExpiringProductListCubit> cubit, QString redirectFrom,
+                                                 std::function<void(const QString&)> openStockDetails, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      expired_(redirectFrom == QStringLiteral("from_expired_products")),
+      openStockDetails_(std::move(openStockDetails)) {
+    setObjectName(QStringLiteral("expiringProductListPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(kExpiryTotal) + QLatin1Char(' ') + uikit::tr2(expired_ ? kExpired : kExpiring) +
+                    QLatin1Char(' ') + uikit::tr2(kProducts) + QLatin1Char(':');
+    options.searchHint = kExpirySearch;
+    options.lookBack = false;
+    options.onSearchChanged = [this](const QString& text) { cubit_->onExpiringSearchChanged(text); };
+    if (!expired_) {
+        using uikit::OptionKey;
+        options.showDateFilter = true;
+        options.dateChoices = {OptionKey::today, OptionKey::next15Days, OptionKey::next7Days, OptionKey::thisMonth,
+                               OptionKey::custom};
+        options.dateCallbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->setExpiryPeriod(range); };
+        options.dateCallbacks.onCustom = [this](const uikit::DateRange& range) {
+            cubit_->setExpiryPeriod({range.from, uikit::endOfDay(range.to)});
+        };
+    }
+    header_ = new uikit::PageHeaderBar(options, this);
+    if (!expired_) header_->setRange(cubit_->state().period);
+    column->addWidget(header_);
+    loading_ = new QLabel(QStringLiteral("…"), this);
+    loading_->setAlignment(Qt::AlignCenter);
+    column->addWidget(loading_, 1);
+    const QString dateTitle = uikit::tr2(expired_ ? kExpired : kExpiring) + QLatin1Char(' ') + uikit::tr2(kDate);
+    table_ = new uikit::FlexTable({uikit::tr2(kSn), uikit::tr2(kProduct), uikit::tr2(kQuantity), uikit::tr2(kUnitPrice),
+                                   uikit::tr2(kTotalPrice), dateTitle, uikit::tr2(kAction)},
+                                  this);
+    table_->setObjectName(QStringLiteral("expiringProductTable"));
+    table_->setFlexes({1, 4, 2, 3, 3, 3, 3});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(6, [this](int row) { return rowActions(row); });
+    column->addWidget(table_, 1);
+    empty_ = new uikit::EmptyRecordsView(
+        false, QStringLiteral("  ") + uikit::tr2(expired_ ? kNoExpired : kNoExpiring) + QStringLiteral(" !"), this);
+    column->addWidget(empty_, 1);
+    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, this);
+    column->addWidget(emptySearching_, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+const QList<products::Product>& ExpiringProductListPage::shownProducts() const {
+    const auto& s = cubit_->state();
+    return s.searchActive ? s.searchResults : s.products;
+}
+
+std::vector<uikit::RowActionItem> ExpiringProductListPage::rowActions(int row) {
+    if (row < 0 || row >= int(shownProducts().size())) return {};
+    uikit::RowActions a;
+    a.onView = [this, row] { viewRow(row); };
+    QPointer<QWidget> over(this);
+    return uikit::rowActionItems({true, false, false, false}, false, a, [over] {
+        if (over) core::permissionGuardOf(over).showPermissionRequired();
+    });
+}
+
+void ExpiringProductListPage::viewRow(int row) {
+    const auto& shown = shownProducts();
+    if (row < 0 || row >= int(shown.size())) return;
+    if (openStockDetails_) openStockDetails_(shown[row].id);
+}
+
+void ExpiringProductListPage::render() {
+    const ExpiringProductListState& s = cubit_->state();
+    const std::optional<ExpiringProductListState> before = shown_;
+    shown_ = s;
+    const bool loading = s.status == ExpiringProductListStatus::loading;
+    const auto& shown = shownProducts();
+    header_->setBadgeValue(double(shown.size()));
+    loading_->setVisible(loading);
+    if (before && before->products == s.products && before->searchResults == s.searchResults &&
+        before->searchActive == s.searchActive && before->status == s.status)
+        return;
+    auto items = std::make_shared<const std::vector<products::Product>>(shown.begin(), shown.end());
+    const bool expired = expired_;
+    table_->setSource(uikit::tableRowSource(
+        items,
+        [expired](const products::Product& p, int row, int column) {
+            const double quantity = listedQuantity(p);
+            const double price = p.salePrice.value_or(0);
+            switch (column) {
+                case 0:
+                    return TableCell{QString::number(row + 1)};
+                case 1:
+                    return TableCell{p.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2:
+                    return TableCell{uikit::formatNumberForDisplay(quantity) + QLatin1Char(' ') +
+                                         (p.unit ? p.unit->shortName : QString()),
+                                     expired ? uikit::ConditionTextType::negative : uikit::ConditionTextType::caution};
+                case 3:
+                    return TableCell{expiryTaka(price)};
+                case 4:
+                    // The listed batches' worth at the sale price.
+                    return TableCell{expiryTaka(price * quantity)};
+                case 5: {
+                    const auto expiry = earliestExpiry(p);
+                    return TableCell{expiry ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *expiry)
+                                            : uikit::textOrNA(QString()),
+                                     std::nullopt, Qt::AlignCenter,
+                                     expired ? uikit::colors::errorRed : uikit::colors::warningOrange};
+                }
+                default:
+                    return TableCell{};
+            }
+        },
+        [](const products::Product& p) { return p.id; }));
+    table_->navigation().setRowCount(int(items->size()));
+    const bool none = items->empty();
+    table_->setVisible(!loading && !none);
+    empty_->setVisible(!loading && none && !s.searchActive);
+    emptySearching_->setVisible(!loading && none && s.searchActive);
+}
+
+}  // namespace stock

@@ -1,0 +1,134 @@
+#include "stock/ui/stock_adjustment_history_page.h"
+
+#include "core/navigation/permission_guard.h"
+#include "uikit/cards.h"
+#include "uikit/dates.h"
+#include "uikit/dialogs.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/toasts.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace stock {
+namespace {
+
+using uikit::TableCell;
+
+// The screen exists in English only.
+constexpr uikit::Tx kSearchHint{"Search product or batch...", "Search product or batch..."};
+
+QStringList columnTitles() {
+    return {"SN", "Date", "Product", "Batch", "Current Stock", "Physical Stock", "Adjustment", "Value", "Note",
+            "Action"};
+}
+
+QString productName(const StockAdjustment& a) { return uikit::textOrNA(a.product ? a.product->name : QString()); }
+
+}  // namespace
+
+StockAdjustmentHistoryPage::StockAdjustmentHistoryPage(std::unique_ptr<StockAdjustmentHistoryCubit> cubit,
+                                                       QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)) {
+    setObjectName(QStringLiteral("stockAdjustmentHistoryPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = QStringLiteral("Stock Adjustments");
+    options.searchHint = kSearchHint;
+    options.lookBack = false;
+    options.onSearchChanged = [this](const QString& text) { cubit_->searchStockAdjustments(text); };
+    header_ = new uikit::PageHeaderBar(options, this);
+    column->addWidget(header_);
+    column->addSpacing(8);
+    table_ = new uikit::FlexTable(columnTitles(), this);
+    table_->setObjectName(QStringLiteral("stockAdjustmentTable"));
+    table_->setFlexes({1, 2, 3, 2, 2, 2, 2, 2, 3, 1});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(9, [this](int row) { return rowActions(row); });
+    column->addWidget(table_, 1);
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, this);
+    column->addWidget(empty_, 1);
+    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, this);
+    column->addWidget(emptySearching_, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+std::vector<uikit::RowActionItem> StockAdjustmentHistoryPage::rowActions(int row) {
+    if (row < 0 || row >= int(cubit_->state().shown().size())) return {};
+    uikit::RowActions a;
+    a.onDelete = [this, row] { deleteRow(row); };
+    QPointer<QWidget> over(this);
+    return uikit::rowActionItems({false, false, cubit_->state().permission.isDelete, false}, false, a, [over] {
+        if (over) core::permissionGuardOf(over).showPermissionRequired();
+    });
+}
+
+void StockAdjustmentHistoryPage::deleteRow(int row) {
+    const auto& shown = cubit_->state().shown();
+    if (row < 0 || row >= int(shown.size())) return;
+    const StockAdjustment adjustment = shown[row];
+    QPointer<StockAdjustmentHistoryPage> self(this);
+    uikit::showConfirmationDialog(
+        {QStringLiteral("Delete this stock adjustment for ") + productName(adjustment) +
+             QStringLiteral("? This also reverses its stock effect."),
+         [self, adjustment] {
+             if (self) self->cubit_->deleteAdjustmentEntry(adjustment);
+         }},
+        this);
+}
+
+void StockAdjustmentHistoryPage::render() {
+    const StockAdjustmentHistoryState& s = cubit_->state();
+    const std::optional<StockAdjustmentHistoryState> before = shown_;
+    shown_ = s;
+    header_->setBadgeValue(double(s.shown().size()));
+    if (!s.message.isEmpty() && (!before || before->messageCount != s.messageCount))
+        uikit::showStatusToast(this, s.message);
+    if (before && before->shown() == s.shown() && before->isSearching == s.isSearching) return;
+    auto items = std::make_shared<const std::vector<StockAdjustment>>(s.shown().begin(), s.shown().end());
+    table_->setSource(uikit::tableRowSource(
+        items,
+        [](const StockAdjustment& a, int row, int column) {
+            switch (column) {
+                case 0:
+                    return TableCell{QString::number(row + 1)};
+                case 1:
+                    return TableCell{uikit::formatDateWithPattern(QDateTime::fromMSecsSinceEpoch(a.adjustmentDate))};
+                case 2:
+                    return TableCell{productName(a), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 3:
+                    return TableCell{a.batchNo && !a.batchNo->isEmpty() ? *a.batchNo : QStringLiteral("-")};
+                case 4:
+                    return TableCell{uikit::formatNumberForDisplay(a.currentStockQty)};
+                case 5:
+                    return TableCell{uikit::formatNumberForDisplay(a.physicalStockQty)};
+                case 6:
+                    return TableCell{uikit::formatNumberForDisplay(a.adjustmentQty),
+                                     a.adjustmentQty >= 0 ? uikit::ConditionTextType::positive
+                                                          : uikit::ConditionTextType::negative};
+                case 7:
+                    return TableCell{uikit::formatTakaAmount(a.adjustmentValue.value_or(0), uikit::currentLocale())};
+                case 8:
+                    return TableCell{a.note && !a.note->isEmpty() ? *a.note : QStringLiteral("-"), std::nullopt,
+                                     Qt::AlignLeft | Qt::AlignVCenter};
+                default:
+                    return TableCell{};
+            }
+        },
+        [](const StockAdjustment& a) { return a.id; }));
+    table_->navigation().setRowCount(int(items->size()));
+    const bool none = items->empty();
+    table_->setVisible(!none);
+    empty_->setVisible(none && !s.isSearching);
+    emptySearching_->setVisible(none && s.isSearching);
+}
+
+}  // namespace stock

@@ -1,0 +1,266 @@
+#include "stock/ui/stock_list_page.h"
+
+#include "core/navigation/permission_guard.h"
+#include "uikit/buttons.h"
+#include "uikit/cards.h"
+#include "uikit/dates.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/shared_routines.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace stock {
+namespace {
+
+using uikit::TableCell;
+using uikit::Tx;
+
+constexpr Tx kTotal{"Total", "মোট"};
+constexpr Tx kLow{"Low", "লো"};
+constexpr Tx kStockProducts{"Stock Products", "স্টক পণ্য"};
+constexpr Tx kSearchProducts{"Search Products", "পণ্য সার্চ করুন"};
+constexpr Tx kSelectCategory{"Select Category", "ক্যাটাগরি নির্বাচন করুন"};
+constexpr Tx kSelectBrand{"Select Brand", "Select Brand"};
+constexpr Tx kBulkAdjustment{"Bulk Adjustment", "Bulk Adjustment"};
+constexpr Tx kAdjustmentHistory{"Adjustment History", "Adjustment History"};
+constexpr Tx kPoDraft{"PO Draft: ", "PO Draft: "};
+constexpr Tx kColumns[] = {{"SN", "SN"},           {"Product", "পণ্য"},           {"Sale", "বিক্রি"},
+                           {"Purchase", "ক্রয়"},    {"Qty/Unit", "পরিমাণ/ইউনিট"}, {"Update", "আপডেট"},
+                           {"Action", "অ্যাকশন"}, {"Add PO", "Add PO"}};
+
+QStringList columnTitles() {
+    QStringList out;
+    for (const Tx& t : kColumns) out << uikit::tr2(t);
+    return out;
+}
+
+QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
+
+uikit::ConditionTextType toneOf(const StockListItem& item) {
+    switch (stockToneOf(item)) {
+        case StockTone::negative:
+            return uikit::ConditionTextType::negative;
+        case StockTone::positive:
+            return uikit::ConditionTextType::positive;
+        case StockTone::caution:
+            break;
+    }
+    return uikit::ConditionTextType::caution;
+}
+
+uikit::SearchableDropdown* filterField(Tx hint, const QString& name, QWidget* parent) {
+    auto* field = new uikit::SearchableDropdown(QString(), parent);
+    field->setObjectName(name);
+    field->lineEdit()->setPlaceholderText(uikit::tr2(hint));
+    return field;
+}
+
+QToolButton* clearButton(const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("×"));
+    button->setVisible(false);
+    return button;
+}
+
+}  // namespace
+
+StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions actions, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("stockListPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    loading_ = new QLabel(QStringLiteral("…"), this);
+    loading_->setAlignment(Qt::AlignCenter);
+    column->addWidget(loading_, 1);
+    body_ = new QWidget(this);
+    auto* bodyColumn = new QVBoxLayout(body_);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(body_, 1);
+
+    auto* buttons = new QWidget(body_);
+    auto* buttonLine = new QHBoxLayout(buttons);
+    buttonLine->setContentsMargins(0, 0, 0, 0);
+    bulk_ = new uikit::PrimaryButton(kBulkAdjustment, [this] {
+        if (actions_.openBulkAdjustment) actions_.openBulkAdjustment(cubit_->state().permission);
+    }, buttons);
+    bulk_->setObjectName(QStringLiteral("stockListBulkAdjustment"));
+    history_ = new uikit::PrimaryButton(kAdjustmentHistory, [this] {
+        if (actions_.openAdjustmentHistory) actions_.openAdjustmentHistory();
+    }, buttons);
+    history_->setObjectName(QStringLiteral("stockListAdjustmentHistory"));
+    buttonLine->addWidget(bulk_);
+    buttonLine->addWidget(history_);
+
+    uikit::PageHeaderBar::Options options;
+    options.title = title();
+    options.searchHint = kSearchProducts;
+    options.lookBack = false;
+    options.onSearchChanged = [this](const QString& text) { cubit_->applyStockListFilters({.searchText = text}); };
+    options.choiceFilter = std::vector<uikit::OptionKey>{uikit::OptionKey::all, uikit::OptionKey::inStock,
+                                                         uikit::OptionKey::outOfStock};
+    options.onChoice = [this](uikit::OptionKey key) { cubit_->applyStockListFilters({.stockFilter = key}); };
+    options.trailing = buttons;
+    header_ = new uikit::PageHeaderBar(options, body_);
+    bodyColumn->addWidget(header_);
+
+    auto* filters = new QWidget(body_);
+    auto* filterLine = new QHBoxLayout(filters);
+    filterLine->setContentsMargins(0, 0, 0, 0);
+    category_ = filterField(kSelectCategory, QStringLiteral("stockListCategory"), filters);
+    clearCategory_ = clearButton(QStringLiteral("stockListClearCategory"), filters);
+    brand_ = filterField(kSelectBrand, QStringLiteral("stockListBrand"), filters);
+    clearBrand_ = clearButton(QStringLiteral("stockListClearBrand"), filters);
+    filterLine->addWidget(category_, 1);
+    filterLine->addWidget(clearCategory_);
+    filterLine->addWidget(brand_, 1);
+    filterLine->addWidget(clearBrand_);
+    bodyColumn->addWidget(filters);
+    connect(category_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
+        const auto& list = cubit_->state().categories;
+        if (index >= 0 && index < list.size()) cubit_->applyStockListFilters({.category = list[index]});
+    });
+    connect(brand_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
+        const auto& list = cubit_->state().brands;
+        if (index >= 0 && index < list.size()) cubit_->applyStockListFilters({.brand = list[index]});
+    });
+    connect(category_, &uikit::SearchableDropdown::typedTextChanged, this,
+            [this](const QString& text) { clearCategory_->setVisible(!text.isEmpty()); });
+    connect(brand_, &uikit::SearchableDropdown::typedTextChanged, this,
+            [this](const QString& text) { clearBrand_->setVisible(!text.isEmpty()); });
+    connect(clearCategory_, &QToolButton::clicked, this, [this] {
+        category_->lineEdit()->clear();
+        clearCategory_->setVisible(false);
+        cubit_->applyStockListFilters({.category = catalogue::ProductCategory{}});
+    });
+    connect(clearBrand_, &QToolButton::clicked, this, [this] {
+        brand_->lineEdit()->clear();
+        clearBrand_->setVisible(false);
+        cubit_->applyStockListFilters({.brand = catalogue::ProductBrand{}});
+    });
+
+    table_ = new uikit::FlexTable(columnTitles(), body_);
+    table_->setObjectName(QStringLiteral("stockListTable"));
+    table_->setFlexes({1, 6, 3, 3, 2, 3, 2, 2});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(6, [this](int row) { return rowActions(row); });
+    table_->setRowColor([this](int row) -> std::optional<QColor> {
+        const auto& shown = cubit_->state().shown();
+        if (row < 0 || row >= shown.size() || !cubit_->state().draftQuantities.contains(shown[row].productId))
+            return std::nullopt;
+        return uikit::colors::draftOrderRow;
+    });
+    bodyColumn->addWidget(table_, 1);
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, body_);
+    bodyColumn->addWidget(empty_, 1);
+    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, body_);
+    bodyColumn->addWidget(emptySearching_, 1);
+
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] {
+        table_->model()->setColumnTitles(columnTitles());
+        shown_.reset();
+        render();
+    });
+    render();
+}
+
+QString StockListPage::title() const {
+    const QString middle = cubit_->lowStockMode() ? uikit::tr2(kLow) : QString();
+    return uikit::tr2(kTotal) + QLatin1Char(' ') + middle + QLatin1Char(' ') + uikit::tr2(kStockProducts) +
+           QStringLiteral(": ");
+}
+
+std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
+    if (row < 0 || row >= int(cubit_->state().shown().size())) return {};
+    uikit::RowActions a;
+    a.onView = [this, row] { viewRow(row); };
+    QPointer<QWidget> over(this);
+    return uikit::rowActionItems({true, false, false, false}, false, a, [over] {
+        if (over) core::permissionGuardOf(over).showPermissionRequired();
+    });
+}
+
+void StockListPage::viewRow(int row) {
+    const auto& shown = cubit_->state().shown();
+    if (row < 0 || row >= int(shown.size())) return;
+    if (actions_.openStockDetails) actions_.openStockDetails(shown[row].productId);
+}
+
+void StockListPage::render() {
+    const StockListState& s = cubit_->state();
+    const std::optional<StockListState> before = shown_;
+    shown_ = s;
+    const bool loading = s.status == StockListStatus::loading;
+    loading_->setVisible(loading);
+    body_->setVisible(!loading);
+    header_->titleLabel()->setText(title());
+    header_->setBadgeValue(double(s.shown().size()));
+    bulk_->setEnabled(s.permission.isWrite);
+    if (!before || before->categories != s.categories) {
+        std::vector<uikit::DropdownEntry> entries;
+        for (const auto& c : s.categories) entries.push_back({c.name, c.name});
+        category_->setEntries(std::move(entries));
+    }
+    if (!before || before->brands != s.brands) {
+        std::vector<uikit::DropdownEntry> entries;
+        for (const auto& b : s.brands) entries.push_back({b.name, b.name});
+        brand_->setEntries(std::move(entries));
+    }
+    if (before && before->shown() == s.shown() && before->draftQuantities == s.draftQuantities &&
+        before->isSearching == s.isSearching)
+        return;
+    auto items = std::make_shared<const std::vector<StockListItem>>(s.shown().begin(), s.shown().end());
+    const QHash<QString, double> drafts = s.draftQuantities;
+    table_->setSource(uikit::tableRowSource(
+        items,
+        [drafts](const StockListItem& item, int row, int column) {
+            switch (column) {
+                case 0:
+                    return TableCell{QString::number(row + 1), std::nullopt, Qt::AlignCenter, std::nullopt, 700};
+                case 1:
+                    return TableCell{item.barcode.isEmpty() ? item.productName
+                                                            : item.productName + QLatin1Char('\n') + item.barcode,
+                                     std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2:
+                    return TableCell{taka(item.salePrice)};
+                case 3:
+                    return TableCell{taka(item.purchasePrice)};
+                case 4:
+                    return TableCell{uikit::formatNumberForDisplay(item.currentStock) + QLatin1Char(' ') +
+                                         item.unitShortName,
+                                     toneOf(item)};
+                case 5:
+                    // A product never moved has no update date.
+                    return TableCell{item.lastStockUpdate && *item.lastStockUpdate > 0
+                                         ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *item.lastStockUpdate)
+                                         : uikit::textOrNA(QString())};
+                case 7:
+                    if (drafts.contains(item.productId))
+                        return TableCell{uikit::tr2(kPoDraft) + uikit::formatNumberForDisplay(drafts.value(item.productId)),
+                                         uikit::ConditionTextType::caution};
+                    return TableCell{};
+                default:
+                    return TableCell{};
+            }
+        },
+        [](const StockListItem& item) { return item.productId; }));
+    table_->navigation().setRowCount(int(items->size()));
+    const bool none = items->empty();
+    table_->setVisible(!none);
+    empty_->setVisible(none && !s.isSearching);
+    emptySearching_->setVisible(none && s.isSearching);
+}
+
+}  // namespace stock

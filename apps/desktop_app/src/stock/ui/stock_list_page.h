@@ -1,0 +1,70 @@
+#pragma once
+// The stock list and the low stock list: each product with its prices, stock badge, last stock
+// update and draft purchase order quantity; search, stock, category and brand filters; the ways
+// into the stock-taking grid and the adjustment list.
+#include "core/foundation/page_state.h"
+#include "stock/state/stock_list_cubit.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPushButton;
+class QToolButton;
+class QLabel;
+
+namespace uikit {
+struct RowActionItem;
+class EmptyRecordsView;
+class FlexTable;
+class PageHeaderBar;
+class SearchableDropdown;
+}  // namespace uikit
+
+namespace stock {
+
+class StockListPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(const core::MenuPermission&)> openBulkAdjustment;
+        std::function<void()> openAdjustmentHistory;
+        std::function<void(const QString& productId)> openStockDetails;
+    };
+    StockListPage(std::unique_ptr<StockListCubit> cubit, Actions actions, QWidget* parent = nullptr);
+
+    StockListCubit* cubit() const { return cubit_.get(); }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return table_; }
+    QPushButton* bulkAdjustmentButton() const { return bulk_; }
+    QPushButton* historyButton() const { return history_; }
+    uikit::SearchableDropdown* categoryFilter() const { return category_; }
+    uikit::SearchableDropdown* brandFilter() const { return brand_; }
+    void viewRow(int row);
+
+private:
+    void render();
+    QString title() const;
+    std::vector<uikit::RowActionItem> rowActions(int row);
+
+    core::PageState<StockListCubit> cubit_;
+    Actions actions_;
+    QLabel* loading_ = nullptr;
+    QWidget* body_ = nullptr;
+    uikit::PageHeaderBar* header_ = nullptr;
+    QPushButton* bulk_ = nullptr;
+    QPushButton* history_ = nullptr;
+    uikit::SearchableDropdown* category_ = nullptr;
+    uikit::SearchableDropdown* brand_ = nullptr;
+    QToolButton* clearCategory_ = nullptr;
+    QToolButton* clearBrand_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    uikit::EmptyRecordsView* empty_ = nullptr;
+    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    std::optional<StockListState> shown_;
+};
+
+}  // namespace stock
