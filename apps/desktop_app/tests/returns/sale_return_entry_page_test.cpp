@@ -10,6 +10,7 @@
 #include "returns/ui/sale_return_line_editor.h"
 #include "stock/data/stock_repository.h"
 #include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/searchable_dropdown.h"
@@ -259,4 +260,31 @@ TEST_F(SaleReturnEntryPageTest, AQuickLineIsRefusedWithoutTheGeneralCustomer) {
     screen.click(editor()->submitButton());
     EXPECT_TRUE(screen.waitForText(QStringLiteral("General customer not found!")));
     EXPECT_TRUE(page->cubit().state().quickLines.empty());
+}
+
+TEST_F(SaleReturnEntryPageTest, TheEntryInBanglaShowsNoEnglishButTheTextsKeptEnglish) {
+    chooseSoldLine(QStringLiteral("Product pr-box"));
+    uikit::LanguageController::instance().setLanguage(uikit::Language::bengali);
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("পণ্য যোগ করুন")));
+    screen.shot(QStringLiteral("entry_invoice_mode_bn"));
+    // The shown data, and the texts that read English in both languages.
+    QStringList allowed = QStringLiteral(
+        "Product pr box Box Piece INV Karim due cash bank SR Select sale invoice number Sale Invoice Unit VAT Item "
+        "Total Incl Invoice Amount discount and additional charges Price Total Discount Percent")
+                                    .split(QLatin1Char(' ')) +
+                                QStringList(page->cubit().state().returnNo.split(QRegularExpression(QStringLiteral("[^A-Za-z]+"))));
+    const QStringList left = testing_support::englishLeftovers(&window, allowed);
+    EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+    screen.click(editor()->serialButton());
+    ASSERT_TRUE(screen.find(QStringLiteral("returnSerialSheet")));
+    screen.shot(QStringLiteral("serial_sheet_bn"));
+    screen.click(QStringLiteral("returnSerialClose"));
+    screen.click(panel()->chargesTile());
+    ASSERT_TRUE(screen.find(QStringLiteral("saleReturnChargesDialog")));
+    screen.shot(QStringLiteral("charges_dialog_bn"));
+    screen.click(QStringLiteral("saleReturnChargesDone"));
+    screen.click(editor()->modeSwitch());
+    ASSERT_TRUE(waitUntil([&] { return editor()->productField()->isVisible(); }));
+    screen.shot(QStringLiteral("entry_quick_mode_bn"));
+    uikit::LanguageController::instance().setLanguage(uikit::Language::english);
 }

@@ -1,6 +1,7 @@
 #include "returns/state/sale_return_entry_cubit.h"
 
 #include "core/foundation/future_steps.h"
+#include "core/network/network_failure.h"
 #include "returns/data/sale_return_texts.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
@@ -229,8 +230,27 @@ void SaleReturnEntryCubit::markSaleReturnSubmitted() {
 void SaleReturnEntryCubit::toggleSendSms() {
     SaleReturnEntryState s = state();
     s.message.clear();
-    s.sendSms = !s.sendSms && services_.sms != nullptr;
+    if (s.sendSms || !services_.sms) {
+        s.sendSms = false;
+        emitState(std::move(s));
+        return;
+    }
     emitState(std::move(s));
+    core::thenOn(services_.sms->smsBalance(setup_.businessId), this, [this](QFuture<int> balance) {
+        int left = 0;
+        try {
+            left = balance.result();
+        } catch (const core::NetworkFailure& failure) {
+            return fail(uikit::tr2(failure.type() == core::NetworkExceptionType::offlineClient ? texts::noInternet
+                                                                                            : texts::somethingWentWrong));
+        } catch (...) {
+            return fail(uikit::tr2(texts::somethingWentWrong));
+        }
+        if (left <= 0) return fail(uikit::tr2(texts::noSmsLeft));
+        SaleReturnEntryState next = state();
+        next.sendSms = true;
+        emitState(std::move(next));
+    });
 }
 
 void SaleReturnEntryCubit::setAttachmentImage(const QString& path) {

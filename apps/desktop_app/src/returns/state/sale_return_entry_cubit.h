@@ -28,6 +28,8 @@ public:
     virtual ~SaleReturnSmsSender() = default;
     virtual QFuture<bool> sendSaleReturnSms(const QString& businessId, const QString& userId,
                                             const parties::Party& customer, const SaleReturn& saleReturn) = 0;
+    // The SMS the business has left; fails with a NetworkFailure (of type offlineClient when offline).
+    virtual QFuture<int> smsBalance(const QString& businessId) = 0;
 };
 
 struct SaleReturnEntryServices {
@@ -80,6 +82,7 @@ public:
                           std::optional<QString> note = std::nullopt);
     void setAdditionalChargeAmount(int index, double amount);
     void markSaleReturnSubmitted();
+    // Off turns it off; on asks for the SMS left first: none left or offline refuses with a message.
     void toggleSendSms();
     // The path of the image the picker chose; empty removes the attachment.
     void setAttachmentImage(const QString& path);

@@ -34,6 +34,10 @@ public:
         return returns::sendSaleReturnSms(services_.apiClient, services_.connectivityService, services_.storageClient,
                                           businessId, userId, customer, saleReturn);
     }
+    QFuture<int> smsBalance(const QString& businessId) override {
+        return returns::readSmsBalance(services_.apiClient, services_.connectivityService, services_.storageClient,
+                                       businessId);
+    }
 
 private:
     const core::AppServices& services_;
