@@ -19,6 +19,7 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
+#include "uikit/toasts.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -214,7 +215,13 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     screen.shot(QStringLiteral("sale_return_before_save"));
     screen.click(panel->saveButton());
     ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("saleReturnEntryPage")) == nullptr; }))
-        << "the page closes after the save";
+        << "the page closes after the save: " << page->cubit().state().message.toStdString() << " / "
+        << (uikit::BannerMessenger::of(root.get())->currentBanner()
+                ? uikit::BannerMessenger::of(root.get())->currentBanner()->message().toStdString()
+                : std::string("no banner"))
+        << " paid: " << panel->paidField()->errorText().value_or("-").toStdString()
+        << " mode: " << panel->payModeField()->errorText().value_or("-").toStdString()
+        << " status: " << int(page->cubit().state().status) << " rows: " << localCount("sale_returns");
 
     EXPECT_EQ(localCount(QStringLiteral("sale_returns")), 1);
     EXPECT_EQ(localCount(QStringLiteral("sale_return_details")), 1);

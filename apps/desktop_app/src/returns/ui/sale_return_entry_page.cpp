@@ -242,8 +242,9 @@ void SaleReturnPaymentPanel::render(const SaleReturnEntryState& s) {
     payModeBalance_->setText(s.selectedPayMode && s.selectedPayMode->balance
                                  ? QString::number(*s.selectedPayMode->balance, 'f', 2)
                                  : QString());
-    payMode_->setItemValidator([](int index) -> uikit::ValidationResult {
-        if (index < 0) return uikit::tr2(texts::payModeRequired);
+    // The state holds the choice, also when a refund or a delivery made it.
+    payMode_->setItemValidator([this](int) -> uikit::ValidationResult {
+        if (!alive_ || !cubit_.state().selectedPayMode) return uikit::tr2(texts::payModeRequired);
         return std::nullopt;
     }, s.submitted);
 
