@@ -26,10 +26,13 @@
 #include "stock/state/product_history_cubit.h"
 #include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
+#include "returns/ui/returns_area.h"
 #include "sales/data/sale_repository.h"
 #include "sales/ui/sale_screen_settings.h"
 #include "sales/ui/sales_area.h"
+#include "settings/data/additional_charge_repository.h"
 #include "settings/state/app_state.h"
+#include "settings/ui/additional_charge_pages.h"
 #include "settings/ui/settings_area.h"
 #include "stock/ui/stock_area.h"
 #include "stock/ui/stock_settings_source.h"
@@ -290,6 +293,20 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             hooks.settings = {uikit::decimalDigitsOf(app.localSettings.decimalPoint),
                               app.businessSettingFlags.creditLimit, app.businessSettingFlags.sendSms};
         }
+        return hooks;
+    });
+    returns::registerReturnsArea(registry, services, [p, session](Navigator&) {
+        returns::ReturnAreaHooks hooks;
+        if (p->has<settings::AppStateObject>()) {
+            const settings::AppState& app = p->get<settings::AppStateObject>().state();
+            hooks.creditLimit = app.businessSettingFlags.creditLimit;
+            hooks.sendSms = app.businessSettingFlags.sendSms;
+        }
+        const RouteSession s = session ? session() : RouteSession{};
+        hooks.addCharge = [p, s](QWidget* over) {
+            settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId,
+                                                      s.userId, std::nullopt, over);
+        };
         return hooks;
     });
 }

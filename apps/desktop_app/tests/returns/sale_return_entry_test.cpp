@@ -1,5 +1,6 @@
 #include "returns_fixture.h"
 
+#include "core/network/network_failure.h"
 #include "returns/state/sale_return_entry_cubit.h"
 #include "testing/event_loop.h"
 
@@ -29,8 +30,20 @@ public:
         p.finish();
         return p.future();
     }
+    QFuture<int> smsBalance(const QString&) override {
+        QPromise<int> p;
+        p.start();
+        if (offline)
+            p.setException(std::make_exception_ptr(core::NetworkFailure::clientOffline()));
+        else
+            p.addResult(left);
+        p.finish();
+        return p.future();
+    }
     bool accept = true;
     bool fails = false;
+    int left = 10;
+    bool offline = false;
     QStringList sentTo;
     std::vector<SaleReturn> sent;
 };
@@ -317,6 +330,7 @@ TEST_F(SaleReturnEntryTest, ASaveWritesTheReturnOnceAndReportsIt) {
     ASSERT_TRUE(addLine(*c, "sd-pcs", 2, unit("un-pcs", 1)));
     c->updateReturnForm(20);
     c->toggleSendSms();
+    ASSERT_TRUE(waitUntil([&] { return c->state().sendSms; }));
     QFuture<void> first = c->saveSaleReturn();
     QFuture<void> second = c->saveSaleReturn();  // pressed again while the first runs
     ASSERT_TRUE(waitUntil([&] { return first.isFinished() && second.isFinished(); }));
@@ -335,6 +349,7 @@ TEST_F(SaleReturnEntryTest, AFailedSmsStillSavesAndASaveNeedsTheWriteRight) {
         chooseInvoice(*c);
         ASSERT_TRUE(addLine(*c, "sd-pcs", 1, unit("un-pcs", 1)));
         c->toggleSendSms();
+        ASSERT_TRUE(waitUntil([&] { return c->state().sendSms; }));
         std::vector<QString> messages;
         auto watch = c->subscribe([&](const SaleReturnEntryState& s) { messages.push_back(s.message); });
         QFuture<void> done = c->saveSaleReturn();
@@ -371,4 +386,31 @@ TEST_F(SaleReturnEntryTest, AFailedWriteRemovesTheImageItStored) {
     EXPECT_TRUE(waitUntil([&] {
         return QDir(db.database.filePath("attachments")).entryList(QDir::Files).isEmpty();
     }));
+}
+
+TEST_F(SaleReturnEntryTest, TheSmsTickTurnsOnOnlyWithSmsLeftAndOnline) {
+    struct Case {
+        int left;
+        bool offline;
+        bool on;
+        QString message;
+    };
+    const Case cases[] = {
+        {5, false, true, ""},
+        {0, false, false, "You have 0 sms left "},
+        {5, true, false, "No Internet Connection!"},
+    };
+    for (const Case& k : cases) {
+        sms.left = k.left;
+        sms.offline = k.offline;
+        const auto c = open();
+        c->toggleSendSms();
+        ASSERT_TRUE(waitUntil([&] { return c->state().sendSms || !c->state().message.isEmpty(); })) << k.left;
+        EXPECT_EQ(c->state().sendSms, k.on) << k.left << " " << k.offline;
+        EXPECT_EQ(c->state().message, k.message);
+        if (k.on) {
+            c->toggleSendSms();
+            EXPECT_FALSE(c->state().sendSms) << "a second click turns it off";
+        }
+    }
 }

@@ -3,6 +3,10 @@
 #include "core/api/api_call.h"
 #include "core/tokens/session_token_repository.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
 namespace returns {
 
 messages::VoucherSmsParty saleReturnSmsParty(const parties::Party& customer, const SaleReturn& saleReturn) {
@@ -35,6 +39,25 @@ QFuture<bool> sendSaleReturnSms(const core::ApiClient& client, core::Connectivit
                                               return messages::voucherSmsAccepted(r);
                                           });
                                   });
+}
+
+QFuture<int> readSmsBalance(const core::ApiClient& client, core::ConnectivityService& connectivity,
+                            const core::StorageClient& storage, const QString& businessId) {
+    static const core::Logger& logger = core::Logger::get(QStringLiteral("SaleReturnSms"));
+    const core::ApiClient* api = &client;
+    const core::StorageClient* store = &storage;
+    // The id goes into the path as one encoded segment.
+    const QString path = QStringLiteral("/api/SMSPackage/SmsBalance/") +
+                         QString::fromUtf8(QUrl::toPercentEncoding(businessId));
+    return core::runApiCall<int>(&connectivity, logger, {.failureText = QStringLiteral("Couldn't fetch SMS balance!")},
+                                 [=]() -> QFuture<int> {
+                                     const core::ApiRequestOptions options = core::requestOptions(
+                                         core::defaultRequestOptions(), {.token = core::requireTokenRecord(*store).token});
+                                     return api->getJson(options, api->apiUrl(path)).then([](const core::ApiResponse& r) {
+                                         core::checkResponseStatus(r);
+                                         return QJsonDocument::fromJson(r.body).object().value(QStringLiteral("smsBalance")).toInt();
+                                     });
+                                 });
 }
 
 }  // namespace returns

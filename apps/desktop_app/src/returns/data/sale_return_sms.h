@@ -26,4 +26,9 @@ QFuture<bool> sendSaleReturnSms(const core::ApiClient& client, core::Connectivit
                                 const core::StorageClient& storage, const QString& businessId,
                                 const QString& userId, const parties::Party& customer, const SaleReturn& saleReturn);
 
+// The business's SMS left: GET "/api/SMSPackage/SmsBalance/{businessId}", its "smsBalance". Fails
+// with a NetworkFailure ("Client Offline" when offline).
+QFuture<int> readSmsBalance(const core::ApiClient& client, core::ConnectivityService& connectivity,
+                            const core::StorageClient& storage, const QString& businessId);
+
 }  // namespace returns

@@ -24,6 +24,9 @@ inline constexpr uikit::Tx priceNotAboveZero{"Price should be greater than 0!", 
 
 inline constexpr uikit::Tx priceAboveSold{"Return price can not greater than sale price!",
                                           "ফেরতের মূল্য বিক্রয় মূল্যের চেয়ে বেশি হতে পারে না!"};
+// The SMS tick's refusals are English in both languages.
+inline constexpr uikit::Tx noInternet{"No Internet Connection!", "No Internet Connection!"};
+inline constexpr uikit::Tx noSmsLeft{"You have 0 sms left ", "You have 0 sms left "};
 // The serial checks are English in both languages.
 inline constexpr uikit::Tx serialRequired{"Please give serial no!", "Please give serial no!"};
 inline constexpr uikit::Tx serialAlreadyChosen{"This serial Number already existed in your Sale list!",

@@ -1,6 +1,7 @@
 #include "returns/state/sale_return_entry_cubit.h"
 
 #include "core/foundation/future_steps.h"
+#include "core/network/network_failure.h"
 #include "returns/data/sale_return_texts.h"
 #include "uikit/dates.h"
 #include "uikit/number_format.h"
@@ -85,6 +86,52 @@ void SaleReturnEntryCubit::startWatches() {
         services_.payModes.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
     partiesWatch_ = services_.parties.watchPartiesByName(
         setup_.businessId, [this](const QList<parties::Party>& list) { onParties(list); });
+    if (services_.stock)
+        productsWatch_ = services_.stock->watchProductStockList(
+            setup_.businessId, false, [this](const QList<stock::ProductStockItem>& list) {
+                SaleReturnEntryState s = state();
+                s.productStockItems.assign(list.begin(), list.end());
+                emitState(std::move(s));
+            });
+}
+
+void SaleReturnEntryCubit::loadUnitOptions(const QString& baseUnitId, const std::optional<catalogue::Unit>& fallback) {
+    std::vector<catalogue::Unit> units;
+    if (services_.units && !baseUnitId.isEmpty()) {
+        const auto read = services_.units->readUnitConversionsOfProduct(baseUnitId);
+        if (read.ok()) units.assign(read.value().begin(), read.value().end());
+    }
+    const bool hasBase = std::any_of(units.begin(), units.end(), [&](const catalogue::Unit& u) { return u.id == baseUnitId; });
+    if (!hasBase && fallback && fallback->id == baseUnitId) {
+        catalogue::Unit own = *fallback;
+        own.conversionRate = 1;
+        units.insert(units.begin(), own);
+    }
+    if (units.empty() && fallback) units.push_back(*fallback);
+    SaleReturnEntryState s = state();
+    s.units = std::move(units);
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::chooseReturnProductItem(const stock::ProductStockItem& chosen) {
+    const stock::ProductStockItem item = chosen;
+    products::Product product;
+    if (services_.stock) {
+        const auto read = services_.stock->getCurrentStock(setup_.businessId, item.item.id);
+        if (!read.ok()) return fail(read.failureText());
+        product = read.value();
+    } else {
+        product.id = item.item.id;
+        product.name = item.item.name;
+        product.mrpPrice = item.item.mrpPrice;
+        product.purchasePrice = item.item.purchasePrice;
+        product.unitId = item.unitId;
+    }
+    if (!product.unit && !item.unitId.isEmpty())
+        product.unit = catalogue::Unit{.id = item.unitId, .name = item.unitName, .shortName = item.unitShortName,
+                                       .conversionRate = 1};
+    chooseReturnProduct(product);
+    loadUnitOptions(product.unitId, product.unit);
 }
 
 void SaleReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
@@ -183,8 +230,27 @@ void SaleReturnEntryCubit::markSaleReturnSubmitted() {
 void SaleReturnEntryCubit::toggleSendSms() {
     SaleReturnEntryState s = state();
     s.message.clear();
-    s.sendSms = !s.sendSms && services_.sms != nullptr;
+    if (s.sendSms || !services_.sms) {
+        s.sendSms = false;
+        emitState(std::move(s));
+        return;
+    }
     emitState(std::move(s));
+    core::thenOn(services_.sms->smsBalance(setup_.businessId), this, [this](QFuture<int> balance) {
+        int left = 0;
+        try {
+            left = balance.result();
+        } catch (const core::NetworkFailure& failure) {
+            return fail(uikit::tr2(failure.type() == core::NetworkExceptionType::offlineClient ? texts::noInternet
+                                                                                            : texts::somethingWentWrong));
+        } catch (...) {
+            return fail(uikit::tr2(texts::somethingWentWrong));
+        }
+        if (left <= 0) return fail(uikit::tr2(texts::noSmsLeft));
+        SaleReturnEntryState next = state();
+        next.sendSms = true;
+        emitState(std::move(next));
+    });
 }
 
 void SaleReturnEntryCubit::setAttachmentImage(const QString& path) {
@@ -230,6 +296,22 @@ void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
     if (!s.selectedSaleLine || s.selectedSaleLine->id != line.id) s.returnSerials.clear();
     s.selectedSaleLine = line;
     emitState(std::move(s));
+    loadSoldLineUnits(line);
+}
+
+void SaleReturnEntryCubit::loadSoldLineUnits(const sales::SaleLine& line) {
+    // The product's own unit: the sold unit at rate 1, or the product's unit.
+    const QString base = line.product ? line.product->unitId : line.unitId.value_or(QString());
+    std::optional<catalogue::Unit> own = line.product && line.product->unit ? line.product->unit : line.unit;
+    if (own && own->id != base) own.reset();
+    loadUnitOptions(base, own ? own : line.unit);
+    // The sold unit is offered even when no conversion names it.
+    if (line.unit && std::none_of(state().units.begin(), state().units.end(),
+                                  [&](const catalogue::Unit& u) { return u.id == line.unit->id; })) {
+        SaleReturnEntryState next = state();
+        next.units.push_back(*line.unit);
+        emitState(std::move(next));
+    }
 }
 
 void SaleReturnEntryCubit::fail(const QString& message) {
@@ -344,21 +426,36 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     if (!general && !st.customer) return fail(uikit::tr2(texts::generalCustomerNotFound)), false;
     const qint64 now = setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch();
     QuickSaleReturnLine line;
-    line.id = uikit::generateUuid();
-    line.businessId = setup_.businessId;
-    line.createdBy = setup_.userId;
-    line.createdAt = now;
+    const auto* edited = st.editingLine ? std::get_if<QuickSaleReturnLine>(&*st.editingLine) : nullptr;
+    if (edited) {
+        line = *edited;
+        line.updatedAt = now;
+        line.updatedBy = setup_.userId;
+    } else {
+        line.id = uikit::generateUuid();
+        line.businessId = setup_.businessId;
+        line.createdBy = setup_.userId;
+        line.createdAt = now;
+    }
     line.quantity = input.quantity;
     line.price = input.price;
     line.purchasePrice = product.purchasePrice;
     line.discountAmount = input.discountAmount;
+    line.discountPercentage =
+        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0;
     line.vat = input.vat;
     line.productId = product.id;
     line.unitId = unit.id;
     line.unit = unit;
     line.product = product;
     SaleReturnEntryState s = state();
-    s.quickLines.push_back(line);
+    if (edited) {
+        for (QuickSaleReturnLine& l : s.quickLines)
+            if (l.id == line.id) l = line;
+    } else {
+        s.quickLines.push_back(line);
+    }
+    s.editingLine.reset();
     s.selectedProduct.reset();
     s.referencePrice = 0;
     s.status = SaleReturnEntryStatus::initial;
@@ -384,12 +481,19 @@ void SaleReturnEntryCubit::openReturnLineForEdit(const ReturnLine& opened) {
         s.returnSerials = l->productSerials.value_or(std::vector<SaleReturnProductSerial>{});
     }
     emitState(std::move(s));
+    if (const auto* q = std::get_if<QuickSaleReturnLine>(&line); q && q->product) {
+        chooseReturnProduct(*q->product);
+        loadUnitOptions(q->product->unitId, q->product->unit ? q->product->unit : q->unit);
+        return;
+    }
     if (!sale) return;
     // The sold line's lines are read again: what they allow now counts this line's stored quantity.
     chooseSaleInvoice(*sale);
     SaleReturnEntryState next = state();
     next.selectedSaleLine = soldLine;
+    next.returnSerials = std::get<SaleReturnLine>(line).productSerials.value_or(std::vector<SaleReturnProductSerial>{});
     emitState(std::move(next));
+    if (soldLine) loadSoldLineUnits(*soldLine);
 }
 
 

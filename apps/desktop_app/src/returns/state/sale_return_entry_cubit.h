@@ -10,6 +10,8 @@
 #include "returns/state/sale_return_entry_state.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
+#include "stock/data/stock_repository.h"
+#include "catalogue/data/unit_repository.h"
 
 #include <QFuture>
 #include <QString>
@@ -26,6 +28,8 @@ public:
     virtual ~SaleReturnSmsSender() = default;
     virtual QFuture<bool> sendSaleReturnSms(const QString& businessId, const QString& userId,
                                             const parties::Party& customer, const SaleReturn& saleReturn) = 0;
+    // The SMS the business has left; fails with a NetworkFailure (of type offlineClient when offline).
+    virtual QFuture<int> smsBalance(const QString& businessId) = 0;
 };
 
 struct SaleReturnEntryServices {
@@ -36,6 +40,9 @@ struct SaleReturnEntryServices {
     // Null: an image cannot be attached. Null SMS sender: the SMS is never sent.
     core::FileRepository* attachments = nullptr;
     SaleReturnSmsSender* sms = nullptr;
+    // Null: quick lines offer no products, lines only their own unit.
+    stock::StockRepository* stock = nullptr;
+    catalogue::UnitRepository* units = nullptr;
 };
 
 struct SaleReturnEntrySetup {
@@ -75,6 +82,7 @@ public:
                           std::optional<QString> note = std::nullopt);
     void setAdditionalChargeAmount(int index, double amount);
     void markSaleReturnSubmitted();
+    // Off turns it off; on asks for the SMS left first: none left or offline refuses with a message.
     void toggleSendSms();
     // The path of the image the picker chose; empty removes the attachment.
     void setAttachmentImage(const QString& path);
@@ -89,6 +97,8 @@ public:
     bool addInvoiceLine(const ReturnLineInput& input, const catalogue::Unit& unit);
     // A quick line's product: its reference price is read; answers the price to show per own unit.
     double chooseReturnProduct(const products::Product& product);
+    // The same for an offered product: read with its unit and current stock first.
+    void chooseReturnProductItem(const stock::ProductStockItem& item);
     // A quick line of the chosen product; refused without the general customer among the
     // parties, and above the reference price in the unit.
     bool addQuickLine(const catalogue::Unit& unit, const ReturnLineInput& input);
@@ -112,6 +122,9 @@ public:
 
 private:
     void startWatches();
+    // The units a line of the product may use: its own unit and those converted to it.
+    void loadSoldLineUnits(const sales::SaleLine& line);
+    void loadUnitOptions(const QString& baseUnitId, const std::optional<catalogue::Unit>& fallback);
     void loadSaleReturnForEdit();
     void onPayModes(const std::vector<settings::PayMode>& list);
     void onCharges(const QList<settings::AdditionalCharge>& list);
@@ -129,7 +142,7 @@ private:
     std::optional<SaleReturn> saving_return_;
     bool saving_ = false;
     bool written_ = false;
-    database::engine::WatchSubscription salesWatch_, chargesWatch_, payModesWatch_, partiesWatch_, soldLinesWatch_;
+    database::engine::WatchSubscription salesWatch_, chargesWatch_, payModesWatch_, partiesWatch_, soldLinesWatch_, productsWatch_;
 };
 
 }  // namespace returns

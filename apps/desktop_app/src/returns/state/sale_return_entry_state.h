@@ -1,6 +1,7 @@
 #pragma once
 // The sale return being entered or edited, as one immutable value.
 #include "returns/data/sale_return_models.h"
+#include "stock/data/stock_models.h"
 
 #include <QString>
 
@@ -49,6 +50,9 @@ struct SaleReturnEntryState {
     // the product's MRP).
     std::optional<products::Product> selectedProduct{};
     double referencePrice = 0;
+    // The products quick lines may take, and the units the line in the editor may use.
+    std::vector<stock::ProductStockItem> productStockItems{};
+    std::vector<catalogue::Unit> units{};
     // The serials chosen to come back with the line in the editor.
     std::vector<SaleReturnProductSerial> returnSerials{};
     friend bool operator==(const SaleReturnEntryState&, const SaleReturnEntryState&) = default;

@@ -1,5 +1,7 @@
 #include "returns/ui/return_lines_table.h"
 
+#include "uikit/l10n.h"
+
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
@@ -64,6 +66,17 @@ ReturnLinesTable::ReturnLinesTable(SaleReturnEntryCubit& cubit, QWidget* parent)
     stack_->addWidget(empty_);
     render();
     watch_ = cubit_.subscribe([this](const SaleReturnEntryState&) { render(); });
+    // The empty text is fixed when made: a new language makes it again.
+    uikit::onLanguageChanged(this, [this] {
+        const bool shown = stack_->currentWidget() == empty_;
+        auto* fresh = new uikit::EmptyRecordsView(false, uikit::tr2(kNoProduct), this);
+        fresh->setObjectName(QStringLiteral("returnLinesEmpty"));
+        stack_->addWidget(fresh);
+        if (shown) stack_->setCurrentWidget(fresh);
+        stack_->removeWidget(empty_);
+        empty_->deleteLater();
+        empty_ = fresh;
+    });
 }
 
 void ReturnLinesTable::render() {

@@ -1,0 +1,242 @@
+// A sale return as a person makes it in the whole application against the stand-in server: signed
+// up into a new business, a sale of serialised goods that another device uploaded comes down; on
+// the sale return entry the invoice and its sold line are chosen, a serial taken back, a charge
+// made from the charges dialog, the refund filled in and saved. The page closes, the return's rows
+// are here, and after the upload the server counts the returned piece back into stock.
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "backend.h"
+#include "database/engine/database_client.h"
+#include "http_server.h"
+#include "returns/ui/sale_return_entry_page.h"
+#include "returns/ui/sale_return_line_editor.h"
+#include "settings/state/app_state.h"
+#include "testing/application_road.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "uikit/buttons.h"
+#include "uikit/choice_fields.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListView>
+#include <QTest>
+
+using testing_support::ScreenDriver;
+using testing_support::waitUntil;
+using json = nlohmann::json;
+
+namespace {
+
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000044"),
+                                          .person = "Rupa",
+                                          .pin = "5917",
+                                          .business = "Rupa Electronics",
+                                          .address = "Rajshahi"};
+
+class SaleReturnOnTheApplication : public testing_support::ApplicationOnStandIn {
+protected:
+    SaleReturnOnTheApplication() : ApplicationOnStandIn("returns-e2e-signing-key", "brivano-returns-e2e") {}
+
+    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
+    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
+    int localCount(const QString& table) const {
+        const auto row = local().getFirstOrNull(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
+        return row ? row->at(0).toInt() : -1;
+    }
+
+    // One value of the server's data, read from its file.
+    json serverValue(const std::string& sql, const std::vector<std::string>& params = {}) {
+        sqlite3* file = nullptr;
+        const std::string path = launcher->server().backend().options().dataFile;
+        json value;
+        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(file);
+            ADD_FAILURE() << "cannot open the server's data";
+            return value;
+        }
+        sqlite3_busy_timeout(file, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+            for (size_t i = 0; i < params.size(); ++i)
+                sqlite3_bind_text(stmt, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
+                    value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                else if (sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+                    value = sqlite3_column_double(stmt, 0);
+            }
+        } else {
+            ADD_FAILURE() << sqlite3_errmsg(file);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(file);
+        return value;
+    }
+
+    // One upload transaction, as another device of the user sends it.
+    void upload(const std::string& token, const std::string& txn, const std::vector<std::pair<std::string, json>>& rows) {
+        json entries = json::array();
+        for (const auto& [table, data] : rows)
+            entries.push_back({{"txn", txn}, {"method", "PUT"}, {"location", table}, {"data", data}});
+        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
+        cli.set_read_timeout(10, 0);
+        httplib::Headers headers{{"Authorization", "Bearer " + token}};
+        auto r = cli.Post("/api/sync", headers, entries.dump(), "application/json");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200) << r->body;
+        const json answer = json::parse(r->body, nullptr, false);
+        ASSERT_EQ(answer.value("success", false), true) << r->body;
+    }
+
+    // Types into the drop-down, walks into its list and chooses the first match.
+    static void pick(ScreenDriver& screen, uikit::SearchableDropdown* field, const QString& text) {
+        screen.typeInto(field->lineEdit(), text);
+        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
+        screen.press(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
+        screen.press(Qt::Key_Return);
+    }
+    static void retype(ScreenDriver& screen, uikit::LabeledTextField* field, const QString& text) {
+        screen.click(field->lineEdit());
+        field->lineEdit()->selectAll();
+        screen.press(Qt::Key_Backspace);
+        screen.type(text);
+    }
+};
+
+TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAreReturnedAndCountedBack) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "returns_e2e");
+    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    if (HasFatalFailure()) return;
+    const settings::AppState& app = view()->appState()->state();
+    const std::string token = app.tokenRecord.token.toStdString();
+    const std::string business = app.currentBusinessId.toStdString();
+    const std::string user = app.user.id.toStdString();
+    ASSERT_FALSE(token.empty());
+
+    const std::string cash = serverValue("SELECT id FROM mst_tbl_payment_mode WHERE content_key = 'cash'");
+    const std::string saleType = serverValue("SELECT id FROM transaction_type WHERE content_key = 'sale'");
+    const std::string openingType =
+        serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
+    const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
+    const std::string customer = serverValue("SELECT id FROM parties WHERE business_id = ? AND phone = 'N/A'", {business});
+    ASSERT_FALSE(cash.empty() || saleType.empty() || openingType.empty() || unit.empty() || customer.empty());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    auto common = [&](json data) {
+        data["business_id"] = business;
+        data["created_by"] = user;
+        data["created_at"] = now;
+        return data;
+    };
+    // Five phones in stock, then a sale of two of them with their serials.
+    upload(token, "other-device-1",
+           {{"product_categories", common({{"id", "e2e-cat"}, {"name", "Phones"}})},
+            {"products", common({{"id", "e2e-phone"}, {"barcode", "880200"}, {"name", "Phone"}, {"is_batch_wise", 0},
+                                 {"is_manage_stock", 1}, {"category_id", "e2e-cat"}, {"unit_id", unit},
+                                 {"is_serialized", 1}, {"purchase_price", 50}, {"sale_price", 60}})},
+            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", openingType},
+                                    {"transaction_date", now - 1000}})},
+            {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
+                                           {"product_id", "e2e-phone"}, {"quantity", 5}, {"unit_price", 50},
+                                           {"total_amount", 250}})}});
+    upload(token, "other-device-2",
+           {{"sales", common({{"id", "e2e-sale"}, {"invoice_no", "INV-E2E-44"}, {"invoice_date", now},
+                              {"total_invoice_amount", 120}, {"total_paid", 120}, {"due_collection", 0},
+                              {"is_quick_sale", 0}, {"customer_id", customer}, {"payment_mode_id", cash}})},
+            {"sale_details", common({{"id", "e2e-line"}, {"quantity", 2}, {"price", 60}, {"sale_id", "e2e-sale"},
+                                     {"product_id", "e2e-phone"}, {"unit_id", unit}})},
+            {"sale_product_serial", common({{"id", "e2e-sn-1"}, {"serial_no", "IMEI-001"}, {"product_id", "e2e-phone"},
+                                            {"sale_id", "e2e-sale"}})},
+            {"sale_product_serial", common({{"id", "e2e-sn-2"}, {"serial_no", "IMEI-002"}, {"product_id", "e2e-phone"},
+                                            {"sale_id", "e2e-sale"}})},
+            {"transaction", common({{"id", "e2e-sale-tx"}, {"transaction_type_id", saleType},
+                                    {"transaction_date", now}, {"reference_no", "e2e-sale"},
+                                    {"customer_id", customer}, {"payment_mode_id", cash}, {"total_amount", 120},
+                                    {"cash", 120}})},
+            {"transaction_detail", common({{"id", "e2e-sale-1"}, {"transaction_id", "e2e-sale-tx"},
+                                           {"reference_no", "e2e-line"}, {"product_id", "e2e-phone"},
+                                           {"quantity", 2}, {"unit_price", 60}, {"total_amount", 120}})}});
+    ASSERT_TRUE(waitUntil([&] {
+        return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-phone'") == json(3.0);
+    }));
+
+    // The return list is not built yet: the entry is opened over the dashboard.
+    view()->navigator().push(QStringLiteral("sale_return_entry"));
+    auto* page = screen.find<returns::SaleReturnEntryPage>(QStringLiteral("saleReturnEntryPage"));
+    ASSERT_TRUE(page);
+    returns::SaleReturnLineEditor* editor = page->lineEditor();
+    returns::SaleReturnPaymentPanel* panel = page->panel();
+    ASSERT_TRUE(waitUntil([&] { return !editor->invoiceField()->entries().empty(); }, 30000)) << "the sale came down";
+    pick(screen, editor->invoiceField(), QStringLiteral("INV-E2E-44"));
+    ASSERT_TRUE(waitUntil([&] { return editor->soldLineField()->entries().size() == 1; }));
+    pick(screen, editor->soldLineField(), QStringLiteral("Phone"));
+    ASSERT_TRUE(waitUntil([&] { return editor->priceField()->text() == "60"; })) << editor->priceField()->text().toStdString();
+    retype(screen, editor->quantityField(), QStringLiteral("1"));
+    screen.click(editor->serialButton());
+    // The sold serials are listed; a tap takes one back.
+    screen.click(QStringLiteral("returnSerialRow_IMEI-002"));
+    ASSERT_TRUE(waitUntil([&] { return editor->serialCountLabel()->text() == "1"; }));
+    screen.click(QStringLiteral("returnSerialClose"));
+    screen.click(editor->submitButton());
+    ASSERT_TRUE(waitUntil([&] { return page->cubit().state().invoiceLines.size() == 1; }))
+        << page->cubit().state().message.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return panel->customerField()->text() == "General Customer"; }))
+        << panel->customerField()->text().toStdString();
+
+    // A charge made from the dialog joins at 0 and takes 5.
+    screen.click(panel->chargesTile());
+    screen.click(QStringLiteral("saleReturnAddNewCharge"));
+    screen.typeInto(screen.find<uikit::LabeledTextField>(QStringLiteral("additionalChargeNameField"))->lineEdit(),
+                    QStringLiteral("Handling"));
+    screen.click(QStringLiteral("additionalChargeSave"));
+    auto* charge = screen.find<uikit::LabeledTextField>(QStringLiteral("saleReturnCharge_0"));
+    ASSERT_TRUE(charge);
+    retype(screen, charge, QStringLiteral("5"));
+    screen.click(QStringLiteral("saleReturnChargesDone"));
+    ASSERT_TRUE(waitUntil([&] { return panel->invoiceAmountLabel()->text().endsWith(QStringLiteral("৳ 65")); }))
+        << panel->invoiceAmountLabel()->text().toStdString();
+
+    // The walk-in customer is refunded in full: the fill button writes the invoice amount.
+    retype(screen, panel->paidField(), QStringLiteral("1"));
+    screen.click(panel->fillButton());
+    ASSERT_TRUE(waitUntil([&] { return panel->paidField()->text() == "65.00"; })) << panel->paidField()->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return panel->payModeField()->comboBox()->currentText() == "Cash"; }))
+        << panel->payModeField()->comboBox()->currentText().toStdString();
+    screen.shot(QStringLiteral("sale_return_before_save"));
+    screen.click(panel->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("saleReturnEntryPage")) == nullptr; }))
+        << "the page closes after the save: " << page->cubit().state().message.toStdString() << " / "
+        << (uikit::BannerMessenger::of(root.get())->currentBanner()
+                ? uikit::BannerMessenger::of(root.get())->currentBanner()->message().toStdString()
+                : std::string("no banner"))
+        << " paid: " << panel->paidField()->errorText().value_or("-").toStdString()
+        << " mode: " << panel->payModeField()->errorText().value_or("-").toStdString()
+        << " status: " << int(page->cubit().state().status) << " rows: " << localCount("sale_returns");
+
+    EXPECT_EQ(localCount(QStringLiteral("sale_returns")), 1);
+    EXPECT_EQ(localCount(QStringLiteral("sale_return_details")), 1);
+    EXPECT_EQ(localCount(QStringLiteral("sale_return_additional_charges")), 1);
+    EXPECT_EQ(localCount(QStringLiteral("sale_return_product_serial")), 1);
+    const auto money = local().getFirstOrNull(QStringLiteral(
+        "SELECT t.total_amount, d.quantity, d.product_id FROM \"transaction\" t JOIN transaction_type tt ON "
+        "tt.id = t.transaction_type_id JOIN transaction_detail d ON d.transaction_id = t.id WHERE tt.content_key = "
+        "'sale_return'"));
+    ASSERT_TRUE(money);
+    EXPECT_EQ(*money, (QVariantList{65.0, 1.0, "e2e-phone"}));
+    ASSERT_TRUE(waitUntil([&] {
+        return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-phone'") == json(4.0);
+    }, 30000)) << "the returned phone is counted back on the server";
+    EXPECT_EQ(serverValue("SELECT serial_no FROM sale_return_product_serial"), json("IMEI-002"));
+}
+
+}  // namespace
