@@ -18,6 +18,7 @@
 #include "database/engine/database_client.h"
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
+#include "parties/ui/quick_party_entry_dialog.h"
 #include "products/ui/product_entry_area.h"
 #include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
@@ -27,6 +28,9 @@
 #include "settings/ui/settings_area.h"
 #include "stock/ui/stock_area.h"
 #include "stock/ui/stock_settings_source.h"
+
+#include "uikit/file_dialogs.h"
+#include "uikit/file_picking.h"
 
 #include <QPromise>
 
@@ -222,13 +226,23 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             [onFlag](const settings::AppState& state) { onFlag(state.businessSettingFlags.openingBalance); });
     };
     parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
-    purchases::registerPurchasesArea(registry, services, [p](Navigator&) {
+    purchases::registerPurchasesArea(registry, services, [p, session](Navigator&) {
         purchases::PurchaseAreaHooks hooks;
         if (p->has<settings::AppStateObject>()) {
             const settings::AppState& app = p->get<settings::AppStateObject>().state();
             hooks.settings = {uikit::decimalDigitsOf(app.localSettings.decimalPoint),
                               app.businessSettingFlags.creditLimit, app.businessSettingFlags.sendSms};
+            hooks.settings.itemWiseDiscount = app.businessSettingFlags.purchaseShowItemWiseDiscount;
         }
+        const RouteSession who = session ? session() : RouteSession{};
+        hooks.addSupplier = [p, who](QWidget* over, std::function<void(std::optional<parties::Party>)> done) {
+            parties::showQuickPartyEntryDialog(p->get<parties::PartyRepository>(), who.businessId, who.userId,
+                                               parties::PartyType::supplier, over,
+                                               [done](const std::optional<parties::Party>& created) { done(created); });
+        };
+        hooks.pickImage = [] {
+            return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
+        };
         return hooks;
     });
 }

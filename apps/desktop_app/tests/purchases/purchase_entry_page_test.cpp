@@ -288,3 +288,26 @@ TEST_F(PurchaseEntryPageTest, TheSummaryShowsTotalsStatusBalanceAndTheSmsTickInB
         allowed << it.next().captured();
     expectBangla("purchase entry", allowed);
 }
+
+TEST_F(PurchaseEntryPageTest, TheSmsTickTurnsOnOnlyWithSmsLeftAndSaysWhyNot) {
+    sms.balance = 0;
+    PurchaseEntryPage* page = openPage();
+    PurchaseSummaryPanel* s = summary(page);
+    addLine(cubitOf(page), "pr-1", 1, 100);
+    cubitOf(page).updatePurchaseHeader({.supplier = supplier("su-1")});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return s->smsTick()->isVisible() && s->smsTick()->isEnabled(); }));
+    // The tick takes the keyboard; Space flips it.
+    s->smsTick()->setFocus();
+    ASSERT_TRUE(focusIs(s->smsTick()));
+    driver.press(Qt::Key_Space);
+    ASSERT_TRUE(driver.waitForText(QStringLiteral("You have 0 sms left")));
+    EXPECT_FALSE(s->smsTick()->isChecked());
+
+    sms.balance = 4;
+    driver.press(Qt::Key_Space);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return s->smsTick()->isChecked(); }));
+    EXPECT_TRUE(cubitOf(page).state().sendSms);
+    driver.press(Qt::Key_Space);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !s->smsTick()->isChecked(); }));
+    EXPECT_FALSE(cubitOf(page).state().sendSms);
+}
