@@ -37,6 +37,9 @@
 #include "stock/ui/stock_area.h"
 #include "stock/ui/stock_settings_source.h"
 
+#include "uikit/file_dialogs.h"
+#include "uikit/file_picking.h"
+
 #include <QPromise>
 
 namespace app {
@@ -286,13 +289,23 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             [onFlag](const settings::AppState& state) { onFlag(state.businessSettingFlags.openingBalance); });
     };
     parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
-    purchases::registerPurchasesArea(registry, services, [p](Navigator&) {
+    purchases::registerPurchasesArea(registry, services, [p, session](Navigator&) {
         purchases::PurchaseAreaHooks hooks;
         if (p->has<settings::AppStateObject>()) {
             const settings::AppState& app = p->get<settings::AppStateObject>().state();
             hooks.settings = {uikit::decimalDigitsOf(app.localSettings.decimalPoint),
                               app.businessSettingFlags.creditLimit, app.businessSettingFlags.sendSms};
+            hooks.settings.itemWiseDiscount = app.businessSettingFlags.purchaseShowItemWiseDiscount;
         }
+        const RouteSession who = session ? session() : RouteSession{};
+        hooks.addSupplier = [p, who](QWidget* over, std::function<void(std::optional<parties::Party>)> done) {
+            parties::showQuickPartyEntryDialog(p->get<parties::PartyRepository>(), who.businessId, who.userId,
+                                               parties::PartyType::supplier, over,
+                                               [done](const std::optional<parties::Party>& created) { done(created); });
+        };
+        hooks.pickImage = [] {
+            return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(uikit::PickSource::gallery);
+        };
         return hooks;
     });
     returns::registerReturnsArea(registry, services, [p, session](Navigator&) {

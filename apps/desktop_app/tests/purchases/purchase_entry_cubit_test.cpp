@@ -1,5 +1,7 @@
 #include "purchase_state_fixture.h"
 
+#include "uikit/file_picking.h"
+
 #include <gtest/gtest.h>
 
 using namespace purchases;
@@ -200,7 +202,8 @@ TEST_F(PurchaseEntryTest, ASaveWritesThePurchaseOnceAndASecondSaveMeanwhileDoesN
     auto cubit = open();
     addLine(*cubit, "pr-1", 2, 50);
     cubit->updatePurchaseHeader({.paidAmount = 60, .supplier = supplier("su-1")});
-    cubit->setSendSms(true);
+    cubit->togglePurchaseSms();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit->state().sendSms; }));
     sms.hold = true;
     std::optional<Purchase> printed;
     QFuture<void> first = cubit->onPurchaseEntrySave([&](const Purchase& p) { printed = p; });
@@ -238,12 +241,76 @@ TEST_F(PurchaseEntryTest, TheSmsOutcomeIsReportedAndThePurchaseStaysSaved) {
         auto watch = cubit->subscribe([&](const PurchaseEntryState& s) { messages << s.message; });
         addLine(*cubit, "pr-1", 1, 10);
         cubit->updatePurchaseHeader({.paidAmount = 10, .billNo = QString("S-%1").arg(++n), .supplier = supplier("su-1")});
-        cubit->setSendSms(true);
+        cubit->togglePurchaseSms();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return cubit->state().sendSms; })) << c.what;
         cubit->onPurchaseEntrySave().waitForFinished();
         EXPECT_TRUE(messages.contains(tx(c.seen))) << c.what;
         EXPECT_EQ(cubit->state().status, PurchaseEntryStatus::success) << c.what;
         EXPECT_EQ(db.database.count("purchases"), n) << c.what;
     }
+}
+
+TEST_F(PurchaseEntryTest, APickedImageBecomesTheAttachmentAndAPickerFailureOnlySaysSo) {
+    auto cubit = open();
+    cubit->pickPurchaseAttachment([] { return QStringLiteral("/pictures/bill.jpg"); });
+    EXPECT_EQ(cubit->state().attachmentPath, "/pictures/bill.jpg");
+    const struct {
+        std::function<QString()> pick;
+        const char* message;
+    } failures[] = {{[]() -> QString { throw uikit::NoImagePickedException(); }, "No image is picked."},
+                    {[]() -> QString { throw uikit::UnsupportedFileExtensionException(); }, "Unsupported file extension."},
+                    {[]() -> QString { throw uikit::ImagePickFailedException(); }, "Couldn't pick the image."}};
+    for (const auto& f : failures) {
+        cubit->pickPurchaseAttachment(f.pick);
+        EXPECT_EQ(cubit->state().message, f.message);
+        EXPECT_EQ(cubit->state().attachmentPath, "/pictures/bill.jpg") << f.message;
+        EXPECT_NE(cubit->state().status, PurchaseEntryStatus::failure) << f.message;
+    }
+}
+
+TEST_F(PurchaseEntryTest, SendSmsTurnsOnOnlyOnlineWithSmsLeft) {
+    const struct {
+        const char* what;
+        bool online;
+        int left;
+        bool on;
+        const char* message;
+    } cases[] = {{"online with credit", true, 3, true, ""},
+                 {"no credit", true, 0, false, "You have 0 sms left "},
+                 {"offline", false, 3, false, "No Internet Connection!"}};
+    for (const auto& c : cases) {
+        online = c.online;
+        sms.balance = c.left;
+        sms.balanceAskedFor.clear();
+        auto cubit = open();
+        cubit->togglePurchaseSms();
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            return cubit->state().sendSms || cubit->state().status == PurchaseEntryStatus::failure;
+        })) << c.what;
+        EXPECT_EQ(cubit->state().sendSms, c.on) << c.what;
+        EXPECT_EQ(cubit->state().message, QString(c.message)) << c.what;
+        EXPECT_EQ(sms.balanceAskedFor, c.online ? QStringList{kShop} : QStringList{}) << c.what;
+    }
+    // On again: off, and the balance watch ends; a refusal's message is cleared by the next toggle.
+    online = true;
+    sms.balance = 2;
+    auto cubit = open();
+    cubit->togglePurchaseSms();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit->state().sendSms; }));
+    const int ended = sms.balanceWatchesEnded;
+    cubit->togglePurchaseSms();
+    EXPECT_FALSE(cubit->state().sendSms);
+    EXPECT_EQ(sms.balanceWatchesEnded, ended + 1);
+
+    // Without a connectivity check the tick stays off.
+    purchases::PurchaseEntrySetup setup;
+    setup.businessId = kShop;
+    setup.userId = kClerk;
+    setup.now = [] { return qint64(1'700'000'000'000); };
+    PurchaseEntryCubit unchecked({db.repository, transactions, feeds, attachments.get(), &sms, &businesses},
+                                 std::move(setup));
+    unchecked.togglePurchaseSms();
+    EXPECT_FALSE(unchecked.state().sendSms);
 }
 
 TEST_F(PurchaseEntryTest, AnEditAddsBackItsStoredPaymentOnlyOnTheSamePayMode) {

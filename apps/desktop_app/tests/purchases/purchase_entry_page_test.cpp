@@ -9,6 +9,7 @@
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
+#include "uikit/file_picking.h"
 #include "uikit/form_views.h"
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
@@ -36,10 +37,12 @@ protected:
     }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
 
-    PurchaseEntryPage* openPage(std::optional<Purchase> entry = std::nullopt, bool pop = false) {
+    PurchaseEntryPage* openPage(std::optional<Purchase> entry = std::nullopt, bool pop = false,
+                                const std::function<void(PurchaseEntryActions&)>& more = {}) {
         PurchaseEntryActions actions;
         actions.close = [this] { ++closed; };
         actions.smsAllowed = true;
+        if (more) more(actions);
         auto* page = new PurchaseEntryPage([this](const std::optional<Purchase>& e) { return open(e); },
                                            std::move(entry), pop, actions);
         window.layout()->addWidget(page);
@@ -288,4 +291,53 @@ TEST_F(PurchaseEntryPageTest, TheSummaryShowsTotalsStatusBalanceAndTheSmsTickInB
     for (auto it = QRegularExpression("[A-Za-z]{2,}").globalMatch(cubitOf(page).state().billNo); it.hasNext();)
         allowed << it.next().captured();
     expectBangla("purchase entry", allowed);
+}
+
+TEST_F(PurchaseEntryPageTest, TheSmsTickTurnsOnOnlyWithSmsLeftAndSaysWhyNot) {
+    sms.balance = 0;
+    PurchaseEntryPage* page = openPage();
+    PurchaseSummaryPanel* s = summary(page);
+    addLine(cubitOf(page), "pr-1", 1, 100);
+    cubitOf(page).updatePurchaseHeader({.supplier = supplier("su-1")});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return s->smsTick()->isVisible() && s->smsTick()->isEnabled(); }));
+    // The tick takes the keyboard; Space flips it.
+    s->smsTick()->setFocus();
+    ASSERT_TRUE(focusIs(s->smsTick()));
+    driver.press(Qt::Key_Space);
+    ASSERT_TRUE(driver.waitForText(QStringLiteral("You have 0 sms left")));
+    EXPECT_FALSE(s->smsTick()->isChecked());
+
+    sms.balance = 4;
+    driver.press(Qt::Key_Space);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return s->smsTick()->isChecked(); }));
+    EXPECT_TRUE(cubitOf(page).state().sendSms);
+    driver.press(Qt::Key_Space);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !s->smsTick()->isChecked(); }));
+    EXPECT_FALSE(cubitOf(page).state().sendSms);
+}
+
+TEST_F(PurchaseEntryPageTest, TheImageTileTakesThePickedImageAndSaysWhenNoneWasPicked) {
+    QStringList picks{"", "/pictures/bill.png"};
+    PurchaseEntryPage* page = openPage(std::nullopt, false, [&](PurchaseEntryActions& a) {
+        a.pickImage = [&]() -> QString {
+            const QString next = picks.takeFirst();
+            if (next.isEmpty()) throw uikit::NoImagePickedException();
+            return next;
+        };
+    });
+    addLine(cubitOf(page), "pr-1", 1, 100);
+    auto* tile = page->findChild<uikit::AttachmentPreview*>("purchaseAttachment");
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return tile->isVisible(); }));
+    driver.click(tile->firstButton());
+    ASSERT_TRUE(driver.waitForText(QStringLiteral("No image is picked.")));
+    EXPECT_TRUE(cubitOf(page).state().attachmentPath.isEmpty());
+
+    driver.click(tile->firstButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return tile->path() == "/pictures/bill.png"; }));
+    EXPECT_EQ(cubitOf(page).state().attachmentPath, "/pictures/bill.png");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return tile->removeButton()->isEnabled(); }));
+    driver.click(tile->removeButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return tile->path().isEmpty(); }));
+    EXPECT_TRUE(cubitOf(page).state().attachmentPath.isEmpty());
 }

@@ -13,6 +13,7 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_fields.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,9 +67,29 @@ protected:
     testing_support::ScreenDriver driver{[this] { return &window; }, "purchases"};
 };
 
-TEST_F(PurchasePanelsTest, ALineIsKeyedInScannedConvertedAndAdded) {
+TEST_F(PurchasePanelsTest, WithoutItemWiseDiscountTheFieldsAreHiddenAndEnterInTheSalePriceAdds) {
     auto cubit = open();
     auto* panel = new PurchaseLinePanel(*cubit);
+    show(panel);
+    EXPECT_FALSE(panel->discountPercentField()->isVisibleTo(&window));
+    EXPECT_FALSE(panel->discountAmountField()->isVisibleTo(&window));
+    scan(panel, "bc-pr-1");
+    ASSERT_TRUE(fieldShows(panel->priceField(), "10"));
+    retype(panel->quantityField(), "2");
+    driver.press(Qt::Key_Return);
+    driver.press(Qt::Key_Return);
+    driver.press(Qt::Key_Return);
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return QApplication::focusWidget() == panel->salePriceField()->lineEdit(); }));
+    driver.press(Qt::Key_Return);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit->state().lines.size() == 1; }));
+    EXPECT_EQ(cubit->state().lines[0].quantity, 2);
+    EXPECT_EQ(cubit->state().lines[0].discount.value_or(0), 0);
+}
+
+TEST_F(PurchasePanelsTest, ALineIsKeyedInScannedConvertedAndAdded) {
+    auto cubit = open();
+    auto* panel = new PurchaseLinePanel(*cubit, {.itemWiseDiscount = true});
     show(panel);
 
     scan(panel, "bc-pr-1");

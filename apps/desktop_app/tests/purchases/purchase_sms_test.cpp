@@ -1,9 +1,14 @@
 #include "purchases/data/purchase_sms.h"
+#include "purchases/state/purchase_sms_service.h"
 
+#include "core/tokens/session_token_repository.h"
 #include "purchase_fixture.h"
 #include "sms_server_fixture.h"
+#include "testing/memory_store.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace purchases;
 
@@ -11,10 +16,29 @@ namespace {
 
 class PurchaseSmsServer : public testing_support::SmsServerTest {
 protected:
+    void SetUp() override {
+        SmsServerTest::SetUp();
+        storage = testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
+        core::writeTokenRecord(*storage, core::TokenRecord{.token = token});
+        connectivity = std::make_unique<core::ConnectivityService>(
+            [this] { return QtFuture::makeReadyFuture(online); }, std::chrono::milliseconds(600000));
+    }
     QFuture<bool> send(const QString& business) {
         return sendPurchaseSms(*client, token, business, userId, purchases_test::supplier(),
                                purchases_test::PurchaseDatabase::purchase());
     }
+    // The business's SMS left through the entry's service; none when nothing was delivered.
+    std::optional<int> balanceOf(ApiPurchaseSms& sms, const QString& business) {
+        std::optional<int> left;
+        core::Subscription watch = sms.watchSmsBalance(business, [&](int n) { left = n; });
+        // A failed read delivers nothing: wait a moment for a delivery that may not come.
+        testing_support::waitUntil([&] { return left.has_value(); }, 3000);
+        return left;
+    }
+
+    std::unique_ptr<core::StorageClient> storage;
+    std::unique_ptr<core::ConnectivityService> connectivity;
+    bool online = true;
 };
 
 }  // namespace
@@ -33,4 +57,25 @@ TEST_F(PurchaseSmsServer, TheServersAnswerDecides) {
     QFuture<bool> foreign = send("someone-elses-business");
     ASSERT_TRUE(finished(foreign));
     EXPECT_THROW(foreign.result(), std::exception) << "a refused request fails the future";
+}
+
+TEST_F(PurchaseSmsServer, TheEntrysServiceReadsTheBalanceAndSendsWithTheStoredSession) {
+    ApiPurchaseSms sms(*client, *connectivity, *storage, businessId, userId);
+    EXPECT_EQ(balanceOf(sms, businessId), 0);
+    buySmsCredit();
+    const std::optional<int> bought = balanceOf(sms, businessId);
+    ASSERT_TRUE(bought.has_value());
+    EXPECT_GT(*bought, 0);
+    EXPECT_EQ(balanceOf(sms, "someone-elses-business"), std::nullopt) << "a refused read delivers nothing";
+    EXPECT_EQ(balanceOf(sms, "../Auth/x"), std::nullopt) << "the id stays one path segment";
+
+    QFuture<bool> sent = sms.sendPurchaseSms(purchases_test::supplier(), purchases_test::PurchaseDatabase::purchase());
+    ASSERT_TRUE(finished(sent));
+    EXPECT_TRUE(sent.result());
+    EXPECT_EQ(balanceOf(sms, businessId), *bought - 1);
+
+    online = false;
+    QFuture<bool> offline = sms.sendPurchaseSms(purchases_test::supplier(), purchases_test::PurchaseDatabase::purchase());
+    ASSERT_TRUE(finished(offline));
+    EXPECT_THROW(offline.result(), std::exception) << "offline: the request fails";
 }

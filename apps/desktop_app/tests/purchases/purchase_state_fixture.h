@@ -105,6 +105,14 @@ public:
         held->addResult(answer);
         held->finish();
     }
+    core::Subscription watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) override {
+        balanceAskedFor << businessId;
+        onBalance(balance);
+        return core::Subscription([this] { ++balanceWatchesEnded; });
+    }
+    int balance = 5;
+    QStringList balanceAskedFor;
+    int balanceWatchesEnded = 0;
     bool answer = true;
     bool fails = false;
     bool hold = false;
@@ -185,7 +193,8 @@ protected:
         setup.entry = std::move(entry);
         setup.now = [] { return qint64(1'700'000'000'000); };
         auto cubit = std::make_unique<purchases::PurchaseEntryCubit>(
-            purchases::PurchaseEntryServices{db.repository, transactions, feeds, attachments.get(), &sms, &businesses},
+            purchases::PurchaseEntryServices{db.repository, transactions, feeds, attachments.get(), &sms, &businesses,
+                                             &connectivity},
             std::move(setup));
         feeds.products({stockItem("pr-1"), stockItem("pr-2"), stockItem("pr-w")});
         feeds.suppliers({supplier("su-1"), supplier("su-gen", "N/A")});
@@ -223,6 +232,9 @@ protected:
     cash::TransactionRepository transactions{*db.database.client};
     FakeFeeds feeds;
     FakeSms sms;
+    bool online = true;
+    core::ConnectivityService connectivity{[this] { return QtFuture::makeReadyFuture(online); },
+                                           std::chrono::milliseconds(60000)};
     FakeBusinesses businesses;
     QTemporaryDir files;
     std::unique_ptr<core::FileRepository> attachments;

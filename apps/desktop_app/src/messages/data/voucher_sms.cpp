@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -41,6 +42,19 @@ QFuture<core::ApiResponse> postVoucherSms(const core::ApiClient& client, const Q
 bool voucherSmsAccepted(const core::ApiResponse& response) {
     const QJsonDocument reply = QJsonDocument::fromJson(response.body);
     return reply.isObject() && reply.object().value(QStringLiteral("success")).toBool(false);
+}
+
+QFuture<int> fetchSmsBalance(const core::ApiClient& client, const core::ApiRequestOptions& request,
+                             const QString& businessId) {
+    const QString path = kVoucherSmsPathPrefix + QStringLiteral("SmsBalance/") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(businessId));
+    return client.getJson(request, client.apiUrl(path)).then([](const core::ApiResponse& response) {
+        const QJsonDocument reply = QJsonDocument::fromJson(response.body);
+        const QJsonValue left =
+            reply.object().value(QStringLiteral("smsBalance")).toObject().value(QStringLiteral("remainingSMSBalance"));
+        if (!left.isDouble()) throw std::runtime_error("the SMS balance reply has no remainingSMSBalance");
+        return int(left.toDouble());
+    });
 }
 
 }  // namespace messages

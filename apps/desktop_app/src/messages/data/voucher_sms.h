@@ -37,4 +37,10 @@ QFuture<core::ApiResponse> postVoucherSms(const core::ApiClient& client, const Q
 // The reply's "success"; false when absent, not a boolean or the body is not a JSON object.
 bool voucherSmsAccepted(const core::ApiResponse& response);
 
+// The business's SMS left: GET apiBase + "/api/SMSPackage/SmsBalance/<business id>" (the id
+// percent-encoded), its "smsBalance"."remainingSMSBalance". A failed request or a reply without
+// that number fails the future.
+QFuture<int> fetchSmsBalance(const core::ApiClient& client, const core::ApiRequestOptions& request,
+                             const QString& businessId);
+
 }  // namespace messages

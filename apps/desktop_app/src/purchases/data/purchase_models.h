@@ -5,6 +5,8 @@
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/unit_models.h"
 #include "database/generated/rows.h"
+
+#include <nlohmann/json.hpp>
 #include "parties/data/party_models.h"
 #include "products/data/product_models.h"
 #include "settings/data/additional_charge.h"
@@ -115,6 +117,36 @@ struct PurchaseListItem {
                a.totalBill == b.totalBill && a.totalPaid == b.totalPaid;
     }
 };
+
+// What a copy of a purchase replaces; each only when given. Its id, business and creation stay.
+struct PurchaseChanges {
+    std::optional<qint64> updatedAt{};
+    std::optional<QString> updatedBy{};
+    std::optional<QString> billNo{};
+    std::optional<qint64> billDate{};
+    std::optional<double> discountPercentage{};
+    std::optional<double> discountAmount{};
+    std::optional<double> totalBill{};
+    std::optional<double> previousBalance{};
+    std::optional<double> duePay{};
+    std::optional<double> advancePay{};
+    std::optional<double> totalPaid{};
+    std::optional<QString> supplierId{};
+    std::optional<QString> paymentModeId{};
+    std::optional<parties::Party> supplier{};
+    std::optional<settings::PayMode> paymentMode{};
+    std::optional<std::vector<PurchaseLine>> lines{};
+    std::optional<std::vector<PurchaseAdditionalCharge>> charges{};
+    std::optional<QString> attachment{};
+    std::optional<QString> note{};
+    std::optional<QString> creatorName{};
+};
+Purchase purchaseCopyWith(const Purchase& purchase, const PurchaseChanges& changes);
+
+// The JSON forms: the fields in their order as keys; a line's minimum sale price under
+// "sale_price", and "unitConversion" always null.
+nlohmann::ordered_json purchaseLineToJson(const PurchaseLine& line);
+nlohmann::ordered_json purchaseAdditionalChargeToJson(const PurchaseAdditionalCharge& charge);
 
 // The header of a "purchases" row; no supplier, pay mode, lines or charges attached.
 Purchase purchaseFromRow(const database::PurchaseTableData& row);

@@ -1,4 +1,6 @@
 #include "purchases/state/purchase_entry_cubit.h"
+
+#include "uikit/file_picking.h"
 #include "purchases/state/purchase_entry_summary.h"
 
 #include "core/foundation/future_steps.h"
@@ -93,8 +95,9 @@ PurchaseEntryCubit::~PurchaseEntryCubit() { closePurchaseEntry(); }
 void PurchaseEntryCubit::closePurchaseEntry() {
     closed_ = true;
     for (core::Subscription* s : {&suppliers_, &charges_, &business_, &products_, &payModes_, &billNumbers_, &serialNumbers_,
-                                  &batchWatch_, &unitsWatch_})
+                                  &batchWatch_, &unitsWatch_, &smsBalanceWatch_})
         s->cancel();
+    onlineWatch_.reset();
 }
 
 void PurchaseEntryCubit::publish(PurchaseEntryState next) {
@@ -338,10 +341,53 @@ void PurchaseEntryCubit::setAttachmentPath(const QString& path) {
     publish(std::move(s));
 }
 
-void PurchaseEntryCubit::setSendSms(bool on) {
+void PurchaseEntryCubit::pickPurchaseAttachment(const std::function<QString()>& pick) {
+    if (!pick) return;
+    PurchaseEntryState cleared = state();
+    cleared.message.clear();
+    publish(std::move(cleared));
     PurchaseEntryState s = state();
-    s.sendSms = on && services_.sms != nullptr;
+    try {
+        s.attachmentPath = pick();
+    } catch (const uikit::PickException& e) {
+        s = state();
+        s.message = e.message();
+    }
     publish(std::move(s));
+}
+
+void PurchaseEntryCubit::togglePurchaseSms() {
+    if (closed_) return;
+    PurchaseEntryState cleared = state();
+    cleared.message.clear();
+    publish(std::move(cleared));
+    onlineWatch_.reset();
+    smsBalanceWatch_.cancel();
+    if (state().sendSms) {
+        PurchaseEntryState s = state();
+        s.sendSms = false;
+        publish(std::move(s));
+        return;
+    }
+    // Without a way to check the line and the credit the option cannot be turned on.
+    if (!services_.connectivity || !services_.sms) return;
+    onlineWatch_ = services_.connectivity->watchOnlineStatus([this](bool online) {
+        if (closed_) return;
+        if (!online) {
+            purchaseEntryFailed(uikit::tr2(texts::noInternet));
+            return;
+        }
+        smsBalanceWatch_ = services_.sms->watchSmsBalance(setup_.businessId, [this](int left) {
+            if (closed_) return;
+            if (left > 0) {
+                PurchaseEntryState s = state();
+                s.sendSms = true;
+                publish(std::move(s));
+            } else {
+                purchaseEntryFailed(uikit::tr2(texts::noSmsLeft));
+            }
+        });
+    });
 }
 
 // ---- The line editor ----
@@ -816,11 +862,11 @@ void PurchaseEntryCubit::savePurchase(std::function<void(const Purchase&)> after
 
 void PurchaseEntryCubit::finishSave(const std::function<void(const Purchase&)>& afterSave,
                                     const std::shared_ptr<QPromise<void>>& done) {
-    Purchase handed = *saved_;
-    handed.supplier = state().supplier;
-    handed.paymentMode = state().payMode;
-    handed.lines = state().lines;
-    handed.creatorName = setup_.userName.isEmpty() ? QStringLiteral("N/A") : setup_.userName;
+    const Purchase handed = purchaseCopyWith(
+        *saved_, {.supplier = state().supplier,
+                  .paymentMode = state().payMode,
+                  .lines = state().lines,
+                  .creatorName = setup_.userName.isEmpty() ? QStringLiteral("N/A") : setup_.userName});
     if (afterSave) afterSave(handed);
     const bool update = setup_.entry.has_value();
     auto succeed = [this, update, done] {

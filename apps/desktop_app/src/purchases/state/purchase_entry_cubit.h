@@ -5,6 +5,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
+#include "core/network/connectivity_service.h"
 #include "purchases/data/purchase_repository.h"
 #include "purchases/state/purchase_entry_feeds.h"
 #include "purchases/state/purchase_entry_state.h"
@@ -18,15 +19,19 @@
 
 namespace purchases {
 
-// Sends the purchase SMS to the supplier; true when the server accepted it.
+// The purchase SMS and the SMS credit it needs.
 class PurchaseSmsSender {
 public:
     virtual ~PurchaseSmsSender() = default;
+    // Sends the purchase SMS to the supplier; true when the server accepted it.
     virtual QFuture<bool> sendPurchaseSms(const parties::Party& supplier, const Purchase& purchase) = 0;
+    // The business's SMS left, now and after each change.
+    [[nodiscard]] virtual core::Subscription watchSmsBalance(const QString& businessId,
+                                                             std::function<void(int)> onBalance) = 0;
 };
 
-// The services of the entry. Without attachments no image is stored; without an SMS sender
-// "Send SMS" sends nothing.
+// The services of the entry. Without attachments no image is stored; without an SMS sender or
+// a connectivity check "Send SMS" cannot be turned on.
 struct PurchaseEntryServices {
     PurchaseRepository& purchases;
     cash::TransactionRepository& transactions;
@@ -35,6 +40,7 @@ struct PurchaseEntryServices {
     PurchaseSmsSender* sms = nullptr;
     // Without it the business stays empty.
     accounts::BusinessProfileStore* businesses = nullptr;
+    core::ConnectivityService* connectivity = nullptr;
 };
 
 struct PurchaseEntrySetup {
@@ -89,7 +95,11 @@ public:
     void removePurchaseLine(const PurchaseLine& line);
     void reloadSuppliers(const std::optional<parties::Party>& created = std::nullopt);
     void setAttachmentPath(const QString& path);
-    void setSendSms(bool on);
+    // The picker's path becomes the attachment; a picker failure only puts its text in the message.
+    void pickPurchaseAttachment(const std::function<QString()>& pick);
+    // Off: turns it off. On: only once the line is up and the business has SMS left; otherwise
+    // a failure says why.
+    void togglePurchaseSms();
     void purchaseEntryFailed(const QString& message);
     void purchaseEntryReset();
 
@@ -156,6 +166,8 @@ private:
     int warnings_ = 0;
     core::Subscription products_, suppliers_, business_, charges_, payModes_, billNumbers_, serialNumbers_;
     core::Subscription batchWatch_, unitsWatch_;
+    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
+    core::Subscription smsBalanceWatch_;
 };
 
 }  // namespace purchases

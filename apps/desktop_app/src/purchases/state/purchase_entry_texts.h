@@ -26,6 +26,8 @@ inline constexpr uikit::Tx purchaseAdded{"Purchase add successfully", "ক্র
 inline constexpr uikit::Tx purchaseUpdated{"Purchase update successfully", "ক্রয় সফলভাবে হালনাগাদ হয়েছে"};
 inline constexpr uikit::Tx smsSent{"Sms sent successfully", "এসএমএস সফলভাবে পাঠানো হয়েছে"};
 inline constexpr uikit::Tx somethingWentWrong{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
+inline constexpr uikit::Tx noSmsLeft{"You have 0 sms left ", "আপনার আর কোনো এসএমএস বাকি নেই "};
+inline constexpr uikit::Tx noInternet{"No Internet Connection!", "ইন্টারনেট সংযোগ নেই!"};
 
 // The line editor.
 inline constexpr uikit::Tx serialRequiredForWarranty{"Product serial number is required to manage warranty!",

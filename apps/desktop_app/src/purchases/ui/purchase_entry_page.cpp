@@ -185,10 +185,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     note_->setObjectName(QStringLiteral("purchaseNoteButton"));
     extras->addWidget(note_);
     uikit::AttachmentPreview::Callbacks pick;
-    pick.onGallery = [this] {
-        const QString path = actions_.pickImage ? actions_.pickImage() : QString();
-        if (!path.isEmpty()) cubit_.setAttachmentPath(path);
-    };
+    pick.onGallery = [this] { cubit_.pickPurchaseAttachment(actions_.pickImage); };
     pick.onRemove = [this] { cubit_.setAttachmentPath(QString()); };
     attachment_ = new uikit::AttachmentPreview(pick, bottom_);
     attachment_->setObjectName(QStringLiteral("purchaseAttachment"));
@@ -243,8 +240,12 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
         cubit_.updatePurchaseHeader({.payMode = shownModes_.at(size_t(index))});
         paid_->lineEdit()->setFocus();
     });
-    connect(sms_, &QCheckBox::toggled, this, [this](bool on) {
-        if (!rendering_) cubit_.setSendSms(on);
+    connect(sms_, &QCheckBox::toggled, this, [this](bool) {
+        if (rendering_) return;
+        cubit_.togglePurchaseSms();
+        // The tick shows the state: it turns on only once the checks pass.
+        const QSignalBlocker block(sms_);
+        sms_->setChecked(cubit_.state().sendSms);
     });
 
     paid_->setText(plainAmount(start.paidAmount));
@@ -399,7 +400,7 @@ PurchaseEntryBody::PurchaseEntryBody(std::unique_ptr<PurchaseEntryCubit> cubit, 
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
     auto* left = new QVBoxLayout;
-    lines_ = new PurchaseLinePanel(*cubit_, this);
+    lines_ = new PurchaseLinePanel(*cubit_, {.itemWiseDiscount = actions.itemWiseDiscount}, this);
     left->addWidget(lines_, 4);
     cart_ = new PurchaseCartTable(*cubit_, lines_->productField(), this);
     left->addWidget(cart_, 5);

@@ -37,12 +37,14 @@ struct PurchaseEntryActions {
     std::function<void(QWidget* over, std::function<void(std::optional<parties::Party>)> done)> addSupplier;
     // Opens the additional charge entry over `over`.
     std::function<void(QWidget* over)> addCharge;
-    // Picks an image from the gallery; empty when none was picked.
+    // Picks an image from the gallery; throws the picker's failure (none picked among them).
     std::function<QString()> pickImage;
     // Prints a saved purchase; the print buttons show only when it is set.
     std::function<void(const Purchase&)> print;
     // The business allows the purchase SMS ("send_sms").
     bool smsAllowed = false;
+    // The business shows the line discount fields ("purchase_show_item_wise_discount").
+    bool itemWiseDiscount = false;
 };
 
 // The right column: number and date, supplier, discount and charges, totals, payment, SMS, note,

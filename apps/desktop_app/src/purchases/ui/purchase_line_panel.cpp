@@ -40,7 +40,7 @@ uikit::LabeledTextField* amountField(uikit::Tx label, const QString& name, QWidg
 
 }  // namespace
 
-PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent)
+PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePanelFlags flags, QWidget* parent)
     : QWidget(parent), cubit_(cubit), alive_(&cubit) {
     setObjectName(QStringLiteral("purchaseLinePanel"));
     auto* column = new QVBoxLayout(this);
@@ -74,6 +74,8 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent)
     row3->addWidget(discountPercent_, 1);
     row3->addWidget(discountAmount_, 1);
     column->addLayout(row3);
+    discountPercent_->setVisible(flags.itemWiseDiscount);
+    discountAmount_->setVisible(flags.itemWiseDiscount);
 
     serials_ = new PurchaseSerialSection(cubit_, this);
     column->addWidget(serials_);
@@ -122,11 +124,13 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent)
     typed(discountPercent_, [](double v) { return PurchaseLineFieldChange{.discountPercentage = v}; });
     typed(discountAmount_, [](double v) { return PurchaseLineFieldChange{.discountAmount = v}; });
     // Enter walks the fields as a keyed bill does; Enter in the discount amount adds the line.
-    const QList<uikit::LabeledTextField*> chain{quantity_, price_, mrp_, salePrice_, discountPercent_, discountAmount_};
+    // Without the discount fields Enter in the minimum sale price adds the line.
+    QList<uikit::LabeledTextField*> chain{quantity_, price_, mrp_, salePrice_};
+    if (flags.itemWiseDiscount) chain << discountPercent_ << discountAmount_;
     for (int i = 0; i + 1 < chain.size(); ++i)
         connect(chain[i], &uikit::LabeledTextField::submitted, this,
                 [next = chain[i + 1]] { next->lineEdit()->setFocus(); });
-    connect(discountAmount_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
+    connect(chain.last(), &uikit::LabeledTextField::submitted, this, [this] { submit(); });
 
     stateWatch_ = cubit_.subscribe([this](const PurchaseEntryState& s) { render(s); });
     uikit::onLanguageChanged(this, [this] {

@@ -21,10 +21,16 @@ namespace purchases {
 class PurchaseBatchDetailsSection;
 class PurchaseSerialSection;
 
+// The business settings the panel follows.
+struct PurchaseLinePanelFlags {
+    // "purchase_show_item_wise_discount": the line discount fields are shown.
+    bool itemWiseDiscount = false;
+};
+
 class PurchaseLinePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PurchaseLinePanel(PurchaseEntryCubit& cubit, QWidget* parent = nullptr);
+    explicit PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePanelFlags flags = {}, QWidget* parent = nullptr);
 
     uikit::SearchableDropdown* productField() const { return product_; }
     uikit::LabeledTextField* quantityField() const { return quantity_; }

@@ -6,6 +6,7 @@
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
 #include "purchases/state/purchase_entry_feeds.h"
+#include "purchases/state/purchase_sms_service.h"
 #include "purchases/ui/purchase_list_pages.h"
 
 #include <QMap>
@@ -96,10 +97,11 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
     provideRepositories(services);
     core::Providers* p = &services.repositories;
     database::engine::DatabaseClient* db = &services.databaseClient;
+    const core::AppServices* app = &services;
     const core::RouteSessionSource session = registry.session();
     registry.attach<core::PurchaseEntryArgs>(
         routes::purchaseEntry,
-        [p, db, session, hooks](core::RouteContext& context, const core::PurchaseEntryArgs& args) -> QWidget* {
+        [p, db, app, session, hooks](core::RouteContext& context, const core::PurchaseEntryArgs& args) -> QWidget* {
             const core::RouteSession who = session ? session() : core::RouteSession{};
             core::Navigator* navigator = &context.navigator;
             const PurchaseAreaHooks wired = hooks ? hooks(*navigator) : PurchaseAreaHooks{};
@@ -108,12 +110,17 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
             const core::MenuPermission permission = args.permission;
             const std::optional<parties::Party> fromParty =
                 args.fromParty ? std::optional(*args.fromParty) : std::nullopt;
-            auto make = [p, feeds, who, wired, permission, fromParty](const std::optional<Purchase>& entry) {
+            // One SMS service for every bill of the page, with the session's business and user.
+            auto sms = std::make_shared<ApiPurchaseSms>(app->apiClient, app->connectivityService, app->storageClient,
+                                                        who.businessId, who.userId);
+            auto make = [p, app, feeds, sms, who, wired, permission, fromParty](const std::optional<Purchase>& entry) {
                 PurchaseEntryServices services{p->get<PurchaseRepository>(), p->get<cash::TransactionRepository>(),
                                                *feeds};
                 services.attachments = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
                 services.businesses =
                     p->has<accounts::BusinessRepository>() ? &p->get<accounts::BusinessRepository>() : nullptr;
+                services.sms = sms.get();
+                services.connectivity = &app->connectivityService;
                 PurchaseEntrySetup setup;
                 setup.businessId = who.businessId;
                 setup.userId = who.userId;
@@ -133,8 +140,8 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
             actions.addSupplier = wired.addSupplier;
             actions.addCharge = wired.addCharge;
             actions.pickImage = wired.pickImage;
-            // No SMS sender is wired yet, so the tick stays off.
-            actions.smsAllowed = false;
+            actions.smsAllowed = wired.settings.sendSms;
+            actions.itemWiseDiscount = wired.settings.itemWiseDiscount;
             const std::optional<Purchase> entry = args.entry ? std::optional(*args.entry) : std::nullopt;
             return new PurchaseEntryPage(std::move(make), entry, args.pop, std::move(actions));
         });

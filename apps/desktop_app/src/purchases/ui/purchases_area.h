@@ -28,6 +28,7 @@ struct PurchaseEntrySettings {
     int decimalPlaces = 2;
     bool creditLimit = false;  // "credit_limit"
     bool sendSms = false;      // "send_sms"
+    bool itemWiseDiscount = false;  // "purchase_show_item_wise_discount"
 };
 
 // What the application root wires from other areas: their dialogs and the settings.
