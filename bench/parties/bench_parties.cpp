@@ -1,11 +1,14 @@
 // Timed driver (not a test): 20,000 parties of one business (and 2,000 of another), most with the
 // server's balance summary, downloaded as the sync worker writes them; then the party list by name
 // (`PartyRepository::watchPartiesByName`): its first answer, and its re-emission after a one-row
-// commit (one party renamed through the repository), from the commit to the delivered list.
+// commit (one party renamed through the repository), from the commit to the delivered list; and
+// the party list's search over the 20,000 parties its state object holds.
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
 #include "parties/data/party_repository.h"
+#include "parties/state/party_list_cubit.h"
+#include "cash/data/transaction_repository.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -212,6 +215,43 @@ int main(int argc, char** argv) {
         pagedMs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
+    // The list's search: the party list's state object over the whole business, each search text
+    // typed as the search field hands it over (name case-insensitive, falling back to the phone).
+    cash::TransactionRepository transactions(client);
+    parties::PartyListCubit list(repository, transactions, kBusiness);
+    {
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (list.state().status == parties::PartyListStatus::success && list.state().parties.size() == kParties)
+                wait.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    if (list.state().parties.size() != kParties) std::fprintf(stderr, "the list state holds too few parties\n");
+    const QStringList searches{"k", "ka", "kar", "kari", "karim", "karim store", "01710001", "0171001234", "zzz", ""};
+    std::vector<double> searchMs;
+    qsizetype lastFound = 0;
+    for (int round = 0; round < 5; ++round) {
+        for (const QString& text : searches) {
+            QElapsedTimer t;
+            t.start();
+            list.applyPartyFilter(uikit::OptionKey::all, text);
+            searchMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            lastFound = list.state().visibleParties().size();
+        }
+    }
+    if (lastFound != kParties) std::fprintf(stderr, "a cleared search shows %lld parties\n", qlonglong(lastFound));
+    std::vector<double> dueMs;
+    for (int round = 0; round < 10; ++round) {
+        QElapsedTimer t;
+        t.start();
+        list.applyPartyFilter(round % 2 == 0 ? uikit::OptionKey::due : uikit::OptionKey::all, QString());
+        dueMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
     std::printf("\nparty list by name, %d parties listed (medians)\n", kParties);
     printRow("first answer of watchPartiesByName", firstAnswer);
     printRow("re-emission after a one-row commit (median of 50)", median(reEmissions), "<= 20 ms");
@@ -222,5 +262,8 @@ int main(int argc, char** argv) {
     printRow("  the statement stepped without making its values (a count over it)", median(stepped));
     printRow("  its rows as result rows", median(mapping));
     printRow("windowed form after a commit: count and first page of 100", median(pagedMs));
+    printRow("list search over the parties (median of 50 searches)", median(searchMs), "<= 10 ms");
+    printRow("list search over the parties (max of 50)", maximum(searchMs));
+    printRow("due filter on and off (median of 10)", median(dueMs));
     return 0;
 }

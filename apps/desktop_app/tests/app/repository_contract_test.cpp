@@ -15,6 +15,7 @@
 #include "core/foundation/logger.h"
 #include "core/network/connectivity_service.h"
 #include "core/tokens/session_token_repository.h"
+#include "parties/data/party_repository.h"
 #include "products/data/product_activity.h"
 #include "purchases/data/purchase_repository.h"
 #include "reports/data/menu_repository.h"
@@ -399,6 +400,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     sales::SaleRepository saleRepository(*broken);
     returns::SaleReturnRepository saleReturns(*broken);
     products::ProductActivityRepository productActivity(*broken);
+    parties::PartyRepository parties(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
@@ -449,6 +451,14 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
          [&](auto onError) { return productActivity.watchProductActivity("p-1", {}, onError); }},
         {"cash movements",
          [&](auto onError) { return transactions.watchCashMovements(true, std::nullopt, std::nullopt, {}, onError); }},
+        {"party transactions",
+         [&](auto onError) { return transactions.watchPartyTransactions("pa-1", 0, 1, {}, onError); }},
+        {"parties by name", [&](auto onError) { return parties.watchPartiesByName("b-1", {}, onError); }},
+        {"parties with balance",
+         [&](auto onError) { return parties.watchPartiesWithBalance("b-1", true, {}, onError); }},
+        {"party phones", [&](auto onError) { return parties.watchPartyPhones("b-1", {}, onError); }},
+        {"one party with balance", [&](auto onError) { return parties.watchPartyWithBalance("pa-1", {}, onError); }},
+        {"party totals", [&](auto onError) { return parties.watchPartyTotals("pa-1", 0, 1, {}, onError); }},
         {"current business",
          [&](auto onError) {
              return businesses.watchCurrentBusiness(

@@ -162,4 +162,41 @@ database::engine::WatchSubscription TransactionRepository::watchCashMovements(
                                 std::move(onError));
 }
 
+TransactionRepository::Query TransactionRepository::partyTransactionsQuery(const QString& partyId, qint64 startMs,
+                                                                           qint64 endMs) {
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1, %2 FROM \"transaction\" INNER JOIN \"transaction_type\" "
+            "ON \"transaction_type\".\"id\" = \"transaction\".\"transaction_type_id\" "
+            "WHERE (\"transaction\".\"customer_id\" = ? OR \"transaction\".\"supplier_id\" = ?) "
+            "AND \"transaction\".\"transaction_date\" >= ? AND \"transaction\".\"transaction_date\" <= ? "
+            "ORDER BY \"transaction\".\"transaction_date\" DESC")
+            .arg(TransactionTable().selectColumns(), TransactionTypeTable().selectColumns());
+    return {sql, QVariantList{partyId, partyId, startMs, endMs}};
+}
+
+database::engine::WatchSubscription TransactionRepository::watchPartyTransactions(
+    const QString& partyId, qint64 startMs, qint64 endMs, CashMovementsCallback onData,
+    database::engine::DatabaseClient::ErrorCallback onError) const {
+    const Query query = partyTransactionsQuery(partyId, startMs, endMs);
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<VoucherTransaction> rows;
+        try {
+            const TransactionTable transactions;
+            const TransactionTypeTable types;
+            for (const ResultRow& row : toResultRows(result))
+                rows.push_back(voucherTransactionFromTableData(transactions.readTable(row),
+                                                               transactionTypeFromTableData(types.readTable(row))));
+        } catch (...) {
+            const QString text = core::describeException(std::current_exception()).text;
+            if (onError) onError(text);
+            return;
+        }
+        if (onData) onData(rows);
+    };
+    return client_->watchTables(query.sql, query.params,
+                                {QStringLiteral("transaction"), QStringLiteral("transaction_type")}, std::move(deliver),
+                                std::move(onError));
+}
+
 }  // namespace cash

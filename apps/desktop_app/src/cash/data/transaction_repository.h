@@ -62,12 +62,19 @@ public:
         bool moneyIn, std::optional<qint64> from, std::optional<qint64> to, CashMovementsCallback onData,
         database::engine::DatabaseClient::ErrorCallback onError = {}) const;
 
+    // The transactions naming the party as customer or supplier, dated startMs..endMs (both
+    // inclusive), newest first, each with its type and without lines; again on every change.
+    [[nodiscard]] database::engine::WatchSubscription watchPartyTransactions(
+        const QString& partyId, qint64 startMs, qint64 endMs, CashMovementsCallback onData,
+        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+
     // The statement and values of watchCashMovements.
     struct Query {
         QString sql;
         QVariantList params;
     };
     static Query cashMovementsQuery(bool moneyIn, std::optional<qint64> from, std::optional<qint64> to);
+    static Query partyTransactionsQuery(const QString& partyId, qint64 startMs, qint64 endMs);
 
     // The ids of all lines of the transactions, in order.
     static QStringList transactionDetailIds(const std::vector<VoucherTransaction>& transactions) {

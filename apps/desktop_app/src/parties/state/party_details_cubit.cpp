@@ -1,19 +1,81 @@
 #include "parties/state/party_details_cubit.h"
 
+#include "uikit/number_format.h"
+
 namespace parties {
+namespace {
+
+constexpr uikit::Tx kBadgeDue{"Due", "বাকি"};
+constexpr uikit::Tx kBadgeAdvancePaid{"Advance Paid", "অগ্রিম প্রদান"};
+constexpr uikit::Tx kBadgePaid{"Paid", "পরিশোধিত"};
+constexpr uikit::Tx kBadgeUnknown{"Unknown", "Unknown"};
+
+const QString kPaymentReceived = QStringLiteral("payment_received");
+const QString kPartyPayment = QStringLiteral("party_payment");
+
+struct OpenableKind {
+    const char* contentKey;
+    const char* menuKey;
+    const char* route;
+};
+constexpr OpenableKind kOpenableKinds[] = {
+    {"sale", "sales", "sale_details"},
+    {"sale_return", "sales_return", "sale_return_details"},
+    {"payment_received", "payment_receive", "payment_details"},
+    {"party_payment", "party_payment", "payment_details"},
+    {"purchase", "purchase", "purchase_details"},
+    {"purchase_return", "purchase_return", "purchase_return_details"},
+};
+
+const OpenableKind* openableKind(const QString& contentKey) {
+    for (const OpenableKind& kind : kOpenableKinds)
+        if (contentKey == QLatin1String(kind.contentKey)) return &kind;
+    return nullptr;
+}
+
+}  // namespace
 
 std::pair<qint64, qint64> periodBoundsMs(const uikit::DateRange& range) {
     return {range.from.toMSecsSinceEpoch(), range.to.toMSecsSinceEpoch()};
 }
 
-PartyDetailsCubit::PartyDetailsCubit(PartyRepository& parties, const Party& party, QObject* parent)
-    : core::Cubit<PartyDetailsState>(PartyDetailsState{}, parent), parties_(parties) {
+bool isOpeningTransactionKey(const QString& contentKey) {
+    return contentKey == QLatin1String("customer_opening") || contentKey == QLatin1String("supplier_opening");
+}
+
+QString transactionDetailsRoute(const QString& contentKey) {
+    const OpenableKind* kind = openableKind(contentKey);
+    return kind ? QString::fromLatin1(kind->route) : QStringLiteral("/");
+}
+
+QString transactionMenuKey(const QString& contentKey) {
+    const OpenableKind* kind = openableKind(contentKey);
+    return kind ? QString::fromLatin1(kind->menuKey) : QString();
+}
+
+TransactionBadge transactionStatusBadge(const cash::VoucherTransaction& t, const QLocale& locale) {
+    auto amount = [&locale](const uikit::Tx& label, double value) {
+        return uikit::tr2(label) + QStringLiteral(": ") + uikit::formatTakaAmount(value, locale);
+    };
+    const double receivable = t.receivable.value_or(0), payable = t.payable.value_or(0);
+    const double advanceReceive = t.advanceReceive.value_or(0), advancePay = t.advancePay.value_or(0);
+    if (receivable > 0) return {amount(kBadgeDue, receivable), TransactionBadgeTone::negative};
+    if (payable > 0) return {amount(kBadgeDue, payable), TransactionBadgeTone::negative};
+    if (advanceReceive > 0) return {amount(kBadgeAdvancePaid, advanceReceive), TransactionBadgeTone::positive};
+    if (advancePay > 0) return {amount(kBadgeAdvancePaid, advancePay), TransactionBadgeTone::positive};
+    if (t.cash.value_or(0) > 0) return {uikit::tr2(kBadgePaid), TransactionBadgeTone::positive};
+    return {uikit::tr2(kBadgeUnknown), TransactionBadgeTone::neutral};
+}
+
+PartyDetailsCubit::PartyDetailsCubit(PartyDetailsSources sources, const Party& party, QObject* parent)
+    : core::Cubit<PartyDetailsState>(PartyDetailsState{}, parent), sources_(std::move(sources)) {
     followPartyRecord(party);
 }
 
 PartyDetailsCubit::~PartyDetailsCubit() {
     partyWatch_.cancel();
     totalsWatch_.cancel();
+    transactionsWatch_.cancel();
 }
 
 void PartyDetailsCubit::followPartyRecord(const Party& party) {
@@ -21,7 +83,7 @@ void PartyDetailsCubit::followPartyRecord(const Party& party) {
     PartyDetailsState next = state();
     next.party = party;
     emitState(next);
-    partyWatch_ = parties_.watchPartyWithBalance(party.id, [this](const std::optional<Party>& found) {
+    partyWatch_ = sources_.parties.watchPartyWithBalance(party.id, [this](const std::optional<Party>& found) {
         // A removed party keeps showing as it was last read.
         if (!found) return;
         PartyDetailsState stored = state();
@@ -35,19 +97,69 @@ void PartyDetailsCubit::loadPartyDetails(const uikit::DateRange& range) {
     PartyDetailsState next = state();
     next.status = PartyDetailsStatus::loading;
     next.dateRange = range;
+    next.totalsReady = false;
+    next.transactionsReady = false;
     emitState(next);
     listenPartyTotals(range);
+    listenPartyTransactions(range);
 }
 
 void PartyDetailsCubit::listenPartyTotals(const uikit::DateRange& range) {
     totalsWatch_.cancel();
     const auto [start, end] = periodBoundsMs(range);
-    totalsWatch_ = parties_.watchPartyTotals(state().party.id, start, end, [this](const PartyTotals& totals) {
+    totalsWatch_ =
+        sources_.parties.watchPartyTotals(state().party.id, start, end, [this](const PartyTotals& totals) {
+            PartyDetailsState next = state();
+            next.status = PartyDetailsStatus::success;
+            next.totals = totals;
+            next.totalsReady = true;
+            emitState(next);
+        });
+}
+
+void PartyDetailsCubit::listenPartyTransactions(const uikit::DateRange& range) {
+    transactionsWatch_.cancel();
+    const auto [start, end] = periodBoundsMs(range);
+    transactionsWatch_ = sources_.transactions.watchPartyTransactions(
+        state().party.id, start, end, [this](const std::vector<cash::VoucherTransaction>& rows) {
+            PartyDetailsState next = state();
+            next.status = PartyDetailsStatus::success;
+            next.transactions = rows;
+            next.transactionsReady = true;
+            emitState(next);
+        });
+}
+
+void PartyDetailsCubit::openTransactionDetails(cash::VoucherTransaction transaction) {
+    PartyDetailsState closed = state();
+    closed.openDetails = false;
+    emitState(closed);
+    const bool cached = state().selectedTransaction && state().selectedTransaction->id == transaction.id;
+    if (!cached) {
+        const QString key = transaction.transactionType ? transaction.transactionType->contentKey : QString();
+        const QString reference = transaction.referenceNo.value_or(QString());
+        const OpenableKind* kind = openableKind(key);
+        const bool isPayment = key == kPaymentReceived || key == kPartyPayment;
+        const auto loader = sources_.loaders.find(key);
+        // A kind without a loader opens nothing; going on would reopen the voucher viewed before.
+        if (!kind || (!isPayment && loader == sources_.loaders.end())) return;
+        std::shared_ptr<const std::any> entry;
+        if (isPayment) {
+            if (!reference.isEmpty()) entry = std::make_shared<const std::any>(reference);
+        } else {
+            const auto loaded = loader->second(reference);
+            if (loaded.ok() && loaded.value()) entry = std::make_shared<const std::any>(*loaded.value());
+        }
+        const auto permission = sources_.menus.readMenuPermission(sources_.viewer, QString::fromLatin1(kind->menuKey));
         PartyDetailsState next = state();
-        next.status = PartyDetailsStatus::success;
-        next.totals = totals;
+        next.selectedTransaction = transaction;
+        next.selectedEntry = entry;
+        next.entryPermission = permission.ok() ? permission.value() : core::MenuPermission{};
         emitState(next);
-    });
+    }
+    PartyDetailsState open = state();
+    open.openDetails = true;
+    emitState(open);
 }
 
 }  // namespace parties

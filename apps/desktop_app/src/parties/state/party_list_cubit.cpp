@@ -47,7 +47,9 @@ bool partyMatches(const Party& party, uikit::OptionKey filter, const QString& lo
     if (filter == uikit::OptionKey::due && !(party.balance() > 0)) return false;
     if (filter == uikit::OptionKey::advance && !(party.balance() < 0)) return false;
     if (lowerSearch.isEmpty()) return true;
-    return party.partyName.toLower().contains(lowerSearch) || party.mobileNumber.toLower().contains(lowerSearch);
+    // Compared in place: a lower-cased copy of every name costs more than the search itself.
+    return party.partyName.contains(lowerSearch, Qt::CaseInsensitive) ||
+           party.mobileNumber.contains(lowerSearch, Qt::CaseInsensitive);
 }
 
 bool isGeneralParty(const Party& party) { return party.mobileNumber == QStringLiteral("N/A"); }

@@ -5,6 +5,7 @@
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
+#include "parties/ui/party_details_page.h"
 #include "parties/ui/party_entry_page.h"
 #include "parties/ui/party_list_page.h"
 
@@ -12,6 +13,7 @@
 
 #include <any>
 #include "reports/data/menu_repository.h"
+#include "sales/data/sale_repository.h"
 #include "uikit/file_dialogs.h"
 
 namespace parties {
@@ -41,6 +43,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     provideIfMissing<PartyRepository>(r, db);
     provideIfMissing<cash::TransactionRepository>(r, db);
     provideIfMissing<reports::MenuRepository>(r, db);
+    provideIfMissing<sales::SaleRepository>(r, db);
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
@@ -98,6 +101,36 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                                                                       p->get<cash::TransactionRepository>(),
                                                                       s.businessId),
                                      permission, std::move(actions));
+        });
+    registry.attach<core::PartyDetailsArgs>(
+        routes::partyDetails,
+        [p, session](core::RouteContext& context, const core::PartyDetailsArgs& args) -> QWidget* {
+            const core::RouteSession s = session ? session() : core::RouteSession{};
+            const reports::MenuViewer viewer{s.userId, s.businessId};
+            auto& menus = p->get<reports::MenuRepository>();
+            PartyDetailsSources sources{p->get<PartyRepository>(), p->get<cash::TransactionRepository>(), menus,
+                                        viewer, {}};
+            sales::SaleRepository* sales = &p->get<sales::SaleRepository>();
+            const QString businessId = s.businessId;
+            sources.loaders[QStringLiteral("sale")] =
+                [sales, businessId](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+                const auto sale = sales->readSaleById(businessId, id);
+                if (!sale.ok()) return database::RepositoryFailure{sale.failureText()};
+                if (!sale.value()) return std::optional<std::any>{};
+                return std::optional<std::any>(core::Ref<sales::Sale>(std::make_shared<const sales::Sale>(*sale.value())));
+            };
+            core::Navigator* navigator = &context.navigator;
+            PartyDetailsPage::Actions actions;
+            actions.open = [navigator](const QString& route, const core::RouteExtras& extras) {
+                navigator->push(route, extras);
+            };
+            const auto salesRight = menus.readMenuPermission(viewer, QStringLiteral("sales"));
+            const auto purchaseRight = menus.readMenuPermission(viewer, QStringLiteral("purchase"));
+            if (salesRight.ok()) actions.salesPermission = salesRight.value();
+            if (purchaseRight.ok()) actions.purchasePermission = purchaseRight.value();
+            const Party party = args.party ? *args.party : Party{};
+            return new PartyDetailsPage(std::make_unique<PartyDetailsCubit>(sources, party), args.permission,
+                                        std::move(actions));
         });
 }
 

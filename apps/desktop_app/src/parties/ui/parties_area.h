@@ -21,6 +21,8 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
 namespace routes {
 inline const auto partyEntry = core::routeHandle<core::PartyEntryArgs>("party_entry", core::parsePartyEntry);
 inline const auto partyList = core::routeHandle<core::PermissionArgs>("party_list", core::parsePermissionRequired);
+inline const auto partyDetails =
+    core::routeHandle<core::PartyDetailsArgs>("party_details", core::parsePartyDetails);
 }  // namespace routes
 
 }  // namespace parties

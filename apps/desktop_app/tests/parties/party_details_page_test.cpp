@@ -1,0 +1,216 @@
+#include "parties/ui/party_details_page.h"
+
+#include "core/navigation/routes/route_models.h"
+#include "sales/data/sale_models.h"
+#include "testing/app_database.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
+#include "uikit/l10n.h"
+#include "uikit/list_views.h"
+#include "uikit/tables.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace parties;
+using testing_support::waitUntil;
+
+namespace party_details_page_test {
+namespace {
+
+const QString kBusiness = QStringLiteral("biz-1");
+const QString kUser = QStringLiteral("user-1");
+
+struct Opened {
+    QString route;
+    core::RouteExtras extras;
+};
+
+class PartyDetailsPageTest : public ::testing::Test {
+protected:
+    PartyDetailsPageTest() {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        database.download("party_types", "pt-supplier", {{"name", "Supplier"}, {"content_key", "supplier"}});
+        for (const char* key : {"sale", "purchase", "payment_received", "customer_opening"})
+            database.download("transaction_type", QStringLiteral("tt-") + key,
+                              {{"name", QString(key).replace('_', ' ')},
+                               {"content_key", key},
+                               {"is_credit", 0},
+                               {"is_stock_change", 0}});
+        party("p-1", "Karim", "pt-customer", 1500, 0);
+        party("p-2", "Rahim Traders", "pt-supplier", 0, 0);
+        const qint64 today = QDate::currentDate().startOfDay().addSecs(10 * 3600).toMSecsSinceEpoch();
+        money("t-open", "customer_opening", today - 60'000, {{"total_amount", 1500}, {"receivable", 1500}});
+        money("t-sale", "sale", today,
+              {{"total_amount", 100}, {"cash", 130}, {"advance_receive", 30}, {"reference_no", "s-1"}});
+        window.resize(1280, 900);
+        new QVBoxLayout(&window);
+        window.show();
+    }
+    ~PartyDetailsPageTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
+    void party(const QString& id, const QString& name, const QString& type, double due, double advance) {
+        database.download("parties", id,
+                          QJsonObject{{"name", name}, {"company_name", ""}, {"phone", "01712345678"},
+                                      {"address", "Dhaka"}, {"party_type_id", type}, {"note", "Pays on Friday"},
+                                      {"business_id", kBusiness}, {"created_by", kUser}, {"created_at", 1}});
+        database.download("party_balance_summary", "sum-" + id,
+                          QJsonObject{{"party_id", id}, {"business_id", kBusiness}, {"created_by", kUser},
+                                      {"created_at", 1}, {"net_receivable", due}, {"net_payable", advance}});
+    }
+    void money(const QString& id, const char* kind, qint64 at, QJsonObject amounts) {
+        amounts.insert("transaction_type_id", QStringLiteral("tt-") + kind);
+        amounts.insert("transaction_date", at);
+        amounts.insert("customer_id", "p-1");
+        amounts.insert("business_id", kBusiness);
+        amounts.insert("created_by", kUser);
+        amounts.insert("created_at", 1);
+        database.download("transaction", id, amounts);
+    }
+    void open(const QString& id, core::MenuPermission permission = {"m", "party_list", true, true, true, true, "r",
+                                                                     "m"}) {
+        Party shown;
+        shown.id = id;
+        PartyDetailsSources sources{parties, transactions, menus, {kUser, kBusiness}, {}};
+        sources.loaders["sale"] = [this](const QString& ref) -> database::RepositoryResult<std::optional<std::any>> {
+            ++saleReads;
+            return std::optional<std::any>(QStringLiteral("sale ") + ref);
+        };
+        PartyDetailsPage::Actions actions;
+        actions.open = [this](const QString& route, const core::RouteExtras& extras) {
+            opened.push_back({route, extras});
+        };
+        actions.salesPermission.isWrite = true;
+        page = new PartyDetailsPage(std::make_unique<PartyDetailsCubit>(sources, shown), permission,
+                                    std::move(actions), &window);
+        window.layout()->addWidget(page);
+        page->show();
+        ASSERT_TRUE(waitUntil([&] {
+            const auto& s = page->cubit().state();
+            return s.totalsReady && s.transactionsReady && s.party.id == id && !s.party.partyName.isEmpty();
+        }));
+    }
+    int rows() const { return page->transactionsTable()->view()->model()->rowCount(); }
+    QString cell(int row, int column) const {
+        auto* model = page->transactionsTable()->view()->model();
+        return model->data(model->index(row, column)).toString();
+    }
+    void view(int row) {
+        for (const auto& item : page->rowActions(row))
+            if (item.text == "View") return item.press();
+        ADD_FAILURE() << "no View on row " << row;
+    }
+
+    testing_support::TempAppDatabase database;
+    PartyRepository parties{*database.client};
+    cash::TransactionRepository transactions{*database.client};
+    reports::MenuRepository menus{*database.client};
+    QWidget window;
+    PartyDetailsPage* page = nullptr;
+    std::vector<Opened> opened;
+    int saleReads = 0;
+    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("parties")};
+};
+
+TEST_F(PartyDetailsPageTest, InfoTabShowsTheBalanceTotalsAndTheCustomersActions) {
+    open("p-1");
+    ASSERT_TRUE(screen.waitForText("Karim"));
+    ASSERT_TRUE(screen.waitForText("Receivable"));
+    EXPECT_TRUE(screen.shownText("Payment Receive"));
+    EXPECT_TRUE(screen.shownText("Note: Pays on Friday"));
+    EXPECT_TRUE(screen.visible<QWidget>("partyNewSale"));
+    EXPECT_TRUE(screen.visible<QWidget>("partyQuickSale"));
+    EXPECT_FALSE(page->findChild<QWidget*>("partyNewPurchase"));
+    // Total Sales 100, Total Sales in Cash 130: the advance is inside the cash.
+    ASSERT_TRUE(waitUntil([&] { return page->tiles()[0]->valueLabel()->text().contains("100"); }));
+    EXPECT_TRUE(page->tiles()[2]->valueLabel()->text().contains("130"));
+    EXPECT_EQ(page->tiles()[0]->titleLabel()->text(), "Total Sales");
+    screen.shot("party_details_info_en");
+
+    screen.click(page->tiles()[2]);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].route, "total_sale_list");
+    ASSERT_TRUE(opened[0].extras.get<QString>("partyId"));
+    EXPECT_EQ(*opened[0].extras.get<QString>("partyId"), "p-1");
+    ASSERT_TRUE(opened[0].extras.get<sales::SaleType>("type"));
+    EXPECT_EQ(*opened[0].extras.get<sales::SaleType>("type"), sales::SaleType::cash);
+    ASSERT_TRUE(opened[0].extras.get<uikit::DateRange>("date_time_scope"));
+    EXPECT_EQ(*opened[0].extras.get<uikit::DateRange>("date_time_scope"), page->cubit().state().dateRange);
+
+    screen.click("partyInfoPayment");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].route, "add_new_party_payment");
+    EXPECT_EQ(*opened[1].extras.get<parties::PaymentType>("type"), parties::PaymentType::received);
+
+    screen.click("partyNewSale");
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2].route, "sale_entry");
+    ASSERT_TRUE(opened[2].extras.get<core::MenuPermission>("permission"));
+    EXPECT_TRUE(opened[2].extras.get<core::MenuPermission>("permission")->isWrite);
+    EXPECT_EQ((*opened[2].extras.get<std::shared_ptr<const Party>>("from_party"))->id, "p-1");
+
+    screen.click("partyDetailsEdit");
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_EQ(opened[3].route, "party_entry");
+}
+
+TEST_F(PartyDetailsPageTest, ASupplierWithZeroBalanceShowsPayableAndNewPurchaseAndEditNeedsTheRight) {
+    open("p-2", core::MenuPermission{"m", "party_list", true, false, false, false, "r", "m"});
+    ASSERT_TRUE(screen.waitForText("Rahim Traders"));
+    ASSERT_TRUE(screen.waitForText("Party Payment"));
+    EXPECT_TRUE(screen.shownText("Payable"));
+    EXPECT_TRUE(screen.visible<QWidget>("partyNewPurchase"));
+    screen.click("partyDetailsEdit");
+    EXPECT_TRUE(opened.empty()) << "no write right: no entry";
+    ASSERT_TRUE(screen.waitForText("You don't have edit access!"));
+}
+
+TEST_F(PartyDetailsPageTest, TransactionsTabListsTheRowsAndViewOpensTheSaleButNotTheOpening) {
+    open("p-1");
+    page->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
+    EXPECT_EQ(cell(0, 1), "sale") << "newest first";
+    EXPECT_EQ(cell(1, 1), "customer opening");
+    EXPECT_EQ(cell(0, 4), "Advance Paid: ৳ 30");
+    EXPECT_EQ(cell(1, 4), "Due: ৳ 1,500");
+    ASSERT_TRUE(screen.waitForText("Receivable:"));
+    screen.shot("party_details_transactions_en");
+
+    view(1);
+    EXPECT_TRUE(opened.empty()) << "an opening row opens nothing";
+    view(0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].route, "sale_details");
+    EXPECT_EQ(*opened[0].extras.get<QString>("entry"), "sale s-1");
+    view(0);
+    ASSERT_EQ(opened.size(), 2u) << "viewed again, opened again";
+    EXPECT_EQ(saleReads, 1);
+}
+
+TEST_F(PartyDetailsPageTest, BothTabsReadInBangla) {
+    open("p-1");
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    ASSERT_TRUE(screen.waitForText("মোট বিক্রয়"));
+    ASSERT_TRUE(screen.waitForText("পেমেন্ট রিসিভ"));
+    screen.shot("party_details_info_bn");
+    QStringList left = testing_support::englishLeftovers(&window, {"Karim", "Dhaka", "Pays", "on", "Friday", "N/A"});
+    EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+    page->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
+    EXPECT_EQ(page->tabs()->tabText(0), "তথ্য");
+    EXPECT_EQ(page->tabs()->tabText(1), "লেনদেন সমূহ");
+    ASSERT_TRUE(screen.waitForText("প্রাপ্য:"));
+    EXPECT_EQ(page->transactionsTable()->view()->model()->headerData(1, Qt::Horizontal).toString(), "লেনদেনের ধরণ");
+    EXPECT_TRUE(cell(1, 4).startsWith("বাকি"));
+    screen.shot("party_details_transactions_bn");
+    left = testing_support::englishLeftovers(&window, {"Karim", "SN", "sale", "customer", "opening"});
+    EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+}
+
+}  // namespace
+}  // namespace party_details_page_test

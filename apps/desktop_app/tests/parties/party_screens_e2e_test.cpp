@@ -1,0 +1,133 @@
+// The party screens as the owner reaches them: the whole application against the stand-in
+// server, signed up into a new business; from the navigation panel the party list, a customer
+// added with an opening due, its balance back from the server's summary, then its details with
+// the opening row among its transactions and a total opening the party's total sale list.
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "parties/ui/party_details_page.h"
+#include "parties/ui/party_list_page.h"
+#include "settings/state/app_state.h"
+#include "testing/application_road.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "testing/stand_in_launcher.h"
+#include "uikit/list_views.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using testing_support::ScreenDriver;
+using testing_support::signUpIntoANewBusiness;
+using testing_support::waitUntil;
+
+namespace {
+
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000142"),
+                                          .person = "Salma",
+                                          .pin = "2864",
+                                          .business = "Salma Fabrics",
+                                          .address = "Sylhet"};
+
+class PartyScreensOnTheApplication : public testing_support::ApplicationOnStandIn {
+protected:
+    PartyScreensOnTheApplication() : ApplicationOnStandIn("party-screens-e2e-signing-key", "brivano-party-e2e") {}
+
+    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
+    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+    }
+    QLineEdit* line(ScreenDriver& screen, const QString& name) {
+        auto* field = screen.find<uikit::LabeledTextField>(name);
+        return field ? field->lineEdit() : nullptr;
+    }
+    static QString cell(uikit::FlexTable* table, int row, int column) {
+        auto* model = table->view()->model();
+        return model->data(model->index(row, column)).toString();
+    }
+    static int rowOf(uikit::FlexTable* table, int column, const QString& text) {
+        for (int r = 0; r < table->view()->model()->rowCount(); ++r)
+            if (cell(table, r, column) == text) return r;
+        return -1;
+    }
+};
+
+TEST_F(PartyScreensOnTheApplication, ACustomerWithAnOpeningDueIsListedAndItsDetailsShowTheOpeningRow) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "party_screens_e2e");
+    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    if (HasFatalFailure()) return;
+    // The opening voucher's kind and the business's opening-balance setting come from the server.
+    ASSERT_TRUE(waitUntil(
+        [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'customer_opening'") == 1; },
+        30000));
+    ASSERT_TRUE(waitUntil([&] { return view()->appState()->state().businessSettingFlags.openingBalance; }, 30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen.visible<QWidget>("menuGroup_party") || screen.visible<QWidget>("menuIcon_party"); },
+        20000));
+
+    testing_support::openFromPanel(screen, "party", "party_list");
+    if (HasFatalFailure()) return;
+    auto* list = screen.find<parties::PartyListPage>("partyListPage");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(screen.waitForText("General Customer"));
+    screen.click(list->header()->findChild<QWidget*>("headerAdd"));
+    ASSERT_TRUE(screen.waitForText("Select Party Type"));
+    screen.typeInto(line(screen, "partyNameField"), "Jamal Hossain");
+    screen.typeInto(line(screen, "partyMobileField"), "01812345670");
+    screen.click("openingBalanceSwitch");
+    ASSERT_TRUE(waitUntil([&] { return screen.visible("openingAmountField") != nullptr; }));
+    screen.typeInto(line(screen, "openingAmountField"), "1500");
+    screen.shot("party_entry_filled");
+    screen.click("partySaveButton");
+
+    // Back on the list once saved; the balance is the server's, after the round trip.
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<parties::PartyListPage>("partyListPage") == list; }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const int r = rowOf(list->table(), 1, "Jamal Hossain");
+            return r >= 0 && cell(list->table(), r, 5) == "Receivable: ৳ 1,500";
+        },
+        30000));
+    screen.shot("party_list_with_customer");
+
+    const int r = rowOf(list->table(), 1, "Jamal Hossain");
+    bool viewed = false;
+    for (const auto& item : list->rowActions(r))
+        if (item.text == "View") {
+            item.press();
+            viewed = true;
+        }
+    ASSERT_TRUE(viewed);
+    auto* details = screen.find<parties::PartyDetailsPage>("partyDetailsPage");
+    ASSERT_TRUE(details);
+    // The pointer leaves the navigation panel, which folds back.
+    QTest::mouseMove(details, details->rect().center());
+    ASSERT_TRUE(screen.waitForText("Payment Receive"));
+    ASSERT_TRUE(waitUntil([&] { return screen.shownText("৳ 1,500") != nullptr; }));
+
+    // The Transactions tab holds the opening row.
+    QTabBar* bar = details->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return details->tabs()->currentIndex() == 1; }));
+    uikit::FlexTable* rows = details->transactionsTable();
+    ASSERT_TRUE(waitUntil([&] { return rows->isVisible() && rows->view()->model()->rowCount() == 1; }, 20000));
+    EXPECT_EQ(cell(rows, 0, 3), "1,500");
+    EXPECT_EQ(cell(rows, 0, 4), "Due: ৳ 1,500");
+    screen.shot("party_details_transactions");
+
+    // The Total Sales tile opens the total sale list.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+    ASSERT_TRUE(waitUntil([&] { return details->tabs()->currentIndex() == 0 && details->tiles()[0]->isVisible(); }));
+    screen.click(details->tiles()[0]);
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("totalSaleListPage") != nullptr; }, 20000));
+    screen.shot("total_sale_list_of_party");
+}
+
+}  // namespace
