@@ -19,6 +19,7 @@
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "products/ui/product_entry_area.h"
+#include "products/ui/product_excel_import_area.h"
 #include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
 #include "sales/ui/sale_screen_settings.h"
@@ -211,6 +212,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     products::registerProductEntryArea(registry, services, [p, session](Navigator& navigator) {
         return productEntryHooks(p, session, &navigator);
     });
+    products::registerProductExcelImportArea(registry, services);
     parties::PartyAreaHooks partyHooks;
     partyHooks.openingBalanceEnabled = [p] {
         return p->has<settings::AppStateObject>() &&
