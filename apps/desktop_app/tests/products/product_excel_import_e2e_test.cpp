@@ -81,7 +81,7 @@ TEST_F(ExcelImportOnTheApplication, ATemplateIsDownloadedFilledUploadedPreviewed
     ASSERT_TRUE(page);
     ASSERT_TRUE(screen.waitForText("Excel Product Import"));
 
-    // The template lands in Downloads; a second download never replaces the first.
+    // The template lands in Downloads.
     const QString downloads = home.path() + "/Downloads";
     screen.click(screen.find<QPushButton>("downloadTemplateButton"));
     ASSERT_TRUE(screen.waitForText("Template saved to " + downloads + "/product_import_template.xlsx"));
