@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace core;
 using testing_support::ScreenDriver;
 using testing_support::signUpIntoANewBusiness;
@@ -44,23 +46,38 @@ protected:
         return db().select(sql, params).rows.at(0).at(0).toLongLong();
     }
 
-    // Answers the next file dialog as a person does: the path typed into its name field, Enter.
+    // Answers the next file dialog as a person does: the path typed into its name field, Enter (again
+    // while the dialog stays, as the name field's completion list may take the first one). A dialog
+    // still open after 20 s is cancelled, so the test fails instead of waiting for ever.
     void answerFileDialogWith(const QString& path) {
         auto* poll = new QTimer(qApp);
-        poll->setInterval(50);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QFileDialog*>(top);
-                if (!dialog || !dialog->isVisible()) continue;
-                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                if (!name) continue;
-                poll->stop();
-                poll->deleteLater();
-                name->setFocus();
-                QTest::keyClicks(name, path);
-                QTest::keyClick(name, Qt::Key_Return);
+        poll->setInterval(200);
+        auto ticks = std::make_shared<int>(0);
+        auto seen = std::make_shared<bool>(false);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, path, ticks, seen] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
+            if (!dialog) {
+                if (*seen) {
+                    poll->stop();
+                    poll->deleteLater();
+                }
                 return;
             }
+            *seen = true;
+            if (++*ticks > 100) {
+                dialog->reject();
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return;
+            if (name->text() != path) {
+                name->setFocus();
+                name->clear();
+                QTest::keyClicks(name, path);
+            }
+            QTest::keyClick(name, Qt::Key_Return);
         });
         poll->start();
     }
