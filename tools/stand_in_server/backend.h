@@ -74,6 +74,15 @@ struct UploadFaults {
     std::string refuseContaining;  // non-empty: bodies containing it are answered 403 and not applied
 };
 
+// Faults a test can switch on for the product import routes (in-process only).
+struct ImportFaults {
+    int forcedStatus = 0;    // non-zero: answer this status with forcedBody, nothing read or written
+    std::string forcedBody;  // the body of a forced answer, sent as it is
+};
+
+// The data columns of the product import template, in order.
+std::vector<std::string> productImportHeaders();
+
 class Backend {
 public:
     explicit Backend(ServerOptions options);
@@ -136,6 +145,13 @@ public:
     // The given barcodes that a product of the token's business already carries.
     Reply checkBarcodes(const std::string& bearer, const std::string& body);
     Reply productImport(const std::string& bearer, const std::string& body);
+    // The spreadsheet import: the blank template workbook, the preview of an uploaded workbook
+    // (every row classified) and the import of the sent rows into the token's business.
+    FileReply productImportTemplate(const std::string& bearer);
+    Reply productImportPreview(const std::string& bearer, const std::string& content);
+    Reply productImportConfirm(const std::string& bearer, const std::string& body);
+    void setImportFaults(const ImportFaults& faults);
+    ImportFaults importFaults();
 
     Reply uploadAttachment(const std::string& bearer, const std::string& fileName, const std::string& content,
                            const std::string& mediaType);
@@ -186,6 +202,8 @@ private:
     // A business token's user still belongs to its business (tokens without one always pass).
     bool ownsFiles(const Claims& claims);
     void recomputeSummaries(const std::string& businessId);
+    ojson classifyImportRow(const std::string& businessId, ojson row, const std::string& readFailure,
+                            std::map<std::string, int>& seen);
     Claims requireBusiness(const std::string& bearer, const std::string& businessId);
     Reply sendMessages(const Claims& claims, const std::vector<ojson>& messages);
     void notifyOps();
@@ -203,6 +221,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::mutex faultMutex_;
     UploadFaults faults_;
+    ImportFaults importFaults_;
 };
 
 }  // namespace standin

@@ -332,6 +332,35 @@ void StandInServer::addApiRoutes() {
         s.Put(path, [&b](const httplib::Request& req, httplib::Response& res) {
             send(res, b.productImport(bearer(req), req.body));
         });
+    // The spreadsheet import; a test's forced answer stands in for any of the three.
+    auto forcedImportAnswer = [&b](httplib::Response& res) {
+        const ImportFaults faults = b.importFaults();
+        if (faults.forcedStatus == 0) return false;
+        res.status = faults.forcedStatus;
+        res.set_content(faults.forcedBody, "application/json");
+        return true;
+    };
+    s.Get("/api/product-excel-import/template", [&b, forcedImportAnswer](const httplib::Request& req,
+                                                                          httplib::Response& res) {
+        if (forcedImportAnswer(res)) return;
+        const FileReply reply = b.productImportTemplate(bearer(req));
+        res.status = reply.status;
+        res.set_content(reply.content, reply.contentType.c_str());
+    });
+    s.Post("/api/product-excel-import/preview", [&b, forcedImportAnswer](const httplib::Request& req,
+                                                                          httplib::Response& res) {
+        if (forcedImportAnswer(res)) return;
+        if (!req.is_multipart_form_data() || !req.has_file("File")) {
+            send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named File"}}});
+            return;
+        }
+        send(res, b.productImportPreview(bearer(req), req.get_file_value("File").content));
+    });
+    s.Post("/api/product-excel-import/confirm", [&b, forcedImportAnswer](const httplib::Request& req,
+                                                                          httplib::Response& res) {
+        if (forcedImportAnswer(res)) return;
+        send(res, b.productImportConfirm(bearer(req), req.body));
+    });
     s.Post("/api/Product/check-barcodes", [&b](const httplib::Request& req, httplib::Response& res) {
         send(res, b.checkBarcodes(bearer(req), req.body));
     });

@@ -20,6 +20,7 @@
 #include "crypto.h"
 #include "http_server.h"
 #include "seed.h"
+#include "xlsx.h"
 
 using nlohmann::json;
 
@@ -1119,6 +1120,129 @@ TEST_F(StandInServerTest, InvoiceScansAreReadKeptReviewedAndDeleted) {
                   .body["success"],
               true);
     EXPECT_TRUE(list("reviewed").empty());
+}
+
+// The spreadsheet import: the template, the classified preview and the import of the sent rows.
+TEST_F(StandInServerTest, ProductImportPreviewsClassifiesAndImportsAWorkbook) {
+    const Session s = signUpWithBusiness("8801711000029", "Grocer");
+    httplib::Client cli("127.0.0.1", server_->apiPort());
+    const httplib::Headers auth = {{"Authorization", "Bearer " + s.token}};
+    EXPECT_EQ(cli.Get("/api/product-excel-import/template")->status, 401);
+    const auto blank = cli.Get("/api/product-excel-import/template", auth);
+    ASSERT_EQ(blank->status, 200);
+    const auto header = standin::readXlsx(blank->body);
+    ASSERT_TRUE(header);
+    ASSERT_EQ(header->size(), 1u);
+    EXPECT_EQ(header->front(), standin::productImportHeaders());
+    EXPECT_EQ(header->front().size(), 11u);
+
+    const json old = {{"id", "prod-old"},      {"barcode", "OLD-1"},  {"name", "Old soap"}, {"business_id", s.businessId},
+                      {"created_by", s.userId}, {"created_at", 1}};
+    ASSERT_EQ(post("/api/sync", upload("old", {{"PUT", "products", old}}), s.token).body["success"], true);
+
+    using standin::XlsxRow;
+    std::vector<XlsxRow> sheet = {XlsxRow(header->front().begin(), header->front().end())};
+    auto row = [](std::vector<standin::XlsxCell> cells) { return XlsxRow(std::move(cells)); };
+    const std::string e;
+    sheet.push_back(row({"Grocery", "Rice", "Acme", e, "Miniket Rice", "kg", "RICE-1", 60.0, 70.0, 65.0, 10.0}));
+    sheet.push_back(row({"Grocery", e, e, e, "Old soap", "pcs", " old-1 ", 20.0, 25.0, 22.0}));
+    sheet.push_back(row({"Grocery", e, e, e, "Rice again", "kg", "rice-1", 1.0}));
+    sheet.push_back(row({e, e, e, e, "No category", "pcs"}));
+    sheet.push_back(row({"Grocery", e, e, e, "Bad price", "pcs", e, "abc"}));
+    sheet.push_back(row({e, e, e}));
+    sheet.push_back(row({"Grocery", e, e, e, "Salt & <Iodised>", "Piece", e, 30.0, 40.0, 35.0, 5.0}));
+    auto preview = [&](const std::string& content) {
+        const httplib::MultipartFormDataItems form = {{"File", content, "products.xlsx", "application/octet-stream"}};
+        const auto r = cli.Post("/api/product-excel-import/preview", auth, form);
+        return r ? json::parse(r->body, nullptr, false) : json();
+    };
+    const json read = preview(standin::writeXlsx(sheet));
+    ASSERT_EQ(read["success"], true) << read.dump();
+    EXPECT_EQ(read["total_rows"], 6);
+    EXPECT_EQ(read["valid_rows"], 3);
+    EXPECT_EQ(read["invalid_rows"], 2);
+    std::map<int, std::pair<std::string, json>> statuses;
+    for (const auto& r : read["rows"]) statuses[r["row_no"].get<int>()] = {r["status"], r["error_reason"]};
+    EXPECT_EQ(statuses[2], std::make_pair(std::string("imported"), json()));
+    EXPECT_EQ(statuses[3], std::make_pair(std::string("updated"), json()));
+    EXPECT_EQ(statuses[4], std::make_pair(std::string("skipped_duplicate"), json("Same barcode as row 2")));
+    EXPECT_EQ(statuses[5], std::make_pair(std::string("failed"), json("Category is required")));
+    EXPECT_EQ(statuses[6], std::make_pair(std::string("failed"), json("Purchase Price must be a number")));
+    EXPECT_EQ(statuses.count(7), 0u) << "a blank row is no row";
+    EXPECT_EQ(statuses[8], std::make_pair(std::string("imported"), json()));
+    EXPECT_EQ(read["rows"][0]["purchase_price"], 60.0);
+    EXPECT_EQ(read["rows"][5]["product_name"], "Salt & <Iodised>");
+
+    // Workbooks that cannot be read answer success false; a request without the part is refused.
+    EXPECT_EQ(preview("not a zip at all")["success"], false);
+    EXPECT_EQ(preview(standin::writeXlsx({XlsxRow{std::string("Name"), std::string("Unit")}}))["success"], false);
+    EXPECT_EQ(cli.Post("/api/product-excel-import/preview", auth,
+                       httplib::MultipartFormDataItems{{"file", "x", "a.xlsx", ""}})->status,
+              400);
+
+    json rows = json::array();
+    for (const auto& r : read["rows"]) {
+        if (r["status"] != "imported" && r["status"] != "updated") continue;
+        json sent = r;
+        for (const char* k : {"status", "action", "error_reason"}) sent.erase(k);
+        rows.push_back(sent);
+    }
+    EXPECT_EQ(post("/api/product-excel-import/confirm", {{"business_id", "another"}, {"user_id", s.userId}, {"rows", rows}},
+                   s.token)
+                  .status,
+              403);
+    json mistyped = rows;
+    mistyped[0]["opening_qty"] = "10";
+    EXPECT_EQ(post("/api/product-excel-import/confirm",
+                   {{"business_id", s.businessId}, {"user_id", s.userId}, {"rows", mistyped}}, s.token)
+                  .status,
+              400);
+    const auto done =
+        post("/api/product-excel-import/confirm", {{"business_id", s.businessId}, {"user_id", "someone-else"}, {"rows", rows}},
+             s.token);
+    ASSERT_EQ(done.body["success"], true) << done.raw;
+    EXPECT_EQ(done.body["imported"], 2);
+    EXPECT_EQ(done.body["updated"], 1);
+    EXPECT_EQ(done.body["failed"], 0);
+    EXPECT_EQ(done.body["categories_created"], 2);
+    EXPECT_EQ(done.body["units_created_or_matched"], 2);
+    EXPECT_EQ(done.body["products_created"], 2);
+    EXPECT_EQ(done.body["opening_stock_entries_created"], 2);
+    ASSERT_EQ(done.body["rows"].size(), 3u);
+    EXPECT_EQ(done.body["rows"][1]["product_id"], "prod-old");
+
+    const auto lines = readStream(s.token, freshRequest("c1"), 1);
+    const auto products = rowsOf(lines, "products");
+    const std::string riceId = done.body["rows"][0]["product_id"].get<std::string>();
+    ASSERT_TRUE(products.count(riceId));
+    const json& rice = products.at(riceId);
+    EXPECT_EQ(rice["is_manage_stock"], 1);
+    EXPECT_EQ(rice["created_by"], s.userId) << "the user comes from the token";
+    EXPECT_EQ(products.at("prod-old")["sale_price"], 22.0);
+    const auto categories = rowsOf(lines, "product_categories");
+    ASSERT_TRUE(categories.count(rice["category_id"].get<std::string>()));
+    const json& sub = categories.at(rice["category_id"].get<std::string>());
+    EXPECT_EQ(sub["name"], "Rice");
+    EXPECT_EQ(categories.at(sub["parent_id"].get<std::string>())["name"], "Grocery");
+    int openingLines = 0;
+    for (const auto& [id, line] : rowsOf(lines, "transaction_detail"))
+        if (line["product_id"] == riceId) {
+            ++openingLines;
+            EXPECT_EQ(line["quantity"], 10.0);
+            EXPECT_EQ(line["total_amount"], 600.0);
+        }
+    EXPECT_EQ(openingLines, 1);
+    bool summarised = false;
+    for (const auto& [id, summary] : rowsOf(lines, "product_stock_summary"))
+        if (summary["product_id"] == riceId) summarised = summary["current_stock"] == 10.0;
+    EXPECT_TRUE(summarised) << "the stock summary counts the opening line";
+
+    // Sent again, the same rows now update the products they made, and add no second opening stock.
+    const auto again = post("/api/product-excel-import/confirm", {{"business_id", s.businessId}, {"rows", rows}}, s.token);
+    ASSERT_EQ(again.body["success"], true) << again.raw;
+    EXPECT_EQ(again.body["imported"], 0);
+    EXPECT_EQ(again.body["updated"], 3);
+    EXPECT_EQ(again.body["opening_stock_entries_created"], 0);
 }
 
 class ShortTokenTest : public StandInServerTest {

@@ -24,6 +24,7 @@
 #include "products/ui/serial_history_page.h"
 #include "purchases/data/purchase_repository.h"
 #include "stock/state/product_history_cubit.h"
+#include "products/ui/product_excel_import_area.h"
 #include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
 #include "returns/ui/returns_area.h"
@@ -278,6 +279,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             });
     };
     products::registerProductScreensArea(registry, services, std::move(productScreens));
+    products::registerProductExcelImportArea(registry, services);
     parties::PartyAreaHooks partyHooks;
     partyHooks.openingBalanceEnabled = [p] {
         return p->has<settings::AppStateObject>() &&

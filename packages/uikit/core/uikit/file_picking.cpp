@@ -1,6 +1,9 @@
 #include "uikit/file_picking.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace uikit {
 
@@ -40,6 +43,50 @@ QString FileRepository::pickAttachmentFile() {
     }
     if (!path || path->isEmpty()) throw NoFilePickedException();
     return *path;
+}
+
+QString FileRepository::pickSpreadsheetFile() {
+    std::optional<QString> path;
+    try {
+        path = backend_->pickFile({FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
+    } catch (...) {
+        throw FilePickFailedException();
+    }
+    if (!path || path->isEmpty()) throw NoFilePickedException();
+    return *path;
+}
+
+QString FileRepository::saveFolder() const {
+    if (!saveFolder_.isEmpty()) return saveFolder_;
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return downloads.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : downloads;
+}
+
+QString FileRepository::saveProductImportTemplate(const QByteArray& bytes) {
+    const QString folder = saveFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) throw FileSaveFailedException();
+    const QDir dir(folder);
+    // NewOnly refuses a name already taken, so a file the user filled in is never replaced,
+    // not even by a save racing this one.
+    for (int copy = 0; copy < 1000; ++copy) {
+        const QString name = copy == 0 ? QStringLiteral("product_import_template.xlsx")
+                                       : QStringLiteral("product_import_template (%1).xlsx").arg(copy);
+        const QString path = dir.filePath(name);
+        if (QFileInfo::exists(path)) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path)) continue;
+            throw FileSaveFailedException();
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            file.close();
+            file.remove();
+            throw FileSaveFailedException();
+        }
+        file.close();
+        return path;
+    }
+    throw FileSaveFailedException();
 }
 
 std::optional<QString> FakeFilePicker::pickImage(PickSource source) {

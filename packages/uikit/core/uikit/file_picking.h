@@ -1,6 +1,7 @@
 #pragma once
 // Choosing an image or an attachment file from the machine. The dialogs sit behind an
 // interface so that tests (and machines without a camera) can answer for them.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -34,6 +35,9 @@ struct FilePickFailedException : PickException {
 };
 struct NoFilePickedException : PickException {
     NoFilePickedException() : PickException(QStringLiteral("No file is picked.")) {}
+};
+struct FileSaveFailedException : PickException {
+    FileSaveFailedException() : PickException(QStringLiteral("Couldn't save the file.")) {}
 };
 
 // With the dot, lower case, in this order.
@@ -70,9 +74,19 @@ public:
     QString pickAttachmentFile();
     // The filter group of the attachment dialog.
     static FileTypeGroup attachmentGroup();
+    // The chosen workbook's path (only "xlsx" offered); throws FilePickFailed or NoFilePicked.
+    QString pickSpreadsheetFile();
+    // Writes the bytes as "product_import_template.xlsx" in the save folder, or, when a file of
+    // that name is there, as "product_import_template (1).xlsx" and so on: an existing file is
+    // never replaced. Answers the path written; throws FileSaveFailed.
+    QString saveProductImportTemplate(const QByteArray& bytes);
+    // The folder saves go to: the one set (tests), else the user's Downloads, else Documents.
+    void setSaveFolder(const QString& folder) { saveFolder_ = folder; }
+    QString saveFolder() const;
 
 private:
     std::unique_ptr<FilePickerBackend> backend_;
+    QString saveFolder_;
 };
 
 // A backend that answers with prepared results, for tests and demos.

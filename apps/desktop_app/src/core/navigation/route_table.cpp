@@ -42,6 +42,7 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     // Product entry is served by its own area while the other product screens wait for theirs.
     setAreaOf(table, {"product_entry"}, QStringLiteral("product_entry"));
     setAreaOf(table, {"product_list", "product_details", "serial_number"}, QStringLiteral("product_screens"));
+    setAreaOf(table, {"product_excel_import"}, QStringLiteral("product_excel_import"));
     from = table.size();
     addMessageRoutes(table, session);
     setArea(table, from, QStringLiteral("messages"));

@@ -1,0 +1,166 @@
+// The spreadsheet import as a person walks it: the whole application against the stand-in server
+// on free loopback ports, signed up into a new business; the import page opened, the template
+// downloaded into Downloads, filled, chosen in the file dialog, previewed and confirmed; the
+// imported products arrive through sync, and the stock details show the opening stock.
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "products/ui/product_excel_import_page.h"
+#include "testing/application_road.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "xlsx.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace core;
+using testing_support::ScreenDriver;
+using testing_support::signUpIntoANewBusiness;
+using testing_support::waitUntil;
+
+namespace {
+
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000093"),
+                                          .person = "Rumana",
+                                          .pin = "4826",
+                                          .business = "Rumana Grocery",
+                                          .address = "Sylhet"};
+
+class ExcelImportOnTheApplication : public testing_support::ApplicationOnStandIn {
+protected:
+    ExcelImportOnTheApplication() : ApplicationOnStandIn("excel-import-e2e-signing-key", "brivano-excel-import-e2e") {}
+
+    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
+    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
+    qint64 count(const QString& sql, const QVariantList& params = {}) {
+        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+    }
+
+    // Answers the next file dialog as a person does: the path typed into its name field, Enter (again
+    // while the dialog stays, as the name field's completion list may take the first one). A dialog
+    // still open after 20 s is cancelled, so the test fails instead of waiting for ever.
+    void answerFileDialogWith(const QString& path) {
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(200);
+        auto ticks = std::make_shared<int>(0);
+        auto seen = std::make_shared<bool>(false);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, path, ticks, seen] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
+            if (!dialog) {
+                if (*seen) {
+                    poll->stop();
+                    poll->deleteLater();
+                }
+                return;
+            }
+            *seen = true;
+            if (++*ticks > 100) {
+                dialog->reject();
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return;
+            if (name->text() != path) {
+                name->setFocus();
+                name->clear();
+                QTest::keyClicks(name, path);
+            }
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll->start();
+    }
+};
+
+TEST_F(ExcelImportOnTheApplication, ATemplateIsDownloadedFilledUploadedPreviewedAndImported) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "product_excel_import_e2e");
+    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil(
+        [&] { return count("SELECT COUNT(*) FROM transaction_type WHERE content_key = 'product_opening_entry'") == 1; },
+        30000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); }, 20000));
+
+    view()->navigator().push(QStringLiteral("product_excel_import"));
+    auto* page = screen.find<products::ProductExcelImportPage>("productExcelImportPage");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(screen.waitForText("Excel Product Import"));
+
+    // The template lands in Downloads.
+    const QString downloads = home.path() + "/Downloads";
+    screen.click(screen.find<QPushButton>("downloadTemplateButton"));
+    ASSERT_TRUE(screen.waitForText("Template saved to " + downloads + "/product_import_template.xlsx"));
+    QFile saved(downloads + "/product_import_template.xlsx");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const auto header = standin::readXlsx(saved.readAll().toStdString());
+    ASSERT_TRUE(header && header->size() == 1);
+    EXPECT_EQ(header->at(0).at(4), "Product Name");
+
+    // Filled in as a spreadsheet program would save it.
+    std::vector<standin::XlsxRow> sheet = {standin::XlsxRow(header->at(0).begin(), header->at(0).end())};
+    const std::string e;
+    sheet.push_back({"Grocery", "Rice", "Acme", e, "Miniket Rice", "kg", "RICE-1", 60.0, 70.0, 65.0, 10.0});
+    sheet.push_back({"Grocery", e, e, e, "Iodised Salt", "pcs", "SALT-1", 30.0, 40.0, 35.0});
+    sheet.push_back({"Grocery", e, e, e, "Salt again", "pcs", "salt-1", 31.0});
+    sheet.push_back({e, e, e, e, "Nameless", "pcs"});
+    const QString filled = home.path() + "/Downloads/my products.xlsx";
+    QFile out(filled);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    out.write(QByteArray::fromStdString(standin::writeXlsx(sheet)));
+    out.close();
+
+    answerFileDialogWith(filled);
+    screen.click(screen.find<QPushButton>("uploadExcelButton"));
+    ASSERT_TRUE(waitUntil([&] { return page->previewTable()->isVisible() && page->previewTable()->rowCount() == 4; },
+                          20000));
+    ASSERT_TRUE(screen.waitForText("my products.xlsx"));
+    ASSERT_TRUE(screen.waitForText("Category is required"));
+    auto* confirm = screen.find<QPushButton>("confirmImportButton");
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->text(), "Confirm Import (2)");
+    screen.shot("preview");
+
+    screen.click(confirm);
+    ASSERT_TRUE(screen.find<QWidget>("importSummaryDialog"));
+    ASSERT_TRUE(screen.waitForText("Import Summary"));
+    EXPECT_EQ(screen.find<QLabel>("summaryImported")->text(), "2");
+    EXPECT_EQ(screen.find<QLabel>("summaryOpeningEntries")->text(), "1");
+    screen.shot("summary");
+    screen.click(screen.find<QPushButton>("importSummaryClose"));
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("importSummaryDialog"); }));
+
+    // What the server imported arrives through sync, with the opening stock behind it.
+    ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM products WHERE name = 'Miniket Rice'") == 1; },
+                          30000));
+    const QString id = db().select("SELECT id FROM products WHERE name = 'Miniket Rice'").rows.at(0).at(0).toString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return count("SELECT COUNT(*) FROM product_stock_summary WHERE product_id = ? AND current_stock = 10", {id}) ==
+                   1;
+        },
+        30000));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE name = 'Iodised Salt'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE name IN ('Salt again', 'Nameless')"), 0);
+
+    view()->navigator().push(QStringLiteral("stock_details"), RouteExtras::value(id));
+    auto* name = screen.find<QLabel>("stockDetailsName");
+    ASSERT_TRUE(name);
+    ASSERT_TRUE(waitUntil([&] { return name->text() == "Miniket Rice"; }));
+    ASSERT_TRUE(screen.waitForText("Rice (Acme)"));
+    ASSERT_TRUE(screen.waitForText("RICE-1"));
+    screen.shot("stock_details");
+}
+
+}  // namespace
