@@ -318,7 +318,7 @@ TEST_F(PurchaseCartTest, TheCartTheSerialSheetAndTheBatchSectionReadInBangla) {
     cubit->setBatchSection(true);
     auto* host = new QWidget;
     auto* column = new QVBoxLayout(host);
-    auto* panel = new PurchaseLinePanel(*cubit, host);
+    auto* panel = new PurchaseLinePanel(*cubit, {}, host);
     column->addWidget(panel);
     column->addWidget(new PurchaseCartTable(*cubit, nullptr, host));
     show(host);

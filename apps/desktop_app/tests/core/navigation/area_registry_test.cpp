@@ -83,7 +83,8 @@ TEST(AreaRegistry, EveryDeclaredRouteNamesItsArea) {
     // Core's own list: the areas that attach pages, and the error page that navigation serves.
     const QSet<QString> areas{"accounts",        "settings",  "core",  "reports", "printing", "messages", "cash",
                               "products",        "catalogue", "stock", "sales",   "returns",  "parties",  "purchases",
-                              "purchase_orders", "expenses", "product_entry", "party_screens", "product_screens"};
+                              "purchase_orders", "expenses", "product_entry", "party_screens", "product_screens",
+                              "product_excel_import"};
     for (const RouteEntry& entry : routeTable()) {
         if (entry.name == QLatin1String("error_page")) {
             EXPECT_TRUE(entry.area.isEmpty());
