@@ -159,6 +159,26 @@ TEST_F(PartyDetailsPageTest, InfoTabShowsTheBalanceTotalsAndTheCustomersActions)
     EXPECT_EQ(opened[3].route, "party_entry");
 }
 
+// The ten total tiles stand in two columns on a wide page and never overlap on a short one: the
+// tab scrolls instead.
+TEST_F(PartyDetailsPageTest, TheTotalTilesStandInTwoColumnsAndNeverOverlap) {
+    window.resize(1366, 600);
+    open("p-1");
+    ASSERT_TRUE(screen.waitForText("Total Party Payment"));
+    const auto& tiles = page->tiles();
+    ASSERT_EQ(tiles.size(), 10u);
+    ASSERT_TRUE(waitUntil([&] { return tiles[1]->mapTo(page, QPoint()).y() == tiles[0]->mapTo(page, QPoint()).y(); }));
+    for (size_t i = 0; i + 2 < tiles.size(); ++i) {
+        const QRect upper(tiles[i]->mapTo(page, QPoint()), tiles[i]->size());
+        const QRect lower(tiles[i + 2]->mapTo(page, QPoint()), tiles[i + 2]->size());
+        EXPECT_GE(lower.top(), upper.bottom()) << "tile " << i + 2 << " overlaps tile " << i;
+        EXPECT_EQ(tiles[i]->height(), 68);
+    }
+    window.resize(700, 600);
+    ASSERT_TRUE(waitUntil([&] { return tiles[1]->mapTo(page, QPoint()).y() > tiles[0]->mapTo(page, QPoint()).y(); }));
+    EXPECT_GE(tiles[1]->mapTo(page, QPoint()).y(), tiles[0]->mapTo(page, QPoint()).y() + tiles[0]->height());
+}
+
 TEST_F(PartyDetailsPageTest, ASupplierWithZeroBalanceShowsPayableAndNewPurchaseAndEditNeedsTheRight) {
     open("p-2", core::MenuPermission{"m", "party_list", true, false, false, false, "r", "m"});
     ASSERT_TRUE(screen.waitForText("Rahim Traders"));

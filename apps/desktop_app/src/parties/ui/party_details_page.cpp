@@ -21,6 +21,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QToolButton>
@@ -260,8 +262,7 @@ QWidget* PartyDetailsPage::buildInfoTab() {
         widget->setFixedHeight(68);
         tiles_.push_back(widget);
     }
-    const int columns = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop ? 2 : 1;
-    for (int i = 0; i < int(tiles_.size()); ++i) tileGrid_->addWidget(tiles_[size_t(i)], i / columns, i % columns);
+    placeTiles();
     column->addLayout(tileGrid_);
 
     auto* divider = new QFrame(body);
@@ -273,9 +274,30 @@ QWidget* PartyDetailsPage::buildInfoTab() {
     column->addWidget(buttonsHost_);
     column->addStretch(1);
 
-    infoStack_->addWidget(body);
+    // The ten tiles do not fit a short window: the tab scrolls instead of squeezing them together.
+    auto* scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("partyInfoScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    infoStack_->addWidget(scroll);
     infoStack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), tab));
     return tab;
+}
+
+void PartyDetailsPage::placeTiles() {
+    const int columns = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop ? 2 : 1;
+    if (columns == tileColumns_) return;
+    tileColumns_ = columns;
+    for (auto* tile : tiles_) tileGrid_->removeWidget(tile);
+    for (int i = 0; i < int(tiles_.size()); ++i) tileGrid_->addWidget(tiles_[size_t(i)], i / columns, i % columns);
+    for (int c = 0; c < 2; ++c) tileGrid_->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+void PartyDetailsPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeTiles();
 }
 
 QWidget* PartyDetailsPage::buildTransactionsTab() {

@@ -58,7 +58,12 @@ public:
     // The shown actions of a visible transaction row.
     std::vector<uikit::RowActionItem> rowActions(int row);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Two columns of total tiles on a desktop-wide page, one otherwise.
+    void placeTiles();
     void render();
     void renderInfo(const PartyDetailsState& s);
     void renderTransactions(const PartyDetailsState& s);
@@ -89,6 +94,7 @@ private:
     QLabel* dateTitle_;
     uikit::DateScopeFilter* infoPeriod_;
     QGridLayout* tileGrid_;
+    int tileColumns_ = 0;
     std::vector<uikit::SummaryAmountTile*> tiles_;
     QWidget* buttonsHost_;
     QVBoxLayout* buttonsLayout_;
