@@ -139,23 +139,25 @@ TransactionRepository::Query TransactionRepository::cashMovementsQuery(bool mone
 database::engine::WatchSubscription TransactionRepository::watchCashMovements(
     bool moneyIn, std::optional<qint64> from, std::optional<qint64> to, CashMovementsCallback onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    const Query query = cashMovementsQuery(moneyIn, from, to);
+    return watchTransactionsWithTypes(cashMovementsQuery(moneyIn, from, to), std::move(onData), std::move(onError));
+}
 
+database::engine::WatchSubscription TransactionRepository::watchTransactionsWithTypes(
+    const Query& query, CashMovementsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
     auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<VoucherTransaction> movements;
+        std::vector<VoucherTransaction> rows;
         try {
             const TransactionTable transactions;
             const TransactionTypeTable types;
-            for (const ResultRow& row : toResultRows(result)) {
-                movements.push_back(voucherTransactionFromTableData(
-                    transactions.readTable(row), transactionTypeFromTableData(types.readTable(row))));
-            }
+            for (const ResultRow& row : toResultRows(result))
+                rows.push_back(voucherTransactionFromTableData(transactions.readTable(row),
+                                                               transactionTypeFromTableData(types.readTable(row))));
         } catch (...) {
             const QString text = core::describeException(std::current_exception()).text;
             if (onError) onError(text);
             return;
         }
-        if (onData) onData(movements);
+        if (onData) onData(rows);
     };
     return client_->watchTables(query.sql, query.params,
                                 {QStringLiteral("transaction"), QStringLiteral("transaction_type")}, std::move(deliver),
@@ -178,25 +180,8 @@ TransactionRepository::Query TransactionRepository::partyTransactionsQuery(const
 database::engine::WatchSubscription TransactionRepository::watchPartyTransactions(
     const QString& partyId, qint64 startMs, qint64 endMs, CashMovementsCallback onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
-    const Query query = partyTransactionsQuery(partyId, startMs, endMs);
-    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<VoucherTransaction> rows;
-        try {
-            const TransactionTable transactions;
-            const TransactionTypeTable types;
-            for (const ResultRow& row : toResultRows(result))
-                rows.push_back(voucherTransactionFromTableData(transactions.readTable(row),
-                                                               transactionTypeFromTableData(types.readTable(row))));
-        } catch (...) {
-            const QString text = core::describeException(std::current_exception()).text;
-            if (onError) onError(text);
-            return;
-        }
-        if (onData) onData(rows);
-    };
-    return client_->watchTables(query.sql, query.params,
-                                {QStringLiteral("transaction"), QStringLiteral("transaction_type")}, std::move(deliver),
-                                std::move(onError));
+    return watchTransactionsWithTypes(partyTransactionsQuery(partyId, startMs, endMs), std::move(onData),
+                                      std::move(onError));
 }
 
 }  // namespace cash

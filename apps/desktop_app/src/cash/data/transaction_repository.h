@@ -83,6 +83,9 @@ public:
 
 private:
     std::optional<TransactionTypeModel> readTransactionType(const QString& contentKey) const;
+    // Watches a query of transactions joined with their types, each row one transaction.
+    database::engine::WatchSubscription watchTransactionsWithTypes(
+        const Query& query, CashMovementsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const;
     database::engine::DatabaseClient* client_;
     const core::Logger* logger_;
 };
