@@ -87,8 +87,7 @@ VerificationReport validateIntegrity(const TableDef& table, const ColumnMap& col
 }
 
 void ensureIntegrity(const TableDef& table, const ColumnMap& columns, bool isInserting, const QString& rowText) {
-    const auto report = validateIntegrity(table, columns, isInserting);
-    if (!report.empty()) throw InvalidDataException(rowText, report);
+    ensureIntegrity(table, columns, isInserting, [&rowText] { return rowText; });
 }
 
 void ensureIntegrity(const TableDef& table, const ColumnMap& columns, bool isInserting,
