@@ -1,8 +1,12 @@
 #include "uikit/grid_cells.h"
+#include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
+#include "testing/event_loop.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -97,6 +101,63 @@ TEST(GridArrowKey, MovesOneRowAndStopsAtEitherEnd) {
     EXPECT_EQ(onGridArrowKey(Qt::Key_Down, 2, 3), std::nullopt);
     EXPECT_EQ(onGridArrowKey(Qt::Key_Up, 0, 3), std::nullopt);
     EXPECT_EQ(onGridArrowKey(Qt::Key_Left, 1, 3), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridTextCellTest, ADelayedCellCommitsOnceTypingStopsAndEscapeTakesTheTypingBack) {
+    make({.commitDelayMs = 300});
+    cell->selectAll();
+    QTest::keyClicks(cell, "8");
+    EXPECT_TRUE(events.isEmpty()) << "nothing before the pause";
+    EXPECT_TRUE(cell->hasPendingCommit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !events.isEmpty(); }));
+    EXPECT_EQ(events, (QStringList{"changed:8"})) << "the pause hands the text on, the focus stays";
+    EXPECT_TRUE(cell->hasFocus());
+
+    QTest::keyClicks(cell, "1");
+    QTest::keyClick(cell, Qt::Key_Escape);
+    EXPECT_EQ(cell->text(), "8") << "Escape puts the handed-on text back";
+    EXPECT_FALSE(cell->hasPendingCommit());
+    next->setFocus();
+    EXPECT_EQ(events, (QStringList{"changed:8"})) << "nothing typed was sent";
+
+    cell->setFocus();
+    QTest::keyClicks(cell, "5");
+    QTest::keyClick(cell, Qt::Key_Return);
+    EXPECT_EQ(events.last(), "changed:85") << "Enter does not wait";
+    EXPECT_FALSE(cell->hasPendingCommit());
+}
+
+TEST(GridDateCellTest, ShowsTheDateOrItsHintAndTheError) {
+    GridDateCell cell(std::nullopt, {}, 140);
+    EXPECT_EQ(cell.shownText(), "Select date");
+    cell.setDate(QDate(2026, 3, 4));
+    EXPECT_EQ(cell.shownText(), QLocale().toString(QDate(2026, 3, 4), QLocale::ShortFormat));
+    EXPECT_EQ(cell.width(), 140);
+    cell.setErrorText(QString("Manufacturing date cannot be after expiry date"));
+    EXPECT_EQ(cell.toolTip(), "Manufacturing date cannot be after expiry date");
+    EXPECT_TRUE(cell.styleSheet().contains(colors::errorRed.name()));
+}
+
+TEST(GridCellDropdownTest, ShowsTheCurrentItemAndOffersAddNew) {
+    int added = 0;
+    int chosen = -1;
+    GridCellDropdown cell("Category*", 140, [&](int i) { chosen = i; }, [&] { ++added; });
+    cell.setItems({"Grocery", "Drinks"}, QString("Drinks"));
+    EXPECT_EQ(cell.dropdown()->lineEdit()->text(), "Drinks");
+    EXPECT_EQ(cell.dropdown()->lineEdit()->placeholderText(), "Category*");
+    EXPECT_EQ(cell.dropdown()->emptyText(), "No Product Found!");
+    ASSERT_NE(cell.addButton(), nullptr);
+    EXPECT_EQ(cell.addButton()->toolTip(), "Add new");
+    QTest::mouseClick(qobject_cast<QToolButton*>(cell.addButton()), Qt::LeftButton);
+    EXPECT_EQ(added, 1);
+    emit cell.dropdown()->chosen(1);
+    EXPECT_EQ(chosen, 1);
+    GridCellDropdown plain("Unit*", 120, {});
+    EXPECT_EQ(plain.addButton(), nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "purchases/data/purchase_repository.h"
 #include "stock/state/product_history_cubit.h"
 #include "products/ui/product_excel_import_area.h"
+#include "products/ui/product_bulk_update_area.h"
 #include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
 #include "returns/ui/returns_area.h"
@@ -280,6 +281,9 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     };
     products::registerProductScreensArea(registry, services, std::move(productScreens));
     products::registerProductExcelImportArea(registry, services);
+    products::registerProductBulkUpdateArea(registry, services, [p, session](Navigator& navigator) {
+        return productEntryHooks(p, session, &navigator);
+    });
     parties::PartyAreaHooks partyHooks;
     partyHooks.openingBalanceEnabled = [p] {
         return p->has<settings::AppStateObject>() &&

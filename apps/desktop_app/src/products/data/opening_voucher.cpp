@@ -1,0 +1,130 @@
+#include "products/data/opening_voucher.h"
+
+#include "uikit/dates.h"
+
+namespace products {
+namespace {
+
+cash::VoucherTransaction openingVoucher(const Product& product, const QList<OpeningBatch>& rows,
+                                        const std::optional<cash::VoucherTransaction>& stored, const QString& typeId,
+                                        const OpeningVoucherAuthor& who) {
+    cash::VoucherTransaction voucher = stored ? *stored
+                                              : cash::VoucherTransaction{.id = uikit::generateUuid(),
+                                                                         .transactionTypeId = typeId,
+                                                                         .transactionDate = who.now,
+                                                                         .referenceNo = product.id,
+                                                                         .note = QString(),
+                                                                         .totalAmount = 0.0,
+                                                                         .businessId = who.businessId,
+                                                                         .createdBy = who.userId,
+                                                                         .createdAt = who.now};
+    const double total = openingRowsQuantity(rows) * product.purchasePrice;
+    std::optional<QString> supplier = rows.isEmpty() ? std::nullopt : rows.front().supplierId;
+    return cash::voucherTransactionCopyWith(voucher, {.note = product.note,
+                                                      .supplierId = supplier,
+                                                      .totalAmount = total,
+                                                      .capital = total,
+                                                      .updatedBy = who.userId,
+                                                      .updatedAt = who.now});
+}
+
+cash::TransactionDetailLine openingLine(const Product& product, const OpeningBatch& row, const QString& voucherId,
+                                        const std::optional<cash::TransactionDetailLine>& stored,
+                                        const OpeningVoucherAuthor& who) {
+    cash::TransactionDetailLine line = stored ? *stored
+                                              : cash::TransactionDetailLine{.id = uikit::generateUuid(),
+                                                                            .transactionId = voucherId,
+                                                                            .referenceNo = row.id,
+                                                                            .productId = product.id,
+                                                                            .batchNo = QString(),
+                                                                            .businessId = who.businessId,
+                                                                            .createdBy = who.userId,
+                                                                            .createdAt = who.now};
+    const double quantity = row.quantity.value_or(0.0);
+    return cash::transactionDetailLineCopyWith(line, {.batchNo = row.batchNo.value_or(QString()),
+                                                      .totalAmount = quantity * product.purchasePrice,
+                                                      .quantity = quantity,
+                                                      .unitPrice = product.purchasePrice,
+                                                      .updatedBy = who.userId,
+                                                      .updatedAt = who.now});
+}
+
+}  // namespace
+
+double openingRowsQuantity(const QList<OpeningBatch>& rows) {
+    double total = 0;
+    for (const OpeningBatch& row : rows) total += row.quantity.value_or(0.0);
+    return total;
+}
+
+std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert, const cash::TransactionRepository& transactions,
+                                                 const OpeningVoucherAuthor& who) {
+    if (!insert.product.isManageStock || openingRowsQuantity(insert.openingBatches) <= 0) return std::nullopt;
+    const auto type = transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
+    if (!type) return type.failureText();
+    const cash::VoucherTransaction voucher =
+        openingVoucher(insert.product, insert.openingBatches, std::nullopt, type.value().id, who);
+    insert.detailLines.clear();
+    for (const OpeningBatch& row : insert.openingBatches)
+        insert.detailLines.push_back(openingLine(insert.product, row, voucher.id, std::nullopt, who));
+    insert.voucher = voucher;
+    return std::nullopt;
+}
+
+std::optional<QString> addOpeningVoucherToUpdate(ProductUpdate& update, const QList<OpeningBatch>& rows,
+                                                 const cash::TransactionRepository& transactions,
+                                                 const OpeningVoucherAuthor& who) {
+    const Product& product = update.product;
+    const auto type = transactions.getTransactionType(cash::TransactionType::productOpeningEntry);
+    if (!type) return type.failureText();
+    const auto vouchers = transactions.readTransactionsByReference(product.id);
+    if (!vouchers) return vouchers.failureText();
+    std::optional<cash::VoucherTransaction> stored;
+    for (const cash::VoucherTransaction& v : vouchers.value())
+        if (type.value() && v.transactionTypeId == type.value()->id) {
+            stored = v;
+            break;
+        }
+
+    if (!product.isManageStock) {
+        if (stored) update.transactionToDelete = stored->id;
+        return std::nullopt;
+    }
+    if (stored) {
+        update.voucher = openingVoucher(product, rows, stored, stored->transactionTypeId, who);
+        update.transactionExists = true;
+        cash::TransactionDetailLineDiff lines;
+        std::vector<cash::TransactionDetailLine> unmatched = stored->details;
+        auto takeLineOf = [&unmatched](const QString& rowId) -> std::optional<cash::TransactionDetailLine> {
+            for (auto it = unmatched.begin(); it != unmatched.end(); ++it)
+                if (it->referenceNo == rowId) {
+                    cash::TransactionDetailLine line = *it;
+                    unmatched.erase(it);
+                    return line;
+                }
+            return std::nullopt;
+        };
+        for (const OpeningBatch& row : rows) {
+            // A row whose line went missing gets one again: stock follows the lines only.
+            const std::optional<cash::TransactionDetailLine> line = takeLineOf(row.id);
+            (line ? lines.updatedDetailLines : lines.newDetailLines)
+                .push_back(openingLine(product, row, stored->id, line, who));
+        }
+        for (const cash::TransactionDetailLine& left : unmatched) lines.removedDetailIds.append(left.id);
+        update.detailLineDiff = lines;
+        return std::nullopt;
+    }
+    if (rows.isEmpty() || openingRowsQuantity(rows) <= 0) return std::nullopt;
+    // Opening rows without a voucher (new, or kept from before) get their voucher now.
+    const auto required = transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
+    if (!required) return required.failureText();
+    const cash::VoucherTransaction voucher = openingVoucher(product, rows, std::nullopt, required.value().id, who);
+    cash::TransactionDetailLineDiff lines;
+    for (const OpeningBatch& row : rows) lines.newDetailLines.push_back(openingLine(product, row, voucher.id, std::nullopt, who));
+    update.voucher = voucher;
+    update.transactionExists = false;
+    update.detailLineDiff = lines;
+    return std::nullopt;
+}
+
+}  // namespace products
