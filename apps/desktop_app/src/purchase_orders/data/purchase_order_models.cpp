@@ -1,0 +1,164 @@
+#include "purchase_orders/data/purchase_order_models.h"
+
+#include "database/schema/integrity.h"
+
+namespace purchase_orders {
+
+using database::requireNonEmptyFields;
+
+QString purchaseOrderStatusName(PurchaseOrderStatus status) {
+    switch (status) {
+    case PurchaseOrderStatus::submitted: return QStringLiteral("submitted");
+    case PurchaseOrderStatus::cancelled: return QStringLiteral("cancelled");
+    case PurchaseOrderStatus::draft: break;
+    }
+    return QStringLiteral("draft");
+}
+
+PurchaseOrderStatus purchaseOrderStatusFromText(const QString& text) {
+    if (text == QLatin1String("submitted")) return PurchaseOrderStatus::submitted;
+    if (text == QLatin1String("cancelled")) return PurchaseOrderStatus::cancelled;
+    return PurchaseOrderStatus::draft;
+}
+
+const std::vector<PurchaseOrderLine>& PurchaseOrder::lineList() const {
+    static const std::vector<PurchaseOrderLine> none;
+    return lines ? *lines : none;
+}
+
+double purchaseOrderLineBase(const PurchaseOrderLine& line) { return line.quantity * line.unitPrice; }
+
+double purchaseOrderLineVat(const PurchaseOrderLine& line) {
+    return line.quantity * line.unitPrice * line.vatPercentage / 100.0;
+}
+
+double purchaseOrderLineTotal(const PurchaseOrderLine& line) {
+    const double base = purchaseOrderLineBase(line);
+    return base + line.vatPercentage * base / 100.0;
+}
+
+PurchaseOrderLine withPurchaseOrderLineAmounts(PurchaseOrderLine line) {
+    line.baseAmount = purchaseOrderLineBase(line);
+    line.vatAmount = purchaseOrderLineVat(line);
+    line.lineTotal = purchaseOrderLineTotal(line);
+    return line;
+}
+
+bool sameVariant(const PurchaseOrderLine& a, const PurchaseOrderLine& b) {
+    return a.productVariantId.value_or(QString()) == b.productVariantId.value_or(QString());
+}
+
+database::PurchaseOrderTableData toPurchaseOrderTableData(const PurchaseOrder& o) {
+    database::PurchaseOrderTableData row({
+        .id = o.id,
+        .createdBy = o.createdBy,
+        .updatedBy = o.updatedBy,
+        .createdAt = o.createdAt,
+        .updatedAt = o.updatedAt,
+        .businessId = o.businessId,
+        .attachment = o.attachment,
+        .poNumber = o.poNumber,
+        .supplierId = o.supplierId,
+        .brandId = o.brandId,
+        .poDate = o.poDate,
+        .deliveryDate = o.deliveryDate,
+        .supplierReferenceNo = o.supplierReferenceNo,
+        .notes = o.notes,
+        .status = purchaseOrderStatusName(o.status),
+        .subTotal = o.subTotal,
+        .vatTotal = o.vatTotal,
+        .grandTotal = o.grandTotal,
+        .submittedBy = o.submittedBy,
+        .submittedAt = o.submittedAt,
+    });
+    requireNonEmptyFields(row.toString(), {{"id", &o.id},
+                                           {"businessId", &o.businessId},
+                                           {"createdBy", &o.createdBy},
+                                           {"poNumber", &o.poNumber},
+                                           {"supplierId", &o.supplierId}});
+    return row;
+}
+
+database::PurchaseOrderDetailsTableData toPurchaseOrderDetailsTableData(const PurchaseOrderLine& l,
+                                                                        const std::optional<QString>& purchaseOrderId) {
+    const QString orderId = purchaseOrderId ? *purchaseOrderId : l.purchaseOrderId;
+    const std::optional<QString> variantId =
+        l.productVariantId && !l.productVariantId->isEmpty() ? l.productVariantId : std::nullopt;
+    database::PurchaseOrderDetailsTableData row({
+        .id = l.id,
+        .createdBy = l.createdBy,
+        .updatedBy = l.updatedBy,
+        .createdAt = l.createdAt,
+        .updatedAt = l.updatedAt,
+        .businessId = l.businessId,
+        .purchaseOrderId = orderId,
+        .productId = l.productId,
+        .productVariantId = variantId,
+        .description = l.description,
+        .sku = l.sku,
+        .quantity = l.quantity,
+        .uomId = l.uomId,
+        .unitPrice = l.unitPrice,
+        .vatPercentage = l.vatPercentage,
+        .baseAmount = l.baseAmount,
+        .vatAmount = l.vatAmount,
+        .lineTotal = l.lineTotal,
+    });
+    requireNonEmptyFields(row.toString(), {{"id", &l.id},
+                                           {"purchaseOrderId", &orderId},
+                                           {"productId", &l.productId},
+                                           {"uomId", &l.uomId},
+                                           {"businessId", &l.businessId},
+                                           {"createdBy", &l.createdBy}});
+    return row;
+}
+
+PurchaseOrder purchaseOrderFromTableData(const database::PurchaseOrderTableData& r) {
+    PurchaseOrder o;
+    o.id = r.id();
+    o.businessId = r.businessId();
+    o.createdAt = r.createdAt();
+    o.updatedAt = r.updatedAt();
+    o.createdBy = r.createdBy();
+    o.updatedBy = r.updatedBy();
+    o.poNumber = r.poNumber();
+    o.supplierId = r.supplierId();
+    o.brandId = r.brandId();
+    o.poDate = r.poDate();
+    o.deliveryDate = r.deliveryDate();
+    o.supplierReferenceNo = r.supplierReferenceNo();
+    o.notes = r.notes();
+    o.status = purchaseOrderStatusFromText(r.status());
+    o.subTotal = r.subTotal();
+    o.vatTotal = r.vatTotal();
+    o.grandTotal = r.grandTotal();
+    o.attachment = r.attachment();
+    o.submittedBy = r.submittedBy();
+    o.submittedAt = r.submittedAt();
+    return o;
+}
+
+PurchaseOrderLine purchaseOrderLineFromTableData(const database::PurchaseOrderDetailsTableData& r) {
+    PurchaseOrderLine l;
+    l.id = r.id();
+    l.purchaseOrderId = r.purchaseOrderId();
+    l.productId = r.productId();
+    l.productVariantId = r.productVariantId();
+    l.description = r.description();
+    l.sku = r.sku();
+    l.quantity = r.quantity();
+    l.uomId = r.uomId();
+    l.unitPrice = r.unitPrice();
+    l.vatPercentage = r.vatPercentage();
+    l.baseAmount = r.baseAmount();
+    l.vatAmount = r.vatAmount();
+    l.lineTotal = r.lineTotal();
+    l.businessId = r.businessId();
+    l.createdBy = r.createdBy();
+    l.updatedBy = r.updatedBy();
+    l.createdAt = r.createdAt();
+    l.updatedAt = r.updatedAt();
+    return l;
+}
+
+}  // namespace purchase_orders

@@ -1,0 +1,249 @@
+#include "purchase_orders/data/purchase_order_repository.h"
+
+#include "database/engine/app_database.h"
+#include "database/engine/bound_values.h"
+#include "database/generated/schema_tables.h"
+#include "purchase_orders/data/purchase_order_texts.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
+
+namespace purchase_orders {
+
+using database::RepositoryResult;
+using database::ResultRow;
+using database::engine::Batch;
+using database::engine::WatchSubscription;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+
+const QSet<QString> kOrderTables{QStringLiteral("purchase_orders"), QStringLiteral("parties"),
+                                 QStringLiteral("product_brands"),  QStringLiteral("purchase_order_details"),
+                                 QStringLiteral("products"),        QStringLiteral("product_variant"),
+                                 QStringLiteral("mst_tbl_units")};
+
+PurchaseOrderLine lineOfRow(const ResultRow& row, const database::PurchaseOrderDetailsTableData& detail) {
+    PurchaseOrderLine line = purchaseOrderLineFromTableData(detail);
+    if (const auto product = database::ProductTable().readTableOrNull(row))
+        line.product =
+            products::productFromTableData(*product, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    if (const auto variant = database::ProductVariantTable().readTableOrNull(row))
+        line.variant = products::productVariantFromTableData(*variant);
+    if (const auto unit = database::UnitTable().readTableOrNull(row)) line.unit = catalogue::unitFromTableData(*unit, 1.0);
+    return line;
+}
+
+}  // namespace
+
+PurchaseOrderRepository::PurchaseOrderRepository(database::engine::DatabaseClient& client)
+    : client_(client), logger_(core::Logger::get(QStringLiteral("PurchaseOrderRepository"))) {}
+
+RepositoryResult<> PurchaseOrderRepository::insertPurchaseOrder(const std::vector<PurchaseOrderLine>& lines,
+                                                                const PurchaseOrder& order) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insert PurchaseOrder"), uikit::tr2(texts::createFailed), [&] {
+            // Every row is made (and checked) before anything is written.
+            const auto header = toPurchaseOrderTableData(order);
+            std::vector<database::PurchaseOrderDetailsTableData> rows;
+            rows.reserve(lines.size());
+            for (const PurchaseOrderLine& line : lines) rows.push_back(toPurchaseOrderDetailsTableData(line, order.id));
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                batchInsert(b, database::PurchaseOrderTable::definition(), header.toColumns(false));
+                for (const auto& row : rows)
+                    batchInsert(b, database::PurchaseOrderDetailsTable::definition(), row.toColumns(false));
+            });
+        });
+}
+
+RepositoryResult<> PurchaseOrderRepository::updatePurchaseOrder(const PurchaseOrderLineChanges& changes,
+                                                                const PurchaseOrder& order) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update PurchaseOrder"), uikit::tr2(texts::updateFailed), [&] {
+            std::vector<database::PurchaseOrderDetailsTableData> added;
+            for (const PurchaseOrderLine& line : changes.addedLines)
+                added.push_back(toPurchaseOrderDetailsTableData(line, order.id));
+            std::vector<database::PurchaseOrderDetailsTableData> changed;
+            for (const PurchaseOrderLine& line : changes.changedLines)
+                changed.push_back(toPurchaseOrderDetailsTableData(line));
+            // Absent optional columns stay as stored; the attachment is written in every case.
+            database::ColumnMap header = toPurchaseOrderTableData(order).toColumns(true);
+            header.insert(QStringLiteral("attachment"), database::SqlValue(order.attachment));
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                const auto& lineTable = database::PurchaseOrderDetailsTable::definition();
+                if (!changes.removedLineIds.isEmpty())
+                    b.deleteWhere(QStringLiteral("purchase_order_details"),
+                                  QStringLiteral("\"id\" IN (%1)").arg(placeholders(changes.removedLineIds.size())),
+                                  valuesOf(changes.removedLineIds));
+                for (const auto& row : added) batchInsert(b, lineTable, row.toColumns(false));
+                for (const auto& row : changed) batchReplace(b, lineTable, row.toColumns(false));
+                batchUpdate(b, database::PurchaseOrderTable::definition(), header, kById, {order.id});
+            });
+        });
+}
+
+RepositoryResult<> PurchaseOrderRepository::submitPurchaseOrder(const PurchaseOrder& order, qint64 submittedAt,
+                                                                const QString& submittedBy) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("submit PurchaseOrder"), uikit::tr2(texts::updateFailed), [&] {
+            const database::PurchaseOrderTableCompanion values(
+                {.status = purchaseOrderStatusName(PurchaseOrderStatus::submitted),
+                 .submittedBy = std::optional<QString>(submittedBy),
+                 .submittedAt = std::optional<qint64>(submittedAt)});
+            client_.batch([&](Batch& b) {
+                database::engine::batchUpdate(b, database::PurchaseOrderTable::definition(), values.toColumns(),
+                                              kById, {order.id});
+            });
+        });
+}
+
+RepositoryResult<> PurchaseOrderRepository::deletePurchaseOrder(const PurchaseOrder& order) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete PurchaseOrder"), uikit::tr2(texts::deleteFailed), [&] {
+            const database::PurchaseOrderTableCompanion values(
+                {.deletedAt = std::optional<qint64>(QDateTime::currentMSecsSinceEpoch())});
+            client_.batch([&](Batch& b) {
+                database::engine::batchUpdate(b, database::PurchaseOrderTable::definition(), values.toColumns(),
+                                              kById, {order.id});
+            });
+        });
+}
+
+QString PurchaseOrderRepository::selectPurchaseOrdersJoined() {
+    return QStringLiteral(
+               "SELECT %1, %2, %3, %4, %5, %6, %7 FROM \"purchase_orders\" "
+               "LEFT OUTER JOIN \"parties\" ON \"parties\".\"id\" = \"purchase_orders\".\"supplier_id\" "
+               "LEFT OUTER JOIN \"product_brands\" ON \"product_brands\".\"id\" = \"purchase_orders\".\"brand_id\" "
+               "LEFT OUTER JOIN \"purchase_order_details\" ON \"purchase_order_details\".\"purchase_order_id\" = "
+               "\"purchase_orders\".\"id\" "
+               "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_order_details\".\"product_id\" "
+               "LEFT OUTER JOIN \"product_variant\" ON \"product_variant\".\"id\" = "
+               "\"purchase_order_details\".\"product_variant_id\" "
+               "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_order_details\".\"uom_id\" "
+               "WHERE \"purchase_orders\".\"deleted_at\" IS NULL")
+        .arg(database::PurchaseOrderTable().selectColumns(), database::PartyTable().selectColumns(),
+             database::ProductBrandTable().selectColumns(), database::PurchaseOrderDetailsTable().selectColumns(),
+             database::ProductTable().selectColumns(), database::ProductVariantTable().selectColumns(),
+             database::UnitTable().selectColumns());
+}
+
+std::vector<PurchaseOrder> PurchaseOrderRepository::purchaseOrdersFromRows(const std::vector<ResultRow>& rows) {
+    std::vector<PurchaseOrder> orders;
+    QHash<QString, std::size_t> at;
+    for (const ResultRow& row : rows) {
+        const auto header = database::PurchaseOrderTable().readTable(row);
+        auto it = at.constFind(header.id());
+        if (it == at.constEnd()) {
+            PurchaseOrder order = purchaseOrderFromTableData(header);
+            if (const auto party = database::PartyTable().readTableOrNull(row))
+                order.supplier = parties::partyFromTableData(*party);
+            if (const auto brand = database::ProductBrandTable().readTableOrNull(row))
+                order.brand = catalogue::brandFromTableData(*brand);
+            it = at.insert(header.id(), orders.size());
+            orders.push_back(std::move(order));
+        }
+        const auto detail = database::PurchaseOrderDetailsTable().readTableOrNull(row);
+        if (!detail) continue;
+        PurchaseOrder& order = orders[*it];
+        if (!order.lines) order.lines.emplace();
+        PurchaseOrderLine line = lineOfRow(row, *detail);
+        auto& lines = *order.lines;
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const PurchaseOrderLine& l) { return l.id == line.id; }),
+                    lines.end());
+        lines.push_back(std::move(line));
+    }
+    return orders;
+}
+
+std::vector<PurchaseOrder> PurchaseOrderRepository::selectOrders(const QString& where,
+                                                                 const QVariantList& params) const {
+    return purchaseOrdersFromRows(
+        database::engine::toResultRows(client_.select(selectPurchaseOrdersJoined() + where, params)));
+}
+
+std::optional<PurchaseOrder> PurchaseOrderRepository::findDraftPurchaseOrder(const QString& businessId,
+                                                                             const QString& supplierId,
+                                                                             const QString& brandId) const {
+    std::vector<PurchaseOrder> orders = selectOrders(
+        QStringLiteral(" AND \"purchase_orders\".\"business_id\" = ? AND \"purchase_orders\".\"supplier_id\" = ? "
+                       "AND \"purchase_orders\".\"brand_id\" = ? AND \"purchase_orders\".\"status\" = ? "
+                       "ORDER BY \"purchase_orders\".\"created_at\" ASC"),
+        {businessId, supplierId, brandId, purchaseOrderStatusName(PurchaseOrderStatus::draft)});
+    if (orders.empty()) return std::nullopt;
+    return std::move(orders.front());
+}
+
+RepositoryResult<std::optional<PurchaseOrder>> PurchaseOrderRepository::findPurchaseOrderById(
+    const QString& orderId) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("findPurchaseOrderById"), uikit::tr2(texts::readFailed),
+        [&]() -> std::optional<PurchaseOrder> {
+            std::vector<PurchaseOrder> orders =
+                selectOrders(QStringLiteral(" AND \"purchase_orders\".\"id\" = ?"), {orderId});
+            if (orders.empty()) return std::nullopt;
+            return std::move(orders.front());
+        });
+}
+
+WatchSubscription PurchaseOrderRepository::watchPurchaseOrders(const QString& businessId, OrdersCallback onData,
+                                                               ErrorCallback onError) const {
+    const QString sql = selectPurchaseOrdersJoined() +
+                        QStringLiteral(" AND \"purchase_orders\".\"business_id\" = ? "
+                                       "ORDER BY \"purchase_orders\".\"po_date\" DESC");
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<PurchaseOrder> orders;
+        try {
+            orders = purchaseOrdersFromRows(database::engine::toResultRows(result));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(orders);
+    };
+    return database::startWatch(
+        [&] { return client_.watchTables(sql, {businessId}, kOrderTables, std::move(deliver), onError); }, onError);
+}
+
+QString PurchaseOrderRepository::draftOrderQuantitiesSql() {
+    // One conversion between the line's unit and the product's, in either direction; none: rate 1.
+    return QStringLiteral(
+        "SELECT d.\"product_id\", SUM(d.\"quantity\" / COALESCE("
+        "CASE WHEN d.\"uom_id\" = p.\"unit_id\" THEN 1.0 END, "
+        "(SELECT CASE WHEN c.\"primary_unit_id\" = p.\"unit_id\" THEN c.\"conversion_rate\" "
+        "ELSE 1.0 / c.\"conversion_rate\" END FROM \"mst_tbl_unit_conversions\" c "
+        "WHERE c.\"conversion_rate\" > 0 AND ((c.\"primary_unit_id\" = p.\"unit_id\" AND "
+        "c.\"conversion_unit_id\" = d.\"uom_id\") OR (c.\"primary_unit_id\" = d.\"uom_id\" AND "
+        "c.\"conversion_unit_id\" = p.\"unit_id\")) ORDER BY c.\"primary_unit_id\" = p.\"unit_id\" DESC, c.\"id\" "
+        "LIMIT 1), 1.0)) FROM \"purchase_orders\" o "
+        "INNER JOIN \"purchase_order_details\" d ON d.\"purchase_order_id\" = o.\"id\" "
+        "LEFT JOIN \"products\" p ON p.\"id\" = d.\"product_id\" "
+        "WHERE o.\"deleted_at\" IS NULL AND o.\"status\" = ? AND o.\"business_id\" = ? "
+        "GROUP BY d.\"product_id\"");
+}
+
+WatchSubscription PurchaseOrderRepository::watchDraftOrderQuantities(const QString& businessId,
+                                                                     QuantitiesCallback onData,
+                                                                     ErrorCallback onError) const {
+    auto deliver = [onData = std::move(onData)](const database::engine::QueryResult& result) {
+        QHash<QString, double> quantities;
+        for (const QVariantList& row : result.rows) quantities.insert(row.value(0).toString(), row.value(1).toDouble());
+        if (onData) onData(quantities);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(
+                draftOrderQuantitiesSql(), {purchaseOrderStatusName(PurchaseOrderStatus::draft), businessId},
+                {QStringLiteral("purchase_orders"), QStringLiteral("purchase_order_details"),
+                 QStringLiteral("products"), QStringLiteral("mst_tbl_unit_conversions")},
+                std::move(deliver), onError);
+        },
+        onError);
+}
+
+}  // namespace purchase_orders

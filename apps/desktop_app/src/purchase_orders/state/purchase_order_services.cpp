@@ -1,0 +1,108 @@
+#include "purchase_orders/state/purchase_order_services.h"
+
+#include "catalogue/data/named_catalogue_repository.h"
+#include "catalogue/data/unit_repository.h"
+#include "core/foundation/future_steps.h"
+#include "core/tokens/session_token_repository.h"
+#include "database/engine/database_client.h"
+#include "messages/data/voucher_sms.h"
+#include "parties/data/party_repository.h"
+#include "products/data/product_repository.h"
+#include "purchase_orders/data/purchase_order_sms.h"
+
+namespace purchase_orders {
+
+namespace {
+
+constexpr int kProductLimit = 500;
+
+core::Subscription held(database::engine::WatchSubscription watch) {
+    auto kept = std::make_shared<database::engine::WatchSubscription>(std::move(watch));
+    return core::Subscription([kept] { kept->cancel(); });
+}
+
+class RepositoryFeeds final : public PurchaseOrderEditorFeeds {
+public:
+    RepositoryFeeds(database::engine::DatabaseClient& client, QString businessId)
+        : businessId_(std::move(businessId)),
+          parties_(client),
+          brands_(client),
+          units_(client),
+          products_(client),
+          variants_(client) {}
+
+    core::Subscription watchSuppliers(Feed<QList<parties::Party>> onData) override {
+        return held(parties_.watchPartiesByName(businessId_, std::move(onData)));
+    }
+    core::Subscription watchBrands(Feed<QList<catalogue::ProductBrand>> onData) override {
+        return held(brands_.watchProductBrands(businessId_, std::move(onData)));
+    }
+    core::Subscription watchUnits(Feed<QList<catalogue::Unit>> onData) override {
+        return held(units_.watchUnits(businessId_, std::move(onData)));
+    }
+    core::Subscription watchProducts(const QString& text, Feed<QList<products::Product>> onData) override {
+        return held(products_.watchProductSearch(businessId_, text, kProductLimit, 0, std::move(onData)));
+    }
+    core::Subscription watchVariants(const QString& productId, Feed<QList<products::ProductVariant>> onData) override {
+        return held(variants_.watchProductVariants(productId, std::move(onData)));
+    }
+    database::RepositoryResult<parties::Party> readSupplier(const QString& partyId) override {
+        return parties_.getPartyWithBalance(partyId);
+    }
+
+private:
+    QString businessId_;
+    parties::PartyRepository parties_;
+    catalogue::ProductBrandRepository brands_;
+    catalogue::UnitRepository units_;
+    products::ProductRepository products_;
+    products::ProductVariantRepository variants_;
+};
+
+}  // namespace
+
+std::unique_ptr<PurchaseOrderEditorFeeds> repositoryPurchaseOrderEditorFeeds(database::engine::DatabaseClient& client,
+                                                                             const QString& businessId) {
+    return std::make_unique<RepositoryFeeds>(client, businessId);
+}
+
+ApiPurchaseOrderSms::ApiPurchaseOrderSms(const core::ApiClient& client, core::ConnectivityService& connectivity,
+                                         const core::StorageClient& storage, QString businessId, QString userId,
+                                         QObject* parent)
+    : QObject(parent),
+      client_(client),
+      connectivity_(connectivity),
+      storage_(storage),
+      businessId_(std::move(businessId)),
+      userId_(std::move(userId)) {}
+
+QFuture<bool> ApiPurchaseOrderSms::sendPurchaseOrderSms(const PurchaseOrder& order, const parties::Party& supplier) {
+    return purchase_orders::sendPurchaseOrderSms(client_, connectivity_, storage_, businessId_, order, supplier,
+                                                 userId_);
+}
+
+core::Subscription ApiPurchaseOrderSms::watchSmsBalance(const QString& businessId,
+                                                        std::function<void(int)> onBalance) {
+    auto alive = std::make_shared<bool>(true);
+    QFuture<int> read;
+    try {
+        const core::ApiRequestOptions options =
+            core::requestOptions(core::defaultRequestOptions(), {.token = core::requireTokenRecord(storage_).token});
+        read = messages::fetchSmsBalance(client_, options, businessId);
+    } catch (...) {
+        return core::Subscription([alive] { *alive = false; });
+    }
+    core::whenFinished(this, read, [alive, onBalance](QFuture<int> done) {
+        if (!*alive) return;
+        int left = 0;
+        try {
+            left = done.result();
+        } catch (...) {
+            return;
+        }
+        onBalance(left);
+    });
+    return core::Subscription([alive] { *alive = false; });
+}
+
+}  // namespace purchase_orders

@@ -1,0 +1,136 @@
+#pragma once
+// A database with what an order names (two suppliers, two brands, box and piece units with one box
+// of twelve pieces, two products in boxes and a variant), and builders of orders and lines.
+#include "catalogue/data/named_catalogue_repository.h"
+#include "parties/data/party_models.h"
+#include "products/data/product_models.h"
+#include "products/data/product_repository.h"
+#include "purchase_orders/data/purchase_order_repository.h"
+
+#include "testing/app_database.h"
+#include "testing/row_builders.h"
+
+#include <gtest/gtest.h>
+
+namespace purchase_orders_test {
+
+inline const QString kShop = QStringLiteral("biz-1");
+inline const QString kClerk = QStringLiteral("user-1");
+
+inline parties::Party supplier(const QString& id, const QString& phone = "01711111111") {
+    return parties::Party{.id = id,
+                          .partyName = "Supplier " + id,
+                          .companyName = "",
+                          .mobileNumber = phone,
+                          .address = "Road " + id,
+                          .partyTypeId = "pt-supplier",
+                          .partyType = parties::PartyType::supplier,
+                          .businessId = kShop,
+                          .createdBy = kClerk,
+                          .createdAt = 1};
+}
+
+inline catalogue::ProductBrand brand(const QString& id) {
+    catalogue::ProductBrand b;
+    b.id = id;
+    b.name = "Brand " + id;
+    b.businessId = kShop;
+    b.createdBy = kClerk;
+    b.createdAt = 1;
+    return b;
+}
+
+inline products::Product product(const QString& id, const QString& unitId = "un-box", double price = 100,
+                                 double vat = 15) {
+    products::Product p;
+    p.id = id;
+    p.name = "Product " + id;
+    p.barcode = "bc-" + id;
+    p.serialNo = "ps-" + id;
+    p.categoryId = "cat-1";
+    p.unitId = unitId;
+    p.purchasePrice = price;
+    p.vat = vat;
+    p.businessId = kShop;
+    p.createdBy = kClerk;
+    p.createdAt = 1;
+    return p;
+}
+
+inline purchase_orders::PurchaseOrder order(const QString& id, qint64 createdAt = 1'000,
+                                            const QString& supplierId = "su-1", const QString& brandId = "br-1") {
+    purchase_orders::PurchaseOrder o;
+    o.id = id;
+    o.businessId = kShop;
+    o.createdAt = createdAt;
+    o.createdBy = kClerk;
+    o.poNumber = "PO-" + id;
+    o.supplierId = supplierId;
+    o.brandId = brandId;
+    o.poDate = createdAt;
+    o.deliveryDate = createdAt;
+    return o;
+}
+
+inline purchase_orders::PurchaseOrderLine line(const QString& id, const QString& productId, double quantity,
+                                               double price, double vat = 0, const QString& uomId = "un-box") {
+    purchase_orders::PurchaseOrderLine l;
+    l.id = id;
+    l.purchaseOrderId = "";
+    l.productId = productId;
+    l.quantity = quantity;
+    l.uomId = uomId;
+    l.unitPrice = price;
+    l.vatPercentage = vat;
+    l.businessId = kShop;
+    l.createdBy = kClerk;
+    l.createdAt = 10;
+    return purchase_orders::withPurchaseOrderLineAmounts(l);
+}
+
+class OrderDatabase {
+public:
+    OrderDatabase() {
+        using namespace database;
+        testing_support::seedRows(
+            *database.client, parties::toPartyData(supplier("su-1")), parties::toPartyData(supplier("su-2")),
+            catalogue::brandToTableData(brand("br-1")), catalogue::brandToTableData(brand("br-2")),
+            UnitTableData({.id = "un-box", .createdBy = kClerk, .createdAt = 1, .isGlobal = true, .name = "Box",
+                           .shortName = "box"}),
+            UnitTableData({.id = "un-pcs", .createdBy = kClerk, .createdAt = 1, .isGlobal = true, .name = "Piece",
+                           .shortName = "pcs"}),
+            UnitConversionTableData({.id = "uc-1",
+                                     .createdBy = kClerk,
+                                     .createdAt = 1,
+                                     .isGlobal = true,
+                                     .primaryUnitId = "un-box",
+                                     .conversionUnitId = "un-pcs",
+                                     .conversionRate = 12}),
+            ProductCategoryTableData({.id = "cat-1", .createdBy = kClerk, .createdAt = 1, .isGlobal = true,
+                                      .name = "General", .isParent = false}),
+            products::productToTableData(product("pr-1")), products::productToTableData(product("pr-2", "un-box", 50, 0)),
+            ProductVariantTableData({.id = "va-1",
+                                     .createdBy = kClerk,
+                                     .createdAt = 1,
+                                     .businessId = kShop,
+                                     .barcode = "bc-va-1",
+                                     .variantName = "Red",
+                                     .productId = "pr-1",
+                                     .purchasePrice = 120.0,
+                                     .sku = QString("SKU-RED"),
+                                     .status = true,
+                                     .isDefault = false}));
+        database.sql("DELETE FROM ps_crud");
+    }
+
+    int count(const QString& table) { return database.count(table); }
+    QVariantList row(const QString& sql, const QVariantList& params = {}) {
+        return database.client->getFirstOrNull(sql, params).value_or(QVariantList{});
+    }
+
+    testing_support::TempAppDatabase database;
+    purchase_orders::PurchaseOrderRepository repository{*database.client};
+    products::ProductRepository products{*database.client};
+};
+
+}  // namespace purchase_orders_test
