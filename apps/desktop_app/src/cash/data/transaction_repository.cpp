@@ -112,7 +112,8 @@ std::vector<VoucherTransaction> TransactionRepository::groupTransactionRows(cons
 }
 
 TransactionRepository::Query TransactionRepository::cashMovementsQuery(bool moneyIn, std::optional<qint64> from,
-                                                                       std::optional<qint64> to) {
+                                                                       std::optional<qint64> to,
+                                                                       const std::optional<QString>& businessId) {
     const QStringList& kinds = moneyIn ? moneyInKinds() : moneyOutKinds();
     QString sql = QStringLiteral(
                       "SELECT %1, %2 FROM \"transaction\" INNER JOIN \"transaction_type\" "
@@ -130,6 +131,10 @@ TransactionRepository::Query TransactionRepository::cashMovementsQuery(bool mone
         sql += QStringLiteral(" AND \"transaction\".\"transaction_date\" <= ?");
         params << *to;
     }
+    if (businessId) {
+        sql += QStringLiteral(" AND \"transaction\".\"business_id\" = ?");
+        params << *businessId;
+    }
     // "+" keeps the date index out of the sort: walking every transaction in date order to find
     // the few of these kinds costs more than reading them by their type and sorting them.
     sql += QStringLiteral(" ORDER BY +\"transaction\".\"transaction_date\" DESC");
@@ -140,6 +145,13 @@ database::engine::WatchSubscription TransactionRepository::watchCashMovements(
     bool moneyIn, std::optional<qint64> from, std::optional<qint64> to, CashMovementsCallback onData,
     database::engine::DatabaseClient::ErrorCallback onError) const {
     return watchTransactionsWithTypes(cashMovementsQuery(moneyIn, from, to), std::move(onData), std::move(onError));
+}
+
+database::engine::WatchSubscription TransactionRepository::watchCashMovements(
+    const QString& businessId, bool moneyIn, std::optional<qint64> from, std::optional<qint64> to,
+    CashMovementsCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
+    return watchTransactionsWithTypes(cashMovementsQuery(moneyIn, from, to, businessId), std::move(onData),
+                                      std::move(onError));
 }
 
 database::engine::WatchSubscription TransactionRepository::watchTransactionsWithTypes(
@@ -182,6 +194,50 @@ database::engine::WatchSubscription TransactionRepository::watchPartyTransaction
     database::engine::DatabaseClient::ErrorCallback onError) const {
     return watchTransactionsWithTypes(partyTransactionsQuery(partyId, startMs, endMs), std::move(onData),
                                       std::move(onError));
+}
+
+database::engine::WatchSubscription TransactionRepository::watchSummary(
+    const CashSummaryQuery& query, SummaryCallback onData,
+    database::engine::DatabaseClient::ErrorCallback onError) const {
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        CashInHandSummary summary;
+        try {
+            summary = cashInHandSummaryFromRows(result);
+        } catch (...) {
+            if (onError) onError(core::describeException(std::current_exception()).text);
+            return;
+        }
+        if (onData) onData(summary);
+    };
+    return database::startWatch(
+        [&] {
+            return client_->watchTables(
+                query.sql, query.params,
+                {QStringLiteral("transaction"), QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("contra")},
+                std::move(deliver), onError);
+        },
+        onError);
+}
+
+database::engine::WatchSubscription TransactionRepository::watchCashInHandSummary(
+    const QString& businessId, AmountCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
+    return watchSummary(cashFlowSql(businessId, QStringLiteral("cash"), std::nullopt, std::nullopt),
+                        [onData = std::move(onData)](const CashInHandSummary& summary) {
+                            if (onData) onData(summary.balance());
+                        },
+                        std::move(onError));
+}
+
+database::engine::WatchSubscription TransactionRepository::watchCashSummaryByMode(
+    const QString& businessId, const QString& kind, std::optional<qint64> from, std::optional<qint64> to,
+    SummaryCallback onData, database::engine::DatabaseClient::ErrorCallback onError) const {
+    return watchSummary(cashFlowSql(businessId, kind, from, to), std::move(onData), std::move(onError));
+}
+
+database::engine::WatchSubscription TransactionRepository::watchCashFlowSummary(
+    const QString& businessId, std::optional<qint64> from, std::optional<qint64> to, SummaryCallback onData,
+    database::engine::DatabaseClient::ErrorCallback onError) const {
+    return watchSummary(cashFlowSql(businessId, std::nullopt, from, to), std::move(onData), std::move(onError));
 }
 
 }  // namespace cash

@@ -6,6 +6,7 @@
 //
 // Its reads answer a failure, never "no rows", for a database error (logged once here): an update
 // path that took the voucher for one without a money row would write a second one.
+#include "cash/data/cash_summary.h"
 #include "cash/data/transaction_type.h"
 #include "cash/data/voucher_ledger.h"
 
@@ -62,10 +63,30 @@ public:
         bool moneyIn, std::optional<qint64> from, std::optional<qint64> to, CashMovementsCallback onData,
         database::engine::DatabaseClient::ErrorCallback onError = {}) const;
 
+    // The same, of one business.
+    [[nodiscard]] database::engine::WatchSubscription watchCashMovements(
+        const QString& businessId, bool moneyIn, std::optional<qint64> from, std::optional<qint64> to,
+        CashMovementsCallback onData, database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+
     // The transactions naming the party as customer or supplier, dated startMs..endMs (both
     // inclusive), newest first, each with its type and without lines; again on every change.
     [[nodiscard]] database::engine::WatchSubscription watchPartyTransactions(
         const QString& partyId, qint64 startMs, qint64 endMs, CashMovementsCallback onData,
+        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+
+    using SummaryCallback = std::function<void(const CashInHandSummary& summary)>;
+    using AmountCallback = std::function<void(double amount)>;
+    // The cash in hand of the business: money in minus money out of the "cash" pay modes, all time.
+    [[nodiscard]] database::engine::WatchSubscription watchCashInHandSummary(
+        const QString& businessId, AmountCallback onData,
+        database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+    // The summary of one pay-mode kind ("cash", "bank", "mobile_banking"), bounds inclusive.
+    [[nodiscard]] database::engine::WatchSubscription watchCashSummaryByMode(
+        const QString& businessId, const QString& kind, std::optional<qint64> from, std::optional<qint64> to,
+        SummaryCallback onData, database::engine::DatabaseClient::ErrorCallback onError = {}) const;
+    // The summary over every pay mode, without transfers.
+    [[nodiscard]] database::engine::WatchSubscription watchCashFlowSummary(
+        const QString& businessId, std::optional<qint64> from, std::optional<qint64> to, SummaryCallback onData,
         database::engine::DatabaseClient::ErrorCallback onError = {}) const;
 
     // The statement and values of watchCashMovements.
@@ -73,7 +94,9 @@ public:
         QString sql;
         QVariantList params;
     };
-    static Query cashMovementsQuery(bool moneyIn, std::optional<qint64> from, std::optional<qint64> to);
+    // With a business, only its transactions.
+    static Query cashMovementsQuery(bool moneyIn, std::optional<qint64> from, std::optional<qint64> to,
+                                    const std::optional<QString>& businessId = std::nullopt);
     static Query partyTransactionsQuery(const QString& partyId, qint64 startMs, qint64 endMs);
 
     // The ids of all lines of the transactions, in order.
@@ -82,6 +105,9 @@ public:
     }
 
 private:
+    // Re-run on changes of "transaction", "mst_tbl_payment_mode" and "contra" only.
+    database::engine::WatchSubscription watchSummary(const CashSummaryQuery& query, SummaryCallback onData,
+                                                     database::engine::DatabaseClient::ErrorCallback onError) const;
     std::optional<TransactionTypeModel> readTransactionType(const QString& contentKey) const;
     // Watches a query of transactions joined with their types, each row one transaction.
     database::engine::WatchSubscription watchTransactionsWithTypes(

@@ -1,0 +1,167 @@
+#include "cash/data/cash_summary.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace cash {
+namespace {
+
+// One voucher sum: the kinds it covers and the expression summed over their rows.
+struct VoucherSum {
+    const char* column;
+    QStringList kinds;
+    QString expression;
+};
+
+QString amount(const char* column) { return QStringLiteral("COALESCE(t.\"%1\", 0)").arg(QLatin1String(column)); }
+QString difference(const char* a, const char* b) { return amount(a) + QStringLiteral(" - ") + amount(b); }
+
+const std::vector<VoucherSum>& voucherSums() {
+    static const std::vector<VoucherSum> sums = {
+        {"total_purchase_in_cash", {"purchase"}, difference("cash", "advance_pay")},
+        {"total_purchase_in_due", {"purchase"}, amount("payable")},
+        {"total_purchase_return_in_cash", {"purchase_return"}, difference("cash", "advance_receive")},
+        {"total_purchase_return_in_due", {"purchase_return"}, amount("receivable")},
+        {"total_sale_in_cash", {"sale"}, difference("cash", "advance_receive")},
+        {"total_sale_in_due", {"sale"}, amount("receivable")},
+        {"total_sale_return_in_cash", {"sale_return"}, difference("cash", "advance_pay")},
+        {"total_sale_return_in_due", {"sale_return"}, amount("payable")},
+        {"total_advance_pay", {"purchase", "sale_return"}, amount("advance_pay")},
+        {"total_advance_receive", {"sale", "purchase_return"}, amount("advance_receive")},
+        {"total_expense", {"expense"}, amount("expenses")},
+        {"total_other_income", {"other_income"}, amount("others_income")},
+        {"total_owner_cash_in", {"cash_in"}, amount("cash")},
+        {"total_owner_cash_out", {"cash_out"}, amount("cash")},
+        {"total_party_payment", {"party_payment"}, amount("cash")},
+        {"total_payment_receive", {"payment_received"}, amount("cash")},
+        {"accounts_opening", {"bank_opening"}, amount("total_amount")},
+    };
+    return sums;
+}
+
+const QStringList& summedKinds() {
+    static const QStringList kinds = {"sale",     "purchase",      "sale_return",      "purchase_return",
+                                      "expense",  "other_income",  "cash_in",          "cash_out",
+                                      "party_payment", "payment_received", "bank_opening"};
+    return kinds;
+}
+
+// Appends the values and answers their placeholders.
+QString bind(QVariantList& params, const QStringList& values) {
+    QStringList marks;
+    for (const QString& value : values) {
+        params << value;
+        marks << QStringLiteral("?");
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
+void addBounds(QString& sql, QVariantList& params, const QString& column, std::optional<qint64> from,
+               std::optional<qint64> to) {
+    if (from) {
+        sql += QStringLiteral(" AND %1 >= ?").arg(column);
+        params << *from;
+    }
+    if (to) {
+        sql += QStringLiteral(" AND %1 <= ?").arg(column);
+        params << *to;
+    }
+}
+
+// The sum of the transfers whose `side` pay mode has the kind; no kind matches no row.
+QString transfers(QVariantList& params, const QString& businessId, const char* side, const std::optional<QString>& kind,
+                  std::optional<qint64> from, std::optional<qint64> to) {
+    QString sql = QStringLiteral(
+                      "SELECT COALESCE(SUM(c.\"amount\"), 0) AS amount FROM \"contra\" c "
+                      "INNER JOIN \"mst_tbl_payment_mode\" pm ON pm.\"id\" = c.\"%1\" "
+                      "WHERE pm.\"content_key\" = ? AND c.\"business_id\" = ?")
+                      .arg(QLatin1String(side));
+    params << (kind ? QVariant(*kind) : QVariant(QMetaType(QMetaType::QString))) << businessId;
+    addBounds(sql, params, QStringLiteral("c.\"date\""), from, to);
+    return sql;
+}
+
+}  // namespace
+
+const std::vector<CashSummaryColumn>& cashSummaryColumns() {
+    using S = CashInHandSummary;
+    static const std::vector<CashSummaryColumn> columns = {
+        {"total_cash_in", &S::totalCashIn},
+        {"total_cash_out", &S::totalCashOut},
+        {"total_purchase_in_cash", &S::totalPurchaseInCash},
+        {"total_purchase_in_due", &S::totalPurchaseInDue},
+        {"total_purchase_return_in_cash", &S::totalPurchaseReturnInCash},
+        {"total_purchase_return_in_due", &S::totalPurchaseReturnInDue},
+        {"total_sale_in_cash", &S::totalSaleInCash},
+        {"total_sale_in_due", &S::totalSaleInDue},
+        {"total_sale_return_in_cash", &S::totalSaleReturnInCash},
+        {"total_sale_return_in_due", &S::totalSaleReturnInDue},
+        {"total_advance_pay", &S::totalAdvancePay},
+        {"total_advance_receive", &S::totalAdvanceReceive},
+        {"total_expense", &S::totalExpense},
+        {"total_other_income", &S::totalOtherIncome},
+        {"total_owner_cash_in", &S::totalOwnerCashIn},
+        {"total_owner_cash_out", &S::totalOwnerCashOut},
+        {"total_party_payment", &S::totalPartyPayment},
+        {"total_payment_receive", &S::totalPaymentReceive},
+        {"bank_to_cash", &S::bankToCash},
+        {"cash_to_bank", &S::cashToBank},
+        {"accounts_opening", &S::accountsOpening},
+    };
+    return columns;
+}
+
+CashSummaryQuery cashFlowSql(const QString& businessId, const std::optional<QString>& kind,
+                             std::optional<qint64> from, std::optional<qint64> to) {
+    QVariantList params;
+    QStringList sums;
+    for (const VoucherSum& sum : voucherSums()) {
+        sums << QStringLiteral("COALESCE(SUM(CASE WHEN tt.\"content_key\" IN (%1) THEN %2 END), 0) AS %3")
+                    .arg(bind(params, sum.kinds), sum.expression, QLatin1String(sum.column));
+    }
+    QString vouchers = QStringLiteral(
+                           "SELECT %1 FROM \"transaction\" t "
+                           "INNER JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
+                           "INNER JOIN \"mst_tbl_payment_mode\" pm ON pm.\"id\" = t.\"payment_mode_id\" "
+                           "WHERE tt.\"content_key\" IN (%2) AND t.\"business_id\" = ?")
+                           .arg(sums.join(QStringLiteral(", ")), bind(params, summedKinds()));
+    params << businessId;
+    addBounds(vouchers, params, QStringLiteral("t.\"transaction_date\""), from, to);
+    if (kind) {
+        vouchers += QStringLiteral(" AND pm.\"content_key\" = ?");
+        params << *kind;
+    }
+    const QString in = transfers(params, businessId, "to_payment_mode_id", kind, from, to);
+    const QString out = transfers(params, businessId, "from_payment_mode_id", kind, from, to);
+
+    QStringList columns;
+    for (const VoucherSum& sum : voucherSums()) columns << QStringLiteral("v.%1").arg(QLatin1String(sum.column));
+    const QString sql =
+        QStringLiteral(
+            "SELECT v.total_owner_cash_in + v.total_sale_in_cash + v.total_purchase_return_in_cash + "
+            "v.total_payment_receive + v.total_advance_receive + v.total_other_income + ti.amount + "
+            "v.accounts_opening AS total_cash_in, "
+            "v.total_owner_cash_out + v.total_purchase_in_cash + v.total_sale_return_in_cash + v.total_expense + "
+            "v.total_party_payment + v.total_advance_pay + tout.amount AS total_cash_out, "
+            "%1, ti.amount AS bank_to_cash, tout.amount AS cash_to_bank "
+            "FROM (%2) v, (%3) ti, (%4) tout")
+            .arg(columns.join(QStringLiteral(", ")), vouchers, in, out);
+    return {sql, params};
+}
+
+CashInHandSummary cashInHandSummaryFromRows(const database::engine::QueryResult& rows) {
+    CashInHandSummary summary;
+    if (rows.isEmpty()) return summary;
+    for (const CashSummaryColumn& column : cashSummaryColumns()) {
+        const QVariant value = rows.value(0, QString::fromLatin1(column.name));
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!value.isValid() || !ok)
+            throw std::logic_error(std::string("cash summary column is not a number: ") + column.name);
+        summary.*column.field = number;
+    }
+    return summary;
+}
+
+}  // namespace cash

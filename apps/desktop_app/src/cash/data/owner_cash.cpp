@@ -1,0 +1,217 @@
+#include "cash/data/owner_cash.h"
+
+#include "cash/data/cash_book_texts.h"
+
+#include "database/engine/app_database.h"
+#include "database/engine/query_rows.h"
+#include "database/generated/schema_tables.h"
+#include "database/schema/integrity.h"
+#include "uikit/dates.h"
+
+#include <exception>
+
+namespace cash {
+
+using database::TransactionTable;
+using database::engine::Batch;
+
+namespace {
+
+template <typename Row>
+Row ownerCashRow(const OwnerCashEntry& e) {
+    Row row({.id = e.id,
+             .createdBy = e.createdBy,
+             .updatedBy = e.updatedBy,
+             .createdAt = e.createdAt,
+             .updatedAt = e.updatedAt,
+             .businessId = e.businessId,
+             .attachment = e.attachment,
+             .note = e.note,
+             .date = e.date,
+             .amount = e.amount,
+             .paymentModeId = e.paymentModeId});
+    database::requireNonEmptyFields(row.toString(), {{"id", &e.id},
+                                                     {"businessId", &e.businessId},
+                                                     {"createdBy", &e.createdBy},
+                                                     {"paymentModeId", &e.paymentModeId}});
+    return row;
+}
+
+template <typename Row>
+OwnerCashEntry ownerCashFromRow(const Row& row) {
+    return OwnerCashEntry{.id = row.id(),
+                          .date = row.date(),
+                          .amount = row.amount(),
+                          .note = row.note(),
+                          .businessId = row.businessId(),
+                          .createdBy = row.createdBy(),
+                          .updatedBy = row.updatedBy(),
+                          .attachment = row.attachment(),
+                          .createdAt = row.createdAt(),
+                          .updatedAt = row.updatedAt(),
+                          .paymentModeId = row.paymentModeId()};
+}
+
+template <typename Entry>
+Entry entryOf(const OwnerCashEntry& e) {
+    Entry entry;
+    static_cast<OwnerCashEntry&>(entry) = e;
+    return entry;
+}
+
+}  // namespace
+
+database::OwnerCashInTableData ownerCashInToRow(const OwnerCashEntry& entry) {
+    return ownerCashRow<database::OwnerCashInTableData>(entry);
+}
+database::OwnerCashOutTableData ownerCashOutToRow(const OwnerCashEntry& entry) {
+    return ownerCashRow<database::OwnerCashOutTableData>(entry);
+}
+OwnerCashInEntry ownerCashInFromRow(const database::OwnerCashInTableData& row) {
+    return entryOf<OwnerCashInEntry>(ownerCashFromRow(row));
+}
+OwnerCashOutEntry ownerCashOutFromRow(const database::OwnerCashOutTableData& row) {
+    return entryOf<OwnerCashOutEntry>(ownerCashFromRow(row));
+}
+
+VoucherTransaction ownerCashMoneyRow(const std::optional<VoucherTransaction>& stored, const QString& typeId,
+                                     const OwnerCashEntry& entry, bool isCashIn, const QString& businessId,
+                                     const QString& userId) {
+    VoucherTransaction base = stored ? *stored
+                                     : VoucherTransaction{.id = uikit::generateUuid(),
+                                                          .transactionTypeId = typeId,
+                                                          .referenceNo = entry.id,
+                                                          .businessId = businessId,
+                                                          .createdBy = userId,
+                                                          .createdAt = entry.createdAt};
+    base.details.clear();
+    VoucherTransactionChanges changes{.transactionDate = entry.date,
+                                      .note = entry.note,
+                                      .paymentModeId = entry.paymentModeId,
+                                      .totalAmount = entry.amount,
+                                      .cash = entry.amount,
+                                      .updatedBy = userId,
+                                      .updatedAt = entry.updatedAt};
+    if (isCashIn)
+        changes.cashIn = entry.amount;
+    else
+        changes.cashOut = entry.amount;
+    return voucherTransactionCopyWith(base, changes);
+}
+
+namespace detail {
+
+template <typename Entry, typename Table>
+typename OwnerCashStore<Entry, Table>::Query OwnerCashStore<Entry, Table>::listQuery(const QString& businessId,
+                                                                                     std::optional<qint64> from,
+                                                                                     std::optional<qint64> to) {
+    QString sql = QStringLiteral("SELECT * FROM \"%1\" WHERE \"business_id\" = ?").arg(QLatin1String(Table::kTableName));
+    QVariantList params{businessId};
+    if (from) {
+        sql += QStringLiteral(" AND \"date\" >= ?");
+        params << *from;
+    }
+    if (to) {
+        sql += QStringLiteral(" AND \"date\" <= ?");
+        params << *to;
+    }
+    sql += QStringLiteral(" ORDER BY \"date\" ASC");
+    return {sql, params};
+}
+
+template <typename Entry, typename Table>
+database::engine::WatchSubscription OwnerCashStore<Entry, Table>::watch(const QString& businessId,
+                                                                        std::optional<qint64> from,
+                                                                        std::optional<qint64> to, ListCallback onList,
+                                                                        ErrorCallback onError) const {
+    const Query query = listQuery(businessId, from, to);
+    auto deliver = [onList = std::move(onList), onError](const database::engine::QueryResult& result) {
+        std::vector<Entry> entries;
+        try {
+            const Table table;
+            for (const database::ResultRow& row : database::engine::toResultRows(result))
+                entries.push_back(entryOf<Entry>(ownerCashFromRow(table.mapRow(row))));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onList) onList(entries);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(query.sql, query.params, {QString::fromLatin1(Table::kTableName)},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+template <typename Entry, typename Table>
+database::RepositoryResult<std::optional<Entry>> OwnerCashStore<Entry, Table>::read(const QString& id) const {
+    return database::runRepositoryOperation(
+        logger_, operation("read"), uikit::tr2(texts::readOwnerCashFailed), [&]() -> std::optional<Entry> {
+            const auto result = client_.select(
+                QStringLiteral("SELECT * FROM \"%1\" WHERE \"id\" = ? LIMIT 1").arg(QLatin1String(Table::kTableName)),
+                {id});
+            const auto rows = database::engine::toResultRows(result);
+            if (rows.empty()) return std::nullopt;
+            return entryOf<Entry>(ownerCashFromRow(Table().mapRow(rows.front())));
+        });
+}
+
+template <typename Entry, typename Table>
+database::RepositoryResult<> OwnerCashStore<Entry, Table>::insert(const Entry& entry,
+                                                                  const std::optional<VoucherTransaction>& money) {
+    return database::runRepositoryOperation(logger_, operation("insert"), uikit::tr2(texts_.create), [&] {
+        client_.batch([&](Batch& b) {
+            database::engine::batchInsertOrReplace(b, Table::definition(),
+                                                   ownerCashRow<typename Table::Row>(entry).toColumns(false));
+            if (money)
+                database::engine::batchInsertOrReplace(b, TransactionTable::definition(),
+                                                       toTransactionData(*money).toColumns(false));
+        });
+    });
+}
+
+template <typename Entry, typename Table>
+database::RepositoryResult<> OwnerCashStore<Entry, Table>::update(const Entry& entry,
+                                                                  const std::optional<VoucherTransaction>& money) {
+    return database::runRepositoryOperation(logger_, operation("update"), uikit::tr2(texts_.update), [&] {
+        client_.batch([&](Batch& b) {
+            // A money row missing since the first save (its type row came later) is written now.
+            if (money)
+                database::engine::batchInsertOrReplace(b, TransactionTable::definition(),
+                                                       toTransactionData(*money).toColumns(false));
+            database::engine::batchUpdate(b, Table::definition(),
+                                          ownerCashRow<typename Table::Row>(entry).toColumns(true),
+                                          QStringLiteral("id = ?"), {entry.id});
+        });
+    });
+}
+
+template <typename Entry, typename Table>
+database::RepositoryResult<> OwnerCashStore<Entry, Table>::remove(const QString& id, const QStringList& transactionIds) {
+    return database::runRepositoryOperation(logger_, operation("delete"), uikit::tr2(texts_.remove), [&] {
+        client_.batch([&](Batch& b) {
+            for (const QString& transactionId : transactionIds)
+                database::engine::batchDeleteById(b, TransactionTable::definition(), transactionId);
+            database::engine::batchDeleteById(b, Table::definition(), id);
+        });
+    });
+}
+
+template class OwnerCashStore<OwnerCashInEntry, database::OwnerCashInTable>;
+template class OwnerCashStore<OwnerCashOutEntry, database::OwnerCashOutTable>;
+
+}  // namespace detail
+
+OwnerCashInRepository::OwnerCashInRepository(database::engine::DatabaseClient& client)
+    : store_(client, "OwnerCashInRepository",
+             {texts::createOwnerCashInFailed, texts::updateOwnerCashInFailed, texts::deleteOwnerCashInFailed,
+              "owner cash in"}) {}
+
+OwnerCashOutRepository::OwnerCashOutRepository(database::engine::DatabaseClient& client)
+    : store_(client, "OwnerCashOutRepository",
+             {texts::createOwnerCashOutFailed, texts::updateOwnerCashOutFailed, texts::deleteOwnerCashOutFailed,
+              "owner cash out"}) {}
+
+}  // namespace cash

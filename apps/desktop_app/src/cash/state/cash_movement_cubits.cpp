@@ -1,0 +1,90 @@
+#include "cash/state/cash_movement_cubits.h"
+
+namespace cash {
+
+namespace {
+std::optional<TransactionType> kindOf(const VoucherTransaction& t) {
+    if (!t.transactionType) return std::nullopt;
+    return transactionTypeFromContentKey(t.transactionType->contentKey);
+}
+}  // namespace
+
+double CashMovementState::total() const {
+    double sum = 0.0;
+    for (const VoucherTransaction& t : transactions) sum += t.cash.value_or(0.0);
+    return sum;
+}
+
+QString CashMovementState::detailsRoute(const CashMovementOpeners& openers) const {
+    if (!selectedTransaction) return {};
+    const auto kind = kindOf(*selectedTransaction);
+    if (!kind) return {};
+    const auto found = openers.find(*kind);
+    return found == openers.end() ? QString() : found->second.detailsRoute;
+}
+
+CashMovementCubit::CashMovementCubit(bool moneyIn, TransactionRepository& transactions,
+                                     reports::MenuRepository& menus, reports::MenuViewer viewer,
+                                     CashMovementOpeners openers, std::optional<uikit::DateRange> period,
+                                     QObject* parent)
+    : core::Cubit<CashMovementState>(CashMovementState{.dateRange = period.value_or(uikit::todayDateRange()),
+                                                       .isDateWiseFilter = period.has_value()},
+                                     parent),
+      moneyIn_(moneyIn),
+      transactions_(transactions),
+      menus_(menus),
+      viewer_(std::move(viewer)),
+      openers_(std::move(openers)) {
+    load(state().dateRange);
+}
+
+void CashMovementCubit::load(const uikit::DateRange& period) {
+    CashMovementState s = state();
+    s.dateRange = period;
+    emitState(s);
+    watch_.cancel();
+    const bool filtered = state().isDateWiseFilter;
+    watch_ = transactions_.watchCashMovements(
+        viewer_.businessId, moneyIn_, filtered ? std::optional(period.from.toMSecsSinceEpoch()) : std::nullopt,
+        filtered ? std::optional(period.to.toMSecsSinceEpoch()) : std::nullopt,
+        [this](const std::vector<VoucherTransaction>& list) {
+            CashMovementState next = state();
+            next.transactions = list;
+            emitState(next);
+        });
+}
+
+void CashMovementCubit::setDateWiseFilter(bool on) {
+    CashMovementState s = state();
+    s.isDateWiseFilter = on;
+    emitState(s);
+}
+
+void CashMovementCubit::openDetails(VoucherTransaction transaction) {
+    CashMovementState s = state();
+    s.openDetails = false;
+    emitState(s);
+    if (!s.selectedTransaction || s.selectedTransaction->id != transaction.id) {
+        const auto kind = kindOf(transaction);
+        if (!kind) return;
+        const auto found = openers_.find(*kind);
+        // A kind whose area has not registered an opener opens nothing.
+        if (found == openers_.end() || !found->second.read) return;
+        const auto entry = found->second.read(transaction.referenceNo.value_or(QString()));
+        if (!entry || !entry.value()) return;
+        const auto permission = menus_.readMenuPermission(viewer_, found->second.menuKey);
+        if (!permission) return;
+        s = state();
+        s.permission = permission.value();
+        s.selectedTransaction = transaction;
+        s.selectedEntry = *entry.value();
+        emitState(s);
+    }
+    s = state();
+    s.openDetails = true;
+    emitState(s);
+}
+
+void CashMovementCubit::close() { watch_.cancel(); }
+
+}  // namespace cash

@@ -1,0 +1,88 @@
+#include "cash/state/cash_summary_cubits.h"
+
+namespace cash {
+
+qint64 previousDayEndMs(const uikit::DateRange& range) {
+    return uikit::endOfDay(range.from.addDays(-1)).toMSecsSinceEpoch();
+}
+
+bool isCashInHandMode(const QString& mode) {
+    return mode == QLatin1String("cash") || mode == QLatin1String("bank") || mode == QLatin1String("mobile_banking");
+}
+
+CashInHandCubit::CashInHandCubit(TransactionRepository& transactions, QString businessId, QString mode,
+                                 std::optional<uikit::DateRange> range, QObject* parent)
+    : core::Cubit<CashInHandState>(
+          CashInHandState{.dateRange = range.value_or(uikit::todayDateRange()), .mode = std::move(mode)}, parent),
+      transactions_(transactions),
+      businessId_(std::move(businessId)) {
+    loadCashInHand(state().dateRange);
+}
+
+void CashInHandCubit::loadCashInHand(const uikit::DateRange& range) {
+    CashInHandState next = state();
+    next.dateRange = range;
+    emitState(next);
+    // Cancelled before the new ones open, so no figure of an earlier period arrives afterwards.
+    period_.cancel();
+    previousDay_.cancel();
+    const bool filtered = state().isDateWiseFilter;
+    const std::optional<qint64> from = filtered ? std::optional(periodStartMs(range)) : std::nullopt;
+    const std::optional<qint64> to = filtered ? std::optional(periodEndMs(range)) : std::nullopt;
+    period_ = transactions_.watchCashSummaryByMode(businessId_, state().mode, from, to,
+                                                   [this](const CashInHandSummary& summary) {
+                                                       CashInHandState s = state();
+                                                       s.summary = summary;
+                                                       emitState(s);
+                                                   });
+    previousDay_ = transactions_.watchCashSummaryByMode(
+        businessId_, state().mode, std::nullopt, previousDayEndMs(range), [this](const CashInHandSummary& summary) {
+            CashInHandState s = state();
+            s.previousDayCash = s.isDateWiseFilter ? summary.balance() : 0.0;
+            emitState(s);
+        });
+}
+
+void CashInHandCubit::setDateWiseFilter(bool on) {
+    CashInHandState s = state();
+    s.isDateWiseFilter = on;
+    emitState(s);
+}
+
+void CashInHandCubit::close() {
+    period_.cancel();
+    previousDay_.cancel();
+}
+
+CashFlowCubit::CashFlowCubit(TransactionRepository& transactions, QString businessId, QObject* parent)
+    : core::Cubit<CashFlowState>(CashFlowState{.dateRange = uikit::todayDateRange()}, parent),
+      transactions_(transactions),
+      businessId_(std::move(businessId)) {
+    loadCashFlow(state().dateRange);
+}
+
+void CashFlowCubit::loadCashFlow(const uikit::DateRange& range) {
+    CashFlowState next = state();
+    next.dateRange = range;
+    emitState(next);
+    watch_.cancel();
+    const bool filtered = state().isDateWiseFilter;
+    watch_ = transactions_.watchCashFlowSummary(businessId_,
+                                                filtered ? std::optional(periodStartMs(range)) : std::nullopt,
+                                                filtered ? std::optional(periodEndMs(range)) : std::nullopt,
+                                                [this](const CashInHandSummary& summary) {
+                                                    CashFlowState s = state();
+                                                    s.summary = summary;
+                                                    emitState(s);
+                                                });
+}
+
+void CashFlowCubit::setDateWiseFilter(bool on) {
+    CashFlowState s = state();
+    s.isDateWiseFilter = on;
+    emitState(s);
+}
+
+void CashFlowCubit::close() { watch_.cancel(); }
+
+}  // namespace cash

@@ -1,0 +1,290 @@
+#include "cash/state/fund_transfer_cubits.h"
+
+#include "cash/state/cash_state_texts.h"
+
+#include "core/foundation/errors.h"
+#include "core/foundation/future_steps.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+
+#include <cmath>
+
+namespace cash {
+
+namespace {
+qint64 cents(double value) { return std::llround(value * 100.0); }
+}  // namespace
+
+bool hasAccountNo(const std::optional<settings::PayMode>& payMode) {
+    return payMode && payMode->bankAccountNo && !payMode->bankAccountNo->isEmpty();
+}
+
+std::optional<QString> validateTransferAmount(const QString& text, bool fromHasAccountNo, double currentBalance) {
+    if (text.trimmed().isEmpty()) return uikit::tr2(texts::amountRequired);
+    const std::optional<double> value = uikit::parseAmountText(text.trimmed());
+    if (!value || !std::isfinite(*value)) return uikit::tr2(texts::invalidAmount);
+    if (*value <= 0.0) return uikit::tr2(texts::amountAboveZero);
+    if (fromHasAccountNo) return std::nullopt;
+    if (cents(*value) > cents(currentBalance)) return uikit::tr2(texts::insufficientBalance);
+    return std::nullopt;
+}
+
+std::optional<QString> validateTransferPayModes(const std::optional<settings::PayMode>& from,
+                                                const std::optional<settings::PayMode>& to) {
+    if (!from || from->id.isEmpty() || !to || to->id.isEmpty()) return uikit::tr2(texts::payModeRequired);
+    if (from->id == to->id) return uikit::tr2(texts::fromAndToMustDiffer);
+    return std::nullopt;
+}
+
+std::vector<settings::PayMode> FundTransferEntryState::toChoices() const {
+    std::vector<settings::PayMode> choices;
+    for (const settings::PayMode& m : payModes)
+        if (!from || m.id != from->id) choices.push_back(m);
+    return choices;
+}
+
+FundTransferEntryCubit::FundTransferEntryCubit(settings::PayModeRepository& payModes,
+                                               TransactionRepository& transactions, FundTransferRepository& transfers,
+                                               CashBookFiles files, CashBookSession session,
+                                               std::optional<FundTransfer> edited, Clock now, QObject* parent)
+    : core::Cubit<FundTransferEntryState>(
+          FundTransferEntryState{.date = edited ? uikit::epochMillisToDateTime(edited->date) : uikit::nowDateTime()},
+          parent),
+      payModes_(payModes),
+      transactions_(transactions),
+      transfers_(transfers),
+      files_(std::move(files)),
+      session_(std::move(session)),
+      edited_(std::move(edited)),
+      entry_(edited_),
+      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
+    payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
+        FundTransferEntryState s = state();
+        s.payModes = list;
+        emitState(s);
+    });
+    if (!edited_) return;
+    if (edited_->attachment) storedAttachmentName_ = *edited_->attachment;
+    FundTransferEntryState s = state();
+    s.amount = edited_->amount;
+    s.note = edited_->note;
+    s.from = edited_->fromPayMode;
+    s.to = edited_->toPayMode;
+    s.imagePath = attachmentPathOf(files_, edited_->attachment);
+    // The stored transfer has lowered the From balance already.
+    s.currentBalance = payModes_.payModeBalance(edited_->fromPaymentModeId).valueOr(0.0) + edited_->amount;
+    emitState(s);
+}
+
+FundTransferEntryCubit::~FundTransferEntryCubit() = default;
+
+double FundTransferEntryCubit::balanceOf(const settings::PayMode& payMode) const {
+    double balance = payModes_.payModeBalance(payMode.id).valueOr(0.0);
+    if (edited_ && payMode.id == edited_->fromPaymentModeId) balance += edited_->amount;
+    return balance;
+}
+
+void FundTransferEntryCubit::changeFundTransferFields(const FundTransferFields& fields) {
+    FundTransferEntryState s = state();
+    if (fields.from && (!s.from || !(*fields.from == *s.from))) s.currentBalance = balanceOf(*fields.from);
+    if (fields.amount) s.amount = *fields.amount;
+    if (fields.from) s.from = fields.from;
+    if (fields.to) s.to = fields.to;
+    if (fields.note) s.note = *fields.note;
+    if (fields.date) s.date = *fields.date;
+    // A transfer from a pay mode to itself moves nothing: To gives way to the new From.
+    if (s.from && s.to && s.from->id == s.to->id) s.to.reset();
+    emitState(s);
+}
+
+void FundTransferEntryCubit::pickTransferImage(uikit::PickSource source) {
+    FundTransferEntryState s = state();
+    s.message.clear();
+    emitState(s);
+    if (!files_.pickImage) return;
+    try {
+        const QString path = files_.pickImage(source);
+        if (path.isEmpty()) return;
+        s = state();
+        s.imagePath = path;
+        emitState(s);
+    } catch (const uikit::PickException& e) {
+        s = state();
+        s.message = e.message();
+        emitState(s);
+    }
+}
+
+void FundTransferEntryCubit::removeTransferImage() {
+    FundTransferEntryState s = state();
+    s.imagePath.clear();
+    emitState(s);
+}
+
+void FundTransferEntryCubit::enableAlwaysValidate() {
+    FundTransferEntryState s = state();
+    s.validationMode = FormValidationMode::always;
+    emitState(s);
+}
+
+void FundTransferEntryCubit::fail(const QString& text) {
+    FundTransferEntryState s = state();
+    s.status = FundTransferEntryStatus::failure;
+    s.message = text;
+    emitState(s);
+}
+
+FundTransfer FundTransferEntryCubit::buildFundTransferFromForm(const std::optional<FundTransfer>& base) const {
+    const qint64 now = now_();
+    const FundTransfer start = base.value_or(FundTransfer{.id = uikit::generateUuid(),
+                                                          .businessId = session_.businessId,
+                                                          .createdBy = session_.userId,
+                                                          .createdAt = now});
+    const FundTransferEntryState& s = state();
+    return fundTransferCopyWith(start, {.date = s.date.toMSecsSinceEpoch(),
+                                        .fromPaymentModeId = s.from ? std::optional(s.from->id) : std::nullopt,
+                                        .toPaymentModeId = s.to ? std::optional(s.to->id) : std::nullopt,
+                                        .amount = s.amount,
+                                        .note = s.note,
+                                        .updatedBy = session_.userId,
+                                        .attachment = storedAttachmentName_,
+                                        .updatedAt = now});
+}
+
+void FundTransferEntryCubit::saveFundTransfer(bool isUpdate) {
+    // A second press while the first save runs would write the transfer twice.
+    if (state().status == FundTransferEntryStatus::loading) return;
+    FundTransferEntryState s = state();
+    s.status = FundTransferEntryStatus::loading;
+    s.message.clear();
+    emitState(s);
+    if (!session_.canWrite) return fail(uikit::tr2(texts::noEditAccess));
+    if (auto problem = validateTransferPayModes(s.from, s.to)) return fail(*problem);
+    if (auto problem = validateTransferAmount(uikit::formatNumberForDisplay(s.amount), hasAccountNo(s.from),
+                                              s.currentBalance))
+        return fail(*problem);
+
+    const bool editing = isUpdate && edited_.has_value();
+    const bool imageChanged =
+        editing ? (!edited_->attachment || s.imagePath != attachmentPathOf(files_, edited_->attachment))
+                : !s.imagePath.isEmpty();
+    if (!imageChanged) return write(editing, false);
+    if (!files_.storeAttachmentChange) return fail(uikit::tr2(core::FileRepository::kSaveFailure));
+    const QString path = s.imagePath;
+    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
+                           return files_.storeAttachmentChange(storedAttachmentName_, path);
+                       }),
+                       [this, editing, before = storedAttachmentName_](QFuture<core::AttachmentChangeResult> done) {
+                           core::AttachmentChangeResult stored;
+                           try {
+                               stored = done.result();
+                           } catch (...) {
+                               stored.failure = core::describeException(std::current_exception()).text;
+                           }
+                           if (stored.failure) return fail(*stored.failure);
+                           storedAttachmentName_ = stored.id;
+                           write(editing, true);
+                           // The picture removed again is named by nothing: the next save starts from the old one.
+                           if (state().status == FundTransferEntryStatus::failure) storedAttachmentName_ = before;
+                       });
+}
+
+void FundTransferEntryCubit::write(bool isUpdate, bool imageChanged) {
+    const FundTransfer transfer = buildFundTransferFromForm(isUpdate ? entry_ : std::nullopt);
+    entry_ = transfer;
+    std::optional<QString> failure;
+    const auto money =
+        buildFundTransferTransaction(transactions_, transfer, *state().from, *state().to, session_.businessId,
+                                     session_.userId);
+    if (!money) {
+        failure = money.failureText();
+    } else {
+        const auto written = isUpdate ? transfers_.updateFundTransfer(transfer, money.value())
+                                      : transfers_.insertFundTransfer(transfer, money.value());
+        failure = written.failureOrNone();
+    }
+    if (failure) {
+        // The stored picture of a failed write names nothing.
+        if (imageChanged && !storedAttachmentName_.isEmpty() && files_.deleteAttachmentFile)
+            files_.deleteAttachmentFile(storedAttachmentName_);
+        if (!isUpdate) entry_.reset();
+        return fail(*failure);
+    }
+    FundTransferEntryState s = state();
+    s.status = FundTransferEntryStatus::success;
+    s.message = (isUpdate ? QStringLiteral("update") : QStringLiteral("add")) + QStringLiteral(" successfully");
+    emitState(s);
+}
+
+void FundTransferEntryCubit::close() { payModesWatch_.cancel(); }
+
+FundTransferListCubit::FundTransferListCubit(FundTransferRepository& transfers, TransactionRepository& transactions,
+                                             QString businessId, bool canDelete, QObject* parent)
+    : core::Cubit<FundTransferListState>(FundTransferListState{.dateRange = uikit::todayDateRange()}, parent),
+      transfers_(transfers),
+      transactions_(transactions),
+      businessId_(std::move(businessId)),
+      canDelete_(canDelete) {
+    loadFundTransfers(state().dateRange);
+}
+
+void FundTransferListCubit::loadFundTransfers(const uikit::DateRange& period) {
+    FundTransferListState s = state();
+    s.dateRange = period;
+    emitState(s);
+    watch_.cancel();
+    watch_ = transfers_.watchFundTransfers(businessId_, period.from.toMSecsSinceEpoch(), period.to.toMSecsSinceEpoch(),
+                                           [this](const std::vector<FundTransfer>& list) {
+                                               FundTransferListState next = state();
+                                               next.status = FundTransferListStatus::initial;
+                                               next.transfers = list;
+                                               emitState(next);
+                                           });
+}
+
+void FundTransferListCubit::deleteTransfer(FundTransfer transfer) {
+    FundTransferListState s = state();
+    auto finish = [this](FundTransferListStatus status, const QString& message) {
+        FundTransferListState next = state();
+        next.status = status;
+        next.message = message;
+        emitState(next);
+    };
+    if (!canDelete_) return finish(FundTransferListStatus::failure, uikit::tr2(texts::noDeleteAccess));
+    s.status = FundTransferListStatus::loading;
+    s.message.clear();
+    emitState(s);
+    const auto stored = transactions_.readTransactionsByReference(transfer.id);
+    if (!stored) return finish(FundTransferListStatus::failure, stored.failureText());
+    QStringList ids;
+    for (const VoucherTransaction& t : stored.value()) ids << t.id;
+    const auto removed = transfers_.deleteFundTransfer(transfer.id, ids);
+    if (!removed) return finish(FundTransferListStatus::failure, removed.failureText());
+    finish(FundTransferListStatus::success, uikit::tr2(texts::transferDeleted));
+}
+
+void FundTransferListCubit::close() { watch_.cancel(); }
+
+FundTransferDetailsCubit::FundTransferDetailsCubit(FundTransferRepository& transfers, QString businessId,
+                                                   FundTransfer transfer, QObject* parent)
+    : core::Cubit<FundTransferDetailsState>(FundTransferDetailsState{}, parent),
+      transfers_(transfers),
+      businessId_(std::move(businessId)),
+      transfer_(std::move(transfer)) {
+    loadTransferCreatorName();
+}
+
+void FundTransferDetailsCubit::loadTransferCreatorName() {
+    const auto name = transfers_.readCreatorName(businessId_, transfer_.createdBy);
+    FundTransferDetailsState s = state();
+    if (!name || !name.value()) {
+        s.status = FundTransferDetailsStatus::failure;
+        s.message = name.failureText();
+    } else {
+        s.status = FundTransferDetailsStatus::success;
+        s.creatorName = *name.value();
+    }
+    emitState(s);
+}
+
+}  // namespace cash

@@ -1,0 +1,341 @@
+#include "cash/state/owner_cash_cubits.h"
+
+#include "cash/state/cash_state_texts.h"
+
+#include "core/foundation/errors.h"
+#include "core/foundation/future_steps.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+
+#include <cmath>
+
+namespace cash {
+
+namespace {
+
+qint64 amountCents(double value) { return std::llround(value * 100.0); }
+
+template <typename Entry>
+std::vector<OwnerCashEntry> plainEntries(const std::vector<Entry>& list) {
+    return std::vector<OwnerCashEntry>(list.begin(), list.end());
+}
+
+// The watch of one kind, each list handed on as plain records.
+database::engine::WatchSubscription watchOwnerCash(bool isCashIn, OwnerCashInRepository& cashIn,
+                                                   OwnerCashOutRepository& cashOut, const QString& businessId,
+                                                   std::optional<qint64> from, std::optional<qint64> to,
+                                                   std::function<void(std::vector<OwnerCashEntry>)> onList) {
+    if (isCashIn)
+        return cashIn.watchOwnerCashIn(businessId, from, to, [onList](const std::vector<OwnerCashInEntry>& list) {
+            onList(plainEntries(list));
+        });
+    return cashOut.watchOwnerCashOut(businessId, from, to, [onList](const std::vector<OwnerCashOutEntry>& list) {
+        onList(plainEntries(list));
+    });
+}
+
+}  // namespace
+
+std::optional<QString> ownerCashAmountValidator(const QString& text, bool isCashIn, double cashInHand) {
+    if (text.trimmed().isEmpty()) return uikit::tr2(texts::amountRequired);
+    const std::optional<double> value = uikit::parseAmountText(text.trimmed(), 2);
+    if (!value) return uikit::tr2(texts::invalidAmount);
+    if (!std::isfinite(*value)) return uikit::tr2(texts::invalidInfiniteAmount);
+    if (*value <= 0.0) return uikit::tr2(texts::amountAboveZero);
+    if (!isCashIn && amountCents(*value) > amountCents(cashInHand)) return uikit::tr2(texts::cashOutAboveCashInHand);
+    return std::nullopt;
+}
+
+double totalOwnerCashAmount(const std::vector<OwnerCashEntry>& entries) {
+    double total = 0.0;
+    for (const OwnerCashEntry& e : entries) total += e.amount;
+    return total;
+}
+
+OwnerCashInOutEntryCubit::OwnerCashInOutEntryCubit(OwnerCashInRepository& cashIn, OwnerCashOutRepository& cashOut,
+                                                   TransactionRepository& transactions,
+                                                   settings::PayModeRepository& payModes, CashBookFiles files,
+                                                   CashBookSession session, std::optional<OwnerCashEntry> edited,
+                                                   bool isCashIn, Clock now, QObject* parent)
+    : core::Cubit<OwnerCashInOutEntryState>(
+          OwnerCashInOutEntryState{.date = edited ? uikit::epochMillisToDateTime(edited->date) : uikit::nowDateTime(),
+                                   .amount = edited ? edited->amount : 0.0,
+                                   .note = edited ? edited->note.value_or(QString()) : QString()},
+          parent),
+      cashIn_(cashIn),
+      cashOut_(cashOut),
+      transactions_(transactions),
+      payModes_(payModes),
+      files_(std::move(files)),
+      session_(std::move(session)),
+      edited_(std::move(edited)),
+      entry_(edited_),
+      isCashIn_(isCashIn),
+      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
+    payModesWatch_ =
+        payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
+    OwnerCashInOutEntryState s = state();
+    s.status = OwnerCashInOutEntryStatus::initial;
+    if (edited_) {
+        if (edited_->attachment) storedAttachmentName_ = *edited_->attachment;
+        s.attachmentPath = attachmentPathOf(files_, edited_->attachment);
+    }
+    emitState(s);
+}
+
+OwnerCashInOutEntryCubit::~OwnerCashInOutEntryCubit() = default;
+
+double OwnerCashInOutEntryCubit::cashInHandOf(const settings::PayMode& payMode) const {
+    double balance = payMode.balance.value_or(0.0);
+    // The stored record has moved its pay mode's balance already.
+    if (entry_ && payMode.id == entry_->paymentModeId) balance += isCashIn_ ? -entry_->amount : entry_->amount;
+    return balance;
+}
+
+void OwnerCashInOutEntryCubit::onPayModes(const std::vector<settings::PayMode>& list) {
+    OwnerCashInOutEntryState s = state();
+    s.payModes = list;
+    s.selectedPayMode = {};
+    if (!edited_ && !list.empty()) {
+        s.selectedPayMode = settings::findCashPayMode(list);
+    } else if (edited_) {
+        for (const settings::PayMode& m : list)
+            if (m.id == edited_->paymentModeId) {
+                s.selectedPayMode = m;
+                break;
+            }
+    }
+    s.cashInHand = s.selectedPayMode.id.isEmpty() ? 0.0 : cashInHandOf(s.selectedPayMode);
+    emitState(s);
+}
+
+void OwnerCashInOutEntryCubit::changeOwnerCashFields(const OwnerCashFields& fields) {
+    OwnerCashInOutEntryState s = state();
+    if (fields.payMode) {
+        s.cashInHand = cashInHandOf(*fields.payMode);
+        s.selectedPayMode = *fields.payMode;
+    }
+    if (fields.date) s.date = *fields.date;
+    if (fields.amount) s.amount = *fields.amount;
+    if (fields.note) s.note = *fields.note;
+    emitState(s);
+}
+
+void OwnerCashInOutEntryCubit::pickOwnerCashImage(uikit::PickSource source) {
+    OwnerCashInOutEntryState s = state();
+    s.message.clear();
+    emitState(s);
+    if (!files_.pickImage) return;
+    try {
+        const QString path = files_.pickImage(source);
+        if (path.isEmpty()) return;
+        s = state();
+        s.attachmentPath = path;
+        emitState(s);
+    } catch (const uikit::PickException& e) {
+        s = state();
+        s.message = e.message();
+        emitState(s);
+    }
+}
+
+void OwnerCashInOutEntryCubit::removeOwnerCashImage() {
+    OwnerCashInOutEntryState s = state();
+    s.attachmentPath.clear();
+    emitState(s);
+}
+
+void OwnerCashInOutEntryCubit::fail(const QString& text) {
+    OwnerCashInOutEntryState s = state();
+    s.status = OwnerCashInOutEntryStatus::failure;
+    s.message = text;
+    emitState(s);
+}
+
+OwnerCashEntry OwnerCashInOutEntryCubit::buildOwnerCashEntry(const std::optional<OwnerCashEntry>& base) const {
+    const qint64 now = now_();
+    OwnerCashEntry e = base.value_or(OwnerCashEntry{.id = uikit::generateUuid(),
+                                                    .note = QString(),
+                                                    .businessId = session_.businessId,
+                                                    .createdBy = session_.userId,
+                                                    .createdAt = now});
+    const OwnerCashInOutEntryState& s = state();
+    e.date = s.date.toMSecsSinceEpoch();
+    e.amount = s.amount;
+    e.note = s.note;
+    e.updatedBy = session_.userId;
+    e.attachment = storedAttachmentName_;
+    e.updatedAt = now;
+    e.paymentModeId = s.selectedPayMode.id;
+    return e;
+}
+
+void OwnerCashInOutEntryCubit::saveOwnerCash(bool isUpdate) {
+    // A second press while the first save runs would write the record twice.
+    if (state().status == OwnerCashInOutEntryStatus::loading) return;
+    OwnerCashInOutEntryState s = state();
+    s.status = OwnerCashInOutEntryStatus::loading;
+    s.message.clear();
+    emitState(s);
+    if (!session_.canWrite) return fail(uikit::tr2(texts::noEditAccess));
+    if (s.selectedPayMode.name.isEmpty() || s.selectedPayMode.id.isEmpty())
+        return fail(uikit::tr2(texts::payModeRequired));
+    if (auto problem = ownerCashAmountValidator(QString::number(s.amount, 'f', 2), isCashIn_, s.cashInHand))
+        return fail(*problem);
+
+    const bool editing = isUpdate && edited_.has_value();
+    const bool imageChanged =
+        editing ? (!edited_->attachment || s.attachmentPath != attachmentPathOf(files_, edited_->attachment))
+                : !s.attachmentPath.isEmpty();
+    if (!imageChanged) return write(editing, false);
+    if (!files_.storeAttachmentChange) return fail(uikit::tr2(core::FileRepository::kSaveFailure));
+    const QString path = s.attachmentPath;
+    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
+                           return files_.storeAttachmentChange(storedAttachmentName_, path);
+                       }),
+                       [this, editing, before = storedAttachmentName_](QFuture<core::AttachmentChangeResult> done) {
+                           core::AttachmentChangeResult stored;
+                           try {
+                               stored = done.result();
+                           } catch (...) {
+                               stored.failure = core::describeException(std::current_exception()).text;
+                           }
+                           if (stored.failure) return fail(*stored.failure);
+                           storedAttachmentName_ = stored.id;
+                           write(editing, true);
+                           // The picture removed again is named by nothing: the next save starts from the old one.
+                           if (state().status == OwnerCashInOutEntryStatus::failure) storedAttachmentName_ = before;
+                       });
+}
+
+std::optional<QString> OwnerCashInOutEntryCubit::writeEntry(const OwnerCashEntry& entry, bool isUpdate) {
+    const auto stored = transactions_.readTransactionsByReference(entry.id);
+    if (!stored) return stored.failureText();
+    std::optional<VoucherTransaction> existing;
+    QString typeId;
+    if (!stored.value().empty()) {
+        existing = stored.value().front();
+    } else {
+        const auto type = transactions_.requireTransactionType(isCashIn_ ? TransactionType::cashIn : TransactionType::cashOut);
+        if (!type) return type.failureText();
+        typeId = type.value().id;
+    }
+    const VoucherTransaction money =
+        ownerCashMoneyRow(existing, typeId, entry, isCashIn_, session_.businessId, session_.userId);
+    database::RepositoryResult<> written;
+    if (isCashIn_)
+        written = isUpdate ? cashIn_.updateOwnerCashIn(asOwnerCashIn(entry), money)
+                           : cashIn_.insertOwnerCashIn(asOwnerCashIn(entry), money);
+    else
+        written = isUpdate ? cashOut_.updateOwnerCashOut(asOwnerCashOut(entry), money)
+                           : cashOut_.insertOwnerCashOut(asOwnerCashOut(entry), money);
+    return written.failureOrNone();
+}
+
+void OwnerCashInOutEntryCubit::write(bool isUpdate, bool imageChanged) {
+    const OwnerCashEntry entry = buildOwnerCashEntry(isUpdate ? entry_ : std::nullopt);
+    const std::optional<OwnerCashEntry> before = entry_;
+    entry_ = entry;
+    if (const std::optional<QString> failure = writeEntry(entry, isUpdate)) {
+        // The stored picture of a failed write names nothing.
+        if (imageChanged && !storedAttachmentName_.isEmpty() && files_.deleteAttachmentFile)
+            files_.deleteAttachmentFile(storedAttachmentName_);
+        entry_ = before;
+        return fail(*failure);
+    }
+    OwnerCashInOutEntryState s = state();
+    s.status = OwnerCashInOutEntryStatus::success;
+    s.message = QStringLiteral("Owner cash-") + (isCashIn_ ? QStringLiteral("in") : QStringLiteral("out")) +
+                QStringLiteral(" successfully");
+    emitState(s);
+}
+
+void OwnerCashInOutEntryCubit::close() { payModesWatch_.cancel(); }
+
+OwnerCashInOutListCubit::OwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepository& cashIn,
+                                                 OwnerCashOutRepository& cashOut, TransactionRepository& transactions,
+                                                 QString businessId, bool canDelete, QObject* parent)
+    : core::Cubit<OwnerCashInOutListState>(OwnerCashInOutListState{.dateRange = uikit::todayDateRange()}, parent),
+      isCashIn_(isCashIn),
+      cashIn_(cashIn),
+      cashOut_(cashOut),
+      transactions_(transactions),
+      businessId_(std::move(businessId)),
+      canDelete_(canDelete) {
+    loadOwnerCashList(state().dateRange);
+}
+
+void OwnerCashInOutListCubit::loadOwnerCashList(const uikit::DateRange& period) {
+    OwnerCashInOutListState s = state();
+    s.dateRange = period;
+    emitState(s);
+    watch_.cancel();
+    watch_ = watchOwnerCash(isCashIn_, cashIn_, cashOut_, businessId_, period.from.toMSecsSinceEpoch(),
+                            period.to.toMSecsSinceEpoch(), [this](std::vector<OwnerCashEntry> list) {
+                                OwnerCashInOutListState next = state();
+                                next.entries = std::move(list);
+                                emitState(next);
+                            });
+}
+
+void OwnerCashInOutListCubit::deleteOwnerCashEntry(OwnerCashEntry entry) {
+    auto finish = [this](OwnerCashInOutListStatus status, const QString& message) {
+        OwnerCashInOutListState next = state();
+        next.status = status;
+        next.message = message;
+        emitState(next);
+    };
+    if (!canDelete_) return finish(OwnerCashInOutListStatus::failure, uikit::tr2(texts::noDeleteAccess));
+    finish(OwnerCashInOutListStatus::loading, QString());
+    const auto stored = transactions_.readTransactionsByReference(entry.id);
+    if (!stored) return finish(OwnerCashInOutListStatus::failure, stored.failureText());
+    QStringList ids;
+    for (const VoucherTransaction& t : stored.value()) ids << t.id;
+    const auto removed = isCashIn_ ? cashIn_.deleteOwnerCashIn(entry.id, ids) : cashOut_.deleteOwnerCashOut(entry.id, ids);
+    if (!removed) return finish(OwnerCashInOutListStatus::failure, removed.failureText());
+    finish(OwnerCashInOutListStatus::success, QStringLiteral("Owner Cash-") +
+                                                  (isCashIn_ ? QStringLiteral("In") : QStringLiteral("Out")) +
+                                                  QStringLiteral(" Delete Successfully"));
+}
+
+void OwnerCashInOutListCubit::close() { watch_.cancel(); }
+
+TotalOwnerCashInOutListCubit::TotalOwnerCashInOutListCubit(bool isCashIn, OwnerCashInRepository& cashIn,
+                                                           OwnerCashOutRepository& cashOut, QString businessId,
+                                                           std::optional<uikit::DateRange> period, QObject* parent)
+    : core::Cubit<TotalOwnerCashInOutListState>(
+          TotalOwnerCashInOutListState{.dateRange = period.value_or(uikit::todayDateRange()),
+                                       .filterByDate = period.has_value()},
+          parent),
+      isCashIn_(isCashIn),
+      cashIn_(cashIn),
+      cashOut_(cashOut),
+      businessId_(std::move(businessId)) {
+    loadTotalOwnerCashList(state().dateRange);
+}
+
+void TotalOwnerCashInOutListCubit::loadTotalOwnerCashList(const uikit::DateRange& period) {
+    TotalOwnerCashInOutListState s = state();
+    s.dateRange = period;
+    emitState(s);
+    watch_.cancel();
+    const bool filtered = state().filterByDate;
+    watch_ = watchOwnerCash(isCashIn_, cashIn_, cashOut_, businessId_,
+                            filtered ? std::optional(period.from.toMSecsSinceEpoch()) : std::nullopt,
+                            filtered ? std::optional(period.to.toMSecsSinceEpoch()) : std::nullopt,
+                            [this](std::vector<OwnerCashEntry> list) {
+                                TotalOwnerCashInOutListState next = state();
+                                next.entries = std::move(list);
+                                emitState(next);
+                            });
+}
+
+void TotalOwnerCashInOutListCubit::setOwnerCashDateFilter(bool on) {
+    TotalOwnerCashInOutListState s = state();
+    s.filterByDate = on;
+    emitState(s);
+}
+
+void TotalOwnerCashInOutListCubit::close() { watch_.cancel(); }
+
+}  // namespace cash
