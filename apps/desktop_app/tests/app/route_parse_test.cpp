@@ -9,6 +9,7 @@
 #include "core/navigation/routes/report_routes.h"
 #include "core/navigation/routes/sale_routes.h"
 #include "purchases/data/purchase_models.h"
+#include "purchases/data/purchase_return_models.h"
 #include "sales/ui/sale_route_args.h"
 #include "settings/ui/settings_route_args.h"
 #include "stock/ui/stock_route_args.h"

@@ -116,7 +116,7 @@ std::vector<PartyTotalTile> partyTotalTiles() {
         {{"Total Sales Return", "মোট বিক্রয় ফেরত"}, &PartyTotals::totalSalesReturn, true, 2,
          QStringLiteral("total_sale_return"), SaleReturnType(0)},
         {{"Total Purchase Return", "মোট ক্রয় ফেরত"}, &PartyTotals::totalPurchaseReturn, false, 1,
-         QStringLiteral("total_purchase_return"), PurchaseReturnType::all},
+         QStringLiteral("total_purchase_return"), PurchaseReturnType(0)},
         {{"Total Due Collection", "মোট বাকি আদায়"}, &PartyTotals::totalDueCollection, false, 1,
          QStringLiteral("total_payment"), PaymentType::received},
         {{"Total Party Payment", "মোট পার্টি পেমেন্ট"}, &PartyTotals::totalPartyPayment, true, 2,

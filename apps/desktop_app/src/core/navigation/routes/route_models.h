@@ -40,11 +40,11 @@ struct SaleReturn;
 enum class SaleReturnType : int;
 }  // namespace returns
 namespace purchases {
-// Defined with their values in purchases/data/purchase_models.h.
+// Defined with their values in purchases/data/purchase_models.h and purchase_return_models.h.
 struct Purchase;
 struct PurchaseReturn;
 enum class PurchaseType;
-enum class PurchaseReturnType { all, cash, due };
+enum class PurchaseReturnType;
 }  // namespace purchases
 namespace purchase_orders {
 struct PurchaseOrder;

@@ -1,0 +1,140 @@
+#include "purchases/data/purchase_return_builders.h"
+
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace purchases {
+
+double purchaseReturnLinesTotal(const std::vector<PurchaseReturnLine>& lines) {
+    double total = 0;
+    for (const PurchaseReturnLine& line : lines) total += purchaseReturnLineAmount(line);
+    return total;
+}
+
+double purchaseReturnChargesTotal(const std::vector<PurchaseReturnAdditionalCharge>& charges, double linesTotal) {
+    double total = 0;
+    for (const PurchaseReturnAdditionalCharge& c : charges) {
+        if (c.additionalCharge && c.additionalCharge->isPercentage) {
+            if (linesTotal > 0 && c.amount > 0 && c.amount <= 100) total += c.amount / 100.0 * linesTotal;
+        } else {
+            total += c.amount;
+        }
+    }
+    return total;
+}
+
+double purchaseReturnInvoiceAmount(const std::vector<PurchaseReturnLine>& lines,
+                                   const std::vector<PurchaseReturnAdditionalCharge>& charges) {
+    const double linesTotal = purchaseReturnLinesTotal(lines);
+    return std::max(0.0, linesTotal + purchaseReturnChargesTotal(charges, linesTotal));
+}
+
+PurchaseReturnBalance purchaseReturnBalance(double linesTotal, double paid) {
+    const double d = uikit::roundHalfAwayFromZero(linesTotal - paid, 2);
+    if (d > 0) return {d, ReturnBalance::owed};
+    if (d < 0) return {-d, ReturnBalance::advance};
+    return {};
+}
+
+std::vector<PurchaseReturnAdditionalCharge> chargedOf(const PurchaseReturnDraft& draft) {
+    std::vector<PurchaseReturnAdditionalCharge> out;
+    for (const PurchaseReturnAdditionalCharge& c : draft.charges)
+        if (c.amount > 0) out.push_back(c);
+    return out;
+}
+
+PurchaseReturn buildPurchaseReturn(const PurchaseReturnDraft& draft, const std::optional<PurchaseReturn>& stored) {
+    PurchaseReturn r;
+    if (stored) {
+        r = *stored;
+        r.updatedAt = draft.now;
+        r.updatedBy = draft.userId;
+    } else {
+        r.id = uikit::generateUuid();
+        r.returnNo = draft.returnNo;
+        r.businessId = draft.businessId;
+        r.createdAt = draft.now;
+        r.createdBy = draft.userId;
+    }
+    r.returnDate = draft.returnDate;
+    r.totalPaid = draft.paidAmount;
+    r.totalAmount = purchaseReturnLinesTotal(draft.lines);
+    if (draft.supplier) {
+        r.supplierId = draft.supplier->id;
+        r.supplier = draft.supplier;
+    }
+    if (draft.payMode) {
+        r.paymentModeId = draft.payMode->id;
+        r.paymentMode = draft.payMode;
+    }
+    r.attachment = draft.attachmentName;
+    r.note = draft.note;
+    r.lines = draft.lines;
+    r.charges = chargedOf(draft);
+    return r;
+}
+
+cash::VoucherTransaction buildPurchaseReturnTransaction(const PurchaseReturnDraft& draft, const PurchaseReturn& saving,
+                                                        const QString& transactionTypeId,
+                                                        const std::optional<cash::VoucherTransaction>& stored) {
+    cash::VoucherTransaction t;
+    if (stored) {
+        t = *stored;
+        t.details.clear();
+    } else {
+        t.id = uikit::generateUuid();
+        t.transactionTypeId = transactionTypeId;
+        t.referenceNo = saving.id;
+        t.note = QString();
+        t.businessId = draft.businessId;
+        t.createdBy = draft.userId;
+        t.createdAt = saving.createdAt;
+        t.totalAmount = 0;
+    }
+    const double linesTotal = purchaseReturnLinesTotal(draft.lines);
+    const PurchaseReturnBalance balance = purchaseReturnBalance(linesTotal, draft.paidAmount);
+    t.supplierId = saving.supplierId;
+    if (draft.payMode) t.paymentModeId = draft.payMode->id;
+    t.transactionDate = saving.returnDate;
+    t.totalAmount = saving.totalAmount;
+    t.purchaseReturnAdditionalCharges = purchaseReturnChargesTotal(draft.charges, linesTotal);
+    t.cash = saving.totalPaid.value_or(0);
+    const bool owed = balance.kind == ReturnBalance::owed;
+    t.receivable = owed ? balance.size : 0;
+    t.advanceReceive = owed ? 0 : balance.size;
+    t.updatedAt = saving.updatedAt.value_or(0);
+    t.updatedBy = draft.userId;
+    return t;
+}
+
+cash::TransactionDetailLine buildPurchaseReturnStockLine(const PurchaseReturnDraft& draft,
+                                                         const PurchaseReturnLine& line, const QString& transactionId,
+                                                         const std::optional<cash::TransactionDetailLine>& stored) {
+    const double rate = returnLineRate(line);
+    cash::TransactionDetailLine d;
+    if (stored) {
+        d = *stored;
+    } else {
+        d.id = uikit::generateUuid();
+        d.transactionId = transactionId;
+        d.referenceNo = line.id;
+        d.batchNo = QString();
+        d.businessId = draft.businessId;
+        d.createdBy = draft.userId;
+        d.createdAt = line.createdAt;
+    }
+    if (line.purchaseDetails && line.purchaseDetails->batchNo) d.batchNo = line.purchaseDetails->batchNo;
+    d.totalAmount = purchaseReturnLineAmount(line);
+    d.quantity = line.quantity / rate;
+    d.unitPrice = line.price * rate;
+    d.productId = line.productId;
+    if (line.discountAmount) d.discount = line.discountAmount;
+    d.updatedAt = line.updatedAt.value_or(0);
+    d.updatedBy = draft.userId;
+    return d;
+}
+
+}  // namespace purchases

@@ -1,0 +1,520 @@
+#include "purchases/data/purchase_return_repository.h"
+
+#include "database/engine/app_database.h"
+#include "database/engine/bound_values.h"
+#include "database/generated/schema_tables.h"
+#include "purchases/data/purchase_return_rows.h"
+#include "purchases/data/purchase_texts.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+namespace purchases {
+
+using database::RepositoryResult;
+using database::ResultRow;
+using database::engine::Batch;
+using database::engine::WatchSubscription;
+
+namespace {
+using database::engine::OrderedTexts;
+using database::engine::placeholders;
+using database::engine::valuesOf;
+
+const QString kById = QStringLiteral("\"id\" = ?");
+const QString kByReturnId = QStringLiteral("\"purchase_return_id\" = ?");
+
+QString serialKey(const QString& returnId, const QString& productId) { return returnId + QStringLiteral("_") + productId; }
+
+const QSet<QString>& returnTables() {
+    static const QSet<QString> tables{QStringLiteral("purchase_returns"),
+                                      QStringLiteral("parties"),
+                                      QStringLiteral("mst_tbl_payment_mode"),
+                                      QStringLiteral("purchase_return_details"),
+                                      QStringLiteral("purchase_details"),
+                                      QStringLiteral("purchase_return_additional_charges"),
+                                      QStringLiteral("mst_tbl_additional_charges"),
+                                      QStringLiteral("products"),
+                                      QStringLiteral("mst_tbl_units"),
+                                      QStringLiteral("mst_tbl_unit_conversions"),
+                                      QStringLiteral("purchase_return_product_serial")};
+    return tables;
+}
+
+// 1 without a conversion or a product; the stored rate when it converts from the product's own
+// unit, else its inverse.
+double unitRateOf(const ResultRow& row) {
+    const auto conversion = database::UnitConversionTable().readTableOrNull(row);
+    const auto product = database::ProductTable().readTableOrNull(row);
+    if (!conversion || !product || conversion->conversionRate() == 0) return 1.0;
+    return conversion->primaryUnitId() == product->unitId() ? conversion->conversionRate()
+                                                            : 1.0 / conversion->conversionRate();
+}
+
+std::optional<products::Product> productOfRow(const ResultRow& row) {
+    const auto product = database::ProductTable().readTableOrNull(row);
+    if (!product) return std::nullopt;
+    return products::productFromTableData(*product, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
+std::optional<catalogue::Unit> unitOfRow(const ResultRow& row) {
+    const auto unit = database::UnitTable().readTableOrNull(row);
+    if (!unit) return std::nullopt;
+    return catalogue::unitFromTableData(*unit, unitRateOf(row));
+}
+
+// One conversion between the unit and the product's, in either direction.
+const char* const kOneConversion =
+    "LEFT OUTER JOIN \"mst_tbl_unit_conversions\" ON \"mst_tbl_unit_conversions\".\"id\" = ("
+    "SELECT \"c\".\"id\" FROM \"mst_tbl_unit_conversions\" AS \"c\" WHERE "
+    "(\"c\".\"primary_unit_id\" = \"mst_tbl_units\".\"id\" AND \"c\".\"conversion_unit_id\" = "
+    "\"products\".\"unit_id\") OR (\"c\".\"primary_unit_id\" = \"products\".\"unit_id\" AND "
+    "\"c\".\"conversion_unit_id\" = \"mst_tbl_units\".\"id\") ORDER BY \"c\".\"id\" LIMIT 1)";
+
+template <typename Item, typename Fold>
+auto deliverFolded(Fold fold, std::function<void(const std::vector<Item>&)> onData,
+                   const PurchaseReturnRepository::ErrorCallback& onError) {
+    return [fold = std::move(fold), onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<Item> items;
+        try {
+            items = fold(database::engine::toResultRows(result));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(items);
+    };
+}
+
+}  // namespace
+
+PurchaseReturnRepository::PurchaseReturnRepository(database::engine::DatabaseClient& client)
+    : client_(client), transactions_(client), logger_(core::Logger::get(QStringLiteral("PurchaseReturnRepository"))) {}
+
+RepositoryResult<> PurchaseReturnRepository::insertPurchaseReturn(
+    const std::vector<PurchaseReturnAdditionalCharge>& charges, const std::vector<PurchaseReturnLine>& lines,
+    const PurchaseReturn& purchaseReturn, const std::optional<cash::VoucherTransaction>& transaction,
+    const std::vector<cash::TransactionDetailLine>& stockLines) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insert Purchase Return"), uikit::tr2(texts::createPurchaseReturnFailed), [&] {
+            const auto serialRows = purchaseReturnSerialRows(lines, purchaseReturn.id);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                batchInsert(b, database::PurchaseReturnTable::definition(),
+                            purchaseReturnToRow(purchaseReturn).toColumns(false));
+                for (const PurchaseReturnLine& line : lines)
+                    batchInsert(b, database::PurchaseReturnDetailsTable::definition(),
+                                purchaseReturnLineToRow(line, purchaseReturn.id).toColumns(false));
+                for (const PurchaseReturnAdditionalCharge& charge : charges)
+                    batchInsert(b, database::PurchaseReturnAdditionalChargeTable::definition(),
+                                purchaseReturnChargeToRow(charge, purchaseReturn.id).toColumns(false));
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::PurchaseReturnProductSerialTable::definition(), serial.toColumns(false));
+                if (!transaction) return;
+                batchInsertOrReplace(b, database::TransactionTable::definition(),
+                                     cash::toTransactionData(*transaction).toColumns(false));
+                for (const cash::TransactionDetailLine& line : stockLines)
+                    batchInsert(b, database::TransactionDetailsTable::definition(),
+                                cash::toTransactionDetailsData(line).toColumns(false));
+            });
+        });
+}
+
+RepositoryResult<> PurchaseReturnRepository::updatePurchaseReturn(
+    const ListChanges<PurchaseReturnAdditionalCharge>& chargeChanges, const ListChanges<PurchaseReturnLine>& lineChanges,
+    const PurchaseReturn& purchaseReturn, const std::optional<cash::TransactionDetailLineDiff>& stockChanges,
+    const std::optional<cash::VoucherTransaction>& transaction) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update Purchase Return"), uikit::tr2(texts::updatePurchaseReturnFailed), [&] {
+            std::vector<PurchaseReturnLine> serialLines = lineChanges.insertedItems;
+            serialLines.insert(serialLines.end(), lineChanges.keptItems.begin(), lineChanges.keptItems.end());
+            const auto serialRows = purchaseReturnSerialRows(serialLines, purchaseReturn.id);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                const auto& lineTable = database::PurchaseReturnDetailsTable::definition();
+                const auto& chargeTable = database::PurchaseReturnAdditionalChargeTable::definition();
+                for (const QString& id : lineChanges.removedKeys) batchDeleteById(b, lineTable, id);
+                for (const QString& id : chargeChanges.removedKeys) batchDeleteById(b, chargeTable, id);
+                for (const PurchaseReturnLine& line : lineChanges.insertedItems)
+                    batchInsert(b, lineTable, purchaseReturnLineToRow(line, purchaseReturn.id).toColumns(false));
+                for (const PurchaseReturnLine& line : lineChanges.keptItems)
+                    batchReplace(b, lineTable, purchaseReturnLineToRow(line).toColumns(false));
+                for (const PurchaseReturnAdditionalCharge& charge : chargeChanges.insertedItems)
+                    batchInsert(b, chargeTable, purchaseReturnChargeToRow(charge, purchaseReturn.id).toColumns(false));
+                for (const PurchaseReturnAdditionalCharge& charge : chargeChanges.keptItems)
+                    batchReplace(b, chargeTable, purchaseReturnChargeToRow(charge).toColumns(false));
+                // An absent optional value keeps the stored column.
+                batchUpdate(b, database::PurchaseReturnTable::definition(),
+                            purchaseReturnToRow(purchaseReturn).toColumns(true), kById, {purchaseReturn.id});
+                b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
+                for (const auto& serial : serialRows)
+                    batchInsert(b, database::PurchaseReturnProductSerialTable::definition(), serial.toColumns(false));
+                if (transaction)
+                    batchUpdate(b, database::TransactionTable::definition(),
+                                cash::toTransactionData(*transaction).toColumns(true), kById, {transaction->id});
+                if (stockChanges) cash::batchWriteDetailLineDiff(b, *stockChanges);
+            });
+        });
+}
+
+RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturn(const PurchaseReturn& purchaseReturn,
+                                                                  const QStringList& transactionDetailIds,
+                                                                  const QStringList& transactionIds) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete purchase return"), uikit::tr2(texts::deletePurchaseReturnFailed), [&] {
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                for (const QString& id : transactionDetailIds)
+                    batchDeleteById(b, database::TransactionDetailsTable::definition(), id);
+                for (const QString& id : transactionIds)
+                    batchDeleteById(b, database::TransactionTable::definition(), id);
+                for (const PurchaseReturnAdditionalCharge& charge :
+                     purchaseReturn.charges.value_or(std::vector<PurchaseReturnAdditionalCharge>{}))
+                    batchDeleteById(b, database::PurchaseReturnAdditionalChargeTable::definition(), charge.id);
+                for (const PurchaseReturnLine& line : purchaseReturn.lines.value_or(std::vector<PurchaseReturnLine>{}))
+                    batchDeleteById(b, database::PurchaseReturnDetailsTable::definition(), line.id);
+                batchDeleteById(b, database::PurchaseReturnTable::definition(), purchaseReturn.id);
+                b.deleteWhere(QStringLiteral("purchase_return_product_serial"), kByReturnId, {purchaseReturn.id});
+            });
+        });
+}
+
+RepositoryResult<> PurchaseReturnRepository::deletePurchaseReturnWithLedger(const PurchaseReturn& purchaseReturn) {
+    const auto money = transactions_.readTransactionsByReference(purchaseReturn.id);
+    if (!money.ok()) return money.failure();
+    QStringList moneyIds;
+    for (const cash::VoucherTransaction& t : money.value()) moneyIds << t.id;
+    return deletePurchaseReturn(purchaseReturn, cash::transactionDetailIds(money.value()), moneyIds);
+}
+
+RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveNewPurchaseReturn(const PurchaseReturnDraft& draft) {
+    // The money row's kind comes with the master data; without it nothing of the return is written.
+    const auto type = transactions_.requireTransactionType(cash::TransactionType::purchaseReturn);
+    if (!type.ok()) return type.failure();
+    const PurchaseReturn saving = buildPurchaseReturn(draft, std::nullopt);
+    const cash::VoucherTransaction money = buildPurchaseReturnTransaction(draft, saving, type.value().id, std::nullopt);
+    std::vector<cash::TransactionDetailLine> stockLines;
+    for (const PurchaseReturnLine& line : draft.lines)
+        stockLines.push_back(buildPurchaseReturnStockLine(draft, line, money.id, std::nullopt));
+    const auto written = insertPurchaseReturn(chargedOf(draft), draft.lines, saving, money, stockLines);
+    if (!written.ok()) return written.failure();
+    return saving;
+}
+
+RepositoryResult<PurchaseReturn> PurchaseReturnRepository::saveEditedPurchaseReturn(const PurchaseReturnDraft& draft,
+                                                                                    const PurchaseReturn& stored) {
+    const auto type = transactions_.requireTransactionType(cash::TransactionType::purchaseReturn);
+    if (!type.ok()) return type.failure();
+    const auto storedMoney = transactions_.readTransactionsByReference(stored.id);
+    if (!storedMoney.ok()) return storedMoney.failure();
+
+    const auto chargeChanges = uikit::diffListsByKey(
+        chargedOf(draft), [](const PurchaseReturnAdditionalCharge& c) { return c.id; },
+        std::optional(stored.charges.value_or(std::vector<PurchaseReturnAdditionalCharge>{})));
+    const auto lineChanges = uikit::diffListsByKey(
+        draft.lines, [](const PurchaseReturnLine& l) { return l.id; },
+        std::optional(stored.lines.value_or(std::vector<PurchaseReturnLine>{})));
+    const PurchaseReturn saving = buildPurchaseReturn(draft, stored);
+
+    std::optional<cash::VoucherTransaction> money;
+    std::optional<cash::TransactionDetailLineDiff> stockChanges;
+    if (!storedMoney.value().empty()) {
+        const cash::VoucherTransaction& first = storedMoney.value().front();
+        money = buildPurchaseReturnTransaction(draft, saving, type.value().id, first);
+        const QString moneyId = money->id;
+        stockChanges = cash::diffTransactionDetailLines(
+            first.details, lineChanges,
+            [&](const PurchaseReturnLine& line) {
+                return buildPurchaseReturnStockLine(draft, line, moneyId, std::nullopt);
+            },
+            [&](const PurchaseReturnLine& line,
+                const cash::TransactionDetailLine& old) -> std::optional<cash::TransactionDetailLine> {
+                if (old.referenceNo != line.id) return std::nullopt;
+                return buildPurchaseReturnStockLine(draft, line, moneyId, old);
+            });
+    }
+    const auto written = updatePurchaseReturn(chargeChanges, lineChanges, saving, stockChanges, money);
+    if (!written.ok()) return written.failure();
+    return saving;
+}
+
+QString PurchaseReturnRepository::purchaseReturnSelect() {
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10 FROM \"purchase_returns\" "
+            "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"purchase_returns\".\"supplier_id\" "
+            "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
+            "\"purchase_returns\".\"payment_mode_id\" "
+            "INNER JOIN \"purchase_return_details\" ON \"purchase_return_details\".\"purchase_return_id\" = "
+            "\"purchase_returns\".\"id\" "
+            "LEFT OUTER JOIN \"purchase_details\" ON \"purchase_details\".\"id\" = "
+            "\"purchase_return_details\".\"purchase_details_id\" "
+            "LEFT OUTER JOIN \"purchase_return_additional_charges\" ON "
+            "\"purchase_return_additional_charges\".\"purchase_return_id\" = \"purchase_returns\".\"id\" "
+            "LEFT OUTER JOIN \"mst_tbl_additional_charges\" ON \"mst_tbl_additional_charges\".\"id\" = "
+            "\"purchase_return_additional_charges\".\"additional_charge_id\" "
+            "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_return_details\".\"product_id\" "
+            "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_return_details\".\"unit_id\" ")
+            .arg(database::PurchaseReturnTable().selectColumns(), database::PartyTable().selectColumns(),
+                 database::PayModeTable().selectColumns(), database::PurchaseReturnDetailsTable().selectColumns(),
+                 database::PurchaseDetailsTable().selectColumns(),
+                 database::PurchaseReturnAdditionalChargeTable().selectColumns(),
+                 database::AdditionalChargeTable().selectColumns(), database::ProductTable().selectColumns(),
+                 database::UnitTable().selectColumns(), database::UnitConversionTable().selectColumns());
+    return sql + QString::fromLatin1(kOneConversion);
+}
+
+PurchaseReturnQuery PurchaseReturnRepository::purchaseReturnsQuery(const QString& businessId,
+                                                                   const PurchaseReturnFilter& filter) {
+    QStringList where{QStringLiteral("\"purchase_returns\".\"business_id\" = ?")};
+    QVariantList params{businessId};
+    if (filter.from) {
+        where << QStringLiteral("\"purchase_returns\".\"return_date\" >= ?");
+        params << *filter.from;
+    }
+    if (filter.to) {
+        where << QStringLiteral("\"purchase_returns\".\"return_date\" <= ?");
+        params << *filter.to;
+    }
+    // A null total_paid matches neither kind.
+    if (filter.type == PurchaseReturnType::due)
+        where << QStringLiteral("\"purchase_returns\".\"total_paid\" < \"purchase_returns\".\"total_amount\"");
+    else if (filter.type == PurchaseReturnType::cash)
+        where << QStringLiteral("\"purchase_returns\".\"total_paid\" > 0");
+    if (filter.supplierId) {
+        where << QStringLiteral("\"purchase_returns\".\"supplier_id\" = ?");
+        params << *filter.supplierId;
+    }
+    if (filter.payModeKey) {
+        where << QStringLiteral("\"mst_tbl_payment_mode\".\"content_key\" = ?");
+        params << *filter.payModeKey;
+    }
+    return {purchaseReturnSelect() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
+                QStringLiteral(" ORDER BY \"purchase_returns\".\"return_date\" DESC, \"purchase_returns\".\"id\", "
+                               "\"purchase_return_details\".\"created_at\", \"purchase_return_details\".\"id\", "
+                               "\"purchase_return_additional_charges\".\"created_at\"," 
+                               " \"purchase_return_additional_charges\".\"id\""),
+            params};
+}
+
+std::vector<PurchaseReturnSerial> PurchaseReturnRepository::readPurchaseReturnSerials(
+    const QStringList& productIds, const QStringList& returnIds) const {
+    if (productIds.isEmpty() || returnIds.isEmpty()) return {};
+    const database::PurchaseReturnProductSerialTable table;
+    std::vector<PurchaseReturnSerial> serials;
+    const auto result = client_.select(
+        QStringLiteral("SELECT %1 FROM \"purchase_return_product_serial\" WHERE \"product_id\" IN (%2) AND "
+                       "\"purchase_return_id\" IN (%3) ORDER BY \"created_at\", \"id\"")
+            .arg(table.selectColumns(), placeholders(productIds.size()), placeholders(returnIds.size())),
+        valuesOf(productIds) + valuesOf(returnIds));
+    for (const ResultRow& row : database::engine::toResultRows(result))
+        serials.push_back(purchaseReturnSerialFromRow(table.readTable(row)));
+    return serials;
+}
+
+std::vector<PurchaseReturn> PurchaseReturnRepository::purchaseReturnRowsToModels(
+    const std::vector<ResultRow>& rows) const {
+    const database::PurchaseReturnTable headers;
+    const database::PurchaseReturnDetailsTable lineTable;
+    OrderedTexts returnIds;
+    OrderedTexts productIds;
+    for (const ResultRow& row : rows) {
+        returnIds.add(headers.readTable(row).id());
+        productIds.add(lineTable.readTable(row).productId());
+    }
+    QHash<QString, std::vector<PurchaseReturnSerial>> serials;
+    for (const PurchaseReturnSerial& s : readPurchaseReturnSerials(productIds.list(), returnIds.list()))
+        serials[serialKey(s.purchaseReturnId, s.productId)].push_back(s);
+
+    QHash<QString, std::size_t> at;
+    std::vector<PurchaseReturn> out;
+    for (const ResultRow& row : rows) {
+        const database::PurchaseReturnTableData header = headers.readTable(row);
+        auto found = at.constFind(header.id());
+        if (found == at.constEnd()) {
+            found = at.insert(header.id(), out.size());
+            out.push_back(purchaseReturnFromRow(header));
+            out.back().lines.emplace();
+        }
+        PurchaseReturn& r = out[*found];
+        r.supplier = parties::partyFromTableData(database::PartyTable().readTable(row));
+        r.paymentMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
+
+        PurchaseReturnLine line = purchaseReturnLineFromRow(lineTable.readTable(row));
+        const bool present = std::any_of(r.lines->begin(), r.lines->end(),
+                                         [&](const PurchaseReturnLine& l) { return l.id == line.id; });
+        if (!present) {
+            line.product = productOfRow(row);
+            line.unit = unitOfRow(row);
+            if (const auto bought = database::PurchaseDetailsTable().readTableOrNull(row)) {
+                line.purchaseDetails = purchaseLineFromRow(*bought);
+                line.purchaseId = bought->purchaseId();
+            }
+            const auto group = serials.constFind(serialKey(r.id, line.productId));
+            if (group != serials.constEnd()) line.returnsProductSerials = *group;
+            r.lines->push_back(std::move(line));
+        }
+        if (const auto chargeRow = database::PurchaseReturnAdditionalChargeTable().readTableOrNull(row)) {
+            PurchaseReturnAdditionalCharge charge = purchaseReturnChargeFromRow(*chargeRow);
+            if (const auto master = database::AdditionalChargeTable().readTableOrNull(row))
+                charge.additionalCharge = settings::additionalChargeFromRow(*master);
+            if (!r.charges) r.charges.emplace();
+            if (std::find(r.charges->begin(), r.charges->end(), charge) == r.charges->end())
+                r.charges->push_back(std::move(charge));
+        }
+    }
+    return out;
+}
+
+WatchSubscription PurchaseReturnRepository::watchPurchaseReturns(const QString& businessId,
+                                                                 const PurchaseReturnFilter& filter,
+                                                                 ReturnsCallback onData, ErrorCallback onError) const {
+    const PurchaseReturnQuery query = purchaseReturnsQuery(businessId, filter);
+    auto deliver = deliverFolded<PurchaseReturn>(
+        [this](const std::vector<ResultRow>& rows) { return purchaseReturnRowsToModels(rows); }, std::move(onData),
+        onError);
+    return database::startWatch(
+        [&] { return client_.watchTables(query.sql, query.params, returnTables(), std::move(deliver), onError); },
+        onError);
+}
+
+RepositoryResult<std::optional<PurchaseReturn>> PurchaseReturnRepository::getPurchaseReturnById(
+    const QString& businessId, const QString& id) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("getPurchaseReturnById"), uikit::tr2(texts::readPurchaseReturnFailed),
+        [&]() -> std::optional<PurchaseReturn> {
+            const auto rows = database::engine::toResultRows(client_.select(
+                purchaseReturnSelect() +
+                    QStringLiteral(" WHERE \"purchase_returns\".\"id\" = ? AND \"purchase_returns\".\"business_id\" = ? "
+                                   "ORDER BY \"purchase_return_details\".\"created_at\", "
+                                   "\"purchase_return_details\".\"id\", "
+                                   "\"purchase_return_additional_charges\".\"created_at\", "
+                                   "\"purchase_return_additional_charges\".\"id\""),
+                {id, businessId}));
+            if (rows.empty()) return std::nullopt;
+            std::vector<PurchaseReturn> found = purchaseReturnRowsToModels(rows);
+            if (found.empty()) return std::nullopt;
+            return std::move(found.front());
+        });
+}
+
+PurchaseReturnQuery PurchaseReturnRepository::returnableSerialsSql(const QString& productId,
+                                                                   const QString& purchaseId) {
+    const database::ProductSerialEntryTable table;
+    // Equal times of the last sale and the last customer return count as sold.
+    return {QStringLiteral(
+                "SELECT %1 FROM \"product_serial\" WHERE \"product_serial\".\"product_id\" = ?1 AND "
+                "\"product_serial\".\"purchase_id\" = ?2 "
+                "AND NOT EXISTS (SELECT 1 FROM \"purchase_return_product_serial\" AS \"prs\" WHERE "
+                "\"prs\".\"product_id\" = ?1 AND \"prs\".\"serial_no\" = \"product_serial\".\"serial_no\") "
+                "AND NOT EXISTS (SELECT 1 FROM \"damage_product_serial\" AS \"dps\" WHERE \"dps\".\"product_id\" = ?1 "
+                "AND \"dps\".\"serial_no\" = \"product_serial\".\"serial_no\") "
+                "AND ((SELECT MAX(\"sps\".\"created_at\") FROM \"sale_product_serial\" AS \"sps\" WHERE "
+                "\"sps\".\"product_id\" = ?1 AND \"sps\".\"serial_no\" = \"product_serial\".\"serial_no\") IS NULL "
+                "OR (SELECT MAX(\"srs\".\"created_at\") FROM \"sale_return_product_serial\" AS \"srs\" WHERE "
+                "\"srs\".\"product_id\" = ?1 AND \"srs\".\"serial_no\" = \"product_serial\".\"serial_no\") > "
+                "(SELECT MAX(\"sps\".\"created_at\") FROM \"sale_product_serial\" AS \"sps\" WHERE "
+                "\"sps\".\"product_id\" = ?1 AND \"sps\".\"serial_no\" = \"product_serial\".\"serial_no\")) "
+                "ORDER BY \"product_serial\".\"created_at\", \"product_serial\".\"serial_no\"")
+                .arg(table.selectColumns()),
+            {productId, purchaseId}};
+}
+
+std::vector<products::ProductSerial> PurchaseReturnRepository::readReturnableSerials(const QString& productId,
+                                                                                     const QString& purchaseId) const {
+    const PurchaseReturnQuery query = returnableSerialsSql(productId, purchaseId);
+    const database::ProductSerialEntryTable table;
+    std::vector<products::ProductSerial> serials;
+    for (const ResultRow& row : database::engine::toResultRows(client_.select(query.sql, query.params)))
+        serials.push_back(products::productSerialFromTableData(table.readTable(row)));
+    return serials;
+}
+
+RepositoryResult<std::vector<products::ProductSerial>> PurchaseReturnRepository::returnableSerials(
+    const QString& productId, const QString& purchaseId) const {
+    return database::runRepositoryOperation(logger_, QStringLiteral("readReturnableSerials"),
+                                            uikit::tr2(texts::readPurchaseReturnFailed),
+                                            [&] { return readReturnableSerials(productId, purchaseId); });
+}
+
+std::vector<PurchaseLine> PurchaseReturnRepository::purchaseLinesWithReturnableSerials(
+    const std::vector<ResultRow>& rows, const QString& purchaseId) const {
+    std::vector<PurchaseLine> lines;
+    QSet<QString> seen;
+    for (const ResultRow& row : rows) {
+        PurchaseLine line = purchaseLineFromRow(database::PurchaseDetailsTable().readTable(row));
+        if (seen.contains(line.id)) continue;
+        seen.insert(line.id);
+        line.product = productOfRow(row);
+        line.unit = unitOfRow(row);
+        const auto serials = readReturnableSerials(line.productId, purchaseId);
+        line.productSerials = QList<products::ProductSerial>(serials.begin(), serials.end());
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+WatchSubscription PurchaseReturnRepository::watchPurchaseLinesForReturn(const QString& purchaseId,
+                                                                        LinesCallback onData,
+                                                                        ErrorCallback onError) const {
+    // The serial tables too: a sale, a customer return, a damage or another return changes what
+    // can still go back.
+    static const QSet<QString> tables{QStringLiteral("purchase_details"),
+                                      QStringLiteral("products"),
+                                      QStringLiteral("mst_tbl_units"),
+                                      QStringLiteral("mst_tbl_unit_conversions"),
+                                      QStringLiteral("product_serial"),
+                                      QStringLiteral("sale_product_serial"),
+                                      QStringLiteral("sale_return_product_serial"),
+                                      QStringLiteral("purchase_return_product_serial"),
+                                      QStringLiteral("damage_product_serial")};
+    const QString sql =
+        QStringLiteral(
+            "SELECT %1, %2, %3, %4 FROM \"purchase_details\" "
+            "LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = \"purchase_details\".\"product_id\" "
+            "LEFT OUTER JOIN \"mst_tbl_units\" ON \"mst_tbl_units\".\"id\" = \"purchase_details\".\"unit_id\" ")
+            .arg(database::PurchaseDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
+                 database::UnitTable().selectColumns(), database::UnitConversionTable().selectColumns()) +
+        QString::fromLatin1(kOneConversion) +
+        QStringLiteral(" WHERE \"purchase_details\".\"purchase_id\" = ? ORDER BY \"purchase_details\".\"created_at\", "
+                       "\"purchase_details\".\"id\"");
+    auto deliver = deliverFolded<PurchaseLine>(
+        [this, purchaseId](const std::vector<ResultRow>& rows) {
+            return purchaseLinesWithReturnableSerials(rows, purchaseId);
+        },
+        std::move(onData), onError);
+    return database::startWatch(
+        [&] { return client_.watchTables(sql, {purchaseId}, tables, std::move(deliver), onError); }, onError);
+}
+
+RepositoryResult<QHash<QString, double>> PurchaseReturnRepository::returnedOfPurchaseLines(
+    const QStringList& purchaseLineIds, const QString& exceptReturnId) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("returnedOfPurchaseLines"), uikit::tr2(texts::readPurchaseReturnFailed), [&] {
+            QHash<QString, double> returned;
+            if (purchaseLineIds.isEmpty()) return returned;
+            // Each return line in the product's own unit: its quantity ÷ the rate of its unit.
+            const QString sql =
+                QStringLiteral(
+                    "SELECT rd.\"purchase_details_id\", SUM(rd.\"quantity\" / COALESCE("
+                    "CASE WHEN rd.\"unit_id\" = p.\"unit_id\" THEN 1.0 END, "
+                    "(SELECT CASE WHEN c.\"primary_unit_id\" = p.\"unit_id\" THEN c.\"conversion_rate\" "
+                    "ELSE 1.0 / c.\"conversion_rate\" END FROM \"mst_tbl_unit_conversions\" c "
+                    "WHERE c.\"conversion_rate\" > 0 AND ((c.\"primary_unit_id\" = p.\"unit_id\" AND "
+                    "c.\"conversion_unit_id\" = rd.\"unit_id\") OR (c.\"primary_unit_id\" = rd.\"unit_id\" AND "
+                    "c.\"conversion_unit_id\" = p.\"unit_id\")) ORDER BY c.\"primary_unit_id\" = p.\"unit_id\" DESC, "
+                    "c.\"id\" LIMIT 1), 1.0)) FROM \"purchase_return_details\" rd "
+                    "LEFT JOIN \"products\" p ON p.\"id\" = rd.\"product_id\" "
+                    "WHERE rd.\"purchase_details_id\" IN (%1) AND rd.\"purchase_return_id\" <> ? "
+                    "GROUP BY rd.\"purchase_details_id\"")
+                    .arg(placeholders(purchaseLineIds.size()));
+            for (const QVariantList& row :
+                 client_.select(sql, valuesOf(purchaseLineIds) + QVariantList{exceptReturnId}).rows)
+                returned.insert(row.value(0).toString(), row.value(1).toDouble());
+            return returned;
+        });
+}
+
+}  // namespace purchases

@@ -1,0 +1,738 @@
+#include "purchases/state/purchase_return_entry_cubit.h"
+
+#include "core/foundation/future_steps.h"
+#include "purchases/state/purchase_entry_texts.h"
+#include "purchases/state/purchase_return_entry_texts.h"
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+
+#include <QDateTime>
+#include <QPromise>
+
+#include <algorithm>
+
+namespace purchases {
+
+namespace {
+
+// A millionth of an own unit: the limits come out of divisions.
+constexpr double kQuantityTolerance = 1e-6;
+
+QFuture<void> finished() {
+    QPromise<void> p;
+    p.start();
+    p.finish();
+    return p.future();
+}
+
+double rateOf(const std::optional<catalogue::Unit>& unit) {
+    return unit && unit->conversionRate > 0 ? unit->conversionRate : 1.0;
+}
+
+std::optional<double> numberOf(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+double purchaseReturnLinesTotal(const PurchaseReturnEntryState& s) { return purchaseReturnLinesTotal(s.lines); }
+
+double purchaseReturnChargesTotal(const PurchaseReturnEntryState& s) {
+    return purchaseReturnChargesTotal(s.charges, purchaseReturnLinesTotal(s));
+}
+
+double purchaseReturnInvoiceAmount(const PurchaseReturnEntryState& s) {
+    return purchaseReturnInvoiceAmount(s.lines, s.charges);
+}
+
+PurchaseReturnBalance purchaseReturnBalance(const PurchaseReturnEntryState& s) {
+    return purchaseReturnBalance(purchaseReturnLinesTotal(s), s.paidAmount);
+}
+
+double purchaseReturnEditorGross(const PurchaseReturnEntryState& s) {
+    if (s.lineUnitPrice > 0 && s.lineQuantity > 0) return s.lineUnitPrice * s.lineQuantity;
+    return s.lineUnitPrice;
+}
+
+double purchaseReturnEditorTotal(const PurchaseReturnEntryState& s) {
+    const double gross = purchaseReturnEditorGross(s);
+    if (gross > 0 && s.lineDiscountAmount > 0 && gross >= s.lineDiscountAmount) return gross - s.lineDiscountAmount;
+    return gross;
+}
+
+std::vector<Purchase> returnableBillsForEditor(const PurchaseReturnEntryState& s) {
+    if (s.lines.empty()) return s.bills;
+    QString supplierId;
+    if (s.chosenBill && !s.chosenBill->supplierId.isEmpty()) supplierId = s.chosenBill->supplierId;
+    else if (s.supplier) supplierId = s.supplier->id;
+    std::vector<Purchase> out;
+    for (const Purchase& bill : s.bills)
+        if (bill.supplierId == supplierId) out.push_back(bill);
+    return out;
+}
+
+bool purchaseBillMatches(const Purchase& bill, const QString& text) {
+    const QString needle = text.trimmed().toLower();
+    if (needle.isEmpty() || bill.billNo.toLower().contains(needle)) return true;
+    for (const PurchaseLine& line : bill.lines.value_or(std::vector<PurchaseLine>{})) {
+        // A line without serials says nothing about the others.
+        if (!line.productSerials) continue;
+        for (const products::ProductSerial& s : *line.productSerials)
+            if (s.serialNo.toLower().contains(needle)) return true;
+    }
+    return false;
+}
+
+bool isGeneralSupplier(const std::optional<parties::Party>& supplier) {
+    return !supplier || supplier->mobileNumber == QStringLiteral("N/A");
+}
+
+PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& s, bool creditLimitSetting) {
+    const PurchaseReturnBalance b = purchaseReturnBalance(s);
+    const double linesTotal = purchaseReturnLinesTotal(s);
+    const bool owed = b.kind == ReturnBalance::owed;
+    if (isGeneralSupplier(s.supplier) && owed) return PurchaseReturnSaveCheck::generalSupplierDue;
+    if (isGeneralSupplier(s.supplier) && linesTotal < s.paidAmount) return PurchaseReturnSaveCheck::generalSupplierAdvance;
+    if (!s.supplier) return PurchaseReturnSaveCheck::selectParty;
+    if (creditLimitSetting && owed) {
+        const double balance = s.supplier->totalDue - s.supplier->totalAdvance;
+        const double limit = s.supplier->creditLimit;
+        if (limit - balance < linesTotal - s.paidAmount || limit <= balance)
+            return PurchaseReturnSaveCheck::crossCreditLimit;
+    }
+    return PurchaseReturnSaveCheck::passed;
+}
+
+PurchaseReturnEntryCubit::PurchaseReturnEntryCubit(PurchaseReturnEntryServices services,
+                                                   PurchaseReturnEntrySetup setup, QObject* parent)
+    : core::Cubit<PurchaseReturnEntryState>(initialState(setup), parent),
+      services_(services),
+      setup_(std::move(setup)),
+      storedReturn_(setup_.returnToEdit) {
+    if (storedReturn_) {
+        const PurchaseReturn& r = *storedReturn_;
+        attachmentName_ = r.attachment.value_or(QString());
+        PurchaseReturnEntryState s = state();
+        s.paidAmount = r.totalPaid.value_or(0);
+        s.payMode = r.paymentMode;
+        s.payModeChosen = r.paymentMode.has_value();
+        s.supplier = r.supplier;
+        if (!attachmentName_.isEmpty() && services_.attachments)
+            s.attachmentPath = services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"));
+        s.note = r.note.value_or(QString());
+        s.lines = r.lines.value_or(std::vector<PurchaseReturnLine>{});
+        s.isEditing = true;
+        emitState(std::move(s));
+        if (r.supplier) loadReturnSupplier(r.supplier->id);
+    }
+    startWatches();
+}
+
+PurchaseReturnEntryCubit::~PurchaseReturnEntryCubit() = default;
+
+PurchaseReturnEntryState PurchaseReturnEntryCubit::initialState(const PurchaseReturnEntrySetup& setup) {
+    PurchaseReturnEntryState s;
+    if (setup.returnToEdit) {
+        s.returnNo = setup.returnToEdit->returnNo;
+        s.returnDate = setup.returnToEdit->returnDate;
+        s.charges = setup.returnToEdit->charges.value_or(std::vector<PurchaseReturnAdditionalCharge>{});
+    } else {
+        s.returnNo = uikit::generateVoucherNo(setup.userId.right(3));
+        s.returnDate = setup.now ? setup.now() : QDateTime::currentMSecsSinceEpoch();
+    }
+    return s;
+}
+
+qint64 PurchaseReturnEntryCubit::now() const { return setup_.now ? setup_.now() : QDateTime::currentMSecsSinceEpoch(); }
+
+void PurchaseReturnEntryCubit::startWatches() {
+    billsWatch_ = services_.purchases.watchPurchasesForReturn(setup_.businessId, [this](const std::vector<Purchase>& list) {
+        if (closed_) return;
+        PurchaseReturnEntryState s = state();
+        s.bills = list;
+        s.isBillsLoading = false;
+        emitState(std::move(s));
+    });
+    chargesWatch_ = services_.charges.watchAdditionalCharges(
+        settings::AdditionalChargeFilter::purchaseReturn(),
+        [this](const QList<settings::AdditionalCharge>& list) { onCharges(list); });
+    payModesWatch_ =
+        services_.payModes.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
+}
+
+void PurchaseReturnEntryCubit::closePurchaseReturnEntry() {
+    closed_ = true;
+    billsWatch_.cancel();
+    chargesWatch_.cancel();
+    payModesWatch_.cancel();
+    billLinesWatch_.cancel();
+}
+
+void PurchaseReturnEntryCubit::onCharges(const QList<settings::AdditionalCharge>& list) {
+    if (closed_) return;
+    PurchaseReturnEntryState s = state();
+    const qint64 t = now();
+    for (const settings::AdditionalCharge& master : list) {
+        const bool present = std::any_of(s.charges.begin(), s.charges.end(), [&](const PurchaseReturnAdditionalCharge& c) {
+            return c.additionalChargeId == master.id;
+        });
+        if (present) continue;
+        s.charges.push_back({.id = uikit::generateUuid(),
+                             .amount = 0,
+                             .additionalChargeId = master.id,
+                             .businessId = setup_.businessId,
+                             .createdBy = setup_.userId,
+                             .updatedBy = setup_.userId,
+                             .createdAt = t,
+                             .updatedAt = t,
+                             .additionalCharge = master});
+    }
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& list) {
+    if (closed_) return;
+    PurchaseReturnEntryState s = state();
+    s.payModes = list;
+    // A chosen pay mode stays (with its new balance) while it is listed; the default applies only
+    // before the user chose one.
+    std::optional<settings::PayMode> kept;
+    if (s.payMode)
+        for (const settings::PayMode& p : list)
+            if (p.id == s.payMode->id) kept = p;
+    if (kept && s.payModeChosen) s.payMode = kept;
+    else if (list.empty()) s.payMode.reset();
+    else s.payMode = settings::findDuePayMode(list);
+    emitState(std::move(s));
+}
+
+std::optional<settings::PayMode> PurchaseReturnEntryCubit::duePayMode() const {
+    if (state().payModes.empty()) return std::nullopt;
+    return settings::findDuePayMode(state().payModes);
+}
+
+std::optional<settings::PayMode> PurchaseReturnEntryCubit::cashPayMode() const {
+    if (state().payModes.empty()) return std::nullopt;
+    return settings::findCashPayMode(state().payModes);
+}
+
+void PurchaseReturnEntryCubit::updateReturnForm(std::optional<double> paidAmount, std::optional<qint64> returnDate,
+                                                std::optional<settings::PayMode> payMode, std::optional<QString> note) {
+    PurchaseReturnEntryState s = state();
+    const auto due = duePayMode();
+    if (paidAmount && *paidAmount > 0 && due && s.payMode && s.payMode->id == due->id) {
+        s.payMode = cashPayMode();
+        s.payModeChosen = true;
+    }
+    if (paidAmount && *paidAmount == 0 && due) {
+        s.payMode = due;
+        s.payModeChosen = true;
+    }
+    if (payMode) {
+        s.payMode = payMode;
+        s.payModeChosen = true;
+    }
+    if (paidAmount) s.paidAmount = *paidAmount;
+    if (returnDate) s.returnDate = *returnDate;
+    if (note) s.note = *note;
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::fillPaidAmount() {
+    // Three decimals, read back: the figure the field shows.
+    updateReturnForm(uikit::roundHalfAwayFromZero(purchaseReturnLinesTotal(state()), 3));
+}
+
+void PurchaseReturnEntryCubit::setAdditionalChargeAmount(int index, double amount) {
+    PurchaseReturnEntryState s = state();
+    if (index < 0 || index >= int(s.charges.size())) return;
+    s.charges[std::size_t(index)].amount = amount;
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::markPurchaseReturnSubmitted() {
+    PurchaseReturnEntryState s = state();
+    s.isSubmitted = true;
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::setAttachmentPath(const QString& path) {
+    PurchaseReturnEntryState s = state();
+    s.attachmentPath = path;
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::fail(const QString& message) {
+    PurchaseReturnEntryState s = state();
+    s.status = PurchaseReturnEntryStatus::failure;
+    s.message = message;
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::resetEditor(PurchaseReturnEntryState& s) const {
+    s.chosenBillLine.reset();
+    s.chosenUnit.reset();
+    s.billLineUnit.reset();
+    s.lineUnitPrice = 0;
+    s.lineDiscountAmount = 0;
+    s.lineDiscountPercent = 0;
+    s.lineQuantity = 0;
+    s.lineBasePrice = 0;
+    s.returnedElsewhere = 0;
+    s.chosenSerials.clear();
+}
+
+void PurchaseReturnEntryCubit::selectReturnBill(const Purchase& chosen) {
+    const Purchase bill = chosen;
+    if (state().chosenBill && *state().chosenBill == bill) return;
+    PurchaseReturnEntryState s = state();
+    resetEditor(s);
+    s.chosenBill = bill;
+    s.billLines.clear();
+    emitState(std::move(s));
+    const QString billId = bill.id;
+    billLinesWatch_ = services_.returns.watchPurchaseLinesForReturn(billId, [this, billId](const std::vector<PurchaseLine>& lines) {
+        if (closed_ || !state().chosenBill || state().chosenBill->id != billId) return;
+        PurchaseReturnEntryState next = state();
+        next.billLines = lines;
+        // A chosen line follows its refreshed row, and its serials with it.
+        if (next.chosenBillLine)
+            for (const PurchaseLine& l : lines)
+                if (l.id == next.chosenBillLine->id) {
+                    next.chosenBillLine = l;
+                    next.returnableSerials = l.productSerials ? std::vector<products::ProductSerial>(
+                                                                    l.productSerials->begin(), l.productSerials->end())
+                                                              : std::vector<products::ProductSerial>{};
+                }
+        emitState(std::move(next));
+    });
+}
+
+bool PurchaseReturnEntryCubit::purchaseReturnLineFromEntry(const std::optional<PurchaseLine>& chosen) {
+    const std::optional<PurchaseLine> line = chosen;
+    PurchaseReturnEntryState s = state();
+    if (!line) {
+        resetEditor(s);
+        emitState(std::move(s));
+        return true;
+    }
+    // One line of the return per bill line, whichever bill and product it is.
+    const bool taken = std::any_of(s.lines.begin(), s.lines.end(), [&](const PurchaseReturnLine& l) {
+        return l.purchaseDetailsId == line->id && !(s.editedLine && s.editedLine->id == l.id);
+    });
+    if (taken) {
+        fail(uikit::tr2(texts::productAlreadyAdded));
+        return false;
+    }
+    s.chosenBillLine = line;
+    s.chosenUnit = line->unit;
+    s.billLineUnit = line->unit;
+    s.lineUnitPrice = line->price;
+    s.lineDiscountAmount = line->discount.value_or(0);
+    s.lineDiscountPercent = line->discountPercentage.value_or(0);
+    s.lineQuantity = line->quantity;
+    s.returnableSerials = line->productSerials ? std::vector<products::ProductSerial>(line->productSerials->begin(),
+                                                                                     line->productSerials->end())
+                                               : std::vector<products::ProductSerial>{};
+    s.lineBasePrice = line->price * rateOf(line->unit);
+    s.status = PurchaseReturnEntryStatus::initial;
+    s.message.clear();
+    emitState(std::move(s));
+    loadLineUnits(*line);
+    loadReturned(*line);
+    loadBatchStock(*line);
+    return true;
+}
+
+void PurchaseReturnEntryCubit::loadLineUnits(const PurchaseLine& line) {
+    std::vector<catalogue::Unit> units;
+    const QString productUnit = line.product ? line.product->unitId : QString();
+    if (services_.units && !productUnit.isEmpty()) {
+        const auto read = services_.units->readUnitConversionsOfProduct(productUnit);
+        if (read.ok()) units.assign(read.value().begin(), read.value().end());
+    }
+    // The bill line's own unit is always offered.
+    if (line.unit && std::none_of(units.begin(), units.end(), [&](const catalogue::Unit& u) { return u.id == line.unit->id; }))
+        units.insert(units.begin(), *line.unit);
+    PurchaseReturnEntryState s = state();
+    s.unitChoices = std::move(units);
+    for (const catalogue::Unit& u : s.unitChoices)
+        if (u.id == line.unitId) s.chosenUnit = u;
+    s.lineBasePrice = line.price * rateOf(s.chosenUnit);
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::loadReturned(const PurchaseLine& line) {
+    const QString except = storedReturn_ ? storedReturn_->id : QString();
+    const auto read = services_.returns.returnedOfPurchaseLines({line.id}, except);
+    PurchaseReturnEntryState s = state();
+    if (!read.ok()) {
+        // Unknown: nothing more may go back until it can be read.
+        s.returnedElsewhere = line.quantity / rateOf(line.unit);
+        s.message = read.failureText();
+    } else {
+        s.returnedElsewhere = read.value().value(line.id, 0);
+    }
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::loadBatchStock(const PurchaseLine& line) {
+    std::optional<double> stock;
+    if (services_.stock) {
+        const auto read = services_.stock->readBatchWiseStock(setup_.businessId, line.productId);
+        // A batch the list leaves out holds nothing.
+        if (read.ok()) stock = 0.0;
+        if (read.ok())
+            for (const products::BatchStock& b : read.value())
+                if (b.batchNo == line.batchNo.value_or(QString())) {
+                    stock = b.currentStock;
+                    break;
+                }
+    }
+    // A line of the stored return already took its quantity out of the stock.
+    const PurchaseReturnEntryState& st = state();
+    if (stock && st.editedLine && storedReturn_)
+        for (const PurchaseReturnLine& stored : storedReturn_->lines.value_or(std::vector<PurchaseReturnLine>{}))
+            if (stored.id == st.editedLine->id && stored.purchaseDetailsId == line.id) *stock += ownUnitQuantity(stored);
+    PurchaseReturnEntryState s = state();
+    s.batchStock = stock;
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::recomputeDiscount(PurchaseReturnEntryState& s, std::optional<double> percent,
+                                                 bool figureChanged, std::optional<double> amount) const {
+    const double gross = purchaseReturnEditorGross(s);
+    if (percent || figureChanged) {
+        if (gross > 0) {
+            const double p = percent.value_or(s.lineDiscountPercent);
+            s.lineDiscountAmount = p > 0 && p <= 100 ? p / 100.0 * gross : 0;
+            if (percent) s.lineDiscountPercent = *percent;
+        } else {
+            s.lineDiscountPercent = 0;
+        }
+    } else if (amount) {
+        if (gross > 0) {
+            s.lineDiscountPercent = *amount > 0 && *amount <= gross ? *amount / gross * 100 : 0;
+            s.lineDiscountAmount = *amount;
+        } else {
+            s.lineDiscountAmount = 0;
+        }
+    }
+}
+
+void PurchaseReturnEntryCubit::updatePurchaseReturnLineFigures(std::optional<double> quantity, std::optional<double> price,
+                                                               std::optional<double> discountPercent,
+                                                               std::optional<double> discountAmount) {
+    PurchaseReturnEntryState s = state();
+    if (quantity) {
+        s.lineQuantity = *quantity;
+        recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    } else if (price) {
+        s.lineUnitPrice = *price;
+        const bool otherUnit = s.chosenUnit && s.chosenBillLine && s.chosenUnit->id != s.chosenBillLine->unitId;
+        s.lineBasePrice = otherUnit ? *price * rateOf(s.chosenUnit) : *price;
+        recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    } else if (discountPercent) {
+        recomputeDiscount(s, discountPercent, false, std::nullopt);
+    } else if (discountAmount) {
+        recomputeDiscount(s, std::nullopt, false, discountAmount);
+    } else {
+        return;
+    }
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::changePurchaseReturnLineUnit(const std::optional<catalogue::Unit>& unit) {
+    if (!unit) return;
+    PurchaseReturnEntryState s = state();
+    s.chosenUnit = unit;
+    s.lineUnitPrice = s.lineBasePrice / rateOf(unit);
+    recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    emitState(std::move(s));
+}
+
+double PurchaseReturnEntryCubit::lineReturnLimit() const {
+    const PurchaseReturnEntryState& s = state();
+    if (!s.chosenBillLine) return 0;
+    double limit = s.chosenBillLine->quantity / rateOf(s.chosenBillLine->unit) - s.returnedElsewhere;
+    for (const PurchaseReturnLine& l : s.lines)
+        if (l.purchaseDetailsId == s.chosenBillLine->id && !(s.editedLine && s.editedLine->id == l.id))
+            limit -= ownUnitQuantity(l);
+    return limit;
+}
+
+std::optional<QString> PurchaseReturnEntryCubit::lineQuantityProblem(const QString& text) const {
+    if (text.trimmed().isEmpty()) return uikit::tr2(texts::quantityRequired);
+    const auto q = numberOf(text);
+    if (!q) return uikit::tr2(texts::invalidQuantity);
+    if (*q <= 0) return uikit::tr2(texts::quantityNotPositive);
+    const double own = *q / rateOf(state().chosenUnit);
+    if (own > lineReturnLimit() + kQuantityTolerance) return uikit::tr2(texts::quantityAbovePurchase);
+    if (own > state().batchStock.value_or(0) + kQuantityTolerance) return uikit::tr2(texts::currentStockExceeds);
+    return std::nullopt;
+}
+
+std::optional<QString> PurchaseReturnEntryCubit::linePriceProblem(const QString& text) const {
+    if (text.trimmed().isEmpty()) return uikit::tr2(texts::priceRequired);
+    const auto p = numberOf(text);
+    if (!p) return uikit::tr2(texts::invalidAmount);
+    if (*p <= 0) return uikit::tr2(texts::priceNotPositive);
+    return std::nullopt;
+}
+
+std::optional<QString> PurchaseReturnEntryCubit::validatePurchaseReturnLineSerials() const {
+    const PurchaseReturnEntryState& s = state();
+    if (s.returnableSerials.empty()) return std::nullopt;
+    if (s.chosenSerials.empty()) return uikit::tr2(texts::returnSerialsRequired);
+    if (double(s.chosenSerials.size()) != s.lineQuantity) return uikit::tr2(texts::returnSerialCountMismatch);
+    return std::nullopt;
+}
+
+std::optional<QString> PurchaseReturnEntryCubit::validateSerialNumber(const QString& text) const {
+    if (text.trimmed().isEmpty()) return uikit::tr2(texts::serialNoRequired);
+    const PurchaseReturnEntryState& s = state();
+    for (const PurchaseReturnSerial& c : s.chosenSerials)
+        if (c.serialNo == text) return uikit::tr2(texts::serialAlreadyChosen);
+    for (const products::ProductSerial& r : s.returnableSerials)
+        if (r.serialNo == text) return std::nullopt;
+    return uikit::tr2(texts::serialNotOffered);
+}
+
+void PurchaseReturnEntryCubit::addPurchaseReturnSerial(const QString& serialNo) {
+    PurchaseReturnEntryState s = state();
+    if (std::any_of(s.chosenSerials.begin(), s.chosenSerials.end(),
+                    [&](const PurchaseReturnSerial& c) { return c.serialNo == serialNo; }))
+        return;
+    s.chosenSerials.push_back({.id = uikit::generateUuid(),
+                               .createdBy = setup_.userId,
+                               .createdAt = now(),
+                               .businessId = setup_.businessId,
+                               .serialNo = serialNo,
+                               .productId = s.chosenBillLine ? s.chosenBillLine->productId : QString()});
+    s.lineQuantity = double(s.chosenSerials.size());
+    recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::removePurchaseReturnSerial(const QString& serialNo) {
+    PurchaseReturnEntryState s = state();
+    std::erase_if(s.chosenSerials, [&](const PurchaseReturnSerial& c) { return c.serialNo == serialNo; });
+    s.lineQuantity = s.chosenSerials.empty() ? 1.0 : double(s.chosenSerials.size());
+    recomputeDiscount(s, std::nullopt, true, std::nullopt);
+    emitState(std::move(s));
+}
+
+bool PurchaseReturnEntryCubit::submitPurchaseReturnLine() {
+    {
+        PurchaseReturnEntryState s = state();
+        s.validateAlways = true;
+        s.status = PurchaseReturnEntryStatus::loading;
+        s.message.clear();
+        emitState(std::move(s));
+    }
+    const PurchaseReturnEntryState st = state();
+    if (!st.chosenBillLine || !st.chosenBill) return fail(uikit::tr2(texts::quantityAbovePurchase)), false;
+    if (auto problem = lineQuantityProblem(QString::number(st.lineQuantity, 'g', 15))) return fail(*problem), false;
+    if (auto problem = linePriceProblem(QString::number(st.lineUnitPrice, 'g', 15))) return fail(*problem), false;
+    if (auto problem = validatePurchaseReturnLineSerials()) return fail(*problem), false;
+
+    const PurchaseLine& bought = *st.chosenBillLine;
+    const qint64 t = now();
+    PurchaseReturnLine line;
+    if (st.isEditingLine && st.editedLine) {
+        line = *st.editedLine;
+    } else {
+        line.id = uikit::generateUuid();
+        line.billNo = st.chosenBill->billNo;
+        line.purchaseId = st.chosenBill->id;
+        line.businessId = setup_.businessId;
+        line.createdBy = setup_.userId;
+        line.createdAt = t;
+    }
+    line.quantity = st.lineQuantity;
+    line.price = st.lineUnitPrice;
+    line.discountAmount = st.lineDiscountAmount;
+    line.discountPercent = st.lineDiscountPercent;
+    line.productId = bought.productId;
+    line.product = bought.product;
+    line.purchaseDetailsId = bought.id;
+    line.purchaseDetails = bought;
+    if (st.chosenUnit) {
+        line.unitId = st.chosenUnit->id;
+        line.unit = st.chosenUnit;
+    }
+    line.returnsProductSerials = st.chosenSerials;
+    line.updatedAt = t;
+    line.updatedBy = setup_.userId;
+
+    PurchaseReturnEntryState s = state();
+    s.pendingLine = line;
+    emitState(s);
+    if (s.isEditingLine && s.editedLine) {
+        for (PurchaseReturnLine& l : s.lines)
+            if (l.id == s.editedLine->id) l = line;
+    } else {
+        s.lines.push_back(line);
+    }
+    s.editedLine.reset();
+    s.isEditingLine = false;
+    s.pendingLine.reset();
+    s.status = PurchaseReturnEntryStatus::initial;
+    s.validateAlways = false;
+    resetEditor(s);
+    // The bill's supplier is the return's.
+    if (st.chosenBill->supplier) s.supplier = st.chosenBill->supplier;
+    emitState(std::move(s));
+    loadReturnSupplier(st.chosenBill->supplierId);
+    return true;
+}
+
+void PurchaseReturnEntryCubit::loadReturnSupplier(const QString& partyId) {
+    if (!services_.parties || partyId.isEmpty()) return;
+    const auto read = services_.parties->getPartyWithBalance(partyId);
+    if (!read.ok() || closed_) return;
+    PurchaseReturnEntryState s = state();
+    s.supplier = read.value();
+    emitState(std::move(s));
+}
+
+void PurchaseReturnEntryCubit::editPurchaseReturnLine(const PurchaseReturnLine& opened) {
+    const PurchaseReturnLine line = opened;
+    std::optional<Purchase> bill;
+    for (const Purchase& b : state().bills)
+        if (b.id == line.purchaseId || (!line.purchaseId && b.billNo == line.billNo)) bill = b;
+    PurchaseReturnEntryState s = state();
+    s.editedLine = line;
+    s.isEditingLine = true;
+    emitState(std::move(s));
+    if (bill) selectReturnBill(*bill);
+    // The bill line with what can still go back: its returnable serials and this line's own.
+    std::optional<PurchaseLine> bought = line.purchaseDetails;
+    for (const PurchaseLine& l : state().billLines)
+        if (l.id == line.purchaseDetailsId) bought = l;
+    if (bought) {
+        if (!bought->unit) bought->unit = line.unit;
+        if (!bought->product) bought->product = line.product;
+        const auto read = services_.returns.returnableSerials(bought->productId, bought->purchaseId);
+        QList<products::ProductSerial> serials;
+        for (const PurchaseReturnSerial& own : line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{}))
+            serials.append({.id = own.id, .createdBy = own.createdBy, .createdAt = own.createdAt,
+                            .businessId = own.businessId, .serialNo = own.serialNo, .productId = own.productId,
+                            .purchaseId = bought->purchaseId});
+        if (read.ok())
+            for (const products::ProductSerial& r : read.value()) serials.append(r);
+        bought->productSerials = serials;
+        purchaseReturnLineFromEntry(bought);
+    }
+    PurchaseReturnEntryState next = state();
+    next.chosenSerials = line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{});
+    next.lineQuantity = line.quantity;
+    next.lineUnitPrice = line.price;
+    next.lineDiscountAmount = line.discountAmount.value_or(0);
+    next.lineDiscountPercent = line.discountPercent.value_or(0);
+    if (line.unit) next.chosenUnit = line.unit;
+    next.lineBasePrice = line.price * rateOf(next.chosenUnit);
+    emitState(std::move(next));
+}
+
+void PurchaseReturnEntryCubit::removePurchaseReturnLine(const PurchaseReturnLine& removed) {
+    const PurchaseReturnLine line = removed;
+    PurchaseReturnEntryState s = state();
+    const auto it = std::find(s.lines.begin(), s.lines.end(), line);
+    if (it != s.lines.end()) s.lines.erase(it);
+    if (s.editedLine && s.editedLine->id == line.id) {
+        s.editedLine.reset();
+        s.isEditingLine = false;
+    }
+    emitState(std::move(s));
+}
+
+PurchaseReturnDraft PurchaseReturnEntryCubit::draftOf(const PurchaseReturnEntryState& s) const {
+    PurchaseReturnDraft d;
+    d.businessId = setup_.businessId;
+    d.userId = setup_.userId;
+    d.now = now();
+    d.returnNo = s.returnNo;
+    d.returnDate = s.returnDate;
+    d.paidAmount = s.paidAmount;
+    d.note = s.note;
+    d.attachmentName = attachmentName_;
+    d.supplier = s.supplier;
+    d.payMode = s.payMode;
+    d.lines = s.lines;
+    d.charges = s.charges;
+    return d;
+}
+
+QFuture<void> PurchaseReturnEntryCubit::savePurchaseReturn() {
+    if (saving_ || written_) return finished();
+    if (!setup_.canWrite) {
+        fail(uikit::tr2(texts::noWritePermission));
+        return finished();
+    }
+    saving_ = true;
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> result = done->future();
+    PurchaseReturnEntryState s = state();
+    s.status = PurchaseReturnEntryStatus::loading;
+    s.message.clear();
+    emitState(std::move(s));
+
+    const QString storedPath = storedReturn_ && !attachmentName_.isEmpty() && services_.attachments
+                                   ? services_.attachments->attachmentLocalPath(attachmentName_, QStringLiteral(".jpg"))
+                                   : QString();
+    const bool imageChanged = setup_.returnToEdit ? state().attachmentPath != storedPath : !state().attachmentPath.isEmpty();
+    if (!imageChanged || !services_.attachments) {
+        writeAndFinish(done, false);
+        return result;
+    }
+    core::thenOn(services_.attachments->storeAttachmentChange(attachmentName_, state().attachmentPath), this,
+                 [this, done](QFuture<core::AttachmentChangeResult> stored) {
+                     core::AttachmentChangeResult r;
+                     try {
+                         r = stored.result();
+                     } catch (const std::exception&) {
+                         r.failure = uikit::tr2(texts::somethingWentWrong);
+                     }
+                     if (r.failure) {
+                         saving_ = false;
+                         fail(*r.failure);
+                         done->finish();
+                         return;
+                     }
+                     previousAttachmentName_ = attachmentName_;
+                     attachmentName_ = r.id;
+                     writeAndFinish(done, true);
+                 });
+    return result;
+}
+
+void PurchaseReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged) {
+    const PurchaseReturnDraft d = draftOf(state());
+    const auto written = setup_.returnToEdit ? services_.returns.saveEditedPurchaseReturn(d, *setup_.returnToEdit)
+                                             : services_.returns.saveNewPurchaseReturn(d);
+    saving_ = false;
+    if (!written.ok()) {
+        // The image stored for this save goes again: nothing of the save is left behind.
+        if (imageChanged && services_.attachments) {
+            if (!attachmentName_.isEmpty()) (void)services_.attachments->deleteAttachmentFile(attachmentName_);
+            attachmentName_ = previousAttachmentName_;
+        }
+        fail(written.failureText());
+        done->finish();
+        return;
+    }
+    storedReturn_ = written.value();
+    written_ = true;
+    PurchaseReturnEntryState s = state();
+    s.status = PurchaseReturnEntryStatus::success;
+    s.message = uikit::tr2(setup_.returnToEdit ? texts::purchaseReturnUpdated : texts::purchaseReturnAdded);
+    emitState(std::move(s));
+    done->finish();
+}
+
+}  // namespace purchases
