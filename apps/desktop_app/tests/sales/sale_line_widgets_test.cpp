@@ -7,7 +7,8 @@
 #include "sales/state/sale_line_rules.h"
 #include "sales/ui/line_details_dialog.h"
 #include "sales/ui/sale_cart_table.h"
-#include "sales/ui/sale_line_code_field.h"
+#include "sales/ui/barcode_reader_input.h"
+#include "sales/ui/labeled_field_row.h"
 #include "sales/ui/sale_line_editor.h"
 #include "sales/ui/serial_number_picker.h"
 #include "testing/screen_driver.h"
@@ -17,9 +18,11 @@
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -296,6 +299,70 @@ TEST_F(SaleLineWidgets, ABarcodeScannedIntoTheCodeFieldThenEnterPutsTheLineIntoT
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor->codeField()->lineEdit(); }));
     EXPECT_EQ(editor->quantityField()->text(), "1");
     shoot("cart_en");
+}
+
+TEST_F(SaleLineWidgets, AProductChosenFromThePickerByKeysPutsTheCaretInQuantity) {
+    auto cubit = tab();
+    SaleLineEditor* editor = new SaleLineEditor(*cubit, {.itemWiseVat = true}, &window);
+    editor->setProducts({pick(source.products["pr-a"]), pick(source.products["pr-b"])});
+    window.layout()->addWidget(editor);
+    show();
+    screen.typeInto(editor->productPicker()->lineEdit(), "pr-b");
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return editor->priceField()->text() == "50"; }));
+    // Typed digits go to the quantity, never to the price.
+    ASSERT_TRUE(waitUntil([&] {
+        return QApplication::focusWidget() == editor->quantityField()->lineEdit() &&
+               editor->quantityField()->lineEdit()->selectedText() == "1";
+    }));
+    screen.type("3");
+    EXPECT_TRUE(waitUntil([&] { return cubit->state().lineQuantity == 3; }));
+    EXPECT_EQ(editor->priceField()->text(), "50");
+}
+
+TEST_F(SaleLineWidgets, TheBarcodeReaderInputEmptiesAtOnceAndHandsEachCodeOnLater) {
+    QStringList codes;
+    auto* input = new BarcodeReaderInput([&](const QString& code) { codes << code; }, &window);
+    window.layout()->addWidget(input);
+    show();
+    screen.typeInto(input->lineEdit(), "8801 ");
+    // Two codes sent back to back: the second lands in the emptied field before the first is acted on.
+    QTest::keyClick(input->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(input->text().isEmpty());
+    QTest::keyClicks(input->lineEdit(), "A12");
+    EXPECT_EQ(input->text(), "A12");
+    EXPECT_TRUE(codes.isEmpty()) << "the action is not waited for";
+    QTest::keyClick(input->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(input->text().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; }));
+    EXPECT_EQ(codes, (QStringList{"8801", "A12"}));
+    // Enter on the empty field hands on the empty text (the editor adds its line with it).
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return codes.size() == 3; }));
+    EXPECT_EQ(codes.back(), QString());
+}
+
+TEST_F(SaleLineWidgets, ALabeledFieldRowShowsItsLabelBesideTheFieldAndReportsEveryText) {
+    QStringList texts;
+    auto* row = new LabeledFieldRow(uikit::Tx{"Guarantor Name", "জামিনদারের নাম"},
+                                    [&](const QString& text) { texts << text; }, &window);
+    row->setFixedWidth(600);
+    window.layout()->addWidget(row);
+    show();
+    EXPECT_EQ(row->label()->text(), "Guarantor Name :");
+    EXPECT_EQ(row->field()->label(), "Guarantor Name");
+    EXPECT_EQ(row->label()->font().weight(), QFont::Medium);
+    // Two sixths for the label, four for the field.
+    ASSERT_TRUE(waitUntil([&] { return row->field()->width() > 0; }));
+    EXPECT_NEAR(double(row->field()->width()) / row->label()->width(), 2.0, 0.1);
+    screen.typeInto(row->field()->lineEdit(), "Ab");
+    EXPECT_EQ(texts, (QStringList{"A", "Ab"}));
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    EXPECT_EQ(row->label()->text(), "জামিনদারের নাম :");
+    EXPECT_EQ(row->field()->text(), "Ab") << "typed text survives a language switch";
 }
 
 TEST_F(SaleLineWidgets, AFieldThatFailsKeepsTheLineOutOfTheCart) {

@@ -197,6 +197,20 @@ TEST_F(SalePanelScreen, TheChargesDialogTakesPercentagesUpTo100AndOwnExpensesLea
     EXPECT_EQ(data.row("SELECT total_invoice_amount FROM sales").value(0).toDouble(), 400);
 }
 
+TEST_F(SalePanelScreen, TheChargesDialogInBangla) {
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    open(400, true, {charge(10, true), charge(20, false)});
+    screen.click(panel->chargesButton());
+    auto* dialog = screen.visible<SaleChargesDialog>(QStringLiteral("saleChargesDialog"));
+    ASSERT_TRUE(dialog);
+    for (const char* text : {"Additional Charges", "Done", "Add New Additional Charge"})
+        EXPECT_FALSE(screen.shownText(QString::fromLatin1(text))) << text;
+    // The charge names are the shop's data.
+    const QStringList english = testing_support::englishLeftovers(dialog, {"Service", "Delivery"});
+    EXPECT_TRUE(english.isEmpty()) << english.join(" | ").toStdString();
+    screen.shot(QStringLiteral("charges_dialog_bn"));
+}
+
 TEST_F(SalePanelScreen, WithoutTheWriteRightNoPathSaves) {
     open(250, false);
     screen.click(panel->tickButton());

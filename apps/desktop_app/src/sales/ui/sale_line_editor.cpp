@@ -5,7 +5,7 @@
 #include "sales/state/sale_entry_operations.h"
 #include "sales/state/sale_line_rules.h"
 #include "sales/state/sale_line_texts.h"
-#include "sales/ui/sale_line_code_field.h"
+#include "sales/ui/barcode_reader_input.h"
 #include "sales/ui/serial_number_picker.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
@@ -46,6 +46,13 @@ QString shownNumber(const QString& text) {
     return value ? uikit::formatNumberForDisplay(*value) : QString();
 }
 
+// A drop-down moves the focus to the next field after its choice: the wanted field takes it after that.
+void focusAfterChoice(QWidget* next) {
+    QTimer::singleShot(0, next, [next] {
+        if (next->isVisible()) next->setFocus();
+    });
+}
+
 QLabel* smallGrey(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(uikit::css(uikit::colors::secondaryText)));
@@ -70,10 +77,20 @@ QWidget* SaleLineEditor::scanTarget() const {
                                 : static_cast<QWidget*>(productPicker_->lineEdit());
 }
 
+// An empty code adds the edited line once a product is chosen; any other is scanned.
+void SaleLineEditor::onCodeEntered(const QString& code) {
+    if (!code.isEmpty() || cubit_.state().lineProduct.id.isEmpty()) {
+        lookup(code, LineCodeMode::codeField);
+        codeField_->lineEdit()->setFocus();
+    } else {
+        submit();
+    }
+}
+
 void SaleLineEditor::build() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    codeField_ = new SaleLineCodeField(this);
+    codeField_ = new BarcodeReaderInput([this](const QString& code) { onCodeEntered(code); }, this);
     column->addWidget(codeField_);
 
     auto* body = new QHBoxLayout;
@@ -250,18 +267,10 @@ void SaleLineEditor::build() {
     summary->addStretch();
 
     // Wiring.
-    connect(codeField_, &SaleLineCodeField::codeEntered, this, [this](const QString& code) {
-        if (!code.isEmpty() || cubit_.state().lineProduct.id.isEmpty()) {
-            lookup(code, LineCodeMode::codeField);
-            codeField_->lineEdit()->setFocus();
-        } else {
-            submit();
-        }
-    });
     connect(productPicker_, &uikit::SearchableDropdown::chosen, this, [this](int entry) {
         if (entry < 0 || entry >= int(productOfEntry_.size())) return;
         cubit_.selectLineProduct(products_[size_t(productOfEntry_[size_t(entry)])]);
-        quantityField_->lineEdit()->setFocus();
+        focusAfterChoice(quantityField_->lineEdit());
     });
     connect(productPicker_, &uikit::SearchableDropdown::submitted, this, [this](const QString& text) {
         if (text.trimmed().isEmpty()) return;
@@ -271,12 +280,12 @@ void SaleLineEditor::build() {
     connect(servicePicker_, &uikit::SearchableDropdown::chosen, this, [this](int entry) {
         if (entry < 0 || entry >= int(shownServices_.size())) return;
         cubit_.selectLineService(shownServices_[size_t(entry)]);
-        quantityField_->lineEdit()->setFocus();
+        focusAfterChoice(quantityField_->lineEdit());
     });
     connect(unitField_, &uikit::SearchableDropdown::chosen, this, [this](int entry) {
         if (entry < 0 || entry >= int(shownUnits_.size())) return;
         cubit_.selectLineUnit(shownUnits_[size_t(entry)]);
-        discountFields_->percentField()->lineEdit()->setFocus();
+        focusAfterChoice(discountFields_->percentField()->lineEdit());
     });
     connect(priceField_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         if (applying_) return;

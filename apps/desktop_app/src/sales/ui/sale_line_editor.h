@@ -26,7 +26,7 @@ class ModalOverlay;
 
 namespace sales {
 
-class SaleLineCodeField;
+class BarcodeReaderInput;
 
 // The business flags the editor reads.
 struct SaleLineEditorFlags {
@@ -58,7 +58,7 @@ public:
     QWidget* scanTarget() const;
     void openSerialPicker();
 
-    SaleLineCodeField* codeField() const { return codeField_; }
+    BarcodeReaderInput* codeField() const { return codeField_; }
     uikit::SearchableDropdown* productPicker() const { return productPicker_; }
     uikit::SearchableDropdown* servicePicker() const { return servicePicker_; }
     uikit::LabeledTextField* priceField() const { return priceField_; }
@@ -73,6 +73,7 @@ private:
     void follow(const SaleEntryState& state);
     void followNumber(uikit::LabeledTextField* field, double value, bool skipWhenFocused = false);
     void enterFlow();
+    void onCodeEntered(const QString& code);
     void lookup(const QString& code, LineCodeMode mode);
     void refreshProducts();
     void refreshUnits(const SaleEntryState& state);
@@ -88,7 +89,7 @@ private:
     std::vector<catalogue::Unit> shownUnits_;
     std::vector<products::BatchStock> shownBatches_;
 
-    SaleLineCodeField* codeField_ = nullptr;
+    BarcodeReaderInput* codeField_ = nullptr;
     QWidget* typeSwitch_ = nullptr;
     QPushButton* productSegment_ = nullptr;
     QPushButton* serviceSegment_ = nullptr;

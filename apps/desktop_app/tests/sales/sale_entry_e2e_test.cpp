@@ -1,0 +1,371 @@
+// The counter as a cashier works it in the whole application against the stand-in server, signed
+// up into a new business whose products another device uploaded: "Point of Sale" from the app bar,
+// a barcode scanned twice and its line added with Enter, a second product from the picker with
+// Ctrl+Enter, Ctrl+F, the cash received and Enter. The sale's rows are here, go up, and the
+// server's stock falls. Then a quick sale of an expression to a real customer who pays part of it
+// leaves the customer's due in the server's balance summary.
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "backend.h"
+#include "database/engine/database_client.h"
+#include "http_server.h"
+#include "sales/ui/barcode_reader_input.h"
+#include "sales/ui/quick_sale_screen.h"
+#include "sales/ui/sale_cart_table.h"
+#include "sales/ui/sale_entry_page.h"
+#include "sales/ui/sale_entry_tab_frame.h"
+#include "sales/ui/sale_line_editor.h"
+#include "sales/ui/sale_panel.h"
+#include "settings/state/app_state.h"
+#include "testing/application_road.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "uikit/number_format.h"
+#include "uikit/search_dropdown_field.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+#include <QToolButton>
+
+using testing_support::ScreenDriver;
+using testing_support::waitUntil;
+using json = nlohmann::json;
+
+namespace {
+
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000037"),
+                                          .person = "Salma",
+                                          .pin = "3719",
+                                          .business = "Salma General Store",
+                                          .address = "Sylhet"};
+
+class CounterOnTheApplication : public testing_support::ApplicationOnStandIn {
+protected:
+    CounterOnTheApplication() : ApplicationOnStandIn("sale-entry-e2e-signing-key", "brivano-sale-entry-e2e") {}
+
+    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
+    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
+    QVariantList localRow(const QString& sql, const QVariantList& params = {}) const {
+        const auto row = local().getFirstOrNull(sql, params);
+        return row ? *row : QVariantList();
+    }
+    int localCount(const QString& sql, const QVariantList& params = {}) const {
+        const QVariantList row = localRow(sql, params);
+        return row.isEmpty() ? -1 : row.at(0).toInt();
+    }
+
+    // One value of the server's data, read from its file.
+    json serverValue(const std::string& sql, const std::vector<std::string>& params = {}) {
+        sqlite3* file = nullptr;
+        const std::string path = launcher->server().backend().options().dataFile;
+        json value;
+        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(file);
+            ADD_FAILURE() << "cannot open the server's data";
+            return value;
+        }
+        sqlite3_busy_timeout(file, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+            for (size_t i = 0; i < params.size(); ++i)
+                sqlite3_bind_text(stmt, int(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
+                    value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                else if (sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+                    value = sqlite3_column_double(stmt, 0);
+            }
+        } else {
+            ADD_FAILURE() << sqlite3_errmsg(file);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(file);
+        return value;
+    }
+
+    // One upload transaction, as another device of the user sends it.
+    void upload(const std::string& txn, const std::vector<std::pair<std::string, json>>& rows) {
+        json entries = json::array();
+        for (const auto& [table, data] : rows)
+            entries.push_back({{"txn", txn}, {"method", "PUT"}, {"location", table}, {"data", data}});
+        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
+        cli.set_read_timeout(10, 0);
+        httplib::Headers headers{{"Authorization", "Bearer " + token_}};
+        auto r = cli.Post("/api/sync", headers, entries.dump(), "application/json");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200) << r->body;
+        const json answer = json::parse(r->body, nullptr, false);
+        ASSERT_EQ(answer.value("success", false), true) << r->body;
+    }
+
+    // Signed up; the ids the uploads need.
+    void signUp(ScreenDriver& screen) {
+        signUpIntoANewBusiness(screen, *launcher, kAccount);
+        if (::testing::Test::HasFatalFailure()) return;
+        const settings::AppState& app = view()->appState()->state();
+        token_ = app.tokenRecord.token.toStdString();
+        business_ = app.currentBusinessId.toStdString();
+        user_ = app.user.id.toStdString();
+        ASSERT_FALSE(token_.empty());
+    }
+    json common(json data) const {
+        data["business_id"] = business_;
+        data["created_by"] = user_;
+        data["created_at"] = QDateTime::currentMSecsSinceEpoch();
+        return data;
+    }
+
+    QStringList toasts() const {
+        QStringList texts;
+        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
+        return texts;
+    }
+    int uploadQueue() const { return localCount(QStringLiteral("SELECT COUNT(*) FROM ps_crud")); }
+    static std::string focusName() {
+        QWidget* w = QApplication::focusWidget();
+        std::string name;
+        for (; w; w = w->parentWidget()) name += w->objectName().toStdString() + "<" + w->metaObject()->className() + "> ";
+        return name.empty() ? std::string("none") : name;
+    }
+    static bool focusIs(QWidget* w) { return waitUntil([&] { return QApplication::focusWidget() == w; }); }
+
+    std::string token_, business_, user_;
+};
+
+TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploadedAndTakenFromTheServersStock) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_entry_e2e");
+    signUp(screen);
+    if (HasFatalFailure()) return;
+    const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
+    const std::string openingType =
+        serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
+    const std::string walkIn = serverValue("SELECT id FROM parties WHERE business_id = ? AND phone = 'N/A'", {business_});
+    ASSERT_FALSE(unit.empty() || openingType.empty() || walkIn.empty());
+    // The selling price is the MRP; "sale_price" is the lowest one allowed.
+    auto product = [&](const char* id, const char* barcode, const char* name, double price) {
+        return common({{"id", id}, {"barcode", barcode}, {"name", name}, {"is_batch_wise", 0}, {"is_manage_stock", 1},
+                       {"category_id", "e2e-cat"}, {"unit_id", unit}, {"is_serialized", 0},
+                       {"purchase_price", price - 10}, {"mrp_price", price}, {"sale_price", price - 5}});
+    };
+    // Rice and oil with an opening stock of 10 each.
+    upload("other-device-1",
+           {{"product_categories",
+             common({{"id", "e2e-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}})},
+            {"products", product("e2e-rice", "880100", "Miniket Rice", 60)},
+            {"products", product("e2e-oil", "880200", "Soybean Oil", 150)},
+            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", openingType},
+                                    {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}})},
+            {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
+                                           {"product_id", "e2e-rice"}, {"quantity", 10}, {"unit_price", 50},
+                                           {"total_amount", 500}})},
+            {"transaction_detail", common({{"id", "e2e-open-2"}, {"transaction_id", "e2e-open"},
+                                           {"product_id", "e2e-oil"}, {"quantity", 10}, {"unit_price", 140},
+                                           {"total_amount", 1400}})}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] {
+        return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'") == json(10.0);
+    }, 30000));
+    ASSERT_TRUE(waitUntil([&] {
+        return localCount("SELECT COUNT(*) FROM product_stock_summary WHERE product_id IN ('e2e-rice', 'e2e-oil')") == 2;
+    }, 30000)) << "the stock came down";
+
+    // "Point of Sale" in the app bar.
+    auto* pointOfSale = screen.visible<QToolButton>(QStringLiteral("quickEntry0"));
+    ASSERT_TRUE(pointOfSale);
+    EXPECT_EQ(pointOfSale->toolTip(), "Point of Sale");
+    screen.click(pointOfSale);
+    sales::SaleEntryTabFrame* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* page = screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage"));
+        tab = page ? page->currentTab() : nullptr;
+        return tab && tab->isVisible() && tab->editor()->productPicker()->entries().size() == 2;
+    }, 20000)) << "the sale page with the two products";
+    sales::SaleLineEditor* editor = tab->editor();
+    sales::SalePanel* panel = tab->panel();
+    uikit::FlexTable* cart = tab->cartTable()->table();
+    ASSERT_TRUE(waitUntil([&] { return panel->customerField()->lineEdit()->text() == "General Customer"; }))
+        << panel->customerField()->lineEdit()->text().toStdString();
+
+    // The tab opens with the caret in the product field (no barcode reader set up).
+    ASSERT_TRUE(focusIs(editor->productPicker()->lineEdit())) << focusName();
+
+    // The scanner sends the code and Enter, twice; Enter alone then adds the line.
+    screen.click(editor->codeField()->lineEdit());
+    ASSERT_TRUE(focusIs(editor->codeField()->lineEdit())) << focusName() << " active "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    screen.type(QStringLiteral("880100"));
+    screen.press(Qt::Key_Return);
+    screen.type(QStringLiteral("880100"));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return editor->productPicker()->field()->text() == "Miniket Rice" && editor->quantityField()->text() == "2";
+    })) << editor->productPicker()->field()->text().toStdString() << " x " << editor->quantityField()->text().toStdString()
+        << " | " << tab->cubit().state().message.toStdString() << " | " << toasts().join(" | ").toStdString();
+    EXPECT_EQ(editor->priceField()->text(), "60");
+    ASSERT_TRUE(focusIs(editor->codeField()->lineEdit())) << focusName();
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return cart->isVisible() && cart->model()->rowCount() == 1; }));
+
+    // The oil from the product picker: typed, Down into the list, Enter; Ctrl+Enter adds it.
+    screen.click(editor->productPicker()->lineEdit());
+    screen.type(QStringLiteral("Soy"));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return editor->priceField()->text() == "150"; }))
+        << editor->priceField()->text().toStdString();
+    ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit())) << focusName();
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return cart->model()->rowCount() == 2; }));
+    const QLocale locale = uikit::currentLocale();
+    ASSERT_TRUE(waitUntil([&] { return panel->invoiceAmountLabel()->text().contains(uikit::formatTakaAmount(270, locale)); }))
+        << panel->invoiceAmountLabel()->text().toStdString();
+
+    // Ctrl+F pays in full; the cash handed over, then Enter saves.
+    screen.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return panel->paidField()->text() == "270"; })) << panel->paidField()->text().toStdString();
+    screen.click(panel->cashReceivedField()->lineEdit());
+    screen.type(QStringLiteral("500"));
+    ASSERT_TRUE(waitUntil([&] { return panel->cashReturnableLabel()->text().contains(uikit::formatTakaAmount(230, locale, 2)); }))
+        << panel->cashReturnableLabel()->text().toStdString();
+    screen.shot(QStringLiteral("sale_before_save"));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return toasts().contains("Sale added successfully"); }, 20000)) << toasts().join(" | ").toStdString();
+    screen.shot(QStringLiteral("sale_saved"));
+
+    // The rows here.
+    const QVariantList sale = localRow(QStringLiteral(
+        "SELECT id, total_invoice_amount, total_paid, due_collection, advance_collection, discount_amount, "
+        "receive_amount, customer_id, is_quick_sale, previous_balance FROM sales"));
+    ASSERT_EQ(sale.size(), 10);
+    const QString saleId = sale[0].toString();
+    EXPECT_EQ(sale.mid(1), (QVariantList{270.0, 270.0, 0.0, 0.0, 0.0, 500.0, QString::fromStdString(walkIn), 0, 0.0}));
+    EXPECT_EQ(localCount("SELECT COUNT(*) FROM sales"), 1);
+    EXPECT_EQ(localRow("SELECT group_concat(product_id || ':' || quantity || ':' || price, ' ') FROM (SELECT * FROM "
+                       "sale_details WHERE sale_id = ? ORDER BY product_id)",
+                       {saleId}),
+              (QVariantList{"e2e-oil:1.0:150.0 e2e-rice:2.0:60.0"}));
+    const QVariantList money = localRow(QStringLiteral(
+        "SELECT t.id, t.total_amount, t.cash, t.receivable, t.advance_receive, t.sales_discount, t.vat, t.customer_id "
+        "FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id WHERE tt.content_key = 'sale' "
+        "AND t.reference_no = ?"),
+                                        {saleId});
+    ASSERT_EQ(money.size(), 8);
+    EXPECT_EQ(money.mid(1), (QVariantList{270.0, 270.0, 0.0, 0.0, 0.0, 0.0, QString::fromStdString(walkIn)}));
+    const QString moneyId = money[0].toString();
+    EXPECT_EQ(localRow("SELECT group_concat(d.product_id || ':' || d.quantity || ':' || d.unit_price || ':' || "
+                       "d.total_amount, ' ') FROM (SELECT * FROM transaction_detail WHERE transaction_id = ? ORDER BY "
+                       "product_id) d",
+                       {moneyId}),
+              (QVariantList{"e2e-oil:1.0:150.0:150.0 e2e-rice:2.0:60.0:120.0"}));
+    EXPECT_EQ(localCount("SELECT COUNT(*) FROM transaction_detail d JOIN sale_details s ON s.id = d.reference_no WHERE "
+                         "d.transaction_id = ?",
+                         {moneyId}),
+              2)
+        << "each stock row names its sale line";
+
+    // Uploaded: the queue empties, the server holds the same rows and counts the stock down.
+    ASSERT_TRUE(waitUntil([&] { return uploadQueue() == 0; }, 30000)) << uploadQueue();
+    const std::string id = saleId.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return serverValue("SELECT total_invoice_amount FROM sales WHERE id = ?", {id}) == json(270.0); },
+                          30000));
+    EXPECT_EQ(serverValue("SELECT receive_amount FROM sales WHERE id = ?", {id}), json(500.0));
+    EXPECT_EQ(serverValue("SELECT COUNT(*) FROM sale_details WHERE sale_id = ?", {id}), json(2.0));
+    EXPECT_EQ(serverValue("SELECT cash FROM \"transaction\" WHERE id = ?", {moneyId.toStdString()}), json(270.0));
+    EXPECT_EQ(serverValue("SELECT SUM(quantity) FROM transaction_detail WHERE transaction_id = ?", {moneyId.toStdString()}),
+              json(3.0));
+    ASSERT_TRUE(waitUntil([&] {
+        return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'") == json(8.0);
+    }, 30000)) << serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'").dump();
+    EXPECT_EQ(serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-oil'"), json(9.0));
+}
+
+TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLeavesTheDueOnTheServer) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "quick_sale_e2e");
+    signUp(screen);
+    if (HasFatalFailure()) return;
+    const std::string customerType = serverValue("SELECT id FROM party_types WHERE content_key = 'customer'");
+    ASSERT_FALSE(customerType.empty());
+    upload("other-device-1", {{"parties", common({{"id", "e2e-karim"}, {"name", "Karim Uddin"}, {"company_name", ""},
+                                                  {"phone", "01711223344"}, {"address", "Sylhet"},
+                                                  {"party_type_id", customerType}})}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] { return localCount("SELECT COUNT(*) FROM parties WHERE id = 'e2e-karim'") == 1; }, 30000))
+        << "the customer came down";
+
+    screen.click(QStringLiteral("quickSaleButton"));
+    sales::QuickSaleScreen* quick = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        quick = screen.visible<sales::QuickSaleScreen>(QStringLiteral("quickSaleScreen"));
+        return quick && !quick->cubit().state().parties.isEmpty();
+    }, 20000));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const parties::Party& p : quick->cubit().state().parties)
+            if (p.id == "e2e-karim") return true;
+        return false;
+    }));
+
+    // The total as the cashier adds it up.
+    screen.click(quick->totalField()->lineEdit());
+    screen.type(QStringLiteral("1,200+300"));
+    ASSERT_TRUE(waitUntil([&] { return quick->cubit().state().totalAmount == 1500; }))
+        << quick->totalField()->text().toStdString() << " = " << quick->cubit().state().totalAmount;
+
+    // The customer: typed, Down into the list, Enter.
+    QLineEdit* customer = quick->customerField()->lineEdit();
+    screen.click(customer);
+    customer->selectAll();
+    screen.press(Qt::Key_Backspace);
+    screen.type(QStringLiteral("Karim"));
+    ASSERT_TRUE(waitUntil([&] { return quick->customerField()->isMenuShown(); }));
+    QAbstractItemView* menu = quick->customerField()->menu();
+    QTest::keyClick(menu, Qt::Key_Down);
+    if (!menu->currentIndex().isValid()) QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return quick->cubit().state().party && quick->cubit().state().party->id == "e2e-karim"; }));
+
+    // Paid 1,000 of it.
+    screen.click(quick->paidField()->lineEdit());
+    quick->paidField()->lineEdit()->selectAll();
+    screen.press(Qt::Key_Backspace);
+    screen.type(QStringLiteral("1000"));
+    ASSERT_TRUE(waitUntil([&] { return quick->dueField()->text() == "500"; })) << quick->dueField()->text().toStdString();
+    EXPECT_EQ(quick->totalField()->text(), "1,500");
+    screen.shot(QStringLiteral("quick_sale_before_save"));
+    screen.click(quick->saveButton());
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("Sale successfully")));
+
+    const QVariantList sale = localRow(QStringLiteral(
+        "SELECT id, total_invoice_amount, total_paid, due_collection, advance_collection, customer_id, is_quick_sale "
+        "FROM sales"));
+    ASSERT_EQ(sale.size(), 7);
+    EXPECT_EQ(sale.mid(1), (QVariantList{1500.0, 1000.0, 500.0, 0.0, "e2e-karim", 1}));
+    EXPECT_EQ(localCount("SELECT COUNT(*) FROM sale_details"), 0);
+    EXPECT_EQ(localRow("SELECT t.total_amount, t.cash, t.receivable FROM \"transaction\" t JOIN transaction_type tt ON "
+                       "tt.id = t.transaction_type_id WHERE tt.content_key = 'sale' AND t.reference_no = ?",
+                       {sale[0]}),
+              (QVariantList{1500.0, 1000.0, 500.0}));
+
+    ASSERT_TRUE(waitUntil([&] { return uploadQueue() == 0; }, 30000)) << uploadQueue();
+    ASSERT_TRUE(waitUntil([&] {
+        return serverValue("SELECT net_receivable FROM party_balance_summary WHERE party_id = 'e2e-karim'") == json(500.0);
+    }, 30000)) << serverValue("SELECT net_receivable FROM party_balance_summary WHERE party_id = 'e2e-karim'").dump();
+    EXPECT_EQ(serverValue("SELECT total_receivable FROM party_balance_summary WHERE party_id = 'e2e-karim'"), json(500.0));
+}
+
+}  // namespace
