@@ -29,8 +29,10 @@
 #include "purchases/ui/purchases_area.h"
 #include "reports/data/menu_repository.h"
 #include "returns/ui/returns_area.h"
+#include "returns/ui/sale_installment_dialog.h"
 #include "sales/data/sale_repository.h"
 #include "sales/ui/sale_screen_settings.h"
+#include "sales/state/sale_entry_cubit.h"
 #include "sales/ui/sales_area.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/state/app_state.h"
@@ -42,6 +44,7 @@
 #include "uikit/file_dialogs.h"
 #include "uikit/file_picking.h"
 
+#include <QPointer>
 #include <QPromise>
 
 namespace app {
@@ -231,6 +234,21 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                                            [onAdded](const std::optional<parties::Party>& party) {
                                                if (party && onAdded) onAdded(*party);
                                            });
+    };
+    // "Set Installment " opens the returns area's plan dialog; Save hands the plan to the entry.
+    saleHooks.installmentPlan = [p, session](QWidget* over, sales::SaleEntryCubit& cubit, double due) {
+        const RouteSession s = session ? session() : RouteSession{};
+        returns::InstallmentPlanSetup setup;
+        setup.dueAmount = due;
+        setup.userId = s.userId;
+        setup.businessId = s.businessId;
+        if (p->has<settings::AppStateObject>())
+            setup.decimals = uikit::decimalDigitsOf(p->get<settings::AppStateObject>().state().localSettings.decimalPoint);
+        setup.installments = cubit.state().installments;
+        QPointer<sales::SaleEntryCubit> entry(&cubit);
+        returns::showSaleInstallmentDialog(over, std::move(setup), [entry](const std::vector<sales::SaleInstallment>& plan) {
+            if (entry) entry->setSaleInstallments(plan);
+        });
     };
     sales::registerSalesArea(registry, services, std::move(saleHooks));
     products::registerProductEntryArea(registry, services, [p, session](Navigator& navigator) {

@@ -2,7 +2,8 @@
 // up into a new business, a sale of serialised goods that another device uploaded comes down; on
 // the sale return entry the invoice and its sold line are chosen, a serial taken back, a charge
 // made from the charges dialog, the refund filled in and saved. The page closes, the return's rows
-// are here, and after the upload the server counts the returned piece back into stock.
+// are here, and after the upload the server counts the returned piece back into stock. Then the
+// return is listed, opened, edited and deleted from the sale return list.
 #include "app/application_view.h"
 #include "app/root_view.h"
 #include "backend.h"
@@ -10,6 +11,8 @@
 #include "http_server.h"
 #include "returns/ui/sale_return_entry_page.h"
 #include "returns/ui/sale_return_line_editor.h"
+#include "returns/ui/sale_return_list_pages.h"
+#include "uikit/dialogs.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
@@ -29,6 +32,8 @@
 
 #include <QComboBox>
 #include <QListView>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using testing_support::ScreenDriver;
@@ -106,6 +111,12 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
         screen.press(Qt::Key_Return);
     }
+    static void pressAction(uikit::FlexTable* table, int row, const QString& action) {
+        const QRect icon = table->rowActionRect(row, action);
+        ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
+        QCoreApplication::processEvents();
+    }
     static void retype(ScreenDriver& screen, uikit::LabeledTextField* field, const QString& text) {
         screen.click(field->lineEdit());
         field->lineEdit()->selectAll();
@@ -170,8 +181,11 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
         return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-phone'") == json(3.0);
     }));
 
-    // The return list is not built yet: the entry is opened over the dashboard.
-    view()->navigator().push(QStringLiteral("sale_return_entry"));
+    // The return list, from the navigation panel, opens a new entry.
+    testing_support::openFromPanel(screen, QStringLiteral("sales"), QStringLiteral("sales_return"));
+    auto* list = screen.find<returns::SaleReturnListPage>(QStringLiteral("saleReturnListPage"));
+    ASSERT_TRUE(list);
+    screen.click(list->header()->addButton());
     auto* page = screen.find<returns::SaleReturnEntryPage>(QStringLiteral("saleReturnEntryPage"));
     ASSERT_TRUE(page);
     returns::SaleReturnLineEditor* editor = page->lineEditor();
@@ -237,6 +251,65 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
         return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-phone'") == json(4.0);
     }, 30000)) << "the returned phone is counted back on the server";
     EXPECT_EQ(serverValue("SELECT serial_no FROM sale_return_product_serial"), json("IMEI-002"));
+
+    // Back on the list: the return is listed, opened, edited and deleted.
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("saleReturnListPage")) != nullptr; }));
+    auto* rows = list->table()->model();
+    ASSERT_TRUE(waitUntil([&] { return rows->rowCount() == 1; }));
+    EXPECT_EQ(rows->index(0, 2).data().toString(), "General Customer");
+    EXPECT_EQ(rows->index(0, 6).data().toString(), "Paid");
+    screen.shot(QStringLiteral("sale_return_list"));
+    pressAction(list->table(), 0, QStringLiteral("View"));
+    auto* details = screen.find<returns::SaleReturnDetailsPage>(QStringLiteral("saleReturnDetailsPage"));
+    ASSERT_TRUE(details && details->linesTable());
+    EXPECT_EQ(details->linesTable()->model()->rowCount(), 1);
+    EXPECT_EQ(details->linesTable()->model()->index(0, 2).data().toString(), "INV-E2E-44");
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Handling")));
+    screen.shot(QStringLiteral("sale_return_details"));
+    view()->navigator().pop();
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("saleReturnListPage")) != nullptr; }));
+
+    // The edit drops the charge and refunds the new amount in full.
+    pressAction(list->table(), 0, QStringLiteral("Edit"));
+    auto* edit = screen.find<returns::SaleReturnEntryPage>(QStringLiteral("saleReturnEntryPage"));
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& st = edit->cubit().state();
+        return st.isEditing && st.invoiceLines.size() == 1 && !st.payModes.empty();
+    }));
+    screen.click(edit->panel()->chargesTile());
+    auto* editedCharge = screen.find<uikit::LabeledTextField>(QStringLiteral("saleReturnCharge_0"));
+    ASSERT_TRUE(editedCharge);
+    retype(screen, editedCharge, QStringLiteral("0"));
+    screen.click(QStringLiteral("saleReturnChargesDone"));
+    ASSERT_TRUE(waitUntil([&] { return edit->panel()->invoiceAmountLabel()->text().endsWith(QStringLiteral("৳ 60")); }))
+        << edit->panel()->invoiceAmountLabel()->text().toStdString();
+    retype(screen, edit->panel()->paidField(), QStringLiteral("1"));
+    screen.click(edit->panel()->fillButton());
+    ASSERT_TRUE(waitUntil([&] { return edit->panel()->paidField()->text() == "60.00"; }));
+    screen.click(edit->panel()->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("saleReturnEntryPage")) == nullptr; }))
+        << edit->cubit().state().message.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return rows->rowCount() == 1 && rows->index(0, 4).data().toString().endsWith("60"); }))
+        << rows->index(0, 4).data().toString().toStdString();
+    EXPECT_EQ(local().getFirstOrNull(QStringLiteral("SELECT total_amount, total_paid FROM sale_returns")).value_or(QVariantList{}),
+              (QVariantList{60.0, 60.0}));
+    EXPECT_EQ(localCount(QStringLiteral("sale_return_additional_charges")), 0);
+
+    // Delete asks first, then takes the return with its money and stock rows.
+    pressAction(list->table(), 0, QStringLiteral("Delete"));
+    ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(root.get()).isEmpty(); }));
+    auto* yes = uikit::ModalOverlay::openOverlays(root.get()).last()->findChild<QPushButton*>("confirmationYes");
+    ASSERT_TRUE(yes);
+    screen.click(yes);
+    ASSERT_TRUE(waitUntil([&] { return rows->rowCount() == 0; }));
+    EXPECT_EQ(localCount(QStringLiteral("sale_returns")), 0);
+    EXPECT_EQ(localCount(QStringLiteral("sale_return_details")), 0);
+    const auto left = local().getFirstOrNull(QStringLiteral(
+        "SELECT COUNT(*) FROM \"transaction\" t JOIN transaction_type tt ON tt.id = t.transaction_type_id "
+        "WHERE tt.content_key = 'sale_return'"));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->at(0).toInt(), 0);
 }
 
 }  // namespace

@@ -29,45 +29,6 @@ using testing_support::waitUntil;
 
 namespace {
 
-struct AmountCase {
-    double quantity, price, vat, discount, subTotal, total;
-};
-
-TEST(SaleReturnLineEditorAmounts, SubTotalVatAndTotalOfTheTypedLine) {
-    const AmountCase cases[] = {
-        {2, 50, 10, 5, 100, 105},
-        {2, 50, 0, 5, 100, 95},
-        // VAT above 100 % counts as none.
-        {2, 50, 120, 5, 100, 95},
-        // Without a quantity the sub total is the price.
-        {0, 50, 10, 0, 50, 55},
-    };
-    for (const AmountCase& c : cases) {
-        const LineEditorAmounts a = lineEditorAmounts(c.quantity, c.price, c.vat, c.discount);
-        EXPECT_DOUBLE_EQ(a.subTotal, c.subTotal) << c.quantity << " x " << c.price;
-        EXPECT_DOUBLE_EQ(a.total, c.total) << c.quantity << " x " << c.price << " vat " << c.vat;
-    }
-}
-
-TEST(SaleReturnLineEditorAmounts, TheDiscountPairFollowsItsBase) {
-    // A percentage gives the amount on the sub total.
-    DiscountPair p = recomputeLineDiscount({}, 200, 10.0, false, std::nullopt);
-    EXPECT_DOUBLE_EQ(p.amount, 20);
-    EXPECT_DOUBLE_EQ(p.percent, 10);
-    // A new base keeps the percentage and recomputes the amount.
-    p = recomputeLineDiscount(p, 300, std::nullopt, true, std::nullopt);
-    EXPECT_DOUBLE_EQ(p.amount, 30);
-    // An amount gives the percentage; one above the sub total is kept with 0 %.
-    p = recomputeLineDiscount(p, 300, std::nullopt, false, 60.0);
-    EXPECT_DOUBLE_EQ(p.percent, 20);
-    p = recomputeLineDiscount(p, 300, std::nullopt, false, 400.0);
-    EXPECT_DOUBLE_EQ(p.amount, 400);
-    EXPECT_DOUBLE_EQ(p.percent, 0);
-    // Sub total 0: a typed amount is stored as 0, a typed percentage too.
-    EXPECT_DOUBLE_EQ(recomputeLineDiscount({5, 7}, 0, std::nullopt, false, 9.0).amount, 0);
-    EXPECT_DOUBLE_EQ(recomputeLineDiscount({5, 7}, 0, 9.0, false, std::nullopt).percent, 0);
-}
-
 class SaleReturnEntryPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -205,6 +166,44 @@ TEST_F(SaleReturnEntryPageTest, ASoldLineWithItsSerialAChargeAndARefundAreSavedA
     EXPECT_EQ(header, (QVariantList{620.0, 100.0, "cu-1", "pm-bank"}));
     EXPECT_EQ(db.row(QStringLiteral("SELECT serial_no FROM sale_return_product_serial")).value(0).toString(), "SN-1");
     EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("pr-box")), stockBefore + 1) << "the returned box is back in stock";
+}
+
+TEST_F(SaleReturnEntryPageTest, ASoldLineReturnedAlreadyIsRefusedWithAToastAndTheLinesWalkByArrows) {
+    // Both pieces lines of the invoice sell "Product pr-pcs": the first match is returned first.
+    chooseSoldLine(QStringLiteral("Product pr-pcs"));
+    const QString firstSold = page->cubit().state().selectedSaleLine->id;
+    screen.click(editor()->submitButton());
+    auto* model = page->linesTable()->table()->model();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 1; })) << page->cubit().state().message.toStdString();
+
+    pick(editor()->soldLineField(), QStringLiteral("Product pr-pcs"));
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("This Product Already Added")));
+    ASSERT_TRUE(waitUntil([&] { return editor()->soldLineField()->lineEdit()->text().isEmpty(); }));
+    EXPECT_FALSE(page->cubit().state().selectedSaleLine.has_value());
+    EXPECT_EQ(editor()->priceField()->text(), "");
+
+    // The other sold line of the same product may come back.
+    screen.typeInto(editor()->soldLineField()->lineEdit(), QStringLiteral("Product pr-pcs"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->soldLineField()->matches().size() == 2; }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editor()->soldLineField()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Down);
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& chosen = page->cubit().state().selectedSaleLine;
+        return chosen && chosen->id != firstSold && !editor()->priceField()->text().isEmpty();
+    }));
+    screen.click(editor()->submitButton());
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 2; })) << page->cubit().state().message.toStdString();
+
+    // Arrow keys walk the lines, clamped to the first and the last.
+    uikit::FlexTable* table = page->linesTable()->table();
+    table->view()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return table->view()->hasFocus(); }));
+    for (int i = 0; i < 3; ++i) screen.press(Qt::Key_Down);
+    EXPECT_EQ(table->navigation().highlighted(), std::optional<int>(1));
+    for (int i = 0; i < 3; ++i) screen.press(Qt::Key_Up);
+    EXPECT_EQ(table->navigation().highlighted(), std::optional<int>(0));
 }
 
 TEST_F(SaleReturnEntryPageTest, TheEditorRefusesEmptyOrWrongFieldsAndTheRefundSwitchesThePayMode) {

@@ -1,5 +1,6 @@
 #include "returns_fixture.h"
 
+#include "catalogue/data/unit_repository.h"
 #include "core/network/network_failure.h"
 #include "returns/state/sale_return_entry_cubit.h"
 #include "testing/event_loop.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPromise>
+
+#include <functional>
 
 using namespace returns;
 using namespace returns_test;
@@ -57,7 +60,8 @@ protected:
                                     .charges = charges,
                                     .parties = partyRepository,
                                     .attachments = &files,
-                                    .sms = &sms},
+                                    .sms = &sms,
+                                    .units = &units},
             SaleReturnEntrySetup{.businessId = kBusiness,
                                  .userId = kUser,
                                  .canWrite = canWrite,
@@ -94,6 +98,7 @@ protected:
     }
 
     ReturnDatabase db;
+    catalogue::UnitRepository units{*db.database.client};
     settings::PayModeRepository payModes{*db.database.client};
     settings::AdditionalChargeRepository charges{*db.database.client};
     parties::PartyRepository partyRepository{*db.database.client};
@@ -254,6 +259,7 @@ TEST_F(SaleReturnEntryTest, AQuickLineNeedsTheGeneralCustomerAndStaysWithinTheLa
     boxed.mrpPrice = 80;
     // Never bought: the product's own MRP.
     EXPECT_DOUBLE_EQ(c->chooseReturnProduct(boxed), 80);
+    EXPECT_DOUBLE_EQ(c->state().linePrice, 80);
     EXPECT_FALSE(c->addQuickLine(unit("un-box", 1), {.quantity = 1, .price = 10}));
     EXPECT_EQ(c->state().message, "General customer not found!");
     EXPECT_TRUE(c->state().quickLines.empty());

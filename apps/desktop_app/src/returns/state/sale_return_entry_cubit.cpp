@@ -21,6 +21,34 @@ QFuture<void> finished() {
     return p.future();
 }
 
+double rateOf(const std::optional<catalogue::Unit>& unit) {
+    return unit && unit->conversionRate > 0 ? unit->conversionRate : 1.0;
+}
+
+// The editor's fields emptied; the chosen invoice, its lines and the units stay.
+void resetEditorFields(SaleReturnEntryState& s) {
+    s.selectedUnit.reset();
+    s.soldUnit.reset();
+    s.quantity = 0;
+    s.linePrice = 0;
+    s.lineDiscountPercentage = 0;
+    s.lineDiscountAmount = 0;
+    s.lineVatPercentage = 0;
+    s.linePriceBase = 0;
+    s.returnSerials.clear();
+}
+
+void fillFieldsFromLine(SaleReturnEntryState& s, const SaleReturnLineBase& b) {
+    s.selectedUnit = b.unit;
+    s.soldUnit = b.unit;
+    s.quantity = b.quantity;
+    s.linePrice = b.price;
+    s.lineDiscountAmount = b.discountAmount.value_or(0);
+    s.lineDiscountPercentage = b.discountPercentage.value_or(0);
+    s.lineVatPercentage = b.vat.value_or(0);
+    s.linePriceBase = b.price * rateOf(b.unit);
+}
+
 }  // namespace
 
 SaleReturnEntryCubit::SaleReturnEntryCubit(SaleReturnEntryServices services, SaleReturnEntrySetup setup,
@@ -274,6 +302,7 @@ void SaleReturnEntryCubit::chooseSaleInvoice(const sales::Sale& chosen) {
     s.selectedSale = sale;
     s.saleLines.clear();
     s.selectedSaleLine.reset();
+    if (!s.editingLine) resetEditorFields(s);
     emitState(std::move(s));
     const QString saleId = sale.id;
     soldLinesWatch_ = services_.returns.watchReturnableSoldLines(saleId, [this, saleId](const std::vector<sales::SaleLine>& lines) {
@@ -295,8 +324,70 @@ void SaleReturnEntryCubit::chooseSoldLine(const sales::SaleLine& chosen) {
     SaleReturnEntryState s = state();
     if (!s.selectedSaleLine || s.selectedSaleLine->id != line.id) s.returnSerials.clear();
     s.selectedSaleLine = line;
+    s.selectedUnit = line.unit;
+    s.soldUnit = line.unit;
+    s.quantity = line.quantity;
+    s.linePrice = line.price;
+    s.lineDiscountAmount = line.discount.value_or(0);
+    s.lineDiscountPercentage = line.discountPercentage.value_or(0);
+    s.lineVatPercentage = line.vat.value_or(0);
     emitState(std::move(s));
     loadSoldLineUnits(line);
+    selectListedUnit(line.unitId.value_or(QString()));
+    SaleReturnEntryState next = state();
+    next.soldUnit = next.selectedUnit;
+    next.linePriceBase = line.price * rateOf(next.selectedUnit);
+    emitState(std::move(next));
+}
+
+void SaleReturnEntryCubit::selectListedUnit(const QString& unitId) {
+    for (const catalogue::Unit& u : state().units)
+        if (u.id == unitId) {
+            SaleReturnEntryState s = state();
+            s.selectedUnit = u;
+            emitState(std::move(s));
+            return;
+        }
+}
+
+void SaleReturnEntryCubit::changeLineUnit(const catalogue::Unit& chosen) {
+    const catalogue::Unit unit = chosen;
+    SaleReturnEntryState s = state();
+    s.selectedUnit = unit;
+    s.linePrice = s.linePriceBase / rateOf(unit);
+    const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
+                                                 lineEditorAmounts(s).subTotal, std::nullopt, true, std::nullopt);
+    s.lineDiscountPercentage = d.percent;
+    s.lineDiscountAmount = d.amount;
+    emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::updateLineFields(const LineFieldsChange& change) {
+    SaleReturnEntryState s = state();
+    if (change.quantity) s.quantity = *change.quantity;
+    if (change.vat) s.lineVatPercentage = *change.vat;
+    if (change.price) {
+        s.linePrice = *change.price;
+        s.linePriceBase = *change.price * rateOf(s.selectedUnit);
+    }
+    const DiscountPair d = recomputeLineDiscount({s.lineDiscountPercentage, s.lineDiscountAmount},
+                                                 lineEditorAmounts(s).subTotal, change.discountPercentage,
+                                                 change.quantity || change.price, change.discountAmount);
+    s.lineDiscountPercentage = d.percent;
+    s.lineDiscountAmount = d.amount;
+    emitState(std::move(s));
+}
+
+bool SaleReturnEntryCubit::addEditorLine() {
+    const SaleReturnEntryState& s = state();
+    const ReturnLineInput input{.quantity = s.quantity,
+                                .price = s.linePrice,
+                                .discountAmount = s.lineDiscountAmount,
+                                .vat = s.lineVatPercentage,
+                                .serials = {},
+                                .discountPercentage = s.lineDiscountPercentage};
+    const catalogue::Unit unit = s.selectedUnit.value_or(catalogue::Unit{});
+    return s.withInvoice ? addInvoiceLine(input, unit) : addQuickLine(unit, input);
 }
 
 void SaleReturnEntryCubit::loadSoldLineUnits(const sales::SaleLine& line) {
@@ -363,8 +454,8 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     line.price = input.price;
     line.purchasePrice = sold.purchasePrice;
     line.discountAmount = input.discountAmount;
-    line.discountPercentage =
-        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0;
+    line.discountPercentage = input.discountPercentage.value_or(
+        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0);
     line.vat = input.vat;
     line.productId = *sold.productId;
     line.unitId = unit.id;
@@ -385,7 +476,7 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     }
     s.editingLine.reset();
     s.selectedSaleLine.reset();
-    s.returnSerials.clear();
+    resetEditorFields(s);
     s.status = SaleReturnEntryStatus::initial;
     s.message.clear();
     if (st.selectedSale->customer) {
@@ -405,6 +496,13 @@ double SaleReturnEntryCubit::chooseReturnProduct(const products::Product& chosen
     s.selectedProduct = product;
     s.referencePrice = prices.ok() ? prices.value().mrpPrice : product.mrpPrice;
     if (!prices.ok()) s.message = prices.failureText();
+    s.selectedUnit = product.unit;
+    s.soldUnit = product.unit;
+    s.linePrice = s.referencePrice / rateOf(product.unit);
+    s.linePriceBase = s.referencePrice;
+    s.lineDiscountAmount = product.discountAmount;
+    s.lineDiscountPercentage = product.discountPercentage;
+    s.lineVatPercentage = product.vat;
     const double price = s.referencePrice;
     emitState(std::move(s));
     return price;
@@ -441,8 +539,8 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     line.price = input.price;
     line.purchasePrice = product.purchasePrice;
     line.discountAmount = input.discountAmount;
-    line.discountPercentage =
-        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0;
+    line.discountPercentage = input.discountPercentage.value_or(
+        input.quantity * input.price > 0 ? input.discountAmount / (input.quantity * input.price) * 100 : 0);
     line.vat = input.vat;
     line.productId = product.id;
     line.unitId = unit.id;
@@ -458,6 +556,7 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     s.editingLine.reset();
     s.selectedProduct.reset();
     s.referencePrice = 0;
+    resetEditorFields(s);
     s.status = SaleReturnEntryStatus::initial;
     s.message.clear();
     if (!s.customer) {
@@ -484,9 +583,15 @@ void SaleReturnEntryCubit::openReturnLineForEdit(const ReturnLine& opened) {
     if (const auto* q = std::get_if<QuickSaleReturnLine>(&line); q && q->product) {
         chooseReturnProduct(*q->product);
         loadUnitOptions(q->product->unitId, q->product->unit ? q->product->unit : q->unit);
-        return;
     }
-    if (!sale) return;
+    // The editor shows the line's own values over those of its product or sold line.
+    const auto fillFromLine = [this, line] {
+        SaleReturnEntryState filled = state();
+        fillFieldsFromLine(filled, baseOf(line));
+        emitState(std::move(filled));
+        selectListedUnit(baseOf(line).unitId);
+    };
+    if (!sale) return fillFromLine();
     // The sold line's lines are read again: what they allow now counts this line's stored quantity.
     chooseSaleInvoice(*sale);
     SaleReturnEntryState next = state();
@@ -494,6 +599,7 @@ void SaleReturnEntryCubit::openReturnLineForEdit(const ReturnLine& opened) {
     next.returnSerials = std::get<SaleReturnLine>(line).productSerials.value_or(std::vector<SaleReturnProductSerial>{});
     emitState(std::move(next));
     if (soldLine) loadSoldLineUnits(*soldLine);
+    fillFromLine();
 }
 
 

@@ -63,6 +63,17 @@ struct ReturnLineInput {
     double discountAmount = 0;
     double vat = 0;
     std::vector<SaleReturnProductSerial> serials{};
+    // None: the amount's share of price × quantity.
+    std::optional<double> discountPercentage{};
+};
+
+// What a keystroke in the line editor changed; each optional.
+struct LineFieldsChange {
+    std::optional<double> quantity{};
+    std::optional<double> vat{};
+    std::optional<double> price{};
+    std::optional<double> discountPercentage{};
+    std::optional<double> discountAmount{};
 };
 
 class SaleReturnEntryCubit : public core::Cubit<SaleReturnEntryState> {
@@ -102,6 +113,14 @@ public:
     // A quick line of the chosen product; refused without the general customer among the
     // parties, and above the reference price in the unit.
     bool addQuickLine(const catalogue::Unit& unit, const ReturnLineInput& input);
+    // The line in the editor (the state's unit, quantity, price, discount and VAT), added or,
+    // while a line is open for editing, replaced; the editor's fields are emptied after it.
+    bool addEditorLine();
+    // The price follows the unit from the base price per own unit; the discount follows the price.
+    void changeLineUnit(const catalogue::Unit& unit);
+    // Typing: quantity and VAT as given, a price becomes the base of later unit changes, and the
+    // discount pair is recomputed from the side typed (or kept in percent on a new base).
+    void updateLineFields(const LineFieldsChange& change);
     void openReturnLineForEdit(const ReturnLine& line);
     // The serial checks of the chosen sold line, in order: none typed, chosen already, not sold
     // with the line (or returned since). None when the serial may be added.
@@ -126,6 +145,8 @@ private:
     void loadSoldLineUnits(const sales::SaleLine& line);
     void loadUnitOptions(const QString& baseUnitId, const std::optional<catalogue::Unit>& fallback);
     void loadSaleReturnForEdit();
+    // The unit of the loaded list with that id becomes the selected one (its rate as listed).
+    void selectListedUnit(const QString& unitId);
     void onPayModes(const std::vector<settings::PayMode>& list);
     void onCharges(const QList<settings::AdditionalCharge>& list);
     void onParties(const QList<parties::Party>& list);

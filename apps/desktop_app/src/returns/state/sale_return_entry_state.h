@@ -55,11 +55,42 @@ struct SaleReturnEntryState {
     std::vector<catalogue::Unit> units{};
     // The serials chosen to come back with the line in the editor.
     std::vector<SaleReturnProductSerial> returnSerials{};
+    // The line in the editor: its unit (and the unit it was sold in, which labels the choices),
+    // quantity in that unit (0 for none), price per that unit, the discount pair and the VAT.
+    std::optional<catalogue::Unit> selectedUnit{};
+    std::optional<catalogue::Unit> soldUnit{};
+    double quantity = 0;
+    double linePrice = 0;
+    double lineDiscountPercentage = 0;
+    double lineDiscountAmount = 0;
+    double lineVatPercentage = 0;
+    // Per own unit: the price a unit change starts from (a typed price becomes it).
+    double linePriceBase = 0;
     friend bool operator==(const SaleReturnEntryState&, const SaleReturnEntryState&) = default;
 
     // The invoice lines when withInvoice, else the quick lines.
     std::vector<ReturnLine> currentLines() const;
 };
+
+// The amounts of the line in the editor: the sub total is price × quantity when both are above
+// 0, else the price; VAT only between 0 and 100 %.
+struct LineEditorAmounts {
+    double subTotal = 0;
+    double vatAmount = 0;
+    double total = 0;
+};
+LineEditorAmounts lineEditorAmounts(double quantity, double price, double vatPercent, double discountAmount);
+LineEditorAmounts lineEditorAmounts(const SaleReturnEntryState& state);
+
+// The discount pair after a change: a percentage (or a quantity or price change) recomputes the
+// amount on the sub total; an amount recomputes the percentage. Sub total not above 0: the side
+// typed is dropped to 0 as the other is kept.
+struct DiscountPair {
+    double percent = 0;
+    double amount = 0;
+};
+DiscountPair recomputeLineDiscount(DiscountPair current, double subTotal, std::optional<double> percent,
+                                   bool baseChanged, std::optional<double> amount);
 
 // Σ line totals of the current lines.
 double saleReturnSubtotal(const SaleReturnEntryState& state);

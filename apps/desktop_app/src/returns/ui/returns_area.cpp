@@ -1,5 +1,6 @@
 #include "returns/ui/returns_area.h"
 
+#include "cash/data/transaction_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
@@ -7,6 +8,7 @@
 #include "parties/data/party_repository.h"
 #include "reports/data/menu_repository.h"
 #include "returns/data/sale_return_sms.h"
+#include "returns/ui/sale_return_list_pages.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/stock_repository.h"
@@ -14,6 +16,9 @@
 #include "uikit/file_picking.h"
 
 #include <QDateTime>
+#include <QMap>
+
+#include <any>
 
 #include <memory>
 
@@ -43,6 +48,55 @@ private:
     const core::AppServices& services_;
 };
 
+// "sale_return_entry" takes the return to edit as a whole; the details a map of it and the permission.
+SaleReturnPageActions pageActions(core::Navigator* navigator) {
+    SaleReturnPageActions actions;
+    actions.open = [navigator](const QString& route, const std::optional<SaleReturn>& saleReturn,
+                               const core::MenuPermission& permission) {
+        const auto ref = saleReturn ? core::Ref<SaleReturn>(std::make_shared<const SaleReturn>(*saleReturn))
+                                    : core::Ref<SaleReturn>();
+        if (route == QStringLiteral("sale_return_entry")) {
+            navigator->push(route, ref ? core::RouteExtras::value(ref) : core::RouteExtras::none());
+            return;
+        }
+        QMap<QString, std::any> values;
+        values.insert(QStringLiteral("entry"), ref);
+        values.insert(QStringLiteral("permission"), permission);
+        navigator->push(route, core::RouteExtras::map(values));
+    };
+    return actions;
+}
+
+void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session) {
+    registry.attach<core::PermissionArgs>(
+        routes::saleReturnList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            return new SaleReturnListPage(std::make_unique<SaleReturnListCubit>(p->get<SaleReturnRepository>(),
+                                                                                p->get<cash::TransactionRepository>(),
+                                                                                who.businessId),
+                                          args.permission, pageActions(&context.navigator));
+        });
+    registry.attach<core::SaleReturnDetailsArgs>(
+        routes::saleReturnDetails, [p](core::RouteContext&, const core::SaleReturnDetailsArgs& args) -> QWidget* {
+            core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
+            std::function<QString(const QString&)> path;
+            if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
+            return new SaleReturnDetailsPage(*args.entry, args.permission, path);
+        });
+    registry.attach<core::TotalSaleReturnArgs>(
+        routes::totalSaleReturn, [p, session](core::RouteContext& context, const core::TotalSaleReturnArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            auto cubit = std::make_unique<TotalSaleReturnListCubit>(p->get<SaleReturnRepository>(), who.businessId,
+                                                                    args.type, args.range.range, args.range.rangeGiven,
+                                                                    args.partyId, args.mode);
+            // The permission of the menu the details receive, read after the list started.
+            const auto permission =
+                p->get<reports::MenuRepository>().readMenuPermission({who.userId, who.businessId}, args.menuKey);
+            cubit->setPermission(permission.ok() ? permission.value() : core::MenuPermission{});
+            return new TotalSaleReturnListPage(std::move(cubit), pageActions(&context.navigator));
+        });
+}
+
 }  // namespace
 
 void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,
@@ -56,10 +110,12 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
     provideIfMissing<stock::StockRepository>(r, db);
     provideIfMissing<catalogue::UnitRepository>(r, db);
     provideIfMissing<reports::MenuRepository>(r, db);
+    provideIfMissing<cash::TransactionRepository>(r, db);
     auto sms = std::make_shared<ApiSaleReturnSms>(services);
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
+    attachListRoutes(registry, p, session);
     registry.attach<core::SaleReturnEntryArgs>(
         routes::saleReturnEntry,
         [p, session, hooks, sms](core::RouteContext& context, const core::SaleReturnEntryArgs& args) -> QWidget* {

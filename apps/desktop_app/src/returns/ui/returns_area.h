@@ -1,6 +1,6 @@
 #pragma once
-// The returns area's entry point: its repositories and the sale return entry page on
-// "sale_return_entry"; the other sale return routes keep core's pages until theirs come.
+// The returns area's entry point: its repositories and the sale return pages on
+// "sale_return_entry", "sale_return_list", "sale_return_details" and "total_sale_return".
 #include "core/navigation/area_registry.h"
 #include "core/navigation/routes/sale_routes.h"
 #include "core/startup/app_services.h"
@@ -17,6 +17,12 @@ namespace returns {
 namespace routes {
 inline const auto saleReturnEntry =
     core::routeHandle<core::SaleReturnEntryArgs>("sale_return_entry", core::parseSaleReturnEntry);
+inline const auto saleReturnList =
+    core::routeHandle<core::PermissionArgs>("sale_return_list", core::parsePermissionElseError);
+inline const auto saleReturnDetails =
+    core::routeHandle<core::SaleReturnDetailsArgs>("sale_return_details", core::parseSaleReturnDetails);
+inline const auto totalSaleReturn =
+    core::routeHandle<core::TotalSaleReturnArgs>("total_sale_return", core::parseTotalSaleReturn);
 }  // namespace routes
 
 // The sale return menu, whose write right a save needs.

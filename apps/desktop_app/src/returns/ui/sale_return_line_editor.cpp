@@ -15,8 +15,10 @@
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
+#include "uikit/toasts.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,36 +29,6 @@
 #include <QVBoxLayout>
 
 namespace returns {
-
-LineEditorAmounts lineEditorAmounts(double quantity, double price, double vatPercent, double discountAmount) {
-    LineEditorAmounts a;
-    a.subTotal = price > 0 && quantity > 0 ? price * quantity : price;
-    a.vatAmount = a.subTotal > 0 && vatPercent > 0 && vatPercent <= 100 ? vatPercent / 100 * a.subTotal : 0;
-    a.total = a.subTotal + a.vatAmount - discountAmount;
-    return a;
-}
-
-DiscountPair recomputeLineDiscount(DiscountPair current, double subTotal, std::optional<double> percent,
-                                   bool baseChanged, std::optional<double> amount) {
-    DiscountPair next = current;
-    if (percent || baseChanged) {
-        if (subTotal > 0) {
-            const double p = percent.value_or(current.percent);
-            next.amount = p > 0 && p <= 100 ? p / 100 * subTotal : 0;
-            next.percent = p;
-        } else {
-            next.percent = 0;
-        }
-    } else if (amount) {
-        if (subTotal > 0) {
-            next.amount = *amount;
-            next.percent = *amount > 0 && *amount <= subTotal ? *amount / subTotal * 100 : 0;
-        } else {
-            next.amount = 0;
-        }
-    }
-    return next;
-}
 
 namespace {
 
@@ -80,10 +52,6 @@ QLabel* editorLine(QWidget* parent, const QString& name, int size = 13, int weig
     label->setObjectName(name);
     label->setFont(uikit::appFont(size, weight));
     return label;
-}
-
-double rateOf(const std::optional<catalogue::Unit>& unit) {
-    return unit && unit->conversionRate > 0 ? unit->conversionRate : 1.0;
 }
 
 QString serialsOf(const sales::Sale& sale) {
@@ -220,7 +188,15 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     });
     connect(soldLine_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (rendering_ || index < 0 || index >= int(shownSoldLines_.size())) return;
-        cubit_.chooseSoldLine(shownSoldLines_[size_t(index)]);
+        const sales::SaleLine line = shownSoldLines_[size_t(index)];
+        const SaleReturnEntryState& s = cubit_.state();
+        const std::optional<QString> editedId = s.editingLine ? std::optional(lineId(*s.editingLine)) : std::nullopt;
+        if (soldLineAlreadyAdded(s.currentLines(), line.id, editedId)) {
+            uikit::AppBanners::of(window()).toastProductAlreadyAdded();
+            soldLine_->lineEdit()->clear();
+            return;
+        }
+        cubit_.chooseSoldLine(line);
         quantity_->lineEdit()->setFocus();
     });
     connect(product_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
@@ -231,37 +207,29 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     connect(unit_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
         if (!rendering_) chooseUnit(index);
     });
-    connect(quantity_, &uikit::LabeledTextField::textChanged, this, [this](const QString&) {
-        if (rendering_) return;
-        discountPair_ = recomputeLineDiscount(discountPair_, lineEditorAmounts(quantity(), price(), 0, 0).subTotal,
-                                              std::nullopt, true, std::nullopt);
-        renderAmounts(cubit_.state());
+    connect(quantity_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (!rendering_) cubit_.updateLineFields({.quantity = numberIn(text).value_or(0)});
     });
-    connect(price_, &uikit::LabeledTextField::textChanged, this, [this](const QString&) {
+    connect(price_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         if (rendering_) return;
-        // A typed price is the reference of later unit changes.
-        referencePrice_ = price() * rate();
-        discountPair_ = recomputeLineDiscount(discountPair_, lineEditorAmounts(quantity(), price(), 0, 0).subTotal,
-                                              std::nullopt, true, std::nullopt);
+        cubit_.updateLineFields({.price = numberIn(text).value_or(0)});
         vat_->validate();
-        renderAmounts(cubit_.state());
     });
-    connect(vat_, &uikit::LabeledTextField::textChanged, this, [this](const QString&) {
+    connect(vat_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         if (rendering_) return;
         vat_->validate();
-        renderAmounts(cubit_.state());
+        cubit_.updateLineFields({.vat = numberIn(text).value_or(0)});
     });
+    // The section writes the state's values back after the frame: those change nothing.
     connect(discount_, &uikit::LineEditorFields::percentChanged, this, [this](const QString& text) {
-        if (rendering_) return;
-        discountPair_ = recomputeLineDiscount(discountPair_, lineEditorAmounts(quantity(), price(), 0, 0).subTotal,
-                                              numberIn(text).value_or(0), false, std::nullopt);
-        renderAmounts(cubit_.state());
+        const double typed = numberIn(text).value_or(0);
+        if (rendering_ || std::abs(typed - cubit_.state().lineDiscountPercentage) < 0.005) return;
+        cubit_.updateLineFields({.discountPercentage = typed});
     });
     connect(discount_, &uikit::LineEditorFields::amountChanged, this, [this](const QString& text) {
-        if (rendering_) return;
-        discountPair_ = recomputeLineDiscount(discountPair_, lineEditorAmounts(quantity(), price(), 0, 0).subTotal,
-                                              std::nullopt, false, numberIn(text).value_or(0));
-        renderAmounts(cubit_.state());
+        const double typed = numberIn(text).value_or(0);
+        if (rendering_ || std::abs(typed - cubit_.state().lineDiscountAmount) < 0.005) return;
+        cubit_.updateLineFields({.discountAmount = typed});
     });
     connect(serialAdd_, &QToolButton::clicked, this, [this] { showReturnSerialSheet(cubit_, this); });
     // Enter walks the fields; Enter in the VAT adds the line.
@@ -276,43 +244,19 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     });
 }
 
-double SaleReturnLineEditor::quantity() const { return numberIn(quantity_->text()).value_or(0); }
 double SaleReturnLineEditor::price() const { return numberIn(price_->text()).value_or(0); }
-double SaleReturnLineEditor::vat() const { return numberIn(vat_->text()).value_or(0); }
-double SaleReturnLineEditor::rate() const { return rateOf(unit_chosen_); }
 
-void SaleReturnLineEditor::setNumber(uikit::LabeledTextField* field, double value) {
-    field->setText(value > 0 ? uikit::formatNumberForDisplay(value) : QString());
+void SaleReturnLineEditor::followNumber(uikit::LabeledTextField* field, double value, bool zeroShown) {
+    const QString wanted = value > 0 || zeroShown ? uikit::formatNumberForDisplay(value) : QString();
+    const std::optional<double> typed = numberIn(field->text());
+    // A field emptied or typed as 0 reads as 0: it is left as typed.
+    if (value == 0 && typed.value_or(0) == 0) return;
+    const QString shown = typed ? uikit::formatNumberForDisplay(*typed) : QString();
+    if (shown != wanted) field->setText(wanted);
 }
 
-void SaleReturnLineEditor::fillFromSoldLine(const sales::SaleLine& line) {
-    unit_chosen_ = line.unit;
-    referencePrice_ = line.price * rateOf(line.unit);
-    setNumber(price_, line.price);
-    quantity_->setText(uikit::formatNumberForDisplay(line.quantity));
-    setNumber(vat_, line.vat.value_or(0));
-    discountPair_ = {line.discountPercentage.value_or(0), line.discount.value_or(0)};
-    if (line.product && soldLine_->lineEdit()->text() != line.product->name)
-        soldLine_->lineEdit()->setText(line.product->name);
-}
-
-void SaleReturnLineEditor::fillFromProduct(const products::Product& product, double referencePrice) {
-    unit_chosen_ = product.unit;
-    referencePrice_ = referencePrice;
-    setNumber(price_, referencePrice / rate());
-    setNumber(vat_, product.vat);
-    discountPair_ = {product.discountPercentage, product.discountAmount};
-    if (product_->lineEdit()->text() != product.name) product_->lineEdit()->setText(product.name);
-}
-
-void SaleReturnLineEditor::fillFromLine(const ReturnLine& line) {
+void SaleReturnLineEditor::showLineNames(const ReturnLine& line) {
     const SaleReturnLineBase& b = baseOf(line);
-    unit_chosen_ = b.unit;
-    referencePrice_ = b.price * rateOf(b.unit);
-    setNumber(price_, b.price);
-    quantity_->setText(uikit::formatNumberForDisplay(b.quantity));
-    setNumber(vat_, b.vat.value_or(0));
-    discountPair_ = {b.discountPercentage.value_or(0), b.discountAmount.value_or(0)};
     const QString name = b.product ? b.product->name : QString();
     if (const auto* l = std::get_if<SaleReturnLine>(&line)) {
         invoice_->lineEdit()->setText(l->invoiceNo);
@@ -326,28 +270,14 @@ void SaleReturnLineEditor::fillFromLine(const ReturnLine& line) {
 
 void SaleReturnLineEditor::chooseUnit(int index) {
     if (index < 0 || index >= int(shownUnits_.size())) return;
-    unit_chosen_ = shownUnits_[size_t(index)];
-    rendering_ = true;
-    setNumber(price_, referencePrice_ / rate());
-    rendering_ = false;
-    discountPair_ = recomputeLineDiscount(discountPair_, lineEditorAmounts(quantity(), price(), 0, 0).subTotal,
-                                          std::nullopt, true, std::nullopt);
-    renderAmounts(cubit_.state());
+    cubit_.changeLineUnit(shownUnits_[size_t(index)]);
 }
 
 void SaleReturnLineEditor::clearFields() {
     rendering_ = true;
-    for (uikit::LabeledTextField* f : {price_, vat_}) {
-        f->setText(QString());
-        f->clearError();
-    }
-    quantity_->setText(uikit::formatNumberForDisplay(0));
-    quantity_->clearError();
+    for (uikit::LabeledTextField* f : {quantity_, price_, vat_}) f->clearError();
     soldLine_->lineEdit()->clear();
     product_->lineEdit()->clear();
-    unit_chosen_.reset();
-    referencePrice_ = 0;
-    discountPair_ = {};
     shownSoldLineId_.reset();
     shownProductId_.reset();
     rendering_ = false;
@@ -396,30 +326,35 @@ void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
     const std::optional<QString> editingId = s.editingLine ? std::optional(lineId(*s.editingLine)) : std::nullopt;
     if (editingId != shownEditingId_) {
         shownEditingId_ = editingId;
-        if (s.editingLine) fillFromLine(*s.editingLine);
+        if (s.editingLine) showLineNames(*s.editingLine);
     }
     const std::optional<QString> soldId = s.selectedSaleLine ? std::optional(s.selectedSaleLine->id) : std::nullopt;
     if (soldId != shownSoldLineId_) {
         shownSoldLineId_ = soldId;
-        // The line open for editing keeps its own values over those of its sold line.
-        const auto* edited = s.editingLine ? std::get_if<SaleReturnLine>(&*s.editingLine) : nullptr;
-        if (s.selectedSaleLine && !(edited && edited->saleDetailsId == *soldId)) fillFromSoldLine(*s.selectedSaleLine);
+        const QString name = s.selectedSaleLine && s.selectedSaleLine->product ? s.selectedSaleLine->product->name : QString();
+        if (soldLine_->lineEdit()->text() != name) soldLine_->lineEdit()->setText(name);
     }
     const std::optional<QString> productId = s.selectedProduct ? std::optional(s.selectedProduct->id) : std::nullopt;
     if (productId != shownProductId_) {
         shownProductId_ = productId;
-        const bool editing = s.editingLine && std::holds_alternative<QuickSaleReturnLine>(*s.editingLine) &&
-                             baseOf(*s.editingLine).productId == productId;
-        if (s.selectedProduct && !editing) fillFromProduct(*s.selectedProduct, s.referencePrice);
+        const QString name = s.selectedProduct ? s.selectedProduct->name : QString();
+        if (product_->lineEdit()->text() != name) product_->lineEdit()->setText(name);
     }
+    followNumber(quantity_, s.quantity, true);
+    followNumber(price_, s.linePrice, false);
+    followNumber(vat_, s.lineVatPercentage, false);
 
-    if (s.units != shownUnits_ || unit_->comboBox()->currentIndex() < 0 ||
-        (unit_chosen_ && unit_->comboBox()->currentIndex() < int(shownUnits_.size()) &&
-         shownUnits_[size_t(unit_->comboBox()->currentIndex())].id != unit_chosen_->id)) {
+    // The choices are labelled against the unit the line was sold in (the product's own unit
+    // when none is known).
+    const auto wantedUnit = [&]() -> int {
+        for (size_t i = 0; i < shownUnits_.size(); ++i)
+            if (s.selectedUnit && shownUnits_[i].id == s.selectedUnit->id) return int(i);
+        return -1;
+    };
+    if (s.units != shownUnits_) {
         shownUnits_ = s.units;
         const QSignalBlocker block(unit_->comboBox());
         unit_->comboBox()->clear();
-        int selected = -1;
         QString baseId;
         std::optional<QString> baseName;
         for (const catalogue::Unit& u : shownUnits_)
@@ -428,11 +363,12 @@ void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
                 baseName = u.name;
                 break;
             }
-        for (size_t i = 0; i < shownUnits_.size(); ++i) {
-            unit_->comboBox()->addItem(catalogue::unitConversionLabel(shownUnits_[i], baseId, baseName));
-            if (unit_chosen_ && shownUnits_[i].id == unit_chosen_->id) selected = int(i);
-        }
-        unit_->comboBox()->setCurrentIndex(selected);
+        for (const catalogue::Unit& u : shownUnits_)
+            unit_->comboBox()->addItem(catalogue::unitConversionLabel(u, baseId, baseName));
+    }
+    if (unit_->comboBox()->currentIndex() != wantedUnit()) {
+        const QSignalBlocker block(unit_->comboBox());
+        unit_->comboBox()->setCurrentIndex(wantedUnit());
     }
 
     const bool hasSerials = s.selectedSaleLine && s.selectedSaleLine->productSerials &&
@@ -448,23 +384,24 @@ void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
     renderAmounts(s);
 }
 
-void SaleReturnLineEditor::renderAmounts(const SaleReturnEntryState&) {
+void SaleReturnLineEditor::renderAmounts(const SaleReturnEntryState& s) {
     const QLocale locale = uikit::currentLocale();
-    const LineEditorAmounts a = lineEditorAmounts(quantity(), price(), vat(), discountPair_.amount);
+    const LineEditorAmounts a = lineEditorAmounts(s);
     rendering_ = true;
-    discount_->setState(discountPair_.percent, discountPair_.amount, a.subTotal);
+    discount_->setState(s.lineDiscountPercentage, s.lineDiscountAmount, a.subTotal);
     rendering_ = false;
-    const QString unitName = unit_chosen_ ? unit_chosen_->name : QString();
+    const QString unitName = s.selectedUnit ? s.selectedUnit->name : QString();
     subTotal_->setText(QStringLiteral("%1: <small>(%2 %3 * %4)</small> %5")
-                           .arg(uikit::tr2(texts::subTotal), uikit::formatNumberForDisplay(quantity()),
-                                unitName.toHtmlEscaped(), uikit::formatTakaAmount(price(), locale),
+                           .arg(uikit::tr2(texts::subTotal), uikit::formatNumberForDisplay(s.quantity),
+                                unitName.toHtmlEscaped(), uikit::formatTakaAmount(s.linePrice, locale),
                                 uikit::formatTakaAmount(a.subTotal, locale)));
-    discountLine_->setVisible(discountPair_.amount >= 1);
+    discountLine_->setVisible(s.lineDiscountAmount >= 1);
     discountLine_->setText(uikit::tr2(texts::discount) + QStringLiteral(": -") +
-                           uikit::formatTakaAmount(discountPair_.amount, locale));
-    vatLine_->setVisible(vat() >= 1);
-    vatLine_->setText(uikit::tr2(texts::vatColon) + QStringLiteral("(") + uikit::formatNumberForDisplay(vat()) +
-                      QStringLiteral("%) +") + uikit::formatTakaAmount(a.vatAmount, locale));
+                           uikit::formatTakaAmount(s.lineDiscountAmount, locale));
+    vatLine_->setVisible(s.lineVatPercentage >= 1);
+    vatLine_->setText(uikit::tr2(texts::vatColon) + QStringLiteral("(") +
+                      uikit::formatNumberForDisplay(s.lineVatPercentage) + QStringLiteral("%) +") +
+                      uikit::formatTakaAmount(a.vatAmount, locale));
     total_->setText(uikit::tr2(texts::totalPrice) + QStringLiteral(": ") +
                     uikit::formatTakaAmount(a.total > 0 ? a.total : 0, locale));
 }
@@ -473,21 +410,8 @@ void SaleReturnLineEditor::submit() {
     bool valid = true;
     for (uikit::LabeledTextField* f : {quantity_, price_, vat_}) valid = f->validate() && valid;
     if (!valid) return;
-    const SaleReturnEntryState& s = cubit_.state();
-    ReturnLineInput input{.quantity = quantity(),
-                          .price = price(),
-                          .discountAmount = discountPair_.amount,
-                          .vat = vat(),
-                          .serials = {}};
-    const catalogue::Unit unit = unit_chosen_.value_or(catalogue::Unit{});
-    const bool added = s.withInvoice ? cubit_.addInvoiceLine(input, unit) : cubit_.addQuickLine(unit, input);
-    if (!added) return;
+    if (!cubit_.addEditorLine()) return;
     clearFields();
-    rendering_ = true;
-    const QSignalBlocker block(unit_->comboBox());
-    unit_->comboBox()->setCurrentIndex(-1);
-    rendering_ = false;
-    renderAmounts(cubit_.state());
 }
 
 }  // namespace returns

@@ -1,8 +1,8 @@
 #pragma once
 // The line editor of the sale return entry: against a sale invoice (an invoice, then one of its
 // sold lines, with the serials that come back) or quick (any product); quantity, unit, price,
-// the discount pair and VAT, the line's amounts, and Add Product / Update. The typed values live
-// here until the line is handed to the entry's state object, which checks and keeps it.
+// the discount pair and VAT, the line's amounts, and Add Product / Update. Every value is the
+// entry state's: a keystroke goes to the state object and the fields follow the state.
 #include "returns/state/sale_return_entry_cubit.h"
 
 #include <QPointer>
@@ -21,24 +21,6 @@ class SearchableDropdown;
 }  // namespace uikit
 
 namespace returns {
-
-// The editor's amounts: the sub total is price × quantity when both are above 0, else the price.
-struct LineEditorAmounts {
-    double subTotal = 0;
-    double vatAmount = 0;
-    double total = 0;
-};
-LineEditorAmounts lineEditorAmounts(double quantity, double price, double vatPercent, double discountAmount);
-
-// The discount pair after a change: a percentage (or a quantity or price change) recomputes the
-// amount on the sub total; an amount recomputes the percentage. Sub total not above 0: the side
-// typed is dropped to 0 as the other is kept.
-struct DiscountPair {
-    double percent = 0;
-    double amount = 0;
-};
-DiscountPair recomputeLineDiscount(DiscountPair current, double subTotal, std::optional<double> percent,
-                                   bool baseChanged, std::optional<double> amount);
 
 class SaleReturnLineEditor : public QWidget {
     Q_OBJECT
@@ -66,16 +48,12 @@ public:
 private:
     void render(const SaleReturnEntryState& s);
     void renderAmounts(const SaleReturnEntryState& s);
-    void fillFromSoldLine(const sales::SaleLine& line);
-    void fillFromProduct(const products::Product& product, double referencePrice);
-    void fillFromLine(const ReturnLine& line);
+    void showLineNames(const ReturnLine& line);
     void chooseUnit(int index);
-    void setNumber(uikit::LabeledTextField* field, double value);
+    // The field shows the value unless its text already reads as it (typing is left alone).
+    void followNumber(uikit::LabeledTextField* field, double value, bool zeroShown);
     void clearFields();
-    double quantity() const;
     double price() const;
-    double vat() const;
-    double rate() const;
 
     SaleReturnEntryCubit& cubit_;
     QPointer<SaleReturnEntryCubit> alive_;
@@ -105,10 +83,6 @@ private:
     std::optional<QString> shownSoldLineId_;
     std::optional<QString> shownProductId_;
     std::optional<QString> shownEditingId_;
-    std::optional<catalogue::Unit> unit_chosen_;
-    // Per own unit: the price a unit change starts from.
-    double referencePrice_ = 0;
-    DiscountPair discountPair_;
     bool rendering_ = false;
 };
 

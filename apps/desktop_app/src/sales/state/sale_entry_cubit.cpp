@@ -266,6 +266,12 @@ void SaleEntryCubit::updateAdditionalCharge(int index, bool isMyExpense, std::op
 
 void SaleEntryCubit::payFullAmount() { updateSaleEntryFields({.paidAmount = saleGrandTotal(state())}); }
 
+void SaleEntryCubit::setSaleInstallments(const std::vector<SaleInstallment>& installments) {
+    SaleEntryStateChanges changes;
+    changes.installments = installments;
+    update(std::move(changes));
+}
+
 void SaleEntryCubit::toggleSendSms() {
     if (closed_) return;
     update({.message = QString()});

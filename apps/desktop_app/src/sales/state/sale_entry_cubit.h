@@ -147,6 +147,8 @@ public:
     void updateAdditionalCharge(int index, bool isMyExpense, std::optional<double> amount = std::nullopt);
     // Pays the grand total (the pay mode and installments follow the paid amount).
     void payFullAmount();
+    // The plan handed back by the installment dialog; an empty one removes the sale's plan.
+    void setSaleInstallments(const std::vector<SaleInstallment>& installments);
     void toggleSendSms();
 
     // The stored sale's lines, each product line with its serials read again, newest first.

@@ -111,6 +111,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                 SalePanelHooks hooks;
                 hooks.onSaved = std::move(onSaved);
                 hooks.addCustomer = dd.addCustomer;
+                hooks.installmentPlan = dd.installmentPlan;
                 return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services, std::move(setup)), options,
                                              std::move(hooks));
             };

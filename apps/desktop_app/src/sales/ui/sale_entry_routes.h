@@ -23,6 +23,8 @@
 
 namespace sales {
 
+class SaleEntryCubit;
+
 struct SaleEntryRouteDeps {
     std::function<database::engine::DatabaseClient&()> database;
     std::function<SaleRepository&()> sales;
@@ -50,6 +52,7 @@ struct SaleEntryRouteDeps {
     SaleScreenSettingsWatch watchSettings;
     // The "+" beside the customer (none: no "+").
     std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
+    std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> installmentPlan;
 };
 
 void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps);

@@ -85,6 +85,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     entry.menus = deps.menus;
     entry.watchSettings = deps.watchSettings;
     entry.addCustomer = std::move(hooks.addCustomer);
+    entry.installmentPlan = std::move(hooks.installmentPlan);
     attachQuickSaleRoute(registry, entry);
     attachSaleEntryRoute(registry, std::move(entry));
 }

@@ -10,10 +10,14 @@ class QWidget;
 
 namespace sales {
 
+class SaleEntryCubit;
+
 // What the application root wires from other areas' screens.
 struct SaleAreaHooks {
     // The "+" beside the sale's customer: adds a customer over `context` and reports it.
     std::function<void(QWidget* context, std::function<void(const parties::Party&)> onAdded)> addCustomer;
+    // "Set Installment ": the plan dialog over `context`, handing the plan to the entry.
+    std::function<void(QWidget* context, SaleEntryCubit& cubit, double due)> installmentPlan;
 };
 
 void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& services, SaleAreaHooks hooks = {});

@@ -1,0 +1,452 @@
+#include "returns/ui/sale_return_list_pages.h"
+
+#include "core/navigation/permission_guard.h"
+
+#include "returns/data/sale_return_totals.h"
+#include "returns/ui/sale_return_list_ui_texts.h"
+#include "returns/ui/sale_return_ui_texts.h"
+#include "uikit/buttons.h"
+#include "uikit/cards.h"
+#include "uikit/dialogs.h"
+#include "uikit/form_views.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/labels.h"
+#include "uikit/number_format.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace returns {
+
+using uikit::ConditionTextType;
+using uikit::TableCell;
+
+namespace {
+
+constexpr int kListActionColumn = 7;
+constexpr int kTotalActionColumn = 5;
+
+QStringList titlesOf(std::initializer_list<uikit::Tx> texts) {
+    QStringList out;
+    for (const uikit::Tx& t : texts) out << uikit::tr2(t);
+    return out;
+}
+
+QStringList listTitles() {
+    return titlesOf({texts::sn, texts::returnNo, texts::customer, texts::date, texts::totalAmount, texts::items,
+                     texts::status, texts::action});
+}
+
+QStringList totalTitles() {
+    return titlesOf({texts::sn, texts::name, texts::date, texts::totalAmount, texts::status, texts::action});
+}
+
+// Due with the positive tone while something is left, else Paid with the negative one.
+TableCell listStatusCell(const SaleReturn& r) {
+    const bool due = saleReturnRemainder(r) > 0;
+    return {uikit::tr2(due ? texts::due : texts::paid), due ? ConditionTextType::positive : ConditionTextType::negative};
+}
+
+QString customerName(const SaleReturn& r) { return r.customer ? r.customer->partyName : QString(); }
+
+std::vector<ReturnLine> linesOf(const SaleReturn& r) { return r.lines.value_or(std::vector<ReturnLine>{}); }
+
+}  // namespace
+
+// ---- The list ----
+
+SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubit, core::MenuPermission permission,
+                                       SaleReturnPageActions actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(permission),
+      actions_(std::move(actions)),
+      shown_(std::make_shared<const std::vector<SaleReturn>>()) {
+    setObjectName(QStringLiteral("saleReturnListPage"));
+    stack_ = new QStackedLayout(this);
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(texts::listTitle);
+    options.badgeIsAmount = true;
+    options.searchHint = texts::listSearch;
+    options.onSearchChanged = [this](const QString& text) {
+        cubit_->filterSaleReturns(cubit_->state().statusFilter, text);
+    };
+    options.onAdd = [this] {
+        if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), std::nullopt, permission_);
+    };
+    options.choiceFilter = uikit::option_lists::paymentStates;
+    options.choiceCurrent = uikit::OptionKey::all;
+    options.onChoice = [this](uikit::OptionKey key) { cubit_->filterSaleReturns(key, cubit_->state().searchText); };
+    header_ = new uikit::PageHeaderBar(options, page);
+    column->addWidget(header_);
+    auto* bodyHost = new QWidget(page);
+    body_ = new QStackedLayout(bodyHost);
+    table_ = new uikit::FlexTable(listTitles(), bodyHost);
+    table_->setObjectName(QStringLiteral("saleReturnListTable"));
+    table_->setFlexes({1, 4, 5, 3, 3, 4, 3, 4});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
+    body_->addWidget(table_);
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, bodyHost);
+    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, bodyHost);
+    body_->addWidget(empty_);
+    body_->addWidget(emptySearching_);
+    column->addWidget(bodyHost, 1);
+    stack_->addWidget(page);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] {
+        table_->sourceModel()->setColumnTitles(listTitles());
+        shown_ = std::make_shared<const std::vector<SaleReturn>>();
+        render();
+    });
+    render();
+}
+
+std::optional<SaleReturn> SaleReturnListPage::shownReturn(int row) const {
+    if (row < 0 || row >= int(shown_->size())) return std::nullopt;
+    return (*shown_)[size_t(row)];
+}
+
+std::vector<uikit::RowActionItem> SaleReturnListPage::rowActions(int row) {
+    if (!shownReturn(row)) return {};
+    uikit::RowActions a;
+    a.onView = [this, row] { viewRow(row); };
+    a.onEdit = [this, row] { editRow(row); };
+    a.onDelete = [this, row] { deleteRow(row); };
+    // Every right on: the page checks the real permission itself. No printing hook: no Print.
+    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+}
+
+void SaleReturnListPage::viewRow(int row) {
+    const auto r = shownReturn(row);
+    if (r && actions_.open) actions_.open(QStringLiteral("sale_return_details"), r, permission_);
+}
+
+void SaleReturnListPage::editRow(int row) {
+    const auto r = shownReturn(row);
+    if (!r) return;
+    if (!permission_.isWrite) {
+        uikit::AppBanners::of(this).showNoEditAccess();
+        return;
+    }
+    if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), r, permission_);
+}
+
+void SaleReturnListPage::deleteRow(int row) {
+    const auto r = shownReturn(row);
+    if (!r) return;
+    if (!permission_.isDelete) {
+        core::permissionGuardOf(this).showPermissionRequired();
+        return;
+    }
+    const SaleReturn chosen = *r;
+    QPointer<SaleReturnListPage> self(this);
+    uikit::showConfirmationDialog({uikit::tr2(texts::deleteWord) + QStringLiteral(" ") + uikit::tr2(texts::returnNo) +
+                                       QStringLiteral(": ") + chosen.returnNo + QStringLiteral("?"),
+                                   [self, chosen] {
+                                       if (self) self->cubit_->removeSaleReturn(chosen);
+                                   }},
+                                  this);
+}
+
+void SaleReturnListPage::render() {
+    const SaleReturnListState& s = cubit_->state();
+    stack_->setCurrentIndex(s.status == SaleReturnListStatus::loading ? 1 : 0);
+    if (shownMessage_.isEmpty() && !s.message.isEmpty())
+        uikit::showStatusToast(this, s.message,
+                               s.status == SaleReturnListStatus::failure ? uikit::colors::error : uikit::colors::positive);
+    shownMessage_ = s.message;
+    header_->setBadgeValue(s.shownTotal());
+    body_->setCurrentIndex(!s.shownReturns().empty() ? 0 : s.isSearching ? 2 : 1);
+    if (*shown_ == s.shownReturns()) return;
+    shown_ = std::make_shared<const std::vector<SaleReturn>>(s.shownReturns());
+    table_->setSource(uikit::tableRowSource(
+        shown_,
+        [](const SaleReturn& r, int row, int column) -> TableCell {
+            const QLocale locale = uikit::currentLocale();
+            switch (column) {
+                case 0: return {QString::number(row + 1)};
+                case 1: return {r.returnNo};
+                case 2: return {customerName(r), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 3: return {uikit::formatEpochMillisAsDate(locale, r.returnDate)};
+                case 4: return {uikit::formatTakaAmount(r.totalAmount, locale)};
+                case 5: return {saleReturnItemsText(r), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 6: return listStatusCell(r);
+                default: return {QString()};
+            }
+        },
+        [](const SaleReturn& r) { return r.id; }));
+}
+
+// ---- The details ----
+
+QList<QPair<QString, QString>> saleReturnSummaryRows(const SaleReturn& r, const QLocale& locale) {
+    QList<QPair<QString, QString>> rows;
+    auto taka = [&](double v) { return uikit::formatTakaAmount(v, locale); };
+    const double linesTotal = saleReturnLinesTotal(linesOf(r));
+    rows.append({uikit::tr2(texts::priceAmount), taka(linesTotal)});
+    for (const SaleReturnAdditionalCharge& c : r.additionalCharges.value_or(std::vector<SaleReturnAdditionalCharge>{})) {
+        const bool percent = c.additionalCharge && c.additionalCharge->isPercentage;
+        QString label = c.additionalCharge ? c.additionalCharge->name : QString();
+        if (percent) label += QStringLiteral(" (") + uikit::formatNumberForDisplay(c.amount) + QStringLiteral("%)");
+        const double value = additionalChargesTotal({c}, linesTotal);
+        rows.append({label, QStringLiteral("+") + taka(value)});
+    }
+    rows.append({uikit::tr2(texts::billAmount) + QStringLiteral(" (") + uikit::tr2(texts::discountAndCharged) +
+                     QStringLiteral(")"),
+                 taka(r.totalAmount)});
+    rows.append({uikit::tr2(texts::detailsPaidAmount), taka(r.totalPaid.value_or(0))});
+    if (saleReturnRemainder(r) > 0) rows.append({uikit::tr2(texts::due), taka(saleReturnRemainder(r))});
+    if (overpaidAmount(r) > 0) rows.append({uikit::tr2(texts::advance), taka(overpaidAmount(r))});
+    rows.append({uikit::tr2(texts::paymentMethod), r.payMode ? r.payMode->name : QString()});
+    return rows;
+}
+
+SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPermission,
+                                             std::function<QString(const QString&)> attachmentPath, QWidget* parent)
+    : QWidget(parent), saleReturn_(std::move(saleReturn)) {
+    setObjectName(QStringLiteral("saleReturnDetailsPage"));
+    const QLocale locale = uikit::currentLocale();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setObjectName(QStringLiteral("saleReturnDetailsBox"));
+    auto* host = new QWidget(scroll);
+    auto* body = new QVBoxLayout(host);
+    body->setContentsMargins(16, 16, 16, 16);
+    body->setSpacing(12);
+
+    auto* title = new QHBoxLayout;
+    auto* returnNo = new QLabel(uikit::tr2(texts::returnNo) + QStringLiteral(": ") + saleReturn_.returnNo, host);
+    returnNo->setObjectName(QStringLiteral("saleReturnDetailsNo"));
+    returnNo->setFont(uikit::appFont(16, 600));
+    returnNo->setWordWrap(true);
+    auto* date = new QLabel(uikit::tr2(texts::date) + QStringLiteral(": ") +
+                                uikit::formatEpochMillisAsDate(locale, saleReturn_.returnDate),
+                            host);
+    title->addWidget(returnNo, 1);
+    title->addWidget(date);
+    body->addLayout(title);
+
+    auto* party = new QHBoxLayout;
+    const QString name = customerName(saleReturn_);
+    const QString phone = saleReturn_.customer ? saleReturn_.customer->mobileNumber : QString();
+    auto* who = new QLabel(name + QStringLiteral("\n") + phone, host);
+    who->setObjectName(QStringLiteral("saleReturnDetailsCustomer"));
+    party->addWidget(who, 1);
+    const bool due = saleReturnRemainder(saleReturn_) > 0;
+    auto* badge = new uikit::StatusBadge(uikit::tr2(due ? texts::due : texts::paid),
+                                         due ? ConditionTextType::negative : ConditionTextType::positive, false, host);
+    badge->setObjectName(QStringLiteral("saleReturnDetailsBadge"));
+    party->addWidget(badge);
+    body->addLayout(party);
+
+    const std::vector<ReturnLine> lines = linesOf(saleReturn_);
+    if (!lines.empty()) {
+        // The optional columns follow the first line.
+        const SaleReturnLineBase& first = baseOf(lines.front());
+        const bool withDiscount = first.discountAmount.value_or(0) > 0;
+        const bool withVat = returnLineVatAmount(first) > 0;
+        std::vector<int> columns{0, 1, 2, 3, 4, 5};
+        if (withDiscount) columns.push_back(6);
+        if (withVat) columns.push_back(7);
+        if (withDiscount || withVat) columns.push_back(8);
+        const QStringList all = {uikit::tr2(texts::sn),        uikit::tr2(texts::itemName),
+                                 uikit::tr2(texts::invoiceNo), uikit::tr2(texts::qtyUnit),
+                                 uikit::tr2(texts::price),     uikit::tr2(texts::amount),
+                                 uikit::tr2(texts::detailsDiscount),
+                                 uikit::tr2(texts::detailsVat) + QStringLiteral(" (%)"),
+                                 uikit::tr2(texts::detailsTotalAmount)};
+        QStringList titles;
+        for (int c : columns) titles << all[c];
+        lines_ = new uikit::FlexTable(titles, host);
+        lines_->setObjectName(QStringLiteral("saleReturnDetailsLines"));
+        std::vector<int> flexes{1, 5, 3, 3, 3, 3};
+        flexes.resize(columns.size(), 3);
+        lines_->setFlexes(flexes);
+        auto items = std::make_shared<const std::vector<ReturnLine>>(lines);
+        lines_->setSource(uikit::tableRowSource(items, [columns](const ReturnLine& line, int row, int col) -> TableCell {
+            const QLocale loc = uikit::currentLocale();
+            const SaleReturnLineBase& l = baseOf(line);
+            switch (columns[size_t(col)]) {
+                case 0: return {QString::number(row + 1)};
+                case 1: return {l.product ? l.product->name : QString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2: {
+                    const auto* invoiced = std::get_if<SaleReturnLine>(&line);
+                    return {invoiced ? invoiced->invoiceNo : QString()};
+                }
+                case 3:
+                    return {uikit::formatNumberForDisplay(l.quantity) + QStringLiteral(" ") +
+                            (l.unit ? l.unit->name : QString())};
+                case 4: return {uikit::formatTakaAmount(l.price, loc)};
+                case 5: return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
+                case 6:
+                    return {l.discountAmount.value_or(0) > 0
+                                ? QStringLiteral("-") + uikit::formatTakaAmount(*l.discountAmount, loc)
+                                : QString()};
+                case 7:
+                    return {returnLineVatAmount(l) > 0
+                                ? QStringLiteral("+") + uikit::formatTakaAmount(returnLineVatAmount(l), loc)
+                                : QString()};
+                default:
+                    return {l.discountAmount.value_or(0) > 0 || returnLineVatAmount(l) > 0
+                                ? uikit::formatTakaAmount(returnLineTotal(l), loc)
+                                : QString()};
+            }
+        }));
+        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
+        body->addWidget(lines_);
+    }
+
+    summary_ = new QWidget(host);
+    summary_->setObjectName(QStringLiteral("saleReturnDetailsSummary"));
+    auto* grid = new QGridLayout(summary_);
+    int r = 0;
+    for (const auto& [label, value] : saleReturnSummaryRows(saleReturn_, locale)) {
+        auto* l = new QLabel(label, summary_);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* v = new QLabel(value, summary_);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setMinimumWidth(140);
+        grid->addWidget(l, r, 0);
+        grid->addWidget(v, r, 1);
+        ++r;
+    }
+    grid->setColumnStretch(0, 1);
+    body->addWidget(summary_);
+    const QString note = saleReturn_.note.value_or(QString());
+    auto* noteRow = new QLabel(QStringLiteral("<b>%1: </b>%2")
+                                   .arg(uikit::tr2(texts::note).toHtmlEscaped(),
+                                        (note.isEmpty() ? uikit::tr2(texts::notAvailable) : note).toHtmlEscaped()),
+                               host);
+    noteRow->setObjectName(QStringLiteral("saleReturnDetailsNote"));
+    body->addWidget(noteRow);
+    if (saleReturn_.attachment && !saleReturn_.attachment->isEmpty() && attachmentPath) {
+        const QString path = attachmentPath(*saleReturn_.attachment);
+        if (!path.isEmpty()) {
+            auto* preview = new uikit::AttachmentPreview(uikit::AttachmentPreview::Callbacks{}, host);
+            preview->setPath(path);
+            body->addWidget(preview, 0, Qt::AlignLeft);
+        }
+    }
+    body->addStretch(1);
+    scroll->setWidget(host);
+    outer->addWidget(scroll, 1);
+    // "Print Invoice" waits for a printing hook: none exists yet.
+}
+
+QList<QPair<QString, QString>> SaleReturnDetailsPage::summaryRows() const {
+    QList<QPair<QString, QString>> rows;
+    auto* grid = static_cast<QGridLayout*>(summary_->layout());
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        auto* l = grid->itemAtPosition(r, 0) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget()) : nullptr;
+        auto* v = grid->itemAtPosition(r, 1) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 1)->widget()) : nullptr;
+        if (l && v) rows.append({l->text(), v->text()});
+    }
+    return rows;
+}
+
+// ---- The totals ----
+
+TotalSaleReturnListPage::TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturnListCubit> cubit,
+                                                 SaleReturnPageActions actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      actions_(std::move(actions)),
+      shown_(std::make_shared<const std::vector<SaleReturn>>()) {
+    setObjectName(QStringLiteral("totalSaleReturnListPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    const SaleReturnType type = cubit_->type();
+    uikit::PeriodSummaryCard::Options options;
+    options.tint = uikit::colors::secondary.lighter(175);
+    options.accent = uikit::colors::secondary;
+    options.title = uikit::tr2(texts::listTitle) + QStringLiteral(" ") +
+                    (type == SaleReturnType::cash  ? uikit::tr2(texts::inCash)
+                     : type == SaleReturnType::due ? uikit::tr2(texts::inDue)
+                                                   : QString());
+    options.hasRangeFilter = true;
+    options.dateWiseFilterOn = cubit_->state().isDateFiltered;
+    options.onDateWiseToggle = [this](bool on) { cubit_->setDateWiseFilter(on); };
+    options.callbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadTotalSaleReturns(range); };
+    options.callbacks.onCustom = [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); };
+    card_ = new uikit::PeriodSummaryCard(options, this);
+    card_->setObjectName(QStringLiteral("totalSaleReturnCard"));
+    column->addWidget(card_);
+    column->addSpacing(2);
+    auto* bodyWidget = new QWidget(this);
+    body_ = new QStackedLayout(bodyWidget);
+    table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
+    table_->setObjectName(QStringLiteral("totalSaleReturnTable"));
+    table_->setFlexes({1, 5, 3, 3, 3, 3});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(kTotalActionColumn, [this](int row) {
+        std::vector<uikit::RowActionItem> none;
+        if (row < 0 || row >= int(shown_->size())) return none;
+        const SaleReturn r = (*shown_)[size_t(row)];
+        uikit::RowActions a;
+        a.onView = [this, r] {
+            if (actions_.open) actions_.open(QStringLiteral("sale_return_details"), r, cubit_->state().permission);
+        };
+        return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+    });
+    body_->addWidget(table_);
+    empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(texts::noDataFound), bodyWidget);
+    body_->addWidget(empty_);
+    column->addWidget(bodyWidget, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] {
+        table_->sourceModel()->setColumnTitles(totalTitles());
+        shown_ = std::make_shared<const std::vector<SaleReturn>>();
+        render();
+    });
+    render();
+}
+
+void TotalSaleReturnListPage::render() {
+    const TotalSaleReturnListState& s = cubit_->state();
+    card_->setAmount(totalSaleReturnAmount(cubit_->type(), s.saleReturns));
+    card_->setRange(s.dateRange);
+    card_->setDateWiseFilterOn(s.isDateFiltered);
+    body_->setCurrentIndex(s.saleReturns.empty() ? 1 : 0);
+    if (*shown_ == s.saleReturns) return;
+    shown_ = std::make_shared<const std::vector<SaleReturn>>(s.saleReturns);
+    table_->setSource(uikit::tableRowSource(
+        shown_,
+        [](const SaleReturn& r, int row, int column) -> TableCell {
+            const QLocale locale = uikit::currentLocale();
+            switch (column) {
+                case 0: return {QString::number(row + 1)};
+                case 1: return {customerName(r), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2: return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(r.returnDate))};
+                case 3: return {uikit::formatTakaAmount(std::abs(r.totalAmount), locale), ConditionTextType::neutral};
+                case 4: {
+                    const bool due = saleReturnRemainder(r) > 0;
+                    return {uikit::tr2(due ? texts::due : texts::paid),
+                            due ? ConditionTextType::negative : ConditionTextType::positive};
+                }
+                default: return {QString()};
+            }
+        },
+        [](const SaleReturn& r) { return r.id; }));
+}
+
+}  // namespace returns

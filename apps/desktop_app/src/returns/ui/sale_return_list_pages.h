@@ -1,0 +1,107 @@
+#pragma once
+// The sale return list (sum, search, paid/due filter, badges, View/Edit/Delete under the menu's
+// rights), the read-only sale return details and the total sale return list of one kind.
+#include "core/foundation/page_state.h"
+#include "core/navigation/menu_permission.h"
+#include "returns/state/sale_return_list_cubits.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QStackedLayout;
+
+namespace uikit {
+class EmptyRecordsView;
+class FlexTable;
+class PageHeaderBar;
+class PeriodSummaryCard;
+struct RowActionItem;
+}  // namespace uikit
+
+namespace returns {
+
+// What the pages open: "sale_return_entry" (none: a new return) or "sale_return_details" with
+// the return and the permission the details receive.
+struct SaleReturnPageActions {
+    std::function<void(const QString& route, const std::optional<SaleReturn>& saleReturn,
+                       const core::MenuPermission& permission)>
+        open;
+};
+
+class SaleReturnListPage : public QWidget {
+    Q_OBJECT
+public:
+    SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubit, core::MenuPermission permission,
+                       SaleReturnPageActions actions, QWidget* parent = nullptr);
+    SaleReturnListCubit& cubit() const { return *cubit_; }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return table_; }
+    uikit::EmptyRecordsView* emptyView() const { return empty_; }
+
+    void viewRow(int row);
+    void editRow(int row);
+    void deleteRow(int row);
+
+private:
+    void render();
+    std::optional<SaleReturn> shownReturn(int row) const;
+    std::vector<uikit::RowActionItem> rowActions(int row);
+
+    core::PageState<SaleReturnListCubit> cubit_;
+    core::MenuPermission permission_;
+    SaleReturnPageActions actions_;
+    QStackedLayout* stack_;
+    QStackedLayout* body_;
+    uikit::PageHeaderBar* header_;
+    uikit::FlexTable* table_;
+    uikit::EmptyRecordsView* empty_;
+    uikit::EmptyRecordsView* emptySearching_;
+    std::shared_ptr<const std::vector<SaleReturn>> shown_;
+    QString shownMessage_;
+};
+
+// The summary rows (label, value) of a return: lines, each charge, bill, paid, due or advance,
+// pay mode.
+QList<QPair<QString, QString>> saleReturnSummaryRows(const SaleReturn& saleReturn, const QLocale& locale);
+
+class SaleReturnDetailsPage : public QWidget {
+    Q_OBJECT
+public:
+    // `attachmentPath` maps a stored file name to the local file; none: no preview.
+    SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPermission permission,
+                          std::function<QString(const QString&)> attachmentPath = {}, QWidget* parent = nullptr);
+    uikit::FlexTable* linesTable() const { return lines_; }
+    QList<QPair<QString, QString>> summaryRows() const;
+
+private:
+    SaleReturn saleReturn_;
+    uikit::FlexTable* lines_ = nullptr;
+    QWidget* summary_;
+};
+
+class TotalSaleReturnListPage : public QWidget {
+    Q_OBJECT
+public:
+    TotalSaleReturnListPage(std::unique_ptr<TotalSaleReturnListCubit> cubit, SaleReturnPageActions actions,
+                            QWidget* parent = nullptr);
+    TotalSaleReturnListCubit& cubit() const { return *cubit_; }
+    uikit::PeriodSummaryCard* card() const { return card_; }
+    uikit::FlexTable* table() const { return table_; }
+    uikit::EmptyRecordsView* emptyView() const { return empty_; }
+
+private:
+    void render();
+
+    core::PageState<TotalSaleReturnListCubit> cubit_;
+    SaleReturnPageActions actions_;
+    uikit::PeriodSummaryCard* card_;
+    QStackedLayout* body_;
+    uikit::FlexTable* table_;
+    uikit::EmptyRecordsView* empty_;
+    std::shared_ptr<const std::vector<SaleReturn>> shown_;
+};
+
+}  // namespace returns

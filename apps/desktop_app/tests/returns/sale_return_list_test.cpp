@@ -1,0 +1,385 @@
+// The sale return list, details and total list: search and filter, the items text, the delete
+// (its money rows read first), the totals by kind and period, and the pages driven through their
+// widgets with the menu's rights.
+#include "returns_fixture.h"
+
+#include "returns/state/sale_return_list_cubits.h"
+#include "returns/ui/sale_return_list_pages.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
+#include "uikit/dialogs.h"
+#include "uikit/form_views.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/tables.h"
+#include "uikit/toasts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace returns;
+using namespace returns_test;
+using testing_support::waitUntil;
+
+namespace {
+
+class SaleReturnListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parties::Party rahim = karim();
+        rahim.id = "cu-2";
+        rahim.partyName = "Rahim Store";
+        rahim.mobileNumber = "01899999999";
+        testing_support::seedRows(*db.database.client, parties::toPartyData(rahim));
+        db.database.sql("DELETE FROM ps_crud");
+    }
+    // A return of one quick line of `total`, refunded `paid`, on day `day` of the fixture's time.
+    void saveReturn(const QString& no, double total, double paid, int day, const QString& customerId = "cu-1") {
+        SaleReturnDraft d = draft({quickLine("line-" + no, 1, total)}, {}, paid);
+        d.returnNo = no;
+        d.returnDate = kDay0 + qint64(day) * 86'400'000;
+        if (customerId != "cu-1") {
+            d.customer->id = customerId;
+            d.customer->partyName = "Rahim Store";
+            d.customer->mobileNumber = "01899999999";
+        }
+        ASSERT_TRUE(db.repository.saveNewSaleReturn(d).ok()) << no.toStdString();
+    }
+    // Three returns: paid in full, owed, overpaid.
+    void saveThree() {
+        saveReturn("SR-1", 100, 100, 0);
+        saveReturn("SR-2", 120, 0, 1);
+        saveReturn("SR-3", 50, 80, 2, "cu-2");
+    }
+    static QStringList numbers(const std::vector<SaleReturn>& list) {
+        QStringList out;
+        for (const SaleReturn& r : list) out << r.returnNo;
+        return out;
+    }
+
+    static constexpr qint64 kDay0 = 1'700'000'000'000;
+    ReturnDatabase db;
+    cash::TransactionRepository transactions{*db.database.client};
+};
+
+TEST_F(SaleReturnListTest, SearchAndFilterPickTheShownReturnsAndFollowNewLists) {
+    saveThree();
+    SaleReturnListCubit cubit(db.repository, transactions, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().saleReturns.size() == 3; }));
+    EXPECT_EQ(cubit.state().status, SaleReturnListStatus::success);
+    EXPECT_EQ(numbers(cubit.state().shownReturns()), (QStringList{"SR-3", "SR-2", "SR-1"})) << "newest first";
+    EXPECT_DOUBLE_EQ(cubit.state().shownTotal(), 270);
+
+    struct Case {
+        uikit::OptionKey filter;
+        QString text;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {uikit::OptionKey::due, "", {"SR-2"}},
+        // Paid in full and paid beyond the total both count as paid.
+        {uikit::OptionKey::paid, "", {"SR-3", "SR-1"}},
+        {uikit::OptionKey::all, "RAHIM", {"SR-3"}},
+        {uikit::OptionKey::all, "0189", {"SR-3"}},
+        {uikit::OptionKey::all, "sr-2", {"SR-2"}},
+        {uikit::OptionKey::paid, "karim", {"SR-1"}},
+        {uikit::OptionKey::all, "nobody", {}},
+    };
+    for (const Case& c : cases) {
+        cubit.filterSaleReturns(c.filter, c.text);
+        EXPECT_EQ(numbers(cubit.state().shownReturns()), c.shown) << c.text.toStdString();
+    }
+    // Paid, then the search cleared: still filtered.
+    cubit.filterSaleReturns(uikit::OptionKey::paid, "karim");
+    cubit.filterSaleReturns(uikit::OptionKey::paid, "");
+    EXPECT_TRUE(cubit.state().isFiltered);
+    EXPECT_FALSE(cubit.state().isSearching);
+    EXPECT_EQ(numbers(cubit.state().shownReturns()), (QStringList{"SR-3", "SR-1"}));
+    EXPECT_DOUBLE_EQ(cubit.state().shownTotal(), 150);
+    // A new paid return shows up in the filtered list by itself.
+    saveReturn("SR-4", 10, 10, 3);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().shownReturns().size() == 3; }));
+    EXPECT_EQ(numbers(cubit.state().shownReturns()), (QStringList{"SR-4", "SR-3", "SR-1"}));
+    // Back to all with no search: the full list, the filtered one empty.
+    cubit.filterSaleReturns(uikit::OptionKey::all, "");
+    EXPECT_TRUE(cubit.state().filteredSaleReturns.empty());
+    EXPECT_EQ(cubit.state().shownReturns().size(), 4u);
+}
+
+TEST(SaleReturnItems, EveryLineWithAProductAsQuantityUnitAndNameCutAtThirty) {
+    SaleReturn r;
+    SaleReturnLine boxes = invoiceLine("l-1", 2, 10);
+    boxes.product = product("pr-1", "un-box");
+    boxes.product->name = "Tea";
+    boxes.unit->shortName = "box";
+    QuickSaleReturnLine pieces = quickLine("l-2", 1.5, 10);
+    pieces.product = product("pr-2", "un-pcs");
+    pieces.product->name = "Milk";
+    pieces.unit->shortName = "pc";
+    QuickSaleReturnLine service = quickLine("l-3", 1, 10);
+    r.lines = std::vector<ReturnLine>{boxes, pieces, service};
+    EXPECT_EQ(saleReturnItemsText(r), "(2 box) Tea, (1.5 pc) Milk");
+    pieces.product->name = "Condensed Milk Tin";
+    r.lines = std::vector<ReturnLine>{boxes, pieces};
+    EXPECT_EQ(saleReturnItemsText(r), "(2 box) Tea, (1.5 pc) Condense...");
+}
+
+TEST_F(SaleReturnListTest, ADeleteTakesTheMoneyRowsWithItAndAFailedReadDeletesNothing) {
+    saveThree();
+    SaleReturnListCubit cubit(db.repository, transactions, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().saleReturns.size() == 3; }));
+    const SaleReturn first = cubit.state().saleReturns.back();
+    ASSERT_EQ(first.returnNo, "SR-1");
+    const int moneyRows = db.count("transaction");
+    cubit.removeSaleReturn(first);
+    EXPECT_EQ(cubit.state().status, SaleReturnListStatus::success);
+    EXPECT_EQ(cubit.state().message, "Karim Delete Successfully");
+    EXPECT_EQ(db.count("transaction"), moneyRows - 1);
+    EXPECT_FALSE(db.ids("sale_returns").contains(first.id));
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().saleReturns.size() == 2; }));
+
+    // The money rows cannot be read: nothing goes.
+    const std::vector<int> before = db.returnRowCounts();
+    db.database.sql("DROP TABLE transaction_detail");
+    cubit.removeSaleReturn(cubit.state().saleReturns.front());
+    EXPECT_EQ(cubit.state().status, SaleReturnListStatus::failure);
+    EXPECT_FALSE(cubit.state().message.isEmpty());
+    EXPECT_EQ(db.count("sale_returns"), before[0]);
+    EXPECT_EQ(db.count("sale_return_details_quick"), before[2]);
+}
+
+TEST_F(SaleReturnListTest, TotalsSumByKindWithinThePeriodWhileTheDateWiseFilterIsOn) {
+    saveThree();
+    struct Case {
+        SaleReturnType type;
+        QStringList shown;
+        double total;
+    };
+    // Paid 100, 0, 80 on totals 100, 120, 50.
+    const Case cases[] = {
+        {SaleReturnType::all, {"SR-3", "SR-2", "SR-1"}, 270},
+        {SaleReturnType::cash, {"SR-3", "SR-1"}, 180},
+        {SaleReturnType::due, {"SR-2"}, 120},
+    };
+    const uikit::DateRange none{};
+    for (const Case& c : cases) {
+        TotalSaleReturnListCubit cubit(db.repository, kBusiness, c.type, none, false, std::nullopt, std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return numbers(cubit.state().saleReturns) == c.shown; }))
+            << numbers(cubit.state().saleReturns).join(",").toStdString();
+        EXPECT_DOUBLE_EQ(totalSaleReturnAmount(c.type, cubit.state().saleReturns), c.total);
+    }
+    // One customer only.
+    TotalSaleReturnListCubit rahims(db.repository, kBusiness, SaleReturnType::all, none, false, QString("cu-2"),
+                                    std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return numbers(rahims.state().saleReturns) == QStringList{"SR-3"}; }));
+
+    // A day picked as the range ends at the last moment of that day; off lists every day again.
+    const QDateTime day1(QDateTime::fromMSecsSinceEpoch(kDay0 + 86'400'000).date(), QTime(0, 0));
+    TotalSaleReturnListCubit cubit(db.repository, kBusiness, SaleReturnType::all, {day1, day1}, true, std::nullopt,
+                                   std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().saleReturns.empty(); }));
+    cubit.loadCustomRange({day1, day1});
+    EXPECT_EQ(cubit.state().dateRange.to, uikit::endOfDay(day1));
+    ASSERT_TRUE(waitUntil([&] { return numbers(cubit.state().saleReturns) == QStringList{"SR-2"}; }));
+    cubit.setDateWiseFilter(false);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().saleReturns.size() == 3; }));
+    EXPECT_EQ(cubit.state().dateRange.to, uikit::endOfDay(day1)) << "the range is kept";
+}
+
+class SaleReturnListPagesTest : public SaleReturnListTest {
+protected:
+    SaleReturnListPage* listPage(core::MenuPermission permission) {
+        SaleReturnPageActions actions;
+        actions.open = [this](const QString& route, const std::optional<SaleReturn>& r, const core::MenuPermission&) {
+            opened.push_back({route, r});
+        };
+        auto* page = new SaleReturnListPage(std::make_unique<SaleReturnListCubit>(db.repository, transactions, kBusiness),
+                                            permission, std::move(actions), &window);
+        page->resize(window.size());
+        window.show();
+        return page;
+    }
+    void pressAction(uikit::FlexTable* table, int row, const QString& action) {
+        const QRect icon = table->rowActionRect(row, action);
+        ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
+        QCoreApplication::processEvents();
+    }
+    QString cell(uikit::FlexTable* table, int row, int column) {
+        return table->model()->data(table->model()->index(row, column), Qt::DisplayRole).toString();
+    }
+    QString banner() {
+        auto* current = uikit::BannerMessenger::of(&window)->currentBanner();
+        return current ? current->message() : QString();
+    }
+    void confirm() {
+        ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
+        auto* yes = uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationYes");
+        ASSERT_TRUE(yes);
+        screen.click(yes);
+    }
+    static core::MenuPermission rights(bool write, bool remove) {
+        core::MenuPermission p;
+        p.isRead = true;
+        p.isWrite = write;
+        p.isDelete = remove;
+        return p;
+    }
+
+    struct Opened {
+        QString route;
+        std::optional<SaleReturn> saleReturn;
+    };
+    std::vector<Opened> opened;
+    QWidget window;
+    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("returns")};
+
+    void SetUp() override {
+        SaleReturnListTest::SetUp();
+        window.resize(1366, 800);
+    }
+};
+
+TEST_F(SaleReturnListPagesTest, RowsShowTheReturnsAndTheActionsFollowTheRights) {
+    saveThree();
+    SaleReturnListPage* page = listPage(rights(false, false));
+    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 3; }));
+    EXPECT_EQ(cell(page->table(), 0, 1), "SR-3");
+    EXPECT_EQ(cell(page->table(), 0, 2), "Rahim Store");
+    EXPECT_EQ(cell(page->table(), 0, 6), "Paid");
+    EXPECT_EQ(cell(page->table(), 1, 6), "Due");
+    EXPECT_TRUE(page->header()->badge()->text().contains(QStringLiteral("270"))) << page->header()->badge()->text().toStdString();
+    screen.shot(QStringLiteral("sale_return_list"));
+
+    pressAction(page->table(), 1, "View");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].route, "sale_return_details");
+    EXPECT_EQ(opened[0].saleReturn->returnNo, "SR-2");
+    pressAction(page->table(), 1, "Edit");
+    EXPECT_EQ(opened.size(), 1u) << "no write right: nothing opens";
+    ASSERT_TRUE(waitUntil([&] { return banner() == "You don't have edit access!"; })) << banner().toStdString();
+    // Without the delete right the permission alert shows and nothing asks.
+    pressAction(page->table(), 1, "Delete");
+    ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Permission Required!")));
+    EXPECT_EQ(uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>("confirmationYes"), nullptr);
+    uikit::ModalOverlay::closeTopOverlay(&window);
+    EXPECT_EQ(db.count("sale_returns"), 3);
+
+    // Typing a search narrows the rows; nothing found shows the searching empty view.
+    screen.typeInto(page->header()->searchField(), QStringLiteral("zzz"));
+    ASSERT_TRUE(waitUntil([&] { return page->emptyView()->isVisible() || page->table()->model()->rowCount() == 0; }));
+    EXPECT_FALSE(page->table()->isVisible());
+}
+
+TEST_F(SaleReturnListPagesTest, EditOpensTheEntryAndDeleteAsksThenRemovesTheReturn) {
+    saveThree();
+    SaleReturnListPage* page = listPage(rights(true, true));
+    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 3; }));
+    pressAction(page->table(), 2, "Edit");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].route, "sale_return_entry");
+    EXPECT_EQ(opened[0].saleReturn->returnNo, "SR-1");
+
+    pressAction(page->table(), 2, "Delete");
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Delete Return No: SR-1?")));
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 2; }));
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Karim Delete Successfully")));
+    EXPECT_EQ(db.count("sale_returns"), 2);
+}
+
+TEST_F(SaleReturnListPagesTest, TheDetailsShowLinesChargesAndTheRefundState) {
+    // Two lines, the first with a discount, and a 10 % charge on the 500 of the lines.
+    SaleReturnLine first = invoiceLine("rl-1", 2, 200);
+    first.discountAmount = 20;
+    QuickSaleReturnLine second = quickLine("rl-2", 1, 120);
+    second.vat = 10;
+    SaleReturn r;
+    r.returnNo = "SR-9";
+    r.returnDate = kDay0;
+    r.totalAmount = 550;
+    r.totalPaid = 600;
+    r.customer = karim();
+    r.payMode = payMode("pm-cash", "Cash");
+    r.lines = std::vector<ReturnLine>{first, second};
+    SaleReturnAdditionalCharge tenPercent = charge("c-1", "ac-1", 10);
+    tenPercent.additionalCharge = settings::AdditionalCharge{.id = "ac-1", .name = "Delivery", .isPercentage = true};
+    SaleReturnAdditionalCharge tooMuch = charge("c-2", "ac-2", 150);
+    tooMuch.additionalCharge = settings::AdditionalCharge{.id = "ac-2", .name = "Packing", .isPercentage = true};
+    r.additionalCharges = std::vector<SaleReturnAdditionalCharge>{tenPercent, tooMuch};
+    auto* page = new SaleReturnDetailsPage(r, rights(false, false), {}, &window);
+    page->resize(window.size());
+    window.show();
+    ASSERT_TRUE(page->linesTable());
+    auto* model = page->linesTable()->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    // The first line has a discount: Discount and Total Amount columns, no VAT column.
+    EXPECT_EQ(model->columnCount(), 8);
+    EXPECT_EQ(cell(page->linesTable(), 0, 2), "INV-1");
+    EXPECT_EQ(cell(page->linesTable(), 1, 2), "") << "a quick line has no invoice";
+    const QLocale locale = uikit::currentLocale();
+    const auto taka = [&](double v) { return uikit::formatTakaAmount(v, locale); };
+    const QList<QPair<QString, QString>> want = {
+        {"Price Amount", taka(512)},
+        {"Delivery (10%)", "+" + taka(51.2)},
+        {"Packing (150%)", "+" + taka(0)},
+        {"Bill Amount (Discount & Additional charged)", taka(550)},
+        {"Paid Amount", taka(600)},
+        {"Advance", taka(50)},
+        {"Payment Method", "Cash"},
+    };
+    EXPECT_EQ(page->summaryRows(), want);
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Paid")));
+    screen.shot(QStringLiteral("sale_return_details"));
+    uikit::LanguageController::instance().setLanguage(uikit::Language::bengali);
+    auto* bangla = new SaleReturnDetailsPage(r, rights(false, false), {}, &window);
+    bangla->resize(window.size());
+    page->hide();
+    bangla->show();
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("দামের পরিমাণ")));
+    screen.shot(QStringLiteral("sale_return_details_bn"));
+    uikit::LanguageController::instance().setLanguage(uikit::Language::english);
+}
+
+TEST_F(SaleReturnListPagesTest, TheTotalsByKindAndTheListInBangla) {
+    saveThree();
+    const auto totalsPage = [this](SaleReturnType type) {
+        auto* totals = new TotalSaleReturnListPage(
+            std::make_unique<TotalSaleReturnListCubit>(db.repository, kBusiness, type, uikit::DateRange{}, false,
+                                                       std::nullopt, std::nullopt),
+            SaleReturnPageActions{}, &window);
+        totals->resize(window.size());
+        totals->show();
+        return totals;
+    };
+    TotalSaleReturnListPage* due = totalsPage(SaleReturnType::due);
+    ASSERT_TRUE(waitUntil([&] { return due->table()->model()->rowCount() == 1; }));
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Total Sales Return In Due")));
+    EXPECT_EQ(cell(due->table(), 0, 1), "Karim");
+    EXPECT_EQ(cell(due->table(), 0, 4), "Due");
+    EXPECT_TRUE(due->card()->amountLabel()->text().contains(QStringLiteral("120"))) << due->card()->amountLabel()->text().toStdString();
+    EXPECT_FALSE(due->card()->checkBox()->isChecked()) << "no period given: the date-wise filter is off";
+    screen.shot(QStringLiteral("total_sale_return"));
+    due->hide();
+
+    uikit::LanguageController::instance().setLanguage(uikit::Language::bengali);
+    TotalSaleReturnListPage* cash = totalsPage(SaleReturnType::cash);
+    ASSERT_TRUE(waitUntil([&] { return cash->table()->model()->rowCount() == 2; }));
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("মোট বিক্রয় ফেরত নগদে বিক্রি")));
+    screen.shot(QStringLiteral("total_sale_return_bn"));
+    cash->hide();
+    SaleReturnListPage* page = listPage(rights(true, true));
+    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 3; }));
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("মোট বিক্রয় ফেরত")));
+    EXPECT_EQ(cell(page->table(), 1, 6), "বাকি");
+    screen.shot(QStringLiteral("sale_return_list_bn"));
+    uikit::LanguageController::instance().setLanguage(uikit::Language::english);
+}
+
+}  // namespace

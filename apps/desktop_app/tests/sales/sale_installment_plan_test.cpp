@@ -1,0 +1,141 @@
+// "Set Installment " on the sale panel opens the installment plan dialog; its Save hands the plan
+// back to the entry, and the sale's save writes the installments with the sale's id.
+#include <gtest/gtest.h>
+
+#include "sale_line_fixture.h"
+
+#include "returns/ui/sale_installment_dialog.h"
+#include "sales/ui/sale_panel.h"
+#include "testing/screen_driver.h"
+#include "uikit/dialogs.h"
+#include "uikit/l10n.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace sales;
+using namespace sale_line_test;
+using testing_support::waitUntil;
+
+namespace {
+
+std::vector<settings::PayMode> payModes() {
+    settings::PayMode cash{.id = QStringLiteral("pm-cash"), .isGlobal = true, .createdBy = QStringLiteral("system")};
+    cash.name = QStringLiteral("Cash");
+    cash.contentKey = QStringLiteral("cash");
+    settings::PayMode due{.id = QStringLiteral("pm-due"), .isGlobal = true, .createdBy = QStringLiteral("system")};
+    due.name = QStringLiteral("Due");
+    due.contentKey = QStringLiteral("due");
+    return {cash, due};
+}
+
+class SaleInstallmentPlanScreen : public ::testing::Test, public LineTab {
+protected:
+    SaleInstallmentPlanScreen() {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        window.resize(1000, 900);
+        new QVBoxLayout(&window);
+        products::Product p = product(QStringLiteral("pr-250"), 250);
+        source.products[p.id] = p;
+        source.batchLists[p.id] = {batch(p.id, "", 20)};
+        source.units[p.unitId] = {*p.unit};
+        karim.id = QStringLiteral("cu-1");
+        karim.partyName = QStringLiteral("Karim");
+        karim.mobileNumber = QStringLiteral("01711111111");
+    }
+    ~SaleInstallmentPlanScreen() override {
+        while (uikit::ModalOverlay::closeTopOverlay(&window)) QTest::qWait(1);
+    }
+    // A tab with one line of 250 on due for `customer`, the plan dialog wired as the application does.
+    void open(const parties::Party& customer) {
+        SaleEntryTabSetup s = setup();
+        s.customers = {karim, walkIn()};
+        s.payModes = payModes();
+        cubit = std::make_unique<SaleEntryCubit>(services(), s);
+        cubit->selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
+        ASSERT_TRUE(cubit->addSaleLine());
+        cubit->selectLineProduct(std::nullopt);
+        cubit->updateSaleEntryFields({.customer = customer});
+        SalePanelHooks hooks;
+        hooks.installmentPlan = [](QWidget* over, SaleEntryCubit& entry, double due) {
+            returns::InstallmentPlanSetup plan;
+            plan.dueAmount = due;
+            plan.userId = QStringLiteral("user-abc");
+            plan.businessId = sales_test::kBusiness;
+            plan.installments = entry.state().installments;
+            QPointer<SaleEntryCubit> alive(&entry);
+            returns::showSaleInstallmentDialog(over, std::move(plan), [alive](const std::vector<SaleInstallment>& list) {
+                if (alive) alive->setSaleInstallments(list);
+            });
+        };
+        panel = new SalePanel(*cubit, {.canWrite = true, .installmentFlag = true}, std::move(hooks), &window);
+        SaleEntryPageState page;
+        page.customers = {karim, walkIn()};
+        page.payModes = payModes();
+        panel->setPageState(page);
+        window.layout()->addWidget(panel);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    static parties::Party walkIn() {
+        parties::Party p;
+        p.id = QStringLiteral("cu-walk-in");
+        p.partyName = QStringLiteral("General Customer");
+        p.mobileNumber = QStringLiteral("N/A");
+        return p;
+    }
+    QString banner() {
+        auto* current = uikit::BannerMessenger::of(&window)->currentBanner();
+        return current ? current->message() : QString();
+    }
+
+    QWidget window;
+    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("sales_installment")};
+    parties::Party karim;
+    std::unique_ptr<SaleEntryCubit> cubit;
+    SalePanel* panel = nullptr;
+};
+
+TEST_F(SaleInstallmentPlanScreen, ThePlanIsHandedBackAndWrittenWithTheSale) {
+    open(karim);
+    auto* button = screen.find<QPushButton>(QStringLiteral("saleSetInstallment"));
+    ASSERT_TRUE(button);
+    screen.click(button);
+    auto* dialog = screen.find<returns::SaleInstallmentDialog>(QStringLiteral("saleInstallmentDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Due : 250.0 taka")));
+    screen.typeInto(dialog->countField()->lineEdit(), QStringLiteral("3"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->cubit().state().installments.size() == 3; }));
+    screen.click(QStringLiteral("installmentSave"));
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().installments.size() == 3; }));
+
+    screen.click(panel->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == SaleEntryTabStatus::success; }))
+        << cubit->state().message.toStdString();
+    const QVariantList sale = data.row("SELECT id FROM sales");
+    ASSERT_FALSE(sale.isEmpty());
+    const auto rows = data.database.client->select(
+        QStringLiteral("SELECT sale_id, serial_no, amount FROM sale_installment ORDER BY serial_no"));
+    ASSERT_EQ(rows.rows.size(), 3u);
+    const double amounts[] = {83.33, 83.33, 83.34};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows.rows[i].value(0).toString(), sale.value(0).toString());
+        EXPECT_EQ(rows.rows[i].value(1).toInt(), int(i + 1));
+        EXPECT_DOUBLE_EQ(rows.rows[i].value(2).toDouble(), amounts[i]);
+    }
+}
+
+TEST_F(SaleInstallmentPlanScreen, TheGeneralCustomerGetsNoPlan) {
+    open(walkIn());
+    auto* button = screen.find<QPushButton>(QStringLiteral("saleSetInstallment"));
+    ASSERT_TRUE(button);
+    screen.click(button);
+    ASSERT_TRUE(waitUntil([&] { return banner() == QStringLiteral("Select a Valid Customer"); })) << banner().toStdString();
+    EXPECT_EQ(screen.visible<QWidget>(QStringLiteral("saleInstallmentDialog")), nullptr);
+}
+
+}  // namespace
