@@ -2,6 +2,7 @@
 #include "parties/ui/payment_list_pages.h"
 
 #include "payment_fixture.h"
+#include "testing/screen_driver.h"
 #include "uikit/l10n.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/tables.h"
@@ -72,7 +73,7 @@ TEST_F(PaymentPagesTest, AnEditShowsThePartyBalanceWithoutItsOwnPayment) {
     EXPECT_EQ(form->amountField()->text(), "100");
     EXPECT_EQ(form->discountField()->text(), "10");
     EXPECT_EQ(form->saveButton()->text(), "Update");
-    EXPECT_EQ(form->savePrintButton()->text(), "Update & Print");
+    EXPECT_EQ(form->savePrintButton()->text().replace("&&", "&"), "Update & Print");
     EXPECT_FALSE(form->amountField()->lineEdit()->isReadOnly());
 }
 
@@ -115,6 +116,25 @@ TEST_F(PaymentPagesTest, TheDetailsHideAZeroDiscountAndNameTheTypesLabels) {
         EXPECT_TRUE(page->findChild<QWidget*>("paymentDetailsAmount")->findChildren<QLabel*>()[0]->text() == amountLabel);
         EXPECT_EQ(page->findChild<QWidget*>("paymentDetailsDiscount") != nullptr, discountShown);
         EXPECT_FALSE(page->printButton()->isEnabled()) << "no print right";
+        delete page;
+    }
+}
+
+TEST_F(PaymentPagesTest, TheDetailsOfADueCollectionInBothLanguagesForAPersonToLookAt) {
+    PartyPayment received = PaymentLedger::payment("r1", PaymentType::received, 5000, 90);
+    received.discount = 5;
+    received.note = QStringLiteral("Paid at the shop");
+    ledger.store(received, 5);
+    testing_support::ScreenDriver screen([this] { return &window; }, "payment_pages");
+    for (const auto language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        auto* page = show(new PaymentDetailsPage(
+            std::make_unique<PaymentDetailsCubit>(ledger.payments, kBusiness, "r1",
+                                                  userBusinessNameLookup(*ledger.database.client)),
+            core::MenuPermission{.isPrint = true}, std::function<void(const PartyPayment&)>()));
+        ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>("paymentDetailsNote") != nullptr; }));
+        EXPECT_TRUE(page->printButton()->isEnabled());
+        screen.shot(language == uikit::Language::english ? "payment_details_en" : "payment_details_bn");
         delete page;
     }
 }
