@@ -7,6 +7,7 @@
 #include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"
 #include "parties/data/payment_repository.h"
+#include "parties/state/payment_sms_service.h"
 #include "parties/ui/party_details_page.h"
 #include "parties/ui/party_entry_page.h"
 #include "parties/ui/party_list_page.h"
@@ -55,25 +56,30 @@ PartyEntryFiles entryFiles(core::Providers* p) {
     return files;
 }
 
-void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, database::engine::DatabaseClient* db) {
+void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, database::engine::DatabaseClient* db,
+                         const core::AppServices* app) {
     const core::RouteSessionSource session = registry.session();
     registry.attach<core::AddPartyPaymentArgs>(
         routes::addPartyPayment,
-        [p, session](core::RouteContext& context, const core::AddPartyPaymentArgs& args) -> QWidget* {
+        [p, session, app](core::RouteContext& context, const core::AddPartyPaymentArgs& args) -> QWidget* {
             const core::RouteSession s = session ? session() : core::RouteSession{};
+            // One SMS service for every entry of the page.
+            std::shared_ptr<ApiPaymentSms> sms =
+                app ? std::make_shared<ApiPaymentSms>(app->apiClient, app->connectivityService, app->storageClient)
+                    : nullptr;
             std::optional<PartyPayment> entry;
             if (args.entry) entry = *args.entry;
             std::optional<Party> from;
             if (args.fromParty) from = *args.fromParty;
             const PartyEntryFiles files = entryFiles(p);
             const PaymentType type = args.type;
-            auto make = [p, s, files, type, entry, from](bool fresh) {
+            auto make = [p, s, files, type, entry, from, sms](bool fresh) {
                 PaymentEntrySources sources{p->get<PaymentRepository>(),      p->get<PartyRepository>(),
                                             p->get<settings::PayModeRepository>(), p->get<InstallmentRepository>(),
                                             p->get<cash::TransactionRepository>(), p->get<reports::MenuRepository>()};
                 return std::make_unique<PaymentEntryCubit>(
                     sources, files, PaymentEntrySession{s.businessId, s.userId, QStringLiteral("N/A")}, type,
-                    fresh ? std::nullopt : entry, fresh ? std::nullopt : from);
+                    fresh ? std::nullopt : entry, fresh ? std::nullopt : from, PaymentEntryHooks{.sms = sms.get()});
             };
             core::Navigator* navigator = &context.navigator;
             PaymentEntryForm::Actions actions;
@@ -272,7 +278,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             return new PartyDetailsPage(std::make_unique<PartyDetailsCubit>(sources, party), args.permission,
                                         std::move(actions));
         });
-    attachPaymentRoutes(registry, p, db);
+    attachPaymentRoutes(registry, p, db, &services);
 }
 
 }  // namespace parties
