@@ -15,7 +15,9 @@
 #include "core/foundation/logger.h"
 #include "core/network/connectivity_service.h"
 #include "core/tokens/session_token_repository.h"
+#include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"
+#include "parties/data/payment_repository.h"
 #include "products/data/product_activity.h"
 #include "purchases/data/purchase_repository.h"
 #include "reports/data/menu_repository.h"
@@ -167,6 +169,15 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
         .id = "uc-1", .primaryUnitId = "un-1", .conversionUnitId = "un-2", .conversionRate = 12, .createdBy = "u-1"};
     const catalogue::Service service{.id = "sv-1", .name = "Repair", .businessId = "b-1", .createdBy = "u-1"};
 
+    parties::PaymentRepository payments(*broken);
+    parties::InstallmentRepository installments(*broken);
+    parties::PartyPayment payment;
+    payment.id = "pp-1";
+    payment.invoiceNo = "PR-1";
+    payment.businessId = "b-1";
+    payment.partyId = "pa-1";
+    payment.paymentModeId = "pm-1";
+    payment.createdBy = "u-1";
     const settings::AdditionalCharge charge{
         .id = "c-1", .name = "Delivery", .businessId = QString("b-1"), .createdBy = "u-1", .createdAt = 1};
     const settings::PayMode payMode{.id = "pm-1",
@@ -329,6 +340,18 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
          [&] { return failureOf(damages.deleteDamagedProduct(damage, {"l-1"}, {"v-1"})); }},
         {"DamagedProductRepository", "read damage serials",
          [&] { return failureOf(damages.readDamageSerialItems("d-1", "p-1")); }},
+        {"PaymentRepository", "readPartyPaymentOnce",
+         [&] { return failureOf(payments.readPartyPaymentOnce("b-1", "pp-1")); }},
+        {"PaymentRepository", "readPartyPaymentById",
+         [&] { return failureOf(payments.readPartyPaymentById("b-1", "in-1")); }},
+        {"PaymentRepository", "insert payment", [&] { return failureOf(payments.insertPayment(payment, {})); }},
+        {"PaymentRepository", "update payment", [&] { return failureOf(payments.updatePayment(payment, {}, {})); }},
+        {"PaymentRepository", "delete payment",
+         [&] { return failureOf(payments.deletePayment("pp-1", std::nullopt, {})); }},
+        {"InstallmentRepository", "watchInstallmentsOfSale",
+         [&] { return failureOf(installments.watchInstallmentsOfSale("s-1")); }},
+        {"InstallmentRepository", "Add payment",
+         [&] { return failureOf(installments.addInstallmentPayment({}, payment, "s-1", std::nullopt)); }},
     };
     FailureLines log;
     for (const Case& c : cases) {
@@ -401,6 +424,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     returns::SaleReturnRepository saleReturns(*broken);
     products::ProductActivityRepository productActivity(*broken);
     parties::PartyRepository parties(*broken);
+    parties::PaymentRepository paymentWatch(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
@@ -459,6 +483,10 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"party phones", [&](auto onError) { return parties.watchPartyPhones("b-1", {}, onError); }},
         {"one party with balance", [&](auto onError) { return parties.watchPartyWithBalance("pa-1", {}, onError); }},
         {"party totals", [&](auto onError) { return parties.watchPartyTotals("pa-1", 0, 1, {}, onError); }},
+        {"party payments",
+         [&](auto onError) { return paymentWatch.watchPartyPayments("b-1", parties::PaymentFilter{}, {}, onError); }},
+        {"one party payment",
+         [&](auto onError) { return paymentWatch.watchPartyPaymentById("b-1", "pp-1", {}, onError); }},
         {"current business",
          [&](auto onError) {
              return businesses.watchCurrentBusiness(

@@ -1,5 +1,6 @@
 #include "accounts/ui/account_route_args.h"
 #include "returns/data/sale_return_models.h"
+#include "parties/data/payment_models.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/not_available_page.h"
 #include "core/navigation/route_table.h"

@@ -57,6 +57,10 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
               QStringLiteral("parties"));
     // The party screens built so far have their own area while the payment screens wait for theirs.
     setAreaOf(table, {"party_entry", "party_list"}, QStringLiteral("party_screens"));
+    setAreaOf(table,
+              {"party_payment", "add_new_party_payment", "payment_details", "total_payment", "total_receivable",
+               "total_payable"},
+              QStringLiteral("party_screens"));
     from = table.size();
     addPurchaseRoutes(table, session);
     setArea(table, from, QStringLiteral("purchases"));

@@ -4,10 +4,16 @@
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
+#include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"
+#include "parties/data/payment_repository.h"
+#include "parties/state/payment_sms_service.h"
 #include "parties/ui/party_details_page.h"
 #include "parties/ui/party_entry_page.h"
 #include "parties/ui/party_list_page.h"
+#include "parties/ui/payment_entry_page.h"
+#include "parties/ui/payment_list_pages.h"
+#include "settings/data/pay_mode_repository.h"
 
 #include <QMap>
 
@@ -34,7 +40,144 @@ core::RouteExtras partyExtras(const Party& party, const core::MenuPermission& pe
     return core::RouteExtras::map(values);
 }
 
+PartyEntryFiles entryFiles(core::Providers* p) {
+    PartyEntryFiles files;
+    files.pickImage = [](uikit::PickSource source) {
+        return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(source);
+    };
+    if (p->has<core::FileRepository>()) {
+        core::FileRepository* stored = &p->get<core::FileRepository>();
+        files.storeAttachmentChange = [stored](const QString& oldId, const QString& path) {
+            return stored->storeAttachmentChange(oldId, path);
+        };
+        files.deleteAttachmentFile = [stored](const QString& id) { return stored->deleteAttachmentFile(id); };
+        files.attachmentsDirectory = stored->attachmentsDirectory();
+    }
+    return files;
+}
+
+void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, database::engine::DatabaseClient* db,
+                         const core::AppServices* app) {
+    const core::RouteSessionSource session = registry.session();
+    registry.attach<core::AddPartyPaymentArgs>(
+        routes::addPartyPayment,
+        [p, session, app](core::RouteContext& context, const core::AddPartyPaymentArgs& args) -> QWidget* {
+            const core::RouteSession s = session ? session() : core::RouteSession{};
+            // One SMS service for every entry of the page.
+            std::shared_ptr<ApiPaymentSms> sms =
+                app ? std::make_shared<ApiPaymentSms>(app->apiClient, app->connectivityService, app->storageClient)
+                    : nullptr;
+            std::optional<PartyPayment> entry;
+            if (args.entry) entry = *args.entry;
+            std::optional<Party> from;
+            if (args.fromParty) from = *args.fromParty;
+            const PartyEntryFiles files = entryFiles(p);
+            const PaymentType type = args.type;
+            auto make = [p, s, files, type, entry, from, sms](bool fresh) {
+                PaymentEntrySources sources{p->get<PaymentRepository>(),      p->get<PartyRepository>(),
+                                            p->get<settings::PayModeRepository>(), p->get<InstallmentRepository>(),
+                                            p->get<cash::TransactionRepository>(), p->get<reports::MenuRepository>()};
+                return std::make_unique<PaymentEntryCubit>(
+                    sources, files, PaymentEntrySession{s.businessId, s.userId, QStringLiteral("N/A")}, type,
+                    fresh ? std::nullopt : entry, fresh ? std::nullopt : from, PaymentEntryHooks{.sms = sms.get()});
+            };
+            core::Navigator* navigator = &context.navigator;
+            PaymentEntryForm::Actions actions;
+            actions.smsAllowed = s.sendSms;
+            actions.addParty = [navigator] {
+                navigator->pop();
+                navigator->push(QStringLiteral("party_entry"), core::RouteExtras::none());
+            };
+            return new PaymentEntryPage(std::move(make), std::move(actions), args.pop, [navigator] { navigator->pop(); });
+        });
+    registry.attach<core::PartyPaymentArgs>(
+        routes::partyPayment, [p, session](core::RouteContext& context, const core::PartyPaymentArgs& args) -> QWidget* {
+            const core::RouteSession s = session ? session() : core::RouteSession{};
+            core::Navigator* navigator = &context.navigator;
+            const core::MenuPermission permission = args.permission;
+            const PaymentType type = args.type;
+            PaymentListPage::Actions actions;
+            actions.openDetails = [navigator, permission](const PartyPayment& payment) {
+                QMap<QString, std::any> values;
+                values.insert(QStringLiteral("entry"), payment.id);
+                values.insert(QStringLiteral("permission"), permission);
+                navigator->push(QStringLiteral("payment_details"), core::RouteExtras::map(values));
+            };
+            actions.openEntry = [navigator, type, permission](const std::optional<PartyPayment>& payment) {
+                QMap<QString, std::any> values;
+                values.insert(QStringLiteral("type"), type);
+                if (payment)
+                    values.insert(QStringLiteral("entry"),
+                                  core::Ref<PartyPayment>(std::make_shared<const PartyPayment>(*payment)));
+                else
+                    values.insert(QStringLiteral("permission"), permission);
+                navigator->push(QStringLiteral("add_new_party_payment"), core::RouteExtras::map(values));
+            };
+            return new PaymentListPage(std::make_unique<PaymentListCubit>(p->get<PaymentRepository>(),
+                                                                          p->get<cash::TransactionRepository>(),
+                                                                          s.businessId, type),
+                                       permission, std::move(actions));
+        });
+    registry.attach<core::IdPermissionArgs>(
+        routes::paymentDetails,
+        [p, session, db](core::RouteContext&, const core::IdPermissionArgs& args) -> QWidget* {
+            const core::RouteSession s = session ? session() : core::RouteSession{};
+            return new PaymentDetailsPage(
+                std::make_unique<PaymentDetailsCubit>(p->get<PaymentRepository>(), s.businessId, args.id,
+                                                      userBusinessNameLookup(*db)),
+                args.permission, {});
+        });
+    registry.attach<core::TotalPaymentArgs>(
+        routes::totalPayment, [p, session](core::RouteContext& context, const core::TotalPaymentArgs& args) -> QWidget* {
+            const core::RouteSession s = session ? session() : core::RouteSession{};
+            core::Navigator* navigator = &context.navigator;
+            std::optional<uikit::DateRange> range;
+            if (args.range.rangeGiven) range = args.range.range;
+            auto open = [navigator](const PartyPayment& payment, const core::MenuPermission& permission) {
+                QMap<QString, std::any> values;
+                values.insert(QStringLiteral("entry"), payment.id);
+                values.insert(QStringLiteral("permission"), permission);
+                navigator->push(QStringLiteral("payment_details"), core::RouteExtras::map(values));
+            };
+            return new TotalPaymentPage(
+                std::make_unique<TotalPaymentCubit>(p->get<PaymentRepository>(), p->get<reports::MenuRepository>(),
+                                                    reports::MenuViewer{s.userId, s.businessId}, args.type, range,
+                                                    args.partyId, args.mode),
+                std::move(open));
+        });
+    for (const auto* handle : {&routes::totalReceivable, &routes::totalPayable}) {
+        registry.attach<core::BalanceListArgs>(
+            *handle, [p, session](core::RouteContext& context, const core::BalanceListArgs& args) -> QWidget* {
+                const core::RouteSession s = session ? session() : core::RouteSession{};
+                core::Navigator* navigator = &context.navigator;
+                return new TotalBalanceListPage(
+                    std::make_unique<TotalBalanceListCubit>(p->get<PartyRepository>(), p->get<reports::MenuRepository>(),
+                                                            reports::MenuViewer{s.userId, s.businessId},
+                                                            args.receivable),
+                    [navigator](const Party& party, const core::MenuPermission& permission) {
+                        navigator->push(QStringLiteral("party_details"), partyExtras(party, permission));
+                    });
+            });
+    }
+}
+
 }  // namespace
+
+core::Parsed<core::PartyPaymentArgs> parsePaymentList(const core::RouteExtras& extras) {
+    core::PartyPaymentArgs args;
+    const PaymentType* type = extras.get<PaymentType>(QStringLiteral("redirect_from"));
+    const QString* text = extras.get<QString>(QStringLiteral("redirect_from"));
+    if (type)
+        args.type = *type;
+    else if (text && (*text == QStringLiteral("party") || *text == QStringLiteral("received")))
+        args.type = *text == QStringLiteral("received") ? PaymentType::received : PaymentType::party;
+    else
+        return core::argumentError(core::ErrorType::missing, QStringLiteral("redirect_from"));
+    const core::MenuPermission* permission = extras.get<core::MenuPermission>(QStringLiteral("permission"));
+    if (!permission) return core::argumentError(core::ErrorType::missing, QStringLiteral("permission"));
+    args.permission = *permission;
+    return args;
+}
 
 void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks) {
     registry.beginArea(QStringLiteral("party_screens"));
@@ -44,6 +187,9 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
     provideIfMissing<cash::TransactionRepository>(r, db);
     provideIfMissing<reports::MenuRepository>(r, db);
     provideIfMissing<sales::SaleRepository>(r, db);
+    provideIfMissing<PaymentRepository>(r, db);
+    provideIfMissing<InstallmentRepository>(r, db);
+    provideIfMissing<settings::PayModeRepository>(r, db);
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
@@ -132,6 +278,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             return new PartyDetailsPage(std::make_unique<PartyDetailsCubit>(sources, party), args.permission,
                                         std::move(actions));
         });
+    attachPaymentRoutes(registry, p, db, &services);
 }
 
 }  // namespace parties

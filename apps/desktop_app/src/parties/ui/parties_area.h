@@ -18,11 +18,23 @@ struct PartyAreaHooks {
 
 void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks);
 
+// "redirect_from" as the payment type or as the navigation panel's text ("party", "received").
+core::Parsed<core::PartyPaymentArgs> parsePaymentList(const core::RouteExtras& extras);
+
 namespace routes {
 inline const auto partyEntry = core::routeHandle<core::PartyEntryArgs>("party_entry", core::parsePartyEntry);
 inline const auto partyList = core::routeHandle<core::PermissionArgs>("party_list", core::parsePermissionRequired);
 inline const auto partyDetails =
     core::routeHandle<core::PartyDetailsArgs>("party_details", core::parsePartyDetails);
+inline const auto addPartyPayment =
+    core::routeHandle<core::AddPartyPaymentArgs>("add_new_party_payment", core::parseAddPartyPayment);
+inline const auto partyPayment = core::routeHandle<core::PartyPaymentArgs>("party_payment", parsePaymentList);
+inline const auto paymentDetails =
+    core::routeHandle<core::IdPermissionArgs>("payment_details", core::parseIdPermission);
+inline const auto totalPayment = core::routeHandle<core::TotalPaymentArgs>("total_payment", core::parseTotalPayment);
+inline const auto totalReceivable =
+    core::routeHandle<core::BalanceListArgs>("total_receivable", core::parseTotalReceivable);
+inline const auto totalPayable = core::routeHandle<core::BalanceListArgs>("total_payable", core::parseTotalPayable);
 }  // namespace routes
 
 }  // namespace parties

@@ -1,6 +1,7 @@
 #include "parties/ui/party_details_page.h"
 
 #include "core/navigation/routes/route_models.h"
+#include "parties/data/payment_models.h"
 #include "sales/data/sale_models.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"

@@ -239,6 +239,25 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
                                 s.click("headerAdd");
                                 s.find("payModeEntryPage");
                             }}},
+        // The two payment lists take their type from the navigation entry.
+        {"party_payment", {"party_list", [&](ScreenDriver& s, QWidget*) {
+                               QMap<QString, std::any> values;
+                               if (const auto permission = menuPermissionOf(QStringLiteral("party_payment")))
+                                   values.insert(QStringLiteral("permission"), *permission);
+                               values.insert(QStringLiteral("redirect_from"), QStringLiteral("received"));
+                               nav.go(QStringLiteral("party_payment"), RouteExtras::map(values));
+                               s.find("paymentListPage");
+                           }}},
+        {"add_new_party_payment", {"party_list", [&](ScreenDriver& s, QWidget*) {
+                                       QMap<QString, std::any> values;
+                                       if (const auto permission = menuPermissionOf(QStringLiteral("party_payment")))
+                                           values.insert(QStringLiteral("permission"), *permission);
+                                       values.insert(QStringLiteral("redirect_from"), QStringLiteral("received"));
+                                       nav.go(QStringLiteral("party_payment"), RouteExtras::map(values));
+                                       s.find("paymentListPage");
+                                       s.click(s.find("paymentListPage")->findChild<QWidget*>("headerAdd"));
+                                       s.find("paymentEntryPage");
+                                   }}},
         {"setting_details", {"settings", [](ScreenDriver& s, QWidget*) {
                                  s.click("settingTile");
                                  s.find("settingDetailsPage");

@@ -31,8 +31,9 @@ struct ReuseProductRecord;
 namespace parties {
 struct Party;
 struct PartyPayment;
-// Payments made to parties, and due collections.
-enum class PaymentType { party, received };
+// Payments made to parties, and due collections; defined with the payment records
+// (parties/data/payment_models.h).
+enum class PaymentType : int;
 }  // namespace parties
 namespace returns {
 // Both are defined with the sale return records (returns/data/sale_return_models.h).

@@ -82,8 +82,9 @@ Parsed<AddPartyPaymentArgs> parseAddPartyPayment(const RouteExtras& extras) {
 Parsed<TotalPaymentArgs> parseTotalPayment(const RouteExtras& extras) {
     auto parsed = parseRangedTotalList<parties::PaymentType>(extras, false, QString());
     if (auto* args = std::get_if<TotalPaymentArgs>(&parsed))
-        args->menuKey = args->type == parties::PaymentType::party ? QStringLiteral("party_payment")
-                                                                  : QStringLiteral("payment_receive");
+        // The type's value 0 is money paid to a party; 1 a due collection.
+        args->menuKey = static_cast<int>(args->type) == 0 ? QStringLiteral("party_payment")
+                                                          : QStringLiteral("payment_receive");
     return parsed;
 }
 

@@ -36,11 +36,11 @@ struct PartyDetailsArgs {
     MenuPermission permission;
 };
 struct PartyPaymentArgs {
-    parties::PaymentType type = parties::PaymentType::party;
+    parties::PaymentType type{};
     MenuPermission permission;
 };
 struct AddPartyPaymentArgs {
-    parties::PaymentType type = parties::PaymentType::party;
+    parties::PaymentType type{};
     Ref<parties::PartyPayment> entry;  // empty: a new payment
     Ref<parties::Party> fromParty;
     bool pop = false;

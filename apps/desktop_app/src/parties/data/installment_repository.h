@@ -1,0 +1,62 @@
+#pragma once
+// The installment side of payments: a sale's installments read once, the receipt of one
+// installment (the payment, its money row and the rewritten installment rows in one batch), and
+// the builders that turn the receipt dialog's input into that payment and money row.
+#include "cash/data/transaction_repository.h"
+#include "core/foundation/logger.h"
+#include "database/engine/database_client.h"
+#include "database/engine/repository_result.h"
+#include "parties/data/party_repository.h"
+#include "parties/data/payment_models.h"
+#include "sales/data/sale_models.h"
+
+#include "uikit/shared_routines.h"
+
+#include <optional>
+#include <vector>
+
+namespace parties {
+
+using InstallmentChanges = uikit::KeyDiff<sales::SaleInstallment>;
+
+class InstallmentRepository {
+public:
+    explicit InstallmentRepository(database::engine::DatabaseClient& client);
+
+    // The sale's installments by due date, read once.
+    database::RepositoryResult<std::vector<sales::SaleInstallment>> watchInstallmentsOfSale(
+        const QString& saleId) const;
+    // One batch: delete, insert and replace the installments (as rows of the sale), then the
+    // receipt payment and its money row. Anything refused leaves all of it unwritten.
+    database::RepositoryResult<> addInstallmentPayment(const InstallmentChanges& changes, const PartyPayment& payment,
+                                                       const QString& saleId,
+                                                       const std::optional<cash::VoucherTransaction>& transaction);
+
+private:
+    database::engine::DatabaseClient& client_;
+    const core::Logger& logger_;
+};
+
+// What the receipt dialog holds when it saves.
+struct InstallmentReceiptInput {
+    QString receiptNo{};
+    qint64 dateMs = 0;
+    double amount = 0;
+    std::optional<settings::PayMode> payMode{};
+    sales::SaleInstallment installment{};
+    QString businessId{};
+    QString userId{};
+};
+
+// The receipt payment (type received, no discount, note or attachment) with the customer's
+// balance as previous balance; an unknown customer is a failure.
+database::RepositoryResult<PartyPayment> buildInstallmentReceiptPayment(const InstallmentReceiptInput& input,
+                                                                        const PartyRepository& parties,
+                                                                        const QString& paymentId, qint64 nowMs);
+// Its money row of type "payment_received" (no payment discount); refused while that type has
+// not been synced, so that no receipt is stored without its money.
+database::RepositoryResult<cash::VoucherTransaction> buildInstallmentReceiptTransaction(
+    const InstallmentReceiptInput& input, const cash::TransactionRepository& transactions, qint64 createdAt,
+    const QString& partyId, const QString& paymentId, const QString& transactionId);
+
+}  // namespace parties

@@ -1,0 +1,246 @@
+#include "parties/data/payment_repository.h"
+
+#include "database/engine/app_database.h"
+#include "database/engine/query_rows.h"
+#include "database/generated/schema_tables.h"
+#include "parties/data/payment_texts.h"
+#include "sales/data/sale_rows.h"
+
+#include <QSet>
+
+#include <utility>
+
+namespace parties {
+
+using database::RepositoryResult;
+using database::ResultRow;
+using database::engine::Batch;
+using database::engine::WatchSubscription;
+
+namespace {
+
+const QString kById = QStringLiteral("\"id\" = ?");
+
+const QSet<QString> kPaymentTables{QStringLiteral("party_receive_payments"), QStringLiteral("mst_tbl_payment_mode"),
+                                   QStringLiteral("parties"),                QStringLiteral("party_types"),
+                                   QStringLiteral("party_balance_summary"),  QStringLiteral("sale_installment"),
+                                   QStringLiteral("sales")};
+
+double realOrZero(const ResultRow& row, const QString& label) {
+    const database::SqlValue* value = row.find(label);
+    if (!value || value->isNull()) return 0;
+    if (value->kind() == database::SqlValue::Kind::Integer) return double(value->toInteger());
+    if (value->kind() == database::SqlValue::Kind::Real) return value->toReal();
+    throw database::RowMappingError(QStringLiteral("\"%1\" is not a number").arg(label));
+}
+
+std::vector<PartyPayment> paymentsOf(const database::engine::QueryResult& result) {
+    std::vector<PartyPayment> payments;
+    for (const ResultRow& row : database::engine::toResultRows(result))
+        payments.push_back(PaymentRepository::partyPaymentFromRow(row));
+    return payments;
+}
+
+}  // namespace
+
+PaymentRepository::PaymentRepository(database::engine::DatabaseClient& client)
+    : client_(client),
+      logger_(core::Logger::get(QStringLiteral("PaymentRepository"))) {}
+
+QString PaymentRepository::selectPartyPaymentsJoined() {
+    return QStringLiteral(
+               "SELECT %1, %2, %3, %4, %5, \"party_balance_summary\".\"net_receivable\" AS net_receivable, "
+               "\"party_balance_summary\".\"net_payable\" AS net_payable, \"sales\".\"invoice_no\" AS "
+               "sale_invoice_no FROM \"party_receive_payments\" "
+               "INNER JOIN \"mst_tbl_payment_mode\" ON \"mst_tbl_payment_mode\".\"id\" = "
+               "\"party_receive_payments\".\"payment_mode_id\" "
+               "INNER JOIN \"parties\" ON \"parties\".\"id\" = \"party_receive_payments\".\"party_id\" "
+               "LEFT OUTER JOIN \"party_types\" ON \"party_types\".\"id\" = \"parties\".\"party_type_id\" "
+               "LEFT OUTER JOIN \"party_balance_summary\" ON \"party_balance_summary\".\"party_id\" = "
+               "\"parties\".\"id\" "
+               "LEFT OUTER JOIN \"sale_installment\" ON \"sale_installment\".\"id\" = "
+               "\"party_receive_payments\".\"sale_installment_id\" "
+               "LEFT OUTER JOIN \"sales\" ON \"sales\".\"id\" = \"sale_installment\".\"sale_id\"")
+        .arg(database::PartyPaymentTable().selectColumns(), database::PayModeTable().selectColumns(),
+             database::PartyTable().selectColumns(), database::PartyTypeTable().selectColumns(),
+             database::SaleInstallmentTable().selectColumns());
+}
+
+PartyPayment PaymentRepository::partyPaymentFromRow(const ResultRow& row) {
+    std::optional<PartyType> type;
+    if (const auto typeRow = database::PartyTypeTable().readTableOrNull(row))
+        type = partyTypeOf(typeRow->key(), typeRow->name());
+    Party party = partyFromRow(database::PartyTable().readTable(row), type,
+                               realOrZero(row, QStringLiteral("net_receivable")),
+                               realOrZero(row, QStringLiteral("net_payable")));
+    settings::PayMode payMode = settings::payModeFromRow(database::PayModeTable().readTable(row));
+    std::optional<sales::SaleInstallment> installment;
+    if (const auto installmentRow = database::SaleInstallmentTable().readTableOrNull(row)) {
+        installment = sales::saleInstallmentFromData(*installmentRow);
+        const database::SqlValue* invoiceNo = row.find(QStringLiteral("sale_invoice_no"));
+        if (invoiceNo && !invoiceNo->isNull()) installment->invoiceNo = invoiceNo->toText();
+    }
+    return partyPaymentFromData(database::PartyPaymentTable().readTable(row), std::move(party), std::move(payMode),
+                                std::move(installment));
+}
+
+PaymentRepository::Query PaymentRepository::partyPaymentsQuery(const QString& businessId,
+                                                               const PaymentFilter& filter) {
+    Query q;
+    QStringList where{QStringLiteral("\"party_receive_payments\".\"business_id\" = ?")};
+    q.params << businessId;
+    if (filter.start) {
+        where << QStringLiteral("\"party_receive_payments\".\"invoice_date\" >= ?");
+        q.params << *filter.start;
+    }
+    if (filter.end) {
+        where << QStringLiteral("\"party_receive_payments\".\"invoice_date\" <= ?");
+        q.params << *filter.end;
+    }
+    where << QStringLiteral("\"party_receive_payments\".\"payment_type\" = ?");
+    q.params << static_cast<int>(filter.type);
+    if (filter.payModeKey) {
+        where << QStringLiteral("\"mst_tbl_payment_mode\".\"content_key\" = ?");
+        q.params << *filter.payModeKey;
+    }
+    if (filter.partyId) {
+        where << QStringLiteral("\"party_receive_payments\".\"party_id\" = ?");
+        q.params << *filter.partyId;
+    }
+    q.sql = selectPartyPaymentsJoined() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
+            QStringLiteral(" ORDER BY \"party_receive_payments\".\"invoice_date\" DESC");
+    return q;
+}
+
+WatchSubscription PaymentRepository::watchPartyPayments(const QString& businessId, const PaymentFilter& filter,
+                                                        PaymentsCallback onData, ErrorCallback onError) const {
+    const Query q = partyPaymentsQuery(businessId, filter);
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<PartyPayment> payments;
+        try {
+            payments = paymentsOf(result);
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(payments);
+    };
+    return database::startWatch(
+        [&] { return client_.watchTables(q.sql, q.params, kPaymentTables, std::move(deliver), onError); }, onError);
+}
+
+WatchSubscription PaymentRepository::watchPartyPaymentById(const QString& businessId, const QString& paymentId,
+                                                           PaymentCallback onData, ErrorCallback onError) const {
+    const QString sql = selectPartyPaymentsJoined() +
+                        QStringLiteral(" WHERE \"party_receive_payments\".\"business_id\" = ? AND "
+                                       "\"party_receive_payments\".\"id\" = ? LIMIT 1");
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<PartyPayment> payments;
+        try {
+            payments = paymentsOf(result);
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (!onData) return;
+        if (payments.empty())
+            onData(std::nullopt);
+        else
+            onData(payments.front());
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(sql, {businessId, paymentId}, kPaymentTables, std::move(deliver), onError);
+        },
+        onError);
+}
+
+RepositoryResult<std::optional<PartyPayment>> PaymentRepository::readOne(const QString& operation,
+                                                                         const QString& where,
+                                                                         const QVariantList& params) const {
+    return database::runRepositoryOperation(
+        logger_, operation, uikit::tr2(texts::readPaymentsFailed), [&]() -> std::optional<PartyPayment> {
+            const std::vector<PartyPayment> payments = paymentsOf(client_.select(
+                selectPartyPaymentsJoined() + QStringLiteral(" WHERE ") + where + QStringLiteral(" LIMIT 1"), params));
+            if (payments.empty()) return std::nullopt;
+            return payments.front();
+        });
+}
+
+RepositoryResult<std::optional<PartyPayment>> PaymentRepository::readPartyPaymentOnce(const QString& businessId,
+                                                                                     const QString& paymentId) const {
+    return readOne(QStringLiteral("readPartyPaymentOnce"),
+                   QStringLiteral("\"party_receive_payments\".\"business_id\" = ? AND "
+                                  "\"party_receive_payments\".\"id\" = ?"),
+                   {businessId, paymentId});
+}
+
+RepositoryResult<std::optional<PartyPayment>> PaymentRepository::readPartyPaymentById(
+    const QString& businessId, const QString& installmentId) const {
+    return readOne(QStringLiteral("readPartyPaymentById"),
+                   QStringLiteral("\"party_receive_payments\".\"business_id\" = ? AND "
+                                  "\"party_receive_payments\".\"sale_installment_id\" = ?"),
+                   {businessId, installmentId});
+}
+
+RepositoryResult<> PaymentRepository::insertPayment(const PartyPayment& payment,
+                                                    const std::optional<cash::VoucherTransaction>& transaction) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insert payment"), uikit::tr2(texts::createPaymentFailed), [&] {
+            const auto paymentRow = toPartyPaymentData(payment);
+            std::optional<database::TransactionTableData> moneyRow;
+            if (transaction) moneyRow = cash::toTransactionData(*transaction);
+            client_.batch([&](Batch& b) {
+                database::engine::batchInsertOrReplace(b, database::PartyPaymentTable::definition(),
+                                                       paymentRow.toColumns(false));
+                if (moneyRow)
+                    database::engine::batchInsertOrReplace(b, database::TransactionTable::definition(),
+                                                           moneyRow->toColumns(false));
+            });
+        });
+}
+
+RepositoryResult<> PaymentRepository::updatePayment(const PartyPayment& payment,
+                                                    const std::vector<sales::SaleInstallment>& installments,
+                                                    const std::optional<cash::VoucherTransaction>& transaction) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update payment"), uikit::tr2(texts::updatePaymentFailed), [&] {
+            std::vector<database::SaleInstallmentTableData> installmentRows;
+            for (const sales::SaleInstallment& i : installments)
+                installmentRows.push_back(sales::saleInstallmentToTableData(i, i.saleId));
+            std::optional<database::TransactionTableData> moneyRow;
+            if (transaction) moneyRow = cash::toTransactionData(*transaction);
+            const auto paymentRow = toPartyPaymentData(payment);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                for (std::size_t i = 0; i < installmentRows.size(); ++i)
+                    batchUpdate(b, database::SaleInstallmentTable::definition(),
+                                installmentRows[i].toColumns(false), kById, {installments[i].id});
+                if (moneyRow)
+                    batchInsertOrReplace(b, database::TransactionTable::definition(), moneyRow->toColumns(false));
+                batchUpdate(b, database::PartyPaymentTable::definition(), paymentRow.toColumns(false), kById,
+                            {payment.id});
+            });
+        });
+}
+
+RepositoryResult<> PaymentRepository::deletePayment(const QString& paymentId,
+                                                    const std::optional<sales::SaleInstallment>& installment,
+                                                    const QStringList& transactionIds) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete payment"), uikit::tr2(texts::deletePaymentFailed), [&] {
+            std::optional<database::SaleInstallmentTableData> installmentRow;
+            if (installment) installmentRow = sales::saleInstallmentToTableData(*installment, installment->saleId);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                for (const QString& id : transactionIds)
+                    batchDeleteById(b, database::TransactionTable::definition(), id);
+                batchDeleteById(b, database::PartyPaymentTable::definition(), paymentId);
+                if (installmentRow)
+                    batchUpdate(b, database::SaleInstallmentTable::definition(), installmentRow->toColumns(false),
+                                kById, {installment->id});
+            });
+        });
+}
+
+}  // namespace parties

@@ -1,0 +1,238 @@
+#include "parties/state/payment_list_cubits.h"
+
+#include "core/foundation/logger.h"
+#include "uikit/l10n.h"
+
+#include <cmath>
+#include <utility>
+
+namespace parties {
+
+namespace {
+constexpr uikit::Tx kPaymentDeleted{" Delete Successfully", " সফলভাবে ডিলিট হয়েছে"};
+
+void logWatchError(const char* what, const QString& error) {
+    core::Logger::get(QStringLiteral("PaymentLists")).severe(QString::fromLatin1(what), error);
+}
+}  // namespace
+
+qint64 floorMillis(const QDateTime& at) {
+    // QDateTime holds milliseconds already; the floor matters only for finer sources.
+    return at.toMSecsSinceEpoch();
+}
+
+QString paymentListStatusText(PaymentListStatus status) {
+    static const char* names[] = {"initial", "loading", "success"};
+    return QStringLiteral("PaymentListStatus.") + QString::fromLatin1(names[static_cast<int>(status)]);
+}
+
+QString paymentDetailsStatusText(PaymentDetailsStatus status) {
+    static const char* names[] = {"loading", "success", "failure"};
+    return QStringLiteral("PaymentDetailsStatus.") + QString::fromLatin1(names[static_cast<int>(status)]);
+}
+
+double PaymentListState::total() const {
+    double sum = 0;
+    for (const PartyPayment& p : payments) sum += p.amount;
+    return sum;
+}
+
+PaymentListCubit::PaymentListCubit(PaymentRepository& payments, cash::TransactionRepository& transactions,
+                                   QString businessId, PaymentType type, QObject* parent)
+    : Cubit(PaymentListState{}, parent),
+      payments_(payments),
+      transactions_(transactions),
+      businessId_(std::move(businessId)),
+      type_(type) {
+    PaymentListState first;
+    first.dateRange = uikit::todayFilterRange();
+    emitState(first);
+    loadPaymentList(first.dateRange);
+}
+
+void PaymentListCubit::loadPaymentList(const uikit::DateRange& range) {
+    PaymentListState s = state();
+    s.dateRange = range;
+    emitState(std::move(s));
+    watch_ = {};
+    PaymentFilter filter{.start = floorMillis(range.from), .end = floorMillis(range.to), .type = type_};
+    watch_ = payments_.watchPartyPayments(
+        businessId_, filter,
+        [this](const std::vector<PartyPayment>& list) {
+            PaymentListState n = state();
+            n.payments = list;
+            n.status = PaymentListStatus::initial;
+            emitState(std::move(n));
+        },
+        [](const QString& error) { logWatchError("watchPartyPayments failed", error); });
+}
+
+void PaymentListCubit::searchPaymentList(const QString& text) {
+    PaymentListState s = state();
+    s.isSearching = !text.isEmpty();
+    if (text.isEmpty()) {
+        s.filteredPayments.clear();
+        s.searchText.clear();
+        return emitState(std::move(s));
+    }
+    const QString q = text.toLower();
+    s.filteredPayments.clear();
+    for (const PartyPayment& p : s.payments)
+        if (p.invoiceNo.toLower().contains(q) || (p.party && p.party->partyName.toLower().contains(q)))
+            s.filteredPayments.push_back(p);
+    s.searchText = text;
+    emitState(std::move(s));
+}
+
+void PaymentListCubit::deletePaymentFromList(PartyPayment payment) {
+    PaymentListState s = state();
+    s.status = PaymentListStatus::loading;
+    s.message.clear();
+    s.failed = false;
+    emitState(s);
+    auto fail = [this](const QString& text) {
+        // A failed delete ends the loading; the screen shows the text in red.
+        PaymentListState f = state();
+        f.status = PaymentListStatus::initial;
+        f.message = text;
+        f.failed = true;
+        emitState(std::move(f));
+    };
+    const auto money = transactions_.readTransactionsByReference(payment.id);
+    if (!money.ok()) return fail(money.failureText());
+    QStringList ids;
+    for (const cash::VoucherTransaction& t : money.value()) ids << t.id;
+    std::optional<sales::SaleInstallment> installment;
+    if (payment.saleInstallment) {
+        installment = payment.saleInstallment;
+        installment->isCredit = false;
+    }
+    const auto deleted = payments_.deletePayment(payment.id, installment, ids);
+    if (!deleted.ok()) return fail(deleted.failureText());
+    PaymentListState done = state();
+    done.status = PaymentListStatus::success;
+    done.message = payment.invoiceNo + uikit::tr2(kPaymentDeleted);
+    emitState(std::move(done));
+}
+
+double TotalBalanceListState::total(bool receivable) const {
+    double sum = 0;
+    for (const Party& p : parties) sum += receivable ? p.receivable : p.payable;
+    return std::abs(sum);
+}
+
+TotalBalanceListCubit::TotalBalanceListCubit(PartyRepository& parties, reports::MenuRepository& menus,
+                                             reports::MenuViewer viewer, bool receivable, QObject* parent)
+    : Cubit(TotalBalanceListState{}, parent), receivable_(receivable) {
+    watch_ = parties.watchPartiesWithBalance(
+        viewer.businessId, receivable,
+        [this](const QList<Party>& list) {
+            TotalBalanceListState n = state();
+            n.parties = list;
+            n.status = TotalBalanceListStatus::initial;
+            n.message.clear();
+            emitState(std::move(n));
+        },
+        [](const QString& error) { logWatchError("watchPartiesWithBalance failed", error); });
+    const auto permission =
+        menus.readMenuPermission(viewer, receivable ? QStringLiteral("payment_receive") : QStringLiteral("party_payment"));
+    if (permission.ok()) {
+        TotalBalanceListState n = state();
+        n.permission = permission.value();
+        emitState(std::move(n));
+    }
+}
+
+double TotalPaymentState::total() const {
+    double sum = 0;
+    for (const PartyPayment& p : payments) sum += p.amount;
+    return sum;
+}
+
+TotalPaymentCubit::TotalPaymentCubit(PaymentRepository& payments, reports::MenuRepository& menus,
+                                     reports::MenuViewer viewer, PaymentType type,
+                                     std::optional<uikit::DateRange> range, std::optional<QString> partyId,
+                                     std::optional<QString> mode, QObject* parent)
+    : Cubit(TotalPaymentState{}, parent),
+      payments_(payments),
+      businessId_(viewer.businessId),
+      type_(type),
+      partyId_(std::move(partyId)),
+      mode_(std::move(mode)) {
+    TotalPaymentState first;
+    first.dateRange = range.value_or(uikit::todayFilterRange());
+    first.dateWiseFilter = range.has_value();
+    emitState(first);
+    loadTotalPayments(first.dateRange);
+    const auto permission = menus.readMenuPermission(
+        viewer, type == PaymentType::party ? QStringLiteral("party_payment") : QStringLiteral("payment_receive"));
+    if (permission.ok()) {
+        TotalPaymentState n = state();
+        n.permission = permission.value();
+        emitState(std::move(n));
+    }
+}
+
+void TotalPaymentCubit::setDateWiseFilter(bool on) {
+    TotalPaymentState s = state();
+    s.dateWiseFilter = on;
+    emitState(std::move(s));
+}
+
+void TotalPaymentCubit::loadTotalPayments(const uikit::DateRange& range) {
+    TotalPaymentState s = state();
+    s.dateRange = range;
+    emitState(std::move(s));
+    watch_ = {};
+    PaymentFilter filter{.type = type_, .partyId = partyId_, .payModeKey = mode_};
+    if (state().dateWiseFilter) {
+        filter.start = floorMillis(range.from);
+        filter.end = floorMillis(range.to);
+    }
+    watch_ = payments_.watchPartyPayments(
+        businessId_, filter,
+        [this](const std::vector<PartyPayment>& list) {
+            TotalPaymentState n = state();
+            n.payments = list;
+            emitState(std::move(n));
+        },
+        [](const QString& error) { logWatchError("watchPartyPayments failed", error); });
+}
+
+PaymentDetailsCubit::PaymentDetailsCubit(PaymentRepository& payments, QString businessId, QString paymentId,
+                                         CreatorNameLookup creator, QObject* parent)
+    : Cubit(PaymentDetailsState{}, parent), creator_(std::move(creator)) {
+    watch_ = payments.watchPartyPaymentById(
+        businessId, paymentId,
+        [this](const std::optional<PartyPayment>& payment) {
+            PaymentDetailsState n = state();
+            if (!payment) {
+                // The last view stays on screen.
+                n.status = PaymentDetailsStatus::failure;
+                return emitState(std::move(n));
+            }
+            PartyPayment shown = *payment;
+            // Without a user-business row for the creator the payment still shows, nameless.
+            shown.createdByName = (creator_ ? creator_(payment->createdBy) : std::nullopt).value_or(QString());
+            n.payment = std::move(shown);
+            n.status = PaymentDetailsStatus::success;
+            emitState(std::move(n));
+        },
+        [](const QString& error) { logWatchError("watchPartyPaymentById failed", error); });
+}
+
+CreatorNameLookup userBusinessNameLookup(database::engine::DatabaseClient& client) {
+    database::engine::DatabaseClient* db = &client;
+    return [db](const QString& userId) -> std::optional<QString> {
+        try {
+            const auto row = db->getFirstOrNull(
+                QStringLiteral("SELECT \"user_name\" FROM \"user_business\" WHERE \"user_id\" = ? LIMIT 1"), {userId});
+            if (!row || row->value(0).isNull()) return std::nullopt;
+            return row->value(0).toString();
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
+}
+
+}  // namespace parties

@@ -1,0 +1,159 @@
+#include "parties/ui/payment_entry_page.h"
+#include "parties/ui/payment_list_pages.h"
+
+#include "payment_fixture.h"
+#include "testing/screen_driver.h"
+#include "uikit/l10n.h"
+#include "uikit/search_dropdown_field.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace payment_pages_test {
+namespace {
+
+using namespace parties;
+using payment_test::kBusiness;
+using payment_test::kUser;
+using payment_test::PaymentLedger;
+using testing_support::waitUntil;
+
+class PaymentPagesTest : public ::testing::Test {
+protected:
+    PaymentPagesTest() {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        ledger.grant(true, true);
+        window.resize(1100, 800);
+        new QVBoxLayout(&window);
+        window.show();
+    }
+    ~PaymentPagesTest() override { uikit::setCurrentLanguage(uikit::Language::english); }
+    template <typename W>
+    W* show(W* page) {
+        window.layout()->addWidget(page);
+        return page;
+    }
+    std::unique_ptr<PaymentEntryCubit> entryCubit(PaymentType type, std::optional<PartyPayment> entry,
+                                                  std::optional<QString> from) {
+        std::optional<Party> party;
+        if (from) party = Party{.id = *from};
+        return std::make_unique<PaymentEntryCubit>(
+            PaymentEntrySources{ledger.payments, ledger.parties, payModes, ledger.installments, ledger.transactions,
+                                menus},
+            PartyEntryFiles{}, PaymentEntrySession{kBusiness, kUser, QStringLiteral("Selim")}, type,
+            std::move(entry), std::move(party));
+    }
+    static QString cell(uikit::FlexTable* table, int row, int column) {
+        auto* model = table->view()->model();
+        return model->data(model->index(row, column)).toString();
+    }
+
+    PaymentLedger ledger;
+    settings::PayModeRepository payModes{*ledger.database.client};
+    reports::MenuRepository menus{*ledger.database.client};
+    QWidget window;
+};
+
+TEST_F(PaymentPagesTest, AnEditShowsThePartyBalanceWithoutItsOwnPayment) {
+    PartyPayment entry = PaymentLedger::payment("r1", PaymentType::received, 5000, 100);
+    entry.discount = 10;
+    ledger.store(entry, 10);
+    ledger.summary("cu-1", 40, 0);
+    const auto stored = *ledger.payments.readPartyPaymentOnce(kBusiness, "r1").value();
+    auto* page = show(new PaymentEntryPage([&](bool) { return entryCubit(PaymentType::received, stored, "cu-1"); },
+                                           PaymentEntryForm::Actions{}, false, std::function<void()>()));
+    PaymentEntryForm* form = page->form();
+    ASSERT_TRUE(waitUntil([&] { return form->previousBalanceLabel()->text() == "Previous Receivable: ৳ 150"; }));
+    EXPECT_EQ(form->amountField()->text(), "100");
+    EXPECT_EQ(form->discountField()->text(), "10");
+    EXPECT_EQ(form->saveButton()->text(), "Update");
+    EXPECT_EQ(form->savePrintButton()->text().replace("&&", "&"), "Update & Print");
+    EXPECT_FALSE(form->amountField()->lineEdit()->isReadOnly());
+}
+
+TEST_F(PaymentPagesTest, WithoutPartyTheAmountsAreReadOnlyAndSavingAsksForTheAmount) {
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    auto* page = show(new PaymentEntryPage([&](bool) { return entryCubit(PaymentType::party, std::nullopt, {}); },
+                                           PaymentEntryForm::Actions{}, false, std::function<void()>()));
+    PaymentEntryForm* form = page->form();
+    ASSERT_TRUE(waitUntil([&] { return !form->cubit()->state().payModes.empty(); }));
+    EXPECT_TRUE(form->amountField()->lineEdit()->isReadOnly());
+    EXPECT_EQ(form->saveButton()->text(), "সেভ");
+    form->press(false);
+    EXPECT_EQ(form->amountField()->errorText(), QStringLiteral("Amount is Required!"));
+    EXPECT_EQ(ledger.database.count("party_receive_payments"), 0);
+}
+
+TEST_F(PaymentPagesTest, TheDetailsHideAZeroDiscountAndNameTheTypesLabels) {
+    PartyPayment paid = PaymentLedger::payment("p1", PaymentType::party, 5000, 80, "su-1");
+    paid.discount = 0;
+    ledger.store(paid);
+    PartyPayment received = PaymentLedger::payment("r1", PaymentType::received, 5000, 90);
+    received.discount = 5;
+    ledger.store(received, 5);
+    struct Case {
+        QString id, title, amountLabel;
+        bool discountShown;
+    };
+    for (const Case& c : {Case{"p1", "Bill No: PV-p1", "Total Paid", false},
+                          Case{"r1", "Invoice No: PV-r1", "Total Cash Received", true}}) {
+        const QString id = c.id, title = c.title, amountLabel = c.amountLabel;
+        const bool discountShown = c.discountShown;
+        auto* page = show(new PaymentDetailsPage(
+            std::make_unique<PaymentDetailsCubit>(ledger.payments, kBusiness, id,
+                                                  userBusinessNameLookup(*ledger.database.client)),
+            core::MenuPermission{}, std::function<void(const PartyPayment&)>()));
+        ASSERT_TRUE(waitUntil([&] {
+            auto* label = page->findChild<QLabel*>("paymentDetailsTitle");
+            return label && label->text() == title;
+        }));
+        EXPECT_TRUE(page->findChild<QWidget*>("paymentDetailsAmount")->findChildren<QLabel*>()[0]->text() == amountLabel);
+        EXPECT_EQ(page->findChild<QWidget*>("paymentDetailsDiscount") != nullptr, discountShown);
+        EXPECT_FALSE(page->printButton()->isEnabled()) << "no print right";
+        delete page;
+    }
+}
+
+TEST_F(PaymentPagesTest, TheDetailsOfADueCollectionInBothLanguagesForAPersonToLookAt) {
+    PartyPayment received = PaymentLedger::payment("r1", PaymentType::received, 5000, 90);
+    received.discount = 5;
+    received.note = QStringLiteral("Paid at the shop");
+    ledger.store(received, 5);
+    testing_support::ScreenDriver screen([this] { return &window; }, "payment_pages");
+    for (const auto language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        auto* page = show(new PaymentDetailsPage(
+            std::make_unique<PaymentDetailsCubit>(ledger.payments, kBusiness, "r1",
+                                                  userBusinessNameLookup(*ledger.database.client)),
+            core::MenuPermission{.isPrint = true}, std::function<void(const PartyPayment&)>()));
+        ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>("paymentDetailsNote") != nullptr; }));
+        EXPECT_TRUE(page->printButton()->isEnabled());
+        screen.shot(language == uikit::Language::english ? "payment_details_en" : "payment_details_bn");
+        delete page;
+    }
+}
+
+TEST_F(PaymentPagesTest, TheReceivableListNamesAnEmptyAddressInBothLanguages) {
+    ledger.database.sql("UPDATE \"parties\" SET \"address\" = '' WHERE \"id\" = 'cu-1'");
+    for (const auto& c : {std::pair<uikit::Language, QString>{uikit::Language::english, "Unknown Address"},
+                          std::pair<uikit::Language, QString>{uikit::Language::bengali, "অজানা ঠিকানা"}}) {
+        const QString text = c.second;
+        uikit::setCurrentLanguage(c.first);
+        auto* page = show(new TotalBalanceListPage(
+            std::make_unique<TotalBalanceListCubit>(ledger.parties, menus, reports::MenuViewer{kUser, kBusiness}, true),
+            TotalBalanceListPage::OpenParty()));
+        ASSERT_TRUE(waitUntil([&] { return page->table()->view()->model()->rowCount() == 1; }));
+        EXPECT_EQ(cell(page->table(), 0, 1), "Karim Store");
+        EXPECT_EQ(cell(page->table(), 0, 2), text);
+        delete page;
+    }
+}
+
+}  // namespace
+}  // namespace payment_pages_test
