@@ -8,6 +8,15 @@
 #include "purchases/state/purchase_entry_feeds.h"
 #include "purchases/state/purchase_sms_service.h"
 #include "purchases/ui/purchase_list_pages.h"
+#include "purchases/ui/purchase_return_entry_page.h"
+#include "purchases/ui/purchase_return_list_pages.h"
+
+#include "catalogue/data/unit_repository.h"
+#include "parties/data/party_repository.h"
+#include "reports/data/menu_repository.h"
+#include "settings/data/additional_charge_repository.h"
+#include "settings/data/pay_mode_repository.h"
+#include "stock/data/stock_repository.h"
 
 #include <QMap>
 
@@ -20,9 +29,21 @@
 namespace purchases {
 namespace {
 
+template <typename T>
+void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
+    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
+}
+
 void provideRepositories(const core::AppServices& s) {
     core::Providers& r = s.repositories;
     database::engine::DatabaseClient* db = &s.databaseClient;
+    provideIfMissing<PurchaseReturnRepository>(r, db);
+    provideIfMissing<settings::PayModeRepository>(r, db);
+    provideIfMissing<settings::AdditionalChargeRepository>(r, db);
+    provideIfMissing<parties::PartyRepository>(r, db);
+    provideIfMissing<stock::StockRepository>(r, db);
+    provideIfMissing<catalogue::UnitRepository>(r, db);
+    provideIfMissing<reports::MenuRepository>(r, db);
     if (!r.has<PurchaseRepository>())
         r.provide<PurchaseRepository>([db](core::Providers&) { return std::make_unique<PurchaseRepository>(*db); });
     if (!r.has<cash::TransactionRepository>())
@@ -90,6 +111,102 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
         });
 }
 
+core::MenuPermission purchaseReturnPermission(core::Providers* p, const core::RouteSession& who) {
+    const auto read = p->get<reports::MenuRepository>().readMenuPermission({who.userId, who.businessId},
+                                                                          kPurchaseReturnMenuKey);
+    return read.ok() ? read.value() : core::MenuPermission{};
+}
+
+void attachReturnEntryRoute(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session,
+                            std::function<PurchaseAreaHooks(core::Navigator&)> hooks) {
+    registry.attach<core::PurchaseReturnEntryArgs>(
+        routes::purchaseReturnEntry,
+        [p, session, hooks](core::RouteContext& context, const core::PurchaseReturnEntryArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            core::Navigator* navigator = &context.navigator;
+            const PurchaseAreaHooks wired = hooks ? hooks(*navigator) : PurchaseAreaHooks{};
+            PurchaseReturnEntryServices services{p->get<PurchaseReturnRepository>(), p->get<PurchaseRepository>(),
+                                                 p->get<settings::PayModeRepository>(),
+                                                 p->get<settings::AdditionalChargeRepository>()};
+            services.parties = &p->get<parties::PartyRepository>();
+            services.stock = &p->get<stock::StockRepository>();
+            services.units = &p->get<catalogue::UnitRepository>();
+            services.attachments = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
+            PurchaseReturnEntrySetup setup;
+            setup.businessId = who.businessId;
+            setup.userId = who.userId;
+            setup.canWrite = purchaseReturnPermission(p, who).isWrite;
+            setup.creditLimit = wired.settings.creditLimit;
+            if (args.entry) setup.returnToEdit = *args.entry;
+            setup.now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+            const bool isUpdate = setup.returnToEdit.has_value();
+            PurchaseReturnEntryActions actions;
+            actions.close = [navigator] {
+                if (navigator->canPop()) navigator->pop();
+            };
+            actions.addCharge = wired.addCharge;
+            actions.pickImage = wired.pickImage;
+            return new PurchaseReturnEntryPage(std::make_unique<PurchaseReturnEntryCubit>(services, std::move(setup)),
+                                               isUpdate, std::move(actions));
+        });
+}
+
+core::RouteExtras purchaseReturnExtras(const std::optional<PurchaseReturn>& purchaseReturn,
+                                      const core::MenuPermission& permission) {
+    QMap<QString, std::any> values;
+    if (purchaseReturn)
+        values.insert(QStringLiteral("entry"),
+                      core::Ref<PurchaseReturn>(std::make_shared<const PurchaseReturn>(*purchaseReturn)));
+    values.insert(QStringLiteral("permission"), permission);
+    return core::RouteExtras::map(values);
+}
+
+PurchaseReturnPageActions returnPageActions(core::Navigator* navigator, const core::MenuPermission& permission) {
+    PurchaseReturnPageActions actions;
+    actions.open = [navigator, permission](const QString& route, const std::optional<PurchaseReturn>& purchaseReturn) {
+        navigator->push(route, purchaseReturnExtras(purchaseReturn, permission));
+    };
+    return actions;
+}
+
+void attachReturnListRoutes(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session) {
+    auto businesses = [p]() -> accounts::BusinessProfileStore* {
+        return p->has<accounts::BusinessRepository>() ? &p->get<accounts::BusinessRepository>() : nullptr;
+    };
+    registry.attach<core::PermissionArgs>(
+        routes::purchaseReturnList,
+        [p, session, businesses](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            PurchaseReturnListServices services{p->get<PurchaseReturnRepository>(), businesses()};
+            return new PurchaseReturnListPage(std::make_unique<PurchaseReturnListCubit>(services, who.businessId),
+                                              args.permission, returnPageActions(&context.navigator, args.permission));
+        });
+    registry.attach<core::PurchaseReturnDetailsArgs>(
+        routes::purchaseReturnDetails,
+        [p, session, businesses](core::RouteContext&, const core::PurchaseReturnDetailsArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            core::FileRepository* files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
+            std::function<QString(const QString&)> path;
+            if (files) path = [files](const QString& name) { return files->attachmentLocalPath(name, ".jpg"); };
+            return new PurchaseReturnDetailsPage(
+                std::make_unique<PurchaseReturnDetailsCubit>(businesses(), who.businessId), *args.entry,
+                args.permission, path);
+        });
+    registry.attach<core::TotalPurchaseReturnArgs>(
+        routes::totalPurchaseReturn,
+        [p, session](core::RouteContext& context, const core::TotalPurchaseReturnArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            // The rows open the details with the user's right of the purchase menu.
+            const auto read =
+                p->get<reports::MenuRepository>().readMenuPermission({who.userId, who.businessId}, QStringLiteral("purchase"));
+            const core::MenuPermission permission = read.ok() ? read.value() : core::MenuPermission{};
+            auto cubit = std::make_unique<TotalPurchaseReturnListCubit>(
+                p->get<PurchaseReturnRepository>(), who.businessId, args.type, args.range.range, args.range.rangeGiven,
+                args.partyId, args.mode, permission);
+            return new TotalPurchaseReturnListPage(std::move(cubit), returnPageActions(&context.navigator, permission));
+        });
+}
+
 }  // namespace
 
 void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices& services,
@@ -146,6 +263,8 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
             return new PurchaseEntryPage(std::move(make), entry, args.pop, std::move(actions));
         });
     attachListRoutes(registry, p, session);
+    attachReturnEntryRoute(registry, p, session, hooks);
+    attachReturnListRoutes(registry, p, session);
 }
 
 }  // namespace purchases

@@ -21,7 +21,18 @@ inline const auto purchaseDetails =
     core::routeHandle<core::PurchaseDetailsArgs>("purchase_details", core::parsePurchaseDetails);
 inline const auto totalPurchaseList =
     core::routeHandle<core::TotalPurchaseListArgs>("total_purchase_list", core::parseTotalPurchaseList);
+inline const auto purchaseReturnEntry =
+    core::routeHandle<core::PurchaseReturnEntryArgs>("purchase_return_entry", core::parsePurchaseReturnEntry);
+inline const auto purchaseReturnList =
+    core::routeHandle<core::PermissionArgs>("purchase_return_list", core::parsePurchaseReturnList);
+inline const auto purchaseReturnDetails =
+    core::routeHandle<core::PurchaseReturnDetailsArgs>("purchase_return_details", core::parsePurchaseReturnDetails);
+inline const auto totalPurchaseReturn =
+    core::routeHandle<core::TotalPurchaseReturnArgs>("total_purchase_return", core::parseTotalPurchaseReturn);
 }  // namespace routes
+
+// The menu whose rights the purchase return screens follow.
+inline const QString kPurchaseReturnMenuKey = QStringLiteral("purchase_return");
 
 // The settings the entry follows, read when the page is built.
 struct PurchaseEntrySettings {

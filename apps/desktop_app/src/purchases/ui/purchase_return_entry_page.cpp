@@ -1,0 +1,987 @@
+#include "purchases/ui/purchase_return_entry_page.h"
+
+#include "purchases/state/purchase_entry_texts.h"
+#include "purchases/ui/purchase_return_ui_texts.h"
+
+#include "catalogue/data/unit_models.h"
+
+#include "uikit/amount_input_field.h"
+#include "uikit/buttons.h"
+#include "uikit/cards.h"
+#include "uikit/choice_fields.h"
+#include "uikit/dialogs.h"
+#include "uikit/form_views.h"
+#include "uikit/icons.h"
+#include "uikit/list_views.h"
+#include "uikit/number_format.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/small_views.h"
+#include "uikit/tables.h"
+#include "uikit/text_binding.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+#include "uikit/validators.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedLayout>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace purchases {
+
+namespace t = return_texts;
+
+namespace {
+
+QLabel* textLine(QWidget* parent, const QString& name, int size = 13, int weight = 500) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(uikit::appFont(size, weight));
+    label->setWordWrap(true);
+    return label;
+}
+
+std::optional<double> numberIn(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    return uikit::parseAmountText(trimmed, 6);
+}
+
+uikit::LabeledTextField* numberField(uikit::Tx label, const QString& name, QWidget* parent) {
+    uikit::LabeledTextField::Options options;
+    options.keyboard = uikit::KeyboardType::number;
+    auto* field = new uikit::LabeledTextField(label, options, parent);
+    field->setObjectName(name);
+    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6});
+    return field;
+}
+
+QFrame* card(QWidget* parent, const QString& name) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
+                             .arg(name, uikit::css(uikit::colors::canvas), uikit::css(uikit::colors::cardBorder)));
+    return frame;
+}
+
+// The serials of the bill's lines, for the bill picker's search; lines without serials add none.
+QString serialsOf(const Purchase& bill) {
+    QStringList serials;
+    for (const PurchaseLine& l : bill.lines.value_or(std::vector<PurchaseLine>{}))
+        if (l.productSerials)
+            for (const products::ProductSerial& s : *l.productSerials) serials << s.serialNo;
+    return serials.join(QLatin1Char(' '));
+}
+
+QString fixed2(double value) { return QString::number(value, 'f', 2); }
+
+}  // namespace
+
+std::optional<QString> chargeAmountValidator(const QString& text, bool percentage) {
+    if (percentage) return uikit::percentageValidator(text);
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    const auto value = uikit::parseAmountText(text.trimmed(), 6);
+    if (!value) return uikit::tr2(t::invalidAmount);
+    if (*value < 0) return uikit::tr2(t::chargeNegative);
+    return std::nullopt;
+}
+
+std::optional<QString> returnPaidAmountValidator(const QString& text) {
+    const auto value = text.trimmed().isEmpty() ? std::nullopt : uikit::parseAmountText(text.trimmed(), 3);
+    if (!value) return uikit::tr2(t::invalidAmount);
+    if (*value < 0) return uikit::tr2(t::paidNegative);
+    return std::nullopt;
+}
+
+// ---- PurchaseReturnLineEditor ----
+
+PurchaseReturnLineEditor::PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cubit, QWidget* parent)
+    : QWidget(parent),
+      cubit_(cubit),
+      alive_(&cubit) {
+    setObjectName(QStringLiteral("purchaseReturnLineEditor"));
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(12, 12, 12, 12);
+    columns->setSpacing(16);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    columns->addLayout(left, 2);
+    columns->addLayout(right, 1);
+
+    auto* pickers = new QHBoxLayout;
+    bill_ = new uikit::SearchableDropdown(t::selectBill, this);
+    bill_->setObjectName(QStringLiteral("purchaseReturnBill"));
+    bill_->setRowText([this](int i) {
+        if (i < 0 || i >= int(shownBills_.size())) return QString();
+        const Purchase& b = shownBills_[size_t(i)];
+        return b.supplier ? b.billNo + QStringLiteral("  ·  ") + b.supplier->partyName : b.billNo;
+    });
+    product_ = new uikit::SearchableDropdown(t::selectProduct, this);
+    product_->setObjectName(QStringLiteral("purchaseReturnProduct"));
+    product_->setEmptyText(t::noProductFound);
+    pickers->addWidget(bill_, 1);
+    pickers->addWidget(product_, 1);
+    left->addLayout(pickers);
+
+    auto* figures = new QHBoxLayout;
+    quantity_ = numberField(t::quantity, QStringLiteral("purchaseReturnLineQuantity"), this);
+    unit_ = new uikit::LabeledDropdownField(t::unit, {}, -1, this);
+    unit_->setObjectName(QStringLiteral("purchaseReturnLineUnit"));
+    price_ = numberField(t::price, QStringLiteral("purchaseReturnLinePrice"), this);
+    price_->setPrefixWidget(new QLabel(QStringLiteral("৳"), price_));
+    figures->addWidget(quantity_, 1);
+    figures->addWidget(unit_, 1);
+    figures->addWidget(price_, 1);
+    left->addLayout(figures);
+
+    discount_ = new uikit::LineEditorFields(this);
+    discount_->setObjectName(QStringLiteral("purchaseReturnLineDiscount"));
+    left->addWidget(discount_);
+
+    auto* serialRow = new QHBoxLayout;
+    serialLabel_ = textLine(this, QStringLiteral("purchaseReturnSerialLabel"));
+    serialCount_ = textLine(this, QStringLiteral("purchaseReturnSerialCount"));
+    serialAdd_ = new QToolButton(this);
+    serialAdd_->setObjectName(QStringLiteral("purchaseReturnSerialAdd"));
+    serialAdd_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary, 20));
+    serialAdd_->setAutoRaise(true);
+    serialRow->addWidget(serialLabel_);
+    serialRow->addWidget(serialCount_);
+    serialRow->addWidget(serialAdd_);
+    serialRow->addStretch(1);
+    left->addLayout(serialRow);
+    left->addStretch(1);
+
+    subTotal_ = textLine(this, QStringLiteral("purchaseReturnLineSubTotal"));
+    discountLine_ = textLine(this, QStringLiteral("purchaseReturnLineDiscountLine"));
+    right->addWidget(subTotal_);
+    right->addWidget(discountLine_);
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    right->addWidget(rule);
+    total_ = textLine(this, QStringLiteral("purchaseReturnLineTotal"), 14, 600);
+    right->addWidget(total_);
+    right->addStretch(1);
+    submit_ = new uikit::PrimaryButton(
+        t::addProduct, [this] { submit(); }, this);
+    submit_->setObjectName(QStringLiteral("purchaseReturnLineSubmit"));
+    submit_->setMinimumHeight(40);
+    right->addWidget(submit_);
+
+    quantity_->setValidator([this](const QString& text) { return cubit_.lineQuantityProblem(text); });
+    price_->setValidator([this](const QString& text) { return cubit_.linePriceProblem(text); });
+
+    connect(bill_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
+        if (rendering_ || index < 0 || index >= int(shownBills_.size())) return;
+        clearTexts();
+        cubit_.selectReturnBill(shownBills_[size_t(index)]);
+        product_->lineEdit()->setFocus();
+    });
+    connect(product_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
+        if (rendering_ || index < 0 || index >= int(shownLines_.size())) return;
+        if (!cubit_.purchaseReturnLineFromEntry(shownLines_[size_t(index)])) {
+            product_->lineEdit()->clear();
+            return;
+        }
+        quantity_->lineEdit()->setFocus();
+    });
+    connect(unit_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
+        if (rendering_ || index < 0 || index >= int(shownUnits_.size())) return;
+        cubit_.changePurchaseReturnLineUnit(shownUnits_[size_t(index)]);
+    });
+    connect(quantity_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (!rendering_) cubit_.updatePurchaseReturnLineFigures(numberIn(text).value_or(0));
+    });
+    connect(price_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (rendering_) return;
+        if (const auto p = numberIn(text)) cubit_.updatePurchaseReturnLineFigures(std::nullopt, *p);
+    });
+    connect(discount_, &uikit::LineEditorFields::percentChanged, this, [this](const QString& text) {
+        if (!rendering_) cubit_.updatePurchaseReturnLineFigures(std::nullopt, std::nullopt, numberIn(text).value_or(0));
+    });
+    connect(discount_, &uikit::LineEditorFields::amountChanged, this, [this](const QString& text) {
+        if (!rendering_)
+            cubit_.updatePurchaseReturnLineFigures(std::nullopt, std::nullopt, std::nullopt,
+                                                   numberIn(text).value_or(0));
+    });
+    connect(serialAdd_, &QToolButton::clicked, this, [this] { showPurchaseReturnSerialSheet(cubit_, this); });
+    connect(quantity_, &uikit::LabeledTextField::submitted, this, [this] { price_->lineEdit()->setFocus(); });
+    connect(price_, &uikit::LabeledTextField::submitted, this, [this] { submit(); });
+
+    stateWatch_ = cubit_.subscribe([this](const PurchaseReturnEntryState& s) { render(s); });
+    render(cubit_.state());
+    uikit::onLanguageChanged(this, [this] {
+        if (alive_) render(cubit_.state());
+    });
+}
+
+void PurchaseReturnLineEditor::setNumber(uikit::LabeledTextField* field, double value) {
+    const auto shown = numberIn(field->text());
+    if (shown && std::abs(*shown - value) < 1e-9) return;
+    field->setText(uikit::formatNumberForDisplay(value));
+}
+
+void PurchaseReturnLineEditor::clearTexts() {
+    rendering_ = true;
+    product_->lineEdit()->clear();
+    for (uikit::LabeledTextField* f : {quantity_, price_}) {
+        f->setText(QString());
+        f->clearError();
+    }
+    shownLineId_.reset();
+    rendering_ = false;
+}
+
+void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
+    rendering_ = true;
+    const QLocale locale = uikit::currentLocale();
+    const std::vector<Purchase> offered = returnableBillsForEditor(s);
+    if (offered != shownBills_) {
+        shownBills_ = offered;
+        std::vector<uikit::DropdownEntry> entries;
+        for (const Purchase& b : shownBills_) entries.push_back({b.billNo, serialsOf(b), true});
+        bill_->setEntries(std::move(entries));
+    }
+    if (s.billLines != shownLines_) {
+        shownLines_ = s.billLines;
+        std::vector<uikit::DropdownEntry> entries;
+        for (const PurchaseLine& l : shownLines_)
+            entries.push_back({l.product ? l.product->name : l.productId, l.batchNo.value_or(QString()), true});
+        product_->setEntries(std::move(entries));
+    }
+    const std::optional<QString> lineId = s.chosenBillLine ? std::optional(s.chosenBillLine->id) : std::nullopt;
+    if (lineId != shownLineId_) {
+        shownLineId_ = lineId;
+        if (s.chosenBillLine && s.chosenBillLine->product)
+            product_->lineEdit()->setText(s.chosenBillLine->product->name);
+        if (!s.chosenBillLine) product_->lineEdit()->clear();
+    }
+    if (s.isEditingLine && s.editedLine && bill_->lineEdit()->text() != s.editedLine->billNo)
+        bill_->lineEdit()->setText(s.editedLine->billNo);
+    else if (s.chosenBill && !s.isEditingLine && bill_->lineEdit()->text() != s.chosenBill->billNo &&
+             !bill_->lineEdit()->hasFocus())
+        bill_->lineEdit()->setText(s.chosenBill->billNo);
+
+    const std::optional<QString> unitId = s.chosenUnit ? std::optional(s.chosenUnit->id) : std::nullopt;
+    if (s.unitChoices != shownUnits_ || unitId != shownUnitId_) {
+        shownUnits_ = s.unitChoices;
+        shownUnitId_ = unitId;
+        const QSignalBlocker block(unit_->comboBox());
+        unit_->comboBox()->clear();
+        int selected = -1;
+        const QString baseId = s.billLineUnit ? s.billLineUnit->id : QString();
+        const std::optional<QString> baseName = s.billLineUnit ? std::optional(s.billLineUnit->name) : std::nullopt;
+        for (size_t i = 0; i < shownUnits_.size(); ++i) {
+            catalogue::Unit against = shownUnits_[i];
+            // Labelled against the bill line's unit.
+            against.conversionRate =
+                against.conversionRate /
+                (s.billLineUnit && s.billLineUnit->conversionRate > 0 ? s.billLineUnit->conversionRate : 1.0);
+            unit_->comboBox()->addItem(catalogue::unitConversionLabel(against, baseId, baseName));
+            if (unitId && shownUnits_[i].id == *unitId) selected = int(i);
+        }
+        unit_->comboBox()->setCurrentIndex(selected);
+    }
+    if (s.chosenBillLine) {
+        setNumber(quantity_, s.lineQuantity);
+        setNumber(price_, s.lineUnitPrice);
+    }
+    const double gross = purchaseReturnEditorGross(s);
+    discount_->setState(s.lineDiscountPercent, s.lineDiscountAmount, gross);
+
+    const bool hasSerials = !s.returnableSerials.empty() && s.chosenBillLine.has_value();
+    const QString serialColour = uikit::css(hasSerials ? uikit::colors::onSurface : uikit::colors::secondaryText);
+    serialLabel_->setText(uikit::tr2(t::productSerialNumber) + QStringLiteral(": "));
+    serialLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
+    serialCount_->setText(QString::number(s.chosenSerials.size()));
+    serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
+    serialAdd_->setEnabled(hasSerials);
+
+    const QString unitName = s.chosenUnit ? s.chosenUnit->name : QString();
+    subTotal_->setText(QStringLiteral("%1: <small>(%2 %3 * %4)</small> %5")
+                           .arg(uikit::tr2(t::subTotal), uikit::formatNumberForDisplay(s.lineQuantity),
+                                unitName.toHtmlEscaped(), uikit::formatTakaAmount(s.lineUnitPrice, locale),
+                                uikit::formatTakaAmount(gross, locale)));
+    discountLine_->setVisible(s.lineDiscountAmount >= 1);
+    discountLine_->setText(uikit::tr2(t::discount) + QStringLiteral(": -") +
+                           uikit::formatTakaAmount(s.lineDiscountAmount, locale));
+    const double total = purchaseReturnEditorTotal(s);
+    total_->setText(uikit::tr2(t::totalPrice) + QStringLiteral(": ") +
+                    uikit::formatTakaAmount(total > 0 ? total : 0, locale));
+    submit_->setText(uikit::tr2(s.isEditingLine ? t::update : t::addProduct));
+    submit_->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
+    rendering_ = false;
+}
+
+void PurchaseReturnLineEditor::submit() {
+    const bool quantityValid = quantity_->validate();
+    const bool priceValid = price_->validate();
+    if (!quantityValid || !priceValid) return;
+    if (!cubit_.submitPurchaseReturnLine()) return;
+    clearTexts();
+    bill_->lineEdit()->setFocus();
+}
+
+// ---- PurchaseReturnLinesTable ----
+
+PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent)
+    : QWidget(parent),
+      cubit_(cubit) {
+    setObjectName(QStringLiteral("purchaseReturnLinesTable"));
+    stack_ = new QStackedLayout(this);
+    table_ = new uikit::FlexTable({uikit::tr2(t::sn), uikit::tr2(t::name), uikit::tr2(t::quantity), uikit::tr2(t::unit),
+                                   uikit::tr2(t::price), uikit::tr2(t::totalPrice), uikit::tr2(t::action)},
+                                  this);
+    table_->setObjectName(QStringLiteral("purchaseReturnLinesGrid"));
+    table_->setFlexes({1, 5, 3, 3, 3, 3, 3});
+    table_->enableKeyboardNavigation();
+    table_->setRowColor([this](int row) -> std::optional<QColor> {
+        if (row < 0 || row >= int(shown_.size())) return std::nullopt;
+        if (shownEditing_ && shown_[std::size_t(row)].id == *shownEditing_) return uikit::colors::editingRow;
+        return std::nullopt;
+    });
+    table_->setRowActions(6, [this](int row) {
+        std::vector<uikit::RowActionItem> items;
+        if (row < 0 || row >= int(shown_.size())) return items;
+        const PurchaseReturnLine line = shown_[std::size_t(row)];
+        if (shownEditing_ && line.id == *shownEditing_) {
+            // The line open in the editor: its actions show but do nothing.
+            items.push_back({QStringLiteral("Edit"), uikit::KitIcon::edit, uikit::colors::inactiveIcon, {}});
+            items.push_back({QStringLiteral("Delete"), uikit::KitIcon::deleteOutline, uikit::colors::inactiveIcon, {}});
+            return items;
+        }
+        uikit::RowActions actions;
+        actions.onView = [this, line] { showPurchaseReturnLineDetailsDialog(line, this); };
+        actions.onEdit = [this, line] { cubit_.editPurchaseReturnLine(line); };
+        actions.onDelete = [this, line] { askDelete(line); };
+        return uikit::rowActionItems(uikit::RowPermissions{.isRead = true, .isWrite = true, .isDelete = true}, false,
+                                     actions, {});
+    });
+    stack_->addWidget(table_);
+    empty_ = new uikit::EmptyRecordsView(false, uikit::tr2(t::noProductAdded), this);
+    empty_->setObjectName(QStringLiteral("purchaseReturnLinesEmpty"));
+    stack_->addWidget(empty_);
+    render();
+    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
+}
+
+void PurchaseReturnLinesTable::render() {
+    const PurchaseReturnEntryState& s = cubit_.state();
+    const std::optional<QString> editing =
+        s.isEditingLine && s.editedLine ? std::optional(s.editedLine->id) : std::nullopt;
+    if (rendered_ && s.lines == shown_ && editing == shownEditing_) return;
+    rendered_ = true;
+    shown_ = s.lines;
+    shownEditing_ = editing;
+    auto items = std::make_shared<const std::vector<PurchaseReturnLine>>(shown_);
+    table_->setSource(uikit::tableRowSource(
+        items,
+        [](const PurchaseReturnLine& l, int row, int column) -> uikit::TableCell {
+            switch (column) {
+                case 0:
+                    return {QString::number(row + 1)};
+                case 1:
+                    return {l.product ? l.product->name : l.productId};
+                case 2:
+                    return {uikit::formatNumberForDisplay(l.quantity)};
+                case 3:
+                    return {l.unit ? l.unit->name : QString()};
+                case 4:
+                    return {fixed2(l.price)};
+                case 5:
+                    return {fixed2(purchaseReturnLineAmount(l))};
+                default:
+                    return {};
+            }
+        },
+        [editing](const PurchaseReturnLine& l) {
+            return l.id + (editing && *editing == l.id ? QStringLiteral("*") : QString());
+        }));
+    stack_->setCurrentWidget(shown_.empty() ? empty_ : static_cast<QWidget*>(table_));
+}
+
+void PurchaseReturnLinesTable::askDelete(const PurchaseReturnLine& line) {
+    uikit::showDeleteDialog(
+        uikit::DeleteConfirmationDialog<PurchaseReturnLine>{
+            .item = line,
+            .itemName = line.product ? line.product->name : line.productId,
+            .onDelete = [this](const PurchaseReturnLine& removed) { cubit_.removePurchaseReturnLine(removed); }},
+        this);
+}
+
+void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context) {
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("purchaseReturnLineDetails"));
+    frame->setStyleSheet(QStringLiteral("#purchaseReturnLineDetails { background: white; border-radius: 12px; }"));
+    frame->setMinimumWidth(420);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(20, 16, 20, 20);
+    auto* title = textLine(frame, QStringLiteral("purchaseReturnLineDetailsTitle"), 16, 600);
+    title->setText(uikit::tr2(t::lineDetails));
+    column->addWidget(title);
+    const QLocale locale = uikit::currentLocale();
+    const std::vector<std::pair<uikit::Tx, QString>> rows{
+        {t::name, line.product ? line.product->name : line.productId},
+        {t::billNo, line.billNo},
+        {t::quantity,
+         uikit::formatNumberForDisplay(line.quantity) + QLatin1Char(' ') + (line.unit ? line.unit->name : QString())},
+        {t::price, uikit::formatTakaAmount(line.price, locale)},
+        {t::discount, uikit::formatTakaAmount(line.discountAmount.value_or(0), locale)},
+        {t::totalPrice, uikit::formatTakaAmount(purchaseReturnLineAmount(line), locale)},
+        {t::productSerialNumber,
+         [&] {
+             QStringList serials;
+             for (const PurchaseReturnSerial& s :
+                  line.returnsProductSerials.value_or(std::vector<PurchaseReturnSerial>{}))
+                 serials << s.serialNo;
+             return serials.join(QStringLiteral(", "));
+         }()},
+    };
+    for (const auto& [label, value] : rows) {
+        auto* row = textLine(frame, QString(), 13, 500);
+        row->setText(uikit::tr2(label) + QStringLiteral(": ") + value);
+        column->addWidget(row);
+    }
+    auto* overlay = new uikit::ModalOverlay(context, frame, true);
+    overlay->setObjectName(QStringLiteral("purchaseReturnLineDetailsOverlay"));
+    auto* done = new uikit::PrimaryButton(
+        t::done, [overlay] { overlay->closeOverlay(); }, frame);
+    column->addWidget(done);
+}
+
+// ---- PurchaseReturnSerialPicker ----
+
+PurchaseReturnSerialPicker::PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent)
+    : QFrame(parent),
+      cubit_(cubit) {
+    setObjectName(QStringLiteral("purchaseReturnSerialPicker"));
+    setStyleSheet(
+        QStringLiteral("#purchaseReturnSerialPicker { background: white; border-top-left-radius: 16px; "
+                       "border-top-right-radius: 16px; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 12);
+    column->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("purchaseReturnSerialClose"));
+    close->setIcon(uikit::kitIcon(uikit::KitIcon::arrowDown, uikit::colors::onSurface, 24));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &PurchaseReturnSerialPicker::closeRequested);
+    top->addWidget(close);
+    column->addLayout(top);
+
+    auto* entry = new QHBoxLayout;
+    uikit::LabeledTextField::Options options;
+    options.autofocus = true;
+    field_ = new uikit::LabeledTextField(t::serialNo, options, this);
+    field_->setObjectName(QStringLiteral("purchaseReturnSerialField"));
+    field_->setValidator([this](const QString& text) { return cubit_.validateSerialNumber(text); });
+    entry->addWidget(field_, 1);
+    QToolButton* add = uikit::roundedIconBadge(
+        uikit::KitIcon::plus, uikit::colors::primary, Qt::white, 48, [this] { addTyped(); }, this);
+    add->setObjectName(QStringLiteral("purchaseReturnSerialAddTyped"));
+    entry->addWidget(add, 0, Qt::AlignTop);
+    column->addLayout(entry);
+    connect(field_, &uikit::LabeledTextField::submitted, this, [this] { addTyped(); });
+
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("purchaseReturnSerialCount"));
+    column->addWidget(count_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    rows_ = new QVBoxLayout(holder);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(8);
+    scroll->setWidget(holder);
+    column->addWidget(scroll, 1);
+    render();
+    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { render(); });
+}
+
+void PurchaseReturnSerialPicker::addTyped() {
+    if (!field_->validate()) return;
+    const QString serial = field_->text().trimmed();
+    if (serial.isEmpty()) return;
+    cubit_.addPurchaseReturnSerial(serial);
+    field_->setText(QString());
+    field_->clearError();
+}
+
+void PurchaseReturnSerialPicker::render() {
+    const PurchaseReturnEntryState& s = cubit_.state();
+    std::vector<QString> offered, chosen;
+    for (const products::ProductSerial& r : s.returnableSerials) offered.push_back(r.serialNo);
+    for (const PurchaseReturnSerial& c : s.chosenSerials) chosen.push_back(c.serialNo);
+    // "Selected : " is English in both languages.
+    count_->setText(QStringLiteral("Selected : %1").arg(chosen.size()));
+    if (offered == shownOffered_ && chosen == shownChosen_) return;
+    shownOffered_ = offered;
+    shownChosen_ = chosen;
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        const QString serial = offered[i];
+        const bool isChosen = std::find(chosen.begin(), chosen.end(), serial) != chosen.end();
+        auto* row = new QPushButton(rows_->parentWidget());
+        row->setObjectName(QStringLiteral("purchaseReturnSerialRow_%1").arg(serial));
+        row->setFlat(true);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setStyleSheet(
+            QStringLiteral("QPushButton { text-align: left; padding: 8px; border-radius: 8px; background: %1; }")
+                .arg(isChosen ? uikit::css(uikit::colors::selectedFill) : QStringLiteral("transparent")));
+        row->setText(QStringLiteral("%1.  %2").arg(i + 1).arg(serial));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 8, 0);
+        line->addStretch(1);
+        if (isChosen) {
+            auto* remove = new QToolButton(row);
+            remove->setObjectName(QStringLiteral("purchaseReturnSerialRemove_%1").arg(serial));
+            remove->setIcon(uikit::kitIcon(uikit::KitIcon::close, uikit::colors::onSurface, 16));
+            remove->setAutoRaise(true);
+            connect(remove, &QToolButton::clicked, this, [this, serial] {
+                cubit_.removePurchaseReturnSerial(serial);
+                field_->setText(QString());
+            });
+            line->addWidget(remove);
+        } else {
+            connect(row, &QPushButton::clicked, this, [this, serial] { cubit_.addPurchaseReturnSerial(serial); });
+        }
+        rows_->addWidget(row);
+    }
+    rows_->addStretch(1);
+}
+
+void PurchaseReturnSerialPicker::keyPressEvent(QKeyEvent* event) {
+    const bool ctrlEnter =
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ControlModifier);
+    if (event->key() == Qt::Key_Escape || ctrlEnter) {
+        event->accept();
+        emit closeRequested();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context) {
+    auto* sheet = new PurchaseReturnSerialPicker(cubit);
+    const QWidget* window = context ? context->window() : nullptr;
+    sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.8)));
+    sheet->setFixedWidth(qMax(400, int((window ? window->width() : 1200) * 0.6)));
+    auto* overlay = new uikit::ModalOverlay(context, sheet, true);
+    overlay->setObjectName(QStringLiteral("purchaseReturnSerialOverlay"));
+    QObject::connect(sheet, &PurchaseReturnSerialPicker::closeRequested, overlay,
+                     [overlay] { overlay->closeOverlay(); });
+    return overlay;
+}
+
+// ---- PurchaseReturnChargesDialog ----
+
+PurchaseReturnChargesDialog::PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
+                                                         std::function<void(QWidget*)> openChargeEntry, QWidget* parent)
+    : QFrame(parent),
+      cubit_(cubit),
+      openChargeEntry_(std::move(openChargeEntry)) {
+    setObjectName(QStringLiteral("purchaseReturnChargesDialog"));
+    setStyleSheet(QStringLiteral("#purchaseReturnChargesDialog { background: white; border-radius: 12px; }"));
+    setFixedWidth(540);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(12);
+    auto* title = textLine(this, QStringLiteral("purchaseReturnChargesTitle"), 16, 600);
+    title->setAlignment(Qt::AlignCenter);
+    uikit::bindText(title, t::additionalCharges);
+    column->addWidget(title);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFixedHeight(200);
+    auto* holder = new QWidget(scroll);
+    list_ = new QVBoxLayout(holder);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(8);
+    list_->addStretch(1);
+    scroll->setWidget(holder);
+    column->addWidget(scroll);
+    auto* addNew = new QPushButton(this);
+    addNew->setObjectName(QStringLiteral("purchaseReturnAddNewCharge"));
+    addNew->setFlat(true);
+    addNew->setCursor(Qt::PointingHandCursor);
+    addNew->setStyleSheet(QStringLiteral("color: %1; text-align: left;").arg(uikit::css(uikit::colors::primary)));
+    uikit::bindText(addNew, t::addNewCharge);
+    addNew->setVisible(bool(openChargeEntry_));
+    connect(addNew, &QPushButton::clicked, this, [this] {
+        if (openChargeEntry_) openChargeEntry_(window());
+    });
+    column->addWidget(addNew);
+    auto* done = new uikit::PrimaryButton(
+        t::done, [this] { emit doneRequested(); }, this);
+    done->setObjectName(QStringLiteral("purchaseReturnChargesDone"));
+    column->addWidget(done);
+    addMissingFields();
+    watch_ = cubit_.subscribe([this](const PurchaseReturnEntryState&) { addMissingFields(); });
+}
+
+void PurchaseReturnChargesDialog::addMissingFields() {
+    const std::vector<PurchaseReturnAdditionalCharge>& charges = cubit_.state().charges;
+    for (std::size_t i = fields_.size(); i < charges.size(); ++i) {
+        const PurchaseReturnAdditionalCharge& charge = charges[i];
+        const bool percent = charge.additionalCharge && charge.additionalCharge->isPercentage;
+        uikit::LabeledTextField::Options options;
+        options.keyboard = uikit::KeyboardType::number;
+        options.initialValue = uikit::formatNumberForDisplay(charge.amount);
+        auto* field = new uikit::LabeledTextField(
+            charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId, options, this);
+        field->setObjectName(QStringLiteral("purchaseReturnCharge_%1").arg(i));
+        field->setPrefixWidget(
+            uikit::iconBoxPrefix(percent ? QStringLiteral("packages/uikit/assets/icons/percent_rounded_box.svg")
+                                         : QStringLiteral("packages/uikit/assets/icons/taka_rounded_box.svg"),
+                                 field));
+        field->setValidator([percent](const QString& text) { return chargeAmountValidator(text, percent); });
+        field->setAutovalidate(true);
+        const int index = int(i);
+        connect(field, &uikit::LabeledTextField::textChanged, this, [this, index, percent](const QString& text) {
+            if (chargeAmountValidator(text, percent)) return;
+            cubit_.setAdditionalChargeAmount(index, uikit::parseAmountText(text, 6).value_or(0));
+        });
+        list_->insertWidget(list_->count() - 1, field);
+        fields_.push_back(field);
+    }
+}
+
+void PurchaseReturnChargesDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        emit doneRequested();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
+                                                     std::function<void(QWidget*)> openChargeEntry, QWidget* context) {
+    auto* dialog = new PurchaseReturnChargesDialog(cubit, std::move(openChargeEntry));
+    auto* overlay = new uikit::ModalOverlay(context, dialog, false);
+    overlay->setObjectName(QStringLiteral("purchaseReturnChargesOverlay"));
+    QObject::connect(dialog, &PurchaseReturnChargesDialog::doneRequested, overlay,
+                     [overlay] { overlay->closeOverlay(); });
+    return overlay;
+}
+
+// ---- PurchaseReturnPaymentPanel ----
+
+PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit& cubit, bool isUpdate,
+                                                       const PurchaseReturnEntryActions& actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(cubit),
+      alive_(&cubit),
+      actions_(actions) {
+    setObjectName(QStringLiteral("purchaseReturnPaymentPanel"));
+    const PurchaseReturnEntryState& start = cubit.state();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll, 1);
+    auto* form = new QWidget(scroll);
+    scroll->setWidget(form);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+
+    header_ = new uikit::VoucherNumberDateBar(
+        start.returnNo, QDateTime::fromMSecsSinceEpoch(start.returnDate), uikit::BillOrInvoiceType::invoice, true,
+        [this](std::optional<QDateTime> date) {
+            if (date) cubit_.updateReturnForm(std::nullopt, date->toMSecsSinceEpoch());
+        },
+        {}, form);
+    header_->numberField()->setReadOnly(true);
+    column->addWidget(header_);
+
+    uikit::LabeledTextField::Options readOnly;
+    readOnly.readOnly = true;
+    supplier_ = new uikit::LabeledTextField(t::supplierToReturn, readOnly, form);
+    supplier_->setObjectName(QStringLiteral("purchaseReturnSupplier"));
+    column->addWidget(supplier_);
+    balance_ = textLine(form, QStringLiteral("purchaseReturnSupplierBalance"), 12, 500);
+    column->addWidget(balance_);
+
+    auto* tile = new QPushButton(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary, 18), QString(), form);
+    tile->setObjectName(QStringLiteral("purchaseReturnChargesTile"));
+    tile->setFlat(true);
+    tile->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border-radius: 6px; padding: 8px; text-align: left; }")
+            .arg(uikit::css(uikit::colors::splash)));
+    connect(tile, &QPushButton::clicked, this,
+            [this] { showPurchaseReturnChargesDialog(cubit_, actions_.addCharge, window()); });
+    charges_ = tile;
+    column->addWidget(tile);
+    chargesAmount_ = textLine(form, QStringLiteral("purchaseReturnChargesAmount"));
+    column->addWidget(chargesAmount_);
+
+    itemTotal_ = textLine(form, QStringLiteral("purchaseReturnItemTotal"));
+    invoiceAmount_ = textLine(form, QStringLiteral("purchaseReturnInvoiceAmount"), 14, 600);
+    column->addWidget(itemTotal_);
+    column->addWidget(invoiceAmount_);
+
+    auto* paidRow = new QHBoxLayout;
+    auto* paidLabel = textLine(form, QStringLiteral("purchaseReturnPaidLabel"));
+    uikit::bindText(paidLabel, t::paidAmount);
+    uikit::LabeledTextField::Options paidOptions;
+    paidOptions.keyboard = uikit::KeyboardType::number;
+    paid_ = new uikit::LabeledTextField(QString(), paidOptions, form);
+    paid_->setObjectName(QStringLiteral("purchaseReturnPaidAmount"));
+    paid_->lineEdit()->setAlignment(Qt::AlignRight);
+    paid_->setPrefixWidget(new QLabel(QStringLiteral("৳"), paid_));
+    paid_->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), paid_->lineEdit()));
+    paid_->setValidator([](const QString& text) { return returnPaidAmountValidator(text); });
+    auto* fill = new uikit::IconTileButton(
+        uikit::KitIcon::check, std::nullopt, 28, [this] { fillPaidAmount(); }, form);
+    fill->setObjectName(QStringLiteral("purchaseReturnFillPaid"));
+    fill_ = fill;
+    paidRow->addWidget(paidLabel, 3);
+    paidRow->addWidget(fill, 1);
+    paidRow->addWidget(paid_, 3);
+    column->addLayout(paidRow);
+
+    payMode_ = new uikit::LabeledDropdownField(t::payMode, {}, -1, form);
+    payMode_->setObjectName(QStringLiteral("purchaseReturnPayMode"));
+    column->addWidget(payMode_);
+    column->addStretch(1);
+
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("purchaseReturnPanelBottom"));
+    auto* bottomColumn = new QVBoxLayout(bottom);
+    bottomColumn->setContentsMargins(12, 0, 12, 12);
+    auto* extras = new QHBoxLayout;
+    note_ = new uikit::EntryNoteButton([this](const QString& note) { openNoteEditor(note); }, bottom);
+    note_->setObjectName(QStringLiteral("purchaseReturnNoteButton"));
+    extras->addWidget(note_);
+    // The gallery only: no camera source is built.
+    uikit::AttachmentPreview::Callbacks pick;
+    pick.onGallery = [this] {
+        const QString path = actions_.pickImage ? actions_.pickImage() : QString();
+        if (!path.isEmpty()) cubit_.setAttachmentPath(path);
+    };
+    pick.onRemove = [this] { cubit_.setAttachmentPath(QString()); };
+    attachment_ = new uikit::AttachmentPreview(pick, bottom);
+    attachment_->setObjectName(QStringLiteral("purchaseReturnAttachment"));
+    attachment_->setVisible(bool(actions_.pickImage));
+    extras->addWidget(attachment_);
+    extras->addStretch(1);
+    bottomColumn->addLayout(extras);
+    counters_ = textLine(bottom, QStringLiteral("purchaseReturnCounters"), 13);
+    bottomColumn->addWidget(counters_);
+    save_ = new uikit::PrimaryButton(
+        isUpdate ? t::update : t::save, [this] { save(); }, bottom);
+    save_->setObjectName(QStringLiteral("purchaseReturnSave"));
+    save_->setMinimumHeight(60);
+    bottomColumn->addWidget(save_);
+    outer->addWidget(bottom);
+
+    connect(paid_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (rendering_) return;
+        cubit_.updateReturnForm(uikit::parseAmountText(text.trimmed(), 3).value_or(0));
+        if (cubit_.state().isSubmitted) paid_->validate();
+    });
+    connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
+        if (rendering_ || index < 0 || index >= int(shownModes_.size())) return;
+        cubit_.updateReturnForm(std::nullopt, std::nullopt, shownModes_[size_t(index)]);
+    });
+
+    paid_->setText(uikit::formatNumberForDisplay(start.paidAmount));
+    stateWatch_ = cubit_.subscribe([this](const PurchaseReturnEntryState& s) { render(s); });
+    render(cubit_.state());
+    uikit::onLanguageChanged(this, [this] {
+        if (alive_) render(cubit_.state());
+    });
+}
+
+void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
+    rendering_ = true;
+    const QLocale locale = uikit::currentLocale();
+    const QString name = s.supplier ? s.supplier->partyName : QString();
+    if (supplier_->text() != name) supplier_->setText(name);
+    const double balance = s.supplier ? s.supplier->totalDue - s.supplier->totalAdvance : 0;
+    balance_->setVisible(balance != 0);
+    const bool receivable = balance > 0;
+    balance_->setText(uikit::tr2(receivable ? t::receivable : t::payable) + QStringLiteral(" = ") +
+                      uikit::formatTakaAmount(std::abs(balance), locale));
+    balance_->setStyleSheet(QStringLiteral("color: %1;")
+                                .arg(uikit::css(receivable ? uikit::colors::successGreen : uikit::colors::errorRed)));
+
+    const double linesTotal = purchaseReturnLinesTotal(s);
+    const double charges = purchaseReturnChargesTotal(s);
+    if (auto* tile = qobject_cast<QPushButton*>(charges_)) tile->setText(uikit::tr2(t::additionalCharges));
+    chargesAmount_->setVisible(charges != 0);
+    chargesAmount_->setText(uikit::tr2(t::additionalCharges) + QStringLiteral(": ") +
+                            uikit::formatTakaAmount(charges, locale));
+    itemTotal_->setText(uikit::tr2(t::itemTotal) + QStringLiteral(": ") + uikit::formatTakaAmount(linesTotal, locale));
+    // The invoice amount is the lines total; the charges stand on their own tile.
+    invoiceAmount_->setText(uikit::tr2(t::invoiceAmount) + QStringLiteral(": ") +
+                            uikit::formatTakaAmount(linesTotal, locale));
+    invoiceAmount_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::primary)));
+
+    const std::optional<QString> modeId = s.payMode ? std::optional(s.payMode->id) : std::nullopt;
+    if (shownModes_ != s.payModes || shownModeId_ != modeId) {
+        shownModes_ = s.payModes;
+        shownModeId_ = modeId;
+        const QSignalBlocker block(payMode_->comboBox());
+        payMode_->comboBox()->clear();
+        int selected = -1;
+        for (size_t i = 0; i < shownModes_.size(); ++i) {
+            payMode_->comboBox()->addItem(shownModes_[i].name);
+            if (modeId && shownModes_[i].id == *modeId) selected = int(i);
+        }
+        payMode_->comboBox()->setCurrentIndex(selected);
+    }
+    payMode_->setItemValidator(
+        [this](int) -> uikit::ValidationResult {
+            if (!alive_ || !cubit_.state().payMode) return uikit::tr2(t::payModeRequired);
+            return std::nullopt;
+        },
+        s.isSubmitted);
+    note_->setNote(s.note);
+    attachment_->setPath(s.attachmentPath);
+    counters_->setText(uikit::tr2(t::totalProduct) + QString::number(s.lines.size()) + QStringLiteral("    ") +
+                       uikit::tr2(t::totalPriceColon) + uikit::formatTakaAmount(linesTotal, locale));
+    save_->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
+    rendering_ = false;
+}
+
+void PurchaseReturnPaymentPanel::fillPaidAmount() {
+    cubit_.fillPaidAmount();
+    rendering_ = true;
+    paid_->setText(QString::number(cubit_.state().paidAmount, 'f', 3));
+    rendering_ = false;
+}
+
+void PurchaseReturnPaymentPanel::save() {
+    // A press while a save runs does nothing.
+    if (cubit_.isSaving()) return;
+    cubit_.markPurchaseReturnSubmitted();
+    if (!alive_) return;
+    uikit::AppBanners& banners = uikit::AppBanners::of(window());
+    switch (cubit_.saveChecks()) {
+        case PurchaseReturnSaveCheck::generalSupplierDue:
+            banners.toastGeneralSupplierNoDue();
+            return;
+        case PurchaseReturnSaveCheck::generalSupplierAdvance:
+            banners.toastGeneralSupplierNoAdvance();
+            return;
+        case PurchaseReturnSaveCheck::selectParty:
+            banners.toastSelectParty();
+            return;
+        case PurchaseReturnSaveCheck::crossCreditLimit:
+            banners.toastCrossCreditLimit();
+            return;
+        case PurchaseReturnSaveCheck::passed:
+            break;
+    }
+    const bool paidValid = paid_->validate();
+    const bool modeValid = payMode_->validate();
+    if (!paidValid || !modeValid) return;
+    (void)cubit_.savePurchaseReturn();
+}
+
+void PurchaseReturnPaymentPanel::openNoteEditor(const QString& note) {
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("purchaseReturnNoteDialog"));
+    auto* column = new QVBoxLayout(frame);
+    auto* title = textLine(frame, QStringLiteral("purchaseReturnNoteTitle"), 16, 600);
+    uikit::bindText(title, t::note);
+    column->addWidget(title);
+    auto* editor = new QTextEdit(frame);
+    editor->setObjectName(QStringLiteral("purchaseReturnNoteText"));
+    editor->setPlainText(note);
+    column->addWidget(editor);
+    auto* overlay = new uikit::ModalOverlay(window(), frame, true);
+    QPointer<PurchaseReturnPaymentPanel> self(this);
+    auto* done = new uikit::PrimaryButton(
+        t::done,
+        [self, editor, overlay] {
+            if (self && self->alive_)
+                self->cubit_.updateReturnForm(std::nullopt, std::nullopt, std::nullopt,
+                                              editor->toPlainText().trimmed());
+            overlay->closeOverlay();
+        },
+        frame);
+    done->setObjectName(QStringLiteral("purchaseReturnNoteDone"));
+    column->addWidget(done);
+    editor->setFocus();
+}
+
+// ---- PurchaseReturnEntryPage ----
+
+PurchaseReturnEntryPage::PurchaseReturnEntryPage(std::unique_ptr<PurchaseReturnEntryCubit> cubit, bool isUpdate,
+                                                 PurchaseReturnEntryActions actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("purchaseReturnEntryPage"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(8);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    auto* editorCard = card(this, QStringLiteral("purchaseReturnEditorCard"));
+    auto* editorLayout = new QVBoxLayout(editorCard);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editor_ = new PurchaseReturnLineEditor(*cubit_, editorCard);
+    editorLayout->addWidget(editor_);
+    left->addWidget(editorCard, 0);
+    lines_ = new PurchaseReturnLinesTable(*cubit_, this);
+    left->addWidget(lines_, 1);
+    row->addLayout(left, 5);
+    auto* panelCard = card(this, QStringLiteral("purchaseReturnPanelCard"));
+    auto* panelLayout = new QVBoxLayout(panelCard);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panel_ = new PurchaseReturnPaymentPanel(*cubit_, isUpdate, actions_, panelCard);
+    panelLayout->addWidget(panel_);
+    row->addWidget(panelCard, 2);
+
+    shownStatus_ = cubit_->state().status;
+    shownMessage_ = cubit_->state().message;
+    stateWatch_ = cubit_->subscribe([this](const PurchaseReturnEntryState& s) { onState(s); });
+}
+
+void PurchaseReturnEntryPage::onState(const PurchaseReturnEntryState& s) {
+    if (s.message != shownMessage_) {
+        shownMessage_ = s.message;
+        if (!s.message.isEmpty())
+            uikit::showStatusToast(
+                this, s.message,
+                s.status == PurchaseReturnEntryStatus::failure ? uikit::colors::errorRed : uikit::colors::primary);
+    }
+    const bool succeeded =
+        s.status == PurchaseReturnEntryStatus::success && shownStatus_ != PurchaseReturnEntryStatus::success;
+    shownStatus_ = s.status;
+    // The state object is inside its own publish: the page closes after it returns.
+    if (succeeded && actions_.close) QTimer::singleShot(0, this, [close = actions_.close] { close(); });
+}
+
+}  // namespace purchases

@@ -1,0 +1,248 @@
+#pragma once
+// The purchase return entry: the line editor above the return's lines (5 shares), the payment
+// panel beside them (2 shares). The editor picks a bill, one of its lines, unit, quantity, price,
+// discount and serials; the panel holds supplier, charges, totals, refund, pay mode, note,
+// attachment and Save/Update. A message of the state shows as a toast; a save that succeeds
+// closes the page.
+#include "core/foundation/page_state.h"
+#include "purchases/state/purchase_return_entry_cubit.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QStackedLayout;
+class QToolButton;
+class QVBoxLayout;
+
+namespace uikit {
+class AttachmentPreview;
+class EntryNoteButton;
+class FlexTable;
+class LabeledDropdownField;
+class LabeledTextField;
+class LineEditorFields;
+class ModalOverlay;
+class PrimaryButton;
+class SearchableDropdown;
+class VoucherNumberDateBar;
+}  // namespace uikit
+
+namespace purchases {
+
+struct PurchaseReturnEntryActions {
+    // Closes the page (when the navigator can go back).
+    std::function<void()> close;
+    // Opens the additional charge entry of the settings over the widget.
+    std::function<void(QWidget* over)> addCharge;
+    // Picks an image from the gallery; empty when none was picked.
+    std::function<QString()> pickImage;
+};
+
+// Fixed amounts from 0 up; a percentage from 0 to 100.
+std::optional<QString> chargeAmountValidator(const QString& text, bool percentage);
+// Empty or unreadable, then below 0.
+std::optional<QString> returnPaidAmountValidator(const QString& text);
+
+class PurchaseReturnLineEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit PurchaseReturnLineEditor(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
+
+    uikit::SearchableDropdown* billField() const { return bill_; }
+    uikit::SearchableDropdown* productField() const { return product_; }
+    uikit::LabeledTextField* quantityField() const { return quantity_; }
+    uikit::LabeledDropdownField* unitField() const { return unit_; }
+    uikit::LabeledTextField* priceField() const { return price_; }
+    uikit::LineEditorFields* discountFields() const { return discount_; }
+    QToolButton* serialButton() const { return serialAdd_; }
+    QLabel* serialCountLabel() const { return serialCount_; }
+    QLabel* subTotalLabel() const { return subTotal_; }
+    QLabel* totalLabel() const { return total_; }
+    uikit::PrimaryButton* submitButton() const { return submit_; }
+
+    // Checks the fields, then hands the line to the state object, as the button does.
+    void submit();
+
+private:
+    void render(const PurchaseReturnEntryState& s);
+    void setNumber(uikit::LabeledTextField* field, double value);
+    void clearTexts();
+
+    PurchaseReturnEntryCubit& cubit_;
+    QPointer<PurchaseReturnEntryCubit> alive_;
+    uikit::SearchableDropdown* bill_;
+    uikit::SearchableDropdown* product_;
+    uikit::LabeledTextField* quantity_;
+    uikit::LabeledDropdownField* unit_;
+    uikit::LabeledTextField* price_;
+    uikit::LineEditorFields* discount_;
+    QLabel* serialLabel_;
+    QLabel* serialCount_;
+    QToolButton* serialAdd_;
+    QLabel* subTotal_;
+    QLabel* discountLine_;
+    QLabel* total_;
+    uikit::PrimaryButton* submit_;
+    core::Subscription stateWatch_;
+    std::vector<Purchase> shownBills_;
+    std::vector<PurchaseLine> shownLines_;
+    std::vector<catalogue::Unit> shownUnits_;
+    std::optional<QString> shownUnitId_;
+    std::optional<QString> shownLineId_;
+    bool rendering_ = false;
+};
+
+class PurchaseReturnLinesTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
+    uikit::FlexTable* table() const { return table_; }
+
+private:
+    void render();
+    void askDelete(const PurchaseReturnLine& line);
+
+    PurchaseReturnEntryCubit& cubit_;
+    QStackedLayout* stack_;
+    uikit::FlexTable* table_;
+    QWidget* empty_;
+    std::vector<PurchaseReturnLine> shown_;
+    std::optional<QString> shownEditing_;
+    bool rendered_ = false;
+    core::Subscription watch_;
+};
+
+// The details of one line of the return, read-only.
+void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget* context);
+
+// The bottom sheet of the line's serials: type one or tap an offered one; chosen ones are marked.
+class PurchaseReturnSerialPicker : public QFrame {
+    Q_OBJECT
+public:
+    explicit PurchaseReturnSerialPicker(PurchaseReturnEntryCubit& cubit, QWidget* parent = nullptr);
+    uikit::LabeledTextField* field() const { return field_; }
+    QLabel* countLabel() const { return count_; }
+
+signals:
+    void closeRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void addTyped();
+    void render();
+
+    PurchaseReturnEntryCubit& cubit_;
+    uikit::LabeledTextField* field_;
+    QLabel* count_;
+    QVBoxLayout* rows_;
+    std::vector<QString> shownOffered_;
+    std::vector<QString> shownChosen_;
+    core::Subscription watch_;
+};
+uikit::ModalOverlay* showPurchaseReturnSerialSheet(PurchaseReturnEntryCubit& cubit, QWidget* context);
+
+class PurchaseReturnChargesDialog : public QFrame {
+    Q_OBJECT
+public:
+    PurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit, std::function<void(QWidget*)> openChargeEntry,
+                                QWidget* parent = nullptr);
+    const std::vector<uikit::LabeledTextField*>& fields() const { return fields_; }
+
+signals:
+    void doneRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void addMissingFields();
+
+    PurchaseReturnEntryCubit& cubit_;
+    std::function<void(QWidget*)> openChargeEntry_;
+    QVBoxLayout* list_;
+    std::vector<uikit::LabeledTextField*> fields_;
+    core::Subscription watch_;
+};
+uikit::ModalOverlay* showPurchaseReturnChargesDialog(PurchaseReturnEntryCubit& cubit,
+                                                     std::function<void(QWidget*)> openChargeEntry, QWidget* context);
+
+class PurchaseReturnPaymentPanel : public QWidget {
+    Q_OBJECT
+public:
+    PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit& cubit, bool isUpdate,
+                               const PurchaseReturnEntryActions& actions, QWidget* parent = nullptr);
+
+    uikit::VoucherNumberDateBar* header() const { return header_; }
+    uikit::LabeledTextField* supplierField() const { return supplier_; }
+    QLabel* balanceLabel() const { return balance_; }
+    QWidget* chargesTile() const { return charges_; }
+    QLabel* itemTotalLabel() const { return itemTotal_; }
+    QLabel* invoiceAmountLabel() const { return invoiceAmount_; }
+    uikit::LabeledTextField* paidField() const { return paid_; }
+    QWidget* fillButton() const { return fill_; }
+    uikit::LabeledDropdownField* payModeField() const { return payMode_; }
+    QLabel* countersLabel() const { return counters_; }
+    uikit::PrimaryButton* saveButton() const { return save_; }
+
+    void fillPaidAmount();
+    // The checks in their order, then the save.
+    void save();
+
+private:
+    void render(const PurchaseReturnEntryState& s);
+    void openNoteEditor(const QString& note);
+
+    PurchaseReturnEntryCubit& cubit_;
+    QPointer<PurchaseReturnEntryCubit> alive_;
+    PurchaseReturnEntryActions actions_;
+    uikit::VoucherNumberDateBar* header_;
+    uikit::LabeledTextField* supplier_;
+    QLabel* balance_;
+    QWidget* charges_;
+    QLabel* chargesAmount_;
+    QLabel* itemTotal_;
+    QLabel* invoiceAmount_;
+    uikit::LabeledTextField* paid_;
+    QWidget* fill_;
+    uikit::LabeledDropdownField* payMode_;
+    uikit::EntryNoteButton* note_;
+    uikit::AttachmentPreview* attachment_;
+    QLabel* counters_;
+    uikit::PrimaryButton* save_;
+    core::Subscription stateWatch_;
+    std::vector<settings::PayMode> shownModes_;
+    std::optional<QString> shownModeId_;
+    bool rendering_ = false;
+};
+
+class PurchaseReturnEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    PurchaseReturnEntryPage(std::unique_ptr<PurchaseReturnEntryCubit> cubit, bool isUpdate,
+                            PurchaseReturnEntryActions actions, QWidget* parent = nullptr);
+
+    PurchaseReturnEntryCubit& cubit() const { return *cubit_; }
+    PurchaseReturnLineEditor* lineEditor() const { return editor_; }
+    PurchaseReturnLinesTable* linesTable() const { return lines_; }
+    PurchaseReturnPaymentPanel* panel() const { return panel_; }
+
+private:
+    void onState(const PurchaseReturnEntryState& s);
+
+    core::PageState<PurchaseReturnEntryCubit> cubit_;
+    PurchaseReturnEntryActions actions_;
+    PurchaseReturnLineEditor* editor_;
+    PurchaseReturnLinesTable* lines_;
+    PurchaseReturnPaymentPanel* panel_;
+    core::Subscription stateWatch_;
+    PurchaseReturnEntryStatus shownStatus_;
+    QString shownMessage_;
+};
+
+}  // namespace purchases

@@ -1,0 +1,451 @@
+#include "purchases/ui/purchase_return_list_pages.h"
+
+#include "core/foundation/app_log.h"
+#include "purchases/data/purchase_return_builders.h"
+#include "purchases/ui/purchase_list_pages.h"
+#include "purchases/ui/purchase_return_ui_texts.h"
+#include "uikit/buttons.h"
+#include "uikit/cards.h"
+#include "uikit/dialogs.h"
+#include "uikit/form_views.h"
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/labels.h"
+#include "uikit/number_format.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace purchases {
+
+using uikit::ConditionTextType;
+using uikit::TableCell;
+namespace rt = return_texts;
+
+namespace {
+
+constexpr int kListStatusColumn = 6;
+constexpr int kListActionColumn = 7;
+constexpr int kTotalStatusColumn = 4;
+constexpr int kTotalActionColumn = 5;
+
+QStringList titlesOf(std::initializer_list<uikit::Tx> texts) {
+    QStringList out;
+    for (const uikit::Tx& t : texts) out << uikit::tr2(t);
+    return out;
+}
+
+QStringList listTitles() {
+    return titlesOf(
+        {rt::listSn, rt::returnNo, rt::supplier, rt::date, rt::totalAmount, rt::items, rt::status, rt::action});
+}
+
+QStringList detailsTitles() { return titlesOf({rt::listSn, rt::itemName, rt::qtyUnit, rt::price, rt::amount}); }
+
+QStringList totalTitles() {
+    return titlesOf({rt::listSn, rt::name, rt::date, rt::totalAmount, rt::status, rt::action});
+}
+
+PurchaseBadge dueBadge(const PurchaseReturn& r) {
+    return purchaseReturnIsDue(r) ? PurchaseBadge{uikit::tr2(rt::due), ConditionTextType::negative}
+                                  : PurchaseBadge{uikit::tr2(rt::paid), ConditionTextType::positive};
+}
+
+QString textOrNa(const QString& text) { return text.isEmpty() ? uikit::tr2(rt::notAvailable) : text; }
+
+QString supplierName(const PurchaseReturn& r) { return r.supplier ? r.supplier->partyName : QString(); }
+
+std::vector<PurchaseReturnLine> linesOf(const PurchaseReturn& r) {
+    return r.lines.value_or(std::vector<PurchaseReturnLine>{});
+}
+
+}  // namespace
+
+// ---- The list ----
+
+PurchaseReturnListPage::PurchaseReturnListPage(std::unique_ptr<PurchaseReturnListCubit> cubit,
+                                               core::MenuPermission permission, PurchaseReturnPageActions actions,
+                                               QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(permission),
+      actions_(std::move(actions)),
+      shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
+    setObjectName(QStringLiteral("purchaseReturnListPage"));
+    stack_ = new QStackedLayout(this);
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(rt::purchaseReturn) + QStringLiteral(":");
+    options.badgeIsAmount = true;
+    options.searchHint = rt::searchPurchaseReturn;
+    options.onSearchChanged = [this](const QString& text) {
+        cubit_->applyPurchaseReturnFilter(cubit_->state().filter, text);
+    };
+    options.onAdd = [this] { addNew(); };
+    options.choiceFilter = uikit::option_lists::paymentStates;
+    options.choiceCurrent = uikit::OptionKey::all;
+    options.onChoice = [this](uikit::OptionKey key) {
+        cubit_->applyPurchaseReturnFilter(key, cubit_->state().searchText);
+    };
+    header_ = new uikit::PageHeaderBar(options, page);
+    column->addWidget(header_);
+    auto* bodyWidget = new QWidget(page);
+    body_ = new QStackedLayout(bodyWidget);
+    table_ = new uikit::FlexTable(listTitles(), bodyWidget);
+    table_->setObjectName(QStringLiteral("purchaseReturnListTable"));
+    table_->setFlexes({1, 4, 4, 3, 3, 3, 2, 4});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
+    table_->view()->setItemDelegateForColumn(kListStatusColumn, new PurchaseBadgesDelegate(
+                                                                    [this](int row) {
+                                                                        const auto r = shownReturn(row);
+                                                                        if (!r) return std::vector<PurchaseBadge>{};
+                                                                        return std::vector<PurchaseBadge>{dueBadge(*r)};
+                                                                    },
+                                                                    table_));
+    body_->addWidget(table_);
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, bodyWidget);
+    body_->addWidget(empty_);
+    auto* searchEmpty = new uikit::EmptyRecordsView(true, std::nullopt, bodyWidget);
+    body_->addWidget(searchEmpty);
+    column->addWidget(bodyWidget, 1);
+    stack_->addWidget(page);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] {
+        table_->sourceModel()->setColumnTitles(listTitles());
+        shown_ = std::make_shared<const std::vector<PurchaseReturn>>();
+        render();
+    });
+    render();
+}
+
+std::optional<PurchaseReturn> PurchaseReturnListPage::shownReturn(int row) const {
+    if (row < 0 || row >= int(shown_->size())) return std::nullopt;
+    return (*shown_)[size_t(row)];
+}
+
+std::vector<uikit::RowActionItem> PurchaseReturnListPage::rowActions(int row) {
+    if (!shownReturn(row)) return {};
+    uikit::RowActions a;
+    a.onView = [this, row] { viewRow(row); };
+    a.onEdit = [this, row] { editRow(row); };
+    a.onDelete = [this, row] { deleteRow(row); };
+    // Every right on: the page checks the real permission itself.
+    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+}
+
+void PurchaseReturnListPage::addNew() {
+    if (actions_.open) actions_.open(QStringLiteral("purchase_return_entry"), std::nullopt);
+}
+
+void PurchaseReturnListPage::viewRow(int row) {
+    const auto r = shownReturn(row);
+    if (r && actions_.open) actions_.open(QStringLiteral("purchase_return_details"), *r);
+}
+
+void PurchaseReturnListPage::editRow(int row) {
+    const auto r = shownReturn(row);
+    if (!r) return;
+    if (!permission_.isWrite) {
+        uikit::AppBanners::of(this).showNoEditAccess();
+        return;
+    }
+    if (actions_.open) actions_.open(QStringLiteral("purchase_return_entry"), *r);
+}
+
+void PurchaseReturnListPage::deleteRow(int row) {
+    const auto r = shownReturn(row);
+    if (!r) return;
+    if (!permission_.isDelete) {
+        uikit::AppBanners::of(this).showNoDeleteAccess();
+        return;
+    }
+    const PurchaseReturn chosen = *r;
+    QPointer<PurchaseReturnListPage> self(this);
+    uikit::showConfirmationDialog({uikit::tr2(rt::deleteQuestion) + textOrNa(supplierName(chosen)),
+                                   [self, chosen] {
+                                       if (self) self->cubit_->deletePurchaseReturnFromList(chosen);
+                                   }},
+                                  this);
+}
+
+void PurchaseReturnListPage::render() {
+    const PurchaseReturnListState& s = cubit_->state();
+    stack_->setCurrentIndex(s.status == PurchaseReturnListStatus::loading ? 1 : 0);
+    // The outcome of a delete shows once.
+    if (shownMessage_.isEmpty() && !s.message.isEmpty())
+        uikit::showStatusToast(
+            this, s.message,
+            s.status == PurchaseReturnListStatus::success ? uikit::colors::positive : uikit::colors::error);
+    shownMessage_ = s.message;
+    header_->setBadgeValue(s.shownTotal());
+    const std::vector<PurchaseReturn>& shown = s.shownReturns();
+    body_->setCurrentIndex(!shown.empty() ? 0 : s.isSearching ? 2 : 1);
+    if (*shown_ == shown) return;
+    shown_ = std::make_shared<const std::vector<PurchaseReturn>>(shown);
+    table_->setSource(uikit::tableRowSource(
+        shown_,
+        [](const PurchaseReturn& r, int row, int column) -> TableCell {
+            const QLocale locale = uikit::currentLocale();
+            switch (column) {
+                case 0:
+                    return {QString::number(row + 1)};
+                case 1:
+                    return {r.returnNo};
+                case 2:
+                    return {textOrNa(supplierName(r)), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 3:
+                    return {uikit::formatEpochMillisAsDate(locale, r.returnDate)};
+                case 4:
+                    return {uikit::formatTakaAmount(r.totalAmount, locale)};
+                case 5:
+                    return {r.lines ? core::truncateLogText(purchaseReturnItemsText(*r.lines), 30)
+                                    : uikit::tr2(rt::noProductFound),
+                            std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case kListStatusColumn:
+                    return {dueBadge(r).text};
+                default:
+                    return {QString()};
+            }
+        },
+        [](const PurchaseReturn& r) { return r.id; }));
+    table_->view()->viewport()->update();
+}
+
+// ---- The details ----
+
+QList<QPair<QString, QString>> purchaseReturnSummaryRows(const PurchaseReturn& r, const QLocale& locale) {
+    QList<QPair<QString, QString>> rows;
+    auto taka = [&](double v) { return uikit::formatTakaAmount(v, locale); };
+    const double paid = r.totalPaid.value_or(0);
+    rows.append({uikit::tr2(rt::priceAmount), taka(purchaseReturnLinesTotal(linesOf(r)))});
+    rows.append(
+        {uikit::tr2(rt::billAmount) + QStringLiteral(" (") + uikit::tr2(rt::discountAndCharges) + QStringLiteral(")"),
+         taka(r.totalAmount)});
+    rows.append({uikit::tr2(rt::paidAmount), taka(paid)});
+    if (r.totalAmount - paid > 0) rows.append({uikit::tr2(rt::due), taka(r.totalAmount - paid)});
+    if (paid - r.totalAmount > 0) rows.append({uikit::tr2(rt::advance), taka(paid - r.totalAmount)});
+    rows.append({uikit::tr2(rt::paymentMethod), textOrNa(r.paymentMode ? r.paymentMode->name : QString())});
+    return rows;
+}
+
+PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseReturnDetailsCubit> cubit,
+                                                     PurchaseReturn purchaseReturn, core::MenuPermission,
+                                                     std::function<QString(const QString&)> attachmentPath,
+                                                     QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      purchaseReturn_(std::move(purchaseReturn)) {
+    setObjectName(QStringLiteral("purchaseReturnDetailsPage"));
+    const QLocale locale = uikit::currentLocale();
+    const PurchaseReturn& r = purchaseReturn_;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* title = new QHBoxLayout;
+    auto* number = new QLabel(uikit::tr2(rt::returnNo) + QStringLiteral(": ") + r.returnNo, this);
+    number->setObjectName(QStringLiteral("purchaseReturnDetailsNumber"));
+    number->setFont(uikit::appFont(16, 600));
+    auto* date = new QLabel(uikit::tr2(rt::returnDate) + QStringLiteral(": ") +
+                                uikit::formatEpochMillisAsDate(locale, r.returnDate) + QStringLiteral(" "),
+                            this);
+    title->addWidget(number, 1);
+    title->addWidget(date);
+    column->addLayout(title);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* host = new QWidget(scroll);
+    auto* body = new QVBoxLayout(host);
+    const bool due = purchaseReturnIsDue(r);
+    auto* party = new QHBoxLayout;
+    auto* who = new QLabel(
+        textOrNa(supplierName(r)) + QStringLiteral("\n") + textOrNa(r.supplier ? r.supplier->mobileNumber : QString()),
+        host);
+    who->setObjectName(QStringLiteral("purchaseReturnDetailsSupplier"));
+    party->addWidget(who, 1);
+    auto* badge = new uikit::StatusBadge(uikit::tr2(due ? rt::due : rt::paid),
+                                         due ? ConditionTextType::negative : ConditionTextType::positive, false, host);
+    badge->setObjectName(QStringLiteral("purchaseReturnDetailsBadge"));
+    party->addWidget(badge);
+    body->addLayout(party);
+
+    // One row per line.
+    if (r.lines) {
+        lines_ = new uikit::FlexTable(detailsTitles(), host);
+        lines_->setObjectName(QStringLiteral("purchaseReturnDetailsLines"));
+        lines_->setFlexes({1, 6, 3, 3, 3});
+        auto items = std::make_shared<const std::vector<PurchaseReturnLine>>(*r.lines);
+        lines_->setSource(uikit::tableRowSource(items, [](const PurchaseReturnLine& l, int row, int col) -> TableCell {
+            const QLocale loc = uikit::currentLocale();
+            switch (col) {
+                case 0:
+                    return {QString::number(row + 1)};
+                case 1:
+                    return {(l.product ? l.product->name : QString()) + QStringLiteral(" ") +
+                                uikit::tr2(rt::billPrefix) + l.billNo + QStringLiteral(")"),
+                            std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2:
+                    return {uikit::formatNumberForDisplay(l.quantity) + QStringLiteral(" ") +
+                            textOrNa(l.unit ? l.unit->name : QString())};
+                case 3:
+                    return {uikit::formatTakaAmount(l.price, loc)};
+                default:
+                    return {uikit::formatTakaAmount(purchaseReturnLineAmount(l), loc)};
+            }
+        }));
+        lines_->setMinimumHeight(qMin(60 + 44 * int(items->size()), 360));
+        body->addWidget(lines_);
+    }
+
+    summary_ = new QWidget(host);
+    summary_->setObjectName(QStringLiteral("purchaseReturnDetailsSummary"));
+    auto* grid = new QGridLayout(summary_);
+    int row = 0;
+    for (const auto& [label, value] : purchaseReturnSummaryRows(r, locale)) {
+        auto* l = new QLabel(label, summary_);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* v = new QLabel(value, summary_);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setMinimumWidth(140);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(v, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(0, 1);
+    body->addWidget(summary_);
+    const QString note = r.note.value_or(QString());
+    auto* noteRow = new QLabel(
+        QStringLiteral("<b>%1: </b>%2").arg(uikit::tr2(rt::note).toHtmlEscaped(), textOrNa(note).toHtmlEscaped()),
+        host);
+    noteRow->setObjectName(QStringLiteral("purchaseReturnDetailsNote"));
+    body->addWidget(noteRow);
+    if (r.attachment && !r.attachment->isEmpty() && attachmentPath) {
+        const QString path = attachmentPath(*r.attachment);
+        if (!path.isEmpty()) {
+            auto* preview = new uikit::AttachmentPreview(uikit::AttachmentPreview::Callbacks{}, host);
+            preview->setPath(path);
+            body->addWidget(preview, 0, Qt::AlignLeft);
+        }
+    }
+    body->addStretch(1);
+    scroll->setWidget(host);
+    column->addWidget(scroll, 1);
+}
+
+QList<QPair<QString, QString>> PurchaseReturnDetailsPage::summaryRows() const {
+    QList<QPair<QString, QString>> rows;
+    auto* grid = static_cast<QGridLayout*>(summary_->layout());
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        auto* l = grid->itemAtPosition(r, 0) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget()) : nullptr;
+        auto* v = grid->itemAtPosition(r, 1) ? qobject_cast<QLabel*>(grid->itemAtPosition(r, 1)->widget()) : nullptr;
+        if (l && v) rows.append({l->text(), v->text()});
+    }
+    return rows;
+}
+
+// ---- The totals ----
+
+TotalPurchaseReturnListPage::TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit,
+                                                         PurchaseReturnPageActions actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      actions_(std::move(actions)),
+      shown_(std::make_shared<const std::vector<PurchaseReturn>>()) {
+    setObjectName(QStringLiteral("totalPurchaseReturnListPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    const PurchaseReturnType type = cubit_->type();
+    uikit::PeriodSummaryCard::Options options;
+    options.tint =
+        type == PurchaseReturnType::cash ? uikit::colors::positive.lighter(190) : uikit::colors::secondary.lighter(175);
+    options.accent = type == PurchaseReturnType::cash ? uikit::colors::positive : uikit::colors::secondary;
+    options.title = uikit::tr2(rt::totalPurchaseReturn) + QStringLiteral(" ") +
+                    (type == PurchaseReturnType::cash  ? uikit::tr2(rt::inCash)
+                     : type == PurchaseReturnType::due ? uikit::tr2(rt::inDue)
+                                                       : QString());
+    options.hasRangeFilter = true;
+    options.dateWiseFilterOn = cubit_->state().filterByPeriod;
+    options.onDateWiseToggle = [this](bool on) { cubit_->setDateFilter(on); };
+    options.callbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadTotalPurchaseReturns(range); };
+    options.callbacks.onCustom = [this](const uikit::DateRange& range) { cubit_->loadCustomRange(range); };
+    card_ = new uikit::PeriodSummaryCard(options, this);
+    column->addWidget(card_);
+    column->addSpacing(12);
+    auto* bodyWidget = new QWidget(this);
+    body_ = new QStackedLayout(bodyWidget);
+    body_->addWidget(new QWidget(bodyWidget));
+    table_ = new uikit::FlexTable(totalTitles(), bodyWidget);
+    table_->setObjectName(QStringLiteral("totalPurchaseReturnListTable"));
+    table_->setFlexes({1, 5, 3, 3, 3, 2});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(kTotalActionColumn, [this](int row) {
+        std::vector<uikit::RowActionItem> none;
+        if (row < 0 || row >= int(shown_->size())) return none;
+        const PurchaseReturn r = (*shown_)[size_t(row)];
+        uikit::RowActions a;
+        a.onView = [this, r] {
+            if (actions_.open) actions_.open(QStringLiteral("purchase_return_details"), r);
+        };
+        return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+    });
+    table_->view()->setItemDelegateForColumn(
+        kTotalStatusColumn, new PurchaseBadgesDelegate(
+                                [this](int row) {
+                                    if (row < 0 || row >= int(shown_->size())) return std::vector<PurchaseBadge>{};
+                                    return std::vector<PurchaseBadge>{dueBadge((*shown_)[size_t(row)])};
+                                },
+                                table_));
+    body_->addWidget(table_);
+    column->addWidget(bodyWidget, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+void TotalPurchaseReturnListPage::render() {
+    const TotalPurchaseReturnListState& s = cubit_->state();
+    card_->setAmount(totalPurchaseReturnAmount(cubit_->type(), s.returns));
+    card_->setRange(s.period);
+    card_->setDateWiseFilterOn(s.filterByPeriod);
+    body_->setCurrentIndex(s.returns.empty() ? 0 : 1);
+    if (*shown_ == s.returns) return;
+    shown_ = std::make_shared<const std::vector<PurchaseReturn>>(s.returns);
+    table_->setSource(uikit::tableRowSource(
+        shown_,
+        [](const PurchaseReturn& r, int row, int column) -> TableCell {
+            const QLocale locale = uikit::currentLocale();
+            switch (column) {
+                case 0:
+                    return {QString::number(row + 1)};
+                case 1:
+                    return {textOrNa(supplierName(r)), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2:
+                    return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(r.returnDate))};
+                case 3:
+                    return {uikit::formatTakaAmount(std::abs(r.totalAmount), locale)};
+                case kTotalStatusColumn:
+                    return {dueBadge(r).text};
+                default:
+                    return {QString()};
+            }
+        },
+        [](const PurchaseReturn& r) { return r.id; }));
+    table_->view()->viewport()->update();
+}
+
+}  // namespace purchases

@@ -1,0 +1,105 @@
+#pragma once
+// The purchase return list (search, filter, sum, View/Edit/Delete), the purchase return details
+// page and the total purchase return list of one kind.
+#include "core/foundation/page_state.h"
+#include "core/navigation/menu_permission.h"
+#include "purchases/state/purchase_return_list_cubits.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QStackedLayout;
+
+namespace uikit {
+class EmptyRecordsView;
+class FlexTable;
+class PageHeaderBar;
+class PeriodSummaryCard;
+struct RowActionItem;
+}  // namespace uikit
+
+namespace purchases {
+
+// Opens "purchase_return_entry" (none: a new return) or "purchase_return_details" with the return.
+struct PurchaseReturnPageActions {
+    std::function<void(const QString& route, const std::optional<PurchaseReturn>& purchaseReturn)> open;
+};
+
+class PurchaseReturnListPage : public QWidget {
+    Q_OBJECT
+public:
+    PurchaseReturnListPage(std::unique_ptr<PurchaseReturnListCubit> cubit, core::MenuPermission permission,
+                           PurchaseReturnPageActions actions, QWidget* parent = nullptr);
+    PurchaseReturnListCubit* cubit() const { return cubit_.get(); }
+    uikit::PageHeaderBar* header() const { return header_; }
+    uikit::FlexTable* table() const { return table_; }
+    uikit::EmptyRecordsView* emptyView() const { return empty_; }
+
+    void addNew();
+    void viewRow(int row);
+    void editRow(int row);
+    void deleteRow(int row);
+    std::vector<uikit::RowActionItem> rowActions(int row);
+
+private:
+    void render();
+    std::optional<PurchaseReturn> shownReturn(int row) const;
+
+    core::PageState<PurchaseReturnListCubit> cubit_;
+    core::MenuPermission permission_;
+    PurchaseReturnPageActions actions_;
+    QStackedLayout* stack_;
+    QStackedLayout* body_;
+    uikit::PageHeaderBar* header_;
+    uikit::FlexTable* table_;
+    uikit::EmptyRecordsView* empty_;
+    std::shared_ptr<const std::vector<PurchaseReturn>> shown_;
+    QString shownMessage_;
+};
+
+// The summary rows (label, value) of a return.
+QList<QPair<QString, QString>> purchaseReturnSummaryRows(const PurchaseReturn& purchaseReturn, const QLocale& locale);
+
+class PurchaseReturnDetailsPage : public QWidget {
+    Q_OBJECT
+public:
+    // `attachmentPath` maps a stored file name to the local file; none: no preview.
+    PurchaseReturnDetailsPage(std::unique_ptr<PurchaseReturnDetailsCubit> cubit, PurchaseReturn purchaseReturn,
+                              core::MenuPermission permission,
+                              std::function<QString(const QString&)> attachmentPath = {}, QWidget* parent = nullptr);
+    uikit::FlexTable* linesTable() const { return lines_; }
+    QWidget* summaryBox() const { return summary_; }
+    // The summary's rows as shown: label and value.
+    QList<QPair<QString, QString>> summaryRows() const;
+
+private:
+    core::PageState<PurchaseReturnDetailsCubit> cubit_;
+    PurchaseReturn purchaseReturn_;
+    uikit::FlexTable* lines_ = nullptr;
+    QWidget* summary_;
+};
+
+class TotalPurchaseReturnListPage : public QWidget {
+    Q_OBJECT
+public:
+    TotalPurchaseReturnListPage(std::unique_ptr<TotalPurchaseReturnListCubit> cubit, PurchaseReturnPageActions actions,
+                                QWidget* parent = nullptr);
+    TotalPurchaseReturnListCubit* cubit() const { return cubit_.get(); }
+    uikit::PeriodSummaryCard* card() const { return card_; }
+    uikit::FlexTable* table() const { return table_; }
+
+private:
+    void render();
+
+    core::PageState<TotalPurchaseReturnListCubit> cubit_;
+    PurchaseReturnPageActions actions_;
+    uikit::PeriodSummaryCard* card_;
+    QStackedLayout* body_;
+    uikit::FlexTable* table_;
+    std::shared_ptr<const std::vector<PurchaseReturn>> shown_;
+};
+
+}  // namespace purchases

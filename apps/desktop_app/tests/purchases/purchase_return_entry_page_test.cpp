@@ -1,0 +1,184 @@
+// The purchase return entry page as a person works it: a bill and one of its lines chosen in the
+// editor, part of it sent back with its serials, a charge and a refund typed in the panel, Save;
+// the rows, the stock that leaves and the closed page are checked.
+#include "purchases/ui/purchase_return_entry_page.h"
+
+#include "purchase_return_fixture.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "uikit/buttons.h"
+#include "uikit/choice_fields.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/tables.h"
+#include "uikit/l10n.h"
+#include "uikit/text_fields.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QToolButton>
+
+using namespace purchases;
+using namespace purchases_test;
+using testing_support::waitUntil;
+
+namespace {
+
+class PurchaseReturnEntryPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        db.database.sql("UPDATE mst_tbl_payment_mode SET is_global = 1 WHERE id = 'pm-cash'");
+        window.resize(1366, 800);
+        openPage();
+    }
+    void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
+    void openPage() {
+        delete page;
+        PurchaseReturnEntryServices services{.returns = db.returns,
+                                             .purchases = db.repository,
+                                             .payModes = payModes,
+                                             .charges = charges,
+                                             .parties = &parties,
+                                             .stock = &stock,
+                                             .units = &units};
+        auto cubit = std::make_unique<PurchaseReturnEntryCubit>(
+            services, PurchaseReturnEntrySetup{.businessId = kShop, .userId = kClerk, .canWrite = true});
+        PurchaseReturnEntryActions actions;
+        actions.close = [this] { ++closed; };
+        page = new PurchaseReturnEntryPage(std::move(cubit), false, std::move(actions), &window);
+        page->resize(window.size());
+        page->show();
+        window.show();
+        window.activateWindow();
+    }
+    void pick(uikit::SearchableDropdown* field, const QString& text) {
+        screen.typeInto(field->lineEdit(), text);
+        ASSERT_TRUE(waitUntil([&] { return !field->matches().empty(); })) << text.toStdString();
+        screen.press(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return field->listView()->hasFocus(); })) << text.toStdString();
+        screen.press(Qt::Key_Return);
+    }
+    void retype(uikit::LabeledTextField* field, const QString& text) {
+        screen.click(field->lineEdit());
+        field->lineEdit()->selectAll();
+        screen.press(Qt::Key_Backspace);
+        screen.type(text);
+    }
+    double stockOf(const QString& productId) {
+        const auto read = stock.getCurrentStock(kShop, productId);
+        EXPECT_TRUE(read.ok());
+        return read.ok() ? read.value().currentStock.value_or(0) : -1;
+    }
+    PurchaseReturnLineEditor* editor() const { return page->lineEditor(); }
+    PurchaseReturnPaymentPanel* panel() const { return page->panel(); }
+
+    PurchaseReturnDatabase db;
+    settings::PayModeRepository payModes{*db.database.client};
+    settings::AdditionalChargeRepository charges{*db.database.client};
+    parties::PartyRepository parties{*db.database.client};
+    stock::StockRepository stock{*db.database.client};
+    catalogue::UnitRepository units{*db.database.client};
+    QWidget window;
+    PurchaseReturnEntryPage* page = nullptr;
+    int closed = 0;
+    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("purchases")};
+};
+
+}  // namespace
+
+TEST_F(PurchaseReturnEntryPageTest, PartOfABillLineWithItsSerialsAChargeAndARefundAreSavedAndThePageCloses) {
+    const double stockBefore = stockOf(QStringLiteral("pr-1"));
+    ASSERT_TRUE(waitUntil([&] { return !editor()->billField()->entries().empty(); }));
+    // A serial of the bill finds it.
+    pick(editor()->billField(), QStringLiteral("SN-2"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->productField()->entries().size() == 2; }));
+    pick(editor()->productField(), QStringLiteral("Product pr-1"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->quantityField()->text() == "3"; }))
+        << editor()->quantityField()->text().toStdString();
+    EXPECT_EQ(editor()->priceField()->text(), "100");
+    EXPECT_EQ(editor()->unitField()->comboBox()->currentText(), "Box");
+    ASSERT_TRUE(editor()->serialButton()->isEnabled());
+    screen.shot(QStringLiteral("purchase_return_editor"));
+
+    screen.click(editor()->serialButton());
+    for (const QString& serial : {QStringLiteral("SN-1"), QStringLiteral("SN-2")}) {
+        screen.typeInto(QStringLiteral("purchaseReturnSerialField"), serial);
+        screen.press(Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitUntil([&] { return editor()->serialCountLabel()->text() == "2"; }));
+    screen.shot(QStringLiteral("purchase_return_serial_picker"));
+    screen.click(QStringLiteral("purchaseReturnSerialClose"));
+    ASSERT_TRUE(
+        waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("purchaseReturnSerialPicker")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return editor()->quantityField()->text() == "2"; }));
+    screen.click(editor()->submitButton());
+    auto* model = page->linesTable()->table()->model();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 1; })) << page->cubit().state().message.toStdString();
+    EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(), "Product pr-1");
+    ASSERT_TRUE(waitUntil([&] { return panel()->supplierField()->text() == "Supplier su-1"; }));
+
+    screen.click(panel()->chargesTile());
+    retype(screen.find<uikit::LabeledTextField>(QStringLiteral("purchaseReturnCharge_0")), QStringLiteral("10"));
+    screen.shot(QStringLiteral("purchase_return_charges"));
+    screen.click(QStringLiteral("purchaseReturnChargesDone"));
+    // The invoice amount is the lines total; the charge stands apart.
+    EXPECT_TRUE(panel()->invoiceAmountLabel()->text().endsWith(QStringLiteral("৳ 200")))
+        << panel()->invoiceAmountLabel()->text().toStdString();
+    screen.click(panel()->fillButton());
+    ASSERT_TRUE(waitUntil([&] { return panel()->payModeField()->comboBox()->currentText() == "cash"; }));
+    EXPECT_EQ(panel()->paidField()->text(), "200.000");
+    screen.shot(QStringLiteral("purchase_return_entry"));
+    screen.click(panel()->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; })) << page->cubit().state().message.toStdString();
+
+    EXPECT_EQ(db.returnRowCounts(), (std::vector<int>{1, 1, 1, 2, 1, 1}));
+    EXPECT_EQ(db.row("SELECT total_amount, total_paid, supplier_id, payment_mode_id FROM purchase_returns"),
+              (QVariantList{200.0, 200.0, "su-1", "pm-cash"}));
+    EXPECT_DOUBLE_EQ(stockOf(QStringLiteral("pr-1")), stockBefore - 2) << "two boxes left the stock";
+}
+
+TEST_F(PurchaseReturnEntryPageTest, TheQuantityFieldRefusesMoreThanTheBillLineAndASecondPressSavesOnce) {
+    ASSERT_TRUE(waitUntil([&] { return !editor()->billField()->entries().empty(); }));
+    pick(editor()->billField(), QStringLiteral("B-1"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->productField()->entries().size() == 2; }));
+    pick(editor()->productField(), QStringLiteral("Product pr-2"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->quantityField()->text() == "2"; }));
+    retype(editor()->quantityField(), QStringLiteral("3"));
+    screen.click(editor()->submitButton());
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Return quantity can not greater than purchase quantity")));
+    EXPECT_EQ(page->cubit().state().lines.size(), 0u);
+    retype(editor()->quantityField(), QStringLiteral("1"));
+    screen.click(editor()->submitButton());
+    ASSERT_TRUE(waitUntil([&] { return page->cubit().state().lines.size() == 1; }));
+    // The supplier owes the return and the credit check is off: the save goes through once.
+    screen.click(panel()->saveButton());
+    screen.click(panel()->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; })) << page->cubit().state().message.toStdString();
+    EXPECT_EQ(db.database.count("purchase_returns"), 1);
+    EXPECT_EQ(db.row("SELECT receivable FROM \"transaction\" WHERE transaction_type_id = 'tt-pr'"), QVariantList{50.0});
+}
+
+TEST_F(PurchaseReturnEntryPageTest, TheEntryReadsInBangla) {
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    openPage();
+    ASSERT_TRUE(waitUntil([&] { return !editor()->billField()->entries().empty(); }));
+    pick(editor()->billField(), QStringLiteral("B-1"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->productField()->entries().size() == 2; }));
+    pick(editor()->productField(), QStringLiteral("Product pr-1"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->quantityField()->text() == "3"; }));
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("পণ্য যোগ করুন")));
+    screen.shot(QStringLiteral("purchase_return_editor_bn"));
+    screen.click(editor()->serialButton());
+    screen.typeInto(QStringLiteral("purchaseReturnSerialField"), QStringLiteral("SN-3"));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return editor()->serialCountLabel()->text() == "1"; }));
+    screen.shot(QStringLiteral("purchase_return_serial_picker_bn"));
+    screen.click(QStringLiteral("purchaseReturnSerialClose"));
+    ASSERT_TRUE(waitUntil([&] { return editor()->quantityField()->text() == "1"; }));
+    screen.click(editor()->submitButton());
+    ASSERT_TRUE(waitUntil([&] { return page->cubit().state().lines.size() == 1; }));
+    ASSERT_TRUE(screen.waitForText(QStringLiteral("পণ্যের মোট")));
+    screen.shot(QStringLiteral("purchase_return_entry_bn"));
+}
