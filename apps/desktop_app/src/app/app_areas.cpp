@@ -26,6 +26,7 @@
 #include "stock/state/product_history_cubit.h"
 #include "products/ui/product_excel_import_area.h"
 #include "purchases/ui/purchases_area.h"
+#include "purchase_orders/ui/purchase_orders_area.h"
 #include "reports/data/menu_repository.h"
 #include "returns/ui/returns_area.h"
 #include "sales/data/sale_repository.h"
@@ -291,6 +292,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             [onFlag](const settings::AppState& state) { onFlag(state.businessSettingFlags.openingBalance); });
     };
     parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
+    purchase_orders::registerPurchaseOrdersArea(registry, services);
     purchases::registerPurchasesArea(registry, services, [p, session](Navigator&) {
         purchases::PurchaseAreaHooks hooks;
         if (p->has<settings::AppStateObject>()) {

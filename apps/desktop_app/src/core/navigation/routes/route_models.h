@@ -46,9 +46,6 @@ struct PurchaseReturn;
 enum class PurchaseType;
 enum class PurchaseReturnType { all, cash, due };
 }  // namespace purchases
-namespace purchase_orders {
-struct PurchaseOrder;
-}
 namespace cash {
 struct OwnerCashEntry;
 struct FundTransfer;
