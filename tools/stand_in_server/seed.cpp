@@ -88,6 +88,7 @@ const SeededMenu kMenus[] = {
     {"sales", "sales_return", "Sales Return", "sale_return_list"},
     {"purchase", "purchase", "Purchase", "purchase_list"},
     {"purchase", "purchase_return", "Purchase Return", "purchase_return_list"},
+    {"purchase", "purchase_order", "Purchase Order", "total_purchase_order_list"},
     {"stock", "product_name", "Products", "product_list"},
     {"stock", "product_brand", "Product Brand", "product_brand_list"},
     {"stock", "product_category", "Product Category", "product_category_list"},

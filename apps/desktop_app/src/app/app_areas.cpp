@@ -27,6 +27,7 @@
 #include "products/ui/product_excel_import_area.h"
 #include "products/ui/product_bulk_update_area.h"
 #include "purchases/ui/purchases_area.h"
+#include "purchase_orders/ui/purchase_orders_area.h"
 #include "reports/data/menu_repository.h"
 #include "returns/ui/returns_area.h"
 #include "returns/ui/sale_installment_dialog.h"
@@ -313,6 +314,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
             [onFlag](const settings::AppState& state) { onFlag(state.businessSettingFlags.openingBalance); });
     };
     parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
+    purchase_orders::registerPurchaseOrdersArea(registry, services);
     purchases::registerPurchasesArea(registry, services, [p, session](Navigator&) {
         purchases::PurchaseAreaHooks hooks;
         if (p->has<settings::AppStateObject>()) {

@@ -12,6 +12,7 @@
 #include "core/navigation/routes/sale_routes.h"
 #include "purchases/data/purchase_models.h"
 #include "purchases/data/purchase_return_models.h"
+#include "purchase_orders/ui/purchase_order_route_args.h"
 #include "sales/ui/sale_route_args.h"
 #include "settings/ui/settings_route_args.h"
 #include "stock/ui/stock_route_args.h"
@@ -584,7 +585,8 @@ protected:
               catalogue::routes::productCategoryList, catalogue::routes::productCategoryDetails,
               catalogue::routes::productBrandList, catalogue::routes::productBrandDetails,
               catalogue::routes::genericName, sales::routes::saleEntry, sales::routes::quickSale,
-              sales::routes::saleDetails, sales::routes::totalSaleList);
+              sales::routes::saleDetails, sales::routes::totalSaleList, purchase_orders::routes::purchaseOrderEntry,
+              purchase_orders::routes::totalPurchaseOrderList);
         EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
         table = registry.routes();
     }

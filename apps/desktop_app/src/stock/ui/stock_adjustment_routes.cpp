@@ -1,6 +1,7 @@
 #include "stock/ui/stock_adjustment_routes.h"
 
 #include "core/navigation/navigator.h"
+#include "stock/ui/add_to_draft_purchase_order_dialog.h"
 #include "stock/ui/bulk_stock_adjustment_page.h"
 #include "stock/ui/stock_adjustment_history_page.h"
 #include "stock/ui/expiring_product_list_page.h"
@@ -38,15 +39,32 @@ void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRo
             actions.openStockDetails = [navigator](const QString& productId) {
                 navigator->push(QStringLiteral("stock_details"), core::RouteExtras::value(productId));
             };
-            return new StockListPage(
-                std::make_unique<StockListCubit>(
-                    StockListDeps{.stock = deps.stockList(),
-                                  .brands = deps.brands(),
-                                  .categories = deps.categories(),
-                                  .businessId = deps.businessId(),
-                                  .permission = deps.stockPermission ? deps.stockPermission() : core::MenuPermission{}},
-                    args.redirectFrom),
-                std::move(actions));
+            StockListDeps listDeps{.stock = deps.stockList(),
+                                   .brands = deps.brands(),
+                                   .categories = deps.categories(),
+                                   .businessId = deps.businessId(),
+                                   .permission = deps.stockPermission ? deps.stockPermission() : core::MenuPermission{}};
+            purchase_orders::PurchaseOrderRepository* orders = deps.purchaseOrders ? deps.purchaseOrders() : nullptr;
+            products::ProductRepository* products = deps.products ? deps.products() : nullptr;
+            parties::PartyRepository* parties = deps.parties ? deps.parties() : nullptr;
+            if (orders) {
+                const QString businessId = listDeps.businessId;
+                listDeps.watchDraftQuantities = [orders, businessId](auto onData) {
+                    return orders->watchDraftOrderQuantities(businessId, std::move(onData));
+                };
+            }
+            if (orders && products && parties) {
+                const QString businessId = listDeps.businessId;
+                const QString userId = deps.userId ? deps.userId() : QString();
+                actions.addToDraftPurchaseOrder = [orders, products, parties, businessId, userId](
+                                                      QWidget* page, const StockListItem& item,
+                                                      const QList<catalogue::ProductBrand>& brands) {
+                    showAddToDraftPurchaseOrderDialog(page, item, brands,
+                                                      {*orders, *products, *parties, businessId, userId});
+                };
+            }
+            return new StockListPage(std::make_unique<StockListCubit>(std::move(listDeps), args.redirectFrom),
+                                     std::move(actions));
         });
     registry.attach<core::RedirectArgs>(
         routes::expiringProductList,

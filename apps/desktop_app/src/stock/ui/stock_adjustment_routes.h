@@ -1,6 +1,9 @@
 #pragma once
 // The routes of the stock list, the stock-taking grid and the stock adjustment list.
 #include "cash/data/transaction_repository.h"
+#include "parties/data/party_repository.h"
+#include "products/data/product_repository.h"
+#include "purchase_orders/data/purchase_order_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
 #include "core/navigation/area_registry.h"
@@ -25,6 +28,10 @@ struct StockAdjustmentRouteDeps {
     std::function<core::MenuPermission()> stockPermission;
     std::function<StockListRepository&()> stockList;
     std::function<catalogue::ProductCategoryRepository&()> categories;
+    // The draft purchase orders of the low stock list; none when that area is not there.
+    std::function<purchase_orders::PurchaseOrderRepository*()> purchaseOrders{};
+    std::function<products::ProductRepository*()> products{};
+    std::function<parties::PartyRepository*()> parties{};
 };
 
 void attachStockAdjustmentRoutes(core::AreaRegistry& registry, StockAdjustmentRouteDeps deps);

@@ -121,6 +121,16 @@ void registerStockArea(core::AreaRegistry& registry, const core::AppServices& se
          .stockList = [p]() -> StockListRepository& { return p->get<StockListRepository>(); },
          .categories = [p]() -> catalogue::ProductCategoryRepository& {
              return p->get<catalogue::ProductCategoryRepository>();
+         },
+         .purchaseOrders = [p]() -> purchase_orders::PurchaseOrderRepository* {
+             return p->has<purchase_orders::PurchaseOrderRepository>() ? &p->get<purchase_orders::PurchaseOrderRepository>()
+                                                                        : nullptr;
+         },
+         .products = [p]() -> products::ProductRepository* {
+             return p->has<products::ProductRepository>() ? &p->get<products::ProductRepository>() : nullptr;
+         },
+         .parties = [p]() -> parties::PartyRepository* {
+             return p->has<parties::PartyRepository>() ? &p->get<parties::PartyRepository>() : nullptr;
          }});
     attachStockDetailsRoute(
         registry, {.products = [p]() -> products::ProductRepository& { return p->get<products::ProductRepository>(); },

@@ -187,9 +187,15 @@ std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
     uikit::RowActions a;
     a.onView = [this, row] { viewRow(row); };
     QPointer<QWidget> over(this);
-    return uikit::rowActionItems({true, false, false, false}, false, a, [over] {
+    std::vector<uikit::RowActionItem> items = uikit::rowActionItems({true, false, false, false}, false, a, [over] {
         if (over) core::permissionGuardOf(over).showPermissionRequired();
     });
+    if (cubit_->lowStockMode() && actions_.addToDraftPurchaseOrder) {
+        const StockListItem item = cubit_->state().shown()[row];
+        items.push_back({QStringLiteral("Add to Draft PO"), uikit::KitIcon::playlistCheck, uikit::colors::primary,
+                         [this, item] { actions_.addToDraftPurchaseOrder(this, item, cubit_->state().brands); }});
+    }
+    return items;
 }
 
 void StockListPage::viewRow(int row) {

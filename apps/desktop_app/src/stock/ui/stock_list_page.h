@@ -33,6 +33,9 @@ public:
         std::function<void(const core::MenuPermission&)> openBulkAdjustment;
         std::function<void()> openAdjustmentHistory;
         std::function<void(const QString& productId)> openStockDetails;
+        // The low stock list's "Add to Draft PO"; none: not offered.
+        std::function<void(QWidget* page, const StockListItem& item, const QList<catalogue::ProductBrand>& brands)>
+            addToDraftPurchaseOrder;
     };
     StockListPage(std::unique_ptr<StockListCubit> cubit, Actions actions, QWidget* parent = nullptr);
 

@@ -70,14 +70,6 @@ Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extr
     return parseRangedTotalList<purchases::PurchaseReturnType>(extras, false, QStringLiteral("purchase"));
 }
 
-Parsed<PurchaseOrderEntryArgs> parsePurchaseOrderEntry(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    PurchaseOrderEntryArgs args;
-    args.permission = in.required<MenuPermission>("permission");
-    args.entry = in.optionalOr<Ref<purchase_orders::PurchaseOrder>>("entry", {});
-    return in.finish(args);
-}
-
 Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras) {
     ExtrasReader in(extras, MapMark::optional);
     InvoiceScanReviewArgs args{in.optional<QString>("entry")};
@@ -166,8 +158,7 @@ void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("purchase_return_details", frame, parsePurchaseReturnDetails, session)
           << parsedRoute("total_purchase_return", frame, parseTotalPurchaseReturn, session)
           << parsedRoute("purchase_sms", frame, parsePermissionElseError, session)
-          << parsedRoute("purchase_order_entry", frame, parsePurchaseOrderEntry, session)
-          << parsedRoute("total_purchase_order_list", frame, parsePermissionRequired, session)
+          << declaredRoute("purchase_order_entry", frame) << declaredRoute("total_purchase_order_list", frame)
           // One constant page, whatever extra is given.
           << parsedRoute("invoice_scan", frame, parseNoExtras, session)
           << parsedRoute("invoice_scan_review", frame, parseInvoiceScanReview, session);

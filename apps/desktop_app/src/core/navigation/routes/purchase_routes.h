@@ -22,10 +22,6 @@ struct PurchaseReturnEntryArgs {
     QString voucherNo;
     bool sendSms = false;  // the business setting when the page opens
 };
-struct PurchaseOrderEntryArgs {
-    MenuPermission permission;
-    Ref<purchase_orders::PurchaseOrder> entry;  // empty: a new order
-};
 struct InvoiceScanReviewArgs {
     std::optional<QString> entry;
 };
@@ -81,7 +77,6 @@ Parsed<PermissionArgs> parsePurchaseReturnList(const RouteExtras& extras);
 Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const RouteExtras& extras, const RouteSession& session);
 Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const RouteExtras& extras);
 Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extras);
-Parsed<PurchaseOrderEntryArgs> parsePurchaseOrderEntry(const RouteExtras& extras);
 Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras);
 Parsed<CashRangeArgs> parseCashRange(const RouteExtras& extras);
 Parsed<CashInHandArgs> parseCashInHand(const RouteExtras& extras);

@@ -47,9 +47,6 @@ struct PurchaseReturn;
 enum class PurchaseType;
 enum class PurchaseReturnType;
 }  // namespace purchases
-namespace purchase_orders {
-struct PurchaseOrder;
-}
 namespace cash {
 struct OwnerCashEntry;
 struct FundTransfer;

@@ -1,0 +1,26 @@
+#include "purchase_orders/ui/purchase_order_route_args.h"
+
+#include <QMap>
+
+#include <any>
+#include <memory>
+
+namespace purchase_orders {
+
+core::Parsed<PurchaseOrderEntryArgs> parsePurchaseOrderEntry(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::required);
+    PurchaseOrderEntryArgs args;
+    args.permission = in.required<core::MenuPermission>("permission");
+    args.entry = in.optionalOr<core::Ref<PurchaseOrder>>("entry", {});
+    return in.finish(args);
+}
+
+core::RouteExtras purchaseOrderEntryExtras(const core::MenuPermission& permission,
+                                           const std::optional<PurchaseOrder>& order) {
+    QMap<QString, std::any> values;
+    values.insert(QStringLiteral("permission"), permission);
+    if (order) values.insert(QStringLiteral("entry"), core::Ref<PurchaseOrder>(std::make_shared<const PurchaseOrder>(*order)));
+    return core::RouteExtras::map(values);
+}
+
+}  // namespace purchase_orders

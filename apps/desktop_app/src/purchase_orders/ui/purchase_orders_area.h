@@ -1,0 +1,12 @@
+#pragma once
+// The purchase orders area's one entry point: its repository and its two routes.
+#include "core/navigation/area_registry.h"
+#include "core/startup/app_services.h"
+
+namespace purchase_orders {
+
+// Provides `PurchaseOrderRepository` and attaches "total_purchase_order_list" and
+// "purchase_order_entry".
+void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppServices& services);
+
+}  // namespace purchase_orders

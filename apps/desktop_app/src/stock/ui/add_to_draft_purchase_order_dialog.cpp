@@ -1,0 +1,138 @@
+#include "stock/ui/add_to_draft_purchase_order_dialog.h"
+
+#include "purchase_orders/data/low_stock_draft.h"
+#include "uikit/dates.h"
+#include "uikit/dialogs.h"
+#include "uikit/list_views.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace stock {
+
+AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem& item,
+                                                             const QList<catalogue::ProductBrand>& brands,
+                                                             DraftOrderServices services, QWidget* parent)
+    : QFrame(parent), item_(item), brands_(brands), services_(std::move(services)) {
+    setObjectName(QStringLiteral("addToDraftPurchaseOrderDialog"));
+    setStyleSheet(QStringLiteral("#addToDraftPurchaseOrderDialog { background: white; border-radius: 12px; }"));
+    setFixedWidth(420);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    auto* title = new QLabel(QStringLiteral("Add to Draft PO"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    auto* name = new QLabel(item.productName, this);
+    name->setFont(bold);
+    column->addWidget(name);
+
+    supplier_ = new uikit::SupplierTableDropdown(
+        uikit::txSame("Supplier*"),
+        {{QStringLiteral("Name"), 160, [this](int i) { return suppliers_.value(i).partyName; }},
+         {QStringLiteral("Phone"), 110, [this](int i) { return suppliers_.value(i).mobileNumber; }}},
+        this);
+    supplier_->setObjectName(QStringLiteral("draftOrderSupplier"));
+    supplier_->dropdown()->setEmptyText(QStringLiteral("No suppliers found"));
+    connect(supplier_->dropdown(), &uikit::SearchableDropdown::chosen, this, [this](int i) {
+        if (i < 0 || i >= suppliers_.size()) return;
+        supplier_->dropdown()->lineEdit()->setText(suppliers_[i].partyName);
+        selectedSupplier_ = suppliers_[i];
+    });
+    column->addWidget(supplier_);
+    suppliersWatch_ = services_.parties.watchPartiesByName(services_.businessId, [this](const QList<parties::Party>& list) {
+        suppliers_ = list;
+        std::vector<uikit::DropdownEntry> entries;
+        for (const parties::Party& p : list) entries.push_back({p.partyName, p.mobileNumber, true});
+        supplier_->dropdown()->setEntries(std::move(entries));
+    });
+
+    brand_ = new uikit::SupplierTableDropdown(
+        uikit::txSame("Brand*"), {{QStringLiteral("Name"), 200, [this](int i) { return brands_.value(i).name; }}}, this);
+    brand_->setObjectName(QStringLiteral("draftOrderBrand"));
+    brand_->dropdown()->setEmptyText(QStringLiteral("No brands found"));
+    std::vector<uikit::DropdownEntry> brandEntries;
+    for (const catalogue::ProductBrand& b : brands_) brandEntries.push_back({b.name, QString(), true});
+    brand_->dropdown()->setEntries(std::move(brandEntries));
+    connect(brand_->dropdown(), &uikit::SearchableDropdown::chosen, this, [this](int i) {
+        if (i < 0 || i >= brands_.size()) return;
+        brand_->dropdown()->lineEdit()->setText(brands_[i].name);
+        selectedBrand_ = brands_[i];
+    });
+    column->addWidget(brand_);
+
+    quantity_ = new uikit::LabeledTextField(QStringLiteral("PO Quantity"),
+                                            {.required = true, .keyboard = uikit::KeyboardType::number}, this);
+    quantity_->setObjectName(QStringLiteral("draftOrderQuantity"));
+    column->addWidget(quantity_);
+    error_ = new QLabel(this);
+    error_->setObjectName(QStringLiteral("draftOrderError"));
+    error_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::danger)));
+    error_->setWordWrap(true);
+    error_->hide();
+    column->addWidget(error_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("draftOrderCancel"));
+    connect(cancel_, &QPushButton::clicked, this, [this] { emit closeRequested(); });
+    add_ = new QPushButton(QStringLiteral("Add to Draft PO"), this);
+    add_->setObjectName(QStringLiteral("draftOrderAdd"));
+    connect(add_, &QPushButton::clicked, this, [this] { addLowStockToDraftPurchaseOrder(); });
+    buttons->addWidget(cancel_);
+    buttons->addWidget(add_);
+    column->addLayout(buttons);
+}
+
+void AddToDraftPurchaseOrderDialog::setBusy(bool busy) {
+    cancel_->setEnabled(!busy);
+    add_->setEnabled(!busy);
+}
+
+void AddToDraftPurchaseOrderDialog::addLowStockToDraftPurchaseOrder() {
+    setBusy(true);
+    error_->hide();
+    purchase_orders::LowStockDraftRequest request;
+    request.businessId = services_.businessId;
+    request.userId = services_.userId;
+    request.productId = item_.productId;
+    request.supplierId = selectedSupplier_ ? selectedSupplier_->id : QString();
+    request.brandId = selectedBrand_ ? selectedBrand_->id : QString();
+    request.quantityText = quantity_->text();
+    request.now = QDateTime::currentMSecsSinceEpoch();
+    request.makeId = [] { return uikit::generateUuid(); };
+    request.makePoNumber = [] { return uikit::generateVoucherNo(QStringLiteral("PO")); };
+    const auto result = purchase_orders::addLowStockToDraftPurchaseOrder(services_.orders, services_.products, request);
+    if (result.ok()) {
+        uikit::showStatusToast(window(), purchase_orders::kAddedToDraft, uikit::colors::successGreen);
+        emit closeRequested();
+        return;
+    }
+    setBusy(false);
+    error_->setText(result.failureText());
+    error_->show();
+}
+
+uikit::ModalOverlay* showAddToDraftPurchaseOrderDialog(QWidget* context, const StockListItem& item,
+                                                       const QList<catalogue::ProductBrand>& brands,
+                                                       DraftOrderServices services) {
+    auto* dialog = new AddToDraftPurchaseOrderDialog(item, brands, std::move(services));
+    QPointer<uikit::ModalOverlay> overlay = new uikit::ModalOverlay(context, dialog, true);
+    QObject::connect(dialog, &AddToDraftPurchaseOrderDialog::closeRequested, dialog, [overlay] {
+        if (overlay) overlay->closeOverlay();
+    });
+    return overlay;
+}
+
+}  // namespace stock

@@ -1,0 +1,172 @@
+// The editor and the order list as widgets over a real order database: what they show, what is
+// enabled, the leave question, and screenshots in both languages.
+#include "purchase_order_state_fixture.h"
+
+#include "purchase_orders/ui/purchase_order_entry_page.h"
+#include "purchase_orders/ui/total_purchase_order_list_page.h"
+#include "uikit/grid_cells.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/list_views.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/tables.h"
+#include "uikit/text_fields.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace purchase_orders;
+using namespace purchase_orders_test;
+
+namespace {
+
+class PageTest : public EditorTest {
+protected:
+    void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
+
+    PurchaseOrderEntryPage* openPage(std::optional<PurchaseOrder> stored, bool write = true) {
+        closed = false;
+        PurchaseOrderEntryActions actions;
+        actions.close = [this] { closed = true; };
+        actions.smsAllowed = true;
+        page = std::make_unique<PurchaseOrderEntryPage>(open(std::move(stored), write), std::move(actions));
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        page->setParent(window.get());
+        column->addWidget(page.release());
+        window->resize(1400, 1000);
+        window->show();
+        shown = window->findChild<PurchaseOrderEntryPage*>();
+        return shown;
+    }
+    void shot(QWidget* w, const QString& name) {
+        QCoreApplication::processEvents();
+        w->grab().save(testing_support::testOutputDir("purchase_orders") + "/" + name + ".png");
+    }
+
+    std::unique_ptr<PurchaseOrderEntryPage> page;
+    std::unique_ptr<QWidget> window;
+    PurchaseOrderEntryPage* shown = nullptr;
+    bool closed = false;
+};
+
+PurchaseOrder storedDraft(OrderDatabase& db) {
+    PurchaseOrder o = order("po-1", kNow());
+    o.supplier = supplier("su-1");
+    o.notes = "Deliver before noon";
+    EXPECT_TRUE(db.repository
+                    .insertPurchaseOrder({line("li-1", "pr-1", 2, 100, 15), line("li-2", "pr-2", 4, 50),
+                                          line("li-3", "pr-2", 1, 50)},
+                                         o)
+                    .ok());
+    return db.repository.findPurchaseOrderById("po-1").value().value();
+}
+
+TEST_F(PageTest, TheEditorShowsItsRowsTintsAnErrorAndARemovedRowAndItsTotalsInBothLanguages) {
+    for (const auto language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        PurchaseOrderEntryPage* p = openPage(storedDraft(db));
+        PurchaseOrderEntryCubit* cubit = p->cubit();
+        // li-2 and li-3 name the same product: both are errors until li-3 is removed.
+        cubit->togglePurchaseOrderLineRemoved("li-3");
+        cubit->addPurchaseOrderLine();
+        cubit->setPurchaseOrderLineUnitPrice(cubit->state().rows.back().key, "0");
+        QCoreApplication::processEvents();
+        const QList<PurchaseOrderGridRow*> rows = p->gridRows();
+        ASSERT_EQ(rows.size(), 4);
+        EXPECT_EQ(rows[0]->skuLabel()->text(), "-");
+        EXPECT_EQ(rows[0]->quantityCell()->text(), "2");
+        EXPECT_TRUE(rows[0]->noVariantLabel()->isVisible());
+        EXPECT_TRUE(rows[2]->property("removedRow").toBool());
+        EXPECT_EQ(rows[3]->itemCell()->field()->errorText(), std::optional<QString>("Item is required"));
+        EXPECT_EQ(p->findChild<QLabel*>("purchaseOrderGrandTotal")->text(),
+                  uikit::formatTakaAmount(230 + 200, uikit::currentLocale()));
+        EXPECT_EQ(p->smsTick()->text(), language == uikit::Language::english ? "Send Purchase Order SMS"
+                                                                             : "ক্রয় আদেশ এসএমএস পাঠান");
+        EXPECT_TRUE(p->smsTick()->isEnabled());
+        EXPECT_EQ(p->poDateField()->text(), QDate(2026, 3, 1).toString("dd/MM/yyyy"));
+        shot(window.get(), language == uikit::Language::english ? "editor_en" : "editor_bn");
+        db.database.sql("DELETE FROM purchase_orders");
+        db.database.sql("DELETE FROM purchase_order_details");
+    }
+}
+
+TEST_F(PageTest, CancelLeavesAtOnceWhenNothingChangedAndAsksAfterAHeaderChange) {
+    PurchaseOrderEntryPage* p = openPage(storedDraft(db));
+    QTest::mouseClick(p->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(closed);
+
+    closed = false;
+    p->referenceField()->lineEdit()->setFocus();
+    QTest::keyClicks(p->referenceField()->lineEdit(), "R-7");
+    EXPECT_EQ(p->cubit()->state().order.supplierReferenceNo, "R-7");
+    QTest::mouseClick(p->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(closed);
+    QPushButton* leave = nullptr;
+    ASSERT_TRUE(testing_support::waitUntil([&] { return (leave = window->findChild<QPushButton*>("unsavedChangesLeave")) != nullptr; }));
+    shot(window.get(), "editor_unsaved_changes");
+    QTest::mouseClick(leave, Qt::LeftButton);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return closed; }));
+}
+
+TEST_F(PageTest, ASubmittedOrderIsReadOnly) {
+    PurchaseOrder o = storedDraft(db);
+    o.status = PurchaseOrderStatus::submitted;
+    PurchaseOrderEntryPage* p = openPage(o);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p->saveButton()->isEnabled());
+    EXPECT_FALSE(p->submitButton()->isEnabled());
+    EXPECT_FALSE(p->addItemButton()->isEnabled());
+    EXPECT_FALSE(p->clearAllButton()->isEnabled());
+    EXPECT_TRUE(p->poNumberField()->lineEdit()->isReadOnly());
+    EXPECT_TRUE(p->supplierDropdown()->dropdown()->entries().empty());
+    for (PurchaseOrderGridRow* row : p->gridRows()) {
+        EXPECT_FALSE(row->removeButton()->isEnabled());
+        EXPECT_TRUE(row->itemCell()->entries().empty());
+    }
+}
+
+TEST_F(PageTest, TheListCountsSumsBadgesAndOffersDeleteOnlyForDrafts) {
+    storedDraft(db);
+    PurchaseOrder submitted = order("po-2", kNow() + 1000, "su-2");
+    submitted.grandTotal = 99.5;
+    ASSERT_TRUE(db.repository.insertPurchaseOrder({}, submitted).ok());
+    ASSERT_TRUE(db.repository.submitPurchaseOrder(submitted, 1, kClerk).ok());
+    for (const auto language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        core::MenuPermission permission;
+        permission.isRead = permission.isWrite = permission.isDelete = true;
+        std::optional<PurchaseOrder> opened;
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* list = new TotalPurchaseOrderListPage(
+            std::make_unique<TotalPurchaseOrderListCubit>(db.repository, permission, kShop),
+            [&](const std::optional<PurchaseOrder>& o) { opened = o; }, &host);
+        column->addWidget(list);
+        host.resize(1200, 600);
+        host.show();
+        auto* model = list->table()->view()->model();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return model->rowCount() == 2; }));
+        EXPECT_EQ(list->countLabel()->text(), "2 purchase order(s)");
+        EXPECT_EQ(model->index(0, 1).data().toString(), "PO-po-2");
+        EXPECT_EQ(model->index(0, 4).data().toString(), "SUBMITTED");
+        EXPECT_EQ(model->index(1, 4).data().toString(), "DRAFT");
+        EXPECT_FALSE(list->table()->rowActionRect(0, "Delete").isValid());
+        EXPECT_TRUE(list->table()->rowActionRect(1, "Delete").isValid());
+        QTest::mouseClick(list->table()->view()->viewport(), Qt::LeftButton, {},
+                          list->table()->rowActionRect(1, "View").center());
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->id, "po-1");
+        QCoreApplication::processEvents();
+        host.grab().save(testing_support::testOutputDir("purchase_orders") + "/order_list_" +
+                         (language == uikit::Language::english ? "en" : "bn") + ".png");
+    }
+}
+
+}  // namespace
