@@ -425,7 +425,7 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     back->setToolTip(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
     bar->addWidget(back);
-    saveAll_ = new uikit::PrimaryButton(QStringLiteral("💾 Save All"), [this] {
+    saveAll_ = new uikit::PrimaryButton(QStringLiteral("Save All"), [this] {
         commitFocusedCell();
         cubit_->saveAllBulkProducts();
     }, toolbar);
@@ -436,7 +436,7 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     deleteSelected_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::errorRed.name()));
     connect(deleteSelected_, &QPushButton::clicked, this, [this] { confirmDeleteSelected(); });
     bar->addWidget(deleteSelected_);
-    addRow_ = new uikit::PrimaryButton(QStringLiteral("＋ Add Product Row"), [this] { cubit_->addProductRow(); }, toolbar);
+    addRow_ = new uikit::PrimaryButton(QStringLiteral("+ Add Product Row"), [this] { cubit_->addProductRow(); }, toolbar);
     addRow_->setObjectName(QStringLiteral("bulkAddRow"));
     bar->addWidget(addRow_);
 
