@@ -4,6 +4,7 @@
 #include "products/ui/product_bulk_update_page.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
+#include "uikit/searchable_dropdown.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +138,32 @@ TEST(BulkSummaryCard, LinesNoteAndUnnamedFailures) {
     EXPECT_EQ(card->findChild<QLabel*>("bulkSummaryFailed")->text(), "1");
     ASSERT_TRUE(card->findChild<QLabel*>("bulkSummaryServerNote"));
     EXPECT_EQ(card->findChild<QLabel*>("bulkSummaryFailure")->text(), "(unnamed): Product name is required!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BulkPageTest, AUnitChosenInItsCellGoesIntoTheRow) {
+    db.download("mst_tbl_units", "unit-2",
+                {{"name", "Dozen"}, {"short_name", "dz"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
+    db.download("mst_tbl_units", "unit-3",
+                {{"name", "Kilogram"}, {"short_name", "kg"}, {"is_global", 1}, {"created_by", kUser}, {"created_at", 1}});
+    stored("p-1", 1);
+    stored("p-2", 2);
+    open(true, true);
+    ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().units.size() == 3; }));
+    auto* drop = qobject_cast<uikit::GridCellDropdown*>(page->gridRows()[0]->cellOf("unit"));
+    ASSERT_TRUE(drop);
+    const QString key = page->gridRows()[0]->key();
+    drop->dropdown()->lineEdit()->clear();
+    screen.typeInto(drop->dropdown()->lineEdit(), "Kilo");
+    ASSERT_TRUE(waitUntil([&] { return drop->dropdown()->isListShown() && drop->dropdown()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return page->cubit()->findRow(key)->product.unitId == "unit-3"; }))
+        << page->cubit()->findRow(key)->product.unitId.toStdString();
+    EXPECT_EQ(page->cubit()->findRow(key)->product.unit->name, "Kilogram");
 }
 
 }  // namespace

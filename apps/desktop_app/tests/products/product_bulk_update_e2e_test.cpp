@@ -25,6 +25,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -109,7 +111,16 @@ protected:
         auto* drop = qobject_cast<uikit::GridCellDropdown*>(row->cellOf(column));
         ASSERT_TRUE(drop);
         screen.typeInto(drop->dropdown()->lineEdit(), typed);
-        ASSERT_TRUE(waitUntil([&] { return drop->dropdown()->isListShown() && !drop->dropdown()->matches().empty(); }));
+        const bool listed =
+            waitUntil([&] { return drop->dropdown()->isListShown() && !drop->dropdown()->matches().empty(); });
+        if (!listed) {
+            QStringList names;
+            for (const auto& e : drop->dropdown()->entries()) names << e.displayText;
+            ADD_FAILURE() << "entries: " << names.join(",").toStdString() << " shown " << drop->dropdown()->isListShown()
+                          << " text " << drop->dropdown()->lineEdit()->text().toStdString();
+            screen.shot("dropdown");
+            return;
+        }
         screen.press(Qt::Key_Down);
         screen.press(Qt::Key_Return);
     }
@@ -164,6 +175,9 @@ TEST_F(BulkGridOnTheApplication, ImportedProductsAreEditedARowIsAddedWithStockAn
     ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("importSummaryDialog"); }));
     view()->navigator().pop();
     ASSERT_TRUE(screen.find<products::ProductBulkUpdatePage>("productBulkUpdatePage"));
+    // The file dialog took the window's activation with it; a person's click on the window gives it back.
+    root->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return root->isActiveWindow(); }));
 
     // The imported products show in the grid once sync brings them.
     ASSERT_TRUE(waitUntil([&] { return rowNamed(page, "Miniket Rice") && rowNamed(page, "Iodised Salt"); }, 30000));
@@ -196,8 +210,12 @@ TEST_F(BulkGridOnTheApplication, ImportedProductsAreEditedARowIsAddedWithStockAn
     ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("catalogueEntryDialog"); }));
     ASSERT_TRUE(waitUntil([&] { return category->dropdown()->lineEdit()->text() == "Pulses"; }))
         << "the quick-added category goes into the row";
-    choose(screen, fresh, "unit", "kg");
+    choose(screen, fresh, "unit", "Kilo");
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto row = page->cubit()->findRow(fresh->key());
+        return row && row->product.unit && row->product.unit->name == "Kilogram";
+    }));
     typeCell(screen, page, fresh, "purchasePrice", "100");
     typeCell(screen, page, fresh, "mrpPrice", "130");
     typeCell(screen, page, fresh, "salePrice", "120");
@@ -216,6 +234,12 @@ TEST_F(BulkGridOnTheApplication, ImportedProductsAreEditedARowIsAddedWithStockAn
     uikit::setCurrentLanguage(uikit::Language::english);
     screen.click(second->cellOf("actions")->findChild<QWidget*>("bulkRowDelete"));
     ASSERT_TRUE(waitUntil([&] { return page->gridRows().size() == 3; }));
+
+    // The whole width, scrolled to its end.
+    auto* grid = screen.find<QScrollArea>("bulkGrid");
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    screen.shot("grid_right");
+    grid->horizontalScrollBar()->setValue(0);
 
     // Save All (Ctrl+S from the grid) and its summary.
     screen.click(cell(page->gridRows().front(), "batchNumber"));

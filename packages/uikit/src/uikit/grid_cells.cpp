@@ -110,7 +110,7 @@ GridDateCell::GridDateCell(std::optional<QDate> date, std::function<void(const Q
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("gridDateText"));
     line->addWidget(text_, 1);
-    auto* icon = new QLabel(QStringLiteral("\U0001F4C5"), this);
+    auto* icon = new QLabel(QStringLiteral("▾"), this);
     icon->setObjectName(QStringLiteral("gridDateIcon"));
     line->addWidget(icon);
     setDate(date);
@@ -197,7 +197,9 @@ void GridCellDropdown::setItems(const QStringList& names, const std::optional<QS
     }
     if (current != current_ || dropdown_->lineEdit()->text() != current.value_or(QString())) {
         current_ = current;
-        if (!dropdown_->lineEdit()->hasFocus()) dropdown_->lineEdit()->setText(current.value_or(QString()));
+        // Someone choosing (typing, or in the open list) keeps what they typed.
+        if (!dropdown_->lineEdit()->hasFocus() && !dropdown_->isListShown())
+            dropdown_->lineEdit()->setText(current.value_or(QString()));
     }
 }
 

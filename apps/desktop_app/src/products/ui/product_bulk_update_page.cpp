@@ -99,6 +99,9 @@ BulkGridRow::BulkGridRow(ProductBulkUpdatePage& page, int index, QWidget* parent
     setObjectName(QStringLiteral("bulkGridRow"));
     setFocusPolicy(Qt::StrongFocus);
     build();
+    // One height for every row: a lookup cell is taller than its 36 px box once styled, and a row
+    // must not squeeze its cells when more rows arrive.
+    setFixedHeight(64);
 }
 
 void BulkGridRow::build() {
@@ -425,7 +428,7 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     back->setToolTip(QStringLiteral("Back"));
     connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
     bar->addWidget(back);
-    saveAll_ = new uikit::PrimaryButton(QStringLiteral("💾 Save All"), [this] {
+    saveAll_ = new uikit::PrimaryButton(QStringLiteral("Save All"), [this] {
         commitFocusedCell();
         cubit_->saveAllBulkProducts();
     }, toolbar);
@@ -436,7 +439,7 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
     deleteSelected_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::colors::errorRed.name()));
     connect(deleteSelected_, &QPushButton::clicked, this, [this] { confirmDeleteSelected(); });
     bar->addWidget(deleteSelected_);
-    addRow_ = new uikit::PrimaryButton(QStringLiteral("＋ Add Product Row"), [this] { cubit_->addProductRow(); }, toolbar);
+    addRow_ = new uikit::PrimaryButton(QStringLiteral("+ Add Product Row"), [this] { cubit_->addProductRow(); }, toolbar);
     addRow_->setObjectName(QStringLiteral("bulkAddRow"));
     bar->addWidget(addRow_);
 
@@ -518,7 +521,7 @@ ProductBulkUpdatePage::ProductBulkUpdatePage(std::unique_ptr<BulkProductUpdateCu
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("bulkGrid"));
-    scroll_->setWidgetResizable(false);
+    scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     table_ = new QWidget(scroll_);
     auto* tableColumn = new QVBoxLayout(table_);
@@ -934,8 +937,8 @@ void ProductBulkUpdatePage::render() {
     int selectedShown = 0;
     for (const BulkRow& r : visible) selectedShown += r.selected ? 1 : 0;
     selectAll_->setChecked(!visible.isEmpty() && selectedShown == visible.size());
-    table_->setFixedWidth(bulkGridWidth(s.visibleColumns));
-    table_->adjustSize();
+    // As wide as the shown columns; the scroll area scrolls sideways when the page is narrower.
+    table_->setMinimumWidth(bulkGridWidth(s.visibleColumns));
 
     totals_->setText(QStringLiteral("Total: %1   Selected: %2   Modified: %3   Errors: %4   Marked for deletion: %5")
                          .arg(s.rows.size())
