@@ -14,6 +14,7 @@
 #include "settings/ui/settings_route_args.h"
 #include "stock/ui/stock_route_args.h"
 #include "catalogue/ui/catalogue_route_args.h"
+#include "cash/ui/cash_route_args.h"
 
 #include <gtest/gtest.h>
 
@@ -467,7 +468,7 @@ std::vector<Row> allRows() {
          frame,
          plain,
          Perm::required,
-         M({{"entry", fakeRef<cash::OwnerCashEntry>()}, {"permission", P}}),
+         M({{"entry", fakeRef<cash::OwnerCashRecord>()}, {"permission", P}}),
          {"entry"},
          R},
         {"total_owner_cash_in_out_list",
@@ -582,7 +583,10 @@ protected:
               catalogue::routes::productCategoryList, catalogue::routes::productCategoryDetails,
               catalogue::routes::productBrandList, catalogue::routes::productBrandDetails,
               catalogue::routes::genericName, sales::routes::saleEntry, sales::routes::quickSale,
-              sales::routes::saleDetails, sales::routes::totalSaleList);
+              sales::routes::saleDetails, sales::routes::totalSaleList, cash::routes::cashIn, cash::routes::cashOut,
+              cash::routes::cashInHand, cash::routes::cashFlow, cash::routes::fundTransfer,
+              cash::routes::fundTransferEntry, cash::routes::fundTransferDetails, cash::routes::ownerCashList,
+              cash::routes::ownerCashEntry, cash::routes::ownerCashDetails, cash::routes::totalOwnerCashList);
         EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
         table = registry.routes();
     }

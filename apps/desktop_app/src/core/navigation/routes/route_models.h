@@ -49,10 +49,6 @@ enum class PurchaseReturnType { all, cash, due };
 namespace purchase_orders {
 struct PurchaseOrder;
 }
-namespace cash {
-struct OwnerCashEntry;
-struct FundTransfer;
-}  // namespace cash
 namespace expenses {
 struct ExpenseIncomeEntry;
 }
