@@ -70,7 +70,8 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
                                               this));
     column->addLayout(title);
     auto* card = new uikit::AccentCard(this);
-    auto* form = new QVBoxLayout(card);
+    auto* form = card->contentLayout();
+    form->setContentsMargins(16, 16, 16, 16);
     form->addWidget(caption(uikit::tr2(t::fromRequired), card));
     from_ = new uikit::LabeledDropdownField(t::payMode, {}, -1, card);
     from_->setObjectName(QStringLiteral("transferFrom"));
@@ -191,7 +192,8 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
                                                this));
     column->addLayout(header);
     auto* card = new uikit::AccentCard(this);
-    auto* form = new QVBoxLayout(card);
+    auto* form = card->contentLayout();
+    form->setContentsMargins(16, 16, 16, 16);
     form->addWidget(caption(uikit::tr2(t::amount) + QStringLiteral("*"), card));
     uikit::LabeledTextField::Options amountOptions;
     amountOptions.required = true;

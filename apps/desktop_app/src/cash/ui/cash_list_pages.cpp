@@ -282,7 +282,8 @@ FundTransferDetailsPage::FundTransferDetailsPage(std::unique_ptr<FundTransferDet
     title->addWidget(line(uikit::formatDateByType(uikit::currentLocale(), uikit::nowDateTime()), this));
     column->addLayout(title);
     auto* card = new uikit::AccentCard(this);
-    auto* inner = new QVBoxLayout(card);
+    auto* inner = card->contentLayout();
+    inner->setContentsMargins(16, 16, 16, 16);
     auto* table = new uikit::FlexTable(titlesOf({t::from, t::to, t::date, t::amount}), card);
     table->setObjectName(QStringLiteral("fundTransferDetailsTable"));
     table->setFlexes({3, 3, 2, 2});
@@ -494,7 +495,8 @@ OwnerCashInOutDetailsPage::OwnerCashInOutDetailsPage(const OwnerCashRecord& reco
     title->addWidget(line(uikit::formatEpochMillisAsDate(uikit::currentLocale(), e.date), this));
     column->addLayout(title);
     auto* card = new uikit::AccentCard(this);
-    auto* inner = new QVBoxLayout(card);
+    auto* inner = card->contentLayout();
+    inner->setContentsMargins(16, 16, 16, 16);
     auto* amountRow = new QHBoxLayout();
     amountRow->addWidget(line(uikit::tr2(ownerKind(in)), card, 14, 600));
     auto* amount = line(taka(e.amount), card, 14, 600);
