@@ -31,6 +31,9 @@ const TypeSeed kTransactionTypes[] = {
     {"bank_opening", "Bank Opening", true, false, nullptr},
     {"customer_opening", "Customer Opening", true, false, nullptr},
     {"supplier_opening", "Supplier Opening", false, false, nullptr},
+    {"fund_transfer", "Fund Transfer", false, false, nullptr},
+    {"fund_transfer_cash_in", "Fund Transfer Cash In", true, false, nullptr},
+    {"fund_transfer_cash_out", "Fund Transfer Cash Out", false, false, nullptr},
 };
 
 const std::pair<const char*, const char*> kBusinessTypes[] = {
@@ -109,6 +112,8 @@ const SeededMenu kMenus[] = {
     {"cash_box", "owner_cash_in", "Owner Cash In", "owner_cash_in_out_list"},
     {"cash_box", "owner_cash_out", "Owner Cash Out", "owner_cash_in_out_list"},
     {"cash_box", "other_expense", "Other Expense", "expense"},
+    {"cash_box", "fund_transfer", "Fund Transfer", "fund_transfer"},
+    {"cash_box", "cash_flow", "Cash Flow", "cash_flow"},
     {"reports", "reports", "Reports", "reports"},
     {"settings", "settings", "Settings", "settings"},
     {"settings", "pay_mode", "Pay Mode", "pay_mode_list"},

@@ -2,6 +2,7 @@
 
 #include "accounts/ui/accounts_area.h"
 #include "app/account_wiring.h"
+#include "cash/ui/cash_area.h"
 #include "catalogue/ui/catalogue_area.h"
 #include "catalogue/ui/attribute_entry_dialogs.h"
 #include "catalogue/ui/catalogue_entry_dialogs.h"
@@ -348,6 +349,30 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         };
         return hooks;
     });
+    // The cash in and cash out lists open the vouchers of the areas built so far.
+    cash::CashAreaHooks cashHooks;
+    cashHooks.openers = [p](const QString& businessId) {
+        cash::CashMovementOpeners openers;
+        openers[cash::TransactionType::sale] = {
+            [p, businessId](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+                const auto sale = p->get<sales::SaleRepository>().readSaleById(businessId, id);
+                if (!sale.ok()) return database::RepositoryFailure{sale.failureText()};
+                if (!sale.value()) return std::optional<std::any>();
+                return std::optional<std::any>(Ref<sales::Sale>(std::make_shared<const sales::Sale>(*sale.value())));
+            },
+            QStringLiteral("sale_details"), QStringLiteral("sales")};
+        openers[cash::TransactionType::purchase] = {
+            [p, businessId](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+                const auto purchase = p->get<purchases::PurchaseRepository>().getPurchaseById(businessId, id);
+                if (!purchase.ok()) return database::RepositoryFailure{purchase.failureText()};
+                if (!purchase.value()) return std::optional<std::any>();
+                return std::optional<std::any>(
+                    Ref<purchases::Purchase>(std::make_shared<const purchases::Purchase>(*purchase.value())));
+            },
+            QStringLiteral("purchase_details"), QStringLiteral("purchase")};
+        return openers;
+    };
+    cash::registerCashArea(registry, services, std::move(cashHooks));
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "accounts/ui/account_route_args.h"
+#include "cash/ui/cash_route_args.h"
 #include "returns/data/sale_return_models.h"
 #include "parties/data/payment_models.h"
 #include "core/navigation/navigator.h"
@@ -419,28 +420,28 @@ TEST(SaleRoutes, EntriesEditOrCreate) {
 
 TEST(CashRoutes, OwnerCashListsAreToldApartByRedirect) {
     const MenuPermission p = permission("owner");
-    EXPECT_TRUE(ok(parseOwnerCashList(M({{"redirect_from", S("as_owner_cash_in")}, {"permission", p}}))).isCashIn);
+    EXPECT_TRUE(ok(cash::parseOwnerCashList(M({{"redirect_from", S("as_owner_cash_in")}, {"permission", p}}))).isCashIn);
     for (const char* other : {"as_owner_cash_out", "AS_OWNER_CASH_IN", "as_total_owner_cash_in"})
-        EXPECT_FALSE(ok(parseOwnerCashList(M({{"redirect_from", S(other)}, {"permission", p}}))).isCashIn) << other;
-    EXPECT_TRUE(refused(parseOwnerCashList(M({{"permission", p}})), ErrorType::missing));
+        EXPECT_FALSE(ok(cash::parseOwnerCashList(M({{"redirect_from", S(other)}, {"permission", p}}))).isCashIn) << other;
+    EXPECT_TRUE(refused(cash::parseOwnerCashList(M({{"permission", p}})), ErrorType::missing));
 
     FixedClock clock(QDateTime(QDate(2026, 8, 20), QTime(9, 0)));
-    auto total = ok(parseTotalOwnerCash(M({{"redirect_from", S("as_total_owner_cash_in")}, {"permission", p}})));
+    auto total = ok(cash::parseTotalOwnerCash(M({{"redirect_from", S("as_total_owner_cash_in")}, {"permission", p}})));
     EXPECT_TRUE(total.isCashIn);
     EXPECT_FALSE(total.range.rangeGiven);
     EXPECT_EQ(total.range.range.from, QDateTime(QDate(2026, 8, 1), QTime(0, 0)));
     EXPECT_EQ(total.permission, p);
     EXPECT_FALSE(
-        ok(parseTotalOwnerCash(M({{"redirect_from", S("as_total_owner_cash_out")}, {"permission", p}}))).isCashIn);
-    EXPECT_TRUE(refused(parseTotalOwnerCash(M({{"permission", p}})), ErrorType::missing));
+        ok(cash::parseTotalOwnerCash(M({{"redirect_from", S("as_total_owner_cash_out")}, {"permission", p}}))).isCashIn);
+    EXPECT_TRUE(refused(cash::parseTotalOwnerCash(M({{"permission", p}})), ErrorType::missing));
 
-    EXPECT_TRUE(refused(parseOwnerCashEntry(M({})), ErrorType::missing));
-    const auto entry = ok(parseOwnerCashEntry(M({{"isCashIn", true}})));
+    EXPECT_TRUE(refused(cash::parseOwnerCashEntry(M({})), ErrorType::missing));
+    const auto entry = ok(cash::parseOwnerCashEntry(M({{"isCashIn", true}})));
     EXPECT_TRUE(entry.isCashIn);
     EXPECT_FALSE(entry.entry) << "no entry: a new record";
 
-    EXPECT_FALSE(ok(parseCashRange(M({}))).range) << "no period given: nothing, not a default";
-    EXPECT_EQ(ok(parseCashInHand(M({{"mode", S("mobile_banking")}}))).mode, "mobile_banking");
+    EXPECT_FALSE(ok(cash::parseCashRange(M({}))).range) << "no period given: nothing, not a default";
+    EXPECT_EQ(ok(cash::parseCashInHand(M({{"mode", S("mobile_banking")}}))).mode, "mobile_banking");
 }
 
 TEST(ReportRoutes, SharedRoutesPickTheirReportByExactMenuKey) {

@@ -17,6 +17,7 @@
 #include "settings/ui/settings_route_args.h"
 #include "stock/ui/stock_route_args.h"
 #include "catalogue/ui/catalogue_route_args.h"
+#include "cash/ui/cash_route_args.h"
 
 #include <gtest/gtest.h>
 
@@ -470,7 +471,7 @@ std::vector<Row> allRows() {
          frame,
          plain,
          Perm::required,
-         M({{"entry", fakeRef<cash::OwnerCashEntry>()}, {"permission", P}}),
+         M({{"entry", fakeRef<cash::OwnerCashRecord>()}, {"permission", P}}),
          {"entry"},
          R},
         {"total_owner_cash_in_out_list",
@@ -586,7 +587,10 @@ protected:
               catalogue::routes::productBrandList, catalogue::routes::productBrandDetails,
               catalogue::routes::genericName, sales::routes::saleEntry, sales::routes::quickSale,
               sales::routes::saleDetails, sales::routes::totalSaleList, purchase_orders::routes::purchaseOrderEntry,
-              purchase_orders::routes::totalPurchaseOrderList);
+              purchase_orders::routes::totalPurchaseOrderList, cash::routes::cashIn, cash::routes::cashOut,
+              cash::routes::cashInHand, cash::routes::cashFlow, cash::routes::fundTransfer,
+              cash::routes::fundTransferEntry, cash::routes::fundTransferDetails, cash::routes::ownerCashList,
+              cash::routes::ownerCashEntry, cash::routes::ownerCashDetails, cash::routes::totalOwnerCashList);
         EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
         table = registry.routes();
     }

@@ -66,10 +66,12 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setArea(table, from, QStringLiteral("purchases"));
     setAreaOf(table, {"purchase_order_entry", "total_purchase_order_list"}, QStringLiteral("purchase_orders"));
     setAreaOf(table,
-              {"cash_in", "cash_out", "cash_in_hand", "cash_counter_list", "fund_transfer", "fund_transfer_entry",
+              {"cash_in", "cash_out", "cash_in_hand", "fund_transfer", "fund_transfer_entry",
                "fund_transfer_details", "owner_cash_in_out_list", "owner_cash_in_out_entry",
                "owner_cash_in_out_details", "total_owner_cash_in_out_list"},
               QStringLiteral("cash"));
+    // The cash counters and registers wait for an area of their own.
+    setAreaOf(table, {"cash_counter_list"}, QStringLiteral("cash_registers"));
     setAreaOf(table,
               {"expense", "other_expense_entry", "expense_details", "expense_type", "other_income",
                "other_income_entry", "income_details", "other_income_type", "total_other_expense"},
@@ -77,6 +79,9 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     from = table.size();
     addReportRoutes(table, session);
     setArea(table, from, QStringLiteral("reports"));
+    setAreaOf(table, {"cash_flow"}, QStringLiteral("cash"));
+    // The mobile banking and cash and bank account screens wait for an area of their own.
+    setAreaOf(table, {"mobile_banking", "cash_bank_accounts"}, QStringLiteral("cash_accounts"));
     return table;
 }
 

@@ -76,59 +76,6 @@ Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras) 
     return in.finish(args);
 }
 
-Parsed<CashRangeArgs> parseCashRange(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    CashRangeArgs args{in.optional<uikit::DateRange>("date_time_scope")};
-    return in.finish(args);
-}
-
-Parsed<CashInHandArgs> parseCashInHand(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    CashInHandArgs args;
-    args.range = in.optional<uikit::DateRange>("date_time_scope");
-    args.mode = in.required<QString>("mode");
-    return in.finish(args);
-}
-
-Parsed<FundTransferEntryArgs> parseFundTransferEntry(const RouteExtras& extras) {
-    return purchaseOptionalEntry<cash::FundTransfer>(extras);
-}
-
-Parsed<FundTransferDetailsArgs> parseFundTransferDetails(const RouteExtras& extras) {
-    return purchaseRecord<cash::FundTransfer>(extras);
-}
-
-Parsed<OwnerCashListArgs> parseOwnerCashList(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    OwnerCashListArgs args;
-    args.redirectFrom = in.requiredElseError<QString>("redirect_from");
-    args.permission = in.required<MenuPermission>("permission");
-    args.isCashIn = args.redirectFrom == QLatin1String("as_owner_cash_in");
-    return in.finish(args);
-}
-
-Parsed<OwnerCashEntryArgs> parseOwnerCashEntry(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::optional);
-    OwnerCashEntryArgs args;
-    args.entry = in.optionalOr<Ref<cash::OwnerCashEntry>>("entry", {});
-    args.isCashIn = in.requiredElseError<bool>("isCashIn");
-    return in.finish(args);
-}
-
-Parsed<OwnerCashDetailsArgs> parseOwnerCashDetails(const RouteExtras& extras) {
-    return purchaseEntryRequired<cash::OwnerCashEntry>(extras);
-}
-
-Parsed<TotalOwnerCashArgs> parseTotalOwnerCash(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    TotalOwnerCashArgs args;
-    const QString redirectFrom = in.requiredElseError<QString>("redirect_from");
-    args.isCashIn = redirectFrom == QLatin1String("as_total_owner_cash_in");
-    args.range = listRange(in.optional<uikit::DateRange>("date_time_scope"));
-    args.permission = in.required<MenuPermission>("permission");
-    return in.finish(args);
-}
-
 Parsed<ExpenseIncomeEntryArgs> parseExpenseIncomeEntry(const RouteExtras& extras) {
     return purchaseOptionalEntry<expenses::ExpenseIncomeEntry>(extras);
 }
@@ -163,17 +110,13 @@ void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("invoice_scan", frame, parseNoExtras, session)
           << parsedRoute("invoice_scan_review", frame, parseInvoiceScanReview, session);
 
-    table << parsedRoute("cash_in", frame, parseCashRange, session)
-          << parsedRoute("cash_out", frame, parseCashRange, session)
-          << parsedRoute("cash_in_hand", frame, parseCashInHand, session)
+    table << declaredRoute("cash_in", frame) << declaredRoute("cash_out", frame) << declaredRoute("cash_in_hand", frame)
           << parsedRoute("cash_counter_list", frame, parsePermissionRequired, session)
-          << parsedRoute("fund_transfer", frame, parsePermissionRequired, session)
-          << parsedRoute("fund_transfer_entry", frame, parseFundTransferEntry, session)
-          << parsedRoute("fund_transfer_details", frame, parseFundTransferDetails, session)
-          << parsedRoute("owner_cash_in_out_list", frame, parseOwnerCashList, session, PageKeyRule::fromRedirect)
-          << parsedRoute("owner_cash_in_out_entry", frame, parseOwnerCashEntry, session)
-          << parsedRoute("owner_cash_in_out_details", frame, parseOwnerCashDetails, session)
-          << parsedRoute("total_owner_cash_in_out_list", frame, parseTotalOwnerCash, session);
+          << declaredRoute("fund_transfer", frame) << declaredRoute("fund_transfer_entry", frame)
+          << declaredRoute("fund_transfer_details", frame)
+          << declaredRoute("owner_cash_in_out_list", frame, PageKeyRule::fromRedirect)
+          << declaredRoute("owner_cash_in_out_entry", frame) << declaredRoute("owner_cash_in_out_details", frame)
+          << declaredRoute("total_owner_cash_in_out_list", frame);
 
     table << parsedRoute("expense", frame, parsePermissionRequired, session)
           << parsedRoute("other_expense_entry", frame, parseExpenseIncomeEntry, session)

@@ -1,6 +1,6 @@
 #pragma once
 // Routes of purchases and purchase returns, purchase orders and invoice scans, the purchase SMS,
-// the cash book, and expenses and other income.
+// the cash book (declared here, read by the cash area), and expenses and other income.
 #include "core/navigation/routes/sale_routes.h"
 
 namespace core {
@@ -13,7 +13,6 @@ struct PurchaseEntryArgs {
 };
 using PurchaseDetailsArgs = EntryRequiredArgs<purchases::Purchase>;
 using PurchaseReturnDetailsArgs = EntryRequiredArgs<purchases::PurchaseReturn>;
-using OwnerCashDetailsArgs = EntryRequiredArgs<cash::OwnerCashEntry>;
 using TotalPurchaseListArgs = TotalListArgs<purchases::PurchaseType>;
 using TotalPurchaseReturnArgs = TotalListArgs<purchases::PurchaseReturnType>;
 
@@ -25,42 +24,17 @@ struct PurchaseReturnEntryArgs {
 struct InvoiceScanReviewArgs {
     std::optional<QString> entry;
 };
-// "/cash_in" and "/cash_out": the period when one is given.
-struct CashRangeArgs {
-    std::optional<uikit::DateRange> range;
-};
-struct CashInHandArgs {
-    std::optional<uikit::DateRange> range;
-    QString mode;  // a pay mode key
-};
 template <typename T>
 struct OptionalEntryArgs {
     Ref<T> entry;  // empty: a new record
 };
-using FundTransferEntryArgs = OptionalEntryArgs<cash::FundTransfer>;
 using ExpenseIncomeEntryArgs = OptionalEntryArgs<expenses::ExpenseIncomeEntry>;
 template <typename T>
 struct RecordArgs {
     Ref<T> entry;
 };
-using FundTransferDetailsArgs = RecordArgs<cash::FundTransfer>;
 using IncomeDetailsArgs = RecordArgs<expenses::ExpenseIncomeEntry>;
 
-// One route for the owner cash in list and the owner cash out list, told apart by "redirect_from".
-struct OwnerCashListArgs {
-    QString redirectFrom;
-    bool isCashIn = false;
-    MenuPermission permission;
-};
-struct OwnerCashEntryArgs {
-    Ref<cash::OwnerCashEntry> entry;  // empty: a new record
-    bool isCashIn = false;
-};
-struct TotalOwnerCashArgs {
-    bool isCashIn = false;
-    ListRange range;
-    MenuPermission permission;  // the caller's; no menu permission is read
-};
 struct TotalOtherExpenseArgs {
     bool isExpense = true;  // else other income
     ListRange range;
@@ -78,14 +52,6 @@ Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const RouteExtras& extr
 Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const RouteExtras& extras);
 Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extras);
 Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras);
-Parsed<CashRangeArgs> parseCashRange(const RouteExtras& extras);
-Parsed<CashInHandArgs> parseCashInHand(const RouteExtras& extras);
-Parsed<FundTransferEntryArgs> parseFundTransferEntry(const RouteExtras& extras);
-Parsed<FundTransferDetailsArgs> parseFundTransferDetails(const RouteExtras& extras);
-Parsed<OwnerCashListArgs> parseOwnerCashList(const RouteExtras& extras);
-Parsed<OwnerCashEntryArgs> parseOwnerCashEntry(const RouteExtras& extras);
-Parsed<OwnerCashDetailsArgs> parseOwnerCashDetails(const RouteExtras& extras);
-Parsed<TotalOwnerCashArgs> parseTotalOwnerCash(const RouteExtras& extras);
 Parsed<ExpenseIncomeEntryArgs> parseExpenseIncomeEntry(const RouteExtras& extras);
 Parsed<IncomeDetailsArgs> parseIncomeDetails(const RouteExtras& extras);
 Parsed<TotalOtherExpenseArgs> parseTotalOtherExpense(const RouteExtras& extras);

@@ -59,7 +59,7 @@ void addReportRoutes(RouteTable& table, const RouteSessionSource& session) {
                              "expense_category_report",
                              "user_wise_transaction_report"})
         table << parsedRoute(QString::fromLatin1(name), frame, parseNoExtras, session);
-    table << parsedRoute("cash_flow", frame, parsePermissionRequired, session);
+    table << declaredRoute("cash_flow", frame);
 }
 
 }  // namespace core

@@ -47,10 +47,6 @@ struct PurchaseReturn;
 enum class PurchaseType;
 enum class PurchaseReturnType;
 }  // namespace purchases
-namespace cash {
-struct OwnerCashEntry;
-struct FundTransfer;
-}  // namespace cash
 namespace expenses {
 struct ExpenseIncomeEntry;
 }

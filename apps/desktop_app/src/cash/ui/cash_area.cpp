@@ -1,0 +1,200 @@
+#include "cash/ui/cash_area.h"
+
+#include "cash/data/fund_transfer.h"
+#include "cash/data/owner_cash.h"
+#include "cash/data/transaction_repository.h"
+#include "cash/ui/cash_entry_pages.h"
+#include "cash/ui/cash_list_pages.h"
+#include "cash/ui/cash_route_args.h"
+#include "cash/ui/cash_summary_pages.h"
+#include "cash/ui/cash_ui_texts.h"
+#include "core/attachments/file_repository.h"
+#include "core/navigation/navigator.h"
+#include "database/engine/database_client.h"
+#include "reports/data/menu_repository.h"
+#include "settings/data/pay_mode_repository.h"
+
+#include "uikit/file_dialogs.h"
+#include "uikit/status_views.h"
+
+namespace cash {
+namespace {
+
+template <typename T>
+void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
+    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
+}
+
+CashBookFiles filesOf(core::Providers* p) {
+    CashBookFiles files;
+    files.pickImage = [](uikit::PickSource source) {
+        return uikit::FileRepository(uikit::desktopFilePicker()).pickImageFile(source);
+    };
+    if (p->has<core::FileRepository>()) {
+        core::FileRepository* stored = &p->get<core::FileRepository>();
+        files.storeAttachmentChange = [stored](const QString& oldId, const QString& path) {
+            return stored->storeAttachmentChange(oldId, path);
+        };
+        files.deleteAttachmentFile = [stored](const QString& id) { return stored->deleteAttachmentFile(id); };
+        files.attachmentsDirectory = stored->attachmentsDirectory();
+    }
+    return files;
+}
+
+}  // namespace
+
+void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services, CashAreaHooks hooks) {
+    registry.beginArea(QStringLiteral("cash"));
+    core::Providers& r = services.repositories;
+    database::engine::DatabaseClient* db = &services.databaseClient;
+    provideIfMissing<TransactionRepository>(r, db);
+    provideIfMissing<FundTransferRepository>(r, db);
+    provideIfMissing<OwnerCashInRepository>(r, db);
+    provideIfMissing<OwnerCashOutRepository>(r, db);
+    provideIfMissing<settings::PayModeRepository>(r, db);
+    provideIfMissing<reports::MenuRepository>(r, db);
+
+    core::Providers* p = &r;
+    const core::RouteSessionSource session = registry.session();
+    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    // The right of a menu for the signed-in role; the empty permission when it cannot be read.
+    const auto permissionOf = [p, who](const QString& menuKey) {
+        const core::RouteSession s = who();
+        const auto read = p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, menuKey);
+        return read.ok() ? read.value() : core::MenuPermission{};
+    };
+    const auto opener = [](core::RouteContext& context) {
+        core::Navigator* navigator = &context.navigator;
+        return OpenRoute([navigator](const QString& route, const core::RouteExtras& extras) {
+            navigator->push(route, extras);
+        });
+    };
+    const auto summaryActions = [opener, permissionOf](core::RouteContext& context) {
+        return CashSummaryActions{opener(context), permissionOf};
+    };
+
+    registry.attach(routes::cashInHand, [p, who, summaryActions](core::RouteContext& context,
+                                                                 const CashInHandArgs& args) -> QWidget* {
+        if (!isCashInHandMode(args.mode))
+            return uikit::statusMessageView(nullptr, true, uikit::StatusTextType::emptyOrNull,
+                                            uikit::tr2(ui_texts::invalidMode));
+        return new CashInHandPage(std::make_unique<CashInHandCubit>(p->get<TransactionRepository>(), who().businessId,
+                                                                    args.mode, args.range),
+                                  summaryActions(context));
+    });
+    registry.attach(routes::cashFlow, [p, who, summaryActions](core::RouteContext& context,
+                                                               const core::PermissionArgs& args) -> QWidget* {
+        return new CashFlowPage(std::make_unique<CashFlowCubit>(p->get<TransactionRepository>(), who().businessId),
+                                args.permission, summaryActions(context));
+    });
+
+    // The readers of the owner's cash; the other kinds come from their areas.
+    const auto openersFor = [p, hooks](const QString& businessId) {
+        CashMovementOpeners openers = hooks.openers ? hooks.openers(businessId) : CashMovementOpeners{};
+        openers[TransactionType::cashIn] = {
+            [p](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+                const auto found = p->get<OwnerCashInRepository>().readOwnerCashIn(id);
+                if (!found) return found.failure();
+                if (!found.value()) return std::optional<std::any>();
+                return std::optional<std::any>(core::Ref<OwnerCashRecord>(
+                    std::make_shared<const OwnerCashRecord>(OwnerCashRecord(*found.value()))));
+            },
+            QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_in")};
+        openers[TransactionType::cashOut] = {
+            [p](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+                const auto found = p->get<OwnerCashOutRepository>().readOwnerCashOut(id);
+                if (!found) return found.failure();
+                if (!found.value()) return std::optional<std::any>();
+                return std::optional<std::any>(core::Ref<OwnerCashRecord>(
+                    std::make_shared<const OwnerCashRecord>(OwnerCashRecord(*found.value()))));
+            },
+            QStringLiteral("owner_cash_in_out_details"), QStringLiteral("owner_cash_out")};
+        return openers;
+    };
+    for (const bool in : {true, false}) {
+        registry.attach(in ? routes::cashIn : routes::cashOut,
+                        [p, who, opener, openersFor, in](core::RouteContext& context,
+                                                         const CashRangeArgs& args) -> QWidget* {
+                            const core::RouteSession s = who();
+                            auto& transactions = p->get<TransactionRepository>();
+                            auto& menus = p->get<reports::MenuRepository>();
+                            std::unique_ptr<CashMovementCubit> cubit;
+                            if (in)
+                                cubit = std::make_unique<CashInCubit>(transactions, menus,
+                                                                      reports::MenuViewer{s.userId, s.businessId},
+                                                                      openersFor(s.businessId), args.range);
+                            else
+                                cubit = std::make_unique<CashOutCubit>(transactions, menus,
+                                                                       reports::MenuViewer{s.userId, s.businessId},
+                                                                       openersFor(s.businessId), args.range);
+                            return new CashMovementListBody(std::move(cubit), opener(context));
+                        });
+    }
+
+    registry.attach(routes::fundTransfer, [p, who, opener](core::RouteContext& context,
+                                                           const core::PermissionArgs& args) -> QWidget* {
+        return new FundTransferListPage(
+            std::make_unique<FundTransferListCubit>(p->get<FundTransferRepository>(), p->get<TransactionRepository>(),
+                                                    who().businessId, args.permission.isDelete),
+            args.permission, opener(context));
+    });
+    registry.attach(routes::fundTransferEntry, [p, who, permissionOf](core::RouteContext& context,
+                                                                      const FundTransferEntryArgs& args) -> QWidget* {
+        const core::RouteSession s = who();
+        const core::MenuPermission permission =
+            args.permission ? *args.permission : permissionOf(QStringLiteral("fund_transfer"));
+        std::optional<FundTransfer> edited;
+        if (args.entry) edited = *args.entry;
+        auto cubit = std::make_unique<FundTransferEntryCubit>(
+            p->get<settings::PayModeRepository>(), p->get<TransactionRepository>(), p->get<FundTransferRepository>(),
+            filesOf(p), CashBookSession{s.businessId, s.userId, permission.isWrite}, std::move(edited));
+        core::Navigator* navigator = &context.navigator;
+        return new FundTransferEntryPage(std::move(cubit), [navigator] { navigator->pop(); });
+    });
+    registry.attach(routes::fundTransferDetails, [p, who](core::RouteContext&,
+                                                          const FundTransferDetailsArgs& args) -> QWidget* {
+        const FundTransfer transfer = args.entry ? *args.entry : FundTransfer{};
+        const QString path = attachmentPathOf(filesOf(p), transfer.attachment);
+        return new FundTransferDetailsPage(
+            std::make_unique<FundTransferDetailsCubit>(p->get<FundTransferRepository>(), who().businessId, transfer),
+            path);
+    });
+
+    registry.attach(routes::ownerCashList, [p, who, opener](core::RouteContext& context,
+                                                            const OwnerCashListArgs& args) -> QWidget* {
+        return new OwnerCashInOutListPage(
+            std::make_unique<OwnerCashInOutListCubit>(args.isCashIn, p->get<OwnerCashInRepository>(),
+                                                      p->get<OwnerCashOutRepository>(), p->get<TransactionRepository>(),
+                                                      who().businessId, args.permission.isDelete),
+            args.permission, opener(context));
+    });
+    registry.attach(routes::totalOwnerCashList, [p, who, opener](core::RouteContext& context,
+                                                                 const TotalOwnerCashArgs& args) -> QWidget* {
+        return new TotalOwnerCashInOutListPage(
+            std::make_unique<TotalOwnerCashInOutListCubit>(
+                args.isCashIn, p->get<OwnerCashInRepository>(), p->get<OwnerCashOutRepository>(), who().businessId,
+                args.range.rangeGiven ? std::optional(args.range.range) : std::nullopt),
+            args.permission, opener(context));
+    });
+    registry.attach(routes::ownerCashEntry, [p, who, permissionOf](core::RouteContext& context,
+                                                                   const OwnerCashEntryArgs& args) -> QWidget* {
+        const core::RouteSession s = who();
+        const core::MenuPermission permission =
+            args.permission ? *args.permission
+                            : permissionOf(args.isCashIn ? QStringLiteral("owner_cash_in") : QStringLiteral("owner_cash_out"));
+        std::optional<OwnerCashEntry> edited;
+        if (args.entry) edited = *args.entry;
+        auto cubit = std::make_unique<OwnerCashInOutEntryCubit>(
+            p->get<OwnerCashInRepository>(), p->get<OwnerCashOutRepository>(), p->get<TransactionRepository>(),
+            p->get<settings::PayModeRepository>(), filesOf(p),
+            CashBookSession{s.businessId, s.userId, permission.isWrite}, std::move(edited), args.isCashIn);
+        core::Navigator* navigator = &context.navigator;
+        return new OwnerCashInOutEntryPage(std::move(cubit), [navigator] { navigator->pop(); });
+    });
+    registry.attach(routes::ownerCashDetails, [p](core::RouteContext&, const OwnerCashDetailsArgs& args) -> QWidget* {
+        const OwnerCashRecord record = args.entry ? *args.entry : OwnerCashRecord(OwnerCashOutEntry{});
+        return new OwnerCashInOutDetailsPage(record, attachmentPathOf(filesOf(p), ownerCashFields(record).attachment));
+    });
+}
+
+}  // namespace cash

@@ -1,0 +1,20 @@
+#pragma once
+// The cash book's entry point: its repositories and the routes of the cash summaries, the cash in
+// and cash out lists, fund transfers and the owner's cash.
+#include "cash/state/cash_movement_cubits.h"
+#include "core/navigation/area_registry.h"
+#include "core/startup/app_services.h"
+
+#include <functional>
+
+namespace cash {
+
+// What the application root adds: the openers of the voucher kinds of the areas built so far
+// (the cash area adds the owner's cash itself).
+struct CashAreaHooks {
+    std::function<CashMovementOpeners(const QString& businessId)> openers;
+};
+
+void registerCashArea(core::AreaRegistry& registry, const core::AppServices& services, CashAreaHooks hooks);
+
+}  // namespace cash

@@ -1,0 +1,519 @@
+#include "cash/ui/cash_list_pages.h"
+
+#include "cash/state/cash_state_texts.h"
+#include "cash/ui/cash_ui_texts.h"
+
+#include "uikit/cards.h"
+#include "uikit/dialogs.h"
+#include "uikit/form_views.h"
+#include "uikit/headers.h"
+#include "uikit/number_format.h"
+#include "uikit/shared_routines.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace cash {
+
+namespace t = ui_texts;
+using uikit::TableCell;
+
+namespace {
+
+QStringList titlesOf(std::initializer_list<uikit::Tx> titles) {
+    QStringList list;
+    for (const uikit::Tx& title : titles) list << uikit::tr2(title);
+    return list;
+}
+
+uikit::FlexTable* makeTable(const char* name, std::initializer_list<uikit::Tx> titles, std::vector<int> flexes,
+                            QWidget* parent) {
+    auto* table = new uikit::FlexTable(titlesOf(titles), parent);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setFlexes(std::move(flexes));
+    table->enableKeyboardNavigation();
+    return table;
+}
+
+// Progress, table, empty view: one stacked body.
+QStackedLayout* stackedBody(QWidget* host, uikit::FlexTable* table, QWidget* empty) {
+    auto* body = new QStackedLayout(host);
+    body->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), host));
+    body->addWidget(table);
+    body->addWidget(empty);
+    return body;
+}
+
+QString dateText(qint64 ms) { return uikit::formatDateWithPattern(uikit::epochMillisToDateTime(ms)); }
+QString timeText(qint64 ms) {
+    return uikit::currentLocale().toString(uikit::epochMillisToDateTime(ms).time(), QLocale::ShortFormat);
+}
+QString shortNote(const std::optional<QString>& note) {
+    const QString text = uikit::textOrNA(note);
+    return text.size() > 50 ? text.left(50) + QStringLiteral("...") : text;
+}
+QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
+
+std::vector<uikit::RowActionItem> actionsOf(const uikit::RowActions& actions) {
+    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, actions, {});
+}
+
+QLabel* line(const QString& text, QWidget* parent, int size = 14, int weight = 400) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(uikit::appFont(size, weight));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool filterOn,
+                                     std::function<void(bool)> onToggle,
+                                     std::function<void(const uikit::DateRange&)> load) {
+    uikit::PeriodSummaryCard::Options options;
+    options.title = title;
+    options.hasRangeFilter = true;
+    options.dateWiseFilterOn = filterOn;
+    options.onDateWiseToggle = std::move(onToggle);
+    options.callbacks.onPreset = load;
+    // The picked last day counts whole.
+    options.callbacks.onCustom = [load](const uikit::DateRange& r) { load({r.from, uikit::endOfDay(r.to)}); };
+    return new uikit::PeriodSummaryCard(options, parent);
+}
+
+}  // namespace
+
+core::RouteExtras ownerCashDetailsExtras(const OwnerCashEntry& entry, bool isCashIn,
+                                         const core::MenuPermission& permission) {
+    return core::RouteExtras::map(
+        {{QStringLiteral("entry"), core::Ref<OwnerCashRecord>(std::make_shared<const OwnerCashRecord>(
+                                       ownerCashRecord(entry, isCashIn)))},
+         {QStringLiteral("permission"), permission}});
+}
+
+// ---------------------------------------------------------------- cash in / cash out
+
+CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cubit, OpenRoute open, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      open_(std::move(open)),
+      items_(std::make_shared<const std::vector<VoucherTransaction>>()) {
+    const bool in = cubit_->moneyIn();
+    setObjectName(in ? QStringLiteral("cashInListBody") : QStringLiteral("cashOutListBody"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    card_ = filterCard(
+        this, uikit::tr2(in ? t::cashIn : t::cashOut), cubit_->state().isDateWiseFilter,
+        [this](bool on) {
+            cubit_->setDateWiseFilter(on);
+            cubit_->load(cubit_->state().dateRange);
+        },
+        [this](const uikit::DateRange& r) { cubit_->load(r); });
+    column->addWidget(card_);
+    column->addSpacing(12);
+    auto* host = new QWidget(this);
+    table_ = makeTable(in ? "cashInTable" : "cashOutTable",
+                       {t::sn, t::transactions, t::date, t::time, t::amount, t::note, t::action},
+                       in ? std::vector<int>{1, 4, 3, 3, 4, 3, 2} : std::vector<int>{1, 4, 3, 3, 4, 4, 2}, host);
+    table_->setRowActions(6, [this](int row) {
+        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
+        const VoucherTransaction t = (*items_)[size_t(row)];
+        uikit::RowActions a;
+        a.onView = [this, t] { cubit_->openDetails(t); };
+        return actionsOf(a);
+    });
+    body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
+    body_->setCurrentIndex(2);
+    column->addWidget(host, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+CashMovementListBody::~CashMovementListBody() { cubit_->close(); }
+
+void CashMovementListBody::render() {
+    const CashMovementState s = cubit_->state();
+    card_->setDateWiseFilterOn(s.isDateWiseFilter);
+    card_->checkBox()->setToolTip(uikit::tr2(s.isDateWiseFilter ? t::disableFilter : t::enableFilter));
+    card_->setRange(s.dateRange);
+    card_->setAmount(s.total());
+    // Opens once per rise of openDetails, when the voucher was read.
+    const bool rose = !shown_.openDetails && s.openDetails && s.selectedTransaction && s.selectedEntry.has_value();
+    const bool rowsChanged = s.transactions != shown_.transactions || items_->empty();
+    shown_ = s;
+    if (rose && open_) {
+        const QString route = s.detailsRoute(cubit_->openers());
+        if (!route.isEmpty())
+            open_(route, core::RouteExtras::map({{QStringLiteral("entry"), s.selectedEntry},
+                                                 {QStringLiteral("permission"), s.permission}}));
+    }
+    body_->setCurrentIndex(s.transactions.empty() ? 2 : 1);
+    if (!rowsChanged) return;
+    items_ = std::make_shared<const std::vector<VoucherTransaction>>(s.transactions);
+    const bool in = cubit_->moneyIn();
+    table_->setSource(uikit::tableRowSource(
+        items_,
+        [in](const VoucherTransaction& v, int row, int column) {
+            switch (column) {
+                case 0: return TableCell{QString::number(row + 1)};
+                case 1: return TableCell{uikit::textOrNA(v.transactionType ? std::optional(v.transactionType->name)
+                                                                            : std::nullopt)};
+                case 2: return TableCell{dateText(v.transactionDate)};
+                case 3: return TableCell{timeText(v.transactionDate)};
+                case 4:
+                    return TableCell{taka(v.cash.value_or(0.0)),
+                                     in ? uikit::ConditionTextType::positive : uikit::ConditionTextType::negative};
+                case 5: return TableCell{shortNote(v.note)};
+                default: return TableCell{};
+            }
+        },
+        [](const VoucherTransaction& v) { return v.id; }));
+}
+
+// ---------------------------------------------------------------- fund transfers
+
+FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit> cubit,
+                                           core::MenuPermission permission, OpenRoute open, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      open_(std::move(open)),
+      items_(std::make_shared<const std::vector<FundTransfer>>()) {
+    setObjectName(QStringLiteral("fundTransferListPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(t::totalFundTransfer);
+    options.showDateFilter = true;
+    options.dateCallbacks.onPreset = [this](const uikit::DateRange& r) { cubit_->loadFundTransfers(r); };
+    options.dateCallbacks.onCustom = [this](const uikit::DateRange& r) {
+        cubit_->loadFundTransfers({r.from, uikit::endOfDay(r.to)});
+    };
+    options.onAdd = [this] {
+        if (!permission_.isWrite || !open_) return;
+        open_(QStringLiteral("fund_transfer_entry"),
+              core::RouteExtras::map({{QStringLiteral("permission"), permission_}}));
+    };
+    header_ = new uikit::PageHeaderBar(options, this);
+    column->addWidget(header_);
+    column->addSpacing(12);
+    auto* host = new QWidget(this);
+    table_ = makeTable("fundTransferTable", {t::sn, t::from, t::to, t::date, t::amount, t::note, t::action},
+                       {1, 4, 4, 3, 3, 4, 3}, host);
+    table_->setRowActions(6, [this](int row) {
+        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
+        const FundTransfer transfer = (*items_)[size_t(row)];
+        const core::Ref<FundTransfer> ref = std::make_shared<const FundTransfer>(transfer);
+        uikit::RowActions a;
+        a.onView = [this, ref] {
+            if (open_) open_(QStringLiteral("fund_transfer_details"), core::RouteExtras::map({{QStringLiteral("entry"), ref}}));
+        };
+        a.onEdit = [this, ref] {
+            if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
+            if (open_)
+                open_(QStringLiteral("fund_transfer_entry"),
+                      core::RouteExtras::map({{QStringLiteral("entry"), ref}, {QStringLiteral("permission"), permission_}}));
+        };
+        a.onDelete = [this, transfer] {
+            if (!permission_.isDelete) return void(uikit::showWarningToast(this, uikit::tr2(texts::noDeleteAccess)));
+            uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<FundTransfer>{
+                                        transfer, uikit::tr2(t::fundTransferItem), std::nullopt,
+                                        [this](const FundTransfer& f) { cubit_->deleteTransfer(f); }},
+                                    this);
+        };
+        return actionsOf(a);
+    });
+    body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
+    column->addWidget(host, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+FundTransferListPage::~FundTransferListPage() { cubit_->close(); }
+
+void FundTransferListPage::render() {
+    const FundTransferListState& s = cubit_->state();
+    header_->titleLabel()->setText(uikit::tr2(t::totalFundTransfer) + QString::number(s.transfers.size()));
+    header_->setRange(s.dateRange);
+    if (s.status == FundTransferListStatus::loading && s.transfers.empty()) return body_->setCurrentIndex(0);
+    body_->setCurrentIndex(s.transfers.empty() ? 2 : 1);
+    items_ = std::make_shared<const std::vector<FundTransfer>>(s.transfers);
+    table_->setSource(uikit::tableRowSource(
+        items_,
+        [](const FundTransfer& f, int row, int column) {
+            switch (column) {
+                case 0: return TableCell{QString::number(row + 1)};
+                case 1: return TableCell{f.fromPayMode ? f.fromPayMode->name : QString()};
+                case 2: return TableCell{f.toPayMode ? f.toPayMode->name : QString()};
+                case 3: return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), f.date)};
+                case 4: return TableCell{taka(f.amount)};
+                case 5: return TableCell{f.note.simplified()};
+                default: return TableCell{};
+            }
+        },
+        [](const FundTransfer& f) { return f.id; }));
+}
+
+namespace {
+QString payModeCell(const std::optional<settings::PayMode>& m) {
+    if (!m) return {};
+    QString text = m->name;
+    if (m->bankAccountNo && !m->bankAccountNo->isEmpty())
+        text += QStringLiteral("\n") + uikit::tr2(t::accountNo) + *m->bankAccountNo;
+    return text;
+}
+}  // namespace
+
+FundTransferDetailsPage::FundTransferDetailsPage(std::unique_ptr<FundTransferDetailsCubit> cubit,
+                                                 QString attachmentPath, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)) {
+    setObjectName(QStringLiteral("fundTransferDetailsPage"));
+    const FundTransfer& f = cubit_->transfer();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* title = new QHBoxLayout();
+    title->addWidget(line(uikit::tr2(t::fundTransferDetails), this, 18, 600));
+    title->addStretch(1);
+    title->addWidget(line(uikit::formatDateByType(uikit::currentLocale(), uikit::nowDateTime()), this));
+    column->addLayout(title);
+    auto* card = new uikit::AccentCard(this);
+    auto* inner = card->contentLayout();
+    inner->setContentsMargins(16, 16, 16, 16);
+    auto* table = new uikit::FlexTable(titlesOf({t::from, t::to, t::date, t::amount}), card);
+    table->setObjectName(QStringLiteral("fundTransferDetailsTable"));
+    table->setFlexes({3, 3, 2, 2});
+    const auto one = std::make_shared<const std::vector<FundTransfer>>(std::vector<FundTransfer>{f});
+    table->setSource(uikit::tableRowSource(one, [](const FundTransfer& x, int, int c) {
+        switch (c) {
+            case 0: return TableCell{payModeCell(x.fromPayMode)};
+            case 1: return TableCell{payModeCell(x.toPayMode)};
+            case 2: return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), x.date)};
+            default: return TableCell{taka(x.amount)};
+        }
+    }));
+    table->setFixedHeight(120);
+    inner->addWidget(table);
+    inner->addWidget(line(uikit::tr2(t::note) + QStringLiteral(": ") + uikit::textOrNA(f.note), card));
+    auto* creator = line(uikit::tr2(t::transferBy) + cubit_->state().creatorName, card);
+    creator->setObjectName(QStringLiteral("transferBy"));
+    inner->addWidget(creator);
+    if (!attachmentPath.isEmpty()) {
+        auto* preview = new uikit::AttachmentPreview({}, card);
+        preview->setPath(attachmentPath);
+        inner->addWidget(preview);
+    }
+    column->addWidget(card);
+    column->addStretch(1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this, creator] {
+        creator->setText(uikit::tr2(t::transferBy) + cubit_->state().creatorName);
+    });
+}
+
+// ---------------------------------------------------------------- owner cash
+
+namespace {
+uikit::Tx ownerKind(bool in) { return in ? t::ownerCashIn : t::ownerCashOut; }
+}  // namespace
+
+OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutListCubit> cubit,
+                                               core::MenuPermission permission, OpenRoute open, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      open_(std::move(open)),
+      items_(std::make_shared<const std::vector<OwnerCashEntry>>()) {
+    const bool in = cubit_->isCashIn();
+    setObjectName(QStringLiteral("ownerCashListPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(in ? t::totalOwnerCashIn : t::totalOwnerCashOut) + QStringLiteral(":");
+    options.badgeIsAmount = true;
+    options.showDateFilter = true;
+    options.dateCallbacks.onPreset = [this](const uikit::DateRange& r) { cubit_->loadOwnerCashList(r); };
+    options.dateCallbacks.onCustom = [this](const uikit::DateRange& r) {
+        cubit_->loadOwnerCashList({r.from, uikit::endOfDay(r.to)});
+    };
+    options.onAdd = [this, in] {
+        if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
+        if (open_)
+            open_(QStringLiteral("owner_cash_in_out_entry"),
+                  core::RouteExtras::map({{QStringLiteral("isCashIn"), in}, {QStringLiteral("permission"), permission_}}));
+    };
+    header_ = new uikit::PageHeaderBar(options, this);
+    column->addWidget(header_);
+    column->addSpacing(12);
+    auto* host = new QWidget(this);
+    table_ = makeTable("ownerCashTable", {t::sn, t::type, t::date, t::amount, t::note, t::action}, {1, 4, 3, 3, 5, 3},
+                       host);
+    table_->setRowActions(5, [this, in](int row) {
+        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
+        const OwnerCashEntry entry = (*items_)[size_t(row)];
+        uikit::RowActions a;
+        a.onView = [this, entry, in] {
+            if (open_)
+                open_(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission_));
+        };
+        a.onEdit = [this, entry, in] {
+            if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
+            if (open_)
+                open_(QStringLiteral("owner_cash_in_out_entry"),
+                      core::RouteExtras::map({{QStringLiteral("entry"),
+                                               core::Ref<OwnerCashEntry>(std::make_shared<const OwnerCashEntry>(entry))},
+                                              {QStringLiteral("isCashIn"), in},
+                                              {QStringLiteral("permission"), permission_}}));
+        };
+        a.onDelete = [this, entry, in] {
+            if (!permission_.isDelete) return void(uikit::showWarningToast(this, uikit::tr2(texts::noDeleteAccess)));
+            const QString message = uikit::tr2(t::deleteWord) + QStringLiteral(" ") + uikit::tr2(ownerKind(in)) +
+                                    QStringLiteral(" ") + QString::number(entry.amount, 'f', 1) + QStringLiteral("?");
+            uikit::showConfirmationDialog({message, [this, entry] { cubit_->deleteOwnerCashEntry(entry); }}, this);
+        };
+        return actionsOf(a);
+    });
+    body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
+    column->addWidget(host, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+OwnerCashInOutListPage::~OwnerCashInOutListPage() { cubit_->close(); }
+
+void OwnerCashInOutListPage::render() {
+    const OwnerCashInOutListState& s = cubit_->state();
+    header_->setBadgeValue(totalOwnerCashAmount(s.entries));
+    header_->setRange(s.dateRange);
+    if (s.status == OwnerCashInOutListStatus::loading) return body_->setCurrentIndex(0);
+    body_->setCurrentIndex(s.entries.empty() ? 2 : 1);
+    items_ = std::make_shared<const std::vector<OwnerCashEntry>>(s.entries);
+    const QString kind = uikit::tr2(ownerKind(cubit_->isCashIn()));
+    table_->setSource(uikit::tableRowSource(
+        items_,
+        [kind](const OwnerCashEntry& e, int row, int column) {
+            switch (column) {
+                case 0: return TableCell{QString::number(row + 1)};
+                case 1: return TableCell{kind};
+                case 2: return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), e.date)};
+                case 3: return TableCell{taka(e.amount)};
+                case 4: return TableCell{uikit::textOrNA(e.note)};
+                default: return TableCell{};
+            }
+        },
+        [](const OwnerCashEntry& e) { return e.id; }));
+}
+
+TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOwnerCashInOutListCubit> cubit,
+                                                         core::MenuPermission permission, OpenRoute open,
+                                                         QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(std::move(permission)),
+      open_(std::move(open)),
+      items_(std::make_shared<const std::vector<OwnerCashEntry>>()) {
+    const bool in = cubit_->isCashIn();
+    setObjectName(QStringLiteral("totalOwnerCashListPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    card_ = filterCard(
+        this, uikit::tr2(in ? t::totalOwnerCashIn : t::totalOwnerCashOut), cubit_->state().filterByDate,
+        [this](bool on) {
+            cubit_->setOwnerCashDateFilter(on);
+            cubit_->loadTotalOwnerCashList(cubit_->state().dateRange);
+        },
+        [this](const uikit::DateRange& r) { cubit_->loadTotalOwnerCashList(r); });
+    column->addWidget(card_);
+    column->addSpacing(12);
+    auto* host = new QWidget(this);
+    table_ = makeTable("totalOwnerCashTable", {t::sn, t::type, t::date, t::time, t::amount, t::action},
+                       {1, 4, 3, 3, 4, 3}, host);
+    table_->setRowActions(5, [this, in](int row) {
+        if (row < 0 || row >= int(items_->size())) return std::vector<uikit::RowActionItem>{};
+        const OwnerCashEntry entry = (*items_)[size_t(row)];
+        uikit::RowActions a;
+        a.onView = [this, entry, in] {
+            if (open_)
+                open_(QStringLiteral("owner_cash_in_out_details"), ownerCashDetailsExtras(entry, in, permission_));
+        };
+        return actionsOf(a);
+    });
+    const QString empty = uikit::tr2(t::noOwnerCash) + QStringLiteral("-") +
+                          (in ? QStringLiteral("In") : QStringLiteral("Out")) + QStringLiteral(" ") +
+                          uikit::tr2(t::found) + QStringLiteral("!");
+    body_ = stackedBody(host, table_, uikit::statusMessageView(host, true, uikit::StatusTextType::emptyOrNull, empty));
+    column->addWidget(host, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+TotalOwnerCashInOutListPage::~TotalOwnerCashInOutListPage() { cubit_->close(); }
+
+void TotalOwnerCashInOutListPage::render() {
+    const TotalOwnerCashInOutListState& s = cubit_->state();
+    card_->setDateWiseFilterOn(s.filterByDate);
+    card_->checkBox()->setToolTip(uikit::tr2(s.filterByDate ? t::disableFilter : t::enableFilter));
+    card_->setRange(s.dateRange);
+    card_->setAmount(totalOwnerCashAmount(s.entries));
+    body_->setCurrentIndex(s.entries.empty() ? 2 : 1);
+    items_ = std::make_shared<const std::vector<OwnerCashEntry>>(s.entries);
+    const bool in = cubit_->isCashIn();
+    const QString kind = uikit::tr2(ownerKind(in));
+    table_->setSource(uikit::tableRowSource(
+        items_,
+        [kind, in](const OwnerCashEntry& e, int row, int column) {
+            switch (column) {
+                case 0: return TableCell{QString::number(row + 1)};
+                case 1: return TableCell{kind};
+                case 2: return TableCell{dateText(e.date)};
+                case 3: return TableCell{timeText(e.date)};
+                case 4:
+                    return TableCell{taka(e.amount),
+                                     in ? uikit::ConditionTextType::positive : uikit::ConditionTextType::negative};
+                default: return TableCell{};
+            }
+        },
+        [](const OwnerCashEntry& e) { return e.id; }));
+}
+
+OwnerCashInOutDetailsPage::OwnerCashInOutDetailsPage(const OwnerCashRecord& record, QString attachmentPath,
+                                                     QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("ownerCashDetailsPage"));
+    const bool in = isOwnerCashIn(record);
+    const OwnerCashEntry& e = ownerCashFields(record);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* title = new QHBoxLayout();
+    auto* heading = line(uikit::tr2(in ? t::ownerCashInDetails : t::ownerCashOutDetails), this, 18, 600);
+    heading->setObjectName(QStringLiteral("ownerCashDetailsTitle"));
+    title->addWidget(heading);
+    title->addStretch(1);
+    title->addWidget(line(uikit::formatEpochMillisAsDate(uikit::currentLocale(), e.date), this));
+    column->addLayout(title);
+    auto* card = new uikit::AccentCard(this);
+    auto* inner = card->contentLayout();
+    inner->setContentsMargins(16, 16, 16, 16);
+    auto* amountRow = new QHBoxLayout();
+    amountRow->addWidget(line(uikit::tr2(ownerKind(in)), card, 14, 600));
+    auto* amount = line(taka(e.amount), card, 14, 600);
+    amount->setObjectName(QStringLiteral("ownerCashDetailsAmount"));
+    amount->setStyleSheet(
+        QStringLiteral("color: %1;").arg(uikit::css(in ? uikit::colors::positive : uikit::colors::danger)));
+    amountRow->addStretch(1);
+    amountRow->addWidget(amount);
+    inner->addLayout(amountRow);
+    inner->addWidget(line(uikit::tr2(t::note) + QStringLiteral(": ") + uikit::textOrNA(e.note), card));
+    if (!attachmentPath.isEmpty()) {
+        auto* preview = new uikit::AttachmentPreview({}, card);
+        preview->setPath(attachmentPath);
+        inner->addWidget(preview);
+    }
+    column->addWidget(card);
+    column->addStretch(1);
+}
+
+}  // namespace cash
