@@ -591,6 +591,16 @@ void SaleLineEditor::clearLineEditorFields() {
 void SaleLineEditor::reset() {
     clearLineEditorFields();
     cubit_.selectLineProduct(std::nullopt);
+    // An emptied editor is not a failed one: its next edit or add checks the fields again.
+    for (uikit::OutlinedField* f : {static_cast<uikit::OutlinedField*>(priceField_),
+                                    static_cast<uikit::OutlinedField*>(overwriteField_),
+                                    static_cast<uikit::OutlinedField*>(quantityField_),
+                                    static_cast<uikit::OutlinedField*>(vatField_),
+                                    static_cast<uikit::OutlinedField*>(productPicker_->field()),
+                                    static_cast<uikit::OutlinedField*>(servicePicker_->field()),
+                                    static_cast<uikit::OutlinedField*>(unitField_->field()),
+                                    static_cast<uikit::OutlinedField*>(batchPicker_)})
+        f->clearError();
     scanTarget()->setFocus();
 }
 

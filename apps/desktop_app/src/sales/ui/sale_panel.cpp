@@ -352,9 +352,16 @@ void SalePanel::build() {
                                      cartPart_);
     save_->setObjectName(QStringLiteral("saleSaveButton"));
     save_->setColour(uikit::colors::softFill);
+    // White on the soft fill cannot be read.
+    save_->setStyleSheet(save_->styleSheet() +
+                         QStringLiteral("QPushButton:enabled { color: %1; }").arg(uikit::css(uikit::colors::primary)));
     save_->setMinimumHeight(60);
-    savePrint_ = new uikit::PrimaryButton(options_.isUpdate ? texts::updateAndPrint : texts::saveAndPrint,
-                                          [this] { saveFromPanel(true); }, cartPart_);
+    const uikit::Tx printLabel = options_.isUpdate ? texts::updateAndPrint : texts::saveAndPrint;
+    savePrint_ = new uikit::PrimaryButton(printLabel, [this] { saveFromPanel(true); }, cartPart_);
+    // The "&" is shown, not taken as a mnemonic.
+    uikit::onLanguageChanged(savePrint_, [this, printLabel] {
+        savePrint_->setText(uikit::tr2(printLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    });
     savePrint_->setObjectName(QStringLiteral("saleSavePrintButton"));
     savePrint_->setMinimumHeight(60);
     buttons->addWidget(save_, 1);
