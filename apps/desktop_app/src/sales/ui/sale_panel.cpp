@@ -15,6 +15,7 @@
 #include "uikit/toasts.h"
 #include "sales/ui/sale_charges_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -92,6 +93,10 @@ void SalePanel::build() {
     column->setSpacing(6);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
+    // A field that takes the focus by a key (Enter, Ctrl+F) scrolls into view, so the cashier sees what is typed.
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll, body](QWidget*, QWidget* now) {
+        if (now && body->isAncestorOf(now)) scroll->ensureWidgetVisible(now, 8, 8);
+    });
 
     // 1: invoice number and date.
     auto* header = new QGridLayout;
