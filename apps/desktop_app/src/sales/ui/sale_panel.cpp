@@ -142,7 +142,8 @@ void SalePanel::build() {
         addCustomer_ = new QPushButton(customerRow_);
         addCustomer_->setObjectName(QStringLiteral("saleAddCustomer"));
         addCustomer_->setFixedSize(40, 40);
-        addCustomer_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary));
+        // White on the theme's primary button fill.
+        addCustomer_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, Qt::white));
         connect(addCustomer_, &QPushButton::clicked, this, [this] {
             hooks_.addCustomer(this, [guard = QPointer<SalePanel>(this)](const parties::Party& party) {
                 if (guard) guard->sendCustomer(party);
