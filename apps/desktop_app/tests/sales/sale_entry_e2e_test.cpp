@@ -239,7 +239,12 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     // Ctrl+F pays in full; the cash handed over, then Enter saves.
     screen.press(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return panel->paidField()->text() == "270"; })) << panel->paidField()->text().toStdString();
-    screen.click(panel->cashReceivedField()->lineEdit());
+    // Enter walks on to "Cash Received", which scrolls into sight.
+    screen.press(Qt::Key_Return);
+    QLineEdit* cash = panel->cashReceivedField()->lineEdit();
+    ASSERT_TRUE(focusIs(cash)) << focusName();
+    ASSERT_TRUE(waitUntil([&] { return cash->visibleRegion().boundingRect().height() == cash->height(); }))
+        << "the cash received field is scrolled out of sight";
     screen.type(QStringLiteral("500"));
     ASSERT_TRUE(waitUntil([&] { return panel->cashReturnableLabel()->text().contains(uikit::formatTakaAmount(230, locale, 2)); }))
         << panel->cashReturnableLabel()->text().toStdString();

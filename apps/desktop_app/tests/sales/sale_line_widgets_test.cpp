@@ -321,6 +321,19 @@ TEST_F(SaleLineWidgets, AProductChosenFromThePickerByKeysPutsTheCaretInQuantity)
     screen.type("3");
     EXPECT_TRUE(waitUntil([&] { return cubit->state().lineQuantity == 3; }));
     EXPECT_EQ(editor->priceField()->text(), "50");
+    // Ctrl+Enter adds it; the emptied editor shows no field errors.
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().lines.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->field()->text().isEmpty(); }));
+    EXPECT_EQ(cubit->state().lines.front().quantity, 3);
+    for (uikit::OutlinedField* f : {static_cast<uikit::OutlinedField*>(editor->priceField()),
+                                    static_cast<uikit::OutlinedField*>(editor->quantityField()),
+                                    static_cast<uikit::OutlinedField*>(editor->productPicker()->field())})
+        EXPECT_EQ(f->errorText(), std::nullopt) << f->label().toStdString();
+    // The next add of an empty editor is checked again.
+    screen.click(editor->submitButton());
+    EXPECT_EQ(editor->priceField()->errorText(), QStringLiteral("Price is Required!"));
+    EXPECT_EQ(cubit->state().lines.size(), 1u);
 }
 
 TEST_F(SaleLineWidgets, TheBarcodeReaderInputEmptiesAtOnceAndHandsEachCodeOnLater) {

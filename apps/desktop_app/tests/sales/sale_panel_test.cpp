@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -351,12 +352,14 @@ TEST_F(SaleTabScreen, AFilledTabInBothLanguages) {
     frame->cubit().selectLineProduct(pick(source.products[QStringLiteral("pr-480")]));
     ASSERT_TRUE(frame->cubit().addSaleLine());
     screen.click(frame->panel()->tickButton());
-    EXPECT_TRUE(screen.waitForText(QStringLiteral("Save & Print")));
+    // The "&" is drawn as itself, not as a mnemonic underline.
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("Save && Print")));
+    EXPECT_TRUE(QKeySequence::mnemonic(frame->panel()->savePrintButton()->text()).isEmpty());
     screen.shot(QStringLiteral("tab_en"));
     uikit::setCurrentLanguage(uikit::Language::bengali);
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen.waitForText(QStringLiteral("সেভ এন্ড প্রিন্ট")));
-    EXPECT_FALSE(screen.shownText(QStringLiteral("Save & Print")));
+    EXPECT_FALSE(screen.shownText(QStringLiteral("Save && Print")));
     screen.shot(QStringLiteral("tab_bn"));
 }
 

@@ -189,6 +189,8 @@ void SaleLineEditor::build() {
     serialAdd_ = new QPushButton(QStringLiteral("+"), batchRow_);
     serialAdd_->setObjectName(QStringLiteral("lineSerialAdd"));
     serialAdd_->setFixedSize(32, 32);
+    // The theme's button padding leaves no room for the "+" in 32 px.
+    serialAdd_->setStyleSheet(QStringLiteral("QPushButton { padding: 0; }"));
     batchLine->addWidget(batchPicker_, 1);
     batchLine->addWidget(serialCount_);
     batchLine->addWidget(serialAdd_);
@@ -204,6 +206,9 @@ void SaleLineEditor::build() {
     serviceSegment_->setObjectName(QStringLiteral("lineTypeService"));
     for (QPushButton* b : {productSegment_, serviceSegment_}) {
         b->setCheckable(true);
+        // The segment not chosen stands back.
+        b->setStyleSheet(QStringLiteral("QPushButton:!checked { background: %1; color: %2; }")
+                             .arg(uikit::css(uikit::colors::softFill), uikit::css(uikit::colors::primary)));
         segments->addWidget(b);
     }
     typeSwitch_->setVisible(cubit_.state().serviceSales);
@@ -591,6 +596,16 @@ void SaleLineEditor::clearLineEditorFields() {
 void SaleLineEditor::reset() {
     clearLineEditorFields();
     cubit_.selectLineProduct(std::nullopt);
+    // An emptied editor is not a failed one: its next edit or add checks the fields again.
+    for (uikit::OutlinedField* f : {static_cast<uikit::OutlinedField*>(priceField_),
+                                    static_cast<uikit::OutlinedField*>(overwriteField_),
+                                    static_cast<uikit::OutlinedField*>(quantityField_),
+                                    static_cast<uikit::OutlinedField*>(vatField_),
+                                    static_cast<uikit::OutlinedField*>(productPicker_->field()),
+                                    static_cast<uikit::OutlinedField*>(servicePicker_->field()),
+                                    static_cast<uikit::OutlinedField*>(unitField_->field()),
+                                    static_cast<uikit::OutlinedField*>(batchPicker_)})
+        f->clearError();
     scanTarget()->setFocus();
 }
 

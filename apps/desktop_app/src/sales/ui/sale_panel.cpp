@@ -15,6 +15,7 @@
 #include "uikit/toasts.h"
 #include "sales/ui/sale_charges_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -92,6 +93,10 @@ void SalePanel::build() {
     column->setSpacing(6);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
+    // A field that takes the focus by a key (Enter, Ctrl+F) scrolls into view, so the cashier sees what is typed.
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll, body](QWidget*, QWidget* now) {
+        if (now && body->isAncestorOf(now)) scroll->ensureWidgetVisible(now, 8, 8);
+    });
 
     // 1: invoice number and date.
     auto* header = new QGridLayout;
@@ -137,7 +142,8 @@ void SalePanel::build() {
         addCustomer_ = new QPushButton(customerRow_);
         addCustomer_->setObjectName(QStringLiteral("saleAddCustomer"));
         addCustomer_->setFixedSize(40, 40);
-        addCustomer_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, uikit::colors::primary));
+        // White on the theme's primary button fill.
+        addCustomer_->setIcon(uikit::kitIcon(uikit::KitIcon::plus, Qt::white));
         connect(addCustomer_, &QPushButton::clicked, this, [this] {
             hooks_.addCustomer(this, [guard = QPointer<SalePanel>(this)](const parties::Party& party) {
                 if (guard) guard->sendCustomer(party);
@@ -352,9 +358,16 @@ void SalePanel::build() {
                                      cartPart_);
     save_->setObjectName(QStringLiteral("saleSaveButton"));
     save_->setColour(uikit::colors::softFill);
+    // White on the soft fill cannot be read.
+    save_->setStyleSheet(save_->styleSheet() +
+                         QStringLiteral("QPushButton:enabled { color: %1; }").arg(uikit::css(uikit::colors::primary)));
     save_->setMinimumHeight(60);
-    savePrint_ = new uikit::PrimaryButton(options_.isUpdate ? texts::updateAndPrint : texts::saveAndPrint,
-                                          [this] { saveFromPanel(true); }, cartPart_);
+    const uikit::Tx printLabel = options_.isUpdate ? texts::updateAndPrint : texts::saveAndPrint;
+    savePrint_ = new uikit::PrimaryButton(printLabel, [this] { saveFromPanel(true); }, cartPart_);
+    // The "&" is shown, not taken as a mnemonic.
+    uikit::onLanguageChanged(savePrint_, [this, printLabel] {
+        savePrint_->setText(uikit::tr2(printLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    });
     savePrint_->setObjectName(QStringLiteral("saleSavePrintButton"));
     savePrint_->setMinimumHeight(60);
     buttons->addWidget(save_, 1);
