@@ -1,7 +1,9 @@
 #include "cash/ui/cash_summary_pages.h"
 
 #include "cash/ui/cash_ui_texts.h"
+#include "parties/data/payment_models.h"
 #include "purchases/data/purchase_models.h"
+#include "purchases/data/purchase_return_models.h"
 #include "returns/data/sale_return_models.h"
 #include "sales/data/sale_models.h"
 
