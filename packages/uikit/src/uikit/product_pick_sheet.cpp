@@ -62,7 +62,11 @@ ProductPickSheet::ProductPickSheet(std::vector<ProductStockItem> items, bool sho
     scroll->setObjectName(QStringLiteral("productPickScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setObjectName(QStringLiteral("productPickViewport"));
+    scroll->viewport()->setStyleSheet(QStringLiteral("QWidget#productPickViewport { background: white; }"));
     listBox_ = new QWidget(scroll);
+    listBox_->setObjectName(QStringLiteral("productPickList"));
+    listBox_->setStyleSheet(QStringLiteral("QWidget#productPickList { background: white; }"));
     list_ = new QVBoxLayout(listBox_);
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(6);

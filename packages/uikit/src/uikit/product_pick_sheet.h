@@ -31,6 +31,8 @@ public:
     ProductPickSheet(std::vector<ProductStockItem> items, bool showSalePrice, Callbacks callbacks,
                      QWidget* parent = nullptr);
 
+    // Wide enough for a product's name, barcode and brand on one line.
+    QSize sizeHint() const override { return {520, QFrame::sizeHint().height()}; }
     QLineEdit* searchField() const { return search_; }
     QToolButton* addButton() const { return add_; }
     // The cards shown, in list order.
