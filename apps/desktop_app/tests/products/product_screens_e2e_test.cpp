@@ -1,13 +1,14 @@
 // The product screens as a person reaches them: the whole application against the stand-in
 // server on free loopback ports, signed up into a new business; the product list opened from the
-// navigation panel, a product with serialised opening stock and one without stock added from it,
-// the first found by search and opened in its details (its batch and its opening entry), one of
-// its serials traced, and the product without vouchers deleted from the list.
+// navigation panel, a product with serialised opening stock and one without stock but with two
+// variants added from it, the first found by search and opened in its details (its batch and its
+// opening entry), one of its serials traced, and the product without vouchers deleted from the list.
 #include "app/application_view.h"
 #include "app/root_view.h"
 #include "products/ui/product_details_page.h"
 #include "products/ui/product_entry_page.h"
 #include "products/ui/product_list_page.h"
+#include "products/ui/product_variations_tab.h"
 #include "products/ui/serial_history_page.h"
 #include "settings/state/app_state.h"
 #include "testing/application_road.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace core;
 using testing_support::openFromPanel;
@@ -172,8 +174,34 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     screen.typeInto(line(screen, "mrpField"), "80");
     screen.click("basicNext");
     ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
+    // Two lengths of it as variants: the attribute and its values made from the Variations tab.
+    QTest::mouseClick(entry->form()->tabs(), Qt::LeftButton, {}, entry->form()->tabs()->tabRect(2).center());
+    ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 2; }));
+    screen.click("attributeAdd");
+    screen.typeInto(line(screen, "catalogueNameField"), "Length");
+    screen.click("catalogueEntrySave");
+    ASSERT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(root.get()).isEmpty(); }));
+    int cards = 0;
+    for (const QString value : {"1m", "2m"}) {
+        screen.click(screen.find<QToolButton>("attributeValueAdd"));
+        screen.typeInto(line(screen, "catalogueNameField"), value);
+        screen.press(Qt::Key_Return);
+        ++cards;
+        ASSERT_TRUE(waitUntil([&] { return entry->form()->variationsTab()->cards().size() == cards; })) << value.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(root.get()).isEmpty(); }));
+    }
+    ASSERT_TRUE(screen.waitForText("Cable - 1m"));
+    ASSERT_TRUE(screen.waitForText("Cable - 2m"));
+    screen.shot("variations");
+    // The save stands on the Details tab.
+    QTest::mouseClick(entry->form()->tabs(), Qt::LeftButton, {}, entry->form()->tabs()->tabRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
     screen.click("productSave");
     ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM products WHERE name = 'Cable'") == 1; }));
+    const QString cableVariants = QStringLiteral(
+        "SELECT COUNT(*) FROM product_variant WHERE product_id = (SELECT id FROM products WHERE name = 'Cable')");
+    ASSERT_TRUE(waitUntil([&] { return count(cableVariants) == 2; }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM variant_attribute_values"), 2);
     openFromPanel(screen, "stock", "product_name");
     if (HasFatalFailure()) return;
     list = listPage(screen);
@@ -233,6 +261,7 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     }));
     screen.click(yes);
     ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM products WHERE name = 'Cable'") == 0; }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product_variant"), 0) << "its variants go with it";
     ASSERT_TRUE(waitUntil([&] { return list->table()->model()->rowCount() == 1; }));
     EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE name = 'Power bank'"), 1);
 }

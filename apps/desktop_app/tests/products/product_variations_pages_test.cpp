@@ -6,14 +6,18 @@
 #include "product_entry_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "uikit/dates.h"
 #include "uikit/dialogs.h"
 #include "uikit/l10n.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_fields.h"
 
+#include <QCalendarWidget>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -144,6 +148,76 @@ TEST_F(ProductVariationsPage, ChooseAndCreateAttributesTickValuesEditCardsAndSav
     screen.click(cards[1]->findChild<uikit::LabeledSwitchRow*>("variantDefaultSwitch")->toggle());
     ASSERT_TRUE(waitUntil([&] { return form->cubit().state().variants[1].variant.isDefault; }));
     EXPECT_FALSE(form->cubit().state().variants[0].variant.isDefault);
+}
+
+TEST_F(ProductVariationsPage, VariantDatesComeFromTheCalendarAndAChosenBatchFillsOnlyTheMissingDate) {
+    ASSERT_TRUE(screen.waitForText("Product Barcode: "));
+    const QDate lotMfg(2026, 1, 5), lotExp(2027, 3, 9);
+    const auto millis = [](QDate d) { return QDateTime(d, QTime(0, 0)).toMSecsSinceEpoch(); };
+    ProductEntryCubit& cubit = form->cubit();
+    if (!cubit.state().isManageStock) cubit.toggleManageStock();
+    cubit.setOpeningBatches({{.id = "ob-1", .batchNo = QString("LOT-A"), .mfgDate = millis(lotMfg),
+                              .expDate = millis(lotExp), .quantity = 4.0},
+                             {.id = "ob-2", .batchNo = QString("LOT-B"), .quantity = 2.0}});
+    if (!cubit.state().isBatchWise) cubit.toggleBatchWise();
+    cubit.chooseAttribute("a-colour");
+    form->showTab(2);
+    ASSERT_TRUE(waitUntil([&] { return chip("Red") && chip("Blue"); }));
+    screen.click(chip("Red"));
+    ASSERT_TRUE(waitUntil([&] { return chip("Blue"); }));
+    screen.click(chip("Blue"));
+    ASSERT_TRUE(waitUntil([&] { return form->variationsTab()->cards().size() == 2; }));
+    ProductVariantCard* red = form->variationsTab()->cards()[0];
+    ProductVariantCard* blue = form->variationsTab()->cards()[1];
+    ASSERT_TRUE(waitUntil([&] { return red->batchPicker()->isVisible(); }));
+    EXPECT_TRUE(screen.shownText("Batch / Serial Details"));
+    // Wide enough: the two dates side by side.
+    EXPECT_EQ(red->dateField(true)->y(), red->dateField(false)->y());
+
+    // The manufacturing date picked a day before today in the calendar, by keyboard.
+    screen.click(red->dateField(true)->lineEdit());
+    auto* calendar = screen.find<QCalendarWidget>("dateCalendar");
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate()) << "no date yet: the calendar opens on today";
+    auto* days = calendar->findChild<QTableView*>();
+    ASSERT_TRUE(days);
+    days->setFocus();
+    screen.press(Qt::Key_Left);
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    ASSERT_TRUE(waitUntil([&] { return calendar->selectedDate() == yesterday; }));
+    screen.click("calendarOk");
+    const QString yesterdayText = uikit::formatDateByType(uikit::currentLocale(), QDateTime(yesterday, QTime(0, 0)));
+    ASSERT_TRUE(waitUntil([&] { return red->dateField(true)->text() == yesterdayText; }))
+        << red->dateField(true)->text().toStdString();
+    EXPECT_EQ(cubit.state().variants[0].variant.mfgDate, millis(yesterday));
+    EXPECT_FALSE(cubit.state().variants[0].variant.expDate.has_value());
+
+    // Choosing LOT-A keeps the picked manufacturing date and takes only the lot's expiry.
+    screen.typeInto(red->batchPicker()->lineEdit(), "LOT");
+    ASSERT_TRUE(waitUntil([&] { return red->batchPicker()->isListShown() && red->batchPicker()->matches().size() == 2; }));
+    screen.press(Qt::Key_Down);
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().variants[0].variant.batchNo == QString("LOT-A"); }))
+        << cubit.state().variants[0].variant.batchNo.value_or("none").toStdString();
+    EXPECT_EQ(cubit.state().variants[0].variant.mfgDate, millis(yesterday));
+    EXPECT_EQ(cubit.state().variants[0].variant.expDate, millis(lotExp));
+    EXPECT_EQ(red->dateField(true)->text(), yesterdayText);
+    EXPECT_EQ(red->dateField(false)->text(),
+              uikit::formatDateByType(uikit::currentLocale(), QDateTime(lotExp, QTime(0, 0))));
+    screen.shot("variant_card_dates_batch_en");
+
+    // A batch number typed but not chosen is taken as typed; the other card is untouched.
+    screen.typeInto(blue->batchPicker()->lineEdit(), "NEW-9");
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().variants[1].variant.batchNo == QString("NEW-9"); }));
+    EXPECT_FALSE(cubit.state().variants[1].variant.mfgDate.has_value());
+    EXPECT_EQ(cubit.state().variants[0].variant.batchNo, QString("LOT-A"));
+
+    // Narrow: the dates stack; not batch-wise and not serialised: no batch section.
+    window.resize(700, 900);
+    ASSERT_TRUE(waitUntil([&] { return red->dateField(true)->y() < red->dateField(false)->y(); }));
+    cubit.toggleBatchWise();
+    ASSERT_TRUE(waitUntil([&] { return !red->batchPicker()->isVisible(); }));
+    EXPECT_FALSE(screen.shownText("Batch / Serial Details"));
 }
 
 TEST_F(ProductVariationsPage, BanglaTabShowsNoEnglishLeftovers) {

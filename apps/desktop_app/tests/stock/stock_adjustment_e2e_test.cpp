@@ -2,12 +2,17 @@
 // loopback ports, signed up into a new business with two products; from the navigation panel the
 // stock list, "Bulk Adjustment", two products counted up by keyboard and saved with Save All, one
 // counted down again with Ctrl+S; the stock list follows; the adjustment list's Delete restores
-// the stock the deleted adjustment took.
+// the stock the deleted adjustment took. Then a serialised product counted in and two of its
+// pieces written off as damaged: the damage list, the stock list and its stock details follow.
 #include "app/app_boot_services.h"
 #include "app/root_view.h"
 #include "core/startup/dependency_bundle.h"
 #include "products/data/product_repository.h"
 #include "stock/ui/bulk_stock_adjustment_page.h"
+#include "stock/ui/damaged_product_entry_page.h"
+#include "stock/ui/damaged_product_list_page.h"
+#include "stock/ui/serial_sheets.h"
+#include "stock/ui/stock_details_page.h"
 #include "stock/ui/stock_adjustment_history_page.h"
 #include "stock/ui/stock_list_page.h"
 #include "testing/application_road.h"
@@ -15,12 +20,19 @@
 #include "testing/own_catalogue_rows.h"
 #include "testing/screen_driver.h"
 #include "testing/stand_in_launcher.h"
+#include "uikit/buttons.h"
+#include "uikit/choice_fields.h"
+#include "uikit/dialogs.h"
 #include "uikit/grid_cells.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_fields.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
 
 #include <QDateTime>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -144,6 +156,149 @@ TEST_F(StockTakingFromThePanel, CountedStockIsSavedFromTheGridAndADeletedAdjustm
     list = screen.find<stock::StockListPage>("stockListPage");
     ASSERT_TRUE(list);
     EXPECT_TRUE(waitUntil([&] { return stockShown(list, "Atta") == "10 pc"; })) << stockShown(list, "Atta").toStdString();
+}
+
+
+TEST_F(StockTakingFromThePanel, ADamageOfTwoSerialsLowersTheListsAndTheStockDetails) {
+    uikit::setCurrentLanguage(uikit::Language::english);
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "stock_damage_e2e");
+    signUpIntoANewBusiness(screen, *launcher,
+                           {.national = QStringLiteral("1711000258"),
+                            .person = "Rafiq",
+                            .pin = "5938",
+                            .business = "Rafiq Mobiles",
+                            .address = "Khulna"});
+    if (HasFatalFailure()) return;
+
+    const QString business = services->readCurrentBusiness().businessId;
+    const QString user = services->readSignedInUser().id;
+    ASSERT_TRUE(waitUntil([&] { return !typeId("product_opening_entry").isEmpty() && !typeId("product_damage").isEmpty(); },
+                          30000))
+        << "the master rows arrive";
+    testing_support::seedOwnCategoryAndUnit(client(), business, user, "Phones");
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<products::ProductSerial> serials;
+    for (const char* number : {"SN-D-1", "SN-D-2", "SN-D-3"})
+        serials.append({.id = QStringLiteral("ps-") + number,
+                        .createdBy = user,
+                        .createdAt = now,
+                        .businessId = business,
+                        .serialNo = number,
+                        .productId = "p-phone"});
+    products::ProductRepository productRepository(client());
+    ASSERT_TRUE(productRepository
+                    .insertProduct({.product = {.id = "p-phone",
+                                                .barcode = "p-phone-bc",
+                                                .name = "Phone",
+                                                .purchasePrice = 9000,
+                                                .mrpPrice = 12000,
+                                                .isSerialized = true,
+                                                .isManageStock = true,
+                                                .categoryId = "cat-1",
+                                                .unitId = "unit-1",
+                                                .businessId = business,
+                                                .createdBy = user,
+                                                .createdAt = now},
+                                    .serials = serials})
+                    .ok());
+
+    // The three phones on the shelf are counted in.
+    openFromPanel(screen, "stock", "stock");
+    auto* list = screen.find<stock::StockListPage>("stockListPage");
+    ASSERT_TRUE(list);
+    screen.click(screen.find("stockListBulkAdjustment"));
+    auto* grid = screen.find<stock::BulkStockAdjustmentPage>("bulkStockAdjustmentPage");
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(waitUntil([&] { return grid->gridRows().size() == 1; }));
+    root->activateWindow();
+    screen.typeInto(grid->gridRows()[0]->countCell(), "3");
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(screen.waitForText("Save All (1)"));
+    screen.click(grid->saveAllButton());
+    ASSERT_TRUE(screen.waitForText("1 adjustment(s) saved successfully"));
+    screen.press(Qt::Key_Escape);
+    list = screen.find<stock::StockListPage>("stockListPage");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return stockShown(list, "Phone") == "3 pc"; })) << stockShown(list, "Phone").toStdString();
+    // The server's summary of the count is in: the damage entry reads its product list once.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return client()
+                .getFirstOrNull(QStringLiteral("SELECT 1 FROM product_stock_summary WHERE product_id = ? AND "
+                                               "current_stock = 3"),
+                                {QStringLiteral("p-phone")})
+                .has_value();
+        },
+        20000));
+
+    // Two of them broke: a damage from the Damaged Products menu, its serials picked in the sheet.
+    openFromPanel(screen, "stock", "damaged_product");
+    auto* damages = screen.find<stock::DamagedProductListPage>("damagedProductListPage");
+    ASSERT_TRUE(damages);
+    // The pointer leaves the navigation panel, which folds away from the page.
+    QTest::mouseMove(root.get(), QPoint(root->width() - 20, root->height() / 2));
+    screen.click("headerAdd");
+    auto* entry = screen.find<stock::DamagedProductEntryPage>("damagedProductEntryPage");
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(waitUntil([&] { return !entry->productField()->entries().empty(); })) << "the products are offered";
+    screen.typeInto(entry->productField()->lineEdit(), "Pho");
+    ASSERT_TRUE(waitUntil([&] { return entry->productField()->isListShown() && !entry->productField()->matches().empty(); }));
+    screen.press(Qt::Key_Down);
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return entry->batchField()->comboBox()->currentText().contains("(3 pc)"); }))
+        << entry->batchField()->comboBox()->currentText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return entry->serialButton()->isEnabled(); })) << "the phones' serials are read";
+    screen.click(entry->serialButton());
+    auto* picker = screen.find<stock::DamagedSerialPicker>("damagedSerialPicker");
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitUntil([&] { return picker->shownSerials() == QStringList{"SN-D-1", "SN-D-2", "SN-D-3"}; }))
+        << picker->shownSerials().join(", ").toStdString();
+    // One typed, one tapped in the list.
+    screen.typeInto(picker->serialField(), "SN-D-3");
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return picker->removeButtonOf("SN-D-3") != nullptr; }));
+    QTest::mouseClick(picker->rowOf("SN-D-1"), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([&] { return picker->selectedLabel()->text().endsWith("2"); }))
+        << picker->selectedLabel()->text().toStdString();
+    screen.shot("damage_serials_picked");
+    screen.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<stock::DamagedSerialPicker>("damagedSerialPicker"); }));
+    ASSERT_TRUE(waitUntil([&] { return entry->quantityField()->text() == "2"; }))
+        << entry->quantityField()->text().toStdString();
+    screen.click(entry->dateButton());
+    screen.click("calendarOk");
+    ASSERT_TRUE(waitUntil([&] { return !entry->dateField()->text().isEmpty(); }));
+    if (entry->priceField()->text().isEmpty()) screen.typeInto(entry->priceField()->lineEdit(), "9000");
+    screen.shot("damage_entry");
+    screen.click(entry->submitButton());
+
+    damages = screen.find<stock::DamagedProductListPage>("damagedProductListPage");
+    ASSERT_TRUE(damages);
+    ASSERT_TRUE(waitUntil([&] { return damages->table()->model()->rowCount() == 1; }));
+    EXPECT_EQ(damages->table()->model()->cellAt(0, 1).text, "Phone");
+    EXPECT_EQ(damages->table()->model()->cellAt(0, 3).text, "2 pc");
+    screen.shot("damage_list");
+
+    // The stock list and the product's stock details follow: one phone left, only its serial free.
+    openFromPanel(screen, "stock", "stock");
+    list = screen.find<stock::StockListPage>("stockListPage");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return stockShown(list, "Phone") == "1 pc"; })) << stockShown(list, "Phone").toStdString();
+    QTest::mouseClick(list->table()->view()->viewport(), Qt::LeftButton, {}, list->table()->rowActionRect(0, "View").center());
+    auto* details = screen.find<stock::BatchWiseStockPanel>("batchWiseStockPanel");
+    ASSERT_TRUE(details);
+    ASSERT_TRUE(waitUntil([&] {
+        return details->productTable()->model()->rowCount() == 1 &&
+               details->productTable()->model()->cellAt(0, 5).text == "1 pc";
+    })) << (details->productTable()->model()->rowCount() ? details->productTable()->model()->cellAt(0, 5).text.toStdString()
+                                                          : std::string("no row"));
+    ASSERT_TRUE(waitUntil([&] { return details->batchTable()->model()->rowCount() == 1; }));
+    uikit::ModalOverlay* free = details->openBatchSerials(0);
+    ASSERT_TRUE(free);
+    ASSERT_TRUE(screen.waitForText("SN-D-2"));
+    EXPECT_FALSE(screen.shownText("SN-D-1"));
+    EXPECT_FALSE(screen.shownText("SN-D-3"));
+    screen.shot("stock_details_after_damage");
 }
 
 }  // namespace

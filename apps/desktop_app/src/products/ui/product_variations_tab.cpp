@@ -3,6 +3,8 @@
 #include "products/state/product_entry_variants.h"
 
 #include "uikit/buttons.h"
+#include "uikit/dates.h"
+#include "uikit/filters.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
@@ -12,6 +14,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 
+#include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -60,8 +63,20 @@ constexpr Tx kTabOutOfStockText{"Out of Stock", "স্টকে নেই"};
 constexpr Tx kTabLowStockText{"Low Stock", "স্টক কম"};
 constexpr Tx kTabInStockText{"In Stock", "স্টকে আছে"};
 constexpr Tx kTabNotAvailable{"N/A", "প্রযোজ্য নয়"};
+constexpr Tx kTabMfgDate{"Manufacturing Date", "উৎপাদনের তারিখ"};
+constexpr Tx kTabExpDate{"Expiry Date", "মেয়াদ শেষের তারিখ"};
+constexpr Tx kTabBatchSerialDetails{"Batch / Serial Details", "ব্যাচ / সিরিয়ালের বিবরণ"};
+constexpr Tx kTabBatchNoRequired{"Batch No*", "ব্যাচ নং*"};
+constexpr Tx kTabNoBatches{"No existing batches", "কোনো ব্যাচ নেই"};
+// Side by side from this card width.
+constexpr int kDatesSideBySideWidth = 650;
 
 QString numberText(const std::optional<double>& n) { return n ? uikit::formatNumberForDisplay(*n) : QString(); }
+
+QString variantDateText(const std::optional<qint64>& millis) {
+    if (!millis) return QString();
+    return uikit::formatDateByType(uikit::currentLocale(), QDateTime::fromMSecsSinceEpoch(*millis));
+}
 
 QString stockStatusText(const QString& status) {
     if (status == kInStock) return uikit::tr2(kTabInStockText);
@@ -203,11 +218,68 @@ ProductVariantCard::ProductVariantCard(ProductEntryCubit& cubit, QString rowId, 
     };
     unit_ = readOnly(kTabUnit, "variantUnit");
     stockStatus_ = readOnly(kTabStockStatus, "variantStockStatus");
-    serials_ = readOnly(kTabSerialNumbers, "variantSerials");
-    assign_ = new QToolButton(body_);
+
+    // The dates: read-only fields whose calendar writes the variant's date.
+    dates_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    dates_->setSpacing(8);
+    for (const bool isMfg : {true, false}) {
+        uikit::LabeledTextField::Options options;
+        options.readOnly = true;
+        options.initialValue = variantDateText(isMfg ? v.mfgDate : v.expDate);
+        auto* field = new uikit::LabeledTextField(isMfg ? kTabMfgDate : kTabExpDate, options, body_);
+        field->setObjectName(isMfg ? QStringLiteral("variantField_mfgDate") : QStringLiteral("variantField_expDate"));
+        auto* calendar = new QToolButton(field);
+        calendar->setObjectName(isMfg ? QStringLiteral("variantMfgPick") : QStringLiteral("variantExpPick"));
+        calendar->setAutoRaise(true);
+        calendar->setIcon(uikit::kitIcon(uikit::KitIcon::calendar, uikit::colors::primary, 20));
+        uikit::bindToolTip(calendar, isMfg ? kTabMfgDate : kTabExpDate);
+        connect(calendar, &QToolButton::clicked, this, [this, isMfg] { pickVariantDate(isMfg); });
+        field->setSuffixWidget(calendar);
+        field->setOnTap([this, isMfg] { pickVariantDate(isMfg); });
+        dates_->addWidget(field, 1);
+        (isMfg ? mfg_ : exp_) = field;
+    }
+    bodyColumn->addLayout(dates_);
+
+    // Batch and serials, shown for a batch-wise or serialised product.
+    batchSection_ = new QFrame(body_);
+    batchSection_->setObjectName(QStringLiteral("variantBatchSection"));
+    batchSection_->setStyleSheet(QStringLiteral("QFrame#variantBatchSection { border: 1px solid %1; border-radius: 8px; }")
+                                     .arg(uikit::css(uikit::colors::divider)));
+    auto* section = new QVBoxLayout(batchSection_);
+    section->setSpacing(8);
+    auto* sectionTitle = new QLabel(batchSection_);
+    sectionTitle->setFont(uikit::appFont(14, 600));
+    uikit::bindText(sectionTitle, kTabBatchSerialDetails);
+    section->addWidget(sectionTitle);
+    batch_ = new uikit::SearchableDropdown(kTabBatchNoRequired, batchSection_);
+    batch_->setObjectName(QStringLiteral("variantBatchPicker"));
+    batch_->setEmptyText(kTabNoBatches);
+    batch_->lineEdit()->setText(v.batchNo.value_or(QString()));
+    connect(batch_, &uikit::SearchableDropdown::typedTextChanged, this,
+            [this](const QString& text) { edit([&](ProductVariant& variant) { variant.batchNo = text; }); });
+    connect(batch_, &uikit::SearchableDropdown::chosen, this, [this](int index) { chooseBatch(index); });
+    section->addWidget(batch_);
+    serialRow_ = new QWidget(batchSection_);
+    auto* serialLine = new QHBoxLayout(serialRow_);
+    serialLine->setContentsMargins(0, 0, 0, 0);
+    auto* serialCaption = new QLabel(serialRow_);
+    uikit::bindText(serialCaption, kTabSerialNumbers);
+    serialCaption->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText)));
+    serials_ = new QLabel(serialRow_);
+    serials_->setObjectName(QStringLiteral("variantSerials"));
+    assign_ = new QToolButton(serialRow_);
     assign_->setObjectName(QStringLiteral("variantAssignSerials"));
-    uikit::bindText(assign_, kTabAssignSerials);
-    bodyColumn->addWidget(assign_, 0, Qt::AlignLeft);
+    assign_->setAutoRaise(true);
+    assign_->setArrowType(Qt::RightArrow);
+    uikit::bindToolTip(assign_, kTabAssignSerials);
+    auto* serialTexts = new QVBoxLayout;
+    serialTexts->addWidget(serialCaption);
+    serialTexts->addWidget(serials_);
+    serialLine->addLayout(serialTexts, 1);
+    serialLine->addWidget(assign_);
+    section->addWidget(serialRow_);
+    bodyColumn->addWidget(batchSection_);
     connect(assign_, &QToolButton::clicked, this, [this] {
         auto* sheet = new VariantSerialSheet(cubit_, rowId_);
         auto* overlay = new uikit::ModalOverlay(window(), sheet, true);
@@ -229,6 +301,40 @@ ProductVariantCard::ProductVariantCard(ProductEntryCubit& cubit, QString rowId, 
     bodyColumn->addLayout(switches);
     column->addWidget(body_);
     uikit::onLanguageChanged(this, [this] { render(cubit_.state()); });
+}
+
+void ProductVariantCard::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    dates_->setDirection(width() >= kDatesSideBySideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+void ProductVariantCard::pickVariantDate(bool mfg) {
+    const ProductEntryVariantRow* r = row();
+    if (!r) return;
+    const std::optional<qint64> stored = mfg ? r->variant.mfgDate : r->variant.expDate;
+    const QDate initial = stored ? QDateTime::fromMSecsSinceEpoch(*stored).date() : QDate::currentDate();
+    QPointer<ProductVariantCard> self(this);
+    uikit::pickDate(this, initial, [self, mfg](std::optional<QDate> date) {
+        if (!self || !date) return;
+        const qint64 millis = QDateTime(*date, QTime(0, 0)).toMSecsSinceEpoch();
+        (mfg ? self->mfg_ : self->exp_)->setText(variantDateText(millis));
+        self->edit([&](ProductVariant& variant) { (mfg ? variant.mfgDate : variant.expDate) = millis; });
+    });
+}
+
+void ProductVariantCard::chooseBatch(int index) {
+    if (index < 0 || index >= batches_.size()) return;
+    const OpeningBatch batch = batches_.at(index);
+    const ProductEntryVariantRow* r = row();
+    if (!r) return;
+    // The variant's own dates win; a date taken from the batch also shows in its field.
+    if (!r->variant.mfgDate) mfg_->setText(variantDateText(batch.mfgDate));
+    if (!r->variant.expDate) exp_->setText(variantDateText(batch.expDate));
+    edit([&](ProductVariant& variant) {
+        variant.batchNo = batch.batchNo.value_or(QString());
+        if (!variant.mfgDate) variant.mfgDate = batch.mfgDate;
+        if (!variant.expDate) variant.expDate = batch.expDate;
+    });
 }
 
 const ProductEntryVariantRow* ProductVariantCard::row() const {
@@ -281,8 +387,21 @@ void ProductVariantCard::render(const ProductEntryState& state) {
     fields_.value(QStringLiteral("quantity"))->setVisible(!withSerials);
     unit_->setText(state.unit && !state.unit->name.isEmpty() ? state.unit->name : uikit::tr2(kTabNotAvailable));
     stockStatus_->setText(stockStatusText(saved.stockStatus.value_or(QString())));
-    serials_->parentWidget()->setVisible(withSerials);
-    assign_->setVisible(withSerials);
+    // The dates follow the variant (and the language's digits); nothing else writes them.
+    for (auto [field, date] : {std::pair{mfg_, v.mfgDate}, std::pair{exp_, v.expDate}})
+        if (field->text() != variantDateText(date)) field->setText(variantDateText(date));
+    batchSection_->setVisible(state.isBatchWise || withSerials);
+    batch_->setVisible(state.isBatchWise);
+    serialRow_->setVisible(withSerials);
+    if (state.isBatchWise) {
+        const QList<OpeningBatch> batches = productEntryOpeningBatches(state);
+        if (batches != batches_) {
+            batches_ = batches;
+            std::vector<uikit::DropdownEntry> entries;
+            for (const OpeningBatch& batch : batches_) entries.push_back({batch.batchNo.value_or(QString()), QString(), true});
+            batch_->setEntries(std::move(entries));
+        }
+    }
     serials_->setText(QString::number(serialsAssignedTo(state, rowId_)) + uikit::tr2(kTabAssignedSuffix));
     default_->setValue(v.isDefault);
     active_->setValue(v.status);

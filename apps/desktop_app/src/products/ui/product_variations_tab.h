@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -38,10 +39,18 @@ public:
     void render(const ProductEntryState& state);
     uikit::LabeledTextField* field(const QString& key) const { return fields_.value(key); }
     QWidget* body() const { return body_; }
+    uikit::LabeledTextField* dateField(bool mfg) const { return mfg ? mfg_ : exp_; }
+    uikit::SearchableDropdown* batchPicker() const { return batch_; }
+    // The calendar of the manufacturing or the expiry date, opened on the variant's date or today.
+    void pickVariantDate(bool mfg);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void edit(const std::function<void(ProductVariant&)>& change);
     const ProductEntryVariantRow* row() const;
+    void chooseBatch(int index);
 
     ProductEntryCubit& cubit_;
     QString rowId_;
@@ -55,6 +64,13 @@ private:
     QMap<QString, uikit::LabeledTextField*> fields_;
     QLabel* unit_;
     QLabel* stockStatus_;
+    uikit::LabeledTextField* mfg_;
+    uikit::LabeledTextField* exp_;
+    QBoxLayout* dates_;
+    QWidget* batchSection_;
+    uikit::SearchableDropdown* batch_;
+    QList<OpeningBatch> batches_;
+    QWidget* serialRow_;
     QLabel* serials_;
     QToolButton* assign_;
     uikit::LabeledSwitchRow* default_;

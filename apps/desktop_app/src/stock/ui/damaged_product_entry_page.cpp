@@ -7,6 +7,7 @@
 #include "uikit/choice_fields.h"
 #include "uikit/dates.h"
 #include "uikit/filters.h"
+#include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
@@ -99,7 +100,9 @@ DamagedProductEntryPage::DamagedProductEntryPage(std::unique_ptr<DamagedProductE
         if (text.trimmed().isEmpty()) return txt(kDateRequired);
         return std::nullopt;
     });
-    dateButton_ = new QPushButton(QStringLiteral("📅"), this);
+    // A drawn icon: the emoji has no glyph in the shipped fonts.
+    dateButton_ = new QPushButton(this);
+    dateButton_->setIcon(uikit::kitIcon(uikit::KitIcon::calendar, uikit::colors::primary, 20));
     dateButton_->setObjectName(QStringLiteral("damagedDateButton"));
     connect(dateButton_, &QPushButton::clicked, this, [this] {
         QPointer<DamagedProductEntryPage> self(this);
