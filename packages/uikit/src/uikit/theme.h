@@ -59,6 +59,13 @@ inline const QColor sheetBackground{0xF5, 0xF5, 0xF5};
 inline const QColor gridSelectedRow{0xFF, 0xEB, 0x3B, 89};  // an editing grid's row with the focus
 inline const QColor gridErrorRow{0xF4, 0x43, 0x36, 13};     // a grid row whose typed value is refused
 inline const QColor gridModifiedRow{0x90, 0xCA, 0xF9, 77};  // a grid row that differs from what is stored
+inline const QColor gridFailedRow{0xF4, 0x43, 0x36, 18};    // a bulk grid row refused or not saved
+inline const QColor gridSavedRow{0x4C, 0xAF, 0x50, 22};     // a bulk grid row just saved
+inline const QColor gridDeletedRow{0xE0, 0xE0, 0xE0, 150};  // a bulk grid row marked for deletion
+inline const QColor gridChangedRow{0xE3, 0xF2, 0xFD};       // a stored bulk grid row with unsaved edits
+inline const QColor gridTickedRow{0x90, 0xCA, 0xF9, 70};    // a stored bulk grid row ticked for an action
+inline const QColor gridNewRow{0xB3, 0xE5, 0xFC, 140};      // a bulk grid row not stored yet
+inline const QColor gridRowRule{0xBB, 0xDE, 0xFB};          // the line under a bulk grid row
 inline const QColor draftOrderRow{0xFF, 0xE0, 0xB2};        // a stock row already on a draft purchase order
 inline const QColor pictureBackground{0xE3, 0xF2, 0xFD};
 inline const QColor selectedFill{0xC3, 0xD5, 0xFA};  // the highlighted choice of a list or chip row

@@ -115,15 +115,15 @@ QString bulkNumberText(double value) {
 }
 
 std::optional<BulkRowStatus> bulkRowStatus(const BulkRow& row) {
-    const QColor errorRed(0xF4, 0x43, 0x36), blue(0x38, 0x59, 0xE1), green(0x4C, 0xAF, 0x50), orange(0xFF, 0xAB, 0x40);
-    if (row.saveStatus == BulkRowSaveStatus::saving) return BulkRowStatus{"⟳", blue, "Saving"};
+    using enum BulkStatusTone;
+    if (row.saveStatus == BulkRowSaveStatus::saving) return BulkRowStatus{"⟳", info, "Saving"};
     if (row.saveStatus == BulkRowSaveStatus::failed)
-        return BulkRowStatus{"⚠", errorRed, row.saveError.value_or(QStringLiteral("Save failed"))};
-    if (rowHasErrors(row)) return BulkRowStatus{"⚠", errorRed, "Has validation errors"};
-    if (row.saveStatus == BulkRowSaveStatus::saved) return BulkRowStatus{"✔", green, "Saved"};
-    if (row.markedForDeletion) return BulkRowStatus{"🗑", errorRed, "Marked for deletion"};
-    if (row.kind != BulkRowKind::existing) return BulkRowStatus{"✚", blue, "New"};
-    if (isRowModified(row)) return BulkRowStatus{"✎", orange, "Modified"};
+        return BulkRowStatus{"⚠", error, row.saveError.value_or(QStringLiteral("Save failed"))};
+    if (rowHasErrors(row)) return BulkRowStatus{"⚠", error, "Has validation errors"};
+    if (row.saveStatus == BulkRowSaveStatus::saved) return BulkRowStatus{"✔", success, "Saved"};
+    if (row.markedForDeletion) return BulkRowStatus{"🗑", error, "Marked for deletion"};
+    if (row.kind != BulkRowKind::existing) return BulkRowStatus{"✚", info, "New"};
+    if (isRowModified(row)) return BulkRowStatus{"✎", warning, "Modified"};
     return std::nullopt;
 }
 

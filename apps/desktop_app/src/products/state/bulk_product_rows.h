@@ -5,7 +5,6 @@
 #include "products/data/product_models.h"
 #include "uikit/shared_routines.h"
 
-#include <QColor>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -92,9 +91,11 @@ BulkRowErrors validateBulkRow(const BulkRow& row, const QList<BulkRow>& all);
 // A number cell's text: empty for 0, else the shortest form of the number.
 QString bulkNumberText(double value);
 
+// The page gives each tone its theme colour.
+enum class BulkStatusTone { info, error, success, warning };
 struct BulkRowStatus {
     QString icon;
-    QColor colour;
+    BulkStatusTone tone;
     QString tooltip;
 };
 std::optional<BulkRowStatus> bulkRowStatus(const BulkRow& row);

@@ -77,19 +77,29 @@ void showText(uikit::GridTextCell* cell, const QString& text, bool asNumber) {
     if (cell->initialText() != text || cell->text() != text) cell->setInitialText(text);
 }
 
+QColor statusColour(BulkStatusTone tone) {
+    switch (tone) {
+    case BulkStatusTone::error: return uikit::colors::errorRed;
+    case BulkStatusTone::success: return uikit::colors::successGreen;
+    case BulkStatusTone::warning: return uikit::colors::warningOrange;
+    case BulkStatusTone::info: break;
+    }
+    return uikit::colors::primary;
+}
+
 }  // namespace
 
 QColor bulkRowDecoration(const BulkRow& row, bool focused) {
-    if (focused) return QColor(0xFF, 0xEB, 0x3B, 89);
-    if (rowHasErrors(row) || row.saveStatus == BulkRowSaveStatus::failed) return QColor(0xF4, 0x43, 0x36, 18);
-    if (row.saveStatus == BulkRowSaveStatus::saved) return QColor(0x4C, 0xAF, 0x50, 22);
-    if (row.markedForDeletion) return QColor(0xE0, 0xE0, 0xE0, 150);
+    if (focused) return uikit::colors::gridSelectedRow;
+    if (rowHasErrors(row) || row.saveStatus == BulkRowSaveStatus::failed) return uikit::colors::gridFailedRow;
+    if (row.saveStatus == BulkRowSaveStatus::saved) return uikit::colors::gridSavedRow;
+    if (row.markedForDeletion) return uikit::colors::gridDeletedRow;
     if (row.kind == BulkRowKind::existing) {
-        if (isRowModified(row)) return QColor(0xE3, 0xF2, 0xFD);
-        if (row.selected) return QColor(0x90, 0xCA, 0xF9, 70);
+        if (isRowModified(row)) return uikit::colors::gridChangedRow;
+        if (row.selected) return uikit::colors::gridTickedRow;
         return QColor(Qt::transparent);
     }
-    return QColor(0xB3, 0xE5, 0xFC, 140);
+    return uikit::colors::gridNewRow;
 }
 
 // ---------------------------------------------------------------- row
@@ -367,7 +377,7 @@ void BulkGridRow::show(const BulkRow& row, const BulkProductUpdateState& state, 
             const std::optional<BulkRowStatus> status = bulkRowStatus(row);
             icon->setText(status ? status->icon : QString());
             icon->setToolTip(status ? status->tooltip : QString());
-            icon->setStyleSheet(status ? QStringLiteral("color: %1;").arg(status->colour.name()) : QString());
+            icon->setStyleSheet(status ? QStringLiteral("color: %1;").arg(statusColour(status->tone).name()) : QString());
             w->findChild<uikit::GridHeaderCell*>()->setText(QString::number(index_ + 1));
         } else if (k == "serialNumber") {
             auto* button = static_cast<QPushButton*>(w);
@@ -401,8 +411,8 @@ void BulkGridRow::show(const BulkRow& row, const BulkProductUpdateState& state, 
         }
     }
     setFixedWidth(bulkGridWidth(state.visibleColumns));
-    setStyleSheet(QStringLiteral("#bulkGridRow { background: %1; border-bottom: 1px solid #BBDEFB; }")
-                      .arg(rgba(bulkRowDecoration(row, focused))));
+    setStyleSheet(QStringLiteral("#bulkGridRow { background: %1; border-bottom: 1px solid %2; }")
+                      .arg(rgba(bulkRowDecoration(row, focused)), uikit::colors::gridRowRule.name()));
 }
 
 // ---------------------------------------------------------------- page
