@@ -35,6 +35,8 @@ TEST(AppBarTitle, BanglaShowsTheCatalogueTitleOfTheRouteElseTheDerivedOne) {
         {"/product_brand_list", "Product Brand List", "ব্র্যান্ড তালিকা"},
         {"/units/unit_details", "Unit Details", "ইউনিটের বিস্তারিত"},
         {"/stock_details?productId=p1", "Stock Details", "স্টকের বিস্তারিত"},
+        {"/party_payment?type=received", "Party Payment", "পার্টি পেমেন্ট"},
+        {"/sale_return_list", "Sale Return List", "বিক্রয় ফেরত তালিকা"},
         {"/stock_adjustment_history", "Stock Adjustment History", "Stock Adjustment History"},  // not built yet
     };
     for (const auto& c : cases) {
