@@ -344,7 +344,8 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
     for (auto* t : uikit::visibleStatusToasts(root.get())) toasts << t->message();
     EXPECT_TRUE(toasts.contains("Karim Traders Delete Successfully")) << toasts.join('|').toStdString();
     EXPECT_EQ(localCount("SELECT COUNT(*) FROM purchase_returns"), 0);
-    EXPECT_DOUBLE_EQ(localStock("e2e-fan"), 2);
+    // The delete's upload can land before the server's new stock summary comes down.
+    EXPECT_TRUE(waitUntil([&] { return localStock("e2e-fan") == 2; }, 20000)) << localStock("e2e-fan");
     ASSERT_TRUE(waitUntil([&] { return serverValue("SELECT COUNT(*) FROM purchase_returns") == json(0.0); }, 30000));
 }
 
