@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,7 @@ TEST_F(PaymentPagesTest, TheDetailsHideAZeroDiscountAndNameTheTypesLabels) {
         EXPECT_TRUE(page->findChild<QWidget*>("paymentDetailsAmount")->findChildren<QLabel*>()[0]->text() == amountLabel);
         EXPECT_EQ(page->findChild<QWidget*>("paymentDetailsDiscount") != nullptr, discountShown);
         EXPECT_FALSE(page->printButton()->isEnabled()) << "no print right";
+        EXPECT_FALSE(page->printButton()->isVisibleTo(page)) << "no printer: no button that does nothing";
         delete page;
     }
 }
@@ -126,15 +128,18 @@ TEST_F(PaymentPagesTest, TheDetailsOfADueCollectionInBothLanguagesForAPersonToLo
     received.note = QStringLiteral("Paid at the shop");
     ledger.store(received, 5);
     testing_support::ScreenDriver screen([this] { return &window; }, "payment_pages");
+    QStringList printed;
     for (const auto language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         auto* page = show(new PaymentDetailsPage(
             std::make_unique<PaymentDetailsCubit>(ledger.payments, kBusiness, "r1",
                                                   userBusinessNameLookup(*ledger.database.client)),
-            core::MenuPermission{.isPrint = true}, std::function<void(const PartyPayment&)>()));
+            core::MenuPermission{.isPrint = true}, [&printed](const PartyPayment& p) { printed << p.id; }));
         ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>("paymentDetailsNote") != nullptr; }));
         EXPECT_TRUE(page->printButton()->isEnabled());
         screen.shot(language == uikit::Language::english ? "payment_details_en" : "payment_details_bn");
+        QTest::mouseClick(page->printButton(), Qt::LeftButton);
+        EXPECT_EQ(printed.takeLast(), "r1");
         delete page;
     }
 }

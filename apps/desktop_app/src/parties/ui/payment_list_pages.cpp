@@ -393,6 +393,8 @@ PaymentDetailsPage::PaymentDetailsPage(std::unique_ptr<PaymentDetailsCubit> cubi
     }, shownBox);
     print_->setObjectName(QStringLiteral("paymentDetailsPrint"));
     print_->setEnabled(permission_.isPrint);
+    // Without a printer hook the button would do nothing.
+    print_->setVisible(bool(onPrint_));
     column->addWidget(print_);
     stack_->addWidget(shownBox);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
