@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QAbstractItemView>
 
 #include <gtest/gtest.h>
 
@@ -42,14 +44,23 @@ protected:
         if (lastUpdate) data.insert("last_updated_at", double(*lastUpdate));
         fixture.database.download("product_stock_summary", "ss-" + productId, data);
     }
-    StockListPage* open(const QString& redirect, core::MenuPermission permission) {
-        StockListPage::Actions actions;
+    StockListPage* open(const QString& redirect, core::MenuPermission permission,
+                        StockListPage::Actions more = {}) {
+        StockListPage::Actions actions = std::move(more);
         actions.openBulkAdjustment = [this](const core::MenuPermission& p) { opened << "bulk:" + QString::number(p.isWrite); };
         actions.openAdjustmentHistory = [this] { opened << "history"; };
         actions.openStockDetails = [this](const QString& id) { opened << "details:" + id; };
         auto* page = new StockListPage(
-            std::make_unique<StockListCubit>(StockListDeps{.stock = stockList, .brands = brands, .categories = categories,
-                                                           .businessId = kBusiness, .permission = permission},
+            std::make_unique<StockListCubit>(StockListDeps{.stock = stockList,
+                                                           .brands = brands,
+                                                           .categories = categories,
+                                                           .businessId = kBusiness,
+                                                           .permission = permission,
+                                                           .watchDraftQuantities =
+                                                               [this](auto onData) {
+                                                                   draftsChanged = std::move(onData);
+                                                                   return database::engine::WatchSubscription();
+                                                               }},
                                              redirect),
             std::move(actions));
         window.layout()->addWidget(page);
@@ -64,6 +75,7 @@ protected:
     QWidget window;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("stock_list")};
     QStringList opened;
+    std::function<void(const QHash<QString, double>&)> draftsChanged;
 };
 
 TEST_F(StockListPageTest, TheLowStockListInBanglaShowsItsTitleBadgesAndNoEnglish) {
@@ -76,6 +88,32 @@ TEST_F(StockListPageTest, TheLowStockListInBanglaShowsItsTitleBadgesAndNoEnglish
     screen.click(page->historyButton());
     EXPECT_EQ(opened, QStringList{"history"});
     screen.shot("low_stock_list_bangla");
+}
+
+// A draft order of a product already shown changes no field of its row: the row is drawn again
+// anyway. What is on screen is read from the window's painted pixels, not by drawing the table anew.
+TEST_F(StockListPageTest, ADraftOrderOfAShownProductIsDrawnInItsRow) {
+    StockListPage::Actions actions;
+    actions.addToDraftPurchaseOrder = [](QWidget*, const StockListItem&, const QList<catalogue::ProductBrand>&) {};
+    auto* page = open(kFromLowStock, core::MenuPermission{.isRead = true}, std::move(actions));
+    ASSERT_TRUE(screen.waitForText("4 pc"));
+    ASSERT_TRUE(draftsChanged);
+    QAbstractItemView* view = page->findChild<uikit::FlexTable*>("stockListTable")->view();
+    auto painted = [&] {
+        const QRect cell = view->visualRect(view->model()->index(0, 7));
+        const QPoint at = view->viewport()->mapTo(&window, cell.topLeft());
+        return window.screen()->grabWindow(window.winId(), at.x(), at.y(), cell.width(), cell.height()).toImage();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !painted().isNull(); }));
+    const QImage empty = painted();
+    draftsChanged({{"p2", 20.0}});
+    EXPECT_TRUE(screen.waitForText("PO Draft: 20"));
+    EXPECT_TRUE(waitUntil([&] { return painted() != empty; })) << "the row was not drawn again";
+    const QImage twenty = painted();
+    draftsChanged({{"p2", 25.0}});
+    EXPECT_TRUE(waitUntil([&] { return painted() != twenty; })) << "the row was not drawn again";
+    draftsChanged({});
+    EXPECT_TRUE(waitUntil([&] { return painted() == empty; }));
 }
 
 TEST_F(StockListPageTest, ThePlainListShowsNAWithoutAnUpdateAndOpensTheGrid) {

@@ -35,6 +35,13 @@ constexpr Tx kSelectBrand{"Select Brand", "Select Brand"};
 constexpr Tx kBulkAdjustment{"Bulk Adjustment", "Bulk Adjustment"};
 constexpr Tx kAdjustmentHistory{"Adjustment History", "Adjustment History"};
 constexpr Tx kPoDraft{"PO Draft: ", "PO Draft: "};
+
+struct ShownStockRow {
+    StockListItem item;
+    std::optional<double> draft;
+    bool operator==(const ShownStockRow&) const = default;
+};
+
 constexpr Tx kColumns[] = {{"SN", "SN"},           {"Product", "পণ্য"},           {"Sale", "বিক্রি"},
                            {"Purchase", "ক্রয়"},    {"Qty/Unit", "পরিমাণ/ইউনিট"}, {"Update", "আপডেট"},
                            {"Action", "অ্যাকশন"}, {"Add PO", "Add PO"}};
@@ -227,11 +234,16 @@ void StockListPage::render() {
     if (before && before->shown() == s.shown() && before->draftQuantities == s.draftQuantities &&
         before->isSearching == s.isSearching)
         return;
-    auto items = std::make_shared<const std::vector<StockListItem>>(s.shown().begin(), s.shown().end());
-    const QHash<QString, double> drafts = s.draftQuantities;
+    // A row carries its draft quantity, so a new draft of an unchanged product redraws the row.
+    auto items = std::make_shared<std::vector<ShownStockRow>>();
+    for (const StockListItem& item : s.shown())
+        items->push_back({item, s.draftQuantities.contains(item.productId)
+                                    ? std::optional(s.draftQuantities.value(item.productId))
+                                    : std::nullopt});
     table_->setSource(uikit::tableRowSource(
-        items,
-        [drafts](const StockListItem& item, int row, int column) {
+        std::shared_ptr<const std::vector<ShownStockRow>>(items),
+        [](const ShownStockRow& shownRow, int row, int column) {
+            const StockListItem& item = shownRow.item;
             switch (column) {
                 case 0:
                     return TableCell{QString::number(row + 1), std::nullopt, Qt::AlignCenter, std::nullopt, 700};
@@ -253,15 +265,15 @@ void StockListPage::render() {
                                          ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *item.lastStockUpdate)
                                          : uikit::textOrNA(QString())};
                 case 7:
-                    if (drafts.contains(item.productId))
-                        return TableCell{uikit::tr2(kPoDraft) + uikit::formatNumberForDisplay(drafts.value(item.productId)),
+                    if (shownRow.draft)
+                        return TableCell{uikit::tr2(kPoDraft) + uikit::formatNumberForDisplay(*shownRow.draft),
                                          uikit::ConditionTextType::caution};
                     return TableCell{};
                 default:
                     return TableCell{};
             }
         },
-        [](const StockListItem& item) { return item.productId; }));
+        [](const ShownStockRow& row) { return row.item.productId; }));
     table_->navigation().setRowCount(int(items->size()));
     const bool none = items->empty();
     table_->setVisible(!none);
