@@ -2,8 +2,10 @@
 // with 1,000,000 ledger lines); then a 10-line purchase (header, 10 lines, the money row, 10 stock
 // rows) built from its entry and saved through PurchaseRepository::insertPurchase, median of 200,
 // against the same rows through the database client's batch alone and by plain prepared INSERTs
-// in one transaction into a copy of the filled file without the upload-queue triggers.
+// in one transaction into a copy of the filled file without the upload-queue triggers; and the
+// purchase list's re-emission after a commit of a new purchase.
 #include "database/engine/app_database.h"
+#include "bench_timing.h"
 #include "large_fixture.h"
 #include "purchases/data/purchase_builders.h"
 #include "purchases/data/purchase_repository.h"
@@ -12,26 +14,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace database::engine;
+using bench::median;
+using bench::msSince;
 
 namespace {
 
 const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 purchases::PurchaseEntryFigures entryOf(const QStringList& productIds, int n) {
     purchases::PurchaseEntryFigures e;
@@ -78,9 +73,9 @@ Built build(const purchases::PurchaseEntryFigures& e) {
 }
 
 // The same rows as insertPurchase writes them, in its order.
-std::vector<std::pair<QString, RowValues>> plainRows(const purchases::PurchaseEntryFigures& e) {
+bench::PlainRows plainRows(const purchases::PurchaseEntryFigures& e) {
     const Built b = build(e);
-    std::vector<std::pair<QString, RowValues>> rows;
+    bench::PlainRows rows;
     rows.push_back({"purchases", toRowValues(purchases::purchaseToTableData(b.purchase).toColumns(false))});
     for (const auto& line : e.lines)
         rows.push_back(
@@ -89,25 +84,6 @@ std::vector<std::pair<QString, RowValues>> plainRows(const purchases::PurchaseEn
     for (const auto& d : b.stock)
         rows.push_back({"transaction_detail", toRowValues(cash::toTransactionDetailsData(d).toColumns(false))});
     return rows;
-}
-
-QString plainInsertSql(const QString& table, const RowValues& values) {
-    QStringList names, marks;
-    for (const auto& [name, value] : values) {
-        names << quoteIdentifier(name);
-        marks << "?";
-    }
-    return QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(", "), marks.join(", "));
-}
-
-void plainSave(Connection& c, const std::vector<std::pair<QString, RowValues>>& rows) {
-    c.exec("BEGIN IMMEDIATE");
-    for (const auto& [table, values] : rows) {
-        QVariantList args;
-        for (const auto& [name, value] : values) args << value;
-        c.query(plainInsertSql(table, values), args);
-    }
-    c.exec("COMMIT");
 }
 
 }  // namespace
@@ -123,13 +99,7 @@ int main(int argc, char** argv) {
     QStringList productIds;
     for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
 
-    db->executeOutsideTransaction("PRAGMA wal_checkpoint(TRUNCATE)");
-    QFile::copy(dir.filePath("powersync.db"), dir.filePath("same.db"));
-    auto sameDb = Connection::open(dir.filePath("same.db"), kKey, ConnectionRole::Writer);
-    sameDb->exec("PRAGMA temp_store = MEMORY");
-    sameDb->exec("PRAGMA cache_size = -131072");
-    for (const auto& row : sameDb->query("SELECT name FROM sqlite_master WHERE type = 'trigger'").rows)
-        sameDb->exec("DROP TRIGGER " + quoteIdentifier(row.at(0).toString()));
+    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), kKey);
 
     purchases::PurchaseRepository repository(client);
     constexpr int kRuns = 200;
@@ -153,10 +123,38 @@ int main(int argc, char** argv) {
 
         const auto same = plainRows(entryOf(productIds, n + 2 * kRuns));
         timer.start();
-        plainSave(*sameDb, same);
+        bench::plainSave(*sameDb, same);
         sameMs.push_back(msSince(timer));
-        // Keep the queue from growing without bound, as the upload would.
-        while (auto tx = db->nextCrudTransaction()) tx->complete();
+        bench::drainUploadQueue(*db);
+    }
+
+    // The purchase list's watch: from a commit of a new purchase to the list delivered again.
+    constexpr int kWatchRuns = 20;
+    std::vector<double> listFirstMs, listReemitMs;
+    size_t listed = 0;
+    {
+        int deliveries = 0;
+        QElapsedTimer since;
+        since.start();
+        auto watch = repository.watchPurchaseList(
+            kBusiness,
+            [&](const std::vector<purchases::PurchaseListItem>& items) {
+                listed = items.size();
+                ++deliveries;
+            },
+            [](const QString& error) { std::fprintf(stderr, "watchPurchaseList: %s\n", qPrintable(error)); });
+        bench::pumpUntil([&] { return deliveries == 1; });
+        listFirstMs.push_back(msSince(since));
+        for (int n = 0; n < kWatchRuns; ++n) {
+            const purchases::PurchaseEntryFigures entry = entryOf(productIds, 3 * kRuns + n);
+            const Built b = build(entry);
+            const int before = deliveries;
+            if (!repository.insertPurchase({}, b.purchase, entry.lines, b.money, b.stock).ok()) ++failures;
+            since.start();
+            bench::pumpUntil([&] { return deliveries > before; });
+            listReemitMs.push_back(msSince(since));
+            bench::drainUploadQueue(*db);
+        }
     }
 
     const double save = median(saveMs), direct = median(batchMs), same = median(sameMs);
@@ -165,6 +163,8 @@ int main(int argc, char** argv) {
     std::printf("%-72s %8.3f ms\n", "same rows through DatabaseClient::batch (triggers, no checks)", direct);
     std::printf("%-72s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", same);
     std::printf("%-72s %8.2f x\n", "ratio to the copy", same > 0 ? save / same : 0.0);
+    std::printf("%-72s %8.3f ms (%zu rows)\n", "watchPurchaseList first list", median(listFirstMs), listed);
+    std::printf("%-72s %8.3f ms\n", "watchPurchaseList re-emit after a commit (median of 20)", median(listReemitMs));
     std::printf("%-72s %8d\n", "purchases refused", failures);
     return failures == 0 ? 0 : 1;
 }

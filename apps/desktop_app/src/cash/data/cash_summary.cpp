@@ -14,8 +14,15 @@ struct VoucherSum {
     QString expression;
 };
 
-QString amount(const char* column) { return QStringLiteral("COALESCE(t.\"%1\", 0)").arg(QLatin1String(column)); }
+// The summed columns of one (type, pay mode) group of the grouped read below.
+QString amount(const char* column) { return QStringLiteral("g.\"%1\"").arg(QLatin1String(column)); }
 QString difference(const char* a, const char* b) { return amount(a) + QStringLiteral(" - ") + amount(b); }
+// Every column a sum reads, summed per transaction type and pay mode first.
+const QStringList& groupedColumns() {
+    static const QStringList columns = {"cash",       "advance_pay", "advance_receive", "payable",
+                                        "receivable", "expenses",    "others_income",   "total_amount"};
+    return columns;
+}
 
 const std::vector<VoucherSum>& voucherSums() {
     static const std::vector<VoucherSum> sums = {
@@ -120,14 +127,24 @@ CashSummaryQuery cashFlowSql(const QString& businessId, const std::optional<QStr
         sums << QStringLiteral("COALESCE(SUM(CASE WHEN tt.\"content_key\" IN (%1) THEN %2 END), 0) AS %3")
                     .arg(bind(params, sum.kinds), sum.expression, QLatin1String(sum.column));
     }
-    QString vouchers = QStringLiteral(
-                           "SELECT %1 FROM \"transaction\" t "
-                           "INNER JOIN \"transaction_type\" tt ON tt.\"id\" = t.\"transaction_type_id\" "
-                           "INNER JOIN \"mst_tbl_payment_mode\" pm ON pm.\"id\" = t.\"payment_mode_id\" "
-                           "WHERE tt.\"content_key\" IN (%2) AND t.\"business_id\" = ?")
-                           .arg(sums.join(QStringLiteral(", ")), bind(params, summedKinds()));
+    // The rows are summed per type and pay mode first (read from the covering index, each
+    // column once), so the sums by kind run over a few groups instead of every row.
+    QStringList grouped;
+    for (const QString& column : groupedColumns())
+        grouped << QStringLiteral("SUM(COALESCE(t.\"%1\", 0)) AS \"%1\"").arg(column);
+    QString groups = QStringLiteral(
+                         "SELECT t.\"transaction_type_id\" AS type_id, t.\"payment_mode_id\" AS mode_id, %1 "
+                         "FROM \"transaction\" t WHERE t.\"business_id\" = ?")
+                         .arg(grouped.join(QStringLiteral(", ")));
     params << businessId;
-    addBounds(vouchers, params, QStringLiteral("t.\"transaction_date\""), from, to);
+    addBounds(groups, params, QStringLiteral("t.\"transaction_date\""), from, to);
+    groups += QStringLiteral(" GROUP BY t.\"transaction_type_id\", t.\"payment_mode_id\"");
+    QString vouchers = QStringLiteral(
+                           "SELECT %1 FROM (%2) g "
+                           "INNER JOIN \"transaction_type\" tt ON tt.\"id\" = g.type_id "
+                           "INNER JOIN \"mst_tbl_payment_mode\" pm ON pm.\"id\" = g.mode_id "
+                           "WHERE tt.\"content_key\" IN (%3)")
+                           .arg(sums.join(QStringLiteral(", ")), groups, bind(params, summedKinds()));
     if (kind) {
         vouchers += QStringLiteral(" AND pm.\"content_key\" = ?");
         params << *kind;

@@ -1,6 +1,7 @@
 // Every read the repositories issue on the large tables, with the index each table access must
 // use: the query plan (EXPLAIN QUERY PLAN) shows that index and no full scan of a large table, and
 // the same check fails once the index is dropped. New repository queries add their rows here.
+#include "cash/data/cash_summary.h"
 #include "cash/data/transaction_repository.h"
 #include "core/attachments/attachment_files.h"
 #include "database/engine/app_database.h"
@@ -127,6 +128,22 @@ const std::vector<PlannedQuery>& plannedQueries() {
          TransactionRepository::cashMovementsQuery(false, 1, 2).sql,
          TransactionRepository::cashMovementsQuery(false, 1, 2).params,
          {{"transaction", "transaction_type_id"}},
+         masters},
+        // The cash book's summaries: one business's transactions, all time or a period, summed
+        // per type and pay mode from the summary index alone; the business's few transfers.
+        {"cash in hand, all time",
+         cash::cashFlowSql("b-1", QStringLiteral("cash"), std::nullopt, std::nullopt).sql,
+         cash::cashFlowSql("b-1", QStringLiteral("cash"), std::nullopt, std::nullopt).params,
+         {{"transaction", "business_id,transaction_type_id", false, true},
+          {"contra", "business_id"},
+          {"contra", "business_id"}},
+         masters},
+        {"cash flow of a period",
+         cash::cashFlowSql("b-1", std::nullopt, 1, 2).sql,
+         cash::cashFlowSql("b-1", std::nullopt, 1, 2).params,
+         {{"transaction", "business_id,transaction_type_id", false, true},
+          {"contra", "business_id"},
+          {"contra", "business_id"}},
          masters},
         {"update of a transaction",
          "UPDATE \"transaction\" SET \"note\" = ? WHERE \"id\" = ?",

@@ -1,0 +1,162 @@
+// Timed driver (not a test): the large fixture (100,000 products, 20,000 parties, 100,000 vouchers
+// of every kind with their money rows, 2,000 fund transfers, 1,000,000 ledger lines), its money
+// kinds keyed as the app keys them; then the cash book's summaries: the first answer and the
+// re-emission after a commit of a new cash sale's money row, median of 20, of the cash in hand
+// (all time), the cash summary of the cash pay modes over the fixture's last month, and the cash
+// flow over that month.
+#include "bench_timing.h"
+#include "cash/data/cash_summary.h"
+#include "cash/data/transaction_repository.h"
+#include "database/engine/app_database.h"
+#include "large_fixture.h"
+#include "uikit/dates.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace database::engine;
+using bench::median;
+using bench::msSince;
+
+namespace {
+
+const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
+const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
+
+// The fixture's transaction types under the content keys the summaries sum.
+void keyTransactionTypes(SyncDatabase& db) {
+    const std::vector<std::pair<QString, QString>> keys{
+        {"tt-sale", "sale"},         {"tt-purchase", "purchase"}, {"tt-sale-return", "sale_return"},
+        {"tt-purchase-return", "purchase_return"}, {"tt-expense", "expense"}, {"tt-income", "other_income"},
+        {"tt-receive", "payment_received"}, {"tt-cash-in", "cash_in"}, {"tt-cash-out", "cash_out"}};
+    std::vector<ServerOp> ops;
+    for (const auto& [id, key] : keys)
+        ops.push_back({ServerOp::Kind::Put, "transaction_type", id,
+                       QJsonObject{{"name", key}, {"content_key", key}, {"is_credit", false},
+                                   {"is_stock_change", false}}});
+    db.applyServerChanges(ops);
+}
+
+// A cash sale's money row, as a sale save writes it.
+void commitCashSale(DatabaseClient& client, int n) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    client.batch([&](Batch& batch) {
+        batch.insert("transaction", {{"id", uikit::generateUuid()},
+                                     {"transaction_type_id", "tt-sale"},
+                                     {"transaction_date", now},
+                                     {"reference_no", QStringLiteral("bench-sale-%1").arg(n)},
+                                     {"payment_mode_id", "pm-cash"},
+                                     {"total_amount", 120.0},
+                                     {"cash", 120.0},
+                                     {"business_id", kBusiness},
+                                     {"created_by", "u1"},
+                                     {"created_at", now}});
+    });
+}
+
+struct Figures {
+    double firstMs = 0;
+    double reemitMs = 0;
+};
+
+// The first answer of the watch `open` starts, then its re-emissions after 20 commits.
+Figures measure(SyncDatabase& db, DatabaseClient& client, int& serial,
+                const std::function<WatchSubscription(std::function<void()>)>& open) {
+    int deliveries = 0;
+    QElapsedTimer since;
+    since.start();
+    WatchSubscription watch = open([&] { ++deliveries; });
+    bench::pumpUntil([&] { return deliveries >= 1; });
+    Figures f;
+    f.firstMs = msSince(since);
+    std::vector<double> reemits;
+    for (int n = 0; n < 20; ++n) {
+        const int before = deliveries;
+        commitCashSale(client, serial++);
+        since.start();
+        bench::pumpUntil([&] { return deliveries > before; });
+        reemits.push_back(msSince(since));
+        bench::drainUploadQueue(db);
+    }
+    f.reemitMs = median(reemits);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir dir;
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    DatabaseClient client(db, appOrmMigration());
+    client.select("SELECT 1");
+    bench::fillLargeFixture(*db);
+    keyTransactionTypes(*db);
+
+    cash::TransactionRepository transactions(client);
+    const qint64 to = bench::kFirstDay + qint64(bench::kDays) * bench::kDay + 3650LL * bench::kDay;
+    const qint64 from = bench::kFirstDay + qint64(bench::kDays - 30) * bench::kDay;
+    int serial = 0;
+    double cashInHand = 0, monthCash = 0, monthFlow = 0;
+    const Figures inHand = measure(*db, client, serial, [&](std::function<void()> delivered) {
+        return transactions.watchCashInHandSummary(kBusiness, [&cashInHand, delivered](double amount) {
+            cashInHand = amount;
+            delivered();
+        });
+    });
+    const Figures byMode = measure(*db, client, serial, [&](std::function<void()> delivered) {
+        return transactions.watchCashSummaryByMode(kBusiness, "cash", from, to,
+                                                   [&monthCash, delivered](const cash::CashInHandSummary& s) {
+                                                       monthCash = s.balance();
+                                                       delivered();
+                                                   });
+    });
+    const Figures flow = measure(*db, client, serial, [&](std::function<void()> delivered) {
+        return transactions.watchCashFlowSummary(kBusiness, from, to,
+                                                 [&monthFlow, delivered](const cash::CashInHandSummary& s) {
+                                                     monthFlow = s.balance();
+                                                     delivered();
+                                                 });
+    });
+
+    // Where the time goes: the plan, and the parts of the all-time read alone.
+    const cash::CashSummaryQuery all = cash::cashFlowSql(kBusiness, QStringLiteral("cash"), std::nullopt, std::nullopt);
+    for (const auto& row : client.select("EXPLAIN QUERY PLAN " + all.sql, all.params).rows)
+        std::printf("plan: %s\n", qPrintable(row.value(3).toString()));
+    auto timed = [&](const char* what, const QString& sql, const QVariantList& params) {
+        std::vector<double> runs;
+        for (int n = 0; n < 5; ++n) {
+            QElapsedTimer t;
+            t.start();
+            (void)client.select(sql, params);
+            runs.push_back(msSince(t));
+        }
+        std::printf("%-72s %8.3f ms\n", what, median(runs));
+    };
+    timed("the all-time read, warm (median of 5)", all.sql, all.params);
+    timed("count of the business's transactions from the index",
+          "SELECT count(*) FROM \"transaction\" WHERE \"business_id\" = ?", {kBusiness});
+    timed("the grouped sums alone",
+          "SELECT transaction_type_id, payment_mode_id, SUM(COALESCE(cash, 0)), SUM(COALESCE(total_amount, 0)) "
+          "FROM \"transaction\" WHERE \"business_id\" = ? GROUP BY 1, 2",
+          {kBusiness});
+
+    std::printf("\n%-72s %10s\n", "measure", "value");
+    std::printf("%-72s %8.3f ms\n", "cash in hand, all time: first answer", inHand.firstMs);
+    std::printf("%-72s %8.3f ms\n", "cash in hand: re-emission after a commit (median of 20)", inHand.reemitMs);
+    std::printf("%-72s %8.3f ms\n", "cash summary of the cash pay modes, a month: first answer", byMode.firstMs);
+    std::printf("%-72s %8.3f ms\n", "cash summary, a month: re-emission after a commit (median of 20)",
+                byMode.reemitMs);
+    std::printf("%-72s %8.3f ms\n", "cash flow, a month: first answer", flow.firstMs);
+    std::printf("%-72s %8.3f ms\n", "cash flow, a month: re-emission after a commit (median of 20)", flow.reemitMs);
+    std::printf("(figures: cash in hand %.2f, the month's cash %.2f, the month's flow %.2f)\n", cashInHand, monthCash,
+                monthFlow);
+    return 0;
+}

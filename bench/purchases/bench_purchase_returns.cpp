@@ -1,0 +1,199 @@
+// Timed driver (not a test): the large fixture (100,000 products, 20,000 parties, 100,000 vouchers
+// with 1,000,000 ledger lines) with 200,000 serial numbers bought on its purchases, a quarter of
+// them sold and some of those brought back, returned or written off; then a 10-line purchase
+// return (header, 10 lines, the money row, 10 stock rows) through
+// PurchaseReturnRepository::saveNewPurchaseReturn, median of 200, against the same rows by plain
+// prepared INSERTs into a copy of the filled file without the upload-queue triggers; and the
+// returnable serials of one bill line, median of 200.
+#include "bench_timing.h"
+#include "database/engine/app_database.h"
+#include "large_fixture.h"
+#include "purchases/data/purchase_return_builders.h"
+#include "purchases/data/purchase_return_repository.h"
+#include "purchases/data/purchase_return_rows.h"
+#include "uikit/dates.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <vector>
+
+using namespace database::engine;
+using bench::median;
+using bench::msSince;
+
+namespace {
+
+const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
+const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
+constexpr int kSerialProducts = 20000;
+constexpr int kSerialsPerProduct = 10;
+
+// Serial numbers as the download brings them: ten per product on one of the fixture's bills, a
+// quarter sold, one in ten of the sold brought back, a few sent back to suppliers or damaged.
+void fillSerials(SyncDatabase& db, const QStringList& productIds, const QStringList& purchaseIds) {
+    std::printf("filling 200,000 serial numbers and their sales...\n");
+    auto base = [](QJsonObject row, int i) {
+        row.insert("business_id", kBusiness);
+        row.insert("created_by", "u1");
+        row.insert("created_at", double(bench::kFirstDay + i));
+        return row;
+    };
+    std::vector<ServerOp> ops;
+    auto flush = [&] {
+        if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+        ops.clear();
+    };
+    for (int p = 0; p < kSerialProducts; ++p) {
+        for (int k = 0; k < kSerialsPerProduct; ++k) {
+            const int i = p * kSerialsPerProduct + k;
+            const QString serial = QStringLiteral("SN-%1-%2").arg(p).arg(k);
+            ops.push_back({ServerOp::Kind::Put, "product_serial", uikit::generateUuid(),
+                           base({{"serial_no", serial},
+                                 {"product_id", productIds.at(p)},
+                                 {"purchase_id", purchaseIds.at(p % purchaseIds.size())}},
+                                i)});
+            if (k < 3)
+                ops.push_back({ServerOp::Kind::Put, "sale_product_serial", uikit::generateUuid(),
+                               base({{"serial_no", serial}, {"product_id", productIds.at(p)}, {"sale_id", "sale-x"}},
+                                    i + 1000)});
+            if (k == 0 && p % 3 == 0)
+                ops.push_back({ServerOp::Kind::Put, "sale_return_product_serial", uikit::generateUuid(),
+                               base({{"serial_no", serial},
+                                     {"product_id", productIds.at(p)},
+                                     {"sale_return_id", "sr-x"}},
+                                    i + 2000)});
+            if (k == 9 && p % 10 == 0)
+                ops.push_back({ServerOp::Kind::Put, "purchase_return_product_serial", uikit::generateUuid(),
+                               base({{"serial_no", serial},
+                                     {"product_id", productIds.at(p)},
+                                     {"purchase_return_id", "pr-x"}},
+                                    i)});
+            if (k == 8 && p % 20 == 0)
+                ops.push_back({ServerOp::Kind::Put, "damage_product_serial", uikit::generateUuid(),
+                               base({{"serial_no", serial}, {"product_id", productIds.at(p)}, {"damage_id", "d-x"}},
+                                    i)});
+        }
+        if (ops.size() >= 20000) flush();
+    }
+    flush();
+}
+
+purchases::PurchaseReturnDraft draftOf(const QStringList& productIds, const QStringList& purchaseIds, int n) {
+    purchases::PurchaseReturnDraft d;
+    d.businessId = kBusiness;
+    d.userId = QStringLiteral("u1");
+    d.now = QDateTime::currentMSecsSinceEpoch();
+    d.returnNo = QStringLiteral("PR-%1").arg(n);
+    d.returnDate = d.now;
+    d.paidAmount = 500;
+    parties::Party supplier;
+    supplier.id = QStringLiteral("party-%1").arg(n % 20000);
+    d.supplier = supplier;
+    settings::PayMode cash;
+    cash.id = QStringLiteral("pm-cash");
+    d.payMode = cash;
+    for (int i = 0; i < 10; ++i) {
+        purchases::PurchaseReturnLine line;
+        line.id = uikit::generateUuid();
+        line.quantity = 2;
+        line.price = 75;
+        line.billNo = QStringLiteral("BILL-%1").arg(n);
+        line.productId = productIds.at((n * 10 + i) % productIds.size());
+        line.unitId = QStringLiteral("unit-1");
+        line.purchaseDetailsId = uikit::generateUuid();
+        line.purchaseId = purchaseIds.at(n % purchaseIds.size());
+        line.businessId = kBusiness;
+        line.createdBy = d.userId;
+        line.createdAt = d.now;
+        d.lines.push_back(line);
+    }
+    return d;
+}
+
+// The rows saveNewPurchaseReturn writes, in its order.
+bench::PlainRows plainRows(const purchases::PurchaseReturnDraft& d) {
+    const purchases::PurchaseReturn r = purchases::buildPurchaseReturn(d, std::nullopt);
+    const cash::VoucherTransaction money =
+        purchases::buildPurchaseReturnTransaction(d, r, "tt-purchase-return", std::nullopt);
+    bench::PlainRows rows;
+    rows.push_back({"purchase_returns", toRowValues(purchases::purchaseReturnToRow(r).toColumns(false))});
+    for (const auto& line : d.lines)
+        rows.push_back(
+            {"purchase_return_details", toRowValues(purchases::purchaseReturnLineToRow(line, r.id).toColumns(false))});
+    rows.push_back({"transaction", toRowValues(cash::toTransactionData(money).toColumns(false))});
+    for (const auto& line : d.lines)
+        rows.push_back(
+            {"transaction_detail",
+             toRowValues(cash::toTransactionDetailsData(
+                             purchases::buildPurchaseReturnStockLine(d, line, money.id, std::nullopt))
+                             .toColumns(false))});
+    return rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir dir;
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    DatabaseClient client(db, appOrmMigration());
+    client.select("SELECT 1");
+    bench::fillLargeFixture(*db);
+    // The fixture's kinds carry made-up keys; the return's money row needs the real one.
+    db->applyServerChanges({{ServerOp::Kind::Put, "transaction_type", "tt-purchase-return",
+                             QJsonObject{{"name", "Purchase Return"}, {"content_key", "purchase_return"},
+                                         {"is_credit", true}, {"is_stock_change", true}}}});
+    QStringList productIds, purchaseIds;
+    for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
+    for (const auto& row : db->getAll("SELECT id FROM purchases").rows) purchaseIds << row.at(0).toString();
+    fillSerials(*db, productIds, purchaseIds);
+    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), kKey);
+
+    purchases::PurchaseReturnRepository repository(client);
+    constexpr int kRuns = 200;
+    std::vector<double> saveMs, plainMs, serialsMs;
+    int failures = 0;
+    size_t serialsFound = 0;
+    QElapsedTimer timer;
+    for (int n = 0; n < kRuns; ++n) {
+        const purchases::PurchaseReturnDraft d = draftOf(productIds, purchaseIds, n);
+        timer.start();
+        const auto result = repository.saveNewPurchaseReturn(d);
+        saveMs.push_back(msSince(timer));
+        if (!result.ok()) {
+            ++failures;
+            std::fprintf(stderr, "%s\n", qPrintable(result.failureText()));
+        }
+        const auto plain = plainRows(draftOf(productIds, purchaseIds, n + kRuns));
+        timer.start();
+        bench::plainSave(*sameDb, plain);
+        plainMs.push_back(msSince(timer));
+        bench::drainUploadQueue(*db);
+    }
+    for (int n = 0; n < kRuns; ++n) {
+        const int p = (n * 97) % kSerialProducts;
+        timer.start();
+        const auto serials = repository.returnableSerials(productIds.at(p), purchaseIds.at(p % purchaseIds.size()));
+        serialsMs.push_back(msSince(timer));
+        if (!serials.ok()) ++failures;
+        else serialsFound += serials.value().size();
+    }
+    const auto plan = purchases::PurchaseReturnRepository::returnableSerialsSql(productIds.at(0), purchaseIds.at(0));
+    for (const auto& row : client.select("EXPLAIN QUERY PLAN " + plan.sql, plan.params).rows)
+        std::printf("returnable serials plan: %s\n", qPrintable(row.value(3).toString()));
+
+    const double save = median(saveMs), plain = median(plainMs);
+    std::printf("\n%-72s %10s\n", "measure", "value");
+    std::printf("%-72s %8.3f ms\n", "10-line purchase return through saveNewPurchaseReturn (median of 200)", save);
+    std::printf("%-72s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", plain);
+    std::printf("%-72s %8.2f x\n", "ratio", plain > 0 ? save / plain : 0.0);
+    std::printf("%-72s %8.3f ms (%.1f serials)\n", "returnable serials of one bill line (median of 200)",
+                median(serialsMs), double(serialsFound) / kRuns);
+    std::printf("%-72s %8d\n", "refused", failures);
+    return failures == 0 ? 0 : 1;
+}
