@@ -76,9 +76,8 @@ Reply Backend::productImport(const std::string& bearer, const std::string& body)
         int copiedCatalogue = 0;
         // Catalogue rows: a row of the same name (the business's own or a global one) is used.
         auto copyCatalogue = [&](const char* table, const char* order, auto&& sameAs) {
-            for (const auto& src : store_->query(std::string("SELECT * FROM ") + table +
-                                                     " WHERE business_id = ? ORDER BY " + order,
-                                                 {sourceId})) {
+            for (const auto& src : store_->query(
+                     std::string("SELECT * FROM ") + table + " WHERE business_id = ? ORDER BY " + order, {sourceId})) {
                 const std::string srcId = src["id"].get<std::string>();
                 if (auto found = sameAs(src)) {
                     ids[srcId] = *found;
@@ -134,7 +133,8 @@ Reply Backend::productImport(const std::string& bearer, const std::string& body)
                 continue;
             }
             json row = copiedRow(src, businessId, userId, now);
-            for (const char* key : {"category_id", "brand_id", "unit_id", "generic_name_id"}) row[key] = mapped(src, key);
+            for (const char* key : {"category_id", "brand_id", "unit_id", "generic_name_id"})
+                row[key] = mapped(src, key);
             // The catalogue brings products, not stock: opening stock comes from the business's own vouchers.
             row["opening_stock"] = 0.0;
             // A picture is a file of the source business, which the target cannot read.

@@ -21,11 +21,11 @@ using testing_support::waitUntil;
 namespace {
 
 const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000094"),
-                                          .person = "Jamal",
-                                          .pin = "4826",
-                                          .business = "Jamal Grocery",
-                                          .address = "Rajshahi",
-                                          .businessType = "Grocery Shop"};
+                                           .person = "Jamal",
+                                           .pin = "4826",
+                                           .business = "Jamal Grocery",
+                                           .address = "Rajshahi",
+                                           .businessType = "Grocery Shop"};
 
 class ImportByTypeOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
@@ -46,15 +46,17 @@ TEST_F(ImportByTypeOnTheApplication, TheCatalogueOfTheBusinessTypeArrivesThrough
     // The page reads the business's type once, from the synced membership, business and type rows.
     ASSERT_TRUE(waitUntil(
         [&] {
-            return count("SELECT COUNT(*) FROM user_business ub JOIN businesses b ON b.id = ub.business_id "
-                         "JOIN business_types t ON t.id = b.business_type_id "
-                         "WHERE t.name = 'Grocery Shop' AND t.source_business_id IS NOT NULL") == 1;
+            return count(
+                       "SELECT COUNT(*) FROM user_business ub JOIN businesses b ON b.id = ub.business_id "
+                       "JOIN business_types t ON t.id = b.business_type_id "
+                       "WHERE t.name = 'Grocery Shop' AND t.source_business_id IS NOT NULL") == 1;
         },
         30000));
     EXPECT_EQ(count("SELECT COUNT(*) FROM products"), 0);
 
     ASSERT_TRUE(waitUntil(
-        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); }, 20000));
+        [&] { return screen.visible<QWidget>("menuGroup_stock") || screen.visible<QWidget>("menuIcon_stock"); },
+        20000));
     openFromPanel(screen, "stock", "import_product");
     if (HasFatalFailure()) return;
     auto* typeName = screen.find<QLabel>("businessTypeName");
