@@ -8,6 +8,7 @@
 #include "uikit/pin_pad.h"
 #include "uikit/text_fields.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 
@@ -58,15 +59,25 @@ void ApplicationOnStandIn::TearDown() {
     launcher.reset();
 }
 
-void fillNewBusiness(ScreenDriver& screen, const QString& business, const QString& address) {
+void fillNewBusiness(ScreenDriver& screen, const QString& business, const QString& address,
+                     const QString& businessType) {
     screen.click("noBusinessButton");
     auto* types = screen.find<QComboBox>("businessTypeBox");
     ASSERT_TRUE(types);
     ASSERT_TRUE(waitUntil([&] { return types->count() > 0; }));
     screen.click(types);
-    screen.press(Qt::Key_Down);
+    if (businessType.isEmpty()) {
+        screen.press(Qt::Key_Down);
+    } else {
+        // The open list is walked with the arrow keys to the named type.
+        const int target = types->findText(businessType);
+        ASSERT_GE(target, 0) << businessType.toStdString();
+        for (int i = 0; i <= types->count() && types->view()->currentIndex().row() != target; ++i)
+            screen.press(types->view()->currentIndex().row() < target ? Qt::Key_Down : Qt::Key_Up);
+    }
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return types->currentIndex() >= 0; }));
+    if (!businessType.isEmpty()) ASSERT_TRUE(waitUntil([&] { return types->currentText() == businessType; }));
     screen.typeInto(screen.find<uikit::LabeledTextField>("businessNameField")->lineEdit(), business);
     screen.typeInto(screen.find<uikit::LabeledTextField>("businessAddressField")->lineEdit(), address);
 }
@@ -97,7 +108,7 @@ void signUpIntoANewBusiness(ScreenDriver& screen, StandInLauncher& launcher, con
     screen.click(screen.find<uikit::PinCodeField>("confirmPinField"));
     screen.type(account.pin);
     screen.click("pinConfirmButton");
-    fillNewBusiness(screen, account.business, account.address);
+    fillNewBusiness(screen, account.business, account.address, account.businessType);
     if (::testing::Test::HasFatalFailure()) return;
     screen.click("createBusinessSave");
     ASSERT_TRUE(screen.waitForText(account.business));

@@ -1172,18 +1172,4 @@ Reply Backend::checkBarcodes(const std::string& bearer, const std::string& body)
     });
 }
 
-Reply Backend::productImport(const std::string& bearer, const std::string& body) {
-    return inTransaction([&]() -> Reply {
-        auto claims = verify(bearer);
-        if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
-        const json o = parseObject(body);
-        const std::string businessId = textKey(o, "business_id");
-        if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
-        auto business = store_->row(tableOf(*store_, "businesses"), businessId);
-        if (!business) throw BadRequest{404, "Unknown business"};
-        // No business type carries a source business here, so there is never anything to copy.
-        return refusal("No ready-to-use data for this business type");
-    });
-}
-
 }  // namespace standin

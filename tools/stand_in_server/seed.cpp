@@ -170,6 +170,72 @@ std::string roleIdByName(Store& store, const std::string& name) {
 void seedFixedMasterRows(Store& store, std::int64_t nowMs);
 void seedMenusAndSettings(Store& store);
 
+namespace {
+// The catalogue of the source business: a few categories (one a sub-category), brands, one unit
+// of its own beside the global ones, and products without stock.
+void seedImportCatalogue(Store& store) {
+    const auto type = store.query("SELECT id, source_business_id FROM business_types WHERE content_key = ?",
+                                  {kCatalogueBusinessTypeKey});
+    if (type.empty() || store.row(*store.table("businesses"), kCatalogueBusinessId)) return;
+    const std::string typeId = type.front()["id"].get<std::string>();
+    const std::string b = kCatalogueBusinessId;
+    const json stamp = {{"business_id", b}, {"is_global", 0}, {"created_by", "system"}, {"created_at", 0}};
+    auto with = [&stamp](json row) {
+        for (auto& [k, v] : stamp.items()) row[k] = v;
+        return row;
+    };
+    put(store, "businesses", b,
+        {{"business_name", "Grocery Catalogue"},
+         {"business_phone", "N/A"},
+         {"business_address", ""},
+         {"business_type_id", typeId},
+         {"created_by", "system"},
+         {"created_at", 0}});
+    const std::string rice = newUuid(), aromatic = newUuid(), oil = newUuid(), spices = newUuid();
+    put(store, "product_categories", rice, with({{"name", "Rice"}, {"is_parent", 1}}));
+    put(store, "product_categories", aromatic,
+        with({{"name", "Aromatic Rice"}, {"is_parent", 0}, {"parent_id", rice}, {"root_parent_id", rice}}));
+    put(store, "product_categories", oil, with({{"name", "Cooking Oil"}, {"is_parent", 1}}));
+    put(store, "product_categories", spices, with({{"name", "Spices"}, {"is_parent", 1}}));
+    const std::string pran = newUuid(), teer = newUuid(), radhuni = newUuid();
+    put(store, "product_brands", pran, with({{"name", "Pran"}}));
+    put(store, "product_brands", teer, with({{"name", "Teer"}}));
+    put(store, "product_brands", radhuni, with({{"name", "Radhuni"}}));
+    const std::string sack = newUuid();
+    put(store, "mst_tbl_units", sack, with({{"name", "Sack"}, {"short_name", "sack"}}));
+    auto globalUnit = [&store](const char* name) {
+        return store.query("SELECT id FROM mst_tbl_units WHERE name = ? AND is_global = 1", {name})
+            .front()["id"]
+            .get<std::string>();
+    };
+    const std::string kg = globalUnit("Kilogram"), litre = globalUnit("Litre"), piece = globalUnit("Piece");
+    struct Item {
+        const char *name, *barcode;
+        std::string category, brand, unit;
+        double purchase, mrp, sale;
+    };
+    const Item items[] = {{"Chinigura Rice", "GROC-0001", aromatic, pran, kg, 120, 140, 135},
+                          {"Miniket Rice 25kg", "GROC-0002", rice, "", sack, 1750, 1900, 1850},
+                          {"Soybean Oil 1L", "GROC-0003", oil, teer, litre, 165, 190, 185},
+                          {"Turmeric Powder 200g", "GROC-0004", spices, radhuni, piece, 70, 90, 85}};
+    for (const Item& i : items)
+        put(store, "products", newUuid(),
+            with({{"name", i.name},
+                  {"barcode", i.barcode},
+                  {"category_id", i.category},
+                  {"brand_id", i.brand.empty() ? json(nullptr) : json(i.brand)},
+                  {"unit_id", i.unit},
+                  {"purchase_price", i.purchase},
+                  {"mrp_price", i.mrp},
+                  {"sale_price", i.sale},
+                  {"opening_stock", 0.0},
+                  {"is_manage_stock", 1},
+                  {"is_batch_wise", 0},
+                  {"is_serialized", 0}}));
+    store.patchRow(*store.table("business_types"), typeId, {{"source_business_id", b}});
+}
+}  // namespace
+
 // Master rows added after a data file was first seeded: each is put when its key is missing.
 void seedMissingMasterRows(Store& store) {
     for (const auto& t : kTransactionTypes)
@@ -194,6 +260,7 @@ void seedMissingMasterRows(Store& store) {
     if (!store.row(*store.table("business_types"), kReuseProductShopTypeId))
         put(store, "business_types", kReuseProductShopTypeId,
             {{"name", "Reuse Product Shop"}, {"content_key", "reuse_product_shop"}, {"source_business_id", nullptr}});
+    seedImportCatalogue(store);
 }
 
 void seedMasterData(Store& store, std::int64_t nowMs) {

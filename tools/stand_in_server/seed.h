@@ -16,6 +16,11 @@ inline constexpr const char* kOpeningEntryTypeId = "9571fe76-18d0-4178-ab3b-47f9
 // The business type whose shops hand out returnable items with their sales.
 inline constexpr const char* kReuseProductShopTypeId = "7ba16347-c804-47c4-b986-ae2ec4c3a7b2";
 
+// The business type whose ready-made catalogue PUT "/api/Product/import" copies, and the business
+// (no members, never on any client's stream) that keeps that catalogue.
+inline constexpr const char* kCatalogueBusinessTypeKey = "grocery_shop";
+inline constexpr const char* kCatalogueBusinessId = "5d1c7a3e-2b64-4f0a-9c1e-6a8f3b2d7e41";
+
 // A menu of the navigation panel; `route` is what the application opens (none: no page).
 struct SeededMenu {
     const char* group;

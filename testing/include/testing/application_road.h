@@ -54,11 +54,13 @@ struct NewAccount {
     QString pin;
     QString business;
     QString address;
+    QString businessType{};  // its name in the list; empty takes the first one
 };
 
-// From "no business yet": the create-business form with the first business type, the name and
-// the address typed in; not yet saved.
-void fillNewBusiness(ScreenDriver& screen, const QString& business, const QString& address);
+// From "no business yet": the create-business form with the business type of this name (empty:
+// the first one) chosen from its list, the name and the address typed in; not yet saved.
+void fillNewBusiness(ScreenDriver& screen, const QString& business, const QString& address,
+                     const QString& businessType = {});
 
 // The whole road from onboarding to the main frame naming the new business; the code is the
 // one the launcher's server sent. Fails the test (fatally) where the road stops.

@@ -117,8 +117,10 @@ protected:
         return verified.body.value("token", "");
     }
 
-    // The whole sign-up road up to a selected business.
-    Session signUpWithBusiness(const std::string& phone, const std::string& businessName) {
+    // The whole sign-up road up to a selected business (of the first business type, or the one
+    // with this content key).
+    Session signUpWithBusiness(const std::string& phone, const std::string& businessName,
+                               const std::string& typeKey = "") {
         Session s;
         const std::string otpToken = verifiedToken(phone, 1);
         const auto signedUp = post(
@@ -128,11 +130,14 @@ protected:
         s.token = signedUp.body.value("token", "");
         s.userId = payloadOf(s.token)["sub"].get<std::string>();
         const auto types = call("GET", "/api/BusinessType");
+        json type = types.body.at(0);
+        for (const auto& t : types.body)
+            if (!typeKey.empty() && t["contentKey"] == typeKey) type = t;
         const auto created = post("/api/Auth/business/create",
                                   {{"userId", s.userId},
                                    {"businessName", businessName},
                                    {"businessAddress", "Dhaka"},
-                                   {"businessTypeId", types.body.at(0)["id"]}},
+                                   {"businessTypeId", type["id"]}},
                                   s.token);
         EXPECT_EQ(created.body["success"], true) << created.raw;
         const auto list = call("GET", "/api/Auth/userBusiness/" + s.userId, "", s.token);
@@ -948,6 +953,96 @@ TEST_F(StandInServerTest, TutorialsAndImportAnswerTheClientsShape) {
     const Session other = signUpWithBusiness("8801711000025", "Other");
     EXPECT_EQ(post("/api/Product/check-barcodes", {{"barcodes", {"ABC-123"}}}, other.token).body["duplicates"],
               json::array());
+}
+
+TEST_F(StandInServerTest, ImportByBusinessTypeCopiesTheSourceCatalogueIntoTheTokensBusiness) {
+    const Session owner = signUpWithBusiness("8801711000041", "Grocer", standin::kCatalogueBusinessTypeKey);
+    const Session viewer = signUpWithBusiness("8801711000042", "Viewer's shop");
+    const Session books = signUpWithBusiness("8801711000043", "Books", "book_shop");
+    for (const auto& [id, row] : snapshot(owner.token, "business_types"))
+        EXPECT_EQ(row["source_business_id"],
+                  row["content_key"] == standin::kCatalogueBusinessTypeKey ? json(standin::kCatalogueBusinessId)
+                                                                           : json(nullptr))
+            << row["content_key"];
+    std::map<std::string, std::string> roles;
+    for (auto& [id, row] : snapshot(owner.token, "roles")) roles[row["name"]] = id;
+    ASSERT_EQ(post("/api/Auth/user/add",
+                   {{"userId", viewer.userId}, {"userName", "V"}, {"roleId", roles.at("viewer_role")},
+                    {"businessId", owner.businessId}},
+                   owner.token)
+                  .body["success"],
+              true);
+    const std::string viewerToken =
+        post("/api/Auth/business/select2",
+             {{"userId", viewer.userId}, {"businessId", owner.businessId}, {"deviceId", "d-viewer"}}, viewer.token)
+            .body.value("token", "");
+    // The business's own category of the same name is used, not copied.
+    json spices = {{"id", "own-spices"}, {"name", "spices "}, {"is_parent", 1},          {"is_global", 0},
+                   {"business_id", owner.businessId}, {"created_by", owner.userId}, {"created_at", 1}};
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "product_categories", spices}}), owner.token).body["success"], true);
+
+    const std::string body = json{{"business_id", owner.businessId}}.dump();
+    const auto before = server_->backend().latestOpId();
+    struct Refused {
+        const char* what;
+        std::string token, body;
+        int status;
+    };
+    for (const Refused& r : {Refused{"no token", "", body, 401},
+                             Refused{"another business", owner.token, json{{"business_id", books.businessId}}.dump(), 403},
+                             Refused{"no business id", owner.token, "{}", 400},
+                             Refused{"not an object", owner.token, "[1]", 400},
+                             Refused{"a viewer", viewerToken, body, 403}})
+        EXPECT_EQ(call("PUT", "/api/Product/import", r.body, r.token).status, r.status) << r.what;
+    EXPECT_EQ(server_->backend().latestOpId(), before) << "a refused import writes nothing";
+    const auto none = call("PUT", "/api/Product/import", json{{"business_id", books.businessId}}.dump(), books.token);
+    EXPECT_EQ(none.status, 200);
+    EXPECT_EQ(none.body["success"], false) << "a type without a source business has nothing to copy";
+    EXPECT_TRUE(snapshot(books.token, "products").empty());
+
+    const auto imported = call("PUT", "/api/Product/import", body, owner.token);
+    ASSERT_EQ(imported.body["success"], true) << imported.raw;
+    EXPECT_EQ(imported.body["products_created"], 4);
+
+    const auto lines = readStream(owner.token, freshRequest("c1"), 1);
+    const auto products = rowsOf(lines, "products");
+    const auto categories = rowsOf(lines, "product_categories");
+    const auto brands = rowsOf(lines, "product_brands");
+    const auto units = rowsOf(lines, "mst_tbl_units");
+    ASSERT_EQ(products.size(), 4u);
+    std::map<std::string, json> byName;
+    for (const auto& [id, row] : products) {
+        EXPECT_EQ(row["business_id"], owner.businessId);
+        EXPECT_EQ(row["created_by"], owner.userId);
+        EXPECT_EQ(row["opening_stock"], 0.0);
+        byName[row["name"].get<std::string>()] = row;
+    }
+    for (const auto* table : {&categories, &brands, &units})
+        for (const auto& [id, row] : *table)
+            EXPECT_NE(row["business_id"], standin::kCatalogueBusinessId) << "the source business stays off the stream";
+    const json rice = byName.at("Chinigura Rice");
+    EXPECT_EQ(rice["barcode"], "GROC-0001");
+    EXPECT_EQ(rice["sale_price"], 135.0);
+    const json aromatic = categories.at(rice["category_id"].get<std::string>());
+    EXPECT_EQ(aromatic["name"], "Aromatic Rice");
+    EXPECT_EQ(aromatic["business_id"], owner.businessId);
+    EXPECT_EQ(categories.at(aromatic["parent_id"].get<std::string>())["name"], "Rice");
+    EXPECT_EQ(categories.at(aromatic["parent_id"].get<std::string>())["business_id"], owner.businessId);
+    EXPECT_EQ(brands.at(rice["brand_id"].get<std::string>())["name"], "Pran");
+    EXPECT_EQ(units.at(rice["unit_id"].get<std::string>())["is_global"], 1) << "a global unit is used as it is";
+    const json sack = units.at(byName.at("Miniket Rice 25kg")["unit_id"].get<std::string>());
+    EXPECT_EQ(sack["name"], "Sack");
+    EXPECT_EQ(sack["business_id"], owner.businessId);
+    EXPECT_TRUE(byName.at("Miniket Rice 25kg")["brand_id"].is_null());
+    EXPECT_EQ(byName.at("Turmeric Powder 200g")["category_id"], "own-spices");
+
+    // A second import finds every product by its barcode and adds nothing.
+    const auto again = call("PUT", "/api/import", body, owner.token);
+    ASSERT_EQ(again.body["success"], true) << again.raw;
+    EXPECT_EQ(again.body["products_created"], 0);
+    EXPECT_EQ(again.body["products_skipped"], 4);
+    EXPECT_EQ(snapshot(owner.token, "products").size(), 4u);
+    EXPECT_EQ(snapshot(owner.token, "product_categories").size(), categories.size());
 }
 
 TEST_F(StandInServerTest, ReferralsListTheUsersWhoSignedUpWithTheCode) {

@@ -485,4 +485,99 @@ TEST_F(BulkCubitWithoutOpeningType, RowsWithStockFailWithTheLedgerTextAndTheOthe
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM products WHERE name = 'Salt'"), 1);
 }
 
+
+// ---------------------------------------------------------------- one writer of opening stock
+
+// The opening rows of the one product in a database, ids replaced by how they refer to each other.
+std::vector<QVariantList> openingRowsOf(EntryDatabase& db) {
+    auto rows = db.rows(
+        "SELECT p.opening_stock, p.is_manage_stock, p.is_serialized, o.quantity, COALESCE(o.batch_no, ''), "
+        "o.supplier_id, o.created_at, o.updated_at, o.created_by, t.transaction_type_id, t.transaction_date, "
+        "t.reference_no = p.id, COALESCE(t.note, ''), t.supplier_id, t.total_amount, t.capital, t.created_at, "
+        "t.updated_at, t.created_by, t.updated_by, t.business_id, d.product_id = p.id, d.batch_no, d.quantity, "
+        "d.unit_price, d.total_amount, d.created_at, d.updated_at, d.created_by, d.updated_by, d.business_id "
+        "FROM products p JOIN product_opening_entry o ON o.product_id = p.id "
+        "JOIN transaction_detail d ON d.reference_no = o.id JOIN \"transaction\" t ON t.id = d.transaction_id "
+        "ORDER BY o.quantity");
+    for (auto& serial : db.rows("SELECT s.serial_no, s.product_id = p.id, COALESCE(s.batch_no, ''), s.business_id, "
+                                "s.created_by FROM product_serial s JOIN products p ON p.id = s.product_id "
+                                "ORDER BY s.serial_no"))
+        rows.push_back(serial);
+    rows.push_back({db.count("SELECT COUNT(*) FROM \"transaction\""), db.count("SELECT COUNT(*) FROM transaction_detail")});
+    return rows;
+}
+
+TEST(OpeningStockWriters, ProductEntryAndTheBulkGridWriteTheSameRowsForANewProductAndAnEdit) {
+    const qint64 clock = 5000;
+    EntryDatabase entryDb, gridDb;
+    FakeFiles files;
+    auto entry = entryDb.entry(files);
+    fillBasics(*entry, 5);
+    entry->toggleManageStock();
+    entry->toggleProductSerials();
+    for (const char* serial : {"S1", "S2", "S3"}) entry->addProductSerial(serial);
+    ASSERT_DOUBLE_EQ(entry->state().openingStock, 3);
+    entry->saveProductEntry(false);
+    ASSERT_TRUE(waitUntil([&] { return entry->state().status == ProductEntryStatus::success; }))
+        << entry->state().message.toStdString();
+
+    core::MenuPermission rights;
+    rights.isRead = rights.isWrite = rights.isDelete = true;
+    BulkProductUpdateCubit grid(BulkProductUpdateDeps{*gridDb.products, *gridDb.transactions, *gridDb.categories,
+                                                      *gridDb.brands, *gridDb.genericNames, *gridDb.units,
+                                                      files.files(), [](const QStringList&) { return answer({}); },
+                                                      kBusiness, kUser, [clock] { return clock; }, 6000, 0},
+                                rights);
+    ASSERT_TRUE(waitUntil([&] { return grid.state().status == BulkProductUpdateStatus::ready; }));
+    auto saveGrid = [&] {
+        const int before = grid.state().saveCount;
+        grid.saveAllBulkProducts();
+        return waitUntil([&] { return grid.state().saveCount == before + 1 && !grid.state().isSaving; });
+    };
+    grid.addProductRow();
+    QString key;
+    for (const BulkRow& row : grid.state().rows)
+        if (row.kind == BulkRowKind::newRow) key = row.key;
+    grid.updateRowProduct(key, [](Product& p) {
+        p.barcode = "BC-1";
+        p.name = "Soap";
+        p.categoryId = "cat-1";
+        p.unitId = "unit-1";
+        p.purchasePrice = 5;
+        p.mrpPrice = 8;
+        p.salePrice = 8;
+    });
+    grid.setRowSerials(key, {"S1", "S2", "S3"});
+    ASSERT_TRUE(saveGrid());
+    ASSERT_EQ(grid.state().lastSaveResult->saved, 1);
+
+    const auto inserted = openingRowsOf(entryDb);
+    ASSERT_EQ(inserted.size(), 5u) << "one opening row with its line, three serials and the counts";
+    EXPECT_EQ(openingRowsOf(gridDb), inserted);
+
+    // The same edit in both: a fourth serial, so an opening of 4 on the kept row and line.
+    const QString id = entryDb.rows("SELECT id FROM products")[0][0].toString();
+    auto editor = entryDb.entry(files, id);
+    ASSERT_EQ(editor->state().status, ProductEntryStatus::initial);
+    editor->addProductSerial("S4");
+    editor->saveProductEntry(true);
+    ASSERT_TRUE(waitUntil([&] { return editor->state().status == ProductEntryStatus::success; }))
+        << editor->state().message.toStdString();
+    QString existing;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const BulkRow& row : grid.state().rows)
+            if (row.kind == BulkRowKind::existing && row.product.name == "Soap" && row.batch) existing = row.key;
+        return !existing.isEmpty();
+    }));
+    grid.setRowSerials(existing, {"S1", "S2", "S3", "S4"});
+    ASSERT_TRUE(saveGrid());
+    ASSERT_EQ(grid.state().lastSaveResult->saved, 1);
+
+    const auto edited = openingRowsOf(entryDb);
+    ASSERT_EQ(edited.size(), 6u);
+    EXPECT_DOUBLE_EQ(edited.front().at(3).toDouble(), 4);
+    EXPECT_EQ(edited.back(), (QVariantList{1, 1})) << "the voucher and its line are kept, not added";
+    EXPECT_EQ(openingRowsOf(gridDb), edited);
+}
+
 }  // namespace

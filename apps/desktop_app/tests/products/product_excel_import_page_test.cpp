@@ -6,6 +6,7 @@
 #include "testing/screen_driver.h"
 #include "uikit/dialogs.h"
 #include "uikit/file_picking.h"
+#include "uikit/l10n.h"
 #include "uikit/toasts.h"
 
 #include <QLabel>
@@ -161,6 +162,69 @@ TEST_F(ImportPageOnStandIn, NoValidRowsLeavesTheCountAtZeroAndTheButtonOff) {
     screen.click(button("uploadExcelButton"));
     ASSERT_TRUE(waitUntil([&] { return toasts().contains("Server is unreachable!"); }, 15000));
     EXPECT_EQ(screen.find<QLabel>("importFileName")->text(), "down.xlsx");
+}
+
+// The summary after a confirm, in each language: its width, every line whole, the texts English
+// (the import screens have no Bangla texts); the screenshots are for a person to look at.
+TEST_F(ImportPageOnStandIn, TheSummaryAfterAConfirmIsWholeAndEnglishInBothLanguages) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(page.get()); }, "product_excel_import_summary");
+    struct Case {
+        uikit::Language language;
+        const char* shot;
+        std::string forcedConfirm;  // empty: the server's own answer
+    };
+    const Case cases[] = {
+        {uikit::Language::english, "summary_en", ""},
+        {uikit::Language::bengali, "summary_bn", ""},
+        {uikit::Language::bengali, "summary_bn_attention",
+         R"({"success": true, "total_rows": 4, "imported": 1, "updated": 1, "skipped_duplicates": 1, "failed": 1,
+             "categories_created": 1, "units_created_or_matched": 2, "products_created": 1,
+             "opening_stock_entries_created": 1,
+             "rows": [{"row_no": 2, "status": "imported", "error_reason": null, "product_id": "p-1"},
+                      {"row_no": 3, "status": "skipped_duplicate", "error_reason": "Same barcode as row 2", "product_id": null},
+                      {"row_no": 4, "status": "failed", "error_reason": "A reason long enough to be wrapped over more than one line of the summary", "product_id": null},
+                      {"row_no": 5, "status": "updated", "error_reason": null, "product_id": "p-2"}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        uikit::setCurrentLanguage(c.language);
+        server->server().backend().setImportFaults({});
+        picker->fileAnswers.push_back({workbook("shop products.xlsx", products_test::mixedRows())});
+        screen.click(button("uploadExcelButton"));
+        ASSERT_TRUE(waitUntil([&] { return button("confirmImportButton")->isVisible() && badges().size() == 4; }, 15000));
+        if (!c.forcedConfirm.empty()) force(200, c.forcedConfirm);
+        screen.click(button("confirmImportButton"));
+        auto* dialog = screen.find<ImportSummaryDialog>("importSummaryDialog");
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+        EXPECT_EQ(dialog->width(), 440);
+        QStringList texts;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            texts << label->text();
+            const QRect inDialog(label->mapTo(dialog, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(dialog->rect().contains(inDialog)) << label->text().toStdString();
+            if (!label->wordWrap())
+                EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << "cut: " << label->text().toStdString();
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0 ? label->heightForWidth(label->width())
+                                                                                  : label->sizeHint().height())
+                << "cut: " << label->text().toStdString();
+        }
+        EXPECT_TRUE(texts.contains("Import Summary"));
+        EXPECT_TRUE(texts.contains("Opening stock entries created"));
+        auto* close = dialog->findChild<QPushButton*>("importSummaryClose");
+        EXPECT_EQ(close->text(), "Close");
+        EXPECT_GE(close->width(), close->sizeHint().width());
+        if (!c.forcedConfirm.empty()) {
+            EXPECT_TRUE(texts.contains("Rows requiring attention:"));
+            EXPECT_EQ(dialog->findChildren<QLabel*>("summaryAttentionLine").size(), 2);
+        }
+        screen.shot(c.shot);
+        screen.click(close);
+        ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("importSummaryDialog"); }));
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 }  // namespace

@@ -3,34 +3,40 @@
 #include "uikit/dates.h"
 
 namespace products {
-namespace {
 
-cash::VoucherTransaction openingVoucher(const Product& product, const QList<OpeningBatch>& rows,
-                                        const std::optional<cash::VoucherTransaction>& stored, const QString& typeId,
-                                        const OpeningVoucherAuthor& who) {
+double openingRowsQuantity(const QList<OpeningBatch>& rows) {
+    double total = 0;
+    for (const OpeningBatch& row : rows) total += row.quantity.value_or(0.0);
+    return total;
+}
+
+cash::VoucherTransaction buildOpeningVoucher(const Product& product, const QList<OpeningBatch>& rows,
+                                             const std::optional<cash::VoucherTransaction>& stored,
+                                             const QString& typeId, const OpeningVoucherAuthor& who) {
     cash::VoucherTransaction voucher = stored ? *stored
                                               : cash::VoucherTransaction{.id = uikit::generateUuid(),
                                                                          .transactionTypeId = typeId,
-                                                                         .transactionDate = who.now,
+                                                                         .transactionDate = product.createdAt,
                                                                          .referenceNo = product.id,
                                                                          .note = QString(),
                                                                          .totalAmount = 0.0,
                                                                          .businessId = who.businessId,
                                                                          .createdBy = who.userId,
-                                                                         .createdAt = who.now};
-    const double total = openingRowsQuantity(rows) * product.purchasePrice;
-    std::optional<QString> supplier = rows.isEmpty() ? std::nullopt : rows.front().supplierId;
+                                                                         .createdAt = product.createdAt};
+    const double total = product.openingStock * product.purchasePrice;
+    const std::optional<QString> supplier =
+        who.supplierId ? who.supplierId : (rows.isEmpty() ? std::nullopt : rows.front().supplierId);
     return cash::voucherTransactionCopyWith(voucher, {.note = product.note,
                                                       .supplierId = supplier,
                                                       .totalAmount = total,
                                                       .capital = total,
                                                       .updatedBy = who.userId,
-                                                      .updatedAt = who.now});
+                                                      .updatedAt = product.updatedAt.value_or(0)});
 }
 
-cash::TransactionDetailLine openingLine(const Product& product, const OpeningBatch& row, const QString& voucherId,
-                                        const std::optional<cash::TransactionDetailLine>& stored,
-                                        const OpeningVoucherAuthor& who) {
+cash::TransactionDetailLine buildOpeningLine(const Product& product, const OpeningBatch& row, const QString& voucherId,
+                                             const std::optional<cash::TransactionDetailLine>& stored,
+                                             const OpeningVoucherAuthor& who) {
     cash::TransactionDetailLine line = stored ? *stored
                                               : cash::TransactionDetailLine{.id = uikit::generateUuid(),
                                                                             .transactionId = voucherId,
@@ -39,34 +45,31 @@ cash::TransactionDetailLine openingLine(const Product& product, const OpeningBat
                                                                             .batchNo = QString(),
                                                                             .businessId = who.businessId,
                                                                             .createdBy = who.userId,
-                                                                            .createdAt = who.now};
+                                                                            .createdAt = row.createdAt};
     const double quantity = row.quantity.value_or(0.0);
     return cash::transactionDetailLineCopyWith(line, {.batchNo = row.batchNo.value_or(QString()),
                                                       .totalAmount = quantity * product.purchasePrice,
                                                       .quantity = quantity,
                                                       .unitPrice = product.purchasePrice,
                                                       .updatedBy = who.userId,
-                                                      .updatedAt = who.now});
-}
-
-}  // namespace
-
-double openingRowsQuantity(const QList<OpeningBatch>& rows) {
-    double total = 0;
-    for (const OpeningBatch& row : rows) total += row.quantity.value_or(0.0);
-    return total;
+                                                      .updatedAt = product.updatedAt.value_or(0)});
 }
 
 std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert, const cash::TransactionRepository& transactions,
                                                  const OpeningVoucherAuthor& who) {
-    if (!insert.product.isManageStock || openingRowsQuantity(insert.openingBatches) <= 0) return std::nullopt;
+    // Serials stand for units in stock: none without stock management.
+    if (!insert.product.isManageStock) insert.product.productSerials.clear();
+    insert.serials = insert.product.productSerials;
+    insert.detailLines.clear();
+    insert.voucher.reset();
+    if (!insert.product.isManageStock || insert.product.openingStock <= 0) return std::nullopt;
+    // Opening stock without its voucher would be stock nobody can see: refuse instead.
     const auto type = transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
     if (!type) return type.failureText();
     const cash::VoucherTransaction voucher =
-        openingVoucher(insert.product, insert.openingBatches, std::nullopt, type.value().id, who);
-    insert.detailLines.clear();
+        buildOpeningVoucher(insert.product, insert.openingBatches, std::nullopt, type.value().id, who);
     for (const OpeningBatch& row : insert.openingBatches)
-        insert.detailLines.push_back(openingLine(insert.product, row, voucher.id, std::nullopt, who));
+        insert.detailLines.push_back(buildOpeningLine(insert.product, row, voucher.id, std::nullopt, who));
     insert.voucher = voucher;
     return std::nullopt;
 }
@@ -74,6 +77,7 @@ std::optional<QString> addOpeningVoucherToInsert(ProductInsert& insert, const ca
 std::optional<QString> addOpeningVoucherToUpdate(ProductUpdate& update, const QList<OpeningBatch>& rows,
                                                  const cash::TransactionRepository& transactions,
                                                  const OpeningVoucherAuthor& who) {
+    if (!update.product.isManageStock) update.product.productSerials.clear();
     const Product& product = update.product;
     const auto type = transactions.getTransactionType(cash::TransactionType::productOpeningEntry);
     if (!type) return type.failureText();
@@ -87,11 +91,12 @@ std::optional<QString> addOpeningVoucherToUpdate(ProductUpdate& update, const QL
         }
 
     if (!product.isManageStock) {
+        // Switching stock management off takes the opening rows, their lines and the voucher away.
         if (stored) update.transactionToDelete = stored->id;
         return std::nullopt;
     }
     if (stored) {
-        update.voucher = openingVoucher(product, rows, stored, stored->transactionTypeId, who);
+        update.voucher = buildOpeningVoucher(product, rows, stored, stored->transactionTypeId, who);
         update.transactionExists = true;
         cash::TransactionDetailLineDiff lines;
         std::vector<cash::TransactionDetailLine> unmatched = stored->details;
@@ -108,19 +113,21 @@ std::optional<QString> addOpeningVoucherToUpdate(ProductUpdate& update, const QL
             // A row whose line went missing gets one again: stock follows the lines only.
             const std::optional<cash::TransactionDetailLine> line = takeLineOf(row.id);
             (line ? lines.updatedDetailLines : lines.newDetailLines)
-                .push_back(openingLine(product, row, stored->id, line, who));
+                .push_back(buildOpeningLine(product, row, stored->id, line, who));
         }
+        // A line of no row would be stock without an opening row.
         for (const cash::TransactionDetailLine& left : unmatched) lines.removedDetailIds.append(left.id);
         update.detailLineDiff = lines;
         return std::nullopt;
     }
-    if (rows.isEmpty() || openingRowsQuantity(rows) <= 0) return std::nullopt;
+    if (rows.isEmpty() || product.openingStock <= 0) return std::nullopt;
     // Opening rows without a voucher (new, or kept from before) get their voucher now.
     const auto required = transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
     if (!required) return required.failureText();
-    const cash::VoucherTransaction voucher = openingVoucher(product, rows, std::nullopt, required.value().id, who);
+    const cash::VoucherTransaction voucher = buildOpeningVoucher(product, rows, std::nullopt, required.value().id, who);
     cash::TransactionDetailLineDiff lines;
-    for (const OpeningBatch& row : rows) lines.newDetailLines.push_back(openingLine(product, row, voucher.id, std::nullopt, who));
+    for (const OpeningBatch& row : rows)
+        lines.newDetailLines.push_back(buildOpeningLine(product, row, voucher.id, std::nullopt, who));
     update.voucher = voucher;
     update.transactionExists = false;
     update.detailLineDiff = lines;

@@ -36,20 +36,19 @@ std::optional<QString> BulkRowWriter::saveBulkRow(const BulkRow& row) const {
 
 std::optional<QString> BulkRowWriter::write(const BulkRow& row, const QString& image) const {
     const qint64 now = deps_.now ? deps_.now() : QDateTime::currentMSecsSinceEpoch();
-    const OpeningVoucherAuthor who{deps_.businessId, deps_.userId, now};
+    const OpeningVoucherAuthor who{deps_.businessId, deps_.userId};
     Product product = row.product;
     product.image = image;
     QList<OpeningBatch> rows = bulkOpeningRows(row);
     for (OpeningBatch& batch : rows) batch.productId = product.id;
     const double quantity = openingRowsQuantity(rows);
-    // An opening quantity is managed stock (its voucher follows); serials stand for units in stock.
+    // An opening quantity is managed stock; its voucher and serials follow as product entry writes them.
     if (quantity > 0) product.isManageStock = true;
     if (product.isManageStock) product.openingStock = quantity;
-    if (!product.isManageStock) product.productSerials.clear();
     product.openingBatches = rows;
 
     if (row.kind != BulkRowKind::existing) {
-        ProductInsert insert{.product = product, .openingBatches = rows, .serials = product.productSerials};
+        ProductInsert insert{.product = product, .openingBatches = rows};
         if (auto failure = addOpeningVoucherToInsert(insert, deps_.transactions, who)) return failure;
         const auto result = deps_.products.insertProduct(insert);
         return result.failureOrNone();

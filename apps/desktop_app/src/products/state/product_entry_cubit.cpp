@@ -343,6 +343,10 @@ void ProductEntryCubit::restoreBatchSerials() {
 
 // ---------------------------------------------------------------- save records
 
+OpeningVoucherAuthor ProductEntryCubit::openingVoucherAuthor() const {
+    return {session_.businessId, session_.userId, state().supplierId};
+}
+
 qint64 ProductEntryCubit::savedCreatedAt() const { return savedProduct_ ? savedProduct_->createdAt : 0; }
 qint64 ProductEntryCubit::savedUpdatedAt() const {
     return savedProduct_ ? savedProduct_->updatedAt.value_or(0) : 0;
@@ -408,52 +412,6 @@ QList<OpeningBatch> ProductEntryCubit::stampOpeningBatchesWithSupplier(const QLi
     QList<OpeningBatch> stamped;
     for (const OpeningBatch& batch : batches) stamped.append(openingBatchCopyWith(batch, {.supplierId = supplierId}));
     return stamped;
-}
-
-cash::VoucherTransaction ProductEntryCubit::buildOpeningVoucherTransaction(
-    const std::optional<cash::VoucherTransaction>& existing) const {
-    const ProductEntryState& s = state();
-    cash::VoucherTransaction voucher =
-        existing ? *existing
-                 : cash::VoucherTransaction{.id = uikit::generateUuid(),
-                                            .transactionTypeId = openingTransactionTypeId_,
-                                            .transactionDate = savedCreatedAt(),
-                                            .referenceNo = savedProduct_ ? savedProduct_->id : QString(),
-                                            .note = QString(),
-                                            .totalAmount = 0.0,
-                                            .businessId = session_.businessId,
-                                            .createdBy = session_.userId,
-                                            .createdAt = savedCreatedAt()};
-    const double total = s.openingStock * s.purchasePrice;
-    return cash::voucherTransactionCopyWith(voucher, {.note = s.note,
-                                                      .supplierId = s.supplierId,
-                                                      .totalAmount = total,
-                                                      .capital = total,
-                                                      .updatedBy = session_.userId,
-                                                      .updatedAt = savedUpdatedAt()});
-}
-
-cash::TransactionDetailLine ProductEntryCubit::buildOpeningDetailLine(
-    const std::optional<cash::TransactionDetailLine>& existing) const {
-    cash::TransactionDetailLine line =
-        existing ? *existing
-                 : cash::TransactionDetailLine{.id = uikit::generateUuid(),
-                                               .transactionId = openingVoucherId_,
-                                               .referenceNo = currentBatch_ ? currentBatch_->id : QString(),
-                                               .productId = savedProduct_ ? savedProduct_->id : QString(),
-                                               .batchNo = QString(),
-                                               .businessId = session_.businessId,
-                                               .createdBy = session_.userId,
-                                               .createdAt = currentBatch_ ? currentBatch_->createdAt : 0};
-    const double quantity = currentBatch_ ? currentBatch_->quantity.value_or(0.0) : 0.0;
-    const double price = state().purchasePrice;
-    return cash::transactionDetailLineCopyWith(
-        line, {.batchNo = currentBatch_ ? currentBatch_->batchNo.value_or(QString()) : QString(),
-               .totalAmount = quantity * price,
-               .quantity = quantity,
-               .unitPrice = price,
-               .updatedBy = session_.userId,
-               .updatedAt = savedUpdatedAt()});
 }
 
 // ---------------------------------------------------------------- load
@@ -580,21 +538,8 @@ std::optional<QString> ProductEntryCubit::insertProductFromEntry() {
     if (s.isManageStock && hasUnbatchedOpeningStock(s)) batches.append(buildUnbatchedOpeningBatch(std::nullopt));
 
     ProductInsert insert{.product = *savedProduct_, .openingBatches = batches};
-    if (s.isManageStock && s.openingStock > 0) {
-        // Opening stock without its voucher would be stock nobody can see: refuse instead.
-        const auto type = repositories_.transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
-        if (!type) return type.failureText();
-        openingTransactionTypeId_ = type.value().id;
-        const cash::VoucherTransaction voucher = buildOpeningVoucherTransaction(std::nullopt);
-        openingVoucherId_ = voucher.id;
-        for (const OpeningBatch& batch : batches) {
-            currentBatch_ = batch;
-            insert.detailLines.push_back(buildOpeningDetailLine(std::nullopt));
-        }
-        insert.voucher = voucher;
-    }
-    // Serials stand for units in stock: none without stock management.
-    if (s.isManageStock) insert.serials = activeProductSerials(s);
+    if (auto failure = addOpeningVoucherToInsert(insert, repositories_.transactions, openingVoucherAuthor()))
+        return failure;
     insert.variants = variantsToInsert();
     insert.attributeValues = linksToInsert();
     return repositories_.products.insertProduct(insert).failureOrNone();
@@ -622,69 +567,12 @@ std::optional<QString> ProductEntryCubit::updateProductFromEntry() {
         std::vector<OpeningBatch>(rows.begin(), rows.end()), [](const OpeningBatch& b) { return b.id; },
         std::optional(std::vector<OpeningBatch>(stored.openingBatches.begin(), stored.openingBatches.end())));
 
-    const auto type = repositories_.transactions.getTransactionType(cash::TransactionType::productOpeningEntry);
-    if (!type) return type.failureText();
-    const auto vouchers = repositories_.transactions.readTransactionsByReference(stored.id);
-    if (!vouchers) return vouchers.failureText();
-    std::optional<cash::VoucherTransaction> storedVoucher;
-    for (const cash::VoucherTransaction& v : vouchers.value())
-        if (!type.value() || v.transactionTypeId == type.value()->id) {
-            storedVoucher = v;
-            break;
-        }
-
     savedProduct_ = buildProductFromEntry(stored);
     ProductUpdate update{.product = *savedProduct_, .openingBatchDiff = rowDiff};
-
-    if (!s.isManageStock) {
-        // Switching stock management off takes the opening rows, their lines and the voucher away.
-        if (storedVoucher) update.transactionToDelete = storedVoucher->id;
-    } else if (storedVoucher) {
-        openingVoucherId_ = storedVoucher->id;
-        update.voucher = buildOpeningVoucherTransaction(*storedVoucher);
-        update.transactionExists = true;
-        cash::TransactionDetailLineDiff lines;
-        std::vector<cash::TransactionDetailLine> unmatched = storedVoucher->details;
-        auto takeLineOf = [&unmatched](const QString& rowId) -> std::optional<cash::TransactionDetailLine> {
-            for (auto it = unmatched.begin(); it != unmatched.end(); ++it)
-                if (it->referenceNo == rowId) {
-                    cash::TransactionDetailLine line = *it;
-                    unmatched.erase(it);
-                    return line;
-                }
-            return std::nullopt;
-        };
-        for (const OpeningBatch& row : rowDiff.insertedItems) {
-            currentBatch_ = row;
-            lines.newDetailLines.push_back(buildOpeningDetailLine(std::nullopt));
-        }
-        for (const OpeningBatch& row : rowDiff.keptItems) {
-            currentBatch_ = row;
-            // A kept row whose line went missing gets one again: stock follows the lines only.
-            if (auto line = takeLineOf(row.id))
-                lines.updatedDetailLines.push_back(buildOpeningDetailLine(*line));
-            else
-                lines.newDetailLines.push_back(buildOpeningDetailLine(std::nullopt));
-        }
-        for (const QString& removed : rowDiff.removedKeys)
-            if (auto line = takeLineOf(removed)) lines.removedDetailIds.append(line->id);
-        update.detailLineDiff = lines;
-    } else if (!rows.isEmpty() && s.openingStock > 0) {
-        // Opening rows without a voucher (new, or kept from before) get their voucher now.
-        const auto required =
-            repositories_.transactions.requireTransactionType(cash::TransactionType::productOpeningEntry);
-        if (!required) return required.failureText();
-        openingTransactionTypeId_ = required.value().id;
-        const cash::VoucherTransaction voucher = buildOpeningVoucherTransaction(std::nullopt);
-        openingVoucherId_ = voucher.id;
-        cash::TransactionDetailLineDiff lines;
-        for (const OpeningBatch& row : rows) {
-            currentBatch_ = row;
-            lines.newDetailLines.push_back(buildOpeningDetailLine(std::nullopt));
-        }
-        update.voucher = voucher;
-        update.transactionExists = false;
-        update.detailLineDiff = lines;
+    if (auto failure =
+            addOpeningVoucherToUpdate(update, rows, repositories_.transactions, openingVoucherAuthor())) {
+        savedProduct_ = stored;
+        return failure;
     }
     if (!s.variants.isEmpty()) {
         QList<ProductEntryVariantRow> rows = s.variants;

@@ -10,6 +10,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
 #include "parties/data/party_repository.h"
+#include "products/data/opening_voucher.h"
 #include "products/data/product_repository.h"
 #include "products/state/product_entry_state.h"
 
@@ -137,8 +138,6 @@ public:
     OpeningBatch buildUnbatchedOpeningBatch(const std::optional<OpeningBatch>& existing) const;
     QList<OpeningBatch> stampOpeningBatchesWithSupplier(const QList<OpeningBatch>& batches,
                                                         const std::optional<QString>& supplierId) const;
-    cash::VoucherTransaction buildOpeningVoucherTransaction(const std::optional<cash::VoucherTransaction>& existing) const;
-    cash::TransactionDetailLine buildOpeningDetailLine(const std::optional<cash::TransactionDetailLine>& existing) const;
 
     // Variants.
     // Appends the attribute to the chosen ones and watches its values.
@@ -173,6 +172,7 @@ private:
     void fail(const QString& message) { emitState(productEntryFailure(state(), message)); }
     ProductSerial newSerial(const QString& serialNo, const std::optional<QString>& batchNo) const;
     QString entryProductId() const;
+    OpeningVoucherAuthor openingVoucherAuthor() const;
     qint64 savedCreatedAt() const;
     qint64 savedUpdatedAt() const;
     void writeProduct(bool isEdit, const QString& image, const QString& justStored, const OnSaved& onSaved);
@@ -187,9 +187,6 @@ private:
     QString newProductId_;
     std::optional<Product> savedProduct_;
     QString storedImageName_;
-    std::optional<OpeningBatch> currentBatch_;
-    QString openingVoucherId_;
-    QString openingTransactionTypeId_;
     void loadStoredVariants(const QList<ProductVariant>& stored);
     ProductEntryVariantRow newVariantRow(const QList<AttributeValue>& values, const QSet<QString>& barcodes) const;
     QList<ProductVariant> variantsToInsert() const;

@@ -115,7 +115,7 @@ QStringList ImportSummaryDialog::attentionLines(const ProductImportResult& resul
 
 ImportSummaryDialog::ImportSummaryDialog(const ProductImportResult& result, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("importSummaryDialog"));
-    setFixedWidth(440);
+    setFixedWidth(kWidth);
     setStyleSheet(QStringLiteral("#importSummaryDialog { background: white; border-radius: 12px; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
@@ -163,6 +163,9 @@ ImportSummaryDialog::ImportSummaryDialog(const ProductImportResult& result, QWid
         caption->setStyleSheet(QStringLiteral("font-weight: 600;"));
         column->addWidget(caption);
         auto* list = new QWidget();
+        list->setObjectName(QStringLiteral("summaryAttentionLines"));
+        list->setAttribute(Qt::WA_TranslucentBackground);
+        list->setStyleSheet(QStringLiteral("#summaryAttentionLines { background: transparent; }"));
         auto* listColumn = new QVBoxLayout(list);
         listColumn->setContentsMargins(0, 0, 0, 0);
         for (const QString& text : attentionList) {
@@ -177,6 +180,7 @@ ImportSummaryDialog::ImportSummaryDialog(const ProductImportResult& result, QWid
         scroll->setWidget(list);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->viewport()->setAutoFillBackground(false);
         scroll->setMaximumHeight(200);
         column->addWidget(scroll);
     }

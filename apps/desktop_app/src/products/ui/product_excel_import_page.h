@@ -48,6 +48,10 @@ public:
     static bool needsAttention(const ProductImportResult& result);
     // The "Row N: reason" lines of the rows that failed or were skipped.
     static QStringList attentionLines(const ProductImportResult& result);
+    // 440 wide: the overlay sizes a card by its hint within the window, so a fixed width alone is lost.
+    static constexpr int kWidth = 440;
+    QSize sizeHint() const override { return {kWidth, QFrame::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {kWidth, QFrame::minimumSizeHint().height()}; }
 };
 uikit::ModalOverlay* showImportSummaryDialog(const ProductImportResult& result, QWidget* context);
 
