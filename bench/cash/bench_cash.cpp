@@ -77,6 +77,7 @@ Figures measure(SyncDatabase& db, DatabaseClient& client, int& serial,
     f.firstMs = msSince(since);
     std::vector<double> reemits;
     for (int n = 0; n < 20; ++n) {
+        bench::waitPastWatchThrottle();
         const int before = deliveries;
         commitCashSale(client, serial++);
         since.start();

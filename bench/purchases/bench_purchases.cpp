@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
         for (int n = 0; n < kWatchRuns; ++n) {
             const purchases::PurchaseEntryFigures entry = entryOf(productIds, 3 * kRuns + n);
             const Built b = build(entry);
+            bench::waitPastWatchThrottle();
             const int before = deliveries;
             if (!repository.insertPurchase({}, b.purchase, entry.lines, b.money, b.stock).ok()) ++failures;
             since.start();

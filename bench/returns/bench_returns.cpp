@@ -3,6 +3,7 @@
 // return (header, 10 lines, the money row, 10 stock rows) through
 // SaleReturnRepository::saveNewSaleReturn, median of 200, against the same rows by plain prepared
 // INSERTs in one transaction into a copy of the filled file without the upload-queue triggers.
+#include "bench_timing.h"
 #include "database/engine/app_database.h"
 #include "large_fixture.h"
 #include "returns/data/sale_return_repository.h"
@@ -11,28 +12,21 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace database::engine;
+using bench::median;
+using bench::msSince;
+using bench::plainSave;
+using bench::pumpUntil;
 
 namespace {
 
 const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
-const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
 returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
     returns::SaleReturnDraft d;
     d.businessId = kBusiness;
@@ -63,10 +57,10 @@ returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
 }
 
 // The rows saveNewSaleReturn writes, in its order.
-std::vector<std::pair<QString, RowValues>> plainRows(const returns::SaleReturnDraft& d) {
+bench::PlainRows plainRows(const returns::SaleReturnDraft& d) {
     const returns::SaleReturn r = returns::buildSaleReturn(d, std::nullopt);
     const cash::VoucherTransaction money = returns::buildSaleReturnTransaction(d, r, "tt-sale-return", std::nullopt);
-    std::vector<std::pair<QString, RowValues>> rows;
+    bench::PlainRows rows;
     rows.push_back({"sale_returns", toRowValues(returns::toSaleReturnData(r).toColumns(false))});
     for (const auto& line : d.lines)
         rows.push_back({"sale_return_details_quick",
@@ -79,27 +73,6 @@ std::vector<std::pair<QString, RowValues>> plainRows(const returns::SaleReturnDr
                                         returns::buildSaleReturnDetailLine(d, line, money.id, std::nullopt))
                                         .toColumns(false))});
     return rows;
-}
-
-QString plainInsertSql(const QString& table, const RowValues& values) {
-    QStringList names, marks;
-    for (const auto& [name, value] : values) {
-        names << quoteIdentifier(name);
-        marks << "?";
-    }
-    return QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(", "), marks.join(", "));
-}
-
-void plainSave(Connection& c, const std::vector<std::pair<QString, RowValues>>& rows) {
-    c.exec("BEGIN IMMEDIATE");
-    for (const auto& [table, values] : rows) {
-        QVariantList args;
-        for (const auto& [name, value] : values) args << value;
-        c.query(plainInsertSql(table, values), args);
-    }
-    c.exec("COMMIT");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,13 +90,7 @@ int main(int argc, char** argv) {
     QStringList productIds;
     for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
 
-    db->executeOutsideTransaction("PRAGMA wal_checkpoint(TRUNCATE)");
-    QFile::copy(dir.filePath("powersync.db"), dir.filePath("same.db"));
-    auto sameDb = Connection::open(dir.filePath("same.db"), kKey, ConnectionRole::Writer);
-    sameDb->exec("PRAGMA temp_store = MEMORY");
-    sameDb->exec("PRAGMA cache_size = -131072");
-    for (const auto& row : sameDb->query("SELECT name FROM sqlite_master WHERE type = 'trigger'").rows)
-        sameDb->exec("DROP TRIGGER " + quoteIdentifier(row.at(0).toString()));
+    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), kKey);
 
     returns::SaleReturnRepository repository(client);
     constexpr int kRuns = 200;
@@ -143,8 +110,7 @@ int main(int argc, char** argv) {
         timer.start();
         plainSave(*sameDb, plain);
         plainMs.push_back(msSince(timer));
-        // Keep the queue from growing without bound, as the upload would.
-        while (auto tx = db->nextCrudTransaction()) tx->complete();
+        bench::drainUploadQueue(*db);
     }
     const double save = median(saveMs), plain = median(plainMs);
     std::printf("\n%-72s %10s\n", "measure", "value");

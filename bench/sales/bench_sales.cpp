@@ -5,6 +5,7 @@
 // database client's batch and by plain prepared
 // INSERTs in one transaction into (a) a copy of the filled file without the upload-queue triggers
 // and (b) an empty file.
+#include "bench_timing.h"
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
@@ -27,21 +28,16 @@
 #include <vector>
 
 using namespace database::engine;
+using bench::median;
+using bench::msSince;
+using bench::plainSave;
+using bench::pumpUntil;
 
 namespace {
 
 const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 constexpr qint64 kFirstDay = 1'700'000'000'000;
-
-QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // Puts rows through the download path, in checkpoints of 50,000.
 void fill(SyncDatabase& db, const QString& table, int count,
@@ -124,8 +120,8 @@ SaleRows makeSale(const QStringList& productIds, const QStringList& parties, int
 }
 
 // The same rows as insertSale writes them, in its order.
-std::vector<std::pair<QString, RowValues>> plainRows(const SaleRows& s) {
-    std::vector<std::pair<QString, RowValues>> rows;
+bench::PlainRows plainRows(const SaleRows& s) {
+    bench::PlainRows rows;
     rows.push_back({"sales", toRowValues(sales::saleToTableData(s.sale).toColumns(false))});
     for (const auto& line : s.lines)
         rows.push_back({"sale_details", toRowValues(sales::saleLineToTableData(line, s.sale.id).toColumns(false))});
@@ -133,35 +129,6 @@ std::vector<std::pair<QString, RowValues>> plainRows(const SaleRows& s) {
     for (const auto& d : s.stock)
         rows.push_back({"transaction_detail", toRowValues(cash::toTransactionDetailsData(d).toColumns(false))});
     return rows;
-}
-
-QString plainInsertSql(const QString& table, const RowValues& values) {
-    QStringList names, marks;
-    for (const auto& [name, value] : values) {
-        names << quoteIdentifier(name);
-        marks << "?";
-    }
-    return QString("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteIdentifier(table), names.join(", "), marks.join(", "));
-}
-
-void plainSave(Connection& c, const std::vector<std::pair<QString, RowValues>>& rows) {
-    c.exec("BEGIN IMMEDIATE");
-    for (const auto& [table, values] : rows) {
-        QVariantList args;
-        for (const auto& [name, value] : values) args << value;
-        c.query(plainInsertSql(table, values), args);
-    }
-    c.exec("COMMIT");
-}
-
-// Runs the event loop until `done` holds or 10 s have passed.
-bool pumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
 // The sale line editor on the 100,000 products: the product picker's type-ahead (ranking every
 // entry for the typed text) and the code field's barcode lookup, each the median of 200.
 void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
@@ -306,13 +273,7 @@ int main(int argc, char** argv) {
 
     // The plain sides: a copy of the filled file with the upload-queue triggers dropped, and an
     // empty file of the same typed tables.
-    db->executeOutsideTransaction("PRAGMA wal_checkpoint(TRUNCATE)");
-    QFile::copy(dir.filePath("powersync.db"), dir.filePath("same.db"));
-    auto sameDb = Connection::open(dir.filePath("same.db"), kKey, ConnectionRole::Writer);
-    sameDb->exec("PRAGMA temp_store = MEMORY");
-    sameDb->exec("PRAGMA cache_size = -131072");
-    for (const auto& row : sameDb->query("SELECT name FROM sqlite_master WHERE type = 'trigger'").rows)
-        sameDb->exec("DROP TRIGGER " + quoteIdentifier(row.at(0).toString()));
+    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), kKey);
     auto emptyDb = Connection::open(dir.filePath("plain.db"), kKey, ConnectionRole::Writer);
     emptyDb->exec("PRAGMA temp_store = MEMORY");
     for (const QString& statement : schemaStatements(appEngineSchema())) emptyDb->exec(statement);
@@ -346,8 +307,7 @@ int main(int argc, char** argv) {
         timer.start();
         plainSave(*emptyDb, empty);
         emptyMs.push_back(msSince(timer));
-        // Keep the queue from growing without bound, as the upload would.
-        while (auto tx = db->nextCrudTransaction()) tx->complete();
+        bench::drainUploadQueue(*db);
     }
 
     // The sale list's watch: the time from a commit of a new sale to the count and total of the
@@ -385,7 +345,7 @@ int main(int argc, char** argv) {
             since.start();
             pumpUntil([&] { return deliveries > before; });
             listReemitMs.push_back(msSince(since));
-            while (auto tx = db->nextCrudTransaction()) tx->complete();
+            bench::drainUploadQueue(*db);
         }
         for (const auto& row : client.select("EXPLAIN QUERY PLAN " + spec.countSql, spec.params).rows)
             std::printf("list count plan: %s\n", qPrintable(row.value(3).toString()));
@@ -431,7 +391,7 @@ int main(int argc, char** argv) {
             since.start();
             pumpUntil([&] { return deliveries == 2; });
             monthReemitMs.push_back(msSince(since));
-            while (auto tx = db->nextCrudTransaction()) tx->complete();
+            bench::drainUploadQueue(*db);
         }
     }
 

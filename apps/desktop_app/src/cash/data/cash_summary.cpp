@@ -127,28 +127,29 @@ CashSummaryQuery cashFlowSql(const QString& businessId, const std::optional<QStr
         sums << QStringLiteral("COALESCE(SUM(CASE WHEN tt.\"content_key\" IN (%1) THEN %2 END), 0) AS %3")
                     .arg(bind(params, sum.kinds), sum.expression, QLatin1String(sum.column));
     }
-    // The rows are summed per type and pay mode first (read from the covering index, each
-    // column once), so the sums by kind run over a few groups instead of every row.
+    // The rows are summed per type and pay mode first, each (type, pay mode) pair read as one
+    // range of the summary index (the IN lists seek it pair by pair, in key order, so the groups
+    // need no sorting and a period reads only its own rows).
     QStringList grouped;
     for (const QString& column : groupedColumns())
         grouped << QStringLiteral("SUM(COALESCE(t.\"%1\", 0)) AS \"%1\"").arg(column);
     QString groups = QStringLiteral(
                          "SELECT t.\"transaction_type_id\" AS type_id, t.\"payment_mode_id\" AS mode_id, %1 "
-                         "FROM \"transaction\" t WHERE t.\"business_id\" = ?")
-                         .arg(grouped.join(QStringLiteral(", ")));
+                         "FROM \"transaction\" t WHERE t.\"business_id\" = ? AND t.\"transaction_type_id\" IN "
+                         "(SELECT tt.\"id\" FROM \"transaction_type\" tt WHERE tt.\"content_key\" IN (%2)) "
+                         "AND t.\"payment_mode_id\" IN (SELECT pm.\"id\" FROM \"mst_tbl_payment_mode\" pm%3)")
+                         .arg(grouped.join(QStringLiteral(", ")), QStringLiteral("%1"),
+                              kind ? QStringLiteral(" WHERE pm.\"content_key\" = ?") : QString());
     params << businessId;
+    groups = groups.arg(bind(params, summedKinds()));
+    if (kind) params << *kind;
     addBounds(groups, params, QStringLiteral("t.\"transaction_date\""), from, to);
     groups += QStringLiteral(" GROUP BY t.\"transaction_type_id\", t.\"payment_mode_id\"");
-    QString vouchers = QStringLiteral(
-                           "SELECT %1 FROM (%2) g "
-                           "INNER JOIN \"transaction_type\" tt ON tt.\"id\" = g.type_id "
-                           "INNER JOIN \"mst_tbl_payment_mode\" pm ON pm.\"id\" = g.mode_id "
-                           "WHERE tt.\"content_key\" IN (%3)")
-                           .arg(sums.join(QStringLiteral(", ")), groups, bind(params, summedKinds()));
-    if (kind) {
-        vouchers += QStringLiteral(" AND pm.\"content_key\" = ?");
-        params << *kind;
-    }
+    const QString vouchers = QStringLiteral(
+                                 "SELECT %1 FROM (%2) g "
+                                 "INNER JOIN \"transaction_type\" tt ON tt.\"id\" = g.type_id "
+                                 "INNER JOIN \"mst_tbl_payment_mode\" pm ON pm.\"id\" = g.mode_id")
+                                 .arg(sums.join(QStringLiteral(", ")), groups);
     const QString in = transfers(params, businessId, "to_payment_mode_id", kind, from, to);
     const QString out = transfers(params, businessId, "from_payment_mode_id", kind, from, to);
 
