@@ -27,6 +27,7 @@ using bench::pumpUntil;
 namespace {
 
 const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
+const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
     returns::SaleReturnDraft d;
     d.businessId = kBusiness;
@@ -73,6 +74,8 @@ bench::PlainRows plainRows(const returns::SaleReturnDraft& d) {
                                         returns::buildSaleReturnDetailLine(d, line, money.id, std::nullopt))
                                         .toColumns(false))});
     return rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -39,6 +39,8 @@ const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 constexpr qint64 kFirstDay = 1'700'000'000'000;
 
+QString uuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
 // Puts rows through the download path, in checkpoints of 50,000.
 void fill(SyncDatabase& db, const QString& table, int count,
           const std::function<std::pair<QString, QJsonObject>(int)>& row) {
@@ -129,6 +131,8 @@ bench::PlainRows plainRows(const SaleRows& s) {
     for (const auto& d : s.stock)
         rows.push_back({"transaction_detail", toRowValues(cash::toTransactionDetailsData(d).toColumns(false))});
     return rows;
+}
+
 // The sale line editor on the 100,000 products: the product picker's type-ahead (ranking every
 // entry for the typed text) and the code field's barcode lookup, each the median of 200.
 void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
