@@ -12,6 +12,8 @@
 #include "uikit/cards.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
+#include "uikit/filters.h"
+#include "uikit/dates.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/tables.h"
@@ -215,6 +217,37 @@ TEST_F(InstallmentPagesTest, ScreenshotsInBangla) {
     EXPECT_EQ(dialog->findChild<uikit::LabeledDropdownField*>("installmentPaymentPayMode")->label(),
               QStringLiteral("পেমেন্ট মেথড"));
     screen.shot(QStringLiteral("installment_payment_dialog_bn"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstallmentPagesTest, ThePeriodsRunForwardFromToday) {
+    InstallmentListPage* p = page(rights(true, true));
+    const QDateTime noon(QDate(2026, 3, 10), QTime(12, 0));
+    const auto point = std::chrono::system_clock::time_point(std::chrono::milliseconds(noon.toMSecsSinceEpoch()));
+    uikit::setKitClock([point] { return point; });
+    struct Case {
+        int choice;
+        QDateTime from, to;
+    };
+    const QDateTime march10(QDate(2026, 3, 10), QTime(0, 0));
+    const Case cases[] = {
+        {0, march10, QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59, 999))},
+        {1, march10, QDateTime(QDate(2026, 3, 25), QTime(23, 59, 59, 999))},
+        {2, march10, QDateTime(QDate(2026, 3, 17), QTime(23, 59, 59, 999))},
+        {3, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59, 999))},
+    };
+    for (const Case& c : cases) {
+        p->header()->dateFilter()->choose(c.choice);
+        EXPECT_EQ(p->cubit().state().dateRange.from, c.from) << c.choice;
+        EXPECT_EQ(p->cubit().state().dateRange.to, c.to) << c.choice;
+    }
+    uikit::setKitClock({});
+    // Nothing is due in March of that year: the list empties and the total with it.
+    ASSERT_TRUE(waitUntil([&] { return p->table()->model()->rowCount() == 0; }));
+    EXPECT_DOUBLE_EQ(p->cubit().state().totalAmount(), 0);
 }
 
 }  // namespace
