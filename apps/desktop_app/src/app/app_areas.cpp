@@ -17,6 +17,7 @@
 #include "core/storage/app_directories.h"
 #include "core/sync/powersync_client.h"
 #include "database/engine/database_client.h"
+#include "parties/state/payment_sms_service.h"
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "parties/ui/quick_party_entry_dialog.h"
@@ -112,6 +113,23 @@ private:
                 app.localSettings.keepScreenLightOn};
     }
     Providers& providers_;
+};
+
+// The installment receipt's SMS through the payments' sender.
+class PaymentInstallmentSms : public returns::InstallmentSmsSender {
+public:
+    explicit PaymentInstallmentSms(const AppServices& services)
+        : sender_(services.apiClient, services.connectivityService, services.storageClient) {}
+    Subscription watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) override {
+        return sender_.watchSmsBalance(businessId, std::move(onBalance));
+    }
+    QFuture<bool> sendPaymentSms(const QString& businessId, const parties::Party& party,
+                                 const parties::PartyPayment& payment, const QString& userId) override {
+        return sender_.sendPaymentSms(businessId, party, payment, userId);
+    }
+
+private:
+    parties::ApiPaymentSms sender_;
 };
 
 // Core's screens read no extras: their pages come from core's own route entries.
@@ -335,13 +353,16 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         };
         return hooks;
     });
-    returns::registerReturnsArea(registry, services, [p, session](Navigator&) {
+    auto installmentSms = std::make_shared<PaymentInstallmentSms>(services);
+    returns::registerReturnsArea(registry, services, [p, session, installmentSms](Navigator&) {
         returns::ReturnAreaHooks hooks;
         if (p->has<settings::AppStateObject>()) {
             const settings::AppState& app = p->get<settings::AppStateObject>().state();
             hooks.creditLimit = app.businessSettingFlags.creditLimit;
             hooks.sendSms = app.businessSettingFlags.sendSms;
+            hooks.decimals = uikit::decimalDigitsOf(app.localSettings.decimalPoint);
         }
+        hooks.installmentSms = installmentSms.get();
         const RouteSession s = session ? session() : RouteSession{};
         hooks.addCharge = [p, s](QWidget* over) {
             settings::showAdditionalChargeEntryDialog(p->get<settings::AdditionalChargeRepository>(), s.businessId,

@@ -352,6 +352,16 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
          [&] { return failureOf(installments.watchInstallmentsOfSale("s-1")); }},
         {"InstallmentRepository", "Add payment",
          [&] { return failureOf(installments.addInstallmentPayment({}, payment, "s-1", std::nullopt)); }},
+        {"InstallmentRepository", "update Installment",
+         [&] { return failureOf(installments.updateInstallment({}, "s-1")); }},
+        {"InstallmentRepository", "Unpaid Installment",
+         [&] {
+             sales::SaleInstallment open;
+             open.id = "in-1";
+             open.businessId = "b-1";
+             open.createdBy = "u-1";
+             return failureOf(installments.unpayInstallment(open, payment, "s-1"));
+         }},
     };
     FailureLines log;
     for (const Case& c : cases) {
@@ -425,6 +435,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     products::ProductActivityRepository productActivity(*broken);
     parties::PartyRepository parties(*broken);
     parties::PaymentRepository paymentWatch(*broken);
+    parties::InstallmentRepository installmentList(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
@@ -450,6 +461,7 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
          [&](auto onError) { return saleRepository.watchSalesForWarranty("b-1", {}, onError); }},
         {"pay modes", [&](auto onError) { return payModes.watchPayModes([](const auto&) {}, onError); }},
         {"sale returns", [&](auto onError) { return saleReturns.watchSaleReturns("b-1", {}, {}, onError); }},
+        {"installments due", [&](auto onError) { return installmentList.watchInstallmentList("b-1", 0, 1, {}, onError); }},
         {"returnable sold lines",
          [&](auto onError) { return saleReturns.watchReturnableSoldLines("sa-1", {}, onError); }},
         {"sales to return", [&](auto onError) { return saleReturns.watchNonQuickSales("b-1", {}, onError); }},

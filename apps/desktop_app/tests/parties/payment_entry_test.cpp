@@ -238,6 +238,18 @@ TEST_F(PaymentEntryTest, AnEditOfAnInstallmentsCollectionMovesTheDifferenceToThe
     EXPECT_EQ(lastEdit->state().message, "Last installment's amount can't be changed!");
     EXPECT_EQ(ledger.payments.readPartyPaymentOnce(kBusiness, "rc-3").value()->amount, 100);
     EXPECT_EQ(ledger.installments.watchInstallmentsOfSale("sa-1").value()[2].amount, 100);
+
+    // More than the later uncollected installments hold is refused, and nothing goes negative.
+    auto excess = openWithParty(PaymentType::received, *ledger.payments.readPartyPaymentOnce(kBusiness, "rc-1").value(),
+                                "cu-1");
+    excess->setPaymentAmount(400, 0);
+    excess->savePaymentEntry(true, false);
+    EXPECT_EQ(excess->state().status, PaymentEntryStatus::failure);
+    EXPECT_EQ(excess->state().message, "Remaining installments cannot cover this amount change!");
+    const auto kept = ledger.installments.watchInstallmentsOfSale("sa-1").value();
+    EXPECT_EQ(kept[0].amount, 80);
+    EXPECT_EQ(kept[1].amount, 120);
+    EXPECT_EQ(ledger.payments.readPartyPaymentOnce(kBusiness, "rc-1").value()->amount, 70);
 }
 
 TEST_F(PaymentEntryTest, AnEditOfAPaymentWithoutMoneyRowWritesOne) {

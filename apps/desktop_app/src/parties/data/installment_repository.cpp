@@ -13,7 +13,50 @@ using database::engine::Batch;
 
 namespace {
 const QString kInstallmentById = QStringLiteral("\"id\" = ?");
+
+QString textOrEmpty(const database::ResultRow& row, const QString& label) {
+    const database::SqlValue* value = row.find(label);
+    if (!value || value->isNull()) return QString();
+    if (value->kind() != database::SqlValue::Kind::Text) throw database::RowMappingError(label);
+    return value->toText();
 }
+
+std::optional<QString> optionalText(const database::ResultRow& row, const QString& label) {
+    const database::SqlValue* value = row.find(label);
+    if (!value || value->isNull()) return std::nullopt;
+    return textOrEmpty(row, label);
+}
+
+sales::SaleInstallment listRowOf(const database::ResultRow& row) {
+    try {
+        sales::SaleInstallment i = sales::saleInstallmentFromData(database::SaleInstallmentTable().readTable(row));
+        i.invoiceNo = textOrEmpty(row, QStringLiteral("invoice_label"));
+        i.customerName = textOrEmpty(row, QStringLiteral("customer"));
+        i.customerPhone = optionalText(row, QStringLiteral("customer_phone"));
+        i.customerAddress = optionalText(row, QStringLiteral("customer_address"));
+        i.partyId = optionalText(row, QStringLiteral("party_id"));
+        return i;
+    } catch (const std::exception&) {
+        QStringList cells;
+        const QStringList& labels = row.labels().labels();
+        for (std::size_t c = 0; c < row.values().size(); ++c)
+            cells << labels.value(qsizetype(c)) + QStringLiteral(": ") + row.values()[c].debugText();
+        throw database::RowMappingError(QStringLiteral("Invalid json: {") + cells.join(QStringLiteral(", ")) +
+                                        QStringLiteral("}"));
+    }
+}
+
+void writeChanges(Batch& b, const InstallmentChanges& changes,
+                  const std::vector<database::SaleInstallmentTableData>& inserted,
+                  const std::vector<database::SaleInstallmentTableData>& replaced) {
+    using namespace database::engine;
+    const auto& table = database::SaleInstallmentTable::definition();
+    for (const QString& id : changes.removedKeys) batchDeleteById(b, table, id);
+    for (const auto& row : inserted) batchInsert(b, table, row.toColumns(false));
+    for (std::size_t i = 0; i < replaced.size(); ++i)
+        batchUpdate(b, table, replaced[i].toColumns(false), kInstallmentById, {changes.keptItems[i].id});
+}
+}  // namespace
 
 InstallmentRepository::InstallmentRepository(database::engine::DatabaseClient& client)
     : client_(client),
@@ -48,14 +91,75 @@ RepositoryResult<> InstallmentRepository::addInstallmentPayment(
             if (transaction) moneyRow = cash::toTransactionData(*transaction);
             client_.batch([&](Batch& b) {
                 using namespace database::engine;
-                const auto& table = database::SaleInstallmentTable::definition();
-                for (const QString& id : changes.removedKeys) batchDeleteById(b, table, id);
-                for (const auto& row : inserted) batchInsert(b, table, row.toColumns(false));
-                for (std::size_t i = 0; i < replaced.size(); ++i)
-                    batchUpdate(b, table, replaced[i].toColumns(false), kInstallmentById, {changes.keptItems[i].id});
+                writeChanges(b, changes, inserted, replaced);
                 batchInsertOrReplace(b, database::PartyPaymentTable::definition(), paymentRow.toColumns(false));
                 if (moneyRow)
                     batchInsertOrReplace(b, database::TransactionTable::definition(), moneyRow->toColumns(false));
+            });
+        });
+}
+
+QString InstallmentRepository::installmentListQuery() {
+    return QStringLiteral(
+               "SELECT %1, \"sales\".\"invoice_no\" || ' (' || SUM(CASE WHEN \"sale_installment\".\"is_collected\" "
+               "THEN 1 ELSE 0 END) OVER (PARTITION BY \"sales\".\"invoice_no\") || '/' || "
+               "\"sale_installment\".\"installment_number\" || ')' AS invoice_label, "
+               "CASE WHEN \"parties\".\"company_name\" IS NULL OR \"parties\".\"company_name\" = '' THEN "
+               "\"parties\".\"name\" ELSE \"parties\".\"name\" || '/' || \"parties\".\"company_name\" END AS customer, "
+               "\"parties\".\"phone\" AS customer_phone, \"parties\".\"address\" AS customer_address, "
+               "\"parties\".\"id\" AS party_id FROM \"sale_installment\" "
+               "INNER JOIN \"sales\" ON \"sale_installment\".\"sale_id\" = \"sales\".\"id\" "
+               "INNER JOIN \"parties\" ON \"sales\".\"customer_id\" = \"parties\".\"id\" "
+               "WHERE \"sale_installment\".\"due_date\" >= ? AND \"sale_installment\".\"due_date\" <= ? "
+               "AND \"sale_installment\".\"business_id\" = ?")
+        .arg(database::SaleInstallmentTable().selectColumns());
+}
+
+database::engine::WatchSubscription InstallmentRepository::watchInstallmentList(const QString& businessId,
+                                                                                qint64 startMs, qint64 endMs,
+                                                                                ListCallback onData,
+                                                                                ErrorCallback onError) const {
+    auto deliver = [onData = std::move(onData), onError](const database::engine::QueryResult& result) {
+        std::vector<sales::SaleInstallment> list;
+        try {
+            for (const database::ResultRow& row : database::engine::toResultRows(result)) list.push_back(listRowOf(row));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onData) onData(list);
+    };
+    const QSet<QString> tables{QStringLiteral("sale_installment"), QStringLiteral("sales"), QStringLiteral("parties")};
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(installmentListQuery(), {startMs, endMs, businessId}, tables,
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+RepositoryResult<> InstallmentRepository::updateInstallment(const InstallmentChanges& changes, const QString& saleId) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update Installment"), uikit::tr2(texts::updateInstallmentFailed), [&] {
+            std::vector<database::SaleInstallmentTableData> inserted, replaced;
+            for (const auto& i : changes.insertedItems) inserted.push_back(sales::saleInstallmentToTableData(i, saleId));
+            for (const auto& i : changes.keptItems) replaced.push_back(sales::saleInstallmentToTableData(i, saleId));
+            client_.batch([&](Batch& b) { writeChanges(b, changes, inserted, replaced); });
+        });
+}
+
+RepositoryResult<> InstallmentRepository::unpayInstallment(const sales::SaleInstallment& installment,
+                                                           const PartyPayment& payment, const QString& saleId) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("Unpaid Installment"), uikit::tr2(texts::updateInstallmentFailed), [&] {
+            const auto row = sales::saleInstallmentToTableData(installment, saleId);
+            const QString paymentId = uikit::requireNonEmptyFields({payment.id}, payment.id);
+            client_.batch([&](Batch& b) {
+                using namespace database::engine;
+                batchUpdate(b, database::SaleInstallmentTable::definition(), row.toColumns(false), kInstallmentById,
+                            {installment.id});
+                b.deleteWhere(QStringLiteral("transaction"), QStringLiteral("\"reference_no\" = ?"), {paymentId});
+                batchDeleteById(b, database::PartyPaymentTable::definition(), paymentId);
             });
         });
 }

@@ -12,6 +12,7 @@
 
 #include "uikit/shared_routines.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,19 @@ using InstallmentChanges = uikit::KeyDiff<sales::SaleInstallment>;
 
 class InstallmentRepository {
 public:
+    using ListCallback = std::function<void(const std::vector<sales::SaleInstallment>&)>;
+    using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
+
     explicit InstallmentRepository(database::engine::DatabaseClient& client);
+
+    // The business's installments due in [startMs, endMs] with their sale's customer (name, or
+    // name "/" company; phone, address, party id) and the label "invoice (c/n)", c counting the
+    // collected rows of that invoice inside the window; unordered. Bound: start, end, business.
+    static QString installmentListQuery();
+    // Again whenever the installments, the sales or the parties change.
+    [[nodiscard]] database::engine::WatchSubscription watchInstallmentList(const QString& businessId, qint64 startMs,
+                                                                           qint64 endMs, ListCallback onData,
+                                                                           ErrorCallback onError = {}) const;
 
     // The sale's installments by due date, read once.
     database::RepositoryResult<std::vector<sales::SaleInstallment>> watchInstallmentsOfSale(
@@ -31,6 +44,12 @@ public:
     database::RepositoryResult<> addInstallmentPayment(const InstallmentChanges& changes, const PartyPayment& payment,
                                                        const QString& saleId,
                                                        const std::optional<cash::VoucherTransaction>& transaction);
+    // One batch: delete, insert and replace the installments as rows of the sale.
+    database::RepositoryResult<> updateInstallment(const InstallmentChanges& changes, const QString& saleId);
+    // One batch: the installment (already uncollected) replaced, the payment's money rows and the
+    // payment deleted.
+    database::RepositoryResult<> unpayInstallment(const sales::SaleInstallment& installment,
+                                                  const PartyPayment& payment, const QString& saleId);
 
 private:
     database::engine::DatabaseClient& client_;

@@ -5,6 +5,7 @@
 #include "database/generated/schema_tables.h"
 #include "database/schema/schema_model.h"
 #include "parties/data/party_texts.h"
+#include "parties/data/record_with_money.h"
 
 #include <utility>
 
@@ -285,16 +286,8 @@ RepositoryResult<> PartyRepository::insertParty(const Party& party,
                                                 const std::optional<cash::VoucherTransaction>& openingTransaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insertParty"), uikit::tr2(texts::insertPartyFailed), [&] {
-            const auto partyRow = toPartyData(party);
-            std::optional<database::TransactionTableData> openingRow;
-            if (openingTransaction) openingRow = cash::toTransactionData(*openingTransaction);
-            client_.batch([&](Batch& b) {
-                database::engine::batchInsertOrReplace(b, database::PartyTable::definition(),
-                                                       partyRow.toColumns(false));
-                if (openingRow)
-                    database::engine::batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                                           openingRow->toColumns(false));
-            });
+            insertRecordWithMoney(client_, database::PartyTable::definition(), toPartyData(party).toColumns(false),
+                                  openingTransaction);
         });
 }
 

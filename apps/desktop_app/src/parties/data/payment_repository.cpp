@@ -4,6 +4,7 @@
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "parties/data/payment_texts.h"
+#include "parties/data/record_with_money.h"
 #include "sales/data/sale_rows.h"
 
 #include <QSet>
@@ -187,16 +188,8 @@ RepositoryResult<> PaymentRepository::insertPayment(const PartyPayment& payment,
                                                     const std::optional<cash::VoucherTransaction>& transaction) {
     return database::runRepositoryOperation(
         logger_, QStringLiteral("insert payment"), uikit::tr2(texts::createPaymentFailed), [&] {
-            const auto paymentRow = toPartyPaymentData(payment);
-            std::optional<database::TransactionTableData> moneyRow;
-            if (transaction) moneyRow = cash::toTransactionData(*transaction);
-            client_.batch([&](Batch& b) {
-                database::engine::batchInsertOrReplace(b, database::PartyPaymentTable::definition(),
-                                                       paymentRow.toColumns(false));
-                if (moneyRow)
-                    database::engine::batchInsertOrReplace(b, database::TransactionTable::definition(),
-                                                           moneyRow->toColumns(false));
-            });
+            insertRecordWithMoney(client_, database::PartyPaymentTable::definition(),
+                                  toPartyPaymentData(payment).toColumns(false), transaction);
         });
 }
 

@@ -1,5 +1,7 @@
 #include "parties/state/payment_entry_cubit.h"
 
+#include "returns/data/installment_carry.h"
+
 #include "core/foundation/errors.h"
 #include "core/foundation/future_steps.h"
 #include "parties/data/payment_texts.h"
@@ -379,22 +381,11 @@ std::optional<QString> PaymentEntryCubit::updatePaymentFromEntry() {
         const QString saleId = old.saleInstallment ? old.saleInstallment->saleId : QString();
         const auto plan = sources_.installments.watchInstallmentsOfSale(saleId);
         if (!plan.ok()) return plan.failureText();
-        const sales::SaleInstallment* collected = nullptr;
-        for (const auto& i : plan.value())
-            if (i.id == *old.saleInstallmentId) collected = &i;
-        const double oldTotal = totalOf(old);
-        if (std::abs(newTotal - oldTotal) > 1e-9) {
-            const sales::SaleInstallment* following = nullptr;
-            if (collected)
-                for (const auto& i : plan.value())
-                    if (i.serialNo == collected->serialNo + 1) following = &i;
-            if (!collected || !following) return uikit::tr2(payment_texts::lastInstallment);
-            installments.push_back(sales::saleInstallmentCopyWith(*collected, {.amount = newTotal}));
-            installments.push_back(
-                sales::saleInstallmentCopyWith(*following, {.amount = following->amount + oldTotal - newTotal}));
-        } else if (collected) {
-            installments.push_back(*collected);
-        }
+        // The difference is carried into the later uncollected installments, as a receipt does.
+        const auto edit = returns::carryInstallmentPaymentEdit(plan.value(), *old.saleInstallmentId, totalOf(old),
+                                                               newTotal);
+        if (edit.refusal) return uikit::tr2(*edit.refusal);
+        installments = edit.installments;
     }
     const qint64 now = now_();
     PartyPayment p = partyPaymentCopyWith(old, {.invoiceDate = s.date.toMSecsSinceEpoch(),

@@ -8,6 +8,9 @@
 #include "parties/data/party_repository.h"
 #include "reports/data/menu_repository.h"
 #include "returns/data/sale_return_sms.h"
+#include "parties/data/installment_repository.h"
+#include "parties/data/payment_repository.h"
+#include "returns/ui/installment_list_page.h"
 #include "returns/ui/sale_return_list_pages.h"
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
@@ -97,6 +100,37 @@ void attachListRoutes(core::AreaRegistry& registry, core::Providers* p, const co
         });
 }
 
+void attachInstallmentRoute(core::AreaRegistry& registry, core::Providers* p, const core::RouteSessionSource& session,
+                            std::function<ReturnAreaHooks(core::Navigator&)> hooks) {
+    registry.attach<core::PermissionArgs>(
+        routes::installment,
+        [p, session, hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+            const core::RouteSession who = session ? session() : core::RouteSession{};
+            const ReturnAreaHooks wired = hooks ? hooks(context.navigator) : ReturnAreaHooks{};
+            InstallmentListActions actions;
+            actions.smsAllowed = wired.sendSms;
+            const bool canWrite = args.permission.isWrite;
+            actions.paymentCubit = [p, who, wired, canWrite](const sales::SaleInstallment& installment) {
+                InstallmentPaymentServices services{p->get<parties::InstallmentRepository>(),
+                                                    p->get<cash::TransactionRepository>(),
+                                                    p->get<parties::PartyRepository>(),
+                                                    p->get<settings::PayModeRepository>(), wired.installmentSms};
+                InstallmentPaymentSetup setup;
+                setup.installment = installment;
+                setup.businessId = who.businessId;
+                setup.userId = who.userId;
+                setup.canWrite = canWrite;
+                setup.decimals = wired.decimals;
+                return std::make_unique<InstallmentPaymentCubit>(services, std::move(setup));
+            };
+            return new InstallmentListPage(
+                std::make_unique<InstallmentListCubit>(p->get<parties::InstallmentRepository>(),
+                                                       p->get<parties::PaymentRepository>(), who.businessId,
+                                                       wired.decimals),
+                args.permission, std::move(actions));
+        });
+}
+
 }  // namespace
 
 void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,
@@ -111,11 +145,14 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
     provideIfMissing<catalogue::UnitRepository>(r, db);
     provideIfMissing<reports::MenuRepository>(r, db);
     provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<parties::InstallmentRepository>(r, db);
+    provideIfMissing<parties::PaymentRepository>(r, db);
     auto sms = std::make_shared<ApiSaleReturnSms>(services);
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();
     attachListRoutes(registry, p, session);
+    attachInstallmentRoute(registry, p, session, hooks);
     registry.attach<core::SaleReturnEntryArgs>(
         routes::saleReturnEntry,
         [p, session, hooks, sms](core::RouteContext& context, const core::SaleReturnEntryArgs& args) -> QWidget* {

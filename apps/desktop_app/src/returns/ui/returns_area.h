@@ -1,9 +1,10 @@
 #pragma once
 // The returns area's entry point: its repositories and the sale return pages on
-// "sale_return_entry", "sale_return_list", "sale_return_details" and "total_sale_return".
+// "sale_return_entry", "sale_return_list", "sale_return_details", "total_sale_return" and "installment".
 #include "core/navigation/area_registry.h"
 #include "core/navigation/routes/sale_routes.h"
 #include "core/startup/app_services.h"
+#include "returns/state/installment_sms.h"
 #include "returns/ui/sale_return_entry_page.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ inline const auto saleReturnList =
     core::routeHandle<core::PermissionArgs>("sale_return_list", core::parsePermissionElseError);
 inline const auto saleReturnDetails =
     core::routeHandle<core::SaleReturnDetailsArgs>("sale_return_details", core::parseSaleReturnDetails);
+inline const auto installment = core::routeHandle<core::PermissionArgs>("installment", core::parsePermissionElseError);
 inline const auto totalSaleReturn =
     core::routeHandle<core::TotalSaleReturnArgs>("total_sale_return", core::parseTotalSaleReturn);
 }  // namespace routes
@@ -28,11 +30,14 @@ inline const auto totalSaleReturn =
 // The sale return menu, whose write right a save needs.
 inline const QString kSaleReturnMenuKey = QStringLiteral("sales_return");
 
-// What the application root wires from other areas: the settings and the charge entry dialog.
+// What the application root wires from other areas: the settings, the charge entry dialog and
+// the payments' SMS sender for installment receipts (it outlives every page).
 struct ReturnAreaHooks {
     bool creditLimit = false;  // "credit_limit"
     bool sendSms = false;      // "send_sms"
+    int decimals = 2;          // the device's decimal places
     std::function<void(QWidget* over)> addCharge;
+    InstallmentSmsSender* installmentSms = nullptr;
 };
 
 void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& services,

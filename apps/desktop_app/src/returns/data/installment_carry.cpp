@@ -1,0 +1,159 @@
+#include "returns/data/installment_carry.h"
+
+#include "returns/data/installment_schedule.h"
+#include "uikit/number_format.h"
+
+#include <algorithm>
+
+namespace returns {
+
+using sales::SaleInstallment;
+
+namespace {
+
+struct Spread {
+    std::vector<SaleInstallment> touched;
+    double carry = 0;
+};
+
+// Carries `carry` into the uncollected installments after position `at` until it is used up.
+Spread spreadCarry(const std::vector<SaleInstallment>& sorted, std::size_t at, double carry, int decimals) {
+    Spread out;
+    out.carry = carry;
+    for (std::size_t i = at + 1; i < sorted.size(); ++i) {
+        if (installmentAmountsEqual(out.carry, 0, decimals)) break;
+        const SaleInstallment& next = sorted[i];
+        if (next.isCredit) continue;
+        const double x = uikit::roundHalfAwayFromZero(next.amount + out.carry, decimals);
+        if (x >= 0 || installmentAmountsEqual(x, 0, decimals)) {
+            out.touched.push_back(sales::saleInstallmentCopyWith(next, {.amount = std::max(0.0, x)}));
+            out.carry = 0;
+        } else {
+            out.touched.push_back(sales::saleInstallmentCopyWith(next, {.amount = 0.0}));
+            out.carry = x;
+        }
+    }
+    return out;
+}
+
+std::optional<std::size_t> positionOf(const std::vector<SaleInstallment>& sorted, const QString& id) {
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        if (sorted[i].id == id) return i;
+    return std::nullopt;
+}
+
+bool isZero(double amount, int decimals) { return installmentAmountsEqual(amount, 0, decimals); }
+
+}  // namespace
+
+std::vector<SaleInstallment> installmentsBySerial(std::vector<SaleInstallment> installments) {
+    std::stable_sort(installments.begin(), installments.end(),
+                     [](const SaleInstallment& a, const SaleInstallment& b) { return a.serialNo < b.serialNo; });
+    return installments;
+}
+
+double installmentReceiptLimit(const std::vector<SaleInstallment>& saleInstallments,
+                               const SaleInstallment& installment) {
+    const std::vector<SaleInstallment> sorted = installmentsBySerial(saleInstallments);
+    const auto at = positionOf(sorted, installment.id);
+    if (!at) return 0;
+    double limit = sorted[*at].amount;
+    for (std::size_t i = *at + 1; i < sorted.size(); ++i)
+        if (!sorted[i].isCredit) limit += sorted[i].amount;
+    return limit;
+}
+
+InstallmentCarry carryInstallmentReceipt(const std::vector<SaleInstallment>& saleInstallments,
+                                         const QString& installmentId, double received, qint64 dueDate,
+                                         int decimals) {
+    InstallmentCarry out;
+    const std::vector<SaleInstallment> sorted = installmentsBySerial(saleInstallments);
+    const auto at = positionOf(sorted, installmentId);
+    if (!at) {
+        // Not in the plan: nothing to collect against.
+        out.refusal = carry_texts::receiptNotCovered;
+        return out;
+    }
+    const SaleInstallment& own = sorted[*at];
+    if (*at + 1 == sorted.size() && !installmentAmountsEqual(received, own.amount, decimals)) {
+        out.refusal = carry_texts::lastAmountFixed;
+        return out;
+    }
+    const Spread spread = spreadCarry(sorted, *at, uikit::roundHalfAwayFromZero(own.amount - received, decimals), decimals);
+    if (!isZero(spread.carry, decimals)) {
+        out.refusal = carry_texts::receiptNotCovered;
+        return out;
+    }
+    for (const SaleInstallment& i : sorted) {
+        SaleInstallment next = i;
+        if (i.id == own.id) {
+            next = sales::saleInstallmentCopyWith(i, {.dueDate = dueDate, .amount = received, .isCredit = true});
+        } else {
+            for (const SaleInstallment& t : spread.touched)
+                if (t.id == i.id) next = t;
+        }
+        if (next.id != own.id && isZero(next.amount, decimals) && !next.isCredit)
+            out.changes.removedKeys.append(next.id);
+        else
+            out.changes.keptItems.push_back(next);
+    }
+    return out;
+}
+
+InstallmentCarry carryInstallmentEdit(const std::vector<SaleInstallment>& saleInstallments,
+                                      const QString& installmentId, double amount, qint64 dueDate, int decimals) {
+    InstallmentCarry out;
+    const std::vector<SaleInstallment> sorted = installmentsBySerial(saleInstallments);
+    const auto at = positionOf(sorted, installmentId);
+    if (!at) {
+        out.refusal = carry_texts::editNotCovered;
+        return out;
+    }
+    const SaleInstallment& own = sorted[*at];
+    const bool amountChanges = !installmentAmountsEqual(amount, own.amount, decimals);
+    if (*at + 1 == sorted.size() && amountChanges) {
+        out.refusal = carry_texts::lastAmountFixed;
+        return out;
+    }
+    const double kept = amountChanges ? amount : own.amount;
+    const Spread spread = spreadCarry(sorted, *at, uikit::roundHalfAwayFromZero(own.amount - kept, decimals), decimals);
+    if (!isZero(spread.carry, decimals)) {
+        out.refusal = carry_texts::editNotCovered;
+        return out;
+    }
+    std::vector<SaleInstallment> changed{sales::saleInstallmentCopyWith(own, {.dueDate = dueDate, .amount = kept})};
+    changed.insert(changed.end(), spread.touched.begin(), spread.touched.end());
+    for (const SaleInstallment& i : changed) {
+        if (isZero(i.amount, decimals))
+            out.changes.removedKeys.append(i.id);
+        else
+            out.changes.keptItems.push_back(i);
+    }
+    return out;
+}
+
+InstallmentPaymentEdit carryInstallmentPaymentEdit(const std::vector<SaleInstallment>& saleInstallments,
+                                                   const QString& installmentId, double oldTotal, double newTotal,
+                                                   int decimals) {
+    InstallmentPaymentEdit out;
+    const std::vector<SaleInstallment> sorted = installmentsBySerial(saleInstallments);
+    const auto at = positionOf(sorted, installmentId);
+    if (installmentAmountsEqual(oldTotal, newTotal, decimals)) {
+        if (at) out.installments.push_back(sorted[*at]);
+        return out;
+    }
+    if (!at || *at + 1 == sorted.size()) {
+        out.refusal = carry_texts::paymentLastFixed;
+        return out;
+    }
+    const Spread spread = spreadCarry(sorted, *at, uikit::roundHalfAwayFromZero(oldTotal - newTotal, decimals), decimals);
+    if (!isZero(spread.carry, decimals)) {
+        out.refusal = carry_texts::receiptNotCovered;
+        return out;
+    }
+    out.installments.push_back(sales::saleInstallmentCopyWith(sorted[*at], {.amount = newTotal}));
+    out.installments.insert(out.installments.end(), spread.touched.begin(), spread.touched.end());
+    return out;
+}
+
+}  // namespace returns

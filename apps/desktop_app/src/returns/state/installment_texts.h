@@ -1,0 +1,19 @@
+#pragma once
+// Messages of the installment receipt, list, amount edit and undo. English only where the
+// screens show English only; the status words and the SMS messages have their Bangla.
+#include "uikit/l10n.h"
+
+namespace returns::installment_texts {
+inline constexpr uikit::Tx received{"Payment Received successfully!", "Payment Received successfully!"};
+inline constexpr uikit::Tx updated{"Installment updated successfully", "Installment updated successfully"};
+inline constexpr uikit::Tx smsFailed{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
+inline constexpr uikit::Tx noSmsLeft{"You have 0 sms left ", "You have 0 sms left "};
+inline constexpr uikit::Tx offline{"No Internet Connection!", "No Internet Connection!"};
+inline constexpr uikit::Tx amountRequired{"Amount is required!", "Amount is required!"};
+inline constexpr uikit::Tx amountInvalid{"Invalid amount!", "Invalid amount!"};
+inline constexpr uikit::Tx amountZero{"Amount cannot be zero!", "Amount cannot be zero!"};
+inline constexpr uikit::Tx amountAboveDue{"Amount cannot be greater than due amount!",
+                                          "Amount cannot be greater than due amount!"};
+inline constexpr uikit::Tx payModeRequired{"Payment Method is required!", "পেমেন্ট মেথড দিতে হবে!"};
+inline constexpr uikit::Tx noEditAccess{"You don't have edit access!", "আপনার সম্পাদনার অনুমতি নেই!"};
+}  // namespace returns::installment_texts

@@ -1,0 +1,320 @@
+#include "returns/ui/installment_list_page.h"
+
+#include "core/navigation/permission_guard.h"
+#include "returns/state/installment_texts.h"
+#include "returns/ui/installment_ui_texts.h"
+#include "returns/ui/installment_payment_dialog.h"
+#include "uikit/amount_input.h"
+#include "uikit/buttons.h"
+#include "uikit/dialogs.h"
+#include "uikit/filters.h"
+#include "uikit/form_views.h"
+#include "uikit/headers.h"
+#include "uikit/icons.h"
+#include "uikit/l10n.h"
+#include "uikit/labels.h"
+#include "uikit/number_format.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/text_binding.h"
+#include "uikit/text_fields.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace returns {
+
+using sales::SaleInstallment;
+using uikit::ConditionTextType;
+using uikit::TableCell;
+
+namespace {
+
+constexpr int kActionColumn = 7;
+
+constexpr uikit::Tx kTotalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
+constexpr uikit::Tx kSearch{"Search", "সার্চ করুন"};
+constexpr uikit::Tx kSn{"SN", "SN"};
+constexpr uikit::Tx kDueDate{"Due Date", "Due Date"};
+constexpr uikit::Tx kCustomerName{"Customer Name", "গ্রাহকের নাম"};
+constexpr uikit::Tx kInvoiceNo{"Sale Invoice No", "Sale Invoice No"};
+constexpr uikit::Tx kPhone{"Phone number", "ফোন নম্বর"};
+constexpr uikit::Tx kDueAmountColumn{"Due amount", "Due amount"};
+constexpr uikit::Tx kStatus{"Status", "অবস্থা"};
+constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
+// The row menu is English only.
+const QString kReceive = QStringLiteral("Receive Payments");
+const QString kEdit = QStringLiteral("Edit");
+const QString kUnpaid = QStringLiteral("Unpaid");
+const QString kUnpaidQuestion = QStringLiteral("Do you want to unpaid this installment payment?");
+constexpr uikit::Tx kUpdateTitle{"Update", "Update"};
+constexpr uikit::Tx kSelectDate{"Select Date", "Select Date"};
+constexpr uikit::Tx kAmountDue{"Due Amount", "Due Amount"};
+constexpr uikit::Tx kUpdate{"Update", "আপডেট"};
+
+const std::vector<uikit::OptionKey> kPeriods{uikit::OptionKey::today, uikit::OptionKey::next15Days,
+                                             uikit::OptionKey::next7Days, uikit::OptionKey::thisMonth,
+                                             uikit::OptionKey::custom};
+
+QStringList columnTitles() {
+    QStringList out;
+    for (const uikit::Tx& t : {kSn, kDueDate, kCustomerName, kInvoiceNo, kPhone, kDueAmountColumn, kStatus, kAction})
+        out << uikit::tr2(t);
+    return out;
+}
+
+
+}  // namespace
+
+// ---- The amount dialog ----
+
+InstallmentAmountDialog::InstallmentAmountDialog(InstallmentListCubit& cubit, SaleInstallment installment,
+                                                 QWidget* parent)
+    : QFrame(parent), cubit_(cubit), installment_(std::move(installment)) {
+    setObjectName(QStringLiteral("installmentAmountDialog"));
+    setStyleSheet(QStringLiteral("#installmentAmountDialog { background: white; border-radius: 12px; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    auto* top = new QHBoxLayout;
+    auto* title = new QLabel(this);
+    title->setFont(uikit::appFont(16, 600));
+    uikit::bindText(title, kUpdateTitle);
+    top->addWidget(title, 1);
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("installmentAmountClose"));
+    close->setIcon(uikit::kitIcon(uikit::KitIcon::close, uikit::colors::secondaryText, 20));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, [this] { emit closeRequested(); });
+    top->addWidget(close);
+    column->addLayout(top);
+
+    date_ = new QPushButton(this);
+    date_->setObjectName(QStringLiteral("installmentAmountDate"));
+    date_->setIcon(uikit::kitIcon(uikit::KitIcon::calendar, uikit::colors::primary, 18));
+    connect(date_, &QPushButton::clicked, this, [this] {
+        QPointer<InstallmentAmountDialog> self(this);
+        const qint64 current = cubit_.state().editDueDate.value_or(0);
+        const QDate first = QDate::currentDate().addDays(-365);
+        const QDate initial = current >= 1 ? QDateTime::fromMSecsSinceEpoch(current).date() : QDate::currentDate();
+        uikit::pickDate(
+            this, std::max(initial, first),
+            [self](std::optional<QDate> picked) {
+                if (self && picked) self->cubit_.editDueDate(QDateTime(*picked, QTime(0, 0)).toMSecsSinceEpoch());
+            },
+            first, QDate(2100, 1, 1));
+    });
+    column->addWidget(date_);
+
+    uikit::LabeledTextField::Options options;
+    options.keyboard = uikit::KeyboardType::number;
+    amount_ = new uikit::LabeledTextField(kAmountDue, options, this);
+    amount_->setObjectName(QStringLiteral("installmentAmountField"));
+    connect(amount_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
+        if (rendering_) return;
+        // Text that is no number leaves the amount as it is.
+        if (const auto value = uikit::readAmountInput(text.trimmed(), {}); value && !text.trimmed().isEmpty())
+            cubit_.editAmount(*value);
+    });
+    column->addWidget(amount_);
+
+    auto* update = new uikit::PrimaryButton(kUpdate, [this] { submit(); }, this);
+    update->setObjectName(QStringLiteral("installmentAmountUpdate"));
+    column->addWidget(update);
+
+    watch_ = cubit_.subscribe([this](const InstallmentListState& s) { render(s); });
+    render(cubit_.state());
+}
+
+void InstallmentAmountDialog::render(const InstallmentListState& s) {
+    rendering_ = true;
+    const qint64 due = s.editDueDate.value_or(0);
+    date_->setText(due >= 1 ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), due) : uikit::tr2(kSelectDate));
+    const auto typed = uikit::readAmountInput(amount_->text().trimmed(), {});
+    if (s.editAmount && (!typed || amount_->text().trimmed().isEmpty() || *typed != *s.editAmount))
+        amount_->setText(installment_ui::plainAmount(*s.editAmount));
+    rendering_ = false;
+}
+
+QSize InstallmentAmountDialog::sizeHint() const { return {preferredWidth_, QFrame::sizeHint().height()}; }
+
+void InstallmentAmountDialog::submit() {
+    const SaleInstallment chosen = installment_;
+    QPointer<InstallmentAmountDialog> self(this);
+    cubit_.editInstallmentAmount(chosen);
+    if (self) emit closeRequested();
+}
+
+void InstallmentAmountDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        emit closeRequested();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentListCubit& cubit,
+                                                 const SaleInstallment& installment) {
+    auto* dialog = new InstallmentAmountDialog(cubit, installment);
+    // 40% of the window.
+    if (context && context->window()) dialog->setPreferredWidth(std::max(360, context->window()->width() * 2 / 5));
+    auto* overlay = new uikit::ModalOverlay(context, dialog, false);
+    overlay->setObjectName(QStringLiteral("installmentAmountOverlay"));
+    QObject::connect(dialog, &InstallmentAmountDialog::closeRequested, overlay, [overlay] { overlay->closeOverlay(); });
+    return overlay;
+}
+
+// ---- The list ----
+
+InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> cubit, core::MenuPermission permission,
+                                         InstallmentListActions actions, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      permission_(permission),
+      actions_(std::move(actions)),
+      shown_(std::make_shared<const std::vector<SaleInstallment>>()) {
+    setObjectName(QStringLiteral("installmentListPage"));
+    stack_ = new QStackedLayout(this);
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(kTotalAmount);
+    options.badgeIsAmount = true;
+    options.lookBack = false;
+    options.searchHint = kSearch;
+    options.onSearchChanged = [this](const QString& text) {
+        cubit_->filterInstallments(cubit_->state().statusFilter, text);
+    };
+    options.showDateFilter = true;
+    options.dateChoices = kPeriods;
+    options.dateCallbacks.onPreset = [this](const uikit::DateRange& range) { cubit_->loadInstallments(range); };
+    options.dateCallbacks.onCustom = [this](const uikit::DateRange& picked) {
+        cubit_->loadInstallments({picked.from, uikit::endOfDay(picked.to)});
+    };
+    options.choiceFilter = uikit::option_lists::paymentStates;
+    options.choiceCurrent = uikit::OptionKey::all;
+    options.onChoice = [this](uikit::OptionKey key) { cubit_->filterInstallments(key, cubit_->state().searchText); };
+    header_ = new uikit::PageHeaderBar(options, page);
+    header_->setRange(cubit_->state().dateRange);
+    column->addWidget(header_);
+    auto* bodyHost = new QWidget(page);
+    body_ = new QStackedLayout(bodyHost);
+    table_ = new uikit::FlexTable(columnTitles(), bodyHost);
+    table_->setObjectName(QStringLiteral("installmentListTable"));
+    table_->setFlexes({2, 6, 8, 8, 6, 6, 4, 8});
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
+    body_->addWidget(table_);
+    empty_ = new uikit::EmptyRecordsView(false, std::nullopt, bodyHost);
+    emptySearching_ = new uikit::EmptyRecordsView(true, std::nullopt, bodyHost);
+    body_->addWidget(empty_);
+    body_->addWidget(emptySearching_);
+    column->addWidget(bodyHost, 1);
+    stack_->addWidget(page);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] {
+        table_->sourceModel()->setColumnTitles(columnTitles());
+        header_->titleLabel()->setText(uikit::tr2(kTotalAmount));
+        shown_ = std::make_shared<const std::vector<SaleInstallment>>();
+        render();
+    });
+    render();
+}
+
+std::optional<SaleInstallment> InstallmentListPage::shownRow(int row) const {
+    if (row < 0 || row >= int(shown_->size())) return std::nullopt;
+    return (*shown_)[size_t(row)];
+}
+
+std::vector<uikit::RowActionItem> InstallmentListPage::rowActions(int row) {
+    const auto i = shownRow(row);
+    if (!i) return {};
+    std::vector<uikit::RowActionItem> items;
+    items.push_back({kReceive, uikit::KitIcon::payments, uikit::colors::primary, [this, row] { receiveRow(row); }});
+    if (!i->isCredit)
+        items.push_back({kEdit, uikit::KitIcon::edit, uikit::colors::primary, [this, row] { editRow(row); }});
+    else
+        items.push_back({kUnpaid, uikit::KitIcon::undo, uikit::colors::error, [this, row] { unpayRow(row); }});
+    return items;
+}
+
+void InstallmentListPage::receiveRow(int row) {
+    const auto i = shownRow(row);
+    if (!i || !permission_.isWrite || !actions_.paymentCubit) return;
+    showInstallmentPaymentDialog(this, actions_.paymentCubit(*i), actions_.smsAllowed);
+}
+
+void InstallmentListPage::editRow(int row) {
+    const auto i = shownRow(row);
+    if (!i || i->isCredit) return;
+    if (!permission_.isWrite) {
+        uikit::AppBanners::of(this).showNoEditAccess();
+        return;
+    }
+    cubit_->editAmount(i->amount);
+    cubit_->editDueDate(i->dueDate);
+    showInstallmentAmountDialog(this, *cubit_, *i);
+}
+
+void InstallmentListPage::unpayRow(int row) {
+    const auto i = shownRow(row);
+    if (!i || !i->isCredit) return;
+    if (!permission_.isDelete) {
+        core::permissionGuardOf(this).showPermissionRequired();
+        return;
+    }
+    const SaleInstallment chosen = *i;
+    QPointer<InstallmentListPage> self(this);
+    uikit::showConfirmationDialog({kUnpaidQuestion,
+                                   [self, chosen] {
+                                       if (self) self->cubit_->undoInstallmentCollection(chosen);
+                                   }},
+                                  this);
+}
+
+void InstallmentListPage::render() {
+    const InstallmentListState& s = cubit_->state();
+    stack_->setCurrentIndex(s.status == InstallmentListStatus::loading ? 1 : 0);
+    if (shownMessage_.isEmpty() && !s.message.isEmpty())
+        uikit::showStatusToast(this, s.message,
+                               s.status == InstallmentListStatus::failure ? uikit::colors::error : uikit::colors::primary);
+    shownMessage_ = s.message;
+    header_->setBadgeValue(s.totalAmount());
+    header_->setRange(s.dateRange);
+    const std::vector<SaleInstallment> rows = s.shownInstallments();
+    body_->setCurrentIndex(!rows.empty() ? 0 : s.isSearching ? 2 : 1);
+    if (*shown_ == rows) return;
+    shown_ = std::make_shared<const std::vector<SaleInstallment>>(rows);
+    table_->setSource(uikit::tableRowSource(
+        shown_,
+        [](const SaleInstallment& i, int row, int column) -> TableCell {
+            const QLocale locale = uikit::currentLocale();
+            switch (column) {
+                case 0: return {QString::number(row + 1)};
+                case 1: return {uikit::formatEpochMillisAsDate(locale, i.dueDate)};
+                case 2: return {i.customerName.value_or(QString()), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 3: return {i.invoiceNo.value_or(QString())};
+                case 4: return {i.customerPhone.value_or(QString())};
+                case 5: return {uikit::formatTakaAmount(i.amount, locale)};
+                case 6:
+                    return {uikit::tr2(i.isCredit ? installment_ui::paid : installment_ui::due),
+                            i.isCredit ? ConditionTextType::positive : ConditionTextType::negative};
+                default: return {QString()};
+            }
+        },
+        [](const SaleInstallment& i) { return i.id; }));
+}
+
+}  // namespace returns

@@ -1,0 +1,101 @@
+#pragma once
+// "/installment": the installments of all sales due in a period with their customer, invoice
+// label, amount and state, a total, a search, a status and a period filter; per row Receive
+// Payments (write), Edit (write, uncollected rows) and Unpaid (delete, collected rows). The
+// amount dialog edits an uncollected installment's amount and due date.
+#include "core/foundation/page_state.h"
+#include "core/foundation/subscription.h"
+#include "core/navigation/menu_permission.h"
+#include "returns/state/installment_list_cubit.h"
+#include "returns/state/installment_payment_cubit.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QStackedLayout;
+
+namespace uikit {
+class EmptyRecordsView;
+class FlexTable;
+class LabeledTextField;
+class ModalOverlay;
+class PageHeaderBar;
+struct RowActionItem;
+}  // namespace uikit
+
+namespace returns {
+
+struct InstallmentListActions {
+    // A new receipt state object for the row.
+    std::function<std::unique_ptr<InstallmentPaymentCubit>(const sales::SaleInstallment&)> paymentCubit;
+    // The business's "send_sms" setting.
+    bool smsAllowed = false;
+};
+
+class InstallmentAmountDialog : public QFrame {
+    Q_OBJECT
+public:
+    InstallmentAmountDialog(InstallmentListCubit& cubit, sales::SaleInstallment installment, QWidget* parent = nullptr);
+    // Runs the amount edit, then asks to close, whatever the outcome.
+    void submit();
+    void setPreferredWidth(int width) { preferredWidth_ = width; }
+    QSize sizeHint() const override;
+
+signals:
+    void closeRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void render(const InstallmentListState& s);
+
+    InstallmentListCubit& cubit_;
+    sales::SaleInstallment installment_;
+    int preferredWidth_ = 400;
+    QPushButton* date_ = nullptr;
+    uikit::LabeledTextField* amount_ = nullptr;
+    bool rendering_ = false;
+    core::Subscription watch_;
+};
+
+uikit::ModalOverlay* showInstallmentAmountDialog(QWidget* context, InstallmentListCubit& cubit,
+                                                 const sales::SaleInstallment& installment);
+
+class InstallmentListPage : public QWidget {
+    Q_OBJECT
+public:
+    InstallmentListPage(std::unique_ptr<InstallmentListCubit> cubit, core::MenuPermission permission,
+                        InstallmentListActions actions, QWidget* parent = nullptr);
+
+    InstallmentListCubit& cubit() { return *cubit_; }
+    uikit::FlexTable* table() const { return table_; }
+    uikit::PageHeaderBar* header() const { return header_; }
+    // The row's actions as the table offers them.
+    std::vector<uikit::RowActionItem> rowActions(int row);
+
+private:
+    void render();
+    std::optional<sales::SaleInstallment> shownRow(int row) const;
+    void receiveRow(int row);
+    void editRow(int row);
+    void unpayRow(int row);
+
+    core::PageState<InstallmentListCubit> cubit_;
+    core::MenuPermission permission_;
+    InstallmentListActions actions_;
+    QStackedLayout* stack_ = nullptr;
+    QStackedLayout* body_ = nullptr;
+    uikit::PageHeaderBar* header_ = nullptr;
+    uikit::FlexTable* table_ = nullptr;
+    uikit::EmptyRecordsView* empty_ = nullptr;
+    uikit::EmptyRecordsView* emptySearching_ = nullptr;
+    std::shared_ptr<const std::vector<sales::SaleInstallment>> shown_;
+    QString shownMessage_;
+};
+
+}  // namespace returns
