@@ -14,10 +14,10 @@ qint64 cents(double value) { return std::llround(value * 100.0); }
 
 template <typename State>
 void pickInto(QObject*, const EntryFiles& files, uikit::PickSource source, const State& current,
-              const std::function<void(const State&)>& emit) {
+              const std::function<void(const State&)>& publish) {
     State s = current;
     s.message.clear();
-    emit(s);
+    publish(s);
     if (!files.pickImage) return;
     try {
         const QString path = files.pickImage(source);
@@ -26,7 +26,7 @@ void pickInto(QObject*, const EntryFiles& files, uikit::PickSource source, const
     } catch (const uikit::PickException& e) {
         s.message = e.message();
     }
-    emit(s);
+    publish(s);
 }
 
 // A new record's picture changed when there is one; an edited record's when it differs from
@@ -200,8 +200,8 @@ ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<Expe
 }
 
 void ExpenseEntryCubit::saveExpense(bool isEdit) {
-    // A second press while the first save runs would write the expense twice.
-    if (state().status == ExpenseEntryStatus::loading) return;
+    // A second press while the first save runs, or after it succeeded, would write the expense twice.
+    if (state().status == ExpenseEntryStatus::loading || state().status == ExpenseEntryStatus::success) return;
     ExpenseEntryState s = state();
     s.status = ExpenseEntryStatus::loading;
     s.message.clear();
@@ -357,7 +357,7 @@ ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
 }
 
 void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
-    if (state().status == OtherIncomeEntryStatus::loading) return;
+    if (state().status == OtherIncomeEntryStatus::loading || state().status == OtherIncomeEntryStatus::success) return;
     OtherIncomeEntryState s = state();
     s.status = OtherIncomeEntryStatus::loading;
     s.message.clear();
