@@ -11,6 +11,7 @@
 #include "expenses/ui/expense_list_pages.h"
 #include "expenses/ui/expense_type_pages.h"
 #include "expenses/ui/expenses_area.h"
+#include "settings/state/app_state.h"
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
@@ -19,6 +20,7 @@
 #include "uikit/form_views.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
+#include "uikit/list_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 
@@ -89,6 +91,14 @@ protected:
     }
     void push(const QString& route, const core::RouteExtras& extras = core::RouteExtras::map({})) {
         view()->navigator().push(route, extras);
+    }
+    // The language as the settings screen changes it (0 Bangla, 1 English): the whole frame follows.
+    void speak(int value) {
+        settings::SettingDetailItem language;
+        language.contentKey = QStringLiteral("app_language");
+        language.isLocal = true;
+        language.value = value;
+        view()->appState()->applyLocalSettingChange(language);
     }
     void cashInHand() { push("cash_in_hand", core::RouteExtras::map({{QStringLiteral("mode"), QStringLiteral("cash")}})); }
     QWidget* cashPage(ScreenDriver& screen) { return screen.visible<cash::CashInHandPage>("cashInHandPage"); }
@@ -219,7 +229,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitUntil([&] { return list->table()->view()->model()->rowCount() == 1; }));
     clickRowAction(list->table(), 0, "Delete");
-    screen.click("confirmationYes");
+    screen.click("deleteYes");
     ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM expenses") == 0; }));
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"transaction\" t JOIN transaction_type y ON y.id = t.transaction_type_id "
                     "WHERE y.content_key = 'expense'"),
@@ -228,7 +238,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("emptyRecordsView") || list->table()->view()->model()->rowCount() == 0; }));
 
     // The screens in Bangla.
-    uikit::setCurrentLanguage(uikit::Language::bengali);
+    speak(0);
     testing_support::openFromPanel(screen, "cash_box", "other_expense");
     ASSERT_TRUE(screen.find<expenses::EntryListScreen>("expenseListScreen"));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("মোট পরিমাণ")));
@@ -248,7 +258,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     ASSERT_TRUE(screen.find<expenses::TotalOtherExpenseListScreen>("totalOtherExpenseListScreen"));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("মোট অন্যান্য খরচ")));
     screen.shot("total_other_expense_list_bn");
-    uikit::setCurrentLanguage(uikit::Language::english);
+    speak(1);
 }
 
 }  // namespace

@@ -125,9 +125,10 @@ ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std
     type_ = new uikit::LabeledDropdownField(t::expenseType, {}, -1, card);
     type_->setObjectName(QStringLiteral("expenseType"));
     type_->setRequired(true);
-    type_->setItemValidator([this](int index) -> uikit::ValidationResult {
-        if (index < 0 || index >= int(types_.size()) || types_[size_t(index)].name.isEmpty())
-            return uikit::tr2(texts::expenseTypeRequired);
+    // The choice is the state's: a pay mode or type chosen for the user counts too.
+    type_->setItemValidator([this](int) -> uikit::ValidationResult {
+        const auto& chosen = cubit_->state().selectedType;
+        if (!chosen || chosen->name.isEmpty()) return uikit::tr2(texts::expenseTypeRequired);
         return std::nullopt;
     });
     form->addWidget(type_);
@@ -135,10 +136,14 @@ ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std
     payMode_ = new uikit::LabeledDropdownField(t::payMode, {}, -1, card);
     payMode_->setObjectName(QStringLiteral("expensePayMode"));
     payMode_->setRequired(true);
-    payMode_->setItemValidator([](int index) -> uikit::ValidationResult {
-        if (index < 0) return uikit::tr2(texts::payModeRequired);
+    payMode_->setItemValidator([this](int) -> uikit::ValidationResult {
+        if (!cubit_->state().selectedPayMode) return uikit::tr2(texts::payModeRequired);
         return std::nullopt;
     });
+    balanceSuffix_ = new QLabel(payMode_);
+    balanceSuffix_->setObjectName(QStringLiteral("expensePayModeBalance"));
+    balanceSuffix_->setFont(uikit::appFont(14));
+    payMode_->setSuffixWidget(balanceSuffix_);
     form->addWidget(payMode_);
     form->addWidget(caption(uikit::tr2(t::note) + uikit::tr2(t::optional), card));
     note_ = new uikit::MultilineTextField(t::note, 5, 500, card);
@@ -223,7 +228,7 @@ void ExpenseEntryPage::render() {
         payModes_ = s.payModes;
         fillPicker(payMode_, payModeTexts(payModes_), indexOf(payModes_, s.selectedPayMode, idOfPayMode));
     }
-    payMode_->setTrailingText(QString::number(s.availableBalance, 'f', 2));
+    balanceSuffix_->setText(QString::number(s.availableBalance, 'f', 2));
     // The amount a sale charge fills in (or the stored one) replaces the typed text.
     const auto typed = uikit::parseAmountText(amount_->text().trimmed(), 2);
     if (s.amount != shown_.amount && (!typed || *typed != s.amount) && !(s.amount == 0.0 && !typed))
@@ -277,8 +282,8 @@ OtherIncomeEntryPage::OtherIncomeEntryPage(std::unique_ptr<OtherIncomeEntryCubit
     type_ = new uikit::LabeledDropdownField(t::incomeType, {}, -1, card);
     type_->setObjectName(QStringLiteral("incomeType"));
     type_->setRequired(true);
-    type_->setItemValidator([](int index) -> uikit::ValidationResult {
-        if (index < 0) return uikit::tr2(texts::incomeTypeRequired);
+    type_->setItemValidator([this](int) -> uikit::ValidationResult {
+        if (!cubit_->state().selectedType) return uikit::tr2(texts::incomeTypeRequired);
         return std::nullopt;
     });
     form->addWidget(type_);
@@ -286,8 +291,8 @@ OtherIncomeEntryPage::OtherIncomeEntryPage(std::unique_ptr<OtherIncomeEntryCubit
     payMode_ = new uikit::LabeledDropdownField(t::payMode, {}, -1, card);
     payMode_->setObjectName(QStringLiteral("incomePayMode"));
     payMode_->setRequired(true);
-    payMode_->setItemValidator([](int index) -> uikit::ValidationResult {
-        if (index < 0) return uikit::tr2(texts::payModeRequired);
+    payMode_->setItemValidator([this](int) -> uikit::ValidationResult {
+        if (!cubit_->state().selectedPayMode) return uikit::tr2(texts::payModeRequired);
         return std::nullopt;
     });
     form->addWidget(payMode_);

@@ -49,6 +49,7 @@ private:
     uikit::LabeledTextField* amount_;
     uikit::LabeledDropdownField* type_;
     uikit::LabeledDropdownField* payMode_;
+    QLabel* balanceSuffix_;
     uikit::MultilineTextField* note_;
     uikit::AttachmentPreview* attachment_;
     QPushButton* save_;
