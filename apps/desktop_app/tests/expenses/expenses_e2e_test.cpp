@@ -100,6 +100,15 @@ protected:
         language.value = value;
         view()->appState()->applyLocalSettingChange(language);
     }
+    // A screenshot with the navigation panel folded away, as it is once the mouse leaves it.
+    void shot(ScreenDriver& screen, const QString& name) {
+        if (auto* panel = root->findChild<QWidget*>("navigationPanel")) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(panel, &leave);
+            waitUntil([&] { return panel->width() <= 100; }, 2000);
+        }
+        screen.shot(name);
+    }
     void cashInHand() { push("cash_in_hand", core::RouteExtras::map({{QStringLiteral("mode"), QStringLiteral("cash")}})); }
     QWidget* cashPage(ScreenDriver& screen) { return screen.visible<cash::CashInHandPage>("cashInHandPage"); }
 };
@@ -137,7 +146,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     push("other_income_type", core::RouteExtras::none());
     addType(screen, "otherIncomeTypeListPage", "Commission");
     if (HasFatalFailure()) return;
-    screen.shot("income_type_list");
+    shot(screen, "income_type_list");
     push("other_income_entry");
     auto* income = screen.find<expenses::OtherIncomeEntryPage>("otherIncomeEntryPage");
     ASSERT_TRUE(income);
@@ -147,7 +156,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     }));
     choose(screen, "incomeType", "Commission");
     screen.typeInto(line(screen, "incomeAmount"), "1000");
-    screen.shot("income_entry");
+    shot(screen, "income_entry");
     screen.click("incomeSave");
     ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("otherIncomeEntryPage"); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM others_income") == 1; }));
@@ -155,7 +164,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     cashInHand();
     ASSERT_TRUE(waitUntil([&] { return cashPage(screen) && tileValue(cashPage(screen), "totalOtherIncome") == "৳ 1,000"; }));
     EXPECT_TRUE(screen.shownText("৳ 1,000"));
-    screen.shot("cash_in_hand_after_income");
+    shot(screen, "cash_in_hand_after_income");
 
     // The expense list from the panel, its expense type, and an expense of 150 with a receipt.
     testing_support::openFromPanel(screen, "cash_box", "other_expense");
@@ -164,7 +173,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     screen.click(list->findChild<QWidget*>("typeListButton"));
     addType(screen, "expenseTypeListPage", "Shop Rent");
     if (HasFatalFailure()) return;
-    screen.shot("expense_type_list");
+    shot(screen, "expense_type_list");
     screen.click(screen.find<expenses::TypeListPage>("expenseTypeListPage")->findChild<QWidget*>("headerBack"));
     list = screen.find<expenses::EntryListScreen>("expenseListScreen");
     ASSERT_TRUE(list);
@@ -182,7 +191,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     auto* attachment = screen.find<uikit::AttachmentPreview>("expenseAttachment");
     screen.click(attachment->firstButton());
     ASSERT_TRUE(waitUntil([&] { return attachment->path() == receipt; }));
-    screen.shot("expense_entry");
+    shot(screen, "expense_entry");
     screen.click("expenseSave");
     ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("expenseEntryPage"); }, 20000));
     ASSERT_TRUE(waitUntil([&] {
@@ -196,7 +205,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     ASSERT_TRUE(waitUntil([&] { return list->table()->view()->model()->rowCount() == 1; }));
     screen.typeInto(list->header()->findChild<QLineEdit*>(), "150");
     ASSERT_TRUE(waitUntil([&] { return list->cubit().state().isSearching && list->table()->view()->model()->rowCount() == 1; }));
-    screen.shot("expense_list_search");
+    shot(screen, "expense_list_search");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     screen.type("zzz");
     ASSERT_TRUE(waitUntil([&] { return list->table()->view()->model()->rowCount() == 0 || !list->table()->isVisible(); }));
@@ -206,7 +215,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     auto outList = [&] { return screen.visible<cash::CashMovementListBody>("cashOutListBody"); };
     ASSERT_TRUE(waitUntil([&] { return outList() && outList()->table()->view()->model()->rowCount() == 1; }));
     EXPECT_TRUE(screen.shownText("৳ 150"));
-    screen.shot("cash_out_list");
+    shot(screen, "cash_out_list");
     cashInHand();
     ASSERT_TRUE(waitUntil([&] { return cashPage(screen) && tileValue(cashPage(screen), "totalOtherExpense") == "৳ 150"; }));
     EXPECT_TRUE(screen.shownText("৳ 850"));
@@ -215,7 +224,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     ASSERT_TRUE(total);
     ASSERT_TRUE(waitUntil([&] { return total->table()->view()->model()->rowCount() == 1; }));
     EXPECT_TRUE(screen.shownText("Shop Rent"));
-    screen.shot("total_other_expense_list");
+    shot(screen, "total_other_expense_list");
 
     // Its details, then its delete from the list.
     clickRowAction(total->table(), 0, "View");
@@ -223,7 +232,7 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     ASSERT_TRUE(screen.waitForText("March rent"));
     EXPECT_TRUE(screen.shownText("Karim")) << "the creator's name";
     EXPECT_TRUE(screen.visible<QWidget>("recordDetailsPicture")) << "the receipt can be previewed";
-    screen.shot("expense_details");
+    shot(screen, "expense_details");
     testing_support::openFromPanel(screen, "cash_box", "other_expense");
     list = screen.find<expenses::EntryListScreen>("expenseListScreen");
     ASSERT_TRUE(list);
@@ -242,22 +251,22 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     testing_support::openFromPanel(screen, "cash_box", "other_expense");
     ASSERT_TRUE(screen.find<expenses::EntryListScreen>("expenseListScreen"));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("মোট পরিমাণ")));
-    screen.shot("expense_list_bn");
+    shot(screen, "expense_list_bn");
     screen.click(screen.find<expenses::EntryListScreen>("expenseListScreen")->findChild<QWidget*>("headerAdd"));
     ASSERT_TRUE(screen.find<expenses::ExpenseEntryPage>("expenseEntryPage"));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("খরচের ধরন")));
-    screen.shot("expense_entry_bn");
+    shot(screen, "expense_entry_bn");
     push("other_income_entry");
     ASSERT_TRUE(screen.find<expenses::OtherIncomeEntryPage>("otherIncomeEntryPage"));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("হাতে নগদ")));
-    screen.shot("income_entry_bn");
+    shot(screen, "income_entry_bn");
     push("expense_type", core::RouteExtras::none());
     ASSERT_TRUE(screen.find<expenses::TypeListPage>("expenseTypeListPage"));
-    screen.shot("expense_type_list_bn");
+    shot(screen, "expense_type_list_bn");
     push("total_other_expense", core::RouteExtras::map({{QStringLiteral("isExpense"), true}}));
     ASSERT_TRUE(screen.find<expenses::TotalOtherExpenseListScreen>("totalOtherExpenseListScreen"));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("মোট অন্যান্য খরচ")));
-    screen.shot("total_other_expense_list_bn");
+    shot(screen, "total_other_expense_list_bn");
     speak(1);
 }
 

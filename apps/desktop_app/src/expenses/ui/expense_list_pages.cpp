@@ -105,6 +105,8 @@ QWidget* recordBox(EntryKind kind, const ExpenseIncomeEntry& e, const QString& c
         auto* preview = new uikit::AttachmentPreview({}, card);
         preview->setObjectName(QStringLiteral("recordDetailsPicture"));
         preview->setPath(path);
+        // Read-only: the picture is only previewed here.
+        preview->removeButton()->hide();
         inner->addWidget(preview);
     }
     return card;

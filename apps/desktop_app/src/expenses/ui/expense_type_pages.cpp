@@ -151,9 +151,8 @@ TypeListPage::~TypeListPage() { cubit_->close(); }
 
 void TypeListPage::render() {
     const TypeListState s = cubit_->state();
-    const bool expense = cubit_->kind() == TypeKind::expense;
-    header_->titleLabel()->setText(uikit::tr2(expense ? t::expenseTypeTitle : t::incomeTypesTitle) +
-                                   QStringLiteral(" (%1)").arg(s.types.size()));
+    // Every type counts, also while searching.
+    header_->setBadgeValue(double(s.types.size()));
     if (s.status == TypeListStatus::loading)
         body_->setCurrentIndex(0);
     else
