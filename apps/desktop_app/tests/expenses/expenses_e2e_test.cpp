@@ -100,11 +100,12 @@ protected:
         language.value = value;
         view()->appState()->applyLocalSettingChange(language);
     }
-    // A screenshot with the navigation panel folded away, as it is once the mouse leaves it.
+    // A screenshot with the navigation panel folded away, as it is once the mouse moves into the page.
     void shot(ScreenDriver& screen, const QString& name) {
-        if (auto* panel = root->findChild<QWidget*>("navigationPanel")) {
-            QEvent leave(QEvent::Leave);
-            QApplication::sendEvent(panel, &leave);
+        auto* panel = root->findChild<QWidget*>("navigationPanel");
+        auto* working = root->findChild<QWidget*>("workingArea");
+        if (panel && working) {
+            QTest::mouseMove(working, working->rect().center());
             waitUntil([&] { return panel->width() <= 100; }, 2000);
         }
         screen.shot(name);
@@ -199,16 +200,17 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     }));
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"transaction\" t JOIN expenses e ON e.id = t.reference_no WHERE t.expenses = 150"), 1);
 
-    // Found by search: "150" matches the amount.
+    // Found by search: "zzz" matches nothing, "150" the amount.
     list = screen.find<expenses::EntryListScreen>("expenseListScreen");
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitUntil([&] { return list->table()->view()->model()->rowCount() == 1; }));
-    screen.typeInto(list->header()->findChild<QLineEdit*>(), "150");
-    ASSERT_TRUE(waitUntil([&] { return list->cubit().state().isSearching && list->table()->view()->model()->rowCount() == 1; }));
-    shot(screen, "expense_list_search");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    screen.type("zzz");
+    screen.typeInto(list->header()->findChild<QLineEdit*>(), "zzz");
     ASSERT_TRUE(waitUntil([&] { return list->table()->view()->model()->rowCount() == 0 || !list->table()->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    screen.type("150");
+    ASSERT_TRUE(waitUntil([&] { return list->table()->isVisible() && list->table()->view()->model()->rowCount() == 1; }));
+    EXPECT_TRUE(screen.shownText("Shop Rent"));
+    shot(screen, "expense_list_search");
 
     // In the cash out list, and behind the cash in hand's "Total Other Expense" tile.
     push("cash_out");
