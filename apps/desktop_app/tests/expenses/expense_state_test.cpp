@@ -157,7 +157,9 @@ TEST_F(ExpenseStateTest, ASaveWritesNothingWithoutTheRightOrTheMoneyRowsTypeAndR
         EXPECT_EQ(cubit->state().attachmentPath, picked);
         cubit->saveExpense(false);
         ASSERT_TRUE(waitUntil([&] { return cubit->state().status == ExpenseEntryStatus::failure; })) << c.why;
-        if (!c.message.isEmpty()) EXPECT_EQ(cubit->state().message, c.message) << c.why;
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(cubit->state().message, c.message) << c.why;
+        }
         EXPECT_FALSE(cubit->state().message.isEmpty()) << c.why;
         EXPECT_EQ(count("expenses"), 0) << c.why;
         EXPECT_EQ(stores, c.stores) << c.why;
