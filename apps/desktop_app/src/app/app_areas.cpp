@@ -18,6 +18,8 @@
 #include "core/sync/powersync_client.h"
 #include "database/engine/database_client.h"
 #include "parties/state/payment_sms_service.h"
+#include "expenses/data/expense_repository.h"
+#include "expenses/ui/expenses_area.h"
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "parties/ui/quick_party_entry_dialog.h"
@@ -391,9 +393,26 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
                     Ref<purchases::Purchase>(std::make_shared<const purchases::Purchase>(*purchase.value())));
             },
             QStringLiteral("purchase_details"), QStringLiteral("purchase")};
+        // An expense row opens its details by the expense's id, an other income row with the record.
+        openers[cash::TransactionType::expense] = {
+            [p](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+                const auto expense = p->get<expenses::ExpenseRepository>().readExpense(id);
+                if (!expense.ok()) return database::RepositoryFailure{expense.failureText()};
+                return std::optional<std::any>(expense.value().id);
+            },
+            QStringLiteral("expense_details"), QStringLiteral("other_expense")};
+        openers[cash::TransactionType::otherIncome] = {
+            [p](const QString& id) -> database::RepositoryResult<std::optional<std::any>> {
+                const auto income = p->get<expenses::ExpenseRepository>().readOtherIncome(id);
+                if (!income.ok()) return database::RepositoryFailure{income.failureText()};
+                return std::optional<std::any>(
+                    Ref<expenses::ExpenseIncomeEntry>(std::make_shared<const expenses::ExpenseIncomeEntry>(income.value())));
+            },
+            QStringLiteral("income_details"), QStringLiteral("other_expense")};
         return openers;
     };
     cash::registerCashArea(registry, services, std::move(cashHooks));
+    expenses::registerExpensesArea(registry, services);
 }
 
 }  // namespace app

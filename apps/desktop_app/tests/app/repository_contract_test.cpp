@@ -15,6 +15,8 @@
 #include "core/foundation/logger.h"
 #include "core/network/connectivity_service.h"
 #include "core/tokens/session_token_repository.h"
+#include "expenses/data/expense_repository.h"
+#include "expenses/data/expense_type_repository.h"
 #include "parties/data/installment_repository.h"
 #include "parties/data/party_repository.h"
 #include "parties/data/payment_repository.h"
@@ -129,6 +131,13 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
                                              .productSerialNo = "SN-1",
                                              .businessId = "b-1",
                                              .createdBy = "u-1"};
+    expenses::ExpenseRepository expenseRecords(*broken);
+    const expenses::ExpenseIncomeEntry expense{.id = "ex-1", .date = 1, .amount = 10, .typeId = "et-1",
+                                               .paymentModeId = "pm-1", .businessId = "b-1", .createdBy = "u-1",
+                                               .createdAt = 1};
+    expenses::ExpenseTypeRepository expenseTypes(*broken);
+    const expenses::ExpenseTypeOption expenseType{.id = "et-1", .name = "Rent", .businessId = "b-1",
+                                                  .createdBy = "u-1", .createdAt = 1};
     stock::DamagedProductRepository damages(*broken);
     const stock::DamagedProduct damage{.id = "d-1", .unitId = "un-1", .productId = "p-1", .businessId = "b-1",
                                        .createdBy = "u-1"};
@@ -362,6 +371,16 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
              open.createdBy = "u-1";
              return failureOf(installments.unpayInstallment(open, payment, "s-1"));
          }},
+        {"ExpenseRepository", "insertExpense", [&] { return failureOf(expenseRecords.insertExpense(expense, {})); }},
+        {"ExpenseRepository", "update Income", [&] { return failureOf(expenseRecords.updateIncome(expense, {})); }},
+        {"ExpenseRepository", "delete Expense",
+         [&] { return failureOf(expenseRecords.deleteExpense("ex-1", {"v-1"})); }},
+        {"ExpenseRepository", "read Income", [&] { return failureOf(expenseRecords.readOtherIncome("ex-1")); }},
+        {"ExpenseTypeRepository", "insertExpenseType",
+         [&] { return failureOf(expenseTypes.insertExpenseType(expenseType)); }},
+        // Whether the type is used cannot be told: the delete fails, it is not a refusal.
+        {"ExpenseTypeRepository", "delete IncomeType",
+         [&] { return failureOf(expenseTypes.deleteIncomeType("et-1")); }},
     };
     FailureLines log;
     for (const Case& c : cases) {
@@ -436,6 +455,8 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     parties::PartyRepository parties(*broken);
     parties::PaymentRepository paymentWatch(*broken);
     parties::InstallmentRepository installmentList(*broken);
+    expenses::ExpenseRepository expenseRecords(*broken);
+    expenses::ExpenseTypeRepository expenseTypes(*broken);
     struct Watch {
         const char* what;
         std::function<database::engine::WatchSubscription(std::function<void(const QString&)>)> start;
@@ -514,6 +535,12 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
              return users.watchCurrentUser(
                  accounts::CurrentUserMode::empty, [](const auto&) {}, onError);
          }},
+        {"other incomes",
+         [&](auto onError) { return expenseRecords.watchOtherIncomes("b-1", {}, {}, onError); }},
+        {"one expense", [&](auto onError) { return expenseRecords.watchExpenseById("ex-1", {}, onError); }},
+        {"sale charges to expense",
+         [&](auto onError) { return expenseRecords.saleChargeExpenseBalances("b-1", {}, onError); }},
+        {"expense types", [&](auto onError) { return expenseTypes.watchExpenseTypes("b-1", {}, onError); }},
         {"current business id",
          [&](auto onError) { return users.watchCurrentBusinessId([](const auto&) {}, onError); }},
     };

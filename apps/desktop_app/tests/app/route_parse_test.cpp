@@ -1,5 +1,6 @@
 #include "accounts/ui/account_route_args.h"
 #include "cash/ui/cash_route_args.h"
+#include "expenses/ui/expenses_route_args.h"
 #include "returns/data/sale_return_models.h"
 #include "parties/data/payment_models.h"
 #include "core/navigation/navigator.h"
@@ -365,7 +366,7 @@ TEST(TotalListRoutes, FirstStatusAndPermissionMenuByRoute) {
     auto purchaseReturn = ok(parseTotalPurchaseReturn(M({{"type", purchases::PurchaseReturnType::all}})));
     EXPECT_FALSE(purchaseReturn.startsLoading);
     EXPECT_EQ(purchaseReturn.menuKey, "purchase");
-    auto income = ok(parseTotalOtherExpense(M({{"isExpense", false}})));
+    auto income = ok(expenses::parseTotalOtherExpense(M({{"isExpense", false}})));
     EXPECT_FALSE(income.isExpense);
     EXPECT_EQ(income.menuKey, "other_expense") << "other income still reads the expense menu";
     EXPECT_FALSE(income.startsLoading);

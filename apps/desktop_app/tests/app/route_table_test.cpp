@@ -18,6 +18,7 @@
 #include "stock/ui/stock_route_args.h"
 #include "catalogue/ui/catalogue_route_args.h"
 #include "cash/ui/cash_route_args.h"
+#include "expenses/ui/expenses_route_args.h"
 
 #include <gtest/gtest.h>
 
@@ -590,7 +591,11 @@ protected:
               purchase_orders::routes::totalPurchaseOrderList, cash::routes::cashIn, cash::routes::cashOut,
               cash::routes::cashInHand, cash::routes::cashFlow, cash::routes::fundTransfer,
               cash::routes::fundTransferEntry, cash::routes::fundTransferDetails, cash::routes::ownerCashList,
-              cash::routes::ownerCashEntry, cash::routes::ownerCashDetails, cash::routes::totalOwnerCashList);
+              cash::routes::ownerCashEntry, cash::routes::ownerCashDetails, cash::routes::totalOwnerCashList,
+              expenses::routes::expense, expenses::routes::otherExpenseEntry, expenses::routes::expenseDetails,
+              expenses::routes::expenseType, expenses::routes::otherIncome, expenses::routes::otherIncomeEntry,
+              expenses::routes::incomeDetails, expenses::routes::otherIncomeType,
+              expenses::routes::totalOtherExpense);
         EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
         table = registry.routes();
     }

@@ -109,6 +109,15 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"owner_cash_in_out_entry", "মালিকের ক্যাশ ইন/আউট এন্ট্রি"},
         {"owner_cash_in_out_details", "মালিকের ক্যাশ ইন/আউটের বিস্তারিত"},
         {"total_owner_cash_in_out_list", "মোট মালিকের ক্যাশ ইন/আউট"},
+        {"expense", "খরচ"},
+        {"other_expense_entry", "অন্যান্য খরচ এন্ট্রি"},
+        {"expense_details", "খরচের বিস্তারিত"},
+        {"expense_type", "খরচের ধরন"},
+        {"other_income", "অন্যান্য আয়"},
+        {"other_income_entry", "অন্যান্য আয় এন্ট্রি"},
+        {"income_details", "আয়ের বিস্তারিত"},
+        {"other_income_type", "অন্যান্য আয়ের ধরন"},
+        {"total_other_expense", "মোট অন্যান্য খরচ"},
     };
     return titles;
 }

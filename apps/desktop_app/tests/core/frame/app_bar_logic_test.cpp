@@ -37,6 +37,7 @@ TEST(AppBarTitle, BanglaShowsTheCatalogueTitleOfTheRouteElseTheDerivedOne) {
         {"/stock_details?productId=p1", "Stock Details", "স্টকের বিস্তারিত"},
         {"/party_payment?type=received", "Party Payment", "পার্টি পেমেন্ট"},
         {"/sale_return_list", "Sale Return List", "বিক্রয় ফেরত তালিকা"},
+        {"/other_expense_entry", "Other Expense Entry", "অন্যান্য খরচ এন্ট্রি"},
         {"/stock_adjustment_history", "Stock Adjustment History", "Stock Adjustment History"},  // not built yet
     };
     for (const auto& c : cases) {

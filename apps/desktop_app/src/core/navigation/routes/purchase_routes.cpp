@@ -12,20 +12,6 @@ Parsed<EntryRequiredArgs<T>> purchaseEntryRequired(const RouteExtras& extras) {
     return in.finish(args);
 }
 
-template <typename T>
-Parsed<OptionalEntryArgs<T>> purchaseOptionalEntry(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    OptionalEntryArgs<T> args{in.optionalOr<Ref<T>>("entry", {})};
-    return in.finish(args);
-}
-
-template <typename T>
-Parsed<RecordArgs<T>> purchaseRecord(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    RecordArgs<T> args{in.required<Ref<T>>("entry")};
-    return in.finish(args);
-}
-
 }  // namespace
 
 Parsed<PurchaseEntryArgs> parsePurchaseEntry(const RouteExtras& extras) {
@@ -76,24 +62,6 @@ Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras) 
     return in.finish(args);
 }
 
-Parsed<ExpenseIncomeEntryArgs> parseExpenseIncomeEntry(const RouteExtras& extras) {
-    return purchaseOptionalEntry<expenses::ExpenseIncomeEntry>(extras);
-}
-
-Parsed<IncomeDetailsArgs> parseIncomeDetails(const RouteExtras& extras) {
-    return purchaseRecord<expenses::ExpenseIncomeEntry>(extras);
-}
-
-Parsed<TotalOtherExpenseArgs> parseTotalOtherExpense(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::required);
-    TotalOtherExpenseArgs args;
-    args.range = listRange(in.optional<uikit::DateRange>("date_time_scope"));
-    args.isExpense = in.required<bool>("isExpense");
-    args.mode = in.optional<QString>("mode");
-    args.menuKey = QStringLiteral("other_expense");  // for other income too
-    return in.finish(args);
-}
-
 void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session) {
     const auto frame = WindowKind::frame;
     table << parsedRoute("purchase_list", frame, parsePermissionElseError, session)
@@ -118,15 +86,11 @@ void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session) {
           << declaredRoute("owner_cash_in_out_entry", frame) << declaredRoute("owner_cash_in_out_details", frame)
           << declaredRoute("total_owner_cash_in_out_list", frame);
 
-    table << parsedRoute("expense", frame, parsePermissionRequired, session)
-          << parsedRoute("other_expense_entry", frame, parseExpenseIncomeEntry, session)
-          << parsedRoute("expense_details", frame, parseIdPermission, session)
-          << parsedRoute("expense_type", frame, parseNoExtras, session)
-          << parsedRoute("other_income", frame, parsePermissionRequired, session)
-          << parsedRoute("other_income_entry", frame, parseExpenseIncomeEntry, session)
-          << parsedRoute("income_details", frame, parseIncomeDetails, session)
-          << parsedRoute("other_income_type", frame, parseNoExtras, session)
-          << parsedRoute("total_other_expense", frame, parseTotalOtherExpense, session);
+    table << declaredRoute("expense", frame) << declaredRoute("other_expense_entry", frame)
+          << declaredRoute("expense_details", frame) << declaredRoute("expense_type", frame)
+          << declaredRoute("other_income", frame) << declaredRoute("other_income_entry", frame)
+          << declaredRoute("income_details", frame) << declaredRoute("other_income_type", frame)
+          << declaredRoute("total_other_expense", frame);
 }
 
 }  // namespace core

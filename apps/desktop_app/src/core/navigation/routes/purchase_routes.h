@@ -1,6 +1,6 @@
 #pragma once
 // Routes of purchases and purchase returns, purchase orders and invoice scans, the purchase SMS,
-// the cash book (declared here, read by the cash area), and expenses and other income.
+// the cash book and expenses and other income (declared here, read by their areas).
 #include "core/navigation/routes/sale_routes.h"
 
 namespace core {
@@ -24,24 +24,6 @@ struct PurchaseReturnEntryArgs {
 struct InvoiceScanReviewArgs {
     std::optional<QString> entry;
 };
-template <typename T>
-struct OptionalEntryArgs {
-    Ref<T> entry;  // empty: a new record
-};
-using ExpenseIncomeEntryArgs = OptionalEntryArgs<expenses::ExpenseIncomeEntry>;
-template <typename T>
-struct RecordArgs {
-    Ref<T> entry;
-};
-using IncomeDetailsArgs = RecordArgs<expenses::ExpenseIncomeEntry>;
-
-struct TotalOtherExpenseArgs {
-    bool isExpense = true;  // else other income
-    ListRange range;
-    std::optional<QString> mode;
-    bool startsLoading = false;
-    QString menuKey;
-};
 
 Parsed<PurchaseEntryArgs> parsePurchaseEntry(const RouteExtras& extras);
 Parsed<PurchaseDetailsArgs> parsePurchaseDetails(const RouteExtras& extras);
@@ -52,9 +34,6 @@ Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const RouteExtras& extr
 Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const RouteExtras& extras);
 Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extras);
 Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras);
-Parsed<ExpenseIncomeEntryArgs> parseExpenseIncomeEntry(const RouteExtras& extras);
-Parsed<IncomeDetailsArgs> parseIncomeDetails(const RouteExtras& extras);
-Parsed<TotalOtherExpenseArgs> parseTotalOtherExpense(const RouteExtras& extras);
 
 void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session);
 

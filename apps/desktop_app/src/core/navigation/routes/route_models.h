@@ -47,9 +47,6 @@ struct PurchaseReturn;
 enum class PurchaseType;
 enum class PurchaseReturnType;
 }  // namespace purchases
-namespace expenses {
-struct ExpenseIncomeEntry;
-}
 namespace messages {
 struct SmsTemplateEntry;
 struct Note;

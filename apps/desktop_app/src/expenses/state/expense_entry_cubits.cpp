@@ -1,0 +1,400 @@
+#include "expenses/state/expense_entry_cubits.h"
+
+#include "expenses/state/expense_state_texts.h"
+
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+
+#include <cmath>
+
+namespace expenses {
+
+namespace {
+qint64 cents(double value) { return std::llround(value * 100.0); }
+
+template <typename State>
+void pickInto(QObject*, const EntryFiles& files, uikit::PickSource source, const State& current,
+              const std::function<void(const State&)>& publish) {
+    State s = current;
+    s.message.clear();
+    publish(s);
+    if (!files.pickImage) return;
+    try {
+        const QString path = files.pickImage(source);
+        if (path.isEmpty()) return;
+        s.attachmentPath = path;
+    } catch (const uikit::PickException& e) {
+        s.message = e.message();
+    }
+    publish(s);
+}
+
+// A new record's picture changed when there is one; an edited record's when it differs from
+// the stored one.
+bool imageChanged(const EntryFiles& files, const std::optional<ExpenseIncomeEntry>& edited, const QString& path) {
+    if (!edited) return !path.isEmpty();
+    return path != attachmentPathOf(files, edited->attachment);
+}
+}  // namespace
+
+std::optional<QString> amountRequiredPositiveProblem(const QString& text) {
+    if (text.trimmed().isEmpty()) return uikit::tr2(texts::amountRequired);
+    const std::optional<double> value = uikit::parseAmountText(text.trimmed());
+    if (!value || !std::isfinite(*value)) return uikit::tr2(texts::invalidAmount);
+    if (*value <= 0.0) return uikit::tr2(texts::amountAboveZero);
+    return std::nullopt;
+}
+
+bool hasAccountNo(const std::optional<settings::PayMode>& payMode) {
+    return payMode && payMode->bankAccountNo && !payMode->bankAccountNo->isEmpty();
+}
+
+// ---------------------------------------------------------------- expense entry
+
+ExpenseEntryCubit::ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types,
+                                     settings::PayModeRepository& payModes, cash::TransactionRepository& transactions,
+                                     EntryFiles files, EntrySession session, std::optional<ExpenseIncomeEntry> edited,
+                                     Clock now, QObject* parent)
+    : core::Cubit<ExpenseEntryState>(
+          ExpenseEntryState{.date = edited ? uikit::epochMillisToDateTime(edited->date) : uikit::nowDateTime()}, parent),
+      expenses_(expenses),
+      types_(types),
+      payModes_(payModes),
+      transactions_(transactions),
+      files_(std::move(files)),
+      session_(std::move(session)),
+      edited_(std::move(edited)),
+      entry_(edited_),
+      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
+    typesWatch_ = types_.watchExpenseTypes(session_.businessId, [this](const std::vector<ExpenseTypeOption>& list) {
+        ExpenseEntryState s = state();
+        s.expenseTypes = list;
+        emitState(s);
+    });
+    chargesWatch_ =
+        expenses_.saleChargeExpenseBalances(session_.businessId, [this](const std::vector<SaleChargeBalance>& list) {
+            ExpenseEntryState s = state();
+            std::vector<SaleChargeBalance> charges = list;
+            // The edited expense's own charge stays offered, covered in full or not.
+            if (s.selectedSaleCharge &&
+                std::none_of(charges.begin(), charges.end(),
+                             [&](const SaleChargeBalance& c) { return c.id == s.selectedSaleCharge->id; }))
+                charges.push_back(*s.selectedSaleCharge);
+            s.saleCharges = charges;
+            emitState(s);
+        });
+    payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) { applyPayModes(list); });
+}
+
+double ExpenseEntryCubit::balanceOf(const settings::PayMode& payMode) const {
+    double balance = payModes_.payModeBalance(payMode.id).valueOr(payMode.balance.value_or(0.0));
+    // The stored expense has lowered its pay mode's balance already.
+    if (edited_ && payMode.id == edited_->paymentModeId) balance += edited_->amount;
+    return balance;
+}
+
+void ExpenseEntryCubit::applyPayModes(const std::vector<settings::PayMode>& list) {
+    ExpenseEntryState s = state();
+    s.payModes = list;
+    s.selectedPayMode.reset();
+    if (!list.empty()) {
+        if (!edited_) {
+            s.selectedPayMode = settings::findCashPayMode(list);
+        } else {
+            for (const settings::PayMode& m : list)
+                if (m.id == edited_->paymentModeId) s.selectedPayMode = m;
+        }
+    }
+    s.availableBalance = s.selectedPayMode ? balanceOf(*s.selectedPayMode) : 0.0;
+    if (edited_) {
+        if (edited_->attachment) storedAttachment_ = *edited_->attachment;
+        if (edited_->additionalChargeId) {
+            const auto charge = expenses_.readSaleCharge(*edited_->additionalChargeId);
+            if (charge && charge.value()) {
+                std::vector<SaleChargeBalance> charges = s.saleCharges.value_or(std::vector<SaleChargeBalance>{});
+                if (std::none_of(charges.begin(), charges.end(),
+                                 [&](const SaleChargeBalance& c) { return c.id == charge.value()->id; }))
+                    charges.push_back(*charge.value());
+                s.saleCharges = charges;
+                s.selectedSaleCharge = *charge.value();
+            }
+        }
+        s.selectedType = edited_->type;
+        if (edited_->attachment) s.attachmentPath = attachmentPathOf(files_, edited_->attachment);
+        s.note = edited_->note;
+        s.amount = edited_->amount;
+    }
+    if (s.status == ExpenseEntryStatus::loading) s.status = ExpenseEntryStatus::initial;
+    emitState(s);
+}
+
+void ExpenseEntryCubit::changeExpenseEntry(const ExpenseEntryChanges& c) {
+    ExpenseEntryState s = state();
+    if (c.payMode) {
+        s.availableBalance = balanceOf(*c.payMode);
+        s.selectedPayMode = c.payMode;
+    }
+    if (c.saleCharge) {
+        s.amount = c.saleCharge->balance;
+        for (const ExpenseTypeOption& t : s.expenseTypes)
+            if (t.name == QLatin1String("Others")) {
+                s.selectedType = t;
+                break;
+            }
+        s.selectedSaleCharge = c.saleCharge;
+    }
+    if (c.date) s.date = *c.date;
+    if (c.amount) s.amount = *c.amount;
+    if (c.type) s.selectedType = c.type;
+    if (c.note) s.note = *c.note;
+    emitState(s);
+}
+
+void ExpenseEntryCubit::pickExpenseImage(uikit::PickSource source) {
+    pickInto<ExpenseEntryState>(this, files_, source, state(), [this](const ExpenseEntryState& s) { emitState(s); });
+}
+
+void ExpenseEntryCubit::clearExpenseImage() {
+    ExpenseEntryState s = state();
+    s.attachmentPath.clear();
+    emitState(s);
+}
+
+void ExpenseEntryCubit::enableExpenseAutovalidate() {
+    ExpenseEntryState s = state();
+    s.validationMode = FormValidationMode::always;
+    emitState(s);
+}
+
+bool ExpenseEntryCubit::hasSufficientFunds() const {
+    const ExpenseEntryState& s = state();
+    // A pay mode with an account number can be spent below zero.
+    if (hasAccountNo(s.selectedPayMode)) return true;
+    return cents(s.amount) <= cents(s.availableBalance);
+}
+
+void ExpenseEntryCubit::fail(const QString& text) {
+    ExpenseEntryState s = state();
+    s.status = ExpenseEntryStatus::failure;
+    s.message = text;
+    emitState(s);
+}
+
+ExpenseIncomeEntry ExpenseEntryCubit::buildExpenseEntry(const std::optional<ExpenseIncomeEntry>& base) const {
+    const qint64 now = now_();
+    ExpenseIncomeEntry e = base.value_or(ExpenseIncomeEntry{.id = uikit::generateUuid(),
+                                                            .businessId = session_.businessId,
+                                                            .createdBy = session_.userId,
+                                                            .createdAt = now});
+    const ExpenseEntryState& s = state();
+    e.date = s.date.toMSecsSinceEpoch();
+    if (s.selectedType) e.typeId = s.selectedType->id;
+    e.note = s.note;
+    if (s.selectedPayMode) e.paymentModeId = s.selectedPayMode->id;
+    e.amount = s.amount;
+    e.attachment = storedAttachment_;
+    e.updatedAt = now;
+    e.updatedBy = session_.userId;
+    if (s.selectedSaleCharge) e.additionalChargeId = s.selectedSaleCharge->id;
+    return e;
+}
+
+void ExpenseEntryCubit::saveExpense(bool isEdit) {
+    // A second press while the first save runs, or after it succeeded, would write the expense twice.
+    if (state().status == ExpenseEntryStatus::loading || state().status == ExpenseEntryStatus::success) return;
+    ExpenseEntryState s = state();
+    s.status = ExpenseEntryStatus::loading;
+    s.message.clear();
+    emitState(s);
+    if (!session_.canWrite) return fail(uikit::tr2(texts::noEditAccess));
+    if (auto problem = amountRequiredPositiveProblem(uikit::formatNumberForDisplay(s.amount))) return fail(*problem);
+    if (!s.selectedType || s.selectedType->name.isEmpty()) return fail(uikit::tr2(texts::expenseTypeRequired));
+    if (!s.selectedPayMode) return fail(uikit::tr2(texts::payModeRequired));
+    if (!hasSufficientFunds()) return fail(uikit::tr2(texts::insufficientFunds));
+
+    const bool editing = isEdit && edited_.has_value();
+    const bool changed = imageChanged(files_, editing ? edited_ : std::nullopt, s.attachmentPath);
+    storeImageThenWrite(
+        this, files_, storedAttachment_, changed, s.attachmentPath,
+        [this, editing]() -> std::optional<QString> {
+            const ExpenseIncomeEntry built = buildExpenseEntry(editing ? entry_ : std::nullopt);
+            const auto money = entryMoneyRow(transactions_, built, EntryKind::expense, session_);
+            if (!money) return money.failureText();
+            const auto written =
+                editing ? expenses_.updateExpense(built, money.value()) : expenses_.insertExpense(built, money.value());
+            if (!written) return written.failureText();
+            entry_ = built;
+            return std::nullopt;
+        },
+        [this, editing](const std::optional<QString>& failure) {
+            if (failure) return fail(*failure);
+            ExpenseEntryState next = state();
+            next.status = ExpenseEntryStatus::success;
+            next.message = QStringLiteral("Expense ") + (editing ? QStringLiteral("update") : QStringLiteral("add")) +
+                           QStringLiteral(" successfully");
+            emitState(next);
+        });
+}
+
+void ExpenseEntryCubit::close() {
+    typesWatch_.cancel();
+    chargesWatch_.cancel();
+    payModesWatch_.cancel();
+}
+
+// ---------------------------------------------------------------- other income entry
+
+OtherIncomeEntryCubit::OtherIncomeEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types,
+                                             settings::PayModeRepository& payModes,
+                                             cash::TransactionRepository& transactions, EntryFiles files,
+                                             EntrySession session, std::optional<ExpenseIncomeEntry> edited, Clock now,
+                                             QObject* parent)
+    : core::Cubit<OtherIncomeEntryState>(
+          OtherIncomeEntryState{.date = edited ? uikit::epochMillisToDateTime(edited->date) : uikit::nowDateTime()},
+          parent),
+      expenses_(expenses),
+      types_(types),
+      payModes_(payModes),
+      transactions_(transactions),
+      files_(std::move(files)),
+      session_(std::move(session)),
+      edited_(std::move(edited)),
+      entry_(edited_),
+      now_(now ? std::move(now) : Clock([] { return uikit::nowEpochMillis(); })) {
+    typesWatch_ = types_.watchIncomeTypes(session_.businessId, [this](const std::vector<ExpenseTypeOption>& list) {
+        OtherIncomeEntryState s = state();
+        s.incomeTypes = list;
+        emitState(s);
+    });
+    payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
+        OtherIncomeEntryState s = state();
+        s.payModes = list;
+        s.selectedPayMode.reset();
+        if (!list.empty()) {
+            if (!edited_) {
+                s.selectedPayMode = settings::findCashPayMode(list);
+            } else {
+                for (const settings::PayMode& m : list)
+                    if (m.id == edited_->paymentModeId) s.selectedPayMode = m;
+            }
+        }
+        emitState(s);
+    });
+    // The cash in hand is read once: the first value, or 0 when it cannot be read.
+    auto ready = [this](double cashInHand) {
+        if (cashInHandRead_) return;
+        cashInHandRead_ = true;
+        OtherIncomeEntryState s = state();
+        s.cashInHand = cashInHand;
+        s.status = OtherIncomeEntryStatus::initial;
+        if (edited_) {
+            if (edited_->attachment) {
+                storedAttachment_ = *edited_->attachment;
+                s.attachmentPath = attachmentPathOf(files_, edited_->attachment);
+            }
+            s.amount = edited_->amount;
+            s.note = edited_->note;
+            s.selectedType = edited_->type;
+        }
+        emitState(s);
+    };
+    cashInHandWatch_ = transactions_.watchCashInHandSummary(
+        session_.businessId, ready, [ready](const QString&) { ready(0.0); });
+}
+
+void OtherIncomeEntryCubit::updateIncomeFields(const OtherIncomeChanges& c) {
+    OtherIncomeEntryState s = state();
+    if (c.amount) s.amount = *c.amount;
+    if (c.selectedType) s.selectedType = c.selectedType;
+    if (c.note) s.note = *c.note;
+    if (c.date) s.date = *c.date;
+    if (c.selectedPayMode) s.selectedPayMode = c.selectedPayMode;
+    emitState(s);
+}
+
+void OtherIncomeEntryCubit::pickIncomeDate(const QDate& day) { updateIncomeFields({.date = QDateTime(day, QTime(0, 0))}); }
+
+void OtherIncomeEntryCubit::pickIncomeAttachment(uikit::PickSource source) {
+    pickInto<OtherIncomeEntryState>(this, files_, source, state(),
+                                    [this](const OtherIncomeEntryState& s) { emitState(s); });
+}
+
+void OtherIncomeEntryCubit::clearIncomeAttachment() {
+    OtherIncomeEntryState s = state();
+    s.attachmentPath.clear();
+    emitState(s);
+}
+
+void OtherIncomeEntryCubit::enableAutovalidate() {
+    OtherIncomeEntryState s = state();
+    s.validationMode = FormValidationMode::always;
+    emitState(s);
+}
+
+void OtherIncomeEntryCubit::fail(const QString& text) {
+    OtherIncomeEntryState s = state();
+    s.status = OtherIncomeEntryStatus::failure;
+    s.message = text;
+    emitState(s);
+}
+
+ExpenseIncomeEntry OtherIncomeEntryCubit::buildIncomeEntry() const {
+    const qint64 now = now_();
+    ExpenseIncomeEntry e = entry_.value_or(ExpenseIncomeEntry{.id = uikit::generateUuid(),
+                                                              .businessId = session_.businessId,
+                                                              .createdBy = session_.userId,
+                                                              .createdAt = now});
+    const OtherIncomeEntryState& s = state();
+    e.date = s.date.toMSecsSinceEpoch();
+    e.amount = s.amount;
+    e.note = s.note;
+    if (s.selectedType) e.typeId = s.selectedType->id;
+    if (s.selectedPayMode) e.paymentModeId = s.selectedPayMode->id;
+    e.attachment = storedAttachment_;
+    e.updatedBy = session_.userId;
+    e.updatedAt = now;
+    return e;
+}
+
+void OtherIncomeEntryCubit::saveIncome(bool isEdit) {
+    if (state().status == OtherIncomeEntryStatus::loading || state().status == OtherIncomeEntryStatus::success) return;
+    OtherIncomeEntryState s = state();
+    s.status = OtherIncomeEntryStatus::loading;
+    s.message.clear();
+    emitState(s);
+    if (!session_.canWrite) return fail(uikit::tr2(texts::noEditAccess));
+    if (auto problem = amountRequiredPositiveProblem(uikit::formatNumberForDisplay(s.amount))) return fail(*problem);
+    if (!s.selectedType) return fail(uikit::tr2(texts::incomeTypeRequired));
+    if (!s.selectedPayMode) return fail(uikit::tr2(texts::payModeRequired));
+
+    const bool editing = isEdit && edited_.has_value();
+    if (!editing) entry_.reset();
+    const bool changed = imageChanged(files_, editing ? edited_ : std::nullopt, s.attachmentPath);
+    storeImageThenWrite(
+        this, files_, storedAttachment_, changed, s.attachmentPath,
+        [this, editing]() -> std::optional<QString> {
+            const ExpenseIncomeEntry built = buildIncomeEntry();
+            const auto money = entryMoneyRow(transactions_, built, EntryKind::otherIncome, session_);
+            if (!money) return money.failureText();
+            const auto written =
+                editing ? expenses_.updateIncome(built, money.value()) : expenses_.insertIncome(built, money.value());
+            if (!written) return written.failureText();
+            entry_ = built;
+            return std::nullopt;
+        },
+        [this, editing](const std::optional<QString>& failure) {
+            if (failure) return fail(*failure);
+            OtherIncomeEntryState next = state();
+            next.status = OtherIncomeEntryStatus::success;
+            next.message = (editing ? QStringLiteral("update") : QStringLiteral("add")) + QStringLiteral(" successfully");
+            emitState(next);
+        });
+}
+
+void OtherIncomeEntryCubit::close() {
+    typesWatch_.cancel();
+    payModesWatch_.cancel();
+    cashInHandWatch_.cancel();
+}
+
+}  // namespace expenses

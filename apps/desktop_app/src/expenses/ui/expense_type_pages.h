@@ -1,0 +1,76 @@
+#pragma once
+// The twin type screens: the list of expense types or income types, and the add / update dialog.
+#include "expenses/state/expense_type_cubits.h"
+
+#include "core/foundation/page_state.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QStackedLayout;
+namespace uikit {
+class FlexTable;
+class LabeledTextField;
+class ModalOverlay;
+class PageHeaderBar;
+}  // namespace uikit
+
+namespace expenses {
+
+// The dialog of one type: a name (required, blanks trimmed) and Save or Update; it closes itself
+// once its save succeeded.
+class TypeDialog : public QFrame {
+    Q_OBJECT
+public:
+    TypeDialog(std::unique_ptr<TypeEntryCubit> cubit, std::optional<ExpenseTypeOption> type, QWidget* parent = nullptr);
+    TypeEntryCubit& cubit() { return *cubit_; }
+    uikit::LabeledTextField* nameField() const { return name_; }
+
+signals:
+    void saved();
+    void closeRequested();
+
+private:
+    void submit();
+    core::PageState<TypeEntryCubit> cubit_;
+    std::optional<ExpenseTypeOption> type_;
+    uikit::LabeledTextField* name_;
+    TypeEntryStatus shown_ = TypeEntryStatus::initial;
+};
+using ExpenseTypeDialog = TypeDialog;
+using OtherIncomeTypeDialog = TypeDialog;
+
+// Makes the dialog's state object for the type kind.
+using TypeEntryFactory = std::function<std::unique_ptr<TypeEntryCubit>()>;
+uikit::ModalOverlay* showTypeDialog(const TypeEntryFactory& makeCubit, std::optional<ExpenseTypeOption> type,
+                                    QWidget* context);
+
+class TypeListPage : public QWidget {
+    Q_OBJECT
+public:
+    TypeListPage(std::unique_ptr<TypeListCubit> cubit, TypeEntryFactory makeEntry, std::function<void()> back,
+                 QWidget* parent = nullptr);
+    ~TypeListPage() override;
+    TypeListCubit& cubit() { return *cubit_; }
+    uikit::FlexTable* table() const { return table_; }
+    uikit::PageHeaderBar* header() const { return header_; }
+
+private:
+    void render();
+    core::PageState<TypeListCubit> cubit_;
+    TypeEntryFactory makeEntry_;
+    TypeListState shown_;
+    uikit::PageHeaderBar* header_;
+    QStackedLayout* body_;
+    uikit::FlexTable* table_;
+    std::shared_ptr<const std::vector<ExpenseTypeOption>> items_;
+};
+using ExpenseTypeListPage = TypeListPage;
+using OtherIncomeTypeListPage = TypeListPage;
+
+}  // namespace expenses

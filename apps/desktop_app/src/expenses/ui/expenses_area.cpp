@@ -1,0 +1,161 @@
+#include "expenses/ui/expenses_area.h"
+
+#include "expenses/data/expense_repository.h"
+#include "expenses/data/expense_type_repository.h"
+#include "expenses/ui/expense_entry_pages.h"
+#include "expenses/ui/expense_list_pages.h"
+#include "expenses/ui/expense_type_pages.h"
+#include "expenses/ui/expenses_route_args.h"
+
+#include "cash/data/transaction_repository.h"
+#include "core/attachments/file_repository.h"
+#include "core/navigation/navigator.h"
+#include "database/engine/database_client.h"
+#include "reports/data/menu_repository.h"
+#include "settings/data/pay_mode_repository.h"
+
+#include "uikit/file_dialogs.h"
+
+namespace expenses {
+namespace {
+
+std::function<std::unique_ptr<uikit::FilePickerBackend>()>& receiptPicker() {
+    static std::function<std::unique_ptr<uikit::FilePickerBackend>()> make;
+    return make;
+}
+
+template <typename T>
+void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) {
+    if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
+}
+
+EntryFiles filesOf(core::Providers* p) {
+    EntryFiles files;
+    files.pickImage = [](uikit::PickSource source) {
+        auto backend = receiptPicker() ? receiptPicker()() : uikit::desktopFilePicker();
+        return uikit::FileRepository(std::move(backend)).pickImageFile(source);
+    };
+    if (p->has<core::FileRepository>()) {
+        core::FileRepository* stored = &p->get<core::FileRepository>();
+        files.storeAttachmentChange = [stored](const QString& oldId, const QString& path) {
+            return stored->storeAttachmentChange(oldId, path);
+        };
+        files.deleteAttachmentFile = [stored](const QString& id) { return stored->deleteAttachmentFile(id); };
+        files.attachmentsDirectory = stored->attachmentsDirectory();
+    }
+    return files;
+}
+
+}  // namespace
+
+void useReceiptPicker(std::function<std::unique_ptr<uikit::FilePickerBackend>()> make) {
+    receiptPicker() = std::move(make);
+}
+
+void registerExpensesArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(QStringLiteral("expenses"));
+    core::Providers& r = services.repositories;
+    database::engine::DatabaseClient* db = &services.databaseClient;
+    provideIfMissing<ExpenseRepository>(r, db);
+    provideIfMissing<ExpenseTypeRepository>(r, db);
+    provideIfMissing<cash::TransactionRepository>(r, db);
+    provideIfMissing<settings::PayModeRepository>(r, db);
+    provideIfMissing<reports::MenuRepository>(r, db);
+
+    core::Providers* p = &r;
+    const core::RouteSessionSource session = registry.session();
+    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    // Both kinds save under the right of the "other_expense" menu; the empty right when unread.
+    const auto menuRight = [p, who] {
+        const core::RouteSession s = who();
+        const auto read =
+            p->get<reports::MenuRepository>().readMenuPermission({s.userId, s.businessId}, QStringLiteral("other_expense"));
+        return read.ok() ? read.value() : core::MenuPermission{};
+    };
+    const auto opener = [](core::RouteContext& context) {
+        core::Navigator* navigator = &context.navigator;
+        return OpenRoute([navigator](const QString& route, const core::RouteExtras& extras) {
+            navigator->push(route, extras);
+        });
+    };
+    const auto closer = [](core::RouteContext& context) {
+        core::Navigator* navigator = &context.navigator;
+        return [navigator] { navigator->pop(); };
+    };
+
+    for (const bool expense : {true, false}) {
+        registry.attach(expense ? routes::expense : routes::otherIncome,
+                        [p, who, opener, expense](core::RouteContext& context,
+                                                  const core::PermissionArgs& args) -> QWidget* {
+                            const QString business = who().businessId;
+                            auto& records = p->get<ExpenseRepository>();
+                            auto& transactions = p->get<cash::TransactionRepository>();
+                            std::unique_ptr<EntryListCubit> cubit;
+                            if (expense)
+                                cubit = std::make_unique<OtherExpenseListCubit>(records, transactions, business,
+                                                                                args.permission.isDelete);
+                            else
+                                cubit = std::make_unique<OtherIncomeListCubit>(records, transactions, business,
+                                                                               args.permission.isDelete);
+                            return new EntryListScreen(std::move(cubit), args.permission, opener(context));
+                        });
+        registry.attach(expense ? routes::otherExpenseEntry : routes::otherIncomeEntry,
+                        [p, who, menuRight, closer, expense](core::RouteContext& context,
+                                                             const ExpenseIncomeEntryArgs& args) -> QWidget* {
+                            const core::RouteSession s = who();
+                            const EntrySession entrySession{s.businessId, s.userId, menuRight().isWrite};
+                            std::optional<ExpenseIncomeEntry> edited;
+                            if (args.entry) edited = *args.entry;
+                            if (expense)
+                                return new ExpenseEntryPage(
+                                    std::make_unique<ExpenseEntryCubit>(
+                                        p->get<ExpenseRepository>(), p->get<ExpenseTypeRepository>(),
+                                        p->get<settings::PayModeRepository>(), p->get<cash::TransactionRepository>(),
+                                        filesOf(p), entrySession, std::move(edited)),
+                                    closer(context));
+                            return new OtherIncomeEntryPage(
+                                std::make_unique<OtherIncomeEntryCubit>(
+                                    p->get<ExpenseRepository>(), p->get<ExpenseTypeRepository>(),
+                                    p->get<settings::PayModeRepository>(), p->get<cash::TransactionRepository>(),
+                                    filesOf(p), entrySession, std::move(edited)),
+                                closer(context));
+                        });
+        registry.attach(expense ? routes::expenseType : routes::otherIncomeType,
+                        [p, who, closer, expense](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
+                            const core::RouteSession s = who();
+                            auto& types = p->get<ExpenseTypeRepository>();
+                            const TypeKind kind = expense ? TypeKind::expense : TypeKind::income;
+                            TypeEntryFactory makeEntry = [&types, s, kind]() -> std::unique_ptr<TypeEntryCubit> {
+                                return std::make_unique<TypeEntryCubit>(kind, types, s.userId, s.businessId);
+                            };
+                            std::unique_ptr<TypeListCubit> cubit;
+                            if (expense)
+                                cubit = std::make_unique<ExpenseTypeListCubit>(types, s.businessId);
+                            else
+                                cubit = std::make_unique<OtherIncomeTypeListCubit>(types, s.businessId);
+                            return new TypeListPage(std::move(cubit), std::move(makeEntry), closer(context));
+                        });
+    }
+    registry.attach(routes::expenseDetails, [p, who](core::RouteContext&, const core::IdPermissionArgs& args) -> QWidget* {
+        const EntryFiles files = filesOf(p);
+        return new ExpenseDetailsPage(
+            std::make_unique<ExpenseDetailsCubit>(p->get<ExpenseRepository>(), who().businessId, args.id),
+            [files](const ExpenseIncomeEntry& e) { return attachmentPathOf(files, e.attachment); });
+    });
+    registry.attach(routes::incomeDetails, [p](core::RouteContext&, const IncomeDetailsArgs& args) -> QWidget* {
+        const ExpenseIncomeEntry entry = args.entry ? *args.entry : ExpenseIncomeEntry{};
+        return new IncomeDetailsPage(entry, attachmentPathOf(filesOf(p), entry.attachment));
+    });
+    registry.attach(routes::totalOtherExpense, [p, who, opener](core::RouteContext& context,
+                                                                const TotalOtherExpenseArgs& args) -> QWidget* {
+        const core::RouteSession s = who();
+        return new TotalOtherExpenseListScreen(
+            std::make_unique<TotalOtherExpenseListCubit>(
+                args.range.rangeGiven ? std::optional(args.range.range) : std::nullopt, p->get<ExpenseRepository>(),
+                args.isExpense, p->get<reports::MenuRepository>(), reports::MenuViewer{s.userId, s.businessId},
+                args.mode),
+            opener(context));
+    });
+}
+
+}  // namespace expenses
