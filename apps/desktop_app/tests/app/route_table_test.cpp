@@ -590,7 +590,8 @@ protected:
               purchase_orders::routes::totalPurchaseOrderList, cash::routes::cashIn, cash::routes::cashOut,
               cash::routes::cashInHand, cash::routes::cashFlow, cash::routes::fundTransfer,
               cash::routes::fundTransferEntry, cash::routes::fundTransferDetails, cash::routes::ownerCashList,
-              cash::routes::ownerCashEntry, cash::routes::ownerCashDetails, cash::routes::totalOwnerCashList);
+              cash::routes::ownerCashEntry, cash::routes::ownerCashDetails, cash::routes::totalOwnerCashList,
+              cash::routes::cashCounterList);
         EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
         table = registry.routes();
     }
