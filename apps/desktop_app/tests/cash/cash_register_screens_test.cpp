@@ -114,9 +114,12 @@ protected:
         const auto written = sales.insertSale({}, {}, sale, {}, money);
         ASSERT_TRUE(written) << written.failureText().toStdString();
     }
-    QString shotPath(const QString& name) {
+    // Into the build's test output, and a copy for the person looking at them.
+    bool saveShot(const QString& name) {
+        const QPixmap picture = window.grab();
         QDir().mkpath(QStringLiteral("/tmp/shots-registers"));
-        return QStringLiteral("/tmp/shots-registers/%1.png").arg(name);
+        return picture.save(testing_support::testOutputDir("cash_register_screens") + "/" + name + ".png") &&
+               picture.save(QStringLiteral("/tmp/shots-registers/%1.png").arg(name));
     }
 
     QWidget window;
@@ -199,7 +202,7 @@ TEST_F(CashRegisterScreensTest, ACounterARegisterASaleAClosingAndItsDifference) 
     EXPECT_EQ(labelText("detailsOpeningNote"), "Morning");
     EXPECT_FALSE(label("detailsClosingNote")) << "an empty note has no row";
     screen.shot("register_details");
-    window.grab().save(shotPath("register_details_en"));
+    EXPECT_TRUE(saveShot("register_details_en"));
     screen.click("registerDetailsClose");
     EXPECT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
 }
@@ -254,20 +257,20 @@ TEST_F(CashRegisterScreensTest, TheScreensInEnglishAndBangla) {
         CashCounterListPage* page = openPage();
         ASSERT_TRUE(waitUntil([&] { return model(page)->rowCount() == 3; }));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window.grab().save(shotPath(QStringLiteral("counters_%1").arg(suffix))));
+        EXPECT_TRUE(saveShot(QStringLiteral("counters_%1").arg(suffix)));
 
         ScreenDriver screen([this] { return &window; }, "cash_register_languages");
         screen.click("headerStartRegister");
         ASSERT_TRUE(waitUntil([&] { return window.findChild<QWidget*>("registerCounterField") != nullptr; }));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window.grab().save(shotPath(QStringLiteral("start_register_%1").arg(suffix))));
+        EXPECT_TRUE(saveShot(QStringLiteral("start_register_%1").arg(suffix)));
         uikit::ModalOverlay::closeTopOverlay(&window);
         ASSERT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
 
         clickRowAction(page, 2, uikit::tr2(register_texts::viewCurrentRegister));
         ASSERT_TRUE(waitUntil([&] { return labelText("totalsCalculatedClosingValue") == taka(210.0); }));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(window.grab().save(shotPath(QStringLiteral("current_register_%1").arg(suffix))));
+        EXPECT_TRUE(saveShot(QStringLiteral("current_register_%1").arg(suffix)));
         uikit::ModalOverlay::closeTopOverlay(&window);
         ASSERT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
     }
