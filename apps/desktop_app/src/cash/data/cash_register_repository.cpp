@@ -265,6 +265,8 @@ WatchSubscription CashRegisterRepository::watchCounterOpenRegister(const QString
         std::move(onRegister), std::move(onError));
 }
 
+// "+" keeps the business and the type indexes out: the local database holds one business and the
+// ten kinds are nearly every row, so the period's date range is what narrows the rows.
 RegisterQuery CashRegisterRepository::registerTransactionRowsQuery(const QString& businessId, const QString& userId,
                                                                    qint64 from, std::optional<qint64> to) {
     QString sql = QStringLiteral(
@@ -276,10 +278,10 @@ RegisterQuery CashRegisterRepository::registerTransactionRowsQuery(const QString
                       "\"s\".\"total_paid\" AS \"sale_total_paid\", "
                       "\"s\".\"total_invoice_amount\" AS \"sale_total_invoice_amount\" "
                       "FROM \"transaction\" AS \"t\" "
-                      "INNER JOIN \"transaction_type\" AS \"tt\" ON \"tt\".\"id\" = \"t\".\"transaction_type_id\" "
+                      "INNER JOIN \"transaction_type\" AS \"tt\" ON \"tt\".\"id\" = +\"t\".\"transaction_type_id\" "
                       "LEFT JOIN \"mst_tbl_payment_mode\" AS \"pm\" ON \"pm\".\"id\" = \"t\".\"payment_mode_id\" "
                       "LEFT JOIN \"sales\" AS \"s\" ON \"s\".\"id\" = \"t\".\"reference_no\" AND \"tt\".\"content_key\" = ? "
-                      "WHERE \"t\".\"business_id\" = ? AND \"t\".\"created_by\" = ? AND \"t\".\"transaction_date\" >= ?")
+                      "WHERE +\"t\".\"business_id\" = ? AND \"t\".\"created_by\" = ? AND \"t\".\"transaction_date\" >= ?")
                       ;
     QVariantList params{QStringLiteral("sale"), businessId, userId, from};
     if (to) {
@@ -298,7 +300,7 @@ RegisterQuery CashRegisterRepository::cashRegisterSalesSummarySql(const QString&
         "SELECT COUNT(*) AS \"total_orders\", COALESCE(SUM(\"s\".\"total_invoice_amount\"), 0.0) AS \"total_sales\", "
         "COALESCE(SUM(\"s\".\"discount_amount\"), 0.0) AS \"total_discount\", "
         "COALESCE(SUM(\"s\".\"total_invoice_amount\" - COALESCE(\"s\".\"discount_amount\", 0.0)), 0.0) AS "
-        "\"total_net_sales\" FROM \"sales\" AS \"s\" WHERE \"s\".\"business_id\" = ? AND \"s\".\"created_by\" = ? AND "
+        "\"total_net_sales\" FROM \"sales\" AS \"s\" WHERE +\"s\".\"business_id\" = ? AND \"s\".\"created_by\" = ? AND "
         "\"s\".\"invoice_date\" >= ?");
     QVariantList params{businessId, userId, from};
     if (to) {
