@@ -4,6 +4,7 @@
 #include "accounts/data/business_user_repository.h"
 #include "accounts/data/permission_repository.h"
 #include "accounts/data/user_repository.h"
+#include "cash/data/cash_register_repository.h"
 #include "cash/data/transaction_repository.h"
 #include "catalogue/data/attribute_repository.h"
 #include "catalogue/data/named_catalogue_repository.h"
@@ -118,6 +119,11 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
     cash::TransactionRepository transactions(*broken);
     reports::MenuRepository menus(*broken);
     accounts::PermissionRepository permissions(*broken);
+    cash::CashCounterRepository counters(*broken);
+    cash::CashRegisterRepository registers(*broken);
+    const cash::CashCounterStatus counter{.id = "c-1", .counterNo = 1, .businessId = "b-1", .createdBy = "u-1"};
+    const cash::CashRegister opened{.id = "r-1", .cashCounterId = "c-1", .status = true, .businessId = "b-1",
+                                    .createdBy = "u-1"};
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::BusinessUserRepository businessUsers(api, *storage, *broken);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
@@ -234,6 +240,18 @@ TEST_F(RepositoryContract, EveryCallOnABrokenDatabaseAnswersAFailureAndLogsOneLi
          [&] { return failureOf(transactions.requireTransactionType(cash::TransactionType::sale)); }},
         {"TransactionRepository", "readTransactionsByReference",
          [&] { return failureOf(transactions.readTransactionsByReference("v-1")); }},
+        {"CashCounterRepository", "insert CashCounter",
+         [&] { return failureOf(counters.insertCashCounter(counter)); }},
+        {"CashCounterRepository", "update CashCounter",
+         [&] { return failureOf(counters.updateCashCounter(counter)); }},
+        {"CashCounterRepository", "delete CashCounter", [&] { return failureOf(counters.deleteCashCounter("c-1", 1)); }},
+        {"CashRegisterRepository", "open CashRegister", [&] { return failureOf(registers.openCashRegister(opened)); }},
+        {"CashRegisterRepository", "close CashRegister",
+         [&] { return failureOf(registers.closeCashRegister("r-1", opened)); }},
+        {"CashRegisterRepository", "lastClosingBalance",
+         [&] { return failureOf(registers.lastClosingBalance("c-1")); }},
+        {"CashRegisterRepository", "readRegisterTotals",
+         [&] { return failureOf(registers.readRegisterTotals("b-1", "u-1", 0, 0.0, std::nullopt)); }},
         {"MenuRepository", "readMenuPermission",
          [&] {
              return failureOf(menus.readMenuPermission({"u-1", "b-1"}, "sales"));
@@ -439,6 +457,8 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
     cash::TransactionRepository transactions(*broken);
     accounts::BusinessRepository businesses(api, *broken, *storage, connectivity);
     accounts::UserRepository users(api, *broken, connectivity, *storage);
+    cash::CashCounterRepository counters(*broken);
+    cash::CashRegisterRepository registers(*broken);
     catalogue::ProductCategoryRepository categories(*broken);
     catalogue::ProductBrandRepository brands(*broken);
     catalogue::GenericNameRepository genericNames(*broken);
@@ -506,6 +526,13 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
          }},
         {"product activity",
          [&](auto onError) { return productActivity.watchProductActivity("p-1", {}, onError); }},
+        {"cash counters", [&](auto onError) { return counters.watchCashCounters("b-1", {}, onError); }},
+        {"a user's open register",
+         [&](auto onError) { return registers.watchUserOpenRegister("b-1", "u-1", {}, onError); }},
+        {"a counter's open register",
+         [&](auto onError) { return registers.watchCounterOpenRegister("c-1", {}, onError); }},
+        {"register totals",
+         [&](auto onError) { return registers.watchRegisterTotals("b-1", "u-1", 0, 0.0, std::nullopt, {}, onError); }},
         {"cash movements",
          [&](auto onError) { return transactions.watchCashMovements(true, std::nullopt, std::nullopt, {}, onError); }},
         {"party transactions",

@@ -595,7 +595,7 @@ protected:
               expenses::routes::expense, expenses::routes::otherExpenseEntry, expenses::routes::expenseDetails,
               expenses::routes::expenseType, expenses::routes::otherIncome, expenses::routes::otherIncomeEntry,
               expenses::routes::incomeDetails, expenses::routes::otherIncomeType,
-              expenses::routes::totalOtherExpense);
+              expenses::routes::totalOtherExpense, cash::routes::cashCounterList);
         EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
         table = registry.routes();
     }

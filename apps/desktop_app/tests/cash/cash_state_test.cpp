@@ -364,3 +364,48 @@ TEST_F(CashStateTest, ViewOpensTheVoucherOfAKindWithAnOpenerAndNothingOtherwise)
 }
 
 }  // namespace
+
+namespace {
+
+// Both entry forms pick and remove their picture alike.
+TEST_F(CashStateTest, EntryFormsKeepAPickedPictureShowARefusedPickAndRemoveIt) {
+    QString next = QStringLiteral("/tmp/first.jpg");
+    CashBookFiles files;
+    files.pickImage = [&](uikit::PickSource source) -> QString {
+        if (source == uikit::PickSource::camera) throw uikit::PickException(QStringLiteral("No camera"));
+        return next;
+    };
+    FundTransferEntryCubit transfer(*payModes, *repository, *transfers, files, session(), std::nullopt);
+    OwnerCashInOutEntryCubit owner(*cashIn, *cashOut, *repository, *payModes, files, session(), std::nullopt, false);
+    const auto pathOf = [&](bool isTransfer) {
+        return isTransfer ? transfer.state().imagePath : owner.state().attachmentPath;
+    };
+    const auto messageOf = [&](bool isTransfer) {
+        return isTransfer ? transfer.state().message : owner.state().message;
+    };
+    for (const bool isTransfer : {true, false}) {
+        const auto pick = [&](uikit::PickSource source) {
+            if (isTransfer)
+                transfer.pickTransferImage(source);
+            else
+                owner.pickOwnerCashImage(source);
+        };
+        next = QStringLiteral("/tmp/first.jpg");
+        pick(uikit::PickSource::gallery);
+        EXPECT_EQ(pathOf(isTransfer), "/tmp/first.jpg");
+        pick(uikit::PickSource::camera);
+        EXPECT_EQ(messageOf(isTransfer), "No camera");
+        EXPECT_EQ(pathOf(isTransfer), "/tmp/first.jpg") << "a refused pick keeps the picture";
+        next.clear();
+        pick(uikit::PickSource::gallery);
+        EXPECT_EQ(messageOf(isTransfer), QString()) << "each pick clears the message first";
+        EXPECT_EQ(pathOf(isTransfer), "/tmp/first.jpg") << "nothing picked changes nothing";
+        if (isTransfer)
+            transfer.removeTransferImage();
+        else
+            owner.removeOwnerCashImage();
+        EXPECT_EQ(pathOf(isTransfer), QString());
+    }
+}
+
+}  // namespace

@@ -31,4 +31,38 @@ struct CashBookSession {
 // The local file of a stored picture (".jpg"); empty for none.
 QString attachmentPathOf(const CashBookFiles& files, const std::optional<QString>& attachment);
 
+// The picture of an entry form: which member of the form's state holds its path, and how the
+// state object reads and emits its state.
+template <typename State>
+struct EntryImage {
+    QString State::*path;
+    std::function<State()> current;
+    std::function<void(State)> publish;
+
+    // Clears the message first; a picked file's path is kept, a refused pick's message shown, and
+    // an empty pick changes nothing else.
+    void pick(const CashBookFiles& files, uikit::PickSource source) const {
+        State s = current();
+        s.message.clear();
+        publish(s);
+        if (!files.pickImage) return;
+        try {
+            const QString picked = files.pickImage(source);
+            if (picked.isEmpty()) return;
+            s = current();
+            s.*path = picked;
+            publish(s);
+        } catch (const uikit::PickException& e) {
+            s = current();
+            s.message = e.message();
+            publish(s);
+        }
+    }
+    void remove() const {
+        State s = current();
+        (s.*path).clear();
+        publish(s);
+    }
+};
+
 }  // namespace cash

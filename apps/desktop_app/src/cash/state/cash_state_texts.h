@@ -19,4 +19,16 @@ inline constexpr uikit::Tx transferDeleted = uikit::txSame(" Fund Transfer Delet
 inline constexpr uikit::Tx noEditAccess{"You don't have edit access!", "আপনার সম্পাদনার অনুমতি নেই!"};
 inline constexpr uikit::Tx noDeleteAccess{"You don't have delete access!", "আপনার মুছে ফেলার অনুমতি নেই!"};
 
+// The cash counters and registers: English in both languages.
+inline constexpr uikit::Tx counterDeleted = uikit::txSame("Counter deleted successfully");
+inline constexpr uikit::Tx counterAdded = uikit::txSame("Counter added successfully");
+inline constexpr uikit::Tx counterUpdated = uikit::txSame("Counter updated successfully");
+inline constexpr uikit::Tx counterNumberRequired = uikit::txSame("Counter number is required.");
+inline constexpr uikit::Tx invalidWholeNumber = uikit::txSame("Enter a valid whole number.");
+inline constexpr uikit::Tx registerStarted = uikit::txSame("Register started successfully");
+inline constexpr uikit::Tx registerClosed = uikit::txSame("Register closed successfully");
+inline constexpr uikit::Tx openingBalanceRequired = uikit::txSame("Opening balance is required.");
+inline constexpr uikit::Tx invalidOpeningAmount = uikit::txSame("Enter a valid amount.");
+inline constexpr uikit::Tx selectCounterRequired{"Select Counter", "কাউন্টার নির্বাচন করুন"};
+
 }  // namespace cash::texts

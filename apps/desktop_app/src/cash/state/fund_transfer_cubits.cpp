@@ -97,29 +97,9 @@ void FundTransferEntryCubit::changeFundTransferFields(const FundTransferFields& 
     emitState(s);
 }
 
-void FundTransferEntryCubit::pickTransferImage(uikit::PickSource source) {
-    FundTransferEntryState s = state();
-    s.message.clear();
-    emitState(s);
-    if (!files_.pickImage) return;
-    try {
-        const QString path = files_.pickImage(source);
-        if (path.isEmpty()) return;
-        s = state();
-        s.imagePath = path;
-        emitState(s);
-    } catch (const uikit::PickException& e) {
-        s = state();
-        s.message = e.message();
-        emitState(s);
-    }
-}
+void FundTransferEntryCubit::pickTransferImage(uikit::PickSource source) { image_.pick(files_, source); }
 
-void FundTransferEntryCubit::removeTransferImage() {
-    FundTransferEntryState s = state();
-    s.imagePath.clear();
-    emitState(s);
-}
+void FundTransferEntryCubit::removeTransferImage() { image_.remove(); }
 
 void FundTransferEntryCubit::enableAlwaysValidate() {
     FundTransferEntryState s = state();

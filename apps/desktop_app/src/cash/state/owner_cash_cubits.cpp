@@ -121,29 +121,9 @@ void OwnerCashInOutEntryCubit::changeOwnerCashFields(const OwnerCashFields& fiel
     emitState(s);
 }
 
-void OwnerCashInOutEntryCubit::pickOwnerCashImage(uikit::PickSource source) {
-    OwnerCashInOutEntryState s = state();
-    s.message.clear();
-    emitState(s);
-    if (!files_.pickImage) return;
-    try {
-        const QString path = files_.pickImage(source);
-        if (path.isEmpty()) return;
-        s = state();
-        s.attachmentPath = path;
-        emitState(s);
-    } catch (const uikit::PickException& e) {
-        s = state();
-        s.message = e.message();
-        emitState(s);
-    }
-}
+void OwnerCashInOutEntryCubit::pickOwnerCashImage(uikit::PickSource source) { image_.pick(files_, source); }
 
-void OwnerCashInOutEntryCubit::removeOwnerCashImage() {
-    OwnerCashInOutEntryState s = state();
-    s.attachmentPath.clear();
-    emitState(s);
-}
+void OwnerCashInOutEntryCubit::removeOwnerCashImage() { image_.remove(); }
 
 void OwnerCashInOutEntryCubit::fail(const QString& text) {
     OwnerCashInOutEntryState s = state();

@@ -82,6 +82,8 @@ private:
     TransactionRepository& transactions_;
     settings::PayModeRepository& payModes_;
     CashBookFiles files_;
+    EntryImage<OwnerCashInOutEntryState> image_{&OwnerCashInOutEntryState::attachmentPath, [this] { return state(); },
+                          [this](OwnerCashInOutEntryState s) { emitState(std::move(s)); }};
     CashBookSession session_;
     std::optional<OwnerCashEntry> edited_;
     std::optional<OwnerCashEntry> entry_;

@@ -4,7 +4,9 @@
 #include "cash/data/owner_cash.h"
 #include "cash/data/transaction_repository.h"
 #include "cash/ui/cash_entry_pages.h"
+#include "cash/data/cash_register_repository.h"
 #include "cash/ui/cash_list_pages.h"
+#include "cash/ui/cash_register_pages.h"
 #include "cash/ui/cash_route_args.h"
 #include "cash/ui/cash_summary_pages.h"
 #include "cash/ui/cash_ui_texts.h"
@@ -51,6 +53,8 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
     provideIfMissing<FundTransferRepository>(r, db);
     provideIfMissing<OwnerCashInRepository>(r, db);
     provideIfMissing<OwnerCashOutRepository>(r, db);
+    provideIfMissing<CashCounterRepository>(r, db);
+    provideIfMissing<CashRegisterRepository>(r, db);
     provideIfMissing<settings::PayModeRepository>(r, db);
     provideIfMissing<reports::MenuRepository>(r, db);
 
@@ -194,6 +198,14 @@ void registerCashArea(core::AreaRegistry& registry, const core::AppServices& ser
     registry.attach(routes::ownerCashDetails, [p](core::RouteContext&, const OwnerCashDetailsArgs& args) -> QWidget* {
         const OwnerCashRecord record = args.entry ? *args.entry : OwnerCashRecord(OwnerCashOutEntry{});
         return new OwnerCashInOutDetailsPage(record, attachmentPathOf(filesOf(p), ownerCashFields(record).attachment));
+    });
+
+    registry.attach(routes::cashCounterList, [p, who](core::RouteContext&, const core::PermissionArgs& args) -> QWidget* {
+        const core::RouteSession s = who();
+        return new CashCounterListPage(
+            std::make_unique<CashCounterListCubit>(p->get<CashCounterRepository>(), s.businessId), args.permission,
+            CashRegisterServices{&p->get<CashCounterRepository>(), &p->get<CashRegisterRepository>(), s.businessId,
+                                 s.userId});
     });
 }
 

@@ -72,6 +72,14 @@ QLabel* line(const QString& text, QWidget* parent, int size = 14, int weight = 4
     return label;
 }
 
+// A preset loads its range; a custom range loads with its picked last day counted whole.
+uikit::DateScopeCallbacks periodLoader(std::function<void(const uikit::DateRange&)> load) {
+    uikit::DateScopeCallbacks callbacks;
+    callbacks.onPreset = load;
+    callbacks.onCustom = [load](const uikit::DateRange& r) { load({r.from, uikit::endOfDay(r.to)}); };
+    return callbacks;
+}
+
 uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool filterOn,
                                      std::function<void(bool)> onToggle,
                                      std::function<void(const uikit::DateRange&)> load) {
@@ -80,10 +88,28 @@ uikit::PeriodSummaryCard* filterCard(QWidget* parent, const QString& title, bool
     options.hasRangeFilter = true;
     options.dateWiseFilterOn = filterOn;
     options.onDateWiseToggle = std::move(onToggle);
-    options.callbacks.onPreset = load;
-    // The picked last day counts whole.
-    options.callbacks.onCustom = [load](const uikit::DateRange& r) { load({r.from, uikit::endOfDay(r.to)}); };
+    options.callbacks = periodLoader(std::move(load));
     return new uikit::PeriodSummaryCard(options, parent);
+}
+
+// The card's check box, its tip, the period and the total, as the state holds them.
+void showFilterCard(uikit::PeriodSummaryCard* card, bool filterOn, const uikit::DateRange& range, double total) {
+    card->setDateWiseFilterOn(filterOn);
+    card->checkBox()->setToolTip(uikit::tr2(filterOn ? t::disableFilter : t::enableFilter));
+    card->setRange(range);
+    card->setAmount(total);
+}
+
+// A list screen's column: the header or card on top, then the host of its stacked body, which
+// takes the rest of the height.
+QWidget* listColumn(QWidget* page, QWidget* top) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(top);
+    column->addSpacing(12);
+    auto* host = new QWidget(page);
+    column->addWidget(host, 1);
+    return host;
 }
 
 }  // namespace
@@ -105,8 +131,6 @@ CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cu
       items_(std::make_shared<const std::vector<VoucherTransaction>>()) {
     const bool in = cubit_->moneyIn();
     setObjectName(in ? QStringLiteral("cashInListBody") : QStringLiteral("cashOutListBody"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     card_ = filterCard(
         this, uikit::tr2(in ? t::cashIn : t::cashOut), cubit_->state().isDateWiseFilter,
         [this](bool on) {
@@ -114,9 +138,7 @@ CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cu
             cubit_->load(cubit_->state().dateRange);
         },
         [this](const uikit::DateRange& r) { cubit_->load(r); });
-    column->addWidget(card_);
-    column->addSpacing(12);
-    auto* host = new QWidget(this);
+    QWidget* host = listColumn(this, card_);
     table_ = makeTable(in ? "cashInTable" : "cashOutTable",
                        {t::sn, t::transactions, t::date, t::time, t::amount, t::note, t::action},
                        in ? std::vector<int>{1, 4, 3, 3, 4, 3, 2} : std::vector<int>{1, 4, 3, 3, 4, 4, 2}, host);
@@ -129,7 +151,6 @@ CashMovementListBody::CashMovementListBody(std::unique_ptr<CashMovementCubit> cu
     });
     body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
     body_->setCurrentIndex(2);
-    column->addWidget(host, 1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -138,10 +159,7 @@ CashMovementListBody::~CashMovementListBody() { cubit_->close(); }
 
 void CashMovementListBody::render() {
     const CashMovementState s = cubit_->state();
-    card_->setDateWiseFilterOn(s.isDateWiseFilter);
-    card_->checkBox()->setToolTip(uikit::tr2(s.isDateWiseFilter ? t::disableFilter : t::enableFilter));
-    card_->setRange(s.dateRange);
-    card_->setAmount(s.total());
+    showFilterCard(card_, s.isDateWiseFilter, s.dateRange, s.total());
     // Opens once per rise of openDetails, when the voucher was read.
     const bool rose = !shown_.openDetails && s.openDetails && s.selectedTransaction && s.selectedEntry.has_value();
     const bool rowsChanged = s.transactions != shown_.transactions || items_->empty();
@@ -185,24 +203,17 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
       open_(std::move(open)),
       items_(std::make_shared<const std::vector<FundTransfer>>()) {
     setObjectName(QStringLiteral("fundTransferListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(t::totalFundTransfer);
     options.showDateFilter = true;
-    options.dateCallbacks.onPreset = [this](const uikit::DateRange& r) { cubit_->loadFundTransfers(r); };
-    options.dateCallbacks.onCustom = [this](const uikit::DateRange& r) {
-        cubit_->loadFundTransfers({r.from, uikit::endOfDay(r.to)});
-    };
+    options.dateCallbacks = periodLoader([this](const uikit::DateRange& r) { cubit_->loadFundTransfers(r); });
     options.onAdd = [this] {
         if (!permission_.isWrite || !open_) return;
         open_(QStringLiteral("fund_transfer_entry"),
               core::RouteExtras::map({{QStringLiteral("permission"), permission_}}));
     };
     header_ = new uikit::PageHeaderBar(options, this);
-    column->addWidget(header_);
-    column->addSpacing(12);
-    auto* host = new QWidget(this);
+    QWidget* host = listColumn(this, header_);
     table_ = makeTable("fundTransferTable", {t::sn, t::from, t::to, t::date, t::amount, t::note, t::action},
                        {1, 4, 4, 3, 3, 4, 3}, host);
     table_->setRowActions(6, [this](int row) {
@@ -229,7 +240,6 @@ FundTransferListPage::FundTransferListPage(std::unique_ptr<FundTransferListCubit
         return actionsOf(a);
     });
     body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
-    column->addWidget(host, 1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -329,16 +339,11 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
       items_(std::make_shared<const std::vector<OwnerCashEntry>>()) {
     const bool in = cubit_->isCashIn();
     setObjectName(QStringLiteral("ownerCashListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     uikit::PageHeaderBar::Options options;
     options.title = uikit::tr2(in ? t::totalOwnerCashIn : t::totalOwnerCashOut) + QStringLiteral(":");
     options.badgeIsAmount = true;
     options.showDateFilter = true;
-    options.dateCallbacks.onPreset = [this](const uikit::DateRange& r) { cubit_->loadOwnerCashList(r); };
-    options.dateCallbacks.onCustom = [this](const uikit::DateRange& r) {
-        cubit_->loadOwnerCashList({r.from, uikit::endOfDay(r.to)});
-    };
+    options.dateCallbacks = periodLoader([this](const uikit::DateRange& r) { cubit_->loadOwnerCashList(r); });
     options.onAdd = [this, in] {
         if (!permission_.isWrite) return void(uikit::showWarningToast(this, uikit::tr2(texts::noEditAccess)));
         if (open_)
@@ -346,9 +351,7 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
                   core::RouteExtras::map({{QStringLiteral("isCashIn"), in}, {QStringLiteral("permission"), permission_}}));
     };
     header_ = new uikit::PageHeaderBar(options, this);
-    column->addWidget(header_);
-    column->addSpacing(12);
-    auto* host = new QWidget(this);
+    QWidget* host = listColumn(this, header_);
     table_ = makeTable("ownerCashTable", {t::sn, t::type, t::date, t::amount, t::note, t::action}, {1, 4, 3, 3, 5, 3},
                        host);
     table_->setRowActions(5, [this, in](int row) {
@@ -377,7 +380,6 @@ OwnerCashInOutListPage::OwnerCashInOutListPage(std::unique_ptr<OwnerCashInOutLis
         return actionsOf(a);
     });
     body_ = stackedBody(host, table_, new uikit::EmptyRecordsView(false, std::nullopt, host));
-    column->addWidget(host, 1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -417,8 +419,6 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
       items_(std::make_shared<const std::vector<OwnerCashEntry>>()) {
     const bool in = cubit_->isCashIn();
     setObjectName(QStringLiteral("totalOwnerCashListPage"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
     card_ = filterCard(
         this, uikit::tr2(in ? t::totalOwnerCashIn : t::totalOwnerCashOut), cubit_->state().filterByDate,
         [this](bool on) {
@@ -426,9 +426,7 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
             cubit_->loadTotalOwnerCashList(cubit_->state().dateRange);
         },
         [this](const uikit::DateRange& r) { cubit_->loadTotalOwnerCashList(r); });
-    column->addWidget(card_);
-    column->addSpacing(12);
-    auto* host = new QWidget(this);
+    QWidget* host = listColumn(this, card_);
     table_ = makeTable("totalOwnerCashTable", {t::sn, t::type, t::date, t::time, t::amount, t::action},
                        {1, 4, 3, 3, 4, 3}, host);
     table_->setRowActions(5, [this, in](int row) {
@@ -445,7 +443,6 @@ TotalOwnerCashInOutListPage::TotalOwnerCashInOutListPage(std::unique_ptr<TotalOw
                           (in ? QStringLiteral("In") : QStringLiteral("Out")) + QStringLiteral(" ") +
                           uikit::tr2(t::found) + QStringLiteral("!");
     body_ = stackedBody(host, table_, uikit::statusMessageView(host, true, uikit::StatusTextType::emptyOrNull, empty));
-    column->addWidget(host, 1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
 }
@@ -454,10 +451,7 @@ TotalOwnerCashInOutListPage::~TotalOwnerCashInOutListPage() { cubit_->close(); }
 
 void TotalOwnerCashInOutListPage::render() {
     const TotalOwnerCashInOutListState& s = cubit_->state();
-    card_->setDateWiseFilterOn(s.filterByDate);
-    card_->checkBox()->setToolTip(uikit::tr2(s.filterByDate ? t::disableFilter : t::enableFilter));
-    card_->setRange(s.dateRange);
-    card_->setAmount(totalOwnerCashAmount(s.entries));
+    showFilterCard(card_, s.filterByDate, s.dateRange, totalOwnerCashAmount(s.entries));
     body_->setCurrentIndex(s.entries.empty() ? 2 : 1);
     items_ = std::make_shared<const std::vector<OwnerCashEntry>>(s.entries);
     const bool in = cubit_->isCashIn();

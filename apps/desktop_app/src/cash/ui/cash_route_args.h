@@ -80,6 +80,8 @@ inline const auto ownerCashEntry =
     core::routeHandle<OwnerCashEntryArgs>("owner_cash_in_out_entry", parseOwnerCashEntry);
 inline const auto ownerCashDetails =
     core::routeHandle<OwnerCashDetailsArgs>("owner_cash_in_out_details", parseOwnerCashDetails);
+inline const auto cashCounterList =
+    core::routeHandle<core::PermissionArgs>("cash_counter_list", core::parsePermissionRequired);
 inline const auto totalOwnerCashList =
     core::routeHandle<TotalOwnerCashArgs>("total_owner_cash_in_out_list", parseTotalOwnerCash);
 }  // namespace routes

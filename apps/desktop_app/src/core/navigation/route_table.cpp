@@ -68,10 +68,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     setAreaOf(table,
               {"cash_in", "cash_out", "cash_in_hand", "fund_transfer", "fund_transfer_entry",
                "fund_transfer_details", "owner_cash_in_out_list", "owner_cash_in_out_entry",
-               "owner_cash_in_out_details", "total_owner_cash_in_out_list"},
+               "owner_cash_in_out_details", "total_owner_cash_in_out_list", "cash_counter_list"},
               QStringLiteral("cash"));
-    // The cash counters and registers wait for an area of their own.
-    setAreaOf(table, {"cash_counter_list"}, QStringLiteral("cash_registers"));
     setAreaOf(table,
               {"expense", "other_expense_entry", "expense_details", "expense_type", "other_income",
                "other_income_entry", "income_details", "other_income_type", "total_other_expense"},

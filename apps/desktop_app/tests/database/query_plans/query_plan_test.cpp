@@ -1,6 +1,7 @@
 // Every read the repositories issue on the large tables, with the index each table access must
 // use: the query plan (EXPLAIN QUERY PLAN) shows that index and no full scan of a large table, and
 // the same check fails once the index is dropped. New repository queries add their rows here.
+#include "cash/data/cash_register_repository.h"
 #include "cash/data/cash_summary.h"
 #include "cash/data/transaction_repository.h"
 #include "core/attachments/attachment_files.h"
@@ -159,6 +160,17 @@ const std::vector<PlannedQuery>& plannedQueries() {
          "DELETE FROM \"transaction_detail\" WHERE \"id\" = ?",
          {"d-1"},
          {{"transaction_detail", "id"}},
+         {}},
+        // A cash register's totals: the opening user's money rows and sales since the opening.
+        {"register money rows since the opening",
+         cash::CashRegisterRepository::registerTransactionRowsQuery("b-1", "u-1", 1, std::nullopt).sql,
+         cash::CashRegisterRepository::registerTransactionRowsQuery("b-1", "u-1", 1, std::nullopt).params,
+         {{"transaction", "transaction_date"}, {"sales", "id"}},
+         masters},
+        {"register sales summary of a closed register",
+         cash::CashRegisterRepository::cashRegisterSalesSummarySql("b-1", "u-1", 1, 2).sql,
+         cash::CashRegisterRepository::cashRegisterSalesSummarySql("b-1", "u-1", 1, 2).params,
+         {{"sales", "invoice_date"}},
          {}},
         // Record pictures (attachment queue): every table of ids; the business and the user are one row each.
         {"attachment ids",

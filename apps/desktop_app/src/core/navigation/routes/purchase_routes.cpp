@@ -79,7 +79,7 @@ void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("invoice_scan_review", frame, parseInvoiceScanReview, session);
 
     table << declaredRoute("cash_in", frame) << declaredRoute("cash_out", frame) << declaredRoute("cash_in_hand", frame)
-          << parsedRoute("cash_counter_list", frame, parsePermissionRequired, session)
+          << declaredRoute("cash_counter_list", frame)
           << declaredRoute("fund_transfer", frame) << declaredRoute("fund_transfer_entry", frame)
           << declaredRoute("fund_transfer_details", frame)
           << declaredRoute("owner_cash_in_out_list", frame, PageKeyRule::fromRedirect)

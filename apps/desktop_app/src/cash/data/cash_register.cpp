@@ -1,0 +1,167 @@
+#include "cash/data/cash_register.h"
+
+#include <QVariant>
+
+namespace cash {
+
+database::CashCounterTableData toCashCounterData(const CashCounterStatus& c) {
+    return database::CashCounterTableData({.id = c.id,
+                                           .createdBy = c.createdBy,
+                                           .updatedBy = c.updatedBy,
+                                           .createdAt = c.createdAt,
+                                           .updatedAt = c.updatedAt,
+                                           .businessId = c.businessId,
+                                           .counterNo = c.counterNo,
+                                           .deletedAt = c.deletedAt});
+}
+
+database::CashCounterTableCompanion toCashCounterCompanion(const CashCounterStatus& c) {
+    return database::CashCounterTableCompanion({.createdBy = c.createdBy,
+                                                .updatedBy = c.updatedBy,
+                                                .createdAt = c.createdAt,
+                                                .updatedAt = c.updatedAt,
+                                                .businessId = c.businessId,
+                                                .counterNo = c.counterNo,
+                                                .deletedAt = c.deletedAt});
+}
+
+CashRegister cashRegisterFromData(const database::CashRegisterTableData& r) {
+    return CashRegister{.id = r.id(),
+                        .cashCounterId = r.cashCounterId(),
+                        .openingBalance = r.openingBalance(),
+                        .closingBalance = r.closingBalance(),
+                        .openAt = r.openAt(),
+                        .closeAt = r.closeAt(),
+                        .status = r.status(),
+                        .openingNote = r.openingNote(),
+                        .closingNote = r.closingNote(),
+                        .deletedAt = r.deletedAt(),
+                        .businessId = r.businessId(),
+                        .createdBy = r.createdBy(),
+                        .updatedBy = r.updatedBy(),
+                        .createdAt = r.createdAt(),
+                        .updatedAt = r.updatedAt()};
+}
+
+database::CashRegisterTableData toCashRegisterData(const CashRegister& r) {
+    return database::CashRegisterTableData({.id = r.id,
+                                            .createdBy = r.createdBy,
+                                            .updatedBy = r.updatedBy,
+                                            .createdAt = r.createdAt,
+                                            .updatedAt = r.updatedAt,
+                                            .businessId = r.businessId,
+                                            .cashCounterId = r.cashCounterId,
+                                            .openingBalance = r.openingBalance,
+                                            .closingBalance = r.closingBalance,
+                                            .openAt = r.openAt,
+                                            .closeAt = r.closeAt,
+                                            .status = r.status,
+                                            .openingNote = r.openingNote,
+                                            .closingNote = r.closingNote,
+                                            .deletedAt = r.deletedAt});
+}
+
+database::CashRegisterTableCompanion toCashRegisterCompanion(const CashRegister& r) {
+    return database::CashRegisterTableCompanion({.createdBy = r.createdBy,
+                                                 .updatedBy = r.updatedBy,
+                                                 .createdAt = r.createdAt,
+                                                 .updatedAt = r.updatedAt,
+                                                 .businessId = r.businessId,
+                                                 .cashCounterId = r.cashCounterId,
+                                                 .openingBalance = r.openingBalance,
+                                                 .closingBalance = r.closingBalance,
+                                                 .openAt = r.openAt,
+                                                 .closeAt = r.closeAt,
+                                                 .status = r.status,
+                                                 .openingNote = r.openingNote,
+                                                 .closingNote = r.closingNote,
+                                                 .deletedAt = r.deletedAt});
+}
+
+RegisterTotals sumCashTotalsByType(const std::vector<RegisterTransactionRow>& rows, const RegisterSalesSummary& summary,
+                                   double openingBalance) {
+    std::vector<PaymentMethodTotal> methods;
+    const auto addToMethod = [&methods](const QString& name, double amount) {
+        for (PaymentMethodTotal& m : methods)
+            if (m.name == name) {
+                m.amount += amount;
+                return;
+            }
+        methods.push_back({name, amount});
+    };
+    double inflow = 0.0;
+    double outflow = 0.0;
+    RegisterTotals t;
+    for (const RegisterTransactionRow& row : rows) {
+        const QString& kind = row.transactionTypeContentKey;
+        const bool isCash = row.paymentModeContentKey == QLatin1String("cash");
+        if (kind == QLatin1String("sale")) {
+            addToMethod(row.paymentModeName, row.cash);
+            if (isCash && row.saleTotalPaid && row.saleTotalInvoiceAmount) {
+                const double change = *row.saleTotalPaid - *row.saleTotalInvoiceAmount;
+                if (change > 0) t.changeReturned += change;
+            }
+            if (isCash) inflow += row.cash - row.advanceReceive;
+        } else if (kind == QLatin1String("payment_received")) {
+            addToMethod(row.paymentModeName, row.cash);
+            if (isCash) inflow += row.cash;
+        } else if (kind == QLatin1String("sale_return")) {
+            if (isCash) outflow += row.cash - row.advancePay;
+            t.salesReturnTotal += row.cash;
+        } else if (kind == QLatin1String("purchase")) {
+            if (isCash) outflow += row.cash - row.advancePay;
+        } else if (kind == QLatin1String("purchase_return")) {
+            if (isCash) inflow += row.cash - row.advanceReceive;
+        } else if (kind == QLatin1String("expense") || kind == QLatin1String("party_payment")) {
+            if (isCash) outflow += row.cash;
+        } else if (kind == QLatin1String("other_income")) {
+            if (isCash) inflow += row.cash;
+        } else if (kind == QLatin1String("cash_in")) {
+            inflow += row.cash;
+            t.cashInTotal += row.cash;
+        } else if (kind == QLatin1String("cash_out")) {
+            outflow += row.cash;
+            t.cashOutTotal += row.cash;
+        }
+    }
+    double paid = 0.0;
+    for (const PaymentMethodTotal& m : methods) paid += m.amount;
+    t.paymentMethodTotals = std::move(methods);
+    t.netPaymentTotal = paid - t.changeReturned;
+    t.openingBalance = openingBalance;
+    t.calculatedClosingAmount = inflow + openingBalance - outflow;
+    t.totalOrders = summary.totalOrders;
+    t.totalSales = summary.totalSales;
+    t.totalDiscount = summary.totalDiscount;
+    t.totalNetSales = summary.totalNetSales;
+    return t;
+}
+
+namespace {
+std::optional<qint64> optionalInt(const QVariant& v) {
+    return v.isValid() && !v.isNull() ? std::optional(v.toLongLong()) : std::nullopt;
+}
+std::optional<QString> optionalText(const QVariant& v) {
+    return v.isValid() && !v.isNull() ? std::optional(v.toString()) : std::nullopt;
+}
+}  // namespace
+
+CashRegisterReportRow cashRegisterReportRowFromRow(const database::engine::QueryResult& result, int row) {
+    const auto at = [&](const char* column) { return result.value(row, QString::fromLatin1(column)); };
+    return CashRegisterReportRow{.id = at("id").toString(),
+                                 .cashCounterId = at("cash_counter_id").toString(),
+                                 .counterNo = optionalInt(at("counter_no")),
+                                 .openingUserId = at("opening_user_id").toString(),
+                                 .openingUserName = optionalText(at("opening_user_name")).value_or(QString()),
+                                 .closingUserId = optionalText(at("closing_user_id")),
+                                 .closingUserName = optionalText(at("closing_user_name")),
+                                 .openAt = at("open_at").toLongLong(),
+                                 .closeAt = optionalInt(at("close_at")),
+                                 .openingBalance = at("opening_balance").toDouble(),
+                                 .closingBalance = at("closing_balance").toDouble(),
+                                 .isOpen = optionalInt(at("status")) == 1,
+                                 .openingNote = optionalText(at("opening_note")),
+                                 .closingNote = optionalText(at("closing_note"))};
+}
+
+}  // namespace cash

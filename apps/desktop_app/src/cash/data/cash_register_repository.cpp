@@ -1,0 +1,431 @@
+#include "cash/data/cash_register_repository.h"
+
+#include "cash/data/cash_register_texts.h"
+
+#include "database/engine/app_database.h"
+#include "database/engine/bound_values.h"
+#include "database/engine/query_rows.h"
+#include "database/generated/schema_tables.h"
+#include "database/schema/integrity.h"
+#include "database/schema/write_columns.h"
+#include "uikit/dates.h"
+#include "uikit/l10n.h"
+
+#include <QStringList>
+
+#include <exception>
+
+namespace cash {
+
+using database::CashCounterTable;
+using database::CashRegisterTable;
+using database::engine::QueryResult;
+using database::engine::WatchSubscription;
+using database::engine::WriteContext;
+
+namespace {
+
+// The money kinds a register counts.
+const QStringList& registerKinds() {
+    static const QStringList kinds{"sale",    "sale_return", "purchase",      "purchase_return",  "expense",
+                                   "cash_in", "cash_out",    "party_payment", "payment_received", "other_income"};
+    return kinds;
+}
+
+// The open-register condition of "cash_register" rows under alias `r`.
+const char* const kOpen = "\"r\".\"status\" = 1 AND \"r\".\"deleted_at\" IS NULL";
+
+// INSERT OR IGNORE of checked, defaulted columns, for writes inside a transaction.
+void insertOrIgnore(WriteContext& write, const database::TableDef& table, const database::ColumnMap& checked) {
+    const database::ColumnMap columns = database::insertColumns(table, checked, uikit::generateUuid);
+    QStringList names;
+    QVariantList values;
+    for (const auto& [name, value] : database::engine::toRowValues(columns)) {
+        names << QLatin1Char('"') + name + QLatin1Char('"');
+        values << value;
+    }
+    write.execute(QStringLiteral("INSERT OR IGNORE INTO \"%1\" (%2) VALUES (%3)")
+                      .arg(QString::fromUtf8(table.name), names.join(QStringLiteral(", ")),
+                           database::engine::placeholders(names.size())),
+                  values);
+}
+
+std::optional<double> optionalReal(const QVariant& v) {
+    return v.isValid() && !v.isNull() ? std::optional(v.toDouble()) : std::nullopt;
+}
+
+}  // namespace
+
+// ---- counters ----
+
+CashCounterRepository::CashCounterRepository(database::engine::DatabaseClient& client)
+    : client_(client), logger_(core::Logger::get(QStringLiteral("CashCounterRepository"))) {}
+
+RegisterQuery CashCounterRepository::cashCountersQuery(const QString& businessId) {
+    return {QStringLiteral("SELECT \"c\".*, CASE WHEN \"r\".\"id\" IS NULL THEN 0 ELSE 1 END AS \"has_open_register\", "
+                           "\"u\".\"user_name\" AS \"current_user_name\" FROM \"cash_counter\" AS \"c\" "
+                           "LEFT JOIN \"cash_register\" AS \"r\" ON \"r\".\"cash_counter_id\" = \"c\".\"id\" AND %1 "
+                           "LEFT JOIN \"users\" AS \"u\" ON \"u\".\"id\" = \"r\".\"created_by\" "
+                           "WHERE \"c\".\"business_id\" = ? AND \"c\".\"deleted_at\" IS NULL "
+                           "ORDER BY \"c\".\"counter_no\" ASC, \"c\".\"created_at\" ASC, \"c\".\"id\" ASC")
+                .arg(QLatin1String(kOpen)),
+            {businessId}};
+}
+
+CashCounterStatus CashCounterRepository::cashCounterStatusFromRow(const QueryResult& result, int row) {
+    const auto at = [&](const char* column) { return result.value(row, QString::fromLatin1(column)); };
+    const auto optionalInt = [](const QVariant& v) {
+        return v.isValid() && !v.isNull() ? std::optional(v.toLongLong()) : std::nullopt;
+    };
+    const auto optionalText = [](const QVariant& v) {
+        return v.isValid() && !v.isNull() ? std::optional(v.toString()) : std::nullopt;
+    };
+    const QVariant open = at("has_open_register");
+    return CashCounterStatus{.id = at("id").toString(),
+                             .counterNo = optionalInt(at("counter_no")),
+                             .deletedAt = optionalInt(at("deleted_at")),
+                             .businessId = at("business_id").toString(),
+                             .createdBy = at("created_by").toString(),
+                             .updatedBy = optionalText(at("updated_by")),
+                             .createdAt = at("created_at").toLongLong(),
+                             .updatedAt = optionalInt(at("updated_at")),
+                             .hasOpenRegister = !open.isNull() && open.toLongLong() == 1,
+                             .currentUserName = optionalText(at("current_user_name"))};
+}
+
+WatchSubscription CashCounterRepository::watchCashCounters(const QString& businessId, ListCallback onList,
+                                                           ErrorCallback onError) const {
+    const RegisterQuery query = cashCountersQuery(businessId);
+    auto deliver = [onList = std::move(onList), onError](const QueryResult& result) {
+        std::vector<CashCounterStatus> counters;
+        try {
+            for (int i = 0; i < result.size(); ++i) counters.push_back(cashCounterStatusFromRow(result, i));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onList) onList(counters);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(query.sql, query.params,
+                                       {QStringLiteral("cash_counter"), QStringLiteral("cash_register")},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+database::RepositoryResult<> CashCounterRepository::insertCashCounter(const CashCounterStatus& counter) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("insert CashCounter"), uikit::tr2(texts::createCashCounterFailed), [&] {
+            const database::CashCounterTableCompanion companion = toCashCounterCompanion(counter);
+            const database::TableDef& table = CashCounterTable::definition();
+            const database::ColumnMap columns = companion.toColumns();
+            database::ensureIntegrity(table, columns, true, companion.toString());
+            client_.transaction([&](WriteContext& write) { insertOrIgnore(write, table, columns); });
+        });
+}
+
+database::RepositoryResult<> CashCounterRepository::updateCashCounter(const CashCounterStatus& counter) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("update CashCounter"), uikit::tr2(texts::updateCashCounterFailed), [&] {
+            client_.batch([&](database::engine::Batch& batch) {
+                database::engine::batchUpdate(batch, CashCounterTable::definition(),
+                                              toCashCounterData(counter).toColumns(true), QStringLiteral("\"id\" = ?"),
+                                              {counter.id});
+            });
+        });
+}
+
+database::RepositoryResult<> CashCounterRepository::deleteCashCounter(const QString& counterId, qint64 deletedAt) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("delete CashCounter"), uikit::tr2(texts::deleteCashCounterFailed),
+        [&]() -> database::RepositoryResult<> {
+            bool open = true;
+            // Checked and written in one write transaction, so no register can open in between; an
+            // answer that cannot be read counts as open.
+            client_.transaction([&](WriteContext& write) {
+                const QueryResult answer = write.query(
+                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"cash_register\" AS \"r\" WHERE "
+                                   "\"r\".\"cash_counter_id\" = ? AND %1)")
+                        .arg(QLatin1String(kOpen)),
+                    {counterId});
+                open = answer.isEmpty() || answer.rows.front().value(0).isNull() ||
+                       answer.rows.front().value(0).toLongLong() != 0;
+                if (open) return;
+                write.execute(QStringLiteral("UPDATE \"cash_counter\" SET \"deleted_at\" = ? WHERE \"id\" = ?"),
+                              {deletedAt, counterId});
+            });
+            if (open) return database::refusal(uikit::tr2(texts::counterHasOpenRegister));
+            return {};
+        });
+}
+
+// ---- registers ----
+
+CashRegisterRepository::CashRegisterRepository(database::engine::DatabaseClient& client)
+    : client_(client), logger_(core::Logger::get(QStringLiteral("CashRegisterRepository"))) {}
+
+database::RepositoryResult<> CashRegisterRepository::openCashRegister(const CashRegister& reg) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("open CashRegister"), uikit::tr2(texts::startRegisterFailed),
+        [&]() -> database::RepositoryResult<> {
+            const database::CashRegisterTableCompanion companion = toCashRegisterCompanion(reg);
+            const database::TableDef& table = CashRegisterTable::definition();
+            const database::ColumnMap columns = companion.toColumns();
+            database::ensureIntegrity(table, columns, true, companion.toString());
+            bool alreadyOpen = true;
+            client_.transaction([&](WriteContext& write) {
+                const QueryResult answer = write.query(
+                    QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"cash_register\" AS \"r\" WHERE "
+                                   "\"r\".\"business_id\" = ? AND \"r\".\"created_by\" = ? AND %1)")
+                        .arg(QLatin1String(kOpen)),
+                    {reg.businessId, reg.createdBy});
+                alreadyOpen = answer.isEmpty() || answer.rows.front().value(0).isNull() ||
+                              answer.rows.front().value(0).toLongLong() != 0;
+                if (alreadyOpen) return;
+                insertOrIgnore(write, table, columns);
+            });
+            if (alreadyOpen) return database::refusal(uikit::tr2(texts::userHasOpenRegister));
+            return {};
+        });
+}
+
+database::RepositoryResult<> CashRegisterRepository::closeCashRegister(const QString& registerId,
+                                                                       const CashRegister& reg) {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("close CashRegister"), uikit::tr2(texts::closeRegisterFailed), [&] {
+            database::CashRegisterTableData row = toCashRegisterData(reg);
+            row = row.copyWith([&](auto& f) { f.id = registerId; });
+            client_.batch([&](database::engine::Batch& batch) {
+                database::engine::batchUpdate(batch, CashRegisterTable::definition(), row.toColumns(true),
+                                              QStringLiteral("\"id\" = ?"), {registerId});
+            });
+        });
+}
+
+database::RepositoryResult<std::optional<double>> CashRegisterRepository::lastClosingBalance(
+    const QString& counterId) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("lastClosingBalance"), uikit::tr2(texts::readRegisterFailed),
+        [&]() -> std::optional<double> {
+            const auto first = client_.getFirstOrNull(
+                QStringLiteral("SELECT \"closing_balance\" FROM \"cash_register\" WHERE \"cash_counter_id\" = ? AND "
+                               "\"status\" = 0 AND \"deleted_at\" IS NULL ORDER BY \"close_at\" DESC LIMIT 1"),
+                {counterId});
+            if (!first) return std::nullopt;
+            return optionalReal(first->value(0));
+        });
+}
+
+WatchSubscription CashRegisterRepository::watchOpenRegister(const RegisterQuery& query, RegisterCallback onRegister,
+                                                            ErrorCallback onError) const {
+    auto deliver = [onRegister = std::move(onRegister), onError](const QueryResult& result) {
+        std::optional<CashRegister> open;
+        try {
+            const auto rows = database::engine::toResultRows(result);
+            if (!rows.empty()) open = cashRegisterFromData(CashRegisterTable().mapRow(rows.front()));
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onRegister) onRegister(open);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(query.sql, query.params, {QStringLiteral("cash_register")}, std::move(deliver),
+                                       onError);
+        },
+        onError);
+}
+
+namespace {
+// The earliest opened first: what several open registers (a synced race) yield.
+const char* const kEarliest = " ORDER BY \"r\".\"open_at\" ASC, \"r\".\"created_at\" ASC, \"r\".\"id\" ASC LIMIT 1";
+}  // namespace
+
+WatchSubscription CashRegisterRepository::watchUserOpenRegister(const QString& businessId, const QString& userId,
+                                                                RegisterCallback onRegister,
+                                                                ErrorCallback onError) const {
+    return watchOpenRegister(
+        {QStringLiteral("SELECT \"r\".* FROM \"cash_register\" AS \"r\" WHERE \"r\".\"business_id\" = ? AND "
+                        "\"r\".\"created_by\" = ? AND %1%2")
+             .arg(QLatin1String(kOpen), QLatin1String(kEarliest)),
+         {businessId, userId}},
+        std::move(onRegister), std::move(onError));
+}
+
+WatchSubscription CashRegisterRepository::watchCounterOpenRegister(const QString& counterId,
+                                                                   RegisterCallback onRegister,
+                                                                   ErrorCallback onError) const {
+    return watchOpenRegister(
+        {QStringLiteral("SELECT \"r\".* FROM \"cash_register\" AS \"r\" WHERE \"r\".\"cash_counter_id\" = ? AND %1%2")
+             .arg(QLatin1String(kOpen), QLatin1String(kEarliest)),
+         {counterId}},
+        std::move(onRegister), std::move(onError));
+}
+
+// "+" keeps the business and the type indexes out: the local database holds one business and the
+// ten kinds are nearly every row, so the period's date range is what narrows the rows.
+RegisterQuery CashRegisterRepository::registerTransactionRowsQuery(const QString& businessId, const QString& userId,
+                                                                   qint64 from, std::optional<qint64> to) {
+    QString sql = QStringLiteral(
+                      "SELECT \"t\".\"id\" AS \"id\", \"tt\".\"content_key\" AS \"transaction_type_content_key\", "
+                      "COALESCE(\"t\".\"cash\", 0.0) AS \"cash\", COALESCE(\"t\".\"advance_pay\", 0.0) AS \"advance_pay\", "
+                      "COALESCE(\"t\".\"advance_receive\", 0.0) AS \"advance_receive\", "
+                      "COALESCE(\"pm\".\"name\", '') AS \"payment_mode_name\", "
+                      "COALESCE(\"pm\".\"content_key\", '') AS \"payment_mode_content_key\", "
+                      "\"s\".\"total_paid\" AS \"sale_total_paid\", "
+                      "\"s\".\"total_invoice_amount\" AS \"sale_total_invoice_amount\" "
+                      "FROM \"transaction\" AS \"t\" "
+                      "INNER JOIN \"transaction_type\" AS \"tt\" ON \"tt\".\"id\" = +\"t\".\"transaction_type_id\" "
+                      "LEFT JOIN \"mst_tbl_payment_mode\" AS \"pm\" ON \"pm\".\"id\" = \"t\".\"payment_mode_id\" "
+                      "LEFT JOIN \"sales\" AS \"s\" ON \"s\".\"id\" = \"t\".\"reference_no\" AND \"tt\".\"content_key\" = ? "
+                      "WHERE +\"t\".\"business_id\" = ? AND \"t\".\"created_by\" = ? AND \"t\".\"transaction_date\" >= ?")
+                      ;
+    QVariantList params{QStringLiteral("sale"), businessId, userId, from};
+    if (to) {
+        sql += QStringLiteral(" AND \"t\".\"transaction_date\" <= ?");
+        params << *to;
+    }
+    sql += QStringLiteral(" AND \"tt\".\"content_key\" IN (%1) ORDER BY \"t\".\"transaction_date\" ASC")
+               .arg(database::engine::placeholders(registerKinds().size()));
+    params << database::engine::valuesOf(registerKinds());
+    return {sql, params};
+}
+
+RegisterQuery CashRegisterRepository::cashRegisterSalesSummarySql(const QString& businessId, const QString& userId,
+                                                                  qint64 from, std::optional<qint64> to) {
+    QString sql = QStringLiteral(
+        "SELECT COUNT(*) AS \"total_orders\", COALESCE(SUM(\"s\".\"total_invoice_amount\"), 0.0) AS \"total_sales\", "
+        "COALESCE(SUM(\"s\".\"discount_amount\"), 0.0) AS \"total_discount\", "
+        "COALESCE(SUM(\"s\".\"total_invoice_amount\" - COALESCE(\"s\".\"discount_amount\", 0.0)), 0.0) AS "
+        "\"total_net_sales\" FROM \"sales\" AS \"s\" WHERE +\"s\".\"business_id\" = ? AND \"s\".\"created_by\" = ? AND "
+        "\"s\".\"invoice_date\" >= ?");
+    QVariantList params{businessId, userId, from};
+    if (to) {
+        sql += QStringLiteral(" AND \"s\".\"invoice_date\" <= ?");
+        params << *to;
+    }
+    return {sql, params};
+}
+
+std::vector<RegisterTransactionRow> CashRegisterRepository::registerTransactionRowsOf(const QueryResult& result) {
+    std::vector<RegisterTransactionRow> rows;
+    rows.reserve(size_t(result.size()));
+    for (int i = 0; i < result.size(); ++i) {
+        const auto at = [&](const char* column) { return result.value(i, QString::fromLatin1(column)); };
+        rows.push_back({.id = at("id").toString(),
+                        .transactionTypeContentKey = at("transaction_type_content_key").toString(),
+                        .cash = at("cash").toDouble(),
+                        .advancePay = at("advance_pay").toDouble(),
+                        .advanceReceive = at("advance_receive").toDouble(),
+                        .paymentModeName = at("payment_mode_name").toString(),
+                        .paymentModeContentKey = at("payment_mode_content_key").toString(),
+                        .saleTotalPaid = optionalReal(at("sale_total_paid")),
+                        .saleTotalInvoiceAmount = optionalReal(at("sale_total_invoice_amount"))});
+    }
+    return rows;
+}
+
+RegisterSalesSummary CashRegisterRepository::registerSalesSummaryOf(const QueryResult& result) {
+    if (result.isEmpty()) return {};
+    return {.totalOrders = result.value(0, QStringLiteral("total_orders")).toLongLong(),
+            .totalSales = result.value(0, QStringLiteral("total_sales")).toDouble(),
+            .totalDiscount = result.value(0, QStringLiteral("total_discount")).toDouble(),
+            .totalNetSales = result.value(0, QStringLiteral("total_net_sales")).toDouble()};
+}
+
+WatchSubscription CashRegisterRepository::watchRegisterTransactionRows(const QString& businessId,
+                                                                       const QString& userId, qint64 from,
+                                                                       std::optional<qint64> to, RowsCallback onRows,
+                                                                       ErrorCallback onError) const {
+    const RegisterQuery query = registerTransactionRowsQuery(businessId, userId, from, to);
+    auto deliver = [onRows = std::move(onRows)](const QueryResult& result) {
+        if (onRows) onRows(registerTransactionRowsOf(result));
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(query.sql, query.params,
+                                       {QStringLiteral("transaction"), QStringLiteral("transaction_type"),
+                                        QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("sales")},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+WatchSubscription CashRegisterRepository::watchRegisterSalesSummary(const QString& businessId, const QString& userId,
+                                                                    qint64 from, std::optional<qint64> to,
+                                                                    SummaryCallback onSummary,
+                                                                    ErrorCallback onError) const {
+    const RegisterQuery query = cashRegisterSalesSummarySql(businessId, userId, from, to);
+    auto deliver = [onSummary = std::move(onSummary)](const QueryResult& result) {
+        if (onSummary) onSummary(registerSalesSummaryOf(result));
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(query.sql, query.params, {QStringLiteral("sales")}, std::move(deliver),
+                                       onError);
+        },
+        onError);
+}
+
+WatchSubscription CashRegisterRepository::watchRegisterTotals(const QString& businessId, const QString& userId,
+                                                              qint64 from, double openingBalance,
+                                                              std::optional<qint64> to, TotalsCallback onTotals,
+                                                              ErrorCallback onError) const {
+    const RegisterQuery money = registerTransactionRowsQuery(businessId, userId, from, to);
+    const RegisterQuery sales = cashRegisterSalesSummarySql(businessId, userId, from, to);
+    database::engine::DatabaseClient* client = &client_;
+    auto deliver = [client, sales, openingBalance, onTotals = std::move(onTotals),
+                    onError](const QueryResult& result) {
+        RegisterTotals totals;
+        try {
+            // The summary of the same period, read once for this list of money rows.
+            const RegisterSalesSummary summary = registerSalesSummaryOf(client->select(sales.sql, sales.params));
+            totals = sumCashTotalsByType(registerTransactionRowsOf(result), summary, openingBalance);
+        } catch (...) {
+            if (onError) onError(database::describeRepositoryError(std::current_exception()));
+            return;
+        }
+        if (onTotals) onTotals(totals);
+    };
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(money.sql, money.params,
+                                       {QStringLiteral("transaction"), QStringLiteral("transaction_type"),
+                                        QStringLiteral("mst_tbl_payment_mode"), QStringLiteral("sales")},
+                                       std::move(deliver), onError);
+        },
+        onError);
+}
+
+database::RepositoryResult<RegisterTotals> CashRegisterRepository::readRegisterTotals(const QString& businessId,
+                                                                                      const QString& userId,
+                                                                                      qint64 from,
+                                                                                      double openingBalance,
+                                                                                      std::optional<qint64> to) const {
+    return database::runRepositoryOperation(
+        logger_, QStringLiteral("readRegisterTotals"), uikit::tr2(texts::readRegisterFailed), [&] {
+            const RegisterQuery money = registerTransactionRowsQuery(businessId, userId, from, to);
+            const RegisterQuery sales = cashRegisterSalesSummarySql(businessId, userId, from, to);
+            return sumCashTotalsByType(registerTransactionRowsOf(client_.select(money.sql, money.params)),
+                                       registerSalesSummaryOf(client_.select(sales.sql, sales.params)),
+                                       openingBalance);
+        });
+}
+
+database::RepositoryResult<std::vector<CashRegisterReportRow>> CashRegisterRepository::withCalculatedClosingAmounts(
+    const QString& businessId, const QueryResult& reportRows) const {
+    std::vector<CashRegisterReportRow> rows;
+    for (int i = 0; i < reportRows.size(); ++i) {
+        CashRegisterReportRow row = cashRegisterReportRowFromRow(reportRows, i);
+        const auto totals = readRegisterTotals(businessId, row.openingUserId, row.openAt, row.openingBalance, row.closeAt);
+        if (!totals) return totals.failure();
+        row.calculatedClosingAmount = totals.value().calculatedClosingAmount;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace cash

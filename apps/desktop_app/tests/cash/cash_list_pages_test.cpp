@@ -1,0 +1,59 @@
+// The total owner cash list on an offscreen window: its card shows all time until the date-wise box
+// is ticked, then the period's total, with the box's tip following; the table lists the rows shown.
+#include "cash/ui/cash_list_pages.h"
+
+#include "cash_book_fixture.h"
+#include "testing/event_loop.h"
+#include "uikit/form_views.h"
+#include "uikit/l10n.h"
+#include "uikit/number_format.h"
+#include "uikit/tables.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace cash;
+using namespace cash_book_test;
+using testing_support::waitUntil;
+
+namespace {
+
+QDateTime local(int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
+
+class CashListPagesTest : public CashBookDatabaseTest {};
+
+TEST_F(CashListPagesTest, TheTotalOwnerCashCardIsAllTimeUntilTickedThenThePeriod) {
+    uikit::setCurrentLanguage(uikit::Language::english);
+    ownerCashIn("oc-1", 100.0, local(2026, 3, 9, 9).toMSecsSinceEpoch());
+    ownerCashIn("oc-2", 40.0, local(2026, 3, 10, 9).toMSecsSinceEpoch());
+    QWidget window;
+    window.resize(1280, 800);
+    new QVBoxLayout(&window);
+    auto* page = new TotalOwnerCashInOutListPage(
+        std::make_unique<TotalOwnerCashInOutListCubit>(true, *cashIn, *cashOut, kBusiness, std::nullopt), {}, {});
+    window.layout()->addWidget(page);
+    window.show();
+    auto* card = page->findChild<uikit::PeriodSummaryCard*>();
+    ASSERT_TRUE(card);
+    const auto rows = [&] { return page->table()->view()->model()->rowCount(); };
+    ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
+    EXPECT_TRUE(card->amountLabel()->text().contains(uikit::formatTakaAmount(140.0, uikit::currentLocale())));
+    EXPECT_FALSE(card->checkBox()->isChecked());
+    EXPECT_EQ(card->checkBox()->toolTip(), "Enable Date wise Filter");
+
+    QTest::mouseClick(card->checkBox(), Qt::LeftButton, {}, QPoint(8, card->checkBox()->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return card->checkBox()->isChecked(); }));
+    EXPECT_EQ(card->checkBox()->toolTip(), "Disable Date wise Filter");
+    // Ticked, the card's own period applies (today at first): neither record is of today.
+    ASSERT_TRUE(waitUntil([&] { return rows() == 0; }));
+    EXPECT_TRUE(card->amountLabel()->text().contains(uikit::formatTakaAmount(0.0, uikit::currentLocale())));
+
+    QTest::mouseClick(card->checkBox(), Qt::LeftButton, {}, QPoint(8, card->checkBox()->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return rows() == 2 && !card->checkBox()->isChecked(); }));
+    EXPECT_EQ(card->checkBox()->toolTip(), "Enable Date wise Filter");
+}
+
+}  // namespace
