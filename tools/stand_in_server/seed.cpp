@@ -89,6 +89,7 @@ const std::pair<const char*, const char*> kMenuGroups[] = {
 const SeededMenu kMenus[] = {
     {"sales", "sales", "Sales", "sale_list"},
     {"sales", "sales_return", "Sales Return", "sale_return_list"},
+    {"sales", "installment", "Installment", "installment"},
     {"purchase", "purchase", "Purchase", "purchase_list"},
     {"purchase", "purchase_return", "Purchase Return", "purchase_return_list"},
     {"purchase", "purchase_order", "Purchase Order", "total_purchase_order_list"},
@@ -112,8 +113,10 @@ const SeededMenu kMenus[] = {
     {"cash_box", "owner_cash_in", "Owner Cash In", "owner_cash_in_out_list"},
     {"cash_box", "owner_cash_out", "Owner Cash Out", "owner_cash_in_out_list"},
     {"cash_box", "other_expense", "Other Expense", "expense"},
+    {"cash_box", "other_income", "Other Income", "other_income"},
     {"cash_box", "fund_transfer", "Fund Transfer", "fund_transfer"},
     {"cash_box", "cash_flow", "Cash Flow", "cash_flow"},
+    {"cash_box", "cash_counter", "Cash Counter", "cash_counter_list"},
     {"reports", "reports", "Reports", "reports"},
     {"settings", "settings", "Settings", "settings"},
     {"settings", "pay_mode", "Pay Mode", "pay_mode_list"},
