@@ -132,12 +132,12 @@ Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& b
                           {"payable_amount", subTotal},
                           {"status", "needs_review"},
                           {"source_file_url", fileUrl},
+                          {"file_name", fileName},
                           {"items", items}};
         store_->run(
             "INSERT INTO srv_scans (scan_id, business_id, status, media_type, content, created_at, document) VALUES "
             "(?, ?, ?, ?, ?, ?, ?)",
             {scanId, businessId, "needs_review", mediaType, content, nowMillis(), document.dump()});
-        (void)fileName;
         return success({{"scan_id", scanId},
                         {"item_count", 3},
                         {"business_id", businessId},

@@ -587,7 +587,8 @@ protected:
               catalogue::routes::productBrandList, catalogue::routes::productBrandDetails,
               catalogue::routes::genericName, sales::routes::saleEntry, sales::routes::quickSale,
               sales::routes::saleDetails, sales::routes::totalSaleList, purchase_orders::routes::purchaseOrderEntry,
-              purchase_orders::routes::totalPurchaseOrderList, cash::routes::cashIn, cash::routes::cashOut,
+              purchase_orders::routes::totalPurchaseOrderList, purchase_orders::routes::invoiceScan,
+              purchase_orders::routes::invoiceScanReview, cash::routes::cashIn, cash::routes::cashOut,
               cash::routes::cashInHand, cash::routes::cashFlow, cash::routes::fundTransfer,
               cash::routes::fundTransferEntry, cash::routes::fundTransferDetails, cash::routes::ownerCashList,
               cash::routes::ownerCashEntry, cash::routes::ownerCashDetails, cash::routes::totalOwnerCashList);

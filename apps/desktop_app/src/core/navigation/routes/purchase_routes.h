@@ -21,9 +21,6 @@ struct PurchaseReturnEntryArgs {
     QString voucherNo;
     bool sendSms = false;  // the business setting when the page opens
 };
-struct InvoiceScanReviewArgs {
-    std::optional<QString> entry;
-};
 template <typename T>
 struct OptionalEntryArgs {
     Ref<T> entry;  // empty: a new record
@@ -51,7 +48,6 @@ Parsed<PermissionArgs> parsePurchaseReturnList(const RouteExtras& extras);
 Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const RouteExtras& extras, const RouteSession& session);
 Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const RouteExtras& extras);
 Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extras);
-Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras);
 Parsed<ExpenseIncomeEntryArgs> parseExpenseIncomeEntry(const RouteExtras& extras);
 Parsed<IncomeDetailsArgs> parseIncomeDetails(const RouteExtras& extras);
 Parsed<TotalOtherExpenseArgs> parseTotalOtherExpense(const RouteExtras& extras);
