@@ -119,8 +119,13 @@ TEST(InvoiceScanItems, PackSizesAndDerivedUnitPrices) {
         const char* packSize;
         std::optional<double> parsed;
     };
-    for (const Case& c : std::vector<Case>{{"10x10", 100}, {" 12 ", 12}, {"2 X 5", 10}, {"3*4", 12},
-                                           {"2x3x4", std::nullopt}, {"", std::nullopt}, {"box", std::nullopt}})
+    for (const Case& c : std::vector<Case>{{"10x10", 100},
+                                           {" 12 ", 12},
+                                           {"2 X 5", 10},
+                                           {"3*4", 12},
+                                           {"2x3x4", std::nullopt},
+                                           {"", std::nullopt},
+                                           {"box", std::nullopt}})
         EXPECT_EQ(parsePackSize(QString::fromUtf8(c.packSize)), c.parsed) << c.packSize;
     EXPECT_EQ(parsePackSize(std::nullopt), std::nullopt);
 
@@ -190,10 +195,9 @@ TEST(InvoiceScanItems, TheConfirmBodyKeepsItsOrderAndCarriesTheNotes) {
     PurchaseInvoiceScanItem item;
     item.scanItemId = "i-1";
     const auto body = confirmReviewBody({s, "p-1", "Rahim", "u-1", "Second box was damaged", {item}});
-    EXPECT_EQ(body.dump(),
-              R"({"scan_id":"s-1","business_id":"b-1","supplier_id":"p-1","supplier_name":"Rahim",)"
-              R"("invoice_no":"INV-1","payable_amount":45.5,"status":"reviewed","updated_by":"u-1",)"
-              R"("notes":"Second box was damaged","items":[{"scan_item_id":"i-1"}]})");
+    EXPECT_EQ(body.dump(), R"({"scan_id":"s-1","business_id":"b-1","supplier_id":"p-1","supplier_name":"Rahim",)"
+                           R"("invoice_no":"INV-1","payable_amount":45.5,"status":"reviewed","updated_by":"u-1",)"
+                           R"("notes":"Second box was damaged","items":[{"scan_item_id":"i-1"}]})");
 }
 
 TEST(InvoiceScanItems, NumberTextsAndTheImageAddress) {

@@ -49,8 +49,8 @@ protected:
         SmsServerTest::SetUp();
         storage = testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
         core::writeTokenRecord(*storage, core::TokenRecord{.token = token});
-        connectivity = std::make_unique<core::ConnectivityService>(
-            [this] { return QtFuture::makeReadyFuture(online); }, std::chrono::milliseconds(600000));
+        connectivity = std::make_unique<core::ConnectivityService>([this] { return QtFuture::makeReadyFuture(online); },
+                                                                   std::chrono::milliseconds(600000));
         repository = std::make_unique<PurchaseInvoiceScanRepository>(*client, *storage, *connectivity);
         // A supplier of the business, as the sync brings it.
         auto& backend = server->server().backend();
@@ -77,9 +77,9 @@ protected:
 
     // The stand-in's own list of a status, as it stores the scans.
     json stored(const std::string& status) {
-        return get("/api/purchase-invoice-scans/review-list?business_id=" + businessId.toStdString() +
-                       "&status=" + status,
-                   token.toStdString())["data"];
+        return get(
+            "/api/purchase-invoice-scans/review-list?business_id=" + businessId.toStdString() + "&status=" + status,
+            token.toStdString())["data"];
     }
 
     std::unique_ptr<core::StorageClient> storage;
@@ -146,8 +146,9 @@ TEST_F(ScanStandIn, ListsConfirmationWithNotesAndDeletion) {
         item.mrpPrice = 99.5;
         items.append(item);
     }
-    valueOf(QFuture<bool>(repository->confirmInvoiceReview(
-                              confirmReviewBody({scan, "sup-1", "Rahim Pharma", userId, "Check the expiry", items}))
+    valueOf(QFuture<bool>(repository
+                              ->confirmInvoiceReview(
+                                  confirmReviewBody({scan, "sup-1", "Rahim Pharma", userId, "Check the expiry", items}))
                               .then([] { return true; })));
     const json reviewed = stored("reviewed");
     ASSERT_EQ(reviewed.size(), 1u);
@@ -157,8 +158,8 @@ TEST_F(ScanStandIn, ListsConfirmationWithNotesAndDeletion) {
 
     valueOf(QFuture<bool>(repository->deleteInvoiceScan(businessId, second.scanId).then([] { return true; })));
     EXPECT_TRUE(valueOf(repository->listInvoiceScans(businessId, "needs_review")).isEmpty());
-    EXPECT_EQ(failureOf(repository->deleteInvoiceScan(businessId, second.scanId)),
-              "Unknown Error") << "a second delete is refused (404)";
+    EXPECT_EQ(failureOf(repository->deleteInvoiceScan(businessId, second.scanId)), "Unknown Error")
+        << "a second delete is refused (404)";
 }
 
 TEST_F(ScanStandIn, OfflineFailsBeforeTheFileIsReadOrAnythingIsSent) {
@@ -180,8 +181,8 @@ protected:
     void SetUp() override {
         storage = testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
         core::writeTokenRecord(*storage, core::TokenRecord{.token = "t"});
-        connectivity = std::make_unique<core::ConnectivityService>(
-            [] { return QtFuture::makeReadyFuture(true); }, std::chrono::milliseconds(600000));
+        connectivity = std::make_unique<core::ConnectivityService>([] { return QtFuture::makeReadyFuture(true); },
+                                                                   std::chrono::milliseconds(600000));
         auto answer = [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard lock(mutex);
@@ -190,14 +191,14 @@ protected:
             res.status = status;
             res.set_content(body, "application/json");
         };
-        http.server().Post("/api/purchase-invoice-scans/scan", [this, answer](const httplib::Request& req,
-                                                                              httplib::Response& res) {
-            {
-                std::lock_guard lock(mutex);
-                for (const auto& [name, part] : req.files) parts.push_back(name);
-            }
-            answer(req, res);
-        });
+        http.server().Post("/api/purchase-invoice-scans/scan",
+                           [this, answer](const httplib::Request& req, httplib::Response& res) {
+                               {
+                                   std::lock_guard lock(mutex);
+                                   for (const auto& [name, part] : req.files) parts.push_back(name);
+                               }
+                               answer(req, res);
+                           });
         http.server().Get("/api/purchase-invoice-scans/review-list", answer);
         http.server().Post("/api/purchase-invoice-scans/confirm-review", answer);
         http.server().Delete(R"(/api/purchase-invoice-scans/(.+))", answer);
@@ -283,7 +284,8 @@ TEST_F(ScanReplies, PartsOfTheAddressArePercentEncoded) {
     EXPECT_EQ(failureOf(repository->listInvoiceScans("b&status=reviewed", "needs review")), "");
     EXPECT_EQ(failureOf(repository->deleteInvoiceScan("b 1", "s/../x")), "");
     std::lock_guard lock(mutex);
-    EXPECT_EQ(targets, (std::vector<std::string>{
-                           "GET /api/purchase-invoice-scans/review-list?business_id=b%26status%3Dreviewed&status=needs%20review",
-                           "DELETE /api/purchase-invoice-scans/s%2F..%2Fx?business_id=b%201"}));
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{
+                  "GET /api/purchase-invoice-scans/review-list?business_id=b%26status%3Dreviewed&status=needs%20review",
+                  "DELETE /api/purchase-invoice-scans/s%2F..%2Fx?business_id=b%201"}));
 }

@@ -49,8 +49,8 @@ std::optional<QUrl> invoiceImageUrl(const QString& apiBase, const QString& sourc
     if (!sourceFileUrl.startsWith(u'/') || sourceFileUrl.startsWith(QStringLiteral("//"))) return std::nullopt;
     const QUrl base(apiBase);
     const QUrl url(apiBase + sourceFileUrl);
-    if (!url.isValid() || url.scheme() != base.scheme() || url.host() != base.host() ||
-        url.port(-1) != base.port(-1) || !url.userInfo().isEmpty())
+    if (!url.isValid() || url.scheme() != base.scheme() || url.host() != base.host() || url.port(-1) != base.port(-1) ||
+        !url.userInfo().isEmpty())
         return std::nullopt;
     return url;
 }
@@ -99,8 +99,8 @@ QFuture<void> PurchaseInvoiceScanRepository::deleteInvoiceScan(const QString& bu
     return core::runApiCall<void>(&connectivity_, logger_, {}, [=]() -> QFuture<void> {
         const core::ApiRequestOptions options =
             core::requestOptions(core::defaultRequestOptions(), {.token = core::requireTokenRecord(*store).token});
-        const QUrl url = api->apiUrl(kInvoiceScansPath + u'/' + part(scanId) + QStringLiteral("?business_id=") +
-                                     part(businessId));
+        const QUrl url =
+            api->apiUrl(kInvoiceScansPath + u'/' + part(scanId) + QStringLiteral("?business_id=") + part(businessId));
         return api->deleteRequest(options, url).then([](const core::ApiResponse& response) {
             const json reply = replyObject(response);
             if (!succeeded(reply)) invalidData(reply);

@@ -9,6 +9,12 @@ namespace purchase_orders {
 
 using ReviewStatus = PurchaseInvoiceScanReviewStatus;
 
+namespace {
+// unit × (1 + p / 100), written so that whole percentages of whole prices stay whole (100 and 10 % give 110,
+// not 110.00000000000001); nothing is rounded.
+double mrpWithProfit(double unitPrice, double percent) { return unitPrice * (100 + percent) / 100; }
+}  // namespace
+
 QList<PurchaseInvoiceScan> filterScans(const QList<PurchaseInvoiceScan>& scans, const QString& query) {
     const QString q = query.trimmed().toLower();
     if (q.isEmpty()) return scans;
@@ -22,7 +28,7 @@ QList<PurchaseInvoiceScan> filterScans(const QList<PurchaseInvoiceScan>& scans, 
 
 PurchaseInvoiceScanItem withItemProfit(const PurchaseInvoiceScanItem& item, const std::optional<double>& percent) {
     PurchaseInvoiceScanItem next = item;
-    if (item.unitPrice && percent) next.mrpPrice = *item.unitPrice * (*percent / 100 + 1);
+    if (item.unitPrice && percent) next.mrpPrice = mrpWithProfit(*item.unitPrice, *percent);
     if (percent) next.profitPercent = percent;
     next.profitSetOnItem = true;
     return next;
@@ -39,15 +45,20 @@ PurchaseInvoiceScanReviewCubit::PurchaseInvoiceScanReviewCubit(PurchaseInvoiceSc
       businessId_(std::move(businessId)),
       userId_(std::move(userId)) {
     productsWatch_.cancel();
-    productsWatch_ = products_.watchProductsForPicker(businessId_, {}, [this](const QList<products::ProductPickItem>& list) {
-        PurchaseInvoiceScanReviewState s = state();
-        s.products = list;
-        emitState(std::move(s));
-    });
+    productsWatch_ =
+        products_.watchProductsForPicker(businessId_, {}, [this](const QList<products::ProductPickItem>& list) {
+            PurchaseInvoiceScanReviewState s = state();
+            s.products = list;
+            emitState(std::move(s));
+        });
     partiesWatch_.cancel();
     partiesWatch_ = parties_.watchPartiesByName(businessId_, [this](const QList<parties::Party>& list) {
         PurchaseInvoiceScanReviewState s = state();
         s.suppliers = list;
+        // A scan selected before its supplier was listed takes it once it is; a choice stays.
+        if (s.selectedScan && s.selectedScan->supplierId && (!s.selectedSupplier || s.selectedSupplier->id.isEmpty()))
+            for (const parties::Party& p : list)
+                if (p.id == *s.selectedScan->supplierId) s.selectedSupplier = p;
         emitState(std::move(s));
     });
     loadInvoiceScans();
@@ -143,7 +154,7 @@ void PurchaseInvoiceScanReviewCubit::applyProfitToAllItems(const std::optional<d
     PurchaseInvoiceScanReviewState s = state();
     for (PurchaseInvoiceScanItem& item : s.items) {
         if (item.profitSetOnItem) continue;
-        if (item.unitPrice && percent) item.mrpPrice = *item.unitPrice * (*percent / 100 + 1);
+        if (item.unitPrice && percent) item.mrpPrice = mrpWithProfit(*item.unitPrice, *percent);
         if (percent) item.profitPercent = percent;
     }
     if (percent) s.profitPercent = percent;

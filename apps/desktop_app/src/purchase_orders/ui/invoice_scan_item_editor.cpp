@@ -44,17 +44,25 @@ QIcon scanSpinnerIcon(int angle, const QColor& colour) {
 }
 
 const std::vector<ScanItemColumn>& scanItemColumns() {
-    static const std::vector<ScanItemColumn> columns = {
-        {QStringLiteral("#"), 40},          {QStringLiteral("Supplier Code"), 100},
-        {QStringLiteral("Supplier Product"), 140}, {QStringLiteral("Batch No"), 110},
-        {QStringLiteral("Batch Qty"), 80},  {QStringLiteral("Pack Size"), 110},
-        {QStringLiteral("Qty"), 80},        {QStringLiteral("Bonus Qty"), 80},
-        {QStringLiteral("TP"), 80},         {QStringLiteral("VAT"), 80},
-        {QStringLiteral("Discount"), 80},   {QStringLiteral("Total TP"), 80},
-        {QStringLiteral("Total VAT"), 80},  {QStringLiteral("Total Amount"), 80},
-        {QStringLiteral("Match Score"), 90}, {QStringLiteral("Select Product *"), 220},
-        {QStringLiteral("Unit Price"), 90}, {QStringLiteral("MRP"), 90},
-        {QStringLiteral("Profit %"), 90}};
+    static const std::vector<ScanItemColumn> columns = {{QStringLiteral("#"), 40},
+                                                        {QStringLiteral("Supplier Code"), 100},
+                                                        {QStringLiteral("Supplier Product"), 140},
+                                                        {QStringLiteral("Batch No"), 110},
+                                                        {QStringLiteral("Batch Qty"), 80},
+                                                        {QStringLiteral("Pack Size"), 110},
+                                                        {QStringLiteral("Qty"), 80},
+                                                        {QStringLiteral("Bonus Qty"), 80},
+                                                        {QStringLiteral("TP"), 80},
+                                                        {QStringLiteral("VAT"), 80},
+                                                        {QStringLiteral("Discount"), 80},
+                                                        {QStringLiteral("Total TP"), 80},
+                                                        {QStringLiteral("Total VAT"), 80},
+                                                        {QStringLiteral("Total Amount"), 80},
+                                                        {QStringLiteral("Match Score"), 90},
+                                                        {QStringLiteral("Select Product *"), 220},
+                                                        {QStringLiteral("Unit Price"), 90},
+                                                        {QStringLiteral("MRP"), 90},
+                                                        {QStringLiteral("Profit %"), 90}};
     return columns;
 }
 
@@ -101,8 +109,8 @@ void ScanItemCell::focusOutEvent(QFocusEvent* event) {
 }
 
 void ScanItemCell::restyle() {
-    const QColor border = error_ ? uikit::colors::errorRed
-                                 : (hasFocus() ? uikit::colors::primary : uikit::colors::fieldBorder);
+    const QColor border =
+        error_ ? uikit::colors::errorRed : (hasFocus() ? uikit::colors::primary : uikit::colors::fieldBorder);
     const int thickness = error_ && hasFocus() ? 2 : 1;
     setStyleSheet(QStringLiteral("QLineEdit { border: %1px solid %2; border-radius: 6px; padding: 4px 6px; "
                                  "background: white; }")
@@ -118,7 +126,8 @@ ScanItemCell* scanItemNumberCell(const QString& initialText, std::function<void(
 }
 
 MatchScoreCell::MatchScoreCell(double score, bool hasSuggestion, bool fromMapping, QWidget* parent)
-    : QLabel(matchScoreText(score, hasSuggestion), parent), colour_(matchScoreColour(hasSuggestion, fromMapping)) {
+    : QLabel(matchScoreText(score, hasSuggestion), parent),
+      colour_(matchScoreColour(hasSuggestion, fromMapping)) {
     setObjectName(QStringLiteral("matchScoreCell"));
     setFixedWidth(90);
     setAlignment(Qt::AlignCenter);
@@ -130,7 +139,8 @@ ScanItemProductPicker::ScanItemProductPicker(const QList<products::ProductPickIt
                                              const QString& currentName,
                                              std::function<void(const products::ProductPickItem&)> onChosen,
                                              QWidget* parent)
-    : QWidget(parent), onChosen_(std::move(onChosen)) {
+    : QWidget(parent),
+      onChosen_(std::move(onChosen)) {
     setFixedWidth(220);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -169,7 +179,9 @@ ScanItemTableHeader::ScanItemTableHeader(QWidget* parent) : QWidget(parent) {
 
 InvoiceScanItemEditorRow::InvoiceScanItemEditorRow(const Item& item, const QList<products::ProductPickItem>& products,
                                                    ScanItemUpdate update, QWidget* parent)
-    : QFrame(parent), item_(item), update_(std::move(update)) {
+    : QFrame(parent),
+      item_(item),
+      update_(std::move(update)) {
     setObjectName(QStringLiteral("scanItemRow"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
@@ -208,16 +220,15 @@ InvoiceScanItemEditorRow::InvoiceScanItemEditorRow(const Item& item, const QList
         return cell;
     };
     auto text = [&](int column, std::optional<QString> Item::*field) {
-        auto* cell = scanItemNumberCell(
-            (item.*field).value_or(QString()),
-            [send, field](const QString& typed) {
-                send([field, typed](const Item& current) {
-                    Item next = current;
-                    next.*field = typed;
-                    return next;
-                });
-            },
-            columns[size_t(column)].width, true, std::nullopt, this);
+        auto* cell = scanItemNumberCell((item.*field).value_or(QString()),
+                                        [send, field](const QString& typed) {
+                                            send([field, typed](const Item& current) {
+                                                Item next = current;
+                                                next.*field = typed;
+                                                return next;
+                                            });
+                                        },
+                                        columns[size_t(column)].width, true, std::nullopt, this);
         cell->setObjectName(QStringLiteral("scanItemCell"));
         cells_.push_back({columns[size_t(column)].title, cell});
         addInput(cell, cell);
@@ -242,18 +253,19 @@ InvoiceScanItemEditorRow::InvoiceScanItemEditorRow(const Item& item, const QList
     score_->installEventFilter(this);
     readOnly_.push_back(score_);
     row->addWidget(score_);
-    picker_ = new ScanItemProductPicker(products, item.productName.value_or(QString()),
-                                        [send](const products::ProductPickItem& p) {
-                                            send([p](const Item& current) {
-                                                Item next = current;
-                                                next.productId = p.id;
-                                                next.productName = p.name;
-                                                next.productCode = p.barcode;
-                                                next.strength = p.strength;
-                                                return next;
-                                            });
-                                        },
-                                        this);
+    picker_ = new ScanItemProductPicker(
+        products, item.productName.value_or(QString()),
+        [send](const products::ProductPickItem& p) {
+            send([p](const Item& current) {
+                Item next = current;
+                next.productId = p.id;
+                next.productName = p.name;
+                next.productCode = p.barcode;
+                next.strength = p.strength;
+                return next;
+            });
+        },
+        this);
     addInput(picker_, picker_->dropdown()->lineEdit());
     row->addWidget(picker_);
     number(16, &Item::unitPrice);
@@ -288,9 +300,8 @@ void InvoiceScanItemEditorRow::follow(const Item& item, const QList<products::Pr
     if (ScanItemCell* qty = cell(QStringLiteral("Qty")))
         qty->setErrorText(item.hasQuantity() ? std::nullopt : std::optional(kScanQuantityRequired));
     // The all-items profit changes MRP values elsewhere; a cell not being typed in shows them.
-    if (ScanItemCell* mrp = cell(QStringLiteral("MRP")); mrp && !mrp->hasFocus() &&
-                                                         readScanNumber(mrp->text()) != item.mrpPrice &&
-                                                         item.mrpPrice)
+    if (ScanItemCell* mrp = cell(QStringLiteral("MRP"));
+        mrp && !mrp->hasFocus() && readScanNumber(mrp->text()) != item.mrpPrice && item.mrpPrice)
         mrp->setText(scanNumberText(item.mrpPrice));
     picker_->setProducts(products);
     item_ = item;
@@ -334,7 +345,8 @@ InvoiceScanItemEditorRow* invoiceScanItemEditorRow(const Item& item, const QList
 }
 
 InvoiceScanItemTable::InvoiceScanItemTable(ScanItemUpdate update, QWidget* parent)
-    : QWidget(parent), update_(std::move(update)) {
+    : QWidget(parent),
+      update_(std::move(update)) {
     setObjectName(QStringLiteral("invoiceScanItemTable"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -357,6 +369,8 @@ void InvoiceScanItemTable::setItems(const QList<Item>& items, const QList<produc
             connect(row, &InvoiceScanItemEditorRow::arrowPressed, this,
                     [this, row](int index, int key) { moveFocus(row, index, key); });
             column_->insertWidget(column_->count() - 1, row);
+            // Shown now, so that the grid's height counts it at once.
+            row->show();
             rows_.push_back(row);
         }
         return;

@@ -80,7 +80,8 @@ QWidget* scanCardWidget(const PurchaseInvoiceScan& scan, bool selected, QWidget*
     return card;
 }
 
-void fillScanList(QListWidget* list, const QList<PurchaseInvoiceScan>& scans, const std::optional<QString>& selectedId) {
+void fillScanList(QListWidget* list, const QList<PurchaseInvoiceScan>& scans,
+                  const std::optional<QString>& selectedId) {
     list->clear();
     for (const PurchaseInvoiceScan& scan : scans) {
         auto* item = new QListWidgetItem(list);
@@ -111,7 +112,10 @@ QString reviewTitleText(const PurchaseInvoiceScan& scan, const std::optional<par
 PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<PurchaseInvoiceScanReviewCubit> cubit,
                                                              std::optional<QString> initialScanId,
                                                              std::function<void()> close, QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), initialScanId_(std::move(initialScanId)), close_(std::move(close)) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      initialScanId_(std::move(initialScanId)),
+      close_(std::move(close)) {
     setObjectName(QStringLiteral("invoiceScanReviewPage"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +141,7 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     connect(refresh_, &QPushButton::clicked, this, [this] { cubit_->loadInvoiceScans(); });
     bar->addWidget(refresh_);
     confirm_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary),
-                               QStringLiteral("Confirm & Save"), this);
+                               QStringLiteral("Confirm && Save"), this);
     confirm_->setObjectName(QStringLiteral("invoiceReviewConfirm"));
     confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: "
                                            "8px 14px; } QPushButton:disabled { background: %2; color: %3; }")
@@ -252,7 +256,8 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     itemsTitle_ = new QLabel(itemsBlock_);
     itemsTitle_->setFont(uikit::appFont(15, 600));
     itemsColumn->addWidget(itemsTitle_);
-    auto* sideways = new QScrollArea(itemsBlock_);
+    sideways_ = new QScrollArea(itemsBlock_);
+    auto* sideways = sideways_;
     sideways->setObjectName(QStringLiteral("invoiceReviewItemsScroll"));
     sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -281,7 +286,8 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     profit_->setObjectName(QStringLiteral("invoiceReviewProfit"));
     profit_->setFixedWidth(160);
     profit_->setPlaceholderText(QStringLiteral("e.g. 10"));
-    profit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), profit_));
+    profit_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), profit_));
     connect(profit_, &QLineEdit::textChanged, this,
             [this](const QString& text) { cubit_->applyProfitToAllItems(readScanNumber(text)); });
     inputColumn->addWidget(profit_);
@@ -376,8 +382,7 @@ void PurchaseInvoiceScanReviewPage::showInvoiceImage() {
         QImage picture;
         try {
             picture.loadFromData(done.result());
-        } catch (...) {
-        }
+        } catch (...) {}
         if (picture.isNull()) return failed();
         const QPixmap pixmap = QPixmap::fromImage(picture);
         view->setPixmap(pixmap.width() > 900 || pixmap.height() > 700
@@ -390,8 +395,8 @@ void PurchaseInvoiceScanReviewPage::showInvoiceImage() {
 void PurchaseInvoiceScanReviewPage::render() {
     const PurchaseInvoiceScanReviewState& s = cubit_->state();
     if (lastMessage_.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == ReviewStatus::failure ? uikit::colors::errorRed : uikit::colors::successGreen);
+        uikit::showStatusToast(
+            this, s.message, s.status == ReviewStatus::failure ? uikit::colors::errorRed : uikit::colors::successGreen);
     lastMessage_ = s.message;
 
     if (!initialScanSelected_ && initialScanId_) {
@@ -474,6 +479,9 @@ void PurchaseInvoiceScanReviewPage::renderReview() {
     itemsEmpty_->setVisible(scan.items.isEmpty());
     itemsTitle_->setText(QStringLiteral("Items (%1)").arg(s.items.size()));
     items_->setItems(s.items, s.products);
+    // Only the sideways scroll is the grid's own; the pane scrolls down through all its rows.
+    const int height = items_->sizeHint().height() + sideways_->horizontalScrollBar()->sizeHint().height() + 2;
+    if (sideways_->height() != height) sideways_->setFixedHeight(height);
 
     totals_[0]->setText(scanFigureText(scan.subTotal));
     totals_[1]->setText(scanFigureText(scan.totalVat));

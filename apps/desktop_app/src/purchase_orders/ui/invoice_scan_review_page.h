@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedLayout;
 class QStackedWidget;
 class QTabBar;
@@ -96,6 +97,7 @@ private:
     uikit::SearchableDropdown* supplier_ = nullptr;
     QWidget* itemsBlock_ = nullptr;
     QLabel* itemsTitle_ = nullptr;
+    QScrollArea* sideways_ = nullptr;
     InvoiceScanItemTable* items_ = nullptr;
     uikit::EmptyRecordsView* itemsEmpty_ = nullptr;
     QBoxLayout* totalsLayout_ = nullptr;

@@ -133,8 +133,8 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     // Summary.
     auto* summary = new QHBoxLayout;
     summary->setSpacing(32);
-    for (const QString& text :
-         {QStringLiteral("Selected Supplier"), QStringLiteral("Pending Review"), QStringLiteral("Last Scan Template")}) {
+    for (const QString& text : {QStringLiteral("Selected Supplier"), QStringLiteral("Pending Review"),
+                                QStringLiteral("Last Scan Template")}) {
         auto* pair = new QVBoxLayout;
         pair->setSpacing(2);
         pair->addWidget(scanCaption(text, this));
@@ -213,8 +213,8 @@ void PurchaseInvoiceScanUploadPage::showFileName() {
 void PurchaseInvoiceScanUploadPage::render() {
     const PurchaseInvoiceScanUploadState& s = cubit_->state();
     if (lastMessage_.isEmpty() && !s.message.isEmpty())
-        uikit::showStatusToast(this, s.message,
-                               s.status == UploadStatus::failure ? uikit::colors::errorRed : uikit::colors::successGreen);
+        uikit::showStatusToast(
+            this, s.message, s.status == UploadStatus::failure ? uikit::colors::errorRed : uikit::colors::successGreen);
     lastMessage_ = s.message;
 
     if (shownSuppliers_ != s.suppliers) {
@@ -248,12 +248,18 @@ void PurchaseInvoiceScanUploadPage::render() {
         shown_,
         [](const PurchaseInvoiceScan& scan, int row, int column) -> uikit::TableCell {
             switch (column) {
-                case 0: return {QString::number(row + 1)};
-                case 1: return {scan.invoiceNo.value_or(QStringLiteral("-"))};
-                case 2: return {scan.supplierName.value_or(QStringLiteral("-"))};
-                case 3: return {QString::number(scan.items.size())};
-                case 4: return needsReviewBadge();
-                default: return {};
+                case 0:
+                    return {QString::number(row + 1)};
+                case 1:
+                    return {scan.invoiceNo.value_or(QStringLiteral("-"))};
+                case 2:
+                    return {scan.supplierName.value_or(QStringLiteral("-"))};
+                case 3:
+                    return {QString::number(scan.items.size())};
+                case 4:
+                    return needsReviewBadge();
+                default:
+                    return {};
             }
         },
         [](const PurchaseInvoiceScan& scan) { return scan.scanId; }));
