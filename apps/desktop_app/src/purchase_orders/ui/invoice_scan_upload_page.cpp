@@ -99,7 +99,7 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     connect(supplier_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (index >= 0 && index < shownSuppliers_.size()) cubit_->selectSupplier(shownSuppliers_[index]);
     });
-    panel->addWidget(supplier_, 2);
+    panel->addWidget(supplier_, 2, Qt::AlignBottom);
     auto* fileBox = new QFrame(this);
     fileBox->setObjectName(QStringLiteral("invoiceScanFileBox"));
     fileBox->setStyleSheet(QStringLiteral("#invoiceScanFileBox { border: 1px solid %1; border-radius: 12px; }")
@@ -113,12 +113,14 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     fileName_->setMinimumWidth(40);
     fileName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     fileColumn->addWidget(fileName_);
-    panel->addWidget(fileBox, 2);
+    // As tall as the supplier field's outline (its floating label stands 8 above it), beside it.
+    fileBox->setFixedHeight(supplier_->field()->sizeHint().height() - 8);
+    panel->addWidget(fileBox, 2, Qt::AlignBottom);
     upload_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::attachFile, uikit::colors::primary),
                               QStringLiteral("Upload Image / PDF"), this);
     upload_->setObjectName(QStringLiteral("invoiceScanUpload"));
     connect(upload_, &QPushButton::clicked, this, [this] { cubit_->pickInvoiceFile(); });
-    panel->addWidget(upload_);
+    panel->addWidget(upload_, 0, Qt::AlignBottom);
     scan_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary),
                             QStringLiteral("Scan Selected"), this);
     scan_->setObjectName(QStringLiteral("invoiceScanScan"));
@@ -127,7 +129,7 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
                              .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::neutralFill),
                                   uikit::css(uikit::colors::disabledGrey)));
     connect(scan_, &QPushButton::clicked, this, [this] { cubit_->scanInvoicePressed(); });
-    panel->addWidget(scan_);
+    panel->addWidget(scan_, 0, Qt::AlignBottom);
     column->addLayout(panel);
 
     // Summary.
@@ -176,6 +178,8 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     });
     body_->addWidget(table_);
     column->addWidget(bodyWidget, 1);
+    // As wide as the table's own viewport, so that it fills the page without sideways scrolling.
+    table_->scrollArea()->viewport()->installEventFilter(this);
 
     spinner_ = new QTimer(this);
     spinner_->setInterval(80);
@@ -197,6 +201,12 @@ void PurchaseInvoiceScanUploadPage::deleteRow(int row) {
                                        if (self) self->cubit_->deleteScan(id);
                                    }},
                                   this);
+}
+
+bool PurchaseInvoiceScanUploadPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->scrollArea()->viewport() && event->type() == QEvent::Resize)
+        table_->setAvailableWidth(table_->scrollArea()->viewport()->width());
+    return QWidget::eventFilter(watched, event);
 }
 
 void PurchaseInvoiceScanUploadPage::resizeEvent(QResizeEvent* event) {
