@@ -93,6 +93,11 @@ Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& b
                 item["product_id"] = products[0]["id"];
                 item["product_name"] = products[0]["name"];
                 item["product_code"] = products[0]["barcode"];
+                // The server names its match as the suggestion too: the review's score reads it.
+                item["suggested_product_id"] = products[0]["id"];
+                item["suggested_product_name"] = products[0]["name"];
+                item["suggested_product_code"] = products[0]["barcode"];
+                item["suggested_strength"] = products[0]["strength"];
                 item["product_match_source"] = "supplier_product_mapping";
                 item["product_match_score"] = 92.0;
                 item["match_status"] = "matched";
@@ -132,12 +137,12 @@ Reply Backend::uploadInvoiceScan(const std::string& bearer, const std::string& b
                           {"payable_amount", subTotal},
                           {"status", "needs_review"},
                           {"source_file_url", fileUrl},
+                          {"file_name", fileName},
                           {"items", items}};
         store_->run(
             "INSERT INTO srv_scans (scan_id, business_id, status, media_type, content, created_at, document) VALUES "
             "(?, ?, ?, ?, ?, ?, ?)",
             {scanId, businessId, "needs_review", mediaType, content, nowMillis(), document.dump()});
-        (void)fileName;
         return success({{"scan_id", scanId},
                         {"item_count", 3},
                         {"business_id", businessId},

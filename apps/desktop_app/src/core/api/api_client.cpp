@@ -297,7 +297,9 @@ QFuture<ApiResponse> ApiClient::sendApiRequest(const ApiRequestOptions& options,
                 multipart->append(part);
             }
             QHttpPart filePart;
-            filePart.setRawHeader("Content-Type", "application/octet-stream");
+            filePart.setRawHeader("Content-Type", request.file->contentType.isEmpty()
+                                                      ? QByteArray("application/octet-stream")
+                                                      : request.file->contentType.toLatin1());
             filePart.setRawHeader("Content-Disposition", QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
                                                              .arg(request.file->fieldName, request.file->fileName)
                                                              .toUtf8());

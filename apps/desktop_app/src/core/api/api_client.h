@@ -49,6 +49,7 @@ struct ApiFilePart {
     QString fieldName;
     QByteArray content;
     QString fileName;
+    QString contentType{};  // empty: "application/octet-stream"
 };
 
 using ApiHeaders = QList<QPair<QString, QString>>;

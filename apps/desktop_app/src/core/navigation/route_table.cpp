@@ -64,7 +64,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     from = table.size();
     addPurchaseRoutes(table, session);
     setArea(table, from, QStringLiteral("purchases"));
-    setAreaOf(table, {"purchase_order_entry", "total_purchase_order_list"}, QStringLiteral("purchase_orders"));
+    setAreaOf(table, {"purchase_order_entry", "total_purchase_order_list", "invoice_scan", "invoice_scan_review"},
+              QStringLiteral("purchase_orders"));
     setAreaOf(table,
               {"cash_in", "cash_out", "cash_in_hand", "fund_transfer", "fund_transfer_entry",
                "fund_transfer_details", "owner_cash_in_out_list", "owner_cash_in_out_entry",

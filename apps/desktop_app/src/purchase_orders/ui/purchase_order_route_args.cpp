@@ -23,4 +23,16 @@ core::RouteExtras purchaseOrderEntryExtras(const core::MenuPermission& permissio
     return core::RouteExtras::map(values);
 }
 
+core::Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const core::RouteExtras& extras) {
+    core::ExtrasReader in(extras, core::MapMark::optional);
+    InvoiceScanReviewArgs args{in.optional<QString>("entry")};
+    return in.finish(args);
+}
+
+core::RouteExtras invoiceScanReviewExtras(const QString& scanId) {
+    QMap<QString, std::any> values;
+    values.insert(QStringLiteral("entry"), scanId);
+    return core::RouteExtras::map(values);
+}
+
 }  // namespace purchase_orders

@@ -18,11 +18,22 @@ core::Parsed<PurchaseOrderEntryArgs> parsePurchaseOrderEntry(const core::RouteEx
 core::RouteExtras purchaseOrderEntryExtras(const core::MenuPermission& permission,
                                            const std::optional<PurchaseOrder>& order);
 
+// "/invoice_scan_review": "entry", the scan id to select once it is listed, optional.
+struct InvoiceScanReviewArgs {
+    std::optional<QString> entry;
+};
+core::Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const core::RouteExtras& extras);
+core::RouteExtras invoiceScanReviewExtras(const QString& scanId);
+
 namespace routes {
 inline const auto purchaseOrderEntry =
     core::routeHandle<PurchaseOrderEntryArgs>("purchase_order_entry", parsePurchaseOrderEntry);
 inline const auto totalPurchaseOrderList =
     core::routeHandle<core::PermissionArgs>("total_purchase_order_list", core::parsePermissionRequired);
+// One constant page, whatever extra is given.
+inline const auto invoiceScan = core::routeHandle<core::NoArgs>("invoice_scan", core::parseNoExtras);
+inline const auto invoiceScanReview =
+    core::routeHandle<InvoiceScanReviewArgs>("invoice_scan_review", parseInvoiceScanReview);
 }  // namespace routes
 
 }  // namespace purchase_orders

@@ -3,7 +3,12 @@
 #include "core/attachments/file_repository.h"
 #include "core/navigation/navigator.h"
 #include "database/engine/database_client.h"
+#include "parties/data/party_repository.h"
+#include "products/data/product_repository.h"
+#include "purchase_orders/data/invoice_scan_repository.h"
 #include "purchase_orders/state/purchase_order_services.h"
+#include "purchase_orders/ui/invoice_scan_review_page.h"
+#include "purchase_orders/ui/invoice_scan_upload_page.h"
 #include "purchase_orders/ui/purchase_order_entry_page.h"
 #include "purchase_orders/ui/purchase_order_route_args.h"
 #include "purchase_orders/ui/total_purchase_order_list_page.h"
@@ -24,6 +29,48 @@ public:
     std::unique_ptr<PurchaseOrderEditorFeeds> feeds;
 };
 
+// The upload page's file picker, kept as long as the page.
+class FilePickerHolder : public QObject {
+public:
+    explicit FilePickerHolder(QObject* parent = nullptr)
+        : QObject(parent), files(std::make_unique<uikit::FileRepository>(uikit::desktopFilePicker())) {}
+    std::unique_ptr<uikit::FileRepository> files;
+};
+
+void attachInvoiceScanRoutes(core::AreaRegistry& registry, core::Providers* p) {
+    const core::RouteSessionSource session = registry.session();
+    registry.attach(routes::invoiceScan, [p, session](core::RouteContext& context, const core::NoArgs&) -> QWidget* {
+        const core::RouteSession who = session ? session() : core::RouteSession{};
+        core::Navigator* navigator = &context.navigator;
+        auto* picker = new FilePickerHolder;
+        auto cubit = std::make_unique<PurchaseInvoiceScanUploadCubit>(
+            p->get<PurchaseInvoiceScanRepository>(), p->get<parties::PartyRepository>(), *picker->files, who.businessId);
+        PurchaseInvoiceScanUploadPage::Actions actions;
+        actions.openReview = [navigator](const QString& scanId) {
+            navigator->push(routes::invoiceScanReview.name, invoiceScanReviewExtras(scanId));
+        };
+        actions.close = [navigator] {
+            if (navigator->canPop()) navigator->pop();
+        };
+        auto* page = new PurchaseInvoiceScanUploadPage(std::move(cubit), std::move(actions));
+        // Made a child after the state object, so it goes after it.
+        picker->setParent(page);
+        return page;
+    });
+    registry.attach(routes::invoiceScanReview,
+                    [p, session](core::RouteContext& context, const InvoiceScanReviewArgs& args) -> QWidget* {
+                        const core::RouteSession who = session ? session() : core::RouteSession{};
+                        core::Navigator* navigator = &context.navigator;
+                        return new PurchaseInvoiceScanReviewPage(
+                            std::make_unique<PurchaseInvoiceScanReviewCubit>(
+                                p->get<PurchaseInvoiceScanRepository>(), p->get<products::ProductRepository>(),
+                                p->get<parties::PartyRepository>(), who.businessId, who.userId),
+                            args.entry, [navigator] {
+                                if (navigator->canPop()) navigator->pop();
+                            });
+                    });
+}
+
 }  // namespace
 
 void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppServices& services) {
@@ -35,6 +82,19 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
             [db](core::Providers&) { return std::make_unique<PurchaseOrderRepository>(*db); });
     const core::AppServices* app = &services;
     const core::RouteSessionSource session = registry.session();
+    if (!p->has<PurchaseInvoiceScanRepository>())
+        p->provide<PurchaseInvoiceScanRepository>([app](core::Providers&) {
+            return std::make_unique<PurchaseInvoiceScanRepository>(app->apiClient, app->storageClient,
+                                                                   app->connectivityService);
+        });
+    // The stock and parties areas provide the same repositories when they register first.
+    if (!p->has<parties::PartyRepository>())
+        p->provide<parties::PartyRepository>(
+            [db](core::Providers&) { return std::make_unique<parties::PartyRepository>(*db); });
+    if (!p->has<products::ProductRepository>())
+        p->provide<products::ProductRepository>(
+            [db](core::Providers&) { return std::make_unique<products::ProductRepository>(*db); });
+    attachInvoiceScanRoutes(registry, p);
 
     registry.attach(routes::totalPurchaseOrderList,
                     [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {

@@ -56,12 +56,6 @@ Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extr
     return parseRangedTotalList<purchases::PurchaseReturnType>(extras, false, QStringLiteral("purchase"));
 }
 
-Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras) {
-    ExtrasReader in(extras, MapMark::optional);
-    InvoiceScanReviewArgs args{in.optional<QString>("entry")};
-    return in.finish(args);
-}
-
 void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session) {
     const auto frame = WindowKind::frame;
     table << parsedRoute("purchase_list", frame, parsePermissionElseError, session)
@@ -74,9 +68,7 @@ void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("total_purchase_return", frame, parseTotalPurchaseReturn, session)
           << parsedRoute("purchase_sms", frame, parsePermissionElseError, session)
           << declaredRoute("purchase_order_entry", frame) << declaredRoute("total_purchase_order_list", frame)
-          // One constant page, whatever extra is given.
-          << parsedRoute("invoice_scan", frame, parseNoExtras, session)
-          << parsedRoute("invoice_scan_review", frame, parseInvoiceScanReview, session);
+          << declaredRoute("invoice_scan", frame) << declaredRoute("invoice_scan_review", frame);
 
     table << declaredRoute("cash_in", frame) << declaredRoute("cash_out", frame) << declaredRoute("cash_in_hand", frame)
           << declaredRoute("cash_counter_list", frame)

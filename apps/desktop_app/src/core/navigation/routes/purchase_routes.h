@@ -21,9 +21,6 @@ struct PurchaseReturnEntryArgs {
     QString voucherNo;
     bool sendSms = false;  // the business setting when the page opens
 };
-struct InvoiceScanReviewArgs {
-    std::optional<QString> entry;
-};
 
 Parsed<PurchaseEntryArgs> parsePurchaseEntry(const RouteExtras& extras);
 Parsed<PurchaseDetailsArgs> parsePurchaseDetails(const RouteExtras& extras);
@@ -33,7 +30,6 @@ Parsed<PermissionArgs> parsePurchaseReturnList(const RouteExtras& extras);
 Parsed<PurchaseReturnEntryArgs> parsePurchaseReturnEntry(const RouteExtras& extras, const RouteSession& session);
 Parsed<PurchaseReturnDetailsArgs> parsePurchaseReturnDetails(const RouteExtras& extras);
 Parsed<TotalPurchaseReturnArgs> parseTotalPurchaseReturn(const RouteExtras& extras);
-Parsed<InvoiceScanReviewArgs> parseInvoiceScanReview(const RouteExtras& extras);
 
 void addPurchaseRoutes(RouteTable& table, const RouteSessionSource& session);
 

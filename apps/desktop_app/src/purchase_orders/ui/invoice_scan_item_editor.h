@@ -1,0 +1,166 @@
+#pragma once
+// The item table of the scan review: a header and one editable row of 19 cells per review item.
+// Every edit goes to the state object at once; cells take their text from the item when the row
+// is first shown, and the arrow keys walk one column across the rows.
+#include "products/data/product_models.h"
+#include "purchase_orders/data/invoice_scan_models.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace uikit {
+class SearchableDropdown;
+}
+
+namespace purchase_orders {
+
+// The refresh icon of the scan pages' "Refresh" buttons.
+QIcon scanRefreshIcon();
+// A small spinner drawn at `angle` degrees, shown in place of a busy button's icon.
+QIcon scanSpinnerIcon(int angle, const QColor& colour);
+
+struct ScanItemColumn {
+    QString title;
+    int width;
+};
+// The 19 columns in order; cells are 8 apart.
+const std::vector<ScanItemColumn>& scanItemColumns();
+inline constexpr int kScanItemCellGap = 8;
+
+// "Not Found" without a suggestion; otherwise the score ("92", "87.5") and "%".
+QString matchScoreText(double score, bool hasSuggestion);
+// Red without a suggestion, green for a supplier mapping, orange otherwise.
+QColor matchScoreColour(bool hasSuggestion, bool fromMapping);
+
+using ScanItemChange = std::function<PurchaseInvoiceScanItem(const PurchaseInvoiceScanItem&)>;
+using ScanItemUpdate = std::function<void(const QString& scanItemId, const ScanItemChange& change)>;
+
+// A one-line cell; unless free text, only digits with at most one point are accepted (an edit that
+// breaks it is refused). With an error text: a red outline, thicker while focused, and a tip.
+class ScanItemCell : public QLineEdit {
+    Q_OBJECT
+public:
+    ScanItemCell(const QString& initialText, std::function<void(const QString&)> onChanged, int width, bool freeText,
+                 QWidget* parent = nullptr);
+    void setErrorText(const std::optional<QString>& error);
+    const std::optional<QString>& errorText() const { return error_; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void restyle();
+    std::optional<QString> error_;
+};
+
+ScanItemCell* scanItemNumberCell(const QString& initialText, std::function<void(const QString&)> onChanged, int width,
+                                 bool freeText = false, const std::optional<QString>& errorText = std::nullopt,
+                                 QWidget* parent = nullptr);
+
+class MatchScoreCell : public QLabel {
+    Q_OBJECT
+public:
+    MatchScoreCell(double score, bool hasSuggestion, bool fromMapping, QWidget* parent = nullptr);
+    QColor colour() const { return colour_; }
+
+private:
+    QColor colour_;
+};
+
+// A searchable drop-down "Product" over the products by name, starting with the item's product name.
+class ScanItemProductPicker : public QWidget {
+    Q_OBJECT
+public:
+    ScanItemProductPicker(const QList<products::ProductPickItem>& products, const QString& currentName,
+                          std::function<void(const products::ProductPickItem&)> onChosen, QWidget* parent = nullptr);
+    void setProducts(const QList<products::ProductPickItem>& products);
+    uikit::SearchableDropdown* dropdown() const { return dropdown_; }
+
+private:
+    uikit::SearchableDropdown* dropdown_;
+    QList<products::ProductPickItem> products_;
+    std::function<void(const products::ProductPickItem&)> onChosen_;
+};
+
+class ScanItemTableHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScanItemTableHeader(QWidget* parent = nullptr);
+};
+
+// One item's row: read-only cells, inputs, the match score and the product picker.
+class InvoiceScanItemEditorRow : public QFrame {
+    Q_OBJECT
+public:
+    InvoiceScanItemEditorRow(const PurchaseInvoiceScanItem& item, const QList<products::ProductPickItem>& products,
+                             ScanItemUpdate update, QWidget* parent = nullptr);
+
+    const QString& scanItemId() const { return item_.scanItemId; }
+    // The item as the state now holds it: the quantity error, the product list, and the MRP text
+    // where its cell is not being typed in.
+    void follow(const PurchaseInvoiceScanItem& item, const QList<products::ProductPickItem>& products);
+    // The 15 input widgets in column order (4 to 14, 16 to 19); the picker's text field stands for it.
+    const std::vector<QWidget*>& inputs() const { return inputs_; }
+    ScanItemCell* cell(const QString& title) const;
+    ScanItemProductPicker* productPicker() const { return picker_; }
+    MatchScoreCell* matchScore() const { return score_; }
+    void setHighlighted(bool on);
+    bool isHighlighted() const { return highlighted_; }
+
+signals:
+    // An arrow key in input `index`: move to the row below (+1) or above (-1).
+    void arrowPressed(int inputIndex, int key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void addInput(QWidget* input, QWidget* focusTarget);
+
+    PurchaseInvoiceScanItem item_;
+    ScanItemUpdate update_;
+    std::vector<QWidget*> inputs_;
+    std::vector<QWidget*> readOnly_;
+    std::vector<std::pair<QString, ScanItemCell*>> cells_;
+    ScanItemProductPicker* picker_ = nullptr;
+    MatchScoreCell* score_ = nullptr;
+    bool highlighted_ = false;
+};
+
+InvoiceScanItemEditorRow* invoiceScanItemEditorRow(const PurchaseInvoiceScanItem& item,
+                                                   const QList<products::ProductPickItem>& products,
+                                                   ScanItemUpdate update, QWidget* parent = nullptr);
+
+// The header and the rows, kept by scan item id: a new set of ids builds the rows anew, the same
+// set only lets them follow their items.
+class InvoiceScanItemTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit InvoiceScanItemTable(ScanItemUpdate update, QWidget* parent = nullptr);
+    void setItems(const QList<PurchaseInvoiceScanItem>& items, const QList<products::ProductPickItem>& products);
+    const std::vector<InvoiceScanItemEditorRow*>& rows() const { return rows_; }
+
+private:
+    void onFocusChanged(QWidget* now);
+    void moveFocus(InvoiceScanItemEditorRow* from, int inputIndex, int key);
+
+    ScanItemUpdate update_;
+    QVBoxLayout* column_ = nullptr;
+    std::vector<InvoiceScanItemEditorRow*> rows_;
+    QStringList ids_;
+};
+
+}  // namespace purchase_orders

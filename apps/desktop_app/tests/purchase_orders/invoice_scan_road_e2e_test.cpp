@@ -1,0 +1,320 @@
+// The invoice scan road as a person takes it: the whole application against the stand-in, signed
+// up into a new business whose supplier and three products came from another device. Two PNG
+// invoices are uploaded with the supplier through the file dialog; one is deleted from the pending
+// list, the other opened for review, where the "Not Found" line gets a product, all items a profit
+// and the invoice a note; after "Confirm & Save" the scan stands under the reviewed tab, and the
+// stand-in holds the review as sent.
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "backend.h"
+#include "database/engine/database_client.h"
+#include "http_server.h"
+#include "purchase_orders/ui/invoice_scan_item_editor.h"
+#include "purchase_orders/ui/invoice_scan_review_page.h"
+#include "purchase_orders/ui/invoice_scan_upload_page.h"
+#include "settings/state/app_state.h"
+#include "testing/application_road.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/tables.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+using testing_support::ScreenDriver;
+using testing_support::waitUntil;
+using json = nlohmann::json;
+
+namespace {
+
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000096"),
+                                           .person = "Mitu",
+                                           .pin = "4827",
+                                           .business = "Mitu Pharmacy",
+                                           .address = "Sylhet"};
+
+class InvoiceScanRoad : public testing_support::ApplicationOnStandIn {
+protected:
+    InvoiceScanRoad() : ApplicationOnStandIn("invoice-scan-e2e-signing-key", "brivano-invoice-scan-e2e") {}
+
+    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
+    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
+    QVariant localValue(const QString& sql) const {
+        const auto row = local().getFirstOrNull(sql, {});
+        return row ? row->at(0) : QVariant();
+    }
+
+    void upload(const std::string& token, const std::vector<std::pair<std::string, json>>& rows) {
+        json entries = json::array();
+        for (const auto& [table, data] : rows)
+            entries.push_back({{"txn", "other-device"}, {"method", "PUT"}, {"location", table}, {"data", data}});
+        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
+        cli.set_read_timeout(10, 0);
+        auto r = cli.Post("/api/sync", {{"Authorization", "Bearer " + token}}, entries.dump(), "application/json");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200) << r->body;
+    }
+
+    // Answers the next file dialog as a person does: the path typed into its name field and Enter. Each
+    // answer keeps to the dialog it first saw, so that it never types into a later one.
+    void answerFileDialogWith(const QString& path) {
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(200);
+        auto ticks = std::make_shared<int>(0);
+        auto target = std::make_shared<QPointer<QFileDialog>>();
+        auto seen = std::make_shared<bool>(false);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, path, ticks, target, seen] {
+            if (!*seen) {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) *target = d;
+                if (!*target) return;
+                *seen = true;
+            }
+            QFileDialog* dialog = target->data();
+            if (!dialog || !dialog->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                return;
+            }
+            if (++*ticks > 100) {
+                dialog->reject();
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) return;
+            if (name->text() != path) {
+                name->setFocus();
+                name->clear();
+                QTest::keyClicks(name, path);
+            }
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll->start();
+    }
+
+    bool focusIs(QWidget* w) {
+        return waitUntil([&] { return QApplication::focusWidget() == w; });
+    }
+
+    // Types into a drop-down and picks the only match.
+    void choose(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {
+        screen.click(dropdown->lineEdit());
+        chooseInFocused(screen, dropdown, text);
+    }
+    void chooseInFocused(ScreenDriver& screen, uikit::SearchableDropdown* dropdown, const QString& text) {
+        ASSERT_TRUE(focusIs(dropdown->lineEdit()));
+        screen.press(Qt::Key_A, Qt::ControlModifier);
+        screen.type(text);
+        ASSERT_TRUE(waitUntil([&] { return dropdown->isListShown() && dropdown->matches().size() == 1; }))
+            << text.toStdString();
+        screen.press(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == dropdown->listView(); }));
+        screen.press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dropdown->isListShown(); }));
+    }
+
+    void clickRowAction(uikit::FlexTable* table, int row, const QString& action) {
+        ASSERT_TRUE(waitUntil([&] { return table->rowActionRect(row, action).isValid(); })) << action.toStdString();
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->rowActionRect(row, action).center());
+        QCoreApplication::processEvents();
+    }
+
+    QString pngFile(const QString& name, QColor colour) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        // Each in a folder of its own: the dialog's name completion cannot offer the other.
+        const QString folder = home.path() + "/" + QFileInfo(name).baseName();
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/" + name;
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    void scanFile(ScreenDriver& screen, purchase_orders::PurchaseInvoiceScanUploadPage* page, const QString& path,
+                  int pendingAfter) {
+        answerFileDialogWith(path);
+        screen.click(page->uploadButton());
+        ASSERT_TRUE(waitUntil([&] { return page->fileNameLabel()->toolTip() == QFileInfo(path).fileName(); }, 30000))
+            << page->fileNameLabel()->toolTip().toStdString() << " / " << page->cubit()->state().message.toStdString();
+        // The window manager gives the window its activation back once the dialog is gone.
+        root->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == root.get(); }));
+        screen.click(page->scanButton());
+        ASSERT_TRUE(waitUntil([&] {
+            return page->summaryValue(1)->text() == QString::number(pendingAfter) &&
+                   page->table()->view()->model()->rowCount() == pendingAfter;
+        })) << "pending "
+            << page->summaryValue(1)->text().toStdString();
+        EXPECT_EQ(page->fileNameLabel()->toolTip(), "No file selected");
+        EXPECT_FALSE(page->scanButton()->isEnabled()) << "no file chosen after the scan";
+    }
+};
+
+QString cellText(uikit::FlexTable* table, int row, int column) {
+    const auto* model = table->view()->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+}  // namespace
+
+TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndConfirmed) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "invoice_scan_e2e");
+    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    if (HasFatalFailure()) return;
+    const settings::AppState& app = view()->appState()->state();
+    const std::string token = app.tokenRecord.token.toStdString();
+    const std::string business = app.currentBusinessId.toStdString();
+    const std::string user = app.user.id.toStdString();
+    const std::string unit =
+        localValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1").toString().toStdString();
+    const std::string supplierType =
+        localValue("SELECT id FROM party_types WHERE content_key = 'supplier'").toString().toStdString();
+    ASSERT_FALSE(token.empty() || unit.empty() || supplierType.empty());
+    auto common = [&](json data) {
+        data["business_id"] = business;
+        data["created_by"] = user;
+        data["created_at"] = 1;
+        return data;
+    };
+    auto productRow = [&](const char* id, const char* barcode, const char* name) {
+        return common({{"id", id},
+                       {"barcode", barcode},
+                       {"name", name},
+                       {"category_id", "e2e-cat"},
+                       {"unit_id", unit},
+                       {"purchase_price", 10.0},
+                       {"mrp_price", 12.0},
+                       {"sale_price", 11.0},
+                       {"vat", 0.0},
+                       {"is_manage_stock", 1},
+                       {"is_batch_wise", 0},
+                       {"is_serialized", 0}});
+    };
+    // The stand-in matches the first line to the first product by name and suggests the second.
+    upload(token, {{"product_categories",
+                    common({{"id", "e2e-cat"}, {"name", "Medicine"}, {"is_global", 0}, {"is_parent", 0}})},
+                   {"products", productRow("e2e-ace", "880100", "Ace")},
+                   {"products", productRow("e2e-bextram", "880200", "Bextram")},
+                   {"products", productRow("e2e-zimax", "880300", "Zimax")},
+                   {"parties", common({{"id", "e2e-rahim"},
+                                       {"name", "Rahim Pharma"},
+                                       {"company_name", ""},
+                                       {"phone", "01711223356"},
+                                       {"address", "Dhaka"},
+                                       {"party_type_id", supplierType}})}});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return localValue("SELECT COUNT(*) FROM products WHERE id LIKE 'e2e-%'").toInt() == 3 &&
+                   localValue("SELECT COUNT(*) FROM parties WHERE id = 'e2e-rahim'").toInt() == 1;
+        },
+        30000))
+        << "the products and the supplier came down";
+
+    view()->navigator().push(QStringLiteral("invoice_scan"), core::RouteExtras::none());
+    auto* page = screen.find<purchase_orders::PurchaseInvoiceScanUploadPage>("invoiceScanUploadPage");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->summaryValue(0)->text(), "Any Supplier");
+    EXPECT_EQ(page->summaryValue(2)->text(), "-");
+    EXPECT_FALSE(page->scanButton()->isEnabled());
+    ASSERT_TRUE(screen.find<QWidget>("emptyRecordsText"));
+    choose(screen, page->supplierDropdown(), "Rahim");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] { return page->summaryValue(0)->text() == "Rahim Pharma"; }));
+
+    scanFile(screen, page, pngFile("kept.png", Qt::darkCyan), 1);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(page->summaryValue(2)->text(), "Not Matched");
+    const QString keptInvoice = cellText(page->table(), 0, 1);
+    EXPECT_EQ(cellText(page->table(), 0, 2), "Rahim Pharma");
+    EXPECT_EQ(cellText(page->table(), 0, 3), "3");
+    EXPECT_EQ(cellText(page->table(), 0, 4), "Needs Review");
+    scanFile(screen, page, pngFile("wrong.png", Qt::darkRed), 2);
+    if (HasFatalFailure()) return;
+    screen.shot("upload_page");
+
+    // The newest scan stands first: delete it.
+    const int wrongRow = cellText(page->table(), 0, 1) == keptInvoice ? 1 : 0;
+    const QString wrongInvoice = cellText(page->table(), wrongRow, 1);
+    clickRowAction(page->table(), wrongRow, "Delete");
+    ASSERT_TRUE(screen.waitForText("Delete the scanned invoice " + wrongInvoice + "? This cannot be undone."));
+    screen.click("confirmationYes");
+    ASSERT_TRUE(waitUntil([&] {
+        return page->summaryValue(1)->text() == "1" && page->table()->view()->model()->rowCount() == 1 &&
+               cellText(page->table(), 0, 1) == keptInvoice;
+    }));
+
+    clickRowAction(page->table(), 0, "Review");
+    purchase_orders::PurchaseInvoiceScanReviewPage* review = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        review = screen.visible<purchase_orders::PurchaseInvoiceScanReviewPage>("invoiceScanReviewPage");
+        return review && review->titleLabel()->isVisible() && review->titleLabel()->text() == "Rahim Pharma";
+    })) << "the review opens with the scan selected";
+    ASSERT_TRUE(screen.waitForText("Invoice: " + keptInvoice));
+    EXPECT_EQ(review->tabs()->tabText(0), "Pending (1)");
+    EXPECT_FALSE(review->supplierDropdown()->isVisible()) << "the scan's supplier is known";
+    auto* items = review->itemTable();
+    ASSERT_TRUE(waitUntil([&] { return items->rows().size() == 3; }));
+    EXPECT_EQ(items->rows()[0]->matchScore()->text(), "92%");
+    EXPECT_EQ(items->rows()[1]->matchScore()->text(), "87.5%");
+    EXPECT_EQ(items->rows()[2]->matchScore()->text(), "Not Found");
+
+    // The "Not Found" line gets Zimax: Tab walks its cells, the grid scrolling along, to the product picker.
+    screen.click(items->rows()[2]->cell("Batch No"));
+    ASSERT_TRUE(focusIs(items->rows()[2]->cell("Batch No")))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    for (int i = 0; i < 11; ++i) screen.press(Qt::Key_Tab);
+    chooseInFocused(screen, items->rows()[2]->productPicker()->dropdown(), "Zim");
+    if (HasFatalFailure()) return;
+    // The arrow key walks a column up.
+    screen.click(items->rows()[2]->cell("Batch No"));
+    ASSERT_TRUE(focusIs(items->rows()[2]->cell("Batch No")));
+    screen.press(Qt::Key_Up);
+    EXPECT_TRUE(focusIs(items->rows()[1]->cell("Batch No"))) << "arrow up: the cell above";
+    EXPECT_TRUE(items->rows()[1]->isHighlighted());
+    screen.typeInto(review->profitField(), "10");
+    screen.typeInto(review->notesField(), "Checked against the delivery");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto mrp = purchase_orders::readScanNumber(items->rows()[0]->cell("MRP")->text());
+        return mrp && std::abs(*mrp - 5.5) < 1e-9;
+    })) << items->rows()[0]->cell("MRP")->text().toStdString();
+    screen.shot("review_page");
+
+    screen.click(review->confirmButton());
+    ASSERT_TRUE(waitUntil([&] { return review->placeholder()->isVisible(); })) << "the pane returns to its placeholder";
+    ASSERT_TRUE(waitUntil([&] { return review->tabs()->tabText(1) == "Reviewed (1)"; }));
+    EXPECT_EQ(review->tabs()->tabText(0), "Pending (0)");
+    QTest::mouseClick(review->tabs(), Qt::LeftButton, {}, review->tabs()->tabRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return review->scanList(1)->isVisible() && review->scanList(1)->count() == 1; }));
+    ASSERT_TRUE(screen.waitForText("Invoice: " + keptInvoice));
+
+    const json reviewed = launcher->server().backend().listInvoiceScans(token, business, "reviewed").body["data"];
+    ASSERT_EQ(reviewed.size(), 1u);
+    EXPECT_EQ(reviewed[0]["notes"], "Checked against the delivery");
+    EXPECT_EQ(reviewed[0]["supplier_id"], "e2e-rahim");
+    EXPECT_EQ(reviewed[0]["items"][2]["product_id"], "e2e-zimax");
+    EXPECT_EQ(reviewed[0]["items"][0]["product_id"], "e2e-ace");
+    EXPECT_NEAR(reviewed[0]["items"][0]["corrected_mrp_price"].get<double>(), 5.5, 1e-9);
+    EXPECT_NEAR(reviewed[0]["items"][2]["corrected_mrp_price"].get<double>(), 22.0, 1e-9);
+    EXPECT_EQ(localValue("SELECT COUNT(*) FROM purchases").toInt(), 0) << "a confirmed review creates nothing locally";
+}
