@@ -93,6 +93,7 @@ const SeededMenu kMenus[] = {
     {"purchase", "purchase", "Purchase", "purchase_list"},
     {"purchase", "purchase_return", "Purchase Return", "purchase_return_list"},
     {"purchase", "purchase_order", "Purchase Order", "total_purchase_order_list"},
+    {"purchase", "invoice_scan", "Invoice Scan", "invoice_scan"},
     {"stock", "product_name", "Products", "product_list"},
     {"stock", "product_brand", "Product Brand", "product_brand_list"},
     {"stock", "product_category", "Product Category", "product_category_list"},

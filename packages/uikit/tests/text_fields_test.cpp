@@ -150,6 +150,27 @@ TEST_F(TextFieldsTest, MultilineFieldCutsTextAtItsLimit) {
     EXPECT_EQ(note->text(), "abcde");
 }
 
+// A balance shown after a pay mode is set again on every change: one label, the last text.
+TEST_F(TextFieldsTest, SuffixTextIsReplacedNotRepeated) {
+    auto* payMode =
+        add(new LabeledDropdownField(txSame("Pay Mode"), {QStringLiteral("Cash"), QStringLiteral("bKash")}, 0));
+    showWindow();
+    const auto shown = [&] {
+        QStringList texts;
+        for (auto* label : payMode->findChildren<QLabel*>(QStringLiteral("fieldSuffixText")))
+            if (label->isVisible()) texts << label->text();
+        return texts;
+    };
+    payMode->setTrailingText(QStringLiteral("1500.00"));
+    payMode->setTrailingText(QStringLiteral("900.00"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("900.00")});
+    payMode->setTrailingText(QString());
+    EXPECT_TRUE(shown().isEmpty());
+    payMode->setTrailingText(QStringLiteral("75.00"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("75.00")});
+    EXPECT_EQ(payMode->findChildren<QLabel*>(QStringLiteral("fieldSuffixText")).size(), 1);
+}
+
 // Tabbing into a filled selection field selects all its text; one letter replaces it.
 TEST_F(TextFieldsTest, DropdownFieldSelectsItsTextOnFocus) {
     auto* first = add(new QLineEdit);

@@ -213,6 +213,20 @@ TEST_F(RegisterStateTest, TheCurrentRegisterFollowsTheOpenersSalesAndAnotherUser
     // The counter's stream then yields nothing: the closed register stays, the totals go to zero.
     ASSERT_TRUE(waitUntil([&] { return current.state().totals == RegisterTotals{}; }));
     EXPECT_EQ(current.state().cashRegister->id, "r-1");
+
+    // A second press, and a close from a copy still showing it open, leave the first count as it is.
+    current.closeRegisterPressed("again", 999.0);
+    EXPECT_EQ(current.state().status, CurrentRegisterStatus::closed);
+    CashRegister stale = *current.state().cashRegister;
+    stale.status = true;
+    stale.closingBalance = 999.0;
+    stale.closingNote = QStringLiteral("stale");
+    const auto refused = registers->closeCashRegister("r-1", stale);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failureText(), "Couldn't Close Register!");
+    const auto kept = client->getFirstOrNull("SELECT closing_balance, closing_note FROM cash_register WHERE id = 'r-1'");
+    EXPECT_DOUBLE_EQ(kept->at(0).toDouble(), 165.0);
+    EXPECT_EQ(kept->at(1).toString(), "counted");
 }
 
 }  // namespace

@@ -181,11 +181,15 @@ void OutlinedField::setSuffixWidget(QWidget* widget) {
 }
 
 void OutlinedField::setSuffixText(const QString& text) {
-    if (text.isEmpty()) return;
-    auto* label = new QLabel(text, box_);
-    label->setObjectName(QStringLiteral("fieldSuffixText"));
-    label->setFont(appFont(14));
-    row_->insertWidget(row_->indexOf(editor_) + 1, label);
+    if (!suffixText_) {
+        if (text.isEmpty()) return;
+        suffixText_ = new QLabel(box_);
+        suffixText_->setObjectName(QStringLiteral("fieldSuffixText"));
+        suffixText_->setFont(appFont(14));
+        row_->insertWidget(row_->indexOf(editor_) + 1, suffixText_);
+    }
+    suffixText_->setText(text);
+    suffixText_->setVisible(!text.isEmpty());
 }
 
 QString OutlinedField::text() const {

@@ -75,6 +75,7 @@ public:
 
     void setPrefixWidget(QWidget* widget);
     void setSuffixWidget(QWidget* widget);
+    // One text label after the editor: a later call replaces the text, an empty one hides it.
     void setSuffixText(const QString& text);
     QWidget* suffixWidget() const { return suffix_; }
 
@@ -104,6 +105,7 @@ private:
     QLabel* errorLabel_;
     QWidget* prefix_ = nullptr;
     QWidget* suffix_ = nullptr;
+    QLabel* suffixText_ = nullptr;
     QString label_;
     std::optional<Tx> labelTx_;
     bool labelBound_ = false;

@@ -194,13 +194,22 @@ database::RepositoryResult<> CashRegisterRepository::openCashRegister(const Cash
 database::RepositoryResult<> CashRegisterRepository::closeCashRegister(const QString& registerId,
                                                                        const CashRegister& reg) {
     return database::runRepositoryOperation(
-        logger_, QStringLiteral("close CashRegister"), uikit::tr2(texts::closeRegisterFailed), [&] {
+        logger_, QStringLiteral("close CashRegister"), uikit::tr2(texts::closeRegisterFailed),
+        [&]() -> database::RepositoryResult<> {
+            // A register closed already (on this screen or on another device) keeps its own count.
+            const auto open = client_.getFirstOrNull(
+                QStringLiteral("SELECT 1 FROM \"cash_register\" AS \"r\" WHERE \"r\".\"id\" = ? AND %1")
+                    .arg(QLatin1String(kOpen)),
+                {registerId});
+            if (!open) return database::refusal(uikit::tr2(texts::closeRegisterFailed));
             database::CashRegisterTableData row = toCashRegisterData(reg);
             row = row.copyWith([&](auto& f) { f.id = registerId; });
             client_.batch([&](database::engine::Batch& batch) {
-                database::engine::batchUpdate(batch, CashRegisterTable::definition(), row.toColumns(true),
-                                              QStringLiteral("\"id\" = ?"), {registerId});
+                database::engine::batchUpdate(
+                    batch, CashRegisterTable::definition(), row.toColumns(true),
+                    QStringLiteral("\"id\" = ? AND \"status\" = 1 AND \"deleted_at\" IS NULL"), {registerId});
             });
+            return {};
         });
 }
 

@@ -235,7 +235,8 @@ void CurrentRegisterCubit::follow(const std::optional<CashRegister>& open) {
 
 void CurrentRegisterCubit::closeRegisterPressed(const QString& closingNote, double physicalClosingBalance) {
     const CurrentRegisterState& s = state();
-    if (!s.cashRegister || s.status == CurrentRegisterStatus::loading) return;
+    if (!s.cashRegister || s.status == CurrentRegisterStatus::loading || s.status == CurrentRegisterStatus::closed)
+        return;
     CurrentRegisterState loading = s;
     loading.status = CurrentRegisterStatus::loading;
     loading.message.clear();
