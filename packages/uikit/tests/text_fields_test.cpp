@@ -1,6 +1,8 @@
 #include "qstring_printer.h"
 #include "view_fixture.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -169,6 +171,21 @@ TEST_F(TextFieldsTest, SuffixTextIsReplacedNotRepeated) {
     payMode->setTrailingText(QStringLiteral("75.00"));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("75.00")});
     EXPECT_EQ(payMode->findChildren<QLabel*>(QStringLiteral("fieldSuffixText")).size(), 1);
+}
+
+// The field's own see-through look must not reach its list: a see-through pop-up shows black.
+TEST_F(TextFieldsTest, TheDropdownListIsDrawnOnWhite) {
+    auto* type = add(new LabeledDropdownField(txSame("Expense Type"), {QStringLiteral("Rent")}, -1));
+    showWindow();
+    QComboBox* combo = type->comboBox();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    const QImage shot = list->viewport()->grab().toImage();
+    const QColor below = shot.pixelColor(shot.width() / 2, shot.height() - 2);
+    EXPECT_EQ(below.alpha(), 255);
+    EXPECT_GT(below.lightness(), 240) << below.name().toStdString();
+    combo->hidePopup();
 }
 
 // Tabbing into a filled selection field selects all its text; one letter replaces it.

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -139,8 +141,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QString pngFile(const QString& name, QColor colour) {
-        QImage image(40, 30, QImage::Format_RGB32);
+    QString pngFile(const QString& name, QColor colour, QSize size = QSize(40, 30)) {
+        QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
         // Each in a folder of its own: the dialog's name completion cannot offer the other.
         const QString folder = home.path() + "/" + QFileInfo(name).baseName();
@@ -241,7 +243,7 @@ TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndCon
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitUntil([&] { return page->summaryValue(0)->text() == "Rahim Pharma"; }));
 
-    scanFile(screen, page, pngFile("kept.png", Qt::darkCyan), 1);
+    scanFile(screen, page, pngFile("kept.png", Qt::darkCyan, QSize(400, 280)), 1);
     if (HasFatalFailure()) return;
     EXPECT_EQ(page->summaryValue(2)->text(), "Not Matched");
     const QString keptInvoice = cellText(page->table(), 0, 1);
@@ -272,6 +274,27 @@ TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndCon
     ASSERT_TRUE(screen.waitForText("Invoice: " + keptInvoice));
     EXPECT_EQ(review->tabs()->tabText(0), "Pending (1)");
     EXPECT_FALSE(review->supplierDropdown()->isVisible()) << "the scan's supplier is known";
+    // The uploaded picture comes back from the server whole: the dialog grows to hold it.
+    screen.click("invoiceReviewViewImage");
+    QDialog* imageDialog = nullptr;
+    QLabel* imageView = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        imageDialog = review->findChild<QDialog*>("invoiceImageDialog");
+        imageView = imageDialog ? imageDialog->findChild<QLabel*>("invoiceImageView") : nullptr;
+        return imageView && !imageView->pixmap().isNull() && imageDialog->isVisible();
+    }));
+    EXPECT_EQ(imageView->pixmap().size(), QSize(400, 280));
+    ASSERT_TRUE(waitUntil([&] {
+        return imageView->width() >= 400 && imageView->height() >= 280 &&
+               imageDialog->rect().contains(imageView->geometry());
+    })) << imageDialog->width() << "x" << imageDialog->height();
+    EXPECT_EQ(imageView->pixmap().toImage().pixelColor(200, 140), QColor(Qt::darkCyan));
+    QPointer<QDialog> closing(imageDialog);
+    QTest::mouseClick(imageDialog->findChild<QPushButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));
+    root->activateWindow();  // as a window manager would once the dialog is gone
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == root.get(); }));
+
     auto* items = review->itemTable();
     ASSERT_TRUE(waitUntil([&] { return items->rows().size() == 3; }));
     EXPECT_EQ(items->rows()[0]->matchScore()->text(), "92%");

@@ -1,5 +1,6 @@
 #include "uikit/text_fields.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -87,7 +88,15 @@ OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
     row_->setSpacing(6);
     editor_->setParent(box_);
     editor_->setObjectName(editor_->objectName().isEmpty() ? QStringLiteral("fieldEditor") : editor_->objectName());
-    editor_->setStyleSheet(QStringLiteral("border: none; background: transparent; padding: 0px;"));
+    if (qobject_cast<QComboBox*>(editor_)) {
+        // Scoped to the combo itself: unscoped, the see-through look reaches its pop-up list, drawn black.
+        editor_->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 0px; }"
+                                              "QComboBox QAbstractItemView { background: white; border: 1px solid %1;"
+                                              " selection-background-color: %2; selection-color: %3; }")
+                                   .arg(css(colors::divider), css(colors::splash), css(colors::onSurface)));
+    } else {
+        editor_->setStyleSheet(QStringLiteral("border: none; background: transparent; padding: 0px;"));
+    }
     editor_->setFont(appFont(16, 500));
     editor_->installEventFilter(this);
     row_->addWidget(editor_, 1);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -32,6 +33,12 @@ QString scanScoreNumber(double score) {
 }  // namespace
 
 QIcon scanRefreshIcon() { return QApplication::style()->standardIcon(QStyle::SP_BrowserReload); }
+
+void styleOutlinedScanButton(QPushButton* button) {
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: "
+                                         "8px; padding: 8px 14px; } QPushButton:disabled { color: %2; border-color: %2; }")
+                              .arg(uikit::css(uikit::colors::primary), uikit::css(uikit::colors::fieldBorder)));
+}
 
 QIcon scanSpinnerIcon(int angle, const QColor& colour) {
     QPixmap pixmap(32, 32);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +29,8 @@ namespace purchase_orders {
 
 // The refresh icon of the scan pages' "Refresh" buttons.
 QIcon scanRefreshIcon();
+// The white, outlined look of the scan pages' secondary buttons (their icons are drawn in the primary colour).
+void styleOutlinedScanButton(QPushButton* button);
 // A small spinner drawn at `angle` degrees, shown in place of a busy button's icon.
 QIcon scanSpinnerIcon(int angle, const QColor& colour);
 

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -138,6 +139,7 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     bar->addStretch(1);
     refresh_ = new QPushButton(scanRefreshIcon(), QStringLiteral("Refresh"), this);
     refresh_->setObjectName(QStringLiteral("invoiceReviewRefresh"));
+    styleOutlinedScanButton(refresh_);
     connect(refresh_, &QPushButton::clicked, this, [this] { cubit_->loadInvoiceScans(); });
     bar->addWidget(refresh_);
     confirm_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary),
@@ -228,6 +230,7 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     viewImage_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::image, uikit::colors::primary),
                                  QStringLiteral("View Invoice Image"), reviewPane_);
     viewImage_->setObjectName(QStringLiteral("invoiceReviewViewImage"));
+    styleOutlinedScanButton(viewImage_);
     connect(viewImage_, &QPushButton::clicked, this, [this] { showInvoiceImage(); });
     titleRow->addWidget(viewImage_);
     titleRow->addStretch(1);
@@ -378,16 +381,24 @@ void PurchaseInvoiceScanReviewPage::showInvoiceImage() {
         dialog->open();
         return;
     }
-    core::whenFinished(view, image, [view, failed](QFuture<QByteArray> done) {
+    core::whenFinished(view, image, [dialog, view, failed](QFuture<QByteArray> done) {
         QImage picture;
         try {
             picture.loadFromData(done.result());
         } catch (...) {}
         if (picture.isNull()) return failed();
         const QPixmap pixmap = QPixmap::fromImage(picture);
-        view->setPixmap(pixmap.width() > 900 || pixmap.height() > 700
-                            ? pixmap.scaled(900, 700, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        // At most 900 × 700, and within the screen with room for the button.
+        QSize bound(900, 700);
+        if (const QScreen* screen = dialog->screen()) {
+            const QSize room = screen->availableGeometry().size() * 0.9 - QSize(40, 90);
+            bound = bound.boundedTo(room.expandedTo(QSize(320, 240)));
+        }
+        view->setPixmap(pixmap.width() > bound.width() || pixmap.height() > bound.height()
+                            ? pixmap.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                             : pixmap);
+        // The dialog opened at the label's minimum; grow it to the picture, else only its middle shows.
+        dialog->resize(dialog->sizeHint());
     });
     dialog->open();
 }

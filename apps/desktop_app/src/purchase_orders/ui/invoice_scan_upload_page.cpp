@@ -86,6 +86,7 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     header->addStretch(1);
     refresh_ = new QPushButton(scanRefreshIcon(), QStringLiteral("Refresh"), this);
     refresh_->setObjectName(QStringLiteral("invoiceScanRefresh"));
+    styleOutlinedScanButton(refresh_);
     connect(refresh_, &QPushButton::clicked, this, [this] { cubit_->refreshScans(); });
     header->addWidget(refresh_);
     column->addLayout(header);
@@ -119,6 +120,7 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     upload_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::attachFile, uikit::colors::primary),
                               QStringLiteral("Upload Image / PDF"), this);
     upload_->setObjectName(QStringLiteral("invoiceScanUpload"));
+    styleOutlinedScanButton(upload_);
     connect(upload_, &QPushButton::clicked, this, [this] { cubit_->pickInvoiceFile(); });
     panel->addWidget(upload_, 0, Qt::AlignBottom);
     scan_ = new QPushButton(uikit::kitIcon(uikit::KitIcon::preview, uikit::colors::onPrimary),
