@@ -289,6 +289,8 @@ TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndCon
                imageDialog->rect().contains(imageView->geometry());
     })) << imageDialog->width() << "x" << imageDialog->height();
     EXPECT_EQ(imageView->pixmap().toImage().pixelColor(200, 140), QColor(Qt::darkCyan));
+    EXPECT_TRUE(imageDialog->screen()->availableGeometry().contains(imageDialog->frameGeometry()))
+        << "the grown dialog stays on the screen: " << imageDialog->frameGeometry().x() << "," << imageDialog->frameGeometry().y() << " " << imageDialog->frameGeometry().width() << "x" << imageDialog->frameGeometry().height() << " in " << imageDialog->screen()->availableGeometry().width() << "x" << imageDialog->screen()->availableGeometry().height();
     QPointer<QDialog> closing(imageDialog);
     QTest::mouseClick(imageDialog->findChild<QPushButton*>(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !closing || !closing->isVisible(); }));

@@ -19,8 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace purchase_orders {
 
@@ -397,8 +399,19 @@ void PurchaseInvoiceScanReviewPage::showInvoiceImage() {
         view->setPixmap(pixmap.width() > bound.width() || pixmap.height() > bound.height()
                             ? pixmap.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                             : pixmap);
-        // The dialog opened at the label's minimum; grow it to the picture, else only its middle shows.
+        // The dialog opened at the label's minimum; grow it to the picture, else only its middle shows,
+        // and centre it again over the window, inside the screen.
         dialog->resize(dialog->sizeHint());
+        if (const QScreen* screen = dialog->screen()) {
+            const QRect area = screen->availableGeometry();
+            // move() places the window's frame, so the frame's size is what must fit.
+            QRect frame(QPoint(), dialog->size() + (dialog->frameGeometry().size() - dialog->geometry().size()));
+            frame.moveCenter(dialog->parentWidget() ? dialog->parentWidget()->window()->geometry().center()
+                                                    : area.center());
+            frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+            frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+            dialog->move(frame.topLeft());
+        }
     });
     dialog->open();
 }
