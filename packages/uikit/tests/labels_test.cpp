@@ -34,9 +34,10 @@ TEST(ContentKeyLabels, EveryKeyHasBothLabels) {
     const QStringList keys = contentKeys();
     // The keys of the catalogue, "decimal_point", whose setting row showed its bare key, and
     // "reuse_product_shop", the business type the server adds, and "serial_number", the serial
-    // history's menu.
-    EXPECT_EQ(keys.size(), 238);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 238);
+    // history's menu, and the menus of the purchase orders, invoice scans, fund transfers, services and
+    // damaged products and the invoice template's setting.
+    EXPECT_EQ(keys.size(), 244);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 244);
     EXPECT_TRUE(keys.contains("serial_number"));
     EXPECT_TRUE(keys.contains("reuse_product_shop"));
     EXPECT_TRUE(keys.contains("decimal_point"));

@@ -28,6 +28,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -234,6 +235,9 @@ TEST_F(ExpensesOnTheApplication, IncomeGrowsTheCashInHandAndAnExpenseWithItsRece
     ASSERT_TRUE(screen.waitForText("March rent"));
     EXPECT_TRUE(screen.shownText("Karim")) << "the creator's name";
     EXPECT_TRUE(screen.visible<QWidget>("recordDetailsPicture")) << "the receipt can be previewed";
+    auto* title = screen.visible<QLabel>("recordDetailsTitle");
+    ASSERT_TRUE(title);
+    EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << "the title on one line";
     shot(screen, "expense_details");
     testing_support::openFromPanel(screen, "cash_box", "other_expense");
     list = screen.find<expenses::EntryListScreen>("expenseListScreen");

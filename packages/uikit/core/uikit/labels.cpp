@@ -231,6 +231,12 @@ const ContentKeyRow kContentKeyRows[] = {
     {"product_name", {"Product Entry", "পণ্য এন্ট্রি"}},      // label chosen here
     {"products", {"Products", "পণ্যসমূহ"}},                  // label chosen here
     {"product", {"Product", "পণ্য"}},                       // label chosen here
+    {"purchase_order", {"Purchase Order", "ক্রয় অর্ডার"}},      // label chosen here
+    {"invoice_scan", {"Invoice Scan", "চালান স্ক্যান"}},           // label chosen here
+    {"fund_transfer", {"Fund Transfer", "ফান্ড ট্রান্সফার"}},      // label chosen here
+    {"service", {"Service", "সার্ভিস"}},                         // label chosen here
+    {"damaged_product", {"Damaged Products", "নষ্ট পণ্য"}},       // label chosen here
+    {"invoice_template", {"Invoice Template", "চালান টেমপ্লেট"}},  // label chosen here
     {"purchase_return", {"Purchase Return", "ক্রয় ফেরত"}},  // label chosen here
     {"purchase", {"Purchase", "ক্রয়"}},                     // label chosen here
     {"purchaseReturn", {"Purchase Return", "ক্রয় ফেরত"}},   // label chosen here

@@ -116,6 +116,7 @@ QHBoxLayout* detailsHeader(const QString& title, QWidget* parent) {
     auto* row = new QHBoxLayout();
     auto* heading = line(title, parent, 18, 600);
     heading->setObjectName(QStringLiteral("recordDetailsTitle"));
+    heading->setWordWrap(false);  // a wrapping label asks for little width and the stretch takes the rest
     row->addWidget(heading);
     row->addStretch(1);
     // The day the page is opened, not the record's.

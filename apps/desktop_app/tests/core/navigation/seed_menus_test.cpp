@@ -4,6 +4,7 @@
 // its row to the tables below, and the test fails until the seed carries it.
 #include "core/navigation/route_table.h"
 #include "seed.h"
+#include "uikit/labels.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,18 @@ TEST(SeedMenus, EverySettingRowOfTheBuiltSettingsScreensIsSeeded) {
         EXPECT_EQ(found->isLocal, built.isLocal) << built.key;
         EXPECT_EQ(found->hasRoute, built.hasRoute) << built.key;
     }
+}
+
+// The panel and the settings show a row by its content key's label; without one, Bangla shows the
+// server's English name.
+TEST(SeedMenus, EveryMenuGroupAndSettingKeyHasItsLabel) {
+    const QStringList labelled = uikit::contentKeys();
+    for (const standin::SeededMenu& menu : standin::seededMenus()) {
+        EXPECT_TRUE(labelled.contains(QString::fromLatin1(menu.key))) << "menu " << menu.key;
+        EXPECT_TRUE(labelled.contains(QString::fromLatin1(menu.group))) << "menu group " << menu.group;
+    }
+    for (const standin::SeededSetting& setting : standin::seededSettings())
+        EXPECT_TRUE(labelled.contains(QString::fromLatin1(setting.key))) << "setting " << setting.key;
 }
 
 }  // namespace
