@@ -77,6 +77,23 @@ TEST_F(FlexTableTest, EmptySourceShowsTheHeaderOnly) {
     EXPECT_EQ(table->columnWidths(), (std::vector<int>{400, 400, 400}));
 }
 
+// A page that gives no width: the table fills its card and follows the window, never a fixed 1200.
+TEST_F(ViewTest, WithoutAGivenWidthTheTableFillsItsCard) {
+    auto* own = add(new FlexTable({"No", "Name", "Amount"}));
+    window->resize(1400, 700);
+    showWindow();
+    QWidget* viewport = own->scrollArea()->viewport();
+    ASSERT_TRUE(waitUntil([&] { return viewport->width() > 1200 && own->tableWidth() == viewport->width(); }))
+        << own->tableWidth() << " in " << viewport->width();
+    const std::vector<int> widths = own->columnWidths();
+    EXPECT_EQ(widths[0] + widths[1] + widths[2], viewport->width());
+    window->resize(1000, 700);
+    ASSERT_TRUE(waitUntil([&] { return viewport->width() < 1000 && own->tableWidth() == viewport->width(); }));
+    window->resize(800, 700);
+    ASSERT_TRUE(waitUntil([&] { return viewport->width() < 900 && own->tableWidth() == 1200; }))
+        << "below 900 the table keeps its least width and scrolls";
+}
+
 // Thousands of rows: only the rows on screen are ever asked for their cells.
 TEST_F(FlexTableTest, CellsAreBuiltOnlyForVisibleRows) {
     auto asked = std::make_shared<std::set<int>>();

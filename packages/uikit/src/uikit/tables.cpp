@@ -596,6 +596,7 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellShownRows(); });
     innerLayout->addWidget(view_);
     scroll_ = new DragScrollArea(inner_, this);
+    scroll_->viewport()->installEventFilter(this);
     contentLayout()->addWidget(scroll_);
     connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (actionDelegate_ && actionDelegate_->takeActionRun()) return;  // the action's own press
@@ -652,6 +653,7 @@ void FlexTable::setFlexes(std::vector<int> flexes) {
 }
 
 void FlexTable::setAvailableWidth(double width) {
+    widthFollowsView_ = false;
     availableWidth_ = width;
     relayout();
 }
@@ -821,6 +823,11 @@ bool FlexTable::navigateByKey(QKeyEvent* key) {
 
 bool FlexTable::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_->viewport() && event->type() == QEvent::Resize) tellShownRows();
+    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize && widthFollowsView_ &&
+        scroll_->viewport()->width() != int(availableWidth_)) {
+        availableWidth_ = scroll_->viewport()->width();
+        relayout();
+    }
     if (watched == view_) {
         if (event->type() == QEvent::FocusIn && navigationOn_) {
             navigation_.setRowCount(shown_->rowCount());

@@ -246,6 +246,7 @@ public:
     // the table does not take ownership.
     void setModel(KitTableModel* model);
     void setFlexes(std::vector<int> flexes);
+    // Until a width is given, the table takes the width of its own scroll area.
     void setAvailableWidth(double width);
     void setWidthRule(WidthRule rule);
     void setRowColor(std::function<std::optional<QColor>(int row)> rowColor);
@@ -293,9 +294,10 @@ private:
     KitTableModel* shown_;
     QTableView* view_;
     QWidget* inner_;
-    DragScrollArea* scroll_;
+    DragScrollArea* scroll_ = nullptr;
     std::vector<int> flexes_;
     double availableWidth_ = 0;
+    bool widthFollowsView_ = true;
     int tableWidth_ = 1200;
     WidthRule rule_ = WidthRule::flex;
     std::function<void(int)> onRowTap_;
