@@ -3,8 +3,10 @@
 // kinds keyed as the app keys them; then the cash book's summaries: the first answer and the
 // re-emission after a commit of a new cash sale's money row, median of 20, of the cash in hand
 // (all time), the cash summary of the cash pay modes over the fixture's last month, and the cash
-// flow over that month.
+// flow over that month; and a register's totals (its opener's rows since it opened) over the
+// fixture's last day and last week.
 #include "bench_timing.h"
+#include "cash/data/cash_register_repository.h"
 #include "cash/data/cash_summary.h"
 #include "cash/data/transaction_repository.h"
 #include "database/engine/app_database.h"
@@ -127,6 +129,21 @@ int main(int argc, char** argv) {
                                                  });
     });
 
+    cash::CashRegisterRepository registers(client);
+    auto registerOpenFor = [&](qint64 span, double& closing) {
+        const qint64 opened = bench::kFirstDay + qint64(bench::kDays) * bench::kDay - span;
+        return measure(*db, client, serial, [&, opened](std::function<void()> delivered) {
+            return registers.watchRegisterTotals(kBusiness, QStringLiteral("u1"), opened, 500.0, std::nullopt,
+                                                 [&closing, delivered](const cash::RegisterTotals& t) {
+                                                     closing = t.calculatedClosingAmount;
+                                                     delivered();
+                                                 });
+        });
+    };
+    double dayClosing = 0, weekClosing = 0;
+    const Figures registerDay = registerOpenFor(bench::kDay, dayClosing);
+    const Figures registerWeek = registerOpenFor(7 * bench::kDay, weekClosing);
+
     // Where the time goes: the plan, and the parts of the all-time read alone.
     const cash::CashSummaryQuery all = cash::cashFlowSql(kBusiness, QStringLiteral("cash"), std::nullopt, std::nullopt);
     for (const auto& row : client.select("EXPLAIN QUERY PLAN " + all.sql, all.params).rows)
@@ -157,6 +174,13 @@ int main(int argc, char** argv) {
                 byMode.reemitMs);
     std::printf("%-72s %8.3f ms\n", "cash flow, a month: first answer", flow.firstMs);
     std::printf("%-72s %8.3f ms\n", "cash flow, a month: re-emission after a commit (median of 20)", flow.reemitMs);
+    std::printf("%-72s %8.3f ms\n", "register totals, opened a day ago: first answer", registerDay.firstMs);
+    std::printf("%-72s %8.3f ms\n", "register totals, a day: re-emission after a commit (median of 20)",
+                registerDay.reemitMs);
+    std::printf("%-72s %8.3f ms\n", "register totals, opened a week ago: first answer", registerWeek.firstMs);
+    std::printf("%-72s %8.3f ms\n", "register totals, a week: re-emission after a commit (median of 20)",
+                registerWeek.reemitMs);
+    std::printf("(registers' calculated closing: a day %.2f, a week %.2f)\n", dayClosing, weekClosing);
     std::printf("(figures: cash in hand %.2f, the month's cash %.2f, the month's flow %.2f)\n", cashInHand, monthCash,
                 monthFlow);
     return 0;

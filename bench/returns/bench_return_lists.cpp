@@ -1,0 +1,190 @@
+// Timed driver (not a test): the benchmarks' large database, with 10,000 of its sales sold in
+// three monthly installments (30,000 rows); then the installment list of the last month of due
+// dates, and the sale return list (the last month of returns, and all 3,000): the first answer and the re-emission
+// after a commit, median of 20. A return list is re-read after a new return's header; the
+// installment list after one installment is marked collected.
+#include "bench_timing.h"
+#include "database/engine/app_database.h"
+#include "large_fixture.h"
+#include "parties/data/installment_repository.h"
+#include "returns/data/sale_return_repository.h"
+#include "uikit/dates.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace database::engine;
+using bench::median;
+using bench::msSince;
+
+namespace {
+
+const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
+const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
+const qint64 kEnd = bench::kFirstDay + qint64(bench::kDays) * bench::kDay;
+
+// Three monthly installments for each of 10,000 sales, due over the history, through the download path.
+QStringList fillInstallments(SyncDatabase& db, DatabaseClient& client) {
+    const auto sales = client.select("SELECT id, invoice_date FROM sales ORDER BY id LIMIT 10000");
+    QStringList ids;
+    std::vector<ServerOp> ops;
+    for (const auto& row : sales.rows) {
+        for (int k = 1; k <= 3; ++k) {
+            const QString id = uikit::generateUuid();
+            ids << id;
+            const qint64 due = row.value(1).toLongLong() + qint64(k) * 30 * bench::kDay;
+            ops.push_back({ServerOp::Kind::Put, "sale_installment", id,
+                           QJsonObject{{"sale_id", row.value(0).toString()},
+                                       {"installment_number", 3},
+                                       {"installment_type", 2},
+                                       {"serial_no", k},
+                                       {"due_date", double(due)},
+                                       {"amount", 100.0},
+                                       {"is_collected", k == 1 ? 1 : 0},
+                                       {"business_id", kBusiness},
+                                       {"created_by", "u1"},
+                                       {"created_at", double(bench::kFirstDay)}}});
+        }
+        if (ops.size() >= 6000) {
+            if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+            ops.clear();
+        }
+    }
+    if (!ops.empty() && !db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+    std::printf("%d sales, %s installments stored\n", int(sales.rows.size()),
+                qPrintable(client.select("SELECT count(*) FROM sale_installment").rows.front().value(0).toString()));
+    return ids;
+}
+
+void printError(const QString& text) { std::fprintf(stderr, "watch error: %s\n", qPrintable(text)); }
+
+struct Figures {
+    double firstMs = 0;
+    double reemitMs = 0;
+    size_t rows = 0;
+};
+
+Figures measure(SyncDatabase& db, const std::function<void(int)>& commit,
+                const std::function<WatchSubscription(std::function<void(size_t)>)>& open) {
+    int deliveries = 0;
+    size_t rows = 0;
+    QElapsedTimer since;
+    since.start();
+    WatchSubscription watch = open([&](size_t n) {
+        rows = n;
+        ++deliveries;
+    });
+    bench::pumpUntil([&] { return deliveries >= 1; });
+    Figures f;
+    f.firstMs = msSince(since);
+    std::vector<double> reemits;
+    for (int n = 0; n < 20; ++n) {
+        bench::waitPastWatchThrottle();
+        const int before = deliveries;
+        commit(n);
+        since.start();
+        bench::pumpUntil([&] { return deliveries > before; });
+        reemits.push_back(msSince(since));
+        bench::drainUploadQueue(db);
+    }
+    f.reemitMs = median(reemits);
+    f.rows = rows;
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir dir;
+    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
+    DatabaseClient client(db, appOrmMigration());
+    client.select("SELECT 1");
+    bench::fillLargeFixture(*db);
+    std::printf("filling 30,000 installments...\n");
+    const QStringList installments = fillInstallments(*db, client);
+
+    int serial = 0;
+    qint64 returnEnd = kEnd;
+    const auto newReturn = [&](int) {
+        const qint64 now = returnEnd - bench::kDay;
+        client.batch([&](Batch& batch) {
+            batch.insert("sale_returns", {{"id", uikit::generateUuid()},
+                                          {"return_no", QStringLiteral("SR-B-%1").arg(serial++)},
+                                          {"return_date", now},
+                                          {"total_amount", 80.0},
+                                          {"total_paid", 80.0},
+                                          {"customer_id", "party-1"},
+                                          {"payment_mode_id", "pm-cash"},
+                                          {"business_id", kBusiness},
+                                          {"created_by", "u1"},
+                                          {"created_at", now}});
+        });
+    };
+    auto print = [](const char* what, const Figures& f) {
+        std::printf("%-72s %8.3f ms\n", (std::string(what) + ": first answer").c_str(), f.firstMs);
+        std::printf("%-72s %8.3f ms\n", (std::string(what) + ": re-emission after a commit (median of 20)").c_str(),
+                    f.reemitMs);
+        std::printf("%-72s %8zu\n", (std::string(what) + ": rows").c_str(), f.rows);
+    };
+
+    parties::InstallmentRepository installmentRepository(client);
+    // The window's installments; each commit collects one more of them.
+    const qint64 dueEnd = client.select("SELECT max(due_date) FROM sale_installment").rows.front().value(0).toLongLong();
+    const qint64 dueStart = dueEnd - 30 * bench::kDay;
+    const auto windowIds =
+        client.select("SELECT id FROM sale_installment WHERE due_date >= ? AND due_date <= ? AND is_collected = 0",
+                      {dueStart, dueEnd});
+    if (windowIds.rows.empty()) {
+        std::fprintf(stderr, "no unpaid installment falls in the last month\n");
+        return 1;
+    }
+    const auto collect = [&](int n) {
+        const QString id = windowIds.rows[size_t(n) % windowIds.rows.size()].value(0).toString();
+        client.batch([&](Batch& batch) {
+            batch.update("sale_installment", {{"is_collected", 1}, {"updated_at", QDateTime::currentMSecsSinceEpoch()}},
+                         "\"id\" = ?", {id});
+        });
+    };
+    print("installment list, a month", measure(*db, collect, [&](std::function<void(size_t)> delivered) {
+              return installmentRepository.watchInstallmentList(
+                  kBusiness, dueStart, dueEnd,
+                  [delivered](const std::vector<sales::SaleInstallment>& list) { delivered(list.size()); },
+                  printError);
+          }));
+
+    returns::SaleReturnRepository saleReturns(client);
+    returnEnd = client.select("SELECT max(return_date) FROM sale_returns").rows.front().value(0).toLongLong();
+    returns::SaleReturnFilter month;
+    month.endDate = returnEnd;
+    month.startDate = returnEnd - 30 * bench::kDay;
+    for (const auto& [what, filter] : {std::pair{"one read of the month's return query", month},
+                                       std::pair{"one read of the all-time return query", returns::SaleReturnFilter{}}}) {
+        const returns::BoundQuery query = returns::SaleReturnRepository::saleReturnsQuery(kBusiness, filter);
+        QElapsedTimer t;
+        t.start();
+        const auto rows = client.select(query.sql, query.params);
+        std::printf("%-72s %8.3f ms (%d rows)\n", what, msSince(t), int(rows.rows.size()));
+    }
+    auto returnList = [&](returns::SaleReturnFilter filter) {
+        return measure(*db, newReturn, [&, filter](std::function<void(size_t)> delivered) {
+            return saleReturns.watchSaleReturns(kBusiness, filter,
+                                                [delivered](const std::vector<returns::SaleReturn>& list) {
+                                                    delivered(list.size());
+                                                },
+                                                printError);
+        });
+    };
+    print("sale return list, a month", returnList(month));
+    print("sale return list, all time", returnList(returns::SaleReturnFilter{}));
+    std::printf("(%d installments filled, %d unpaid in the window)\n", int(installments.size()),
+                int(windowIds.rows.size()));
+    return 0;
+}
