@@ -168,10 +168,18 @@ int main(int argc, char** argv) {
     for (const auto& [what, filter] : {std::pair{"one read of the month's return query", month},
                                        std::pair{"one read of the all-time return query", returns::SaleReturnFilter{}}}) {
         const returns::BoundQuery query = returns::SaleReturnRepository::saleReturnsQuery(kBusiness, filter);
+        for (const auto& r : client.select("EXPLAIN QUERY PLAN " + query.sql, query.params).rows)
+            std::printf("  plan: %s\n", qPrintable(r.value(3).toString()));
         QElapsedTimer t;
         t.start();
         const auto rows = client.select(query.sql, query.params);
         std::printf("%-72s %8.3f ms (%d rows)\n", what, msSince(t), int(rows.rows.size()));
+        t.start();
+        const auto resultRows = database::engine::toResultRows(rows);
+        std::printf("%-72s %8.3f ms\n", "  rows to result rows", msSince(t));
+        t.start();
+        const auto folded = returns::SaleReturnRepository(client).collectSaleReturns(resultRows);
+        std::printf("%-72s %8.3f ms (%d returns)\n", "  folded into returns", msSince(t), int(folded.size()));
     }
     auto returnList = [&](returns::SaleReturnFilter filter) {
         return measure(*db, newReturn, [&, filter](std::function<void(size_t)> delivered) {

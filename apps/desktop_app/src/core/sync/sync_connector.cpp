@@ -233,15 +233,20 @@ QFuture<bool> SyncConnector::isUploadQueueEmpty() const {
     }
 }
 
+QString SyncConnector::storedUserId() const {
+    if (!deps_.powersyncClient) return {};
+    const auto rows = deps_.powersyncClient->database().getAll(QStringLiteral("SELECT id FROM users LIMIT 1"));
+    return rows.isEmpty() ? QString() : rows.rows.front().at(0).toString();
+}
+
 QFuture<bool> SyncConnector::isSignedInUserMissing() const {
     QFuture<UserAccount> user;
     if (deps_.currentUser) {
         user = callSafely<UserAccount>(deps_.currentUser);
     } else {
         try {
-            const auto rows = deps_.powersyncClient->database().getAll(QStringLiteral("SELECT id FROM users LIMIT 1"));
             UserAccount account;
-            if (!rows.isEmpty()) account.id = rows.rows.front().at(0).toString();
+            account.id = storedUserId();
             user = ready(account);
         } catch (...) {
             user = failedFuture<UserAccount>(std::current_exception());
@@ -362,10 +367,24 @@ QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> bus
         return failedFuture<void>(std::make_exception_ptr(NetworkFailure::clientOffline()));
     const QString id = businessId.value_or(state.currentBusinessId);
     if (id.isEmpty()) return QtFuture::makeReadyFuture();
-    if (state.userId.isEmpty() || !state.isOnline || !deps_.obtainSessionToken) return QtFuture::makeReadyFuture();
+    if (!state.isOnline || !deps_.obtainSessionToken) return QtFuture::makeReadyFuture();
+    QString userId = state.userId;
+    if (userId.isEmpty() && businessId) {
+        // The application state takes the users row a moment after a download applies it; a
+        // business chosen on screen reads the row itself, and never waits on a reconnect that
+        // did not start.
+        try {
+            userId = storedUserId();
+        } catch (...) {
+            return failedFuture<void>(std::current_exception());
+        }
+        if (userId.isEmpty())
+            return failedFuture<void>(std::make_exception_ptr(
+                StateError(QStringLiteral("No signed-in user is stored to connect the business for."))));
+    }
+    if (userId.isEmpty()) return QtFuture::makeReadyFuture();
 
     const bool isRefresh = !businessId.has_value();
-    const QString userId = state.userId;
     auto obtain = deps_.obtainSessionToken;
     return thenOn(callSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); }),
                   context_.get(),

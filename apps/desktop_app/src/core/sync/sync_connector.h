@@ -124,6 +124,8 @@ public:
     }
 
 private:
+    QString storedUserId() const;  // the single users row's id, empty without one; throws when unreadable
+
     Dependencies deps_;
     std::unique_ptr<QObject> context_;
 };

@@ -302,6 +302,32 @@ TEST_F(Connector, ReconnectNeedsABusinessAndOnlineWhenAsked) {
     EXPECT_FALSE(connector->engine().isConnectionRequested());
 }
 
+TEST_F(Connector, ABusinessChosenOnScreenUsesTheStoredUserWhenTheStateHasNoneYet) {
+    QStringList askedFor;
+    SyncAppState state{true, "", ""};
+    makeConnector([&](SyncConnector::Dependencies& deps) {
+        deps.appState = [&] { return state; };
+        deps.obtainSessionToken = [&](const QString& businessId, bool, const QString& userId, SessionTokenOptions) {
+            askedFor << businessId + "/" + userId;
+            return QtFuture::makeExceptionalFuture<TokenRecord>(
+                std::make_exception_ptr(AppException("token refused")));
+        };
+    });
+    // No users row: the choice fails visibly instead of waiting on a connection never started.
+    EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness(QString("b-1"), true)),
+              "StateError: No signed-in user is stored to connect the business for.");
+    EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness()), "") << "a refresh without a user stays quiet";
+    EXPECT_TRUE(askedFor.isEmpty());
+
+    sync->execute("INSERT INTO users(id, user_name, user_phone) VALUES ('u-9', 'Rina', '8801711000042')");
+    EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness(QString("b-1"), true)), "Exception: token refused");
+    EXPECT_EQ(askedFor, QStringList{"b-1/u-9"});
+
+    state.userId = "u-1";
+    errorOf(connector->reconnectSyncForBusiness(QString("b-2"), true));
+    EXPECT_EQ(askedFor.back(), "b-2/u-1") << "the state's user holds when it has one";
+}
+
 TEST_F(Connector, SyncStateFollowsTheQueue) {
     std::vector<SyncState> seen;
     Subscription watch = connector->watchSyncState([&](const SyncState& s) { seen.push_back(s); });
