@@ -59,6 +59,12 @@ void ApplicationOnStandIn::TearDown() {
     launcher.reset();
 }
 
+app::ApplicationView* ApplicationOnStandIn::view() const {
+    return qobject_cast<app::ApplicationView*>(root->applicationView());
+}
+
+database::engine::DatabaseClient& ApplicationOnStandIn::local() const { return *view()->bundle().databaseClient; }
+
 void fillNewBusiness(ScreenDriver& screen, const QString& business, const QString& address,
                      const QString& businessType) {
     screen.click("noBusinessButton");

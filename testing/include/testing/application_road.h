@@ -15,8 +15,12 @@
 
 namespace app {
 class AppBootServices;
+class ApplicationView;
 class RootView;
 }  // namespace app
+namespace database::engine {
+class DatabaseClient;
+}
 
 namespace testing_support {
 
@@ -35,6 +39,11 @@ protected:
     ~ApplicationOnStandIn() override;
     void SetUp() override;
     void TearDown() override;
+
+    // The application's view once the boot has handed over to it (null before), and the local
+    // database it works on.
+    app::ApplicationView* view() const;
+    database::engine::DatabaseClient& local() const;
 
     QTemporaryDir home;
     std::unique_ptr<StandInLauncher> launcher;

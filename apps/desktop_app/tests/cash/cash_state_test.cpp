@@ -164,8 +164,8 @@ TEST_F(CashStateTest, AnEditedTransferAddsItsOwnAmountBackToItsFromBalance) {
     edited.toPayMode = payModeNamed("pm-cash");
     FundTransferEntryCubit cubit(*payModes, *repository, *transfers, {}, session(), edited);
     EXPECT_EQ(cubit.state().currentBalance, 700.0);
-    EXPECT_FALSE(validateTransferAmount("700", hasAccountNo(cubit.state().from), cubit.state().currentBalance));
-    EXPECT_TRUE(validateTransferAmount("700.01", hasAccountNo(cubit.state().from), cubit.state().currentBalance));
+    EXPECT_FALSE(validateTransferAmount("700", settings::hasAccountNo(cubit.state().from), cubit.state().currentBalance));
+    EXPECT_TRUE(validateTransferAmount("700.01", settings::hasAccountNo(cubit.state().from), cubit.state().currentBalance));
 
     cubit.changeFundTransferFields({.from = payModeNamed("pm-cash")});
     EXPECT_EQ(cubit.state().currentBalance, balance("pm-cash"));

@@ -59,8 +59,6 @@ class InvoiceScanRoad : public testing_support::ApplicationOnStandIn {
 protected:
     InvoiceScanRoad() : ApplicationOnStandIn("invoice-scan-e2e-signing-key", "brivano-invoice-scan-e2e") {}
 
-    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
     QVariant localValue(const QString& sql) const {
         const auto row = local().getFirstOrNull(sql, {});
         return row ? row->at(0) : QVariant();

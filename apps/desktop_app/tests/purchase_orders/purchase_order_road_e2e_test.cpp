@@ -52,8 +52,6 @@ class PurchaseOrderRoad : public testing_support::ApplicationOnStandIn {
 protected:
     PurchaseOrderRoad() : ApplicationOnStandIn("purchase-order-e2e-signing-key", "brivano-purchase-order-e2e") {}
 
-    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
     QVariant localValue(const QString& sql) const {
         const auto row = local().getFirstOrNull(sql, {});
         return row ? row->at(0) : QVariant();

@@ -53,8 +53,6 @@ class PurchaseReturnRoad : public testing_support::ApplicationOnStandIn {
 protected:
     PurchaseReturnRoad() : ApplicationOnStandIn("purchase-return-e2e-signing-key", "brivano-purchase-return-e2e") {}
 
-    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
     QVariant localValue(const QString& sql) const {
         const auto row = local().getFirstOrNull(sql, {});
         return row ? row->at(0) : QVariant();

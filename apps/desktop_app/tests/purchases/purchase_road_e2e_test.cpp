@@ -51,8 +51,6 @@ class PurchaseRoad : public testing_support::ApplicationOnStandIn {
 protected:
     PurchaseRoad() : ApplicationOnStandIn("purchase-e2e-signing-key", "brivano-purchase-e2e") {}
 
-    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
     int localCount(const QString& sql) const {
         const auto row = local().getFirstOrNull(sql, {});
         return row ? row->at(0).toInt() : -1;

@@ -49,8 +49,6 @@ class InstallmentsOnTheApplication : public testing_support::ApplicationOnStandI
 protected:
     InstallmentsOnTheApplication() : ApplicationOnStandIn("installment-e2e-signing-key", "brivano-installment-e2e") {}
 
-    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
     QVariantList localRow(const QString& sql, const QVariantList& params = {}) const {
         return local().getFirstOrNull(sql, params).value_or(QVariantList{});
     }

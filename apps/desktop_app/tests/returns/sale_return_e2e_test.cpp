@@ -52,8 +52,6 @@ class SaleReturnOnTheApplication : public testing_support::ApplicationOnStandIn 
 protected:
     SaleReturnOnTheApplication() : ApplicationOnStandIn("returns-e2e-signing-key", "brivano-returns-e2e") {}
 
-    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
     int localCount(const QString& table) const {
         const auto row = local().getFirstOrNull(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
         return row ? row->at(0).toInt() : -1;

@@ -57,8 +57,6 @@ class CounterOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
     CounterOnTheApplication() : ApplicationOnStandIn("sale-entry-e2e-signing-key", "brivano-sale-entry-e2e") {}
 
-    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
     QVariantList localRow(const QString& sql, const QVariantList& params = {}) const {
         const auto row = local().getFirstOrNull(sql, params);
         return row ? *row : QVariantList();

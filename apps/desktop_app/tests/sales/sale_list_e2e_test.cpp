@@ -40,8 +40,6 @@ class SalesFromThePanel : public testing_support::ApplicationOnStandIn {
 protected:
     SalesFromThePanel() : ApplicationOnStandIn("sales-e2e-signing-key", "brivano-sales-e2e") {}
 
-    app::ApplicationView* view() const { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& local() const { return *view()->bundle().databaseClient; }
     int localCount(const QString& table, const QString& id) const {
         const auto row = local().getFirstOrNull(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE id = ?").arg(table), {id});
         return row ? row->at(0).toInt() : -1;

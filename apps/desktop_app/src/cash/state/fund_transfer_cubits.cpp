@@ -15,10 +15,6 @@ namespace {
 qint64 cents(double value) { return std::llround(value * 100.0); }
 }  // namespace
 
-bool hasAccountNo(const std::optional<settings::PayMode>& payMode) {
-    return payMode && payMode->bankAccountNo && !payMode->bankAccountNo->isEmpty();
-}
-
 std::optional<QString> validateTransferAmount(const QString& text, bool fromHasAccountNo, double currentBalance) {
     if (text.trimmed().isEmpty()) return uikit::tr2(texts::amountRequired);
     const std::optional<double> value = uikit::parseAmountText(text.trimmed());
@@ -140,7 +136,7 @@ void FundTransferEntryCubit::saveFundTransfer(bool isUpdate) {
     emitState(s);
     if (!session_.canWrite) return fail(uikit::tr2(texts::noEditAccess));
     if (auto problem = validateTransferPayModes(s.from, s.to)) return fail(*problem);
-    if (auto problem = validateTransferAmount(uikit::formatNumberForDisplay(s.amount), hasAccountNo(s.from),
+    if (auto problem = validateTransferAmount(uikit::formatNumberForDisplay(s.amount), settings::hasAccountNo(s.from),
                                               s.currentBalance))
         return fail(*problem);
 

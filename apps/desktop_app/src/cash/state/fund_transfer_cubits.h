@@ -24,7 +24,6 @@ std::optional<QString> validateTransferAmount(const QString& text, bool fromHasA
 // "Payment mode is Required!" for a missing one, "From and To must differ" for the same one.
 std::optional<QString> validateTransferPayModes(const std::optional<settings::PayMode>& from,
                                                 const std::optional<settings::PayMode>& to);
-bool hasAccountNo(const std::optional<settings::PayMode>& payMode);
 
 enum class FundTransferEntryStatus { initial, loading, success, failure };
 

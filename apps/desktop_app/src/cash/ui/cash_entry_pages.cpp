@@ -22,11 +22,6 @@ namespace cash {
 
 namespace t = ui_texts;
 
-QString payModeChoiceText(const settings::PayMode& m) {
-    if (m.bankAccountNo && !m.bankAccountNo->isEmpty()) return m.name + QStringLiteral(" \nA/C: ") + *m.bankAccountNo;
-    return m.name;
-}
-
 namespace {
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -43,7 +38,7 @@ void fillPicker(uikit::LabeledDropdownField* picker, const std::vector<settings:
     combo->clear();
     int index = -1;
     for (size_t i = 0; i < choices.size(); ++i) {
-        combo->addItem(payModeChoiceText(choices[i]));
+        combo->addItem(settings::payModeChoiceText(choices[i]));
         if (selectedId && choices[i].id == *selectedId) index = int(i);
     }
     combo->setCurrentIndex(index);
@@ -90,7 +85,7 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     amount_ = new uikit::LabeledTextField(t::amount, amountOptions, card);
     amount_->setObjectName(QStringLiteral("transferAmount"));
     amount_->setValidator([this](const QString& text) {
-        return validateTransferAmount(text, hasAccountNo(cubit_->state().from), cubit_->state().currentBalance);
+        return validateTransferAmount(text, settings::hasAccountNo(cubit_->state().from), cubit_->state().currentBalance);
     });
     form->addWidget(amount_);
     balance_ = new QLabel(card);

@@ -72,7 +72,4 @@ private:
     std::vector<settings::PayMode> choices_;
 };
 
-// A pay mode as the pickers show it: its name, and " \nA/C: " with its account number.
-QString payModeChoiceText(const settings::PayMode& payMode);
-
 }  // namespace cash

@@ -45,10 +45,6 @@ std::optional<QString> amountRequiredPositiveProblem(const QString& text) {
     return std::nullopt;
 }
 
-bool hasAccountNo(const std::optional<settings::PayMode>& payMode) {
-    return payMode && payMode->bankAccountNo && !payMode->bankAccountNo->isEmpty();
-}
-
 // ---------------------------------------------------------------- expense entry
 
 ExpenseEntryCubit::ExpenseEntryCubit(ExpenseRepository& expenses, ExpenseTypeRepository& types,
@@ -169,7 +165,7 @@ void ExpenseEntryCubit::enableExpenseAutovalidate() {
 bool ExpenseEntryCubit::hasSufficientFunds() const {
     const ExpenseEntryState& s = state();
     // A pay mode with an account number can be spent below zero.
-    if (hasAccountNo(s.selectedPayMode)) return true;
+    if (settings::hasAccountNo(s.selectedPayMode)) return true;
     return cents(s.amount) <= cents(s.availableBalance);
 }
 

@@ -22,7 +22,6 @@ enum class FormValidationMode { disabled, always };
 
 // "Amount is Required!", "Invalid amount!" or "Amount should be greater than 0!".
 std::optional<QString> amountRequiredPositiveProblem(const QString& text);
-bool hasAccountNo(const std::optional<settings::PayMode>& payMode);
 
 enum class ExpenseEntryStatus { initial, loading, success, failure };
 

@@ -22,11 +22,6 @@ namespace expenses {
 
 namespace t = ui_texts;
 
-QString payModeChoiceText(const settings::PayMode& m) {
-    if (m.bankAccountNo && !m.bankAccountNo->isEmpty()) return m.name + QStringLiteral(" \nA/C: ") + *m.bankAccountNo;
-    return m.name;
-}
-
 namespace {
 
 QLabel* caption(const QString& text, QWidget* parent) {
@@ -64,7 +59,7 @@ QStringList typeNames(const std::vector<ExpenseTypeOption>& types) {
 }
 QStringList payModeTexts(const std::vector<settings::PayMode>& modes) {
     QStringList texts;
-    for (const settings::PayMode& m : modes) texts << payModeChoiceText(m);
+    for (const settings::PayMode& m : modes) texts << settings::payModeChoiceText(m);
     return texts;
 }
 

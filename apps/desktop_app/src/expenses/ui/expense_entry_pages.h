@@ -23,9 +23,6 @@ class ProgressStatusView;
 
 namespace expenses {
 
-// A pay mode as the pickers show it: its name, and " \nA/C: " with its account number.
-QString payModeChoiceText(const settings::PayMode& payMode);
-
 class ExpenseEntryPage : public QWidget {
     Q_OBJECT
 public:

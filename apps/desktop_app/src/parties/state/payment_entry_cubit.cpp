@@ -228,7 +228,7 @@ void PaymentEntryCubit::enableFormAutovalidate() {
 bool PaymentEntryCubit::payModeCheckFails() const {
     const auto& mode = state().payMode;
     if (!mode) return false;
-    if (!mode->bankAccountNo.value_or(QString()).isEmpty()) return false;
+    if (settings::hasAccountNo(mode)) return false;
     // Read now: the pay mode list does not follow new vouchers.
     const auto balance = sources_.payModes.payModeBalance(mode->id);
     double available = balance.ok() ? balance.value() : 0;

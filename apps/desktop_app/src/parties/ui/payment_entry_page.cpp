@@ -289,11 +289,7 @@ void PaymentEntryForm::render(const PaymentEntryState& s) {
         shownModes_ = s.payModes;
         const QSignalBlocker block(payMode_->comboBox());
         payMode_->comboBox()->clear();
-        for (const auto& m : shownModes_) {
-            QString text = m.name;
-            if (!m.bankAccountNo.value_or(QString()).isEmpty()) text += QStringLiteral(" \nA/C: ") + *m.bankAccountNo;
-            payMode_->comboBox()->addItem(text);
-        }
+        for (const auto& m : shownModes_) payMode_->comboBox()->addItem(settings::payModeChoiceText(m));
     }
     int selected = -1;
     for (size_t i = 0; i < shownModes_.size(); ++i)

@@ -744,7 +744,7 @@ std::optional<QString> PurchaseEntryCubit::saveCheck() {
         if (limit - partyBalance < due || limit <= partyBalance) return uikit::tr2(texts::crossCreditLimit);
     }
     if (general && s.payableTotal() < s.paidAmount) return uikit::tr2(texts::generalSupplierNoAdvance);
-    if (s.payMode && s.payMode->bankAccountNo.value_or(QString()).isEmpty()) {
+    if (s.payMode && !settings::hasAccountNo(s.payMode)) {
         double available = s.payMode->balance.value_or(0);
         // The edited purchase's own payment comes back when it keeps its pay mode.
         if (s.editing && s.storedPayModeId && *s.storedPayModeId == s.payMode->id) available += s.storedPaid;

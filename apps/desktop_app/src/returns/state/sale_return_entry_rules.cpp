@@ -59,7 +59,7 @@ double returnPaymentRemainder(double invoiceAmount, double paidAmount) {
 
 bool payModeBalanceInsufficient(const SaveCheckInput& in) {
     if (!in.payMode) return false;
-    if (in.payMode->bankAccountNo && !in.payMode->bankAccountNo->isEmpty()) return false;
+    if (settings::hasAccountNo(in.payMode)) return false;
     double available = in.payMode->balance.value_or(0);
     if (in.isEditing && in.savedPayModeId && *in.savedPayModeId == in.payMode->id) available += in.savedPaidAmount;
     return available < in.paidAmount;

@@ -116,6 +116,15 @@ const PayMode& findCashPayMode(const std::vector<PayMode>& payModes) {
     return payModes.front();
 }
 
+bool hasAccountNo(const std::optional<PayMode>& payMode) {
+    return payMode && payMode->bankAccountNo && !payMode->bankAccountNo->isEmpty();
+}
+
+QString payModeChoiceText(const PayMode& m) {
+    if (m.bankAccountNo && !m.bankAccountNo->isEmpty()) return m.name + QStringLiteral(" \nA/C: ") + *m.bankAccountNo;
+    return m.name;
+}
+
 const PayMode& findDuePayMode(const std::vector<PayMode>& payModes) {
     if (payModes.empty()) throw std::out_of_range("findDuePayMode: no element");
     for (const PayMode& p : payModes)

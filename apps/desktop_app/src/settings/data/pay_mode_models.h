@@ -75,6 +75,11 @@ const PayMode& findCashPayMode(const std::vector<PayMode>& payModes);
 // The first "due" pay mode (global or not), else the first. The list must not be empty.
 const PayMode& findDuePayMode(const std::vector<PayMode>& payModes);
 
+// True for a pay mode with an account number (such an account may go below zero).
+bool hasAccountNo(const std::optional<PayMode>& payMode);
+// A pay mode as the pickers show it: its name, and " \nA/C: " with its account number.
+QString payModeChoiceText(const PayMode& payMode);
+
 // The id of the ledger's opening row.
 inline const QString kLedgerOpeningRowId = QStringLiteral("00000000-0000-0000-0000-000000000000");
 
