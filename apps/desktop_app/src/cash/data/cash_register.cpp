@@ -1,5 +1,7 @@
 #include "cash/data/cash_register.h"
 
+#include "database/engine/query_rows.h"
+
 #include <QVariant>
 
 namespace cash {
@@ -137,29 +139,23 @@ RegisterTotals sumCashTotalsByType(const std::vector<RegisterTransactionRow>& ro
     return t;
 }
 
-namespace {
-std::optional<qint64> optionalInt(const QVariant& v) {
-    return v.isValid() && !v.isNull() ? std::optional(v.toLongLong()) : std::nullopt;
-}
-std::optional<QString> optionalText(const QVariant& v) {
-    return v.isValid() && !v.isNull() ? std::optional(v.toString()) : std::nullopt;
-}
-}  // namespace
+using database::engine::optionalInteger;
+using database::engine::optionalText;
 
 CashRegisterReportRow cashRegisterReportRowFromRow(const database::engine::QueryResult& result, int row) {
     const auto at = [&](const char* column) { return result.value(row, QString::fromLatin1(column)); };
     return CashRegisterReportRow{.id = at("id").toString(),
                                  .cashCounterId = at("cash_counter_id").toString(),
-                                 .counterNo = optionalInt(at("counter_no")),
+                                 .counterNo = optionalInteger(at("counter_no")),
                                  .openingUserId = at("opening_user_id").toString(),
                                  .openingUserName = optionalText(at("opening_user_name")).value_or(QString()),
                                  .closingUserId = optionalText(at("closing_user_id")),
                                  .closingUserName = optionalText(at("closing_user_name")),
                                  .openAt = at("open_at").toLongLong(),
-                                 .closeAt = optionalInt(at("close_at")),
+                                 .closeAt = optionalInteger(at("close_at")),
                                  .openingBalance = at("opening_balance").toDouble(),
                                  .closingBalance = at("closing_balance").toDouble(),
-                                 .isOpen = optionalInt(at("status")) == 1,
+                                 .isOpen = optionalInteger(at("status")) == 1,
                                  .openingNote = optionalText(at("opening_note")),
                                  .closingNote = optionalText(at("closing_note"))};
 }

@@ -44,4 +44,14 @@ std::vector<database::ResultRow> toResultRows(const database::engine::QueryResul
     return rows;
 }
 
+std::optional<QString> optionalText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return value.toString();
+}
+
+std::optional<qint64> optionalInteger(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return value.toLongLong();
+}
+
 }  // namespace database::engine

@@ -1,19 +1,13 @@
 #include "purchases/data/batch_origin_reads.h"
 
+#include "database/engine/query_rows.h"
+
 #include <QVariant>
 
 namespace purchases {
 
-namespace {
-std::optional<QString> optionalText(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return std::nullopt;
-    return v.toString();
-}
-std::optional<qint64> optionalInteger(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return std::nullopt;
-    return v.toLongLong();
-}
-}  // namespace
+using database::engine::optionalInteger;
+using database::engine::optionalText;
 
 BatchOriginReads::BatchOriginReads(database::engine::DatabaseClient& client)
     : client_(client),

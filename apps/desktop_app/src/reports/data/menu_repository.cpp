@@ -1,5 +1,7 @@
 #include "reports/data/menu_repository.h"
 
+#include "database/engine/query_rows.h"
+
 #include "uikit/texts/repository_texts.h"
 
 #include <QSet>
@@ -26,10 +28,7 @@ const QSet<QString>& reportGroupKeys() {
     return keys;
 }
 
-std::optional<QString> optionalText(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    return v.toString();
-}
+using database::engine::optionalText;
 
 bool flag(const QVariant& v) { return v.toLongLong() != 0; }
 
