@@ -13,7 +13,7 @@ namespace {
 qint64 cents(double value) { return std::llround(value * 100.0); }
 
 template <typename State>
-void pickInto(QObject*, const EntryFiles& files, uikit::PickSource source, const State& current,
+void pickInto(const EntryFiles& files, uikit::PickSource source, const State& current,
               const std::function<void(const State&)>& publish) {
     State s = current;
     s.message.clear();
@@ -27,6 +27,16 @@ void pickInto(QObject*, const EntryFiles& files, uikit::PickSource source, const
         s.message = e.message();
     }
     publish(s);
+}
+
+// A new record starts on the cash pay mode, an edited one on its own.
+std::optional<settings::PayMode> startPayMode(const std::vector<settings::PayMode>& list,
+                                              const std::optional<ExpenseIncomeEntry>& edited) {
+    if (list.empty()) return std::nullopt;
+    if (!edited) return settings::findCashPayMode(list);
+    for (const settings::PayMode& m : list)
+        if (m.id == edited->paymentModeId) return m;
+    return std::nullopt;
 }
 
 // A new record's picture changed when there is one; an edited record's when it differs from
@@ -92,15 +102,7 @@ double ExpenseEntryCubit::balanceOf(const settings::PayMode& payMode) const {
 void ExpenseEntryCubit::applyPayModes(const std::vector<settings::PayMode>& list) {
     ExpenseEntryState s = state();
     s.payModes = list;
-    s.selectedPayMode.reset();
-    if (!list.empty()) {
-        if (!edited_) {
-            s.selectedPayMode = settings::findCashPayMode(list);
-        } else {
-            for (const settings::PayMode& m : list)
-                if (m.id == edited_->paymentModeId) s.selectedPayMode = m;
-        }
-    }
+    s.selectedPayMode = startPayMode(list, edited_);
     s.availableBalance = s.selectedPayMode ? balanceOf(*s.selectedPayMode) : 0.0;
     if (edited_) {
         if (edited_->attachment) storedAttachment_ = *edited_->attachment;
@@ -147,7 +149,7 @@ void ExpenseEntryCubit::changeExpenseEntry(const ExpenseEntryChanges& c) {
 }
 
 void ExpenseEntryCubit::pickExpenseImage(uikit::PickSource source) {
-    pickInto<ExpenseEntryState>(this, files_, source, state(), [this](const ExpenseEntryState& s) { emitState(s); });
+    pickInto<ExpenseEntryState>(files_, source, state(), [this](const ExpenseEntryState& s) { emitState(s); });
 }
 
 void ExpenseEntryCubit::clearExpenseImage() {
@@ -265,15 +267,7 @@ OtherIncomeEntryCubit::OtherIncomeEntryCubit(ExpenseRepository& expenses, Expens
     payModesWatch_ = payModes_.watchPayModes([this](const std::vector<settings::PayMode>& list) {
         OtherIncomeEntryState s = state();
         s.payModes = list;
-        s.selectedPayMode.reset();
-        if (!list.empty()) {
-            if (!edited_) {
-                s.selectedPayMode = settings::findCashPayMode(list);
-            } else {
-                for (const settings::PayMode& m : list)
-                    if (m.id == edited_->paymentModeId) s.selectedPayMode = m;
-            }
-        }
+        s.selectedPayMode = startPayMode(list, edited_);
         emitState(s);
     });
     // The cash in hand is read once: the first value, or 0 when it cannot be read.
@@ -311,7 +305,7 @@ void OtherIncomeEntryCubit::updateIncomeFields(const OtherIncomeChanges& c) {
 void OtherIncomeEntryCubit::pickIncomeDate(const QDate& day) { updateIncomeFields({.date = QDateTime(day, QTime(0, 0))}); }
 
 void OtherIncomeEntryCubit::pickIncomeAttachment(uikit::PickSource source) {
-    pickInto<OtherIncomeEntryState>(this, files_, source, state(),
+    pickInto<OtherIncomeEntryState>(files_, source, state(),
                                     [this](const OtherIncomeEntryState& s) { emitState(s); });
 }
 
