@@ -19,6 +19,9 @@ namespace cash {
 
 using database::CashCounterTable;
 using database::CashRegisterTable;
+using database::engine::optionalInteger;
+using database::engine::optionalReal;
+using database::engine::optionalText;
 using database::engine::QueryResult;
 using database::engine::WatchSubscription;
 using database::engine::WriteContext;
@@ -50,10 +53,6 @@ void insertOrIgnore(WriteContext& write, const database::TableDef& table, const 
                   values);
 }
 
-std::optional<double> optionalReal(const QVariant& v) {
-    return v.isValid() && !v.isNull() ? std::optional(v.toDouble()) : std::nullopt;
-}
-
 }  // namespace
 
 // ---- counters ----
@@ -74,21 +73,15 @@ RegisterQuery CashCounterRepository::cashCountersQuery(const QString& businessId
 
 CashCounterStatus CashCounterRepository::cashCounterStatusFromRow(const QueryResult& result, int row) {
     const auto at = [&](const char* column) { return result.value(row, QString::fromLatin1(column)); };
-    const auto optionalInt = [](const QVariant& v) {
-        return v.isValid() && !v.isNull() ? std::optional(v.toLongLong()) : std::nullopt;
-    };
-    const auto optionalText = [](const QVariant& v) {
-        return v.isValid() && !v.isNull() ? std::optional(v.toString()) : std::nullopt;
-    };
     const QVariant open = at("has_open_register");
     return CashCounterStatus{.id = at("id").toString(),
-                             .counterNo = optionalInt(at("counter_no")),
-                             .deletedAt = optionalInt(at("deleted_at")),
+                             .counterNo = optionalInteger(at("counter_no")),
+                             .deletedAt = optionalInteger(at("deleted_at")),
                              .businessId = at("business_id").toString(),
                              .createdBy = at("created_by").toString(),
                              .updatedBy = optionalText(at("updated_by")),
                              .createdAt = at("created_at").toLongLong(),
-                             .updatedAt = optionalInt(at("updated_at")),
+                             .updatedAt = optionalInteger(at("updated_at")),
                              .hasOpenRegister = !open.isNull() && open.toLongLong() == 1,
                              .currentUserName = optionalText(at("current_user_name"))};
 }

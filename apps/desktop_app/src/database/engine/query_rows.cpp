@@ -54,4 +54,9 @@ std::optional<qint64> optionalInteger(const QVariant& value) {
     return value.toLongLong();
 }
 
+std::optional<double> optionalReal(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return value.toDouble();
+}
+
 }  // namespace database::engine

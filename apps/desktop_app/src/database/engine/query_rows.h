@@ -18,5 +18,6 @@ std::vector<database::ResultRow> toResultRows(const database::engine::QueryResul
 // A column's value of a QueryResult, nothing for NULL (or a missing column).
 std::optional<QString> optionalText(const QVariant& value);
 std::optional<qint64> optionalInteger(const QVariant& value);
+std::optional<double> optionalReal(const QVariant& value);
 
 }  // namespace database::engine
