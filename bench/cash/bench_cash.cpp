@@ -62,33 +62,12 @@ void commitCashSale(DatabaseClient& client, int n) {
     });
 }
 
-struct Figures {
-    double firstMs = 0;
-    double reemitMs = 0;
-};
+using Figures = bench::WatchFigures;
 
-// The first answer of the watch `open` starts, then its re-emissions after 20 commits.
+// The first answer of the watch `open` starts, then its re-emissions after 20 cash sales.
 Figures measure(SyncDatabase& db, DatabaseClient& client, int& serial,
                 const std::function<WatchSubscription(std::function<void()>)>& open) {
-    int deliveries = 0;
-    QElapsedTimer since;
-    since.start();
-    WatchSubscription watch = open([&] { ++deliveries; });
-    bench::pumpUntil([&] { return deliveries >= 1; });
-    Figures f;
-    f.firstMs = msSince(since);
-    std::vector<double> reemits;
-    for (int n = 0; n < 20; ++n) {
-        bench::waitPastWatchThrottle();
-        const int before = deliveries;
-        commitCashSale(client, serial++);
-        since.start();
-        bench::pumpUntil([&] { return deliveries > before; });
-        reemits.push_back(msSince(since));
-        bench::drainUploadQueue(db);
-    }
-    f.reemitMs = median(reemits);
-    return f;
+    return bench::measureWatch(db, 20, [&](int) { commitCashSale(client, serial++); }, open);
 }
 
 }  // namespace

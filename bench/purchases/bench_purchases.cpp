@@ -129,34 +129,23 @@ int main(int argc, char** argv) {
     }
 
     // The purchase list's watch: from a commit of a new purchase to the list delivered again.
-    constexpr int kWatchRuns = 20;
-    std::vector<double> listFirstMs, listReemitMs;
     size_t listed = 0;
-    {
-        int deliveries = 0;
-        QElapsedTimer since;
-        since.start();
-        auto watch = repository.watchPurchaseList(
-            kBusiness,
-            [&](const std::vector<purchases::PurchaseListItem>& items) {
-                listed = items.size();
-                ++deliveries;
-            },
-            [](const QString& error) { std::fprintf(stderr, "watchPurchaseList: %s\n", qPrintable(error)); });
-        bench::pumpUntil([&] { return deliveries == 1; });
-        listFirstMs.push_back(msSince(since));
-        for (int n = 0; n < kWatchRuns; ++n) {
+    const bench::WatchFigures list = bench::measureWatch(
+        *db, 20,
+        [&](int n) {
             const purchases::PurchaseEntryFigures entry = entryOf(productIds, 3 * kRuns + n);
             const Built b = build(entry);
-            bench::waitPastWatchThrottle();
-            const int before = deliveries;
             if (!repository.insertPurchase({}, b.purchase, entry.lines, b.money, b.stock).ok()) ++failures;
-            since.start();
-            bench::pumpUntil([&] { return deliveries > before; });
-            listReemitMs.push_back(msSince(since));
-            bench::drainUploadQueue(*db);
-        }
-    }
+        },
+        [&](std::function<void()> delivered) {
+            return repository.watchPurchaseList(
+                kBusiness,
+                [&listed, delivered](const std::vector<purchases::PurchaseListItem>& items) {
+                    listed = items.size();
+                    delivered();
+                },
+                [](const QString& error) { std::fprintf(stderr, "watchPurchaseList: %s\n", qPrintable(error)); });
+        });
 
     const double save = median(saveMs), direct = median(batchMs), same = median(sameMs);
     std::printf("\n%-72s %10s\n", "measure", "value");
@@ -164,8 +153,8 @@ int main(int argc, char** argv) {
     std::printf("%-72s %8.3f ms\n", "same rows through DatabaseClient::batch (triggers, no checks)", direct);
     std::printf("%-72s %8.3f ms\n", "same rows by plain prepared INSERTs, copy of the filled file", same);
     std::printf("%-72s %8.2f x\n", "ratio to the copy", same > 0 ? save / same : 0.0);
-    std::printf("%-72s %8.3f ms (%zu rows)\n", "watchPurchaseList first list", median(listFirstMs), listed);
-    std::printf("%-72s %8.3f ms\n", "watchPurchaseList re-emit after a commit (median of 20)", median(listReemitMs));
+    std::printf("%-72s %8.3f ms (%zu rows)\n", "watchPurchaseList first list", list.firstMs, listed);
+    std::printf("%-72s %8.3f ms\n", "watchPurchaseList re-emit after a commit (median of 20)", list.reemitMs);
     std::printf("%-72s %8d\n", "purchases refused", failures);
     return failures == 0 ? 0 : 1;
 }

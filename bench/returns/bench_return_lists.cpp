@@ -64,37 +64,20 @@ QStringList fillInstallments(SyncDatabase& db, DatabaseClient& client) {
 
 void printError(const QString& text) { std::fprintf(stderr, "watch error: %s\n", qPrintable(text)); }
 
-struct Figures {
-    double firstMs = 0;
-    double reemitMs = 0;
+struct Figures : bench::WatchFigures {
     size_t rows = 0;
 };
 
+// The watch's figures over 20 commits, with the row count of its last answer.
 Figures measure(SyncDatabase& db, const std::function<void(int)>& commit,
                 const std::function<WatchSubscription(std::function<void(size_t)>)>& open) {
-    int deliveries = 0;
-    size_t rows = 0;
-    QElapsedTimer since;
-    since.start();
-    WatchSubscription watch = open([&](size_t n) {
-        rows = n;
-        ++deliveries;
-    });
-    bench::pumpUntil([&] { return deliveries >= 1; });
     Figures f;
-    f.firstMs = msSince(since);
-    std::vector<double> reemits;
-    for (int n = 0; n < 20; ++n) {
-        bench::waitPastWatchThrottle();
-        const int before = deliveries;
-        commit(n);
-        since.start();
-        bench::pumpUntil([&] { return deliveries > before; });
-        reemits.push_back(msSince(since));
-        bench::drainUploadQueue(db);
-    }
-    f.reemitMs = median(reemits);
-    f.rows = rows;
+    static_cast<bench::WatchFigures&>(f) = bench::measureWatch(db, 20, commit, [&](std::function<void()> delivered) {
+        return open([&f, delivered](size_t n) {
+            f.rows = n;
+            delivered();
+        });
+    });
     return f;
 }
 
@@ -178,7 +161,7 @@ int main(int argc, char** argv) {
         const auto resultRows = database::engine::toResultRows(rows);
         std::printf("%-72s %8.3f ms\n", "  rows to result rows", msSince(t));
         t.start();
-        const auto folded = returns::SaleReturnRepository(client).collectSaleReturns(resultRows);
+        const auto folded = saleReturns.collectSaleReturns(resultRows);
         std::printf("%-72s %8.3f ms (%d returns)\n", "  folded into returns", msSince(t), int(folded.size()));
     }
     auto returnList = [&](returns::SaleReturnFilter filter) {
