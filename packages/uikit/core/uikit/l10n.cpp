@@ -89,6 +89,18 @@ QLocale currentLocale() { return localeOf(currentLanguage()); }
 QString tr2(const Tx& tx) { return l10n().text(tx); }
 QString tr2(const char* en, const char* bn) { return l10n().text(Tx{en, bn}); }
 
+QStringList tr2All(std::initializer_list<Tx> texts) {
+    QStringList out;
+    for (const Tx& t : texts) out << tr2(t);
+    return out;
+}
+
+QStringList tr2All(const std::vector<Tx>& texts) {
+    QStringList out;
+    for (const Tx& t : texts) out << tr2(t);
+    return out;
+}
+
 void onLanguageChanged(QObject* owner, std::function<void()> apply) {
     apply();
     QObject::connect(&LanguageController::instance(), &LanguageController::languageChanged, owner,

@@ -3,8 +3,11 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace uikit {
 
@@ -87,6 +90,9 @@ void setCurrentLanguage(Language language);
 QLocale currentLocale();
 QString tr2(const Tx& tx);  // the pair in the current language
 QString tr2(const char* en, const char* bn);
+// Each pair in the current language, in order (a table's column titles).
+QStringList tr2All(std::initializer_list<Tx> texts);
+QStringList tr2All(const std::vector<Tx>& texts);
 
 // Validators run without a screen; they read the language from here. It always answers
 // the current application language (it is never unset and never stale).

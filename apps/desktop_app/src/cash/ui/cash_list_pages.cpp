@@ -26,15 +26,9 @@ using uikit::TableCell;
 
 namespace {
 
-QStringList titlesOf(std::initializer_list<uikit::Tx> titles) {
-    QStringList list;
-    for (const uikit::Tx& title : titles) list << uikit::tr2(title);
-    return list;
-}
-
 uikit::FlexTable* makeTable(const char* name, std::initializer_list<uikit::Tx> titles, std::vector<int> flexes,
                             QWidget* parent) {
-    auto* table = new uikit::FlexTable(titlesOf(titles), parent);
+    auto* table = new uikit::FlexTable(uikit::tr2All(titles), parent);
     table->setObjectName(QString::fromLatin1(name));
     table->setFlexes(std::move(flexes));
     table->enableKeyboardNavigation();
@@ -294,7 +288,7 @@ FundTransferDetailsPage::FundTransferDetailsPage(std::unique_ptr<FundTransferDet
     auto* card = new uikit::AccentCard(this);
     auto* inner = card->contentLayout();
     inner->setContentsMargins(16, 16, 16, 16);
-    auto* table = new uikit::FlexTable(titlesOf({t::from, t::to, t::date, t::amount}), card);
+    auto* table = new uikit::FlexTable(uikit::tr2All({t::from, t::to, t::date, t::amount}), card);
     table->setObjectName(QStringLiteral("fundTransferDetailsTable"));
     table->setFlexes({3, 3, 2, 2});
     const auto one = std::make_shared<const std::vector<FundTransfer>>(std::vector<FundTransfer>{f});

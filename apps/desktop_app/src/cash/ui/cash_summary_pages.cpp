@@ -196,11 +196,7 @@ std::vector<std::vector<SummaryTileSpec>> cashFlowTileGroups(const core::MenuPer
 // The joined titles of the cash flow's third group.
 static QString flowTitle(const SummaryTileSpec& spec) {
     const QString name = spec.objectName;
-    auto join = [](std::initializer_list<uikit::Tx> words) {
-        QStringList parts;
-        for (const uikit::Tx& w : words) parts << uikit::tr2(w);
-        return parts.join(u' ');
-    };
+    auto join = [](std::initializer_list<uikit::Tx> words) { return uikit::tr2All(words).join(u' '); };
     if (name == QLatin1String("totalSaleReturnInCash")) return join({t::total, t::saleReturn, t::inCash});
     if (name == QLatin1String("totalSaleReturnInDue")) return join({t::total, t::saleReturn, t::inDue});
     if (name == QLatin1String("totalPaymentReceived")) return join({t::total, t::paymentReceived});

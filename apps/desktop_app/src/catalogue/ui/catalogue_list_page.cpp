@@ -27,12 +27,6 @@ constexpr Tx kDeleteQuestion{"Delete", "ডিলিট"};
 constexpr Tx kNoRecords{"Currently have no records!", "বর্তমানে কোনো রেকর্ড নেই!"};
 constexpr Tx kNoMatch{"No matched data", "কোনো মিল পাওয়া যায়নি"};
 
-QStringList titlesOf(const std::vector<Tx>& columns) {
-    QStringList titles;
-    for (const Tx& column : columns) titles << uikit::tr2(column);
-    return titles;
-}
-
 }  // namespace
 
 std::vector<Tx> catalogueTableHeaders() { return {kSn, kName, kAction}; }
@@ -88,7 +82,7 @@ CatalogueListPage::CatalogueListPage(Options options, QWidget* parent) : QWidget
     auto* bodyHolder = new QWidget(content);
     body_ = new QStackedLayout(bodyHolder);
     if (!options_.columns.empty()) {
-        table_ = new uikit::FlexTable(titlesOf(options_.columns), bodyHolder);
+        table_ = new uikit::FlexTable(uikit::tr2All(options_.columns), bodyHolder);
         table_->setFlexes(options_.flexes);
         table_->enableKeyboardNavigation();
         table_->scrollArea()->viewport()->installEventFilter(this);
@@ -112,7 +106,7 @@ void CatalogueListPage::setBody(QWidget* body) {
 
 void CatalogueListPage::retranslate() {
     header_->titleLabel()->setText(uikit::tr2(options_.title));
-    if (table_) table_->model()->setColumnTitles(titlesOf(options_.columns));
+    if (table_) table_->model()->setColumnTitles(uikit::tr2All(options_.columns));
     // The empty view is made again in the new language when next shown.
     if (empty_) {
         delete empty_;

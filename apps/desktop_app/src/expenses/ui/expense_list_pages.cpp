@@ -29,9 +29,7 @@ namespace {
 
 uikit::FlexTable* makeTable(const char* name, std::initializer_list<uikit::Tx> titles, std::vector<int> flexes,
                             QWidget* parent) {
-    QStringList list;
-    for (const uikit::Tx& title : titles) list << uikit::tr2(title);
-    auto* table = new uikit::FlexTable(list, parent);
+    auto* table = new uikit::FlexTable(uikit::tr2All(titles), parent);
     table->setObjectName(QString::fromLatin1(name));
     table->setFlexes(std::move(flexes));
     table->enableKeyboardNavigation();

@@ -30,18 +30,13 @@ namespace ds = details_screen;
 using uikit::TableCell;
 using uikit::Tx;
 
-QStringList dp_titles(std::initializer_list<Tx> texts) {
-    QStringList out;
-    for (const Tx& t : texts) out << uikit::tr2(t);
-    return out;
-}
 QStringList dp_productTitles() {
-    return dp_titles({ds::kSn, ds::kCategory, ds::kPurchasePrice, ds::kMrp, ds::kProfit, ds::kOpeningQuantity,
+    return uikit::tr2All({ds::kSn, ds::kCategory, ds::kPurchasePrice, ds::kMrp, ds::kProfit, ds::kOpeningQuantity,
                    ds::kNetWeight, ds::kUnit});
 }
-QStringList dp_batchTitles() { return dp_titles({ds::kBatchNo, ds::kRemainingStock, ds::kEntryDate, ds::kExpirationDate}); }
+QStringList dp_batchTitles() { return uikit::tr2All({ds::kBatchNo, ds::kRemainingStock, ds::kEntryDate, ds::kExpirationDate}); }
 QStringList dp_activityTitles() {
-    return dp_titles({ds::kTransactionType, ds::kDate, ds::kQuantity, ds::kBatchNo, ds::kAction});
+    return uikit::tr2All({ds::kTransactionType, ds::kDate, ds::kQuantity, ds::kBatchNo, ds::kAction});
 }
 
 QString dp_taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }

@@ -40,25 +40,19 @@ constexpr int kListActionColumn = 6;
 constexpr int kTotalStatusColumn = 4;
 constexpr int kTotalActionColumn = 5;
 
-QStringList titlesOf(std::initializer_list<uikit::Tx> texts) {
-    QStringList out;
-    for (const uikit::Tx& t : texts) out << uikit::tr2(t);
-    return out;
-}
-
 QStringList listTitles() {
-    return titlesOf({texts::cartSn, texts::listBillNo, texts::listSupplier, texts::listDate, texts::listTotalAmount,
+    return uikit::tr2All({texts::cartSn, texts::listBillNo, texts::listSupplier, texts::listDate, texts::listTotalAmount,
                      texts::listStatus, texts::cartAction});
 }
 
 QStringList detailsTitles() {
-    return titlesOf({texts::cartSn, texts::detailsItemName, texts::detailsQtyUnit, texts::cartPrice,
+    return uikit::tr2All({texts::cartSn, texts::detailsItemName, texts::detailsQtyUnit, texts::cartPrice,
                      texts::detailsAmount, texts::detailDiscount, texts::listTotalAmount, texts::detailBatchNo,
                      texts::serialNoLabel});
 }
 
 QStringList totalTitles() {
-    return titlesOf({texts::cartSn, texts::totalName, texts::listDate, texts::totalTotal, texts::listStatus,
+    return uikit::tr2All({texts::cartSn, texts::totalName, texts::listDate, texts::totalTotal, texts::listStatus,
                      texts::cartAction});
 }
 

@@ -41,21 +41,15 @@ constexpr int kListActionColumn = 7;
 constexpr int kTotalStatusColumn = 4;
 constexpr int kTotalActionColumn = 5;
 
-QStringList titlesOf(std::initializer_list<uikit::Tx> texts) {
-    QStringList out;
-    for (const uikit::Tx& t : texts) out << uikit::tr2(t);
-    return out;
-}
-
 QStringList listTitles() {
-    return titlesOf(
+    return uikit::tr2All(
         {rt::listSn, rt::returnNo, rt::supplier, rt::date, rt::totalAmount, rt::items, rt::status, rt::action});
 }
 
-QStringList detailsTitles() { return titlesOf({rt::listSn, rt::itemName, rt::qtyUnit, rt::price, rt::amount}); }
+QStringList detailsTitles() { return uikit::tr2All({rt::listSn, rt::itemName, rt::qtyUnit, rt::price, rt::amount}); }
 
 QStringList totalTitles() {
-    return titlesOf({rt::listSn, rt::name, rt::date, rt::totalAmount, rt::status, rt::action});
+    return uikit::tr2All({rt::listSn, rt::name, rt::date, rt::totalAmount, rt::status, rt::action});
 }
 
 PurchaseBadge dueBadge(const PurchaseReturn& r) {

@@ -39,19 +39,13 @@ namespace {
 constexpr int kListActionColumn = 7;
 constexpr int kTotalActionColumn = 5;
 
-QStringList titlesOf(std::initializer_list<uikit::Tx> texts) {
-    QStringList out;
-    for (const uikit::Tx& t : texts) out << uikit::tr2(t);
-    return out;
-}
-
 QStringList listTitles() {
-    return titlesOf({texts::sn, texts::returnNo, texts::customer, texts::date, texts::totalAmount, texts::items,
+    return uikit::tr2All({texts::sn, texts::returnNo, texts::customer, texts::date, texts::totalAmount, texts::items,
                      texts::status, texts::action});
 }
 
 QStringList totalTitles() {
-    return titlesOf({texts::sn, texts::name, texts::date, texts::totalAmount, texts::status, texts::action});
+    return uikit::tr2All({texts::sn, texts::name, texts::date, texts::totalAmount, texts::status, texts::action});
 }
 
 // Due with the positive tone while something is left, else Paid with the negative one.

@@ -91,12 +91,6 @@ const QColor kNegativeRed = uikit::colors::alertRed;
 
 QString two(double value) { return QString::number(value, 'f', 2); }
 
-QStringList titles(std::initializer_list<Tx> txs) {
-    QStringList out;
-    for (const Tx& t : txs) out << uikit::tr2(t);
-    return out;
-}
-
 QStringList namesOf(const std::vector<PayMode>& list) {
     QStringList names;
     for (const PayMode& p : list) names << p.name;
@@ -161,7 +155,7 @@ PayModeListPage::PayModeListPage(std::unique_ptr<PayModeListCubit> cubit, core::
     };
     header_ = new uikit::PageHeaderBar(options, body);
     column->addWidget(header_);
-    table_ = new uikit::FlexTable(titles({kSn, kName, kBalance, kAction}), body);
+    table_ = new uikit::FlexTable(uikit::tr2All({kSn, kName, kBalance, kAction}), body);
     table_->setFlexes({1, 4, 3, 3});
     table_->enableKeyboardNavigation();
     // The row actions are drawn by the table: read from the shown rows when a row is drawn or pressed.
@@ -537,7 +531,7 @@ PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubi
     auto* holder = new QWidget(this);
     stack_ = new QStackedLayout(holder);
     ledger_ = new uikit::FlexTable(
-        titles({kSn, kDateColumn, kCustomerName, kTransactionType, kInAmount, kOutAmount, kBalance}), holder);
+        uikit::tr2All({kSn, kDateColumn, kCustomerName, kTransactionType, kInAmount, kOutAmount, kBalance}), holder);
     ledger_->setObjectName(QStringLiteral("payModeLedger"));
     ledger_->setFlexes({1, 3, 4, 4, 3, 3, 4});
     ledger_->enableKeyboardNavigation();

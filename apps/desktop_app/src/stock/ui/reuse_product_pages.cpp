@@ -47,14 +47,8 @@ constexpr Tx kSn{"SN", "ক্রমিক"};
 QString two(double value) { return QString::number(value, 'f', 2); }
 QString dateText(qint64 ms) { return uikit::formatEpochMillisAsDate(uikit::currentLocale(), ms); }
 
-QStringList titles(std::initializer_list<Tx> txs) {
-    QStringList out;
-    for (const Tx& t : txs) out << uikit::tr2(t);
-    return out;
-}
-
 QStringList columnTitles() {
-    return titles({kSn, kReturnDate, kCustomer, kSalesQty, kReturnQty, kCurrentBalance, kAction});
+    return uikit::tr2All({kSn, kReturnDate, kCustomer, kSalesQty, kReturnQty, kCurrentBalance, kAction});
 }
 
 QString headerTitle() { return uikit::tr2(kTotal) + QStringLiteral(" ") + uikit::tr2(kCurrentBalance); }

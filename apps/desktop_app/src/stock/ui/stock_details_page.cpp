@@ -43,16 +43,10 @@ constexpr Tx kRemainingStock{"Remaining Stock", "অবশিষ্ট স্ট
 constexpr Tx kEntryDate{"Entry Date", "প্রবেশের তারিখ"};
 constexpr Tx kExpirationDate{"Expiration Date", "মেয়াদ কাল"};
 
-QStringList titles(std::initializer_list<Tx> txs) {
-    QStringList out;
-    for (const Tx& t : txs) out << uikit::tr2(t);
-    return out;
-}
-
 QStringList productTitles() {
-    return titles({kCategory, kPurchase, kMrp, kProfit, kOpeningStock, kCurrentStock, kNetWeight, kUnit});
+    return uikit::tr2All({kCategory, kPurchase, kMrp, kProfit, kOpeningStock, kCurrentStock, kNetWeight, kUnit});
 }
-QStringList batchTitles() { return titles({kBatchNo, kRemainingStock, kEntryDate, kExpirationDate}); }
+QStringList batchTitles() { return uikit::tr2All({kBatchNo, kRemainingStock, kEntryDate, kExpirationDate}); }
 
 QString taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
 QString dateText(qint64 ms) { return uikit::formatDateWithPattern(uikit::epochMillisToDateTime(ms)); }
