@@ -56,6 +56,14 @@ QString requiredText(const json& map, const char* key) {
     return QString::fromStdString(v->get<std::string>());
 }
 
+// A key that must be there, holding a text or null.
+std::optional<QString> requiredTextOrNull(const json& map, const char* key) {
+    const auto it = map.find(key);
+    if (it == map.end() || !(it->is_null() || it->is_string())) invalidJson(map);
+    if (it->is_null()) return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
 // A list of objects; absent or null is empty.
 template <typename T, typename Read>
 QList<T> objectList(const json& map, const char* key, Read read) {
@@ -176,13 +184,11 @@ InvoiceScanResult invoiceScanFromJson(const json& map) {
     if (!has("item_count") || !map["item_count"].is_number_integer()) invalidJson(map);
     r.itemCount = map["item_count"].get<qint64>();
     r.businessId = requiredText(map, "business_id");
-    if (!has("supplier_id") || !(map["supplier_id"].is_null() || map["supplier_id"].is_string())) invalidJson(map);
-    if (map["supplier_id"].is_string()) r.supplierId = QString::fromStdString(map["supplier_id"].get<std::string>());
+    r.supplierId = requiredTextOrNull(map, "supplier_id");
     r.sourceFileUrl = requiredText(map, "source_file_url");
     if (!has("template_matched") || !map["template_matched"].is_boolean()) invalidJson(map);
     r.templateMatched = map["template_matched"].get<bool>();
-    if (!has("template_key") || !(map["template_key"].is_null() || map["template_key"].is_string())) invalidJson(map);
-    if (map["template_key"].is_string()) r.templateKey = QString::fromStdString(map["template_key"].get<std::string>());
+    r.templateKey = requiredTextOrNull(map, "template_key");
     if (!has("invoice") || !map["invoice"].is_object()) invalidJson(map);
     r.invoice = scannedInvoiceFromJson(map["invoice"]);
     return r;
