@@ -13,6 +13,7 @@
 #include <QPromise>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace purchase_orders_test {
@@ -28,53 +29,36 @@ struct Pending {
     }
     int count() const { return int(promises.size()); }
     // Answers the oldest open call.
-    void answer(const T& value) {
-        for (auto& p : promises)
-            if (!p->future().isFinished()) {
-                p->addResult(value);
-                p->finish();
-                return;
-            }
-        ADD_FAILURE() << "no open call";
+    template <typename U = T>
+        requires(!std::is_void_v<U>)
+    void answer(const std::type_identity_t<U>& value) {
+        if (QPromise<T>* p = oldestOpen()) {
+            p->addResult(value);
+            p->finish();
+        }
+    }
+    void answer()
+        requires std::is_void_v<T>
+    {
+        if (QPromise<T>* p = oldestOpen()) p->finish();
     }
     void fail(std::exception_ptr error) {
+        if (QPromise<T>* p = oldestOpen()) {
+            p->setException(error);
+            p->finish();
+        }
+    }
+
+private:
+    QPromise<T>* oldestOpen() {
         for (auto& p : promises)
-            if (!p->future().isFinished()) {
-                p->setException(error);
-                p->finish();
-                return;
-            }
+            if (!p->future().isFinished()) return p.get();
         ADD_FAILURE() << "no open call";
+        return nullptr;
     }
 };
 
-struct PendingVoid {
-    std::vector<std::shared_ptr<QPromise<void>>> promises;
-    QFuture<void> next() {
-        auto promise = std::make_shared<QPromise<void>>();
-        promise->start();
-        promises.push_back(promise);
-        return promise->future();
-    }
-    int count() const { return int(promises.size()); }
-    void answer() {
-        for (auto& p : promises)
-            if (!p->future().isFinished()) {
-                p->finish();
-                return;
-            }
-        ADD_FAILURE() << "no open call";
-    }
-    void fail(std::exception_ptr error) {
-        for (auto& p : promises)
-            if (!p->future().isFinished()) {
-                p->setException(error);
-                p->finish();
-                return;
-            }
-        ADD_FAILURE() << "no open call";
-    }
-};
+using PendingVoid = Pending<void>;
 
 struct ScanServices {
     std::unique_ptr<core::StorageClient> storage =
