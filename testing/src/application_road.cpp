@@ -9,6 +9,12 @@
 #include "uikit/text_fields.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QComboBox>
 #include <QCoreApplication>
 
@@ -64,6 +70,41 @@ app::ApplicationView* ApplicationOnStandIn::view() const {
 }
 
 database::engine::DatabaseClient& ApplicationOnStandIn::local() const { return *view()->bundle().databaseClient; }
+
+void answerFileDialogWith(const QString& path) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(200);
+    auto ticks = std::make_shared<int>(0);
+    auto target = std::make_shared<QPointer<QFileDialog>>();
+    auto seen = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, ticks, target, seen] {
+        if (!*seen) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) *target = d;
+            if (!*target) return;
+            *seen = true;
+        }
+        QFileDialog* dialog = target->data();
+        if (!dialog || !dialog->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
+        if (++*ticks > 100) {
+            dialog->reject();
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return;
+        if (name->text() != path) {
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, path);
+        }
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll->start();
+}
 
 void fillNewBusiness(ScreenDriver& screen, const QString& business, const QString& address,
                      const QString& businessType) {

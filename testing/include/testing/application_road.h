@@ -75,6 +75,12 @@ void fillNewBusiness(ScreenDriver& screen, const QString& business, const QStrin
 // one the launcher's server sent. Fails the test (fatally) where the road stops.
 void signUpIntoANewBusiness(ScreenDriver& screen, StandInLauncher& launcher, const NewAccount& account);
 
+// Answers the next file dialog as a person does: the path typed into its name field and Enter,
+// again while the dialog stays (the name field's completion list may take the first Enter). It
+// keeps to the dialog it first saw, so it never types into a later one; a dialog still open after
+// 20 s is cancelled, so the test fails instead of waiting for ever.
+void answerFileDialogWith(const QString& path);
+
 // Opens a menu tile from the navigation panel, opening its group first when the tile is hidden.
 void openFromPanel(ScreenDriver& screen, const QString& group, const QString& tile);
 

@@ -52,9 +52,7 @@ protected:
     ExpensesOnTheApplication() : ApplicationOnStandIn("expenses-e2e-signing-key", "brivano-expenses-e2e") {}
     ~ExpensesOnTheApplication() override { expenses::useReceiptPicker({}); }
 
-    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
-    qint64 count(const QString& sql) { return db().select(sql).rows.at(0).at(0).toLongLong(); }
+    qint64 count(const QString& sql) { return local().select(sql).rows.at(0).at(0).toLongLong(); }
     QLineEdit* line(ScreenDriver& screen, const QString& name) {
         auto* field = screen.visible<uikit::LabeledTextField>(name);
         return field ? field->lineEdit() : nullptr;

@@ -39,10 +39,8 @@ class PartyScreensOnTheApplication : public testing_support::ApplicationOnStandI
 protected:
     PartyScreensOnTheApplication() : ApplicationOnStandIn("party-screens-e2e-signing-key", "brivano-party-e2e") {}
 
-    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+        return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }
     QLineEdit* line(ScreenDriver& screen, const QString& name) {
         auto* field = screen.find<uikit::LabeledTextField>(name);

@@ -41,10 +41,8 @@ class PaymentScreensOnTheApplication : public testing_support::ApplicationOnStan
 protected:
     PaymentScreensOnTheApplication() : ApplicationOnStandIn("payment-screens-e2e-signing-key", "brivano-payment-e2e") {}
 
-    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
     QVariant value(const QString& sql, const QVariantList& params = {}) {
-        const auto result = db().select(sql, params);
+        const auto result = local().select(sql, params);
         return result.rows.empty() ? QVariant() : result.rows.at(0).at(0);
     }
     // The customer's receivable as the server's summary gives it, once synced down.

@@ -33,6 +33,7 @@
 
 using namespace core;
 using testing_support::openFromPanel;
+using testing_support::answerFileDialogWith;
 using testing_support::ScreenDriver;
 using testing_support::signUpIntoANewBusiness;
 using testing_support::waitUntil;
@@ -49,42 +50,8 @@ class BulkGridOnTheApplication : public testing_support::ApplicationOnStandIn {
 protected:
     BulkGridOnTheApplication() : ApplicationOnStandIn("bulk-grid-e2e-signing-key", "brivano-bulk-grid-e2e") {}
 
-    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return db().select(sql, params).rows.at(0).at(0).toLongLong();
-    }
-    void answerFileDialogWith(const QString& path) {
-        auto* poll = new QTimer(qApp);
-        poll->setInterval(200);
-        auto ticks = std::make_shared<int>(0);
-        auto seen = std::make_shared<bool>(false);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, path, ticks, seen] {
-            QFileDialog* dialog = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
-            if (!dialog) {
-                if (*seen) {
-                    poll->stop();
-                    poll->deleteLater();
-                }
-                return;
-            }
-            *seen = true;
-            if (++*ticks > 100) {
-                dialog->reject();
-                return;
-            }
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) return;
-            if (name->text() != path) {
-                name->setFocus();
-                name->clear();
-                QTest::keyClicks(name, path);
-            }
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        poll->start();
+        return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }
     products::BulkGridRow* rowNamed(products::ProductBulkUpdatePage* page, const QString& name) {
         for (products::BulkGridRow* row : page->gridRows())
@@ -255,7 +222,7 @@ TEST_F(BulkGridOnTheApplication, ImportedProductsAreEditedARowIsAddedWithStockAn
 
     // Written locally with the opening voucher, uploaded, and counted by the server.
     ASSERT_EQ(count("SELECT COUNT(*) FROM products WHERE name = 'Red Lentils' AND is_manage_stock = 1"), 1);
-    const QString lentils = db().select("SELECT id FROM products WHERE name = 'Red Lentils'").rows.at(0).at(0).toString();
+    const QString lentils = local().select("SELECT id FROM products WHERE name = 'Red Lentils'").rows.at(0).at(0).toString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM products WHERE name = 'Miniket Rice' AND mrp_price = 75"), 1);
     ASSERT_TRUE(waitUntil(
         [&] {

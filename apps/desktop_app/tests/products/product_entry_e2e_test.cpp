@@ -39,10 +39,8 @@ class ProductEntryOnTheApplication : public testing_support::ApplicationOnStandI
 protected:
     ProductEntryOnTheApplication() : ApplicationOnStandIn("product-entry-e2e-signing-key", "brivano-product-entry-e2e") {}
 
-    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+        return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }
     products::ProductEntryPage* page(ScreenDriver& screen) {
         return screen.find<products::ProductEntryPage>("productEntryPage");
@@ -105,7 +103,7 @@ TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopene
     ASSERT_TRUE(waitUntil(
         [&] { return count("SELECT COUNT(*) FROM settings_details WHERE content_key = 'batch_wise_stock'") == 1; },
         30000));
-    db().batch([](database::engine::Batch& b) {
+    local().batch([](database::engine::Batch& b) {
         b.update(QStringLiteral("settings_details"), {{QStringLiteral("value"), 1}},
                  QStringLiteral("content_key = 'batch_wise_stock'"), {});
     });
@@ -155,7 +153,7 @@ TEST_F(ProductEntryOnTheApplication, AProductWithBatchesAndSerialsIsSavedReopene
     screen.shot("details_filled");
     screen.click("productSave");
     ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM products WHERE name = 'Power bank'") == 1; }));
-    const QString id = db().select("SELECT id FROM products WHERE name = 'Power bank'").rows.at(0).at(0).toString();
+    const QString id = local().select("SELECT id FROM products WHERE name = 'Power bank'").rows.at(0).at(0).toString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM product_serial WHERE product_id = ?", {id}), 3);
     ASSERT_TRUE(serverStockIs(id, 3)) << "the server counts the opening voucher's lines";
 

@@ -24,6 +24,7 @@
 #include <memory>
 
 using namespace core;
+using testing_support::answerFileDialogWith;
 using testing_support::ScreenDriver;
 using testing_support::signUpIntoANewBusiness;
 using testing_support::waitUntil;
@@ -40,47 +41,10 @@ class ExcelImportOnTheApplication : public testing_support::ApplicationOnStandIn
 protected:
     ExcelImportOnTheApplication() : ApplicationOnStandIn("excel-import-e2e-signing-key", "brivano-excel-import-e2e") {}
 
-    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+        return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }
 
-    // Answers the next file dialog as a person does: the path typed into its name field, Enter (again
-    // while the dialog stays, as the name field's completion list may take the first one). A dialog
-    // still open after 20 s is cancelled, so the test fails instead of waiting for ever.
-    void answerFileDialogWith(const QString& path) {
-        auto* poll = new QTimer(qApp);
-        poll->setInterval(200);
-        auto ticks = std::make_shared<int>(0);
-        auto seen = std::make_shared<bool>(false);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, path, ticks, seen] {
-            QFileDialog* dialog = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
-            if (!dialog) {
-                if (*seen) {
-                    poll->stop();
-                    poll->deleteLater();
-                }
-                return;
-            }
-            *seen = true;
-            if (++*ticks > 100) {
-                dialog->reject();
-                return;
-            }
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) return;
-            if (name->text() != path) {
-                name->setFocus();
-                name->clear();
-                QTest::keyClicks(name, path);
-            }
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        poll->start();
-    }
 };
 
 TEST_F(ExcelImportOnTheApplication, ATemplateIsDownloadedFilledUploadedPreviewedAndImported) {
@@ -144,7 +108,7 @@ TEST_F(ExcelImportOnTheApplication, ATemplateIsDownloadedFilledUploadedPreviewed
     // What the server imported arrives through sync, with the opening stock behind it.
     ASSERT_TRUE(waitUntil([&] { return count("SELECT COUNT(*) FROM products WHERE name = 'Miniket Rice'") == 1; },
                           30000));
-    const QString id = db().select("SELECT id FROM products WHERE name = 'Miniket Rice'").rows.at(0).at(0).toString();
+    const QString id = local().select("SELECT id FROM products WHERE name = 'Miniket Rice'").rows.at(0).at(0).toString();
     ASSERT_TRUE(waitUntil(
         [&] {
             return count("SELECT COUNT(*) FROM product_stock_summary WHERE product_id = ? AND current_stock = 10", {id}) ==

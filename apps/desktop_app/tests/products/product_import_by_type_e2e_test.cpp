@@ -32,10 +32,8 @@ protected:
     ImportByTypeOnTheApplication()
         : ApplicationOnStandIn("import-by-type-e2e-signing-key", "brivano-import-by-type-e2e") {}
 
-    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+        return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }
 };
 

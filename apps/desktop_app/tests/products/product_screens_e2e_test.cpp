@@ -50,10 +50,8 @@ protected:
     ProductScreensOnTheApplication()
         : ApplicationOnStandIn("product-screens-e2e-signing-key", "brivano-product-screens-e2e") {}
 
-    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+        return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }
     QLineEdit* line(ScreenDriver& screen, const QString& name) {
         auto* field = screen.find<uikit::LabeledTextField>(name);
@@ -101,7 +99,7 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     ASSERT_TRUE(waitUntil(
         [&] { return count("SELECT COUNT(*) FROM settings_details WHERE content_key = 'batch_wise_stock'") == 1; },
         30000));
-    db().batch([](database::engine::Batch& b) {
+    local().batch([](database::engine::Batch& b) {
         b.update(QStringLiteral("settings_details"), {{QStringLiteral("value"), 1}},
                  QStringLiteral("content_key = 'batch_wise_stock'"), {});
     });

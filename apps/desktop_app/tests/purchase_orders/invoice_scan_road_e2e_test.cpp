@@ -43,6 +43,7 @@
 
 #include <cmath>
 
+using testing_support::answerFileDialogWith;
 using testing_support::ScreenDriver;
 using testing_support::waitUntil;
 using json = nlohmann::json;
@@ -73,43 +74,6 @@ protected:
         auto r = cli.Post("/api/sync", {{"Authorization", "Bearer " + token}}, entries.dump(), "application/json");
         ASSERT_TRUE(r);
         ASSERT_EQ(r->status, 200) << r->body;
-    }
-
-    // Answers the next file dialog as a person does: the path typed into its name field and Enter. Each
-    // answer keeps to the dialog it first saw, so that it never types into a later one.
-    void answerFileDialogWith(const QString& path) {
-        auto* poll = new QTimer(qApp);
-        poll->setInterval(200);
-        auto ticks = std::make_shared<int>(0);
-        auto target = std::make_shared<QPointer<QFileDialog>>();
-        auto seen = std::make_shared<bool>(false);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, path, ticks, target, seen] {
-            if (!*seen) {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) *target = d;
-                if (!*target) return;
-                *seen = true;
-            }
-            QFileDialog* dialog = target->data();
-            if (!dialog || !dialog->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                return;
-            }
-            if (++*ticks > 100) {
-                dialog->reject();
-                return;
-            }
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!name) return;
-            if (name->text() != path) {
-                name->setFocus();
-                name->clear();
-                QTest::keyClicks(name, path);
-            }
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        poll->start();
     }
 
     bool focusIs(QWidget* w) {

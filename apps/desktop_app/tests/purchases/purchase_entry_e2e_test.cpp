@@ -34,10 +34,8 @@ protected:
     PurchaseEntryOnTheApplication()
         : ApplicationOnStandIn("purchase-entry-e2e-signing-key", "brivano-purchase-entry-e2e") {}
 
-    app::ApplicationView* view() { return qobject_cast<app::ApplicationView*>(root->applicationView()); }
-    database::engine::DatabaseClient& db() { return *view()->bundle().databaseClient; }
     qint64 count(const QString& sql, const QVariantList& params = {}) {
-        return db().select(sql, params).rows.at(0).at(0).toLongLong();
+        return local().select(sql, params).rows.at(0).at(0).toLongLong();
     }
 };
 
@@ -50,7 +48,7 @@ TEST_F(PurchaseEntryOnTheApplication, ThePlusBesideTheSupplierAddsOneThatTheBill
         [&] { return screen.visible<QWidget>("menuGroup_purchase") || screen.visible<QWidget>("menuIcon_purchase"); },
         20000));
     const QString menuId =
-        db().select("SELECT id FROM menus WHERE content_key = 'purchase'").rows.at(0).at(0).toString();
+        local().select("SELECT id FROM menus WHERE content_key = 'purchase'").rows.at(0).at(0).toString();
     MenuPermission rights;
     rights.isRead = rights.isWrite = rights.isPrint = true;
     rights.menuId = menuId;
