@@ -73,29 +73,56 @@ uikit::LabeledTextField* amountField(bool isEdit, double amount, QWidget* parent
     return field;
 }
 
+// The figure beside the page's caption (the balance, the cash in hand).
+QLabel* headerFigure(QHBoxLayout* header, uikit::Tx text, const char* name, QWidget* parent) {
+    header->addWidget(caption(uikit::tr2(text), parent));
+    auto* figure = new QLabel(parent);
+    figure->setObjectName(QString::fromLatin1(name));
+    figure->setFont(uikit::appFont(14, 600));
+    header->addWidget(figure);
+    header->addStretch(1);
+    return figure;
+}
+
+// A required picker whose check reads the state's choice: a choice made for the user counts too.
+uikit::LabeledDropdownField* requiredPicker(uikit::Tx label, const char* name,
+                                            std::function<uikit::ValidationResult()> problem, QWidget* parent) {
+    auto* picker = new uikit::LabeledDropdownField(label, {}, -1, parent);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setRequired(true);
+    picker->setItemValidator([problem = std::move(problem)](int) { return problem(); });
+    return picker;
+}
+
+uikit::MultilineTextField* noteField(const char* name, const QString* stored, QWidget* parent) {
+    auto* note = new uikit::MultilineTextField(t::note, 5, 500, parent);
+    note->setObjectName(QString::fromLatin1(name));
+    if (stored) note->textEdit()->setPlainText(*stored);
+    return note;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- expense entry
 
 ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std::function<void()> close,
                                    QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), close_(std::move(close)), isEdit_(cubit_->isEdit()) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      close_(std::move(close)),
+      isEdit_(cubit_->isEdit()) {
     setObjectName(QStringLiteral("expenseEntryPage"));
     const ExpenseEntryState& s = cubit_->state();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout();
-    header->addWidget(caption(uikit::tr2(t::balance), this));
-    balance_ = new QLabel(this);
-    balance_->setObjectName(QStringLiteral("expenseBalance"));
-    balance_->setFont(uikit::appFont(14, 600));
-    header->addWidget(balance_);
-    header->addStretch(1);
-    date_ = new uikit::EntryDateChip(s.date, uikit::DateType::simpleDate,
-                                     [this](std::optional<QDateTime> d) {
-                                         if (d) cubit_->changeExpenseEntry({.date = *d});
-                                     },
-                                     this);
+    balance_ = headerFigure(header, t::balance, "expenseBalance", this);
+    date_ = new uikit::EntryDateChip(
+        s.date, uikit::DateType::simpleDate,
+        [this](std::optional<QDateTime> d) {
+            if (d) cubit_->changeExpenseEntry({.date = *d});
+        },
+        this);
     header->addWidget(date_);
     column->addLayout(header);
     progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this);
@@ -117,49 +144,49 @@ ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std
     amount_->setObjectName(QStringLiteral("expenseAmount"));
     form->addWidget(amount_);
     form->addWidget(caption(required(t::expenseType), card));
-    type_ = new uikit::LabeledDropdownField(t::expenseType, {}, -1, card);
-    type_->setObjectName(QStringLiteral("expenseType"));
-    type_->setRequired(true);
-    // The choice is the state's: a pay mode or type chosen for the user counts too.
-    type_->setItemValidator([this](int) -> uikit::ValidationResult {
-        const auto& chosen = cubit_->state().selectedType;
-        if (!chosen || chosen->name.isEmpty()) return uikit::tr2(texts::expenseTypeRequired);
-        return std::nullopt;
-    });
+    type_ = requiredPicker(
+        t::expenseType, "expenseType",
+        [this]() -> uikit::ValidationResult {
+            const auto& chosen = cubit_->state().selectedType;
+            if (!chosen || chosen->name.isEmpty()) return uikit::tr2(texts::expenseTypeRequired);
+            return std::nullopt;
+        },
+        card);
     form->addWidget(type_);
     form->addWidget(caption(required(t::payMode), card));
-    payMode_ = new uikit::LabeledDropdownField(t::payMode, {}, -1, card);
-    payMode_->setObjectName(QStringLiteral("expensePayMode"));
-    payMode_->setRequired(true);
-    payMode_->setItemValidator([this](int) -> uikit::ValidationResult {
-        if (!cubit_->state().selectedPayMode) return uikit::tr2(texts::payModeRequired);
-        return std::nullopt;
-    });
+    payMode_ = requiredPicker(
+        t::payMode, "expensePayMode",
+        [this]() -> uikit::ValidationResult {
+            if (!cubit_->state().selectedPayMode) return uikit::tr2(texts::payModeRequired);
+            return std::nullopt;
+        },
+        card);
     balanceSuffix_ = new QLabel(payMode_);
     balanceSuffix_->setObjectName(QStringLiteral("expensePayModeBalance"));
     balanceSuffix_->setFont(uikit::appFont(14));
     payMode_->setSuffixWidget(balanceSuffix_);
     form->addWidget(payMode_);
     form->addWidget(caption(uikit::tr2(t::note) + uikit::tr2(t::optional), card));
-    note_ = new uikit::MultilineTextField(t::note, 5, 500, card);
-    note_->setObjectName(QStringLiteral("expenseNote"));
-    if (isEdit_) note_->textEdit()->setPlainText(cubit_->entry()->note);
+    note_ = noteField("expenseNote", isEdit_ ? &cubit_->entry()->note : nullptr, card);
     form->addWidget(note_);
-    attachment_ = new uikit::AttachmentPreview(
-        {[this] { cubit_->pickExpenseImage(uikit::PickSource::gallery); },
-         [this] { cubit_->pickExpenseImage(uikit::PickSource::camera); }, [this] { cubit_->clearExpenseImage(); },
-         {}, {}},
-        card);
+    attachment_ = new uikit::AttachmentPreview({[this] { cubit_->pickExpenseImage(uikit::PickSource::gallery); },
+                                                [this] { cubit_->pickExpenseImage(uikit::PickSource::camera); },
+                                                [this] { cubit_->clearExpenseImage(); },
+                                                {},
+                                                {}},
+                                               card);
     attachment_->setObjectName(QStringLiteral("expenseAttachment"));
     form->addWidget(attachment_);
-    save_ = new uikit::PrimaryButton(isEdit_ ? t::update : t::save, [this] { save(); }, card);
+    save_ = new uikit::PrimaryButton(
+        isEdit_ ? t::update : t::save, [this] { save(); }, card);
     save_->setObjectName(QStringLiteral("expenseSave"));
     form->addWidget(save_);
     column->addWidget(card);
     column->addStretch(1);
 
     connect(charge_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(charges_.size())) cubit_->changeExpenseEntry({.saleCharge = charges_[size_t(index)]});
+        if (index >= 0 && index < int(charges_.size()))
+            cubit_->changeExpenseEntry({.saleCharge = charges_[size_t(index)]});
     });
     connect(type_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
         if (index >= 0 && index < int(types_.size())) cubit_->changeExpenseEntry({.type = types_[size_t(index)]});
@@ -170,7 +197,8 @@ ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std
     });
     connect(amount_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         // Text that cannot be read keeps the last amount.
-        if (const auto value = uikit::parseAmountText(text.trimmed(), 2)) cubit_->changeExpenseEntry({.amount = *value});
+        if (const auto value = uikit::parseAmountText(text.trimmed(), 2))
+            cubit_->changeExpenseEntry({.amount = *value});
     });
     connect(note_, &uikit::MultilineTextField::textChanged, this,
             [this](const QString& text) { cubit_->changeExpenseEntry({.note = text}); });
@@ -244,23 +272,22 @@ void ExpenseEntryPage::render() {
 
 OtherIncomeEntryPage::OtherIncomeEntryPage(std::unique_ptr<OtherIncomeEntryCubit> cubit, std::function<void()> close,
                                            QWidget* parent)
-    : QWidget(parent), cubit_(this, std::move(cubit)), close_(std::move(close)), isEdit_(cubit_->isEdit()) {
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      close_(std::move(close)),
+      isEdit_(cubit_->isEdit()) {
     setObjectName(QStringLiteral("otherIncomeEntryPage"));
     const OtherIncomeEntryState& s = cubit_->state();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout();
-    header->addWidget(caption(uikit::tr2(t::cashInHand), this));
-    cashInHand_ = new QLabel(this);
-    cashInHand_->setObjectName(QStringLiteral("incomeCashInHand"));
-    cashInHand_->setFont(uikit::appFont(14, 600));
-    header->addWidget(cashInHand_);
-    header->addStretch(1);
-    date_ = new uikit::EntryDateChip(s.date, uikit::DateType::simpleDate,
-                                     [this](std::optional<QDateTime> d) {
-                                         if (d) cubit_->pickIncomeDate(d->date());
-                                     },
-                                     this);
+    cashInHand_ = headerFigure(header, t::cashInHand, "incomeCashInHand", this);
+    date_ = new uikit::EntryDateChip(
+        s.date, uikit::DateType::simpleDate,
+        [this](std::optional<QDateTime> d) {
+            if (d) cubit_->pickIncomeDate(d->date());
+        },
+        this);
     header->addWidget(date_);
     column->addLayout(header);
     progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this);
@@ -274,49 +301,51 @@ OtherIncomeEntryPage::OtherIncomeEntryPage(std::unique_ptr<OtherIncomeEntryCubit
     amount_->setObjectName(QStringLiteral("incomeAmount"));
     form->addWidget(amount_);
     form->addWidget(caption(required(t::incomeType), card));
-    type_ = new uikit::LabeledDropdownField(t::incomeType, {}, -1, card);
-    type_->setObjectName(QStringLiteral("incomeType"));
-    type_->setRequired(true);
-    type_->setItemValidator([this](int) -> uikit::ValidationResult {
-        if (!cubit_->state().selectedType) return uikit::tr2(texts::incomeTypeRequired);
-        return std::nullopt;
-    });
+    type_ = requiredPicker(
+        t::incomeType, "incomeType",
+        [this]() -> uikit::ValidationResult {
+            if (!cubit_->state().selectedType) return uikit::tr2(texts::incomeTypeRequired);
+            return std::nullopt;
+        },
+        card);
     form->addWidget(type_);
     form->addWidget(caption(required(t::payMode), card));
-    payMode_ = new uikit::LabeledDropdownField(t::payMode, {}, -1, card);
-    payMode_->setObjectName(QStringLiteral("incomePayMode"));
-    payMode_->setRequired(true);
-    payMode_->setItemValidator([this](int) -> uikit::ValidationResult {
-        if (!cubit_->state().selectedPayMode) return uikit::tr2(texts::payModeRequired);
-        return std::nullopt;
-    });
+    payMode_ = requiredPicker(
+        t::payMode, "incomePayMode",
+        [this]() -> uikit::ValidationResult {
+            if (!cubit_->state().selectedPayMode) return uikit::tr2(texts::payModeRequired);
+            return std::nullopt;
+        },
+        card);
     form->addWidget(payMode_);
     form->addWidget(caption(uikit::tr2(t::note) + uikit::tr2(t::optional), card));
-    note_ = new uikit::MultilineTextField(t::note, 5, 500, card);
-    note_->setObjectName(QStringLiteral("incomeNote"));
-    if (isEdit_) note_->textEdit()->setPlainText(cubit_->entry()->note);
+    note_ = noteField("incomeNote", isEdit_ ? &cubit_->entry()->note : nullptr, card);
     form->addWidget(note_);
-    attachment_ = new uikit::AttachmentPreview(
-        {[this] { cubit_->pickIncomeAttachment(uikit::PickSource::gallery); },
-         [this] { cubit_->pickIncomeAttachment(uikit::PickSource::camera); },
-         [this] { cubit_->clearIncomeAttachment(); }, {}, {}},
-        card);
+    attachment_ = new uikit::AttachmentPreview({[this] { cubit_->pickIncomeAttachment(uikit::PickSource::gallery); },
+                                                [this] { cubit_->pickIncomeAttachment(uikit::PickSource::camera); },
+                                                [this] { cubit_->clearIncomeAttachment(); },
+                                                {},
+                                                {}},
+                                               card);
     form->addWidget(attachment_);
-    save_ = new uikit::PrimaryButton(isEdit_ ? t::update : t::save, [this] { save(); }, card);
+    save_ = new uikit::PrimaryButton(
+        isEdit_ ? t::update : t::save, [this] { save(); }, card);
     save_->setObjectName(QStringLiteral("incomeSave"));
     form->addWidget(save_);
     column->addWidget(card);
     column->addStretch(1);
 
     connect(type_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
-        if (index >= 0 && index < int(types_.size())) cubit_->updateIncomeFields({.selectedType = types_[size_t(index)]});
+        if (index >= 0 && index < int(types_.size()))
+            cubit_->updateIncomeFields({.selectedType = types_[size_t(index)]});
     });
     connect(payMode_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
         if (index >= 0 && index < int(payModes_.size()))
             cubit_->updateIncomeFields({.selectedPayMode = payModes_[size_t(index)]});
     });
     connect(amount_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
-        if (const auto value = uikit::parseAmountText(text.trimmed(), 2)) cubit_->updateIncomeFields({.amount = *value});
+        if (const auto value = uikit::parseAmountText(text.trimmed(), 2))
+            cubit_->updateIncomeFields({.amount = *value});
     });
     connect(note_, &uikit::MultilineTextField::textChanged, this,
             [this](const QString& text) { cubit_->updateIncomeFields({.note = text}); });
