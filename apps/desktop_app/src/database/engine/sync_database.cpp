@@ -165,11 +165,6 @@ CrudEntry crudEntryFromText(qint64 clientId, qint64 transactionId, const QString
     return crudEntryFromJson(clientId, transactionId, QJsonDocument::fromJson(text.toUtf8()).object());
 }
 
-QString selectText(Connection& c, const QString& sql, const QVariantList& params) {
-    const QueryResult r = c.query(sql, params);
-    return r.isEmpty() ? QString() : r.rows.front().at(0).toString();
-}
-
 }  // namespace
 
 SyncDatabase::SyncDatabase(QString path, EngineSchema schema)
