@@ -40,8 +40,6 @@ const char* const kRasterImages[] = {
 };
 // Icons of buttons, fields, menus and headers, drawn in the primary colour (most are tinted).
 const char* const kIcons[] = {
-    "arrow_up_right.svg",
-    "arrow_down_left.svg",
     "dropdown_arrow.svg",
     "products_drawer.svg",
     "taka_rounded_box.svg",
@@ -69,6 +67,8 @@ const char* const kIcons[] = {
 };
 // Figures of the dashboard and the money tiles, white for their coloured badge.
 const char* const kBadgeIcons[] = {
+    "arrow_up_right.svg",
+    "arrow_down_left.svg",
     "cash_in_hand_desktop.svg",
     "cash_in_desktop.svg",
     "cash_out_desktop.svg",

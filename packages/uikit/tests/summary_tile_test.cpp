@@ -79,6 +79,26 @@ TEST_F(SummaryTileTest, PlainTileHasNoCardAndNoBadgesUnlessAsked) {
     QTest::mouseClick(tile->titleLabel(), Qt::LeftButton);  // no callback: nothing happens
 }
 
+// The party totals put the arrows on blue, green and red badges: each arrow must stand out on each.
+TEST_F(SummaryTileTest, ArrowIconsShowOnEveryAccentBadge) {
+    for (const QColor& accent : {colors::primary, colors::positive, colors::alertRed})
+        for (const QString& asset : {kArrowUpRightAsset, kArrowDownLeftAsset}) {
+            SCOPED_TRACE(accent.name().toStdString() + " " + asset.toStdString());
+            SummaryAmountTile::Options options;
+            options.title = QStringLiteral("Total Sales");
+            options.valueText = QStringLiteral("৳ 0.00");
+            options.showIcon = true;
+            options.iconAsset = asset;
+            options.iconColour = accent;
+            auto* tile = add(new SummaryAmountTile(options));
+            showWindow();
+            ASSERT_NE(tile->iconBadge(), nullptr);
+            const QImage badge = tile->iconBadge()->grab().toImage();
+            EXPECT_TRUE(hasColour(badge, accent));
+            EXPECT_TRUE(hasColour(badge, Qt::white));
+        }
+}
+
 TEST_F(SummaryTileTest, ArrowAssetsDrawInTheirColour) {
     for (const QString& asset : {kArrowUpRightAsset, kArrowDownLeftAsset}) {
         const QPixmap pixmap = tintedSvgPixmap(asset, QColor(0x2E, 0xD3, 0x8C), QSize(24, 24));
