@@ -181,7 +181,10 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
         return localCount("SELECT COUNT(*) FROM product_stock_summary WHERE product_id IN ('e2e-rice', 'e2e-oil')") == 2;
     }, 30000)) << "the stock came down";
 
-    // "Point of Sale" in the app bar.
+    // "Point of Sale" in the app bar, once the user's menus are on the panel: before them the tap
+    // finds no permission and opens nothing.
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen.visible<QWidget>("menuGroup_sales") || screen.visible<QWidget>("menuIcon_sales"); }, 20000));
     auto* pointOfSale = screen.visible<QToolButton>(QStringLiteral("quickEntry0"));
     ASSERT_TRUE(pointOfSale);
     EXPECT_EQ(pointOfSale->toolTip(), "Point of Sale");
