@@ -176,6 +176,34 @@ TEST_F(ViewTest, ChoiceFilterStartsAtAllAndShowsTheCurrentValue) {
     EXPECT_TRUE(menu->text().startsWith("পরিশোধিত"));
 }
 
+// The face: the label in dark text, then one grey arrow at the right edge and no other mark.
+TEST_F(ViewTest, ChoiceFilterFaceHasOneGreyArrowAfterItsLabel) {
+    auto* menu = add(new ChoiceFilterMenu({OptionKey::all, OptionKey::paid, OptionKey::due}, OptionKey::all, {}));
+    showWindow();
+    const QImage face = menu->grab().toImage();
+    const int labelEnd = 10 + 14 + 8 + QFontMetrics(menu->font()).horizontalAdvance(menu->text()) + 2;
+    const int arrowRoom = face.width() - 30;
+    ASSERT_LT(labelEnd, arrowRoom);
+    auto near = [](QColor c, QColor to) {
+        return c.alpha() > 200 && std::abs(c.red() - to.red()) < 24 && std::abs(c.green() - to.green()) < 24 &&
+               std::abs(c.blue() - to.blue()) < 24;
+    };
+    auto dark = [](QColor c) { return c.alpha() > 200 && c.red() < 120 && c.green() < 120 && c.blue() < 120; };
+    bool textSeen = false, greyArrow = false;
+    for (int y = 2; y < face.height() - 2; ++y)
+        for (int x = 2; x < face.width() - 2; ++x) {
+            const QColor c = face.pixelColor(x, y);
+            if (dark(c)) {
+                textSeen = true;
+                EXPECT_LT(x, labelEnd) << "a dark mark right of the label at " << x << "," << y;
+                if (x >= labelEnd) return;
+            }
+            if (x >= arrowRoom && near(c, colors::filterIcon)) greyArrow = true;
+        }
+    EXPECT_TRUE(textSeen);
+    EXPECT_TRUE(greyArrow);
+}
+
 TEST(HeaderSizes, ByWindowWidth) {
     EXPECT_EQ(headerTitleSize(600), 12);
     EXPECT_EQ(headerTitleSize(800), 14);

@@ -261,9 +261,12 @@ ChoiceFilterMenu::ChoiceFilterMenu(std::vector<OptionKey> choices, OptionKey cur
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIcon(kitIcon(KitIcon::filter, colors::filterIcon, 14));
     setFont(appFont(16, 500));
-    setStyleSheet(QStringLiteral(
-                      "QToolButton { background: white; border: 1px solid %1; border-radius: 2px; padding: 6px 10px; }")
-                      .arg(css(colors::pickerDivider)));
+    // The face draws its own grey arrow on the right (paintEvent); the style's menu arrow is left out.
+    setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid %1; border-radius: 2px; "
+                                 "padding: 6px %2px 6px 10px; } "
+                                 "QToolButton::menu-indicator { image: none; width: 0px; }")
+                      .arg(css(colors::pickerDivider))
+                      .arg(kArrowRoom));
     menu_ = new QMenu(this);
     menu_->setStyleSheet(QStringLiteral(
         "QMenu { background: white; border-radius: 6px; } QMenu::item { min-height: 40px; padding: 4px 16px; }"));
@@ -275,7 +278,15 @@ ChoiceFilterMenu::ChoiceFilterMenu(std::vector<OptionKey> choices, OptionKey cur
 
 void ChoiceFilterMenu::setCurrent(OptionKey current) {
     current_ = current;
-    setText(enumLabel(current_) + QStringLiteral("  ▾"));
+    setText(enumLabel(current_));
+}
+
+void ChoiceFilterMenu::paintEvent(QPaintEvent* event) {
+    QToolButton::paintEvent(event);
+    QPainter painter(this);
+    const QPixmap arrow = kitPixmap(KitIcon::arrowDown, colors::filterIcon, kArrowSize, devicePixelRatioF());
+    painter.drawPixmap(QPoint(width() - kArrowRoom + (kArrowRoom - kArrowSize) / 2, (height() - kArrowSize) / 2),
+                       arrow);
 }
 
 QAction* ChoiceFilterMenu::initialAction() const {

@@ -106,7 +106,12 @@ public:
     QAction* initialAction() const;
     void choose(int index);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    static constexpr int kArrowSize = 14;
+    static constexpr int kArrowRoom = 30;  // right padding of the face, the arrow centred in it
     void rebuild();
     std::vector<OptionKey> choices_;
     OptionKey current_;
