@@ -152,6 +152,36 @@ TEST_F(TextFieldsTest, MultilineFieldCutsTextAtItsLimit) {
     EXPECT_EQ(note->text(), "abcde");
 }
 
+// The pages set the state's pay mode from code, some with the box's signals blocked; a required
+// choice then holds, and only a text that names no item leaves the field without one.
+TEST_F(TextFieldsTest, DropdownChoiceSetFromCodeCountsAndTextNamingNoItemDoesNot) {
+    auto* payMode = add(new LabeledDropdownField(txSame("Pay Mode"), {}, -1));
+    payMode->setItemValidator([](int index) -> ValidationResult {
+        if (index < 0) return QStringLiteral("Pay mode is required!");
+        return std::nullopt;
+    });
+    showWindow();
+    QComboBox* combo = payMode->comboBox();
+    EXPECT_FALSE(payMode->validate());
+    combo->addItems({QStringLiteral("Cash"), QStringLiteral("bKash")});
+    {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(1);
+    }
+    EXPECT_EQ(payMode->selectedIndex(), 1);
+    EXPECT_TRUE(payMode->validate());
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(payMode->selectedIndex(), 0);
+    EXPECT_TRUE(payMode->validate());
+
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("Nagad"));
+    EXPECT_EQ(payMode->selectedIndex(), -1);
+    EXPECT_FALSE(payMode->validate());
+    EXPECT_EQ(payMode->errorText(), QStringLiteral("Pay mode is required!"));
+}
+
 // A balance shown after a pay mode is set again on every change: one label, the last text.
 TEST_F(TextFieldsTest, SuffixTextIsReplacedNotRepeated) {
     auto* payMode =

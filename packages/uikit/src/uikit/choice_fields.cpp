@@ -13,8 +13,7 @@ namespace uikit {
 // ---- LabeledDropdownField ----
 
 LabeledDropdownField::LabeledDropdownField(Tx label, const QStringList& itemLabels, int initialIndex, QWidget* parent)
-    : OutlinedField(new QComboBox, parent),
-      selected_(initialIndex) {
+    : OutlinedField(new QComboBox, parent) {
     combo_ = qobject_cast<QComboBox*>(editor());
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
@@ -28,7 +27,6 @@ LabeledDropdownField::LabeledDropdownField(Tx label, const QStringList& itemLabe
     selectAllOnFocus(combo_->lineEdit());
     combo_->lineEdit()->installEventFilter(this);
     connect(combo_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        selected_ = index;
         onEdited();
         emit chosen(index);
     });
@@ -37,12 +35,19 @@ LabeledDropdownField::LabeledDropdownField(Tx label, const QStringList& itemLabe
 
 QString LabeledDropdownField::text() const { return combo_->currentText(); }
 
+// Read from the box each time: a choice set from code (even with its signals blocked) counts, and a
+// text typed over the choice that names no item is no choice.
+int LabeledDropdownField::selectedIndex() const {
+    const int index = combo_->currentIndex();
+    return index >= 0 && combo_->itemText(index) == combo_->currentText() ? index : -1;
+}
+
 void LabeledDropdownField::setItemValidator(std::function<ValidationResult(int)> validator, bool validation) {
     if (!validation || !validator) {
         setValidator({});
         return;
     }
-    setValidator([this, validator](const QString&) { return validator(selected_); });
+    setValidator([this, validator](const QString&) { return validator(selectedIndex()); });
 }
 
 void LabeledDropdownField::setTrailingText(const QString& text) { setSuffixText(text); }

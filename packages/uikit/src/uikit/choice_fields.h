@@ -19,7 +19,7 @@ class LabeledDropdownField : public OutlinedField {
 public:
     LabeledDropdownField(Tx label, const QStringList& itemLabels, int initialIndex = -1, QWidget* parent = nullptr);
     QComboBox* comboBox() const { return combo_; }
-    int selectedIndex() const { return selected_; }
+    int selectedIndex() const;
     QString text() const override;
     // Applies only while validation is on (the validation flag).
     void setItemValidator(std::function<ValidationResult(int index)> validator, bool validation = true);
@@ -30,7 +30,6 @@ signals:
 
 private:
     QComboBox* combo_;
-    int selected_;
 };
 
 // A classic drop-down button field without typing.
