@@ -204,6 +204,30 @@ TEST_F(ViewTest, ChoiceFilterFaceHasOneGreyArrowAfterItsLabel) {
     EXPECT_TRUE(greyArrow);
 }
 
+// The header row is 40 high; its count badge stays a pill around its text, round for one digit.
+TEST_F(ViewTest, HeaderCountBadgeIsAPillAroundItsTextNotAnUprightOval) {
+    PageHeaderBar::Options options;
+    options.title = "Total Party";
+    options.onAdd = [] {};
+    options.onSearchChanged = [](const QString&) {};
+    auto* header = add(new PageHeaderBar(options));
+    showWindow();
+    for (int count : {2, 12345}) {
+        SCOPED_TRACE(count);
+        header->setBadgeValue(count);
+        QLabel* badge = header->badge();
+        ASSERT_TRUE(waitUntil([&] { return badge->text() == QString::number(count); }));
+        ASSERT_TRUE(waitUntil([&] { return badge->width() >= badge->sizeHint().width(); }));
+        const int textHeight = QFontMetrics(badge->font()).height();
+        EXPECT_LE(badge->height(), textHeight + 6);
+        EXPECT_GE(badge->width(), badge->height());
+        // Centred on the title's line.
+        const int badgeMid = badge->mapTo(header, badge->rect().center()).y();
+        const int titleMid = header->titleLabel()->mapTo(header, header->titleLabel()->rect().center()).y();
+        EXPECT_LE(std::abs(badgeMid - titleMid), 2);
+    }
+}
+
 TEST(HeaderSizes, ByWindowWidth) {
     EXPECT_EQ(headerTitleSize(600), 12);
     EXPECT_EQ(headerTitleSize(800), 14);

@@ -1,5 +1,7 @@
 #include "uikit/cards.h"
 
+#include <algorithm>
+
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -114,6 +116,8 @@ StatusBadge::StatusBadge(const QString& text, ConditionTextType tone, bool fille
     setAlignment(Qt::AlignCenter);
     setTone(tone);
     if (filled_) setContentsMargins(6, 2, 6, 2);
+    // A pill keeps its own height in a taller row instead of stretching into an upright oval.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void StatusBadge::setTone(ConditionTextType tone) {
@@ -126,6 +130,8 @@ void StatusBadge::setTone(ConditionTextType tone) {
 
 QSize StatusBadge::sizeHint() const {
     QSize s = QLabel::sizeHint();
+    // One digit gives a round badge, never one narrower than it is high.
+    if (filled_) s.setWidth(std::max(s.width(), s.height()));
     return s;
 }
 
