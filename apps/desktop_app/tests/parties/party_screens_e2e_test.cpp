@@ -123,6 +123,7 @@ TEST_F(PartyScreensOnTheApplication, ACustomerWithAnOpeningDueIsListedAndItsDeta
     // The Total Sales tile opens the total sale list.
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
     ASSERT_TRUE(waitUntil([&] { return details->tabs()->currentIndex() == 0 && details->tiles()[0]->isVisible(); }));
+    screen.shot("party_details_totals");
     screen.click(details->tiles()[0]);
     ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>("totalSaleListPage") != nullptr; }, 20000));
     screen.shot("total_sale_list_of_party");
