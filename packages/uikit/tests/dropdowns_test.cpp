@@ -167,6 +167,22 @@ TEST_F(SearchableDropdownTest, ListLiesUnderTheField) {
     EXPECT_LE(panel->height(), int(window->height() * 0.375));
 }
 
+// A list of a few rows fits its panel: every row in sight and nothing to scroll.
+TEST_F(SearchableDropdownTest, AShortListShowsEveryRowWithoutScrolling) {
+    for (const char* typed : {"item 1", "item 11"}) {
+        SCOPED_TRACE(typed);
+        dropdown->lineEdit()->selectAll();
+        QTest::keyClicks(dropdown->lineEdit(), QString::fromLatin1(typed));
+        const int rows = list()->model()->rowCount();
+        ASSERT_GE(rows, 1);
+        ASSERT_TRUE(waitUntil([&] { return list()->isVisible() && list()->viewport()->height() > 0; }));
+        EXPECT_TRUE(waitUntil([&] { return list()->verticalScrollBar()->maximum() == 0; }))
+            << list()->verticalScrollBar()->maximum();
+        const QRect last = list()->visualRect(list()->model()->index(rows - 1, 0));
+        EXPECT_LE(last.bottom(), list()->viewport()->rect().bottom());
+    }
+}
+
 TEST_F(ViewTest, AddButtonRunsTheAddAction) {
     int added = 0;
     auto* row = add(new DropdownWithAddButton(new SearchableDropdown(txSame("Unit")), [&] { ++added; }));

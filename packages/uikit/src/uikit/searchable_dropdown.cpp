@@ -295,7 +295,13 @@ void SearchableDropdown::placeList() {
     // Directly under the field, in window coordinates; an unplaced field counts as the origin.
     QRect fieldRect = field_->isVisible() ? QRect(field_->mapTo(window, QPoint(0, 0)), field_->size()) : QRect();
     const int rows = std::max<int>(1, int(matches_.size()));
-    const int wanted = (matches_.empty() ? kRowHeight : rows * kRowHeight) + 2;
+    // The rows as the style draws them, plus the panel's border and margins and the list's frame.
+    const int rowHeight = matches_.empty() ? kRowHeight : std::max(kRowHeight, list_->sizeHintForRow(0));
+    panel_->ensurePolished();
+    const QMargins margins = panel_->layout()->contentsMargins();
+    const int chrome = margins.top() + margins.bottom() + 2 * panel_->frameWidth() +
+                       (matches_.empty() ? 0 : 2 * list_->frameWidth());
+    const int wanted = rows * rowHeight + chrome;
     const int height = std::min(wanted, int(window->height() * 0.375));
     panel_->setGeometry(fieldRect.left(), fieldRect.bottom() + 1, fieldRect.width() + 8, std::max(height, kRowHeight));
     panel_->raise();
