@@ -152,6 +152,27 @@ TEST_F(TextFieldsTest, MultilineFieldCutsTextAtItsLimit) {
     EXPECT_EQ(note->text(), "abcde");
 }
 
+// Side by side in a row, a field whose neighbour shows an error keeps its outline's height and top.
+TEST_F(TextFieldsTest, AFieldBesideOneShowingItsErrorKeepsItsOutline) {
+    auto* row = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    auto* mrp = new LabeledTextField(txSame("MRP"));
+    auto* lowest = new LabeledTextField(txSame("Minimum Sale Price"));
+    rowLayout->addWidget(mrp);
+    rowLayout->addWidget(lowest);
+    add(row);
+    showWindow();
+    const QRect before = mrp->findChild<QWidget*>(QStringLiteral("outlinedFieldBox"))->geometry();
+    lowest->setErrorText(QStringLiteral("Shouldn't be greater than mrp!"));
+    ASSERT_TRUE(waitUntil([&] { return lowest->findChild<QLabel*>(QStringLiteral("fieldErrorText"))->isVisible(); }));
+    QApplication::processEvents();
+    const QRect mrpBox = mrp->findChild<QWidget*>(QStringLiteral("outlinedFieldBox"))->geometry();
+    const QRect lowestBox = lowest->findChild<QWidget*>(QStringLiteral("outlinedFieldBox"))->geometry();
+    EXPECT_EQ(mrpBox.height(), before.height());
+    EXPECT_EQ(mrpBox.height(), lowestBox.height());
+    EXPECT_EQ(mrp->mapTo(row, mrpBox.topLeft()).y(), lowest->mapTo(row, lowestBox.topLeft()).y());
+}
+
 // The pages set the state's pay mode from code, some with the box's signals blocked; a required
 // choice then holds, and only a text that names no item leaves the field without one.
 TEST_F(TextFieldsTest, DropdownChoiceSetFromCodeCountsAndTextNamingNoItemDoesNot) {

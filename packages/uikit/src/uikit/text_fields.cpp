@@ -111,6 +111,8 @@ OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
     errorLabel_->setContentsMargins(12, 0, 12, 0);
     errorLabel_->hide();
     column->addWidget(errorLabel_);
+    // A one-line box keeps its height when the row is taller (a neighbour shows its error text).
+    if (!qobject_cast<QPlainTextEdit*>(editor_)) column->addStretch(1);
     // Room above the box for the floating label.
     setContentsMargins(0, 8, 0, 0);
     setFocusProxy(editor_);
