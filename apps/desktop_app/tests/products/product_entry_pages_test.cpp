@@ -259,6 +259,31 @@ TEST_F(ProductEntryPagesTest, AnUnknownProductShowsItsFailureWithAWayBack) {
     EXPECT_EQ(backs, 1);
 }
 
+// The paired fields of the Details tab stand apart; the discount fields carry their % and ৳ boxes.
+TEST_F(ProductEntryPagesTest, TheDetailsTabsPairedFieldsStandApart) {
+    open();
+    cubit().updateEntryBasics({.name = QStringLiteral("Rice"), .category = category(), .unit = unit()});
+    line("productNameField")->setText(QStringLiteral("Rice"));
+    ASSERT_TRUE(toDetails());
+    auto* discount = screen.visible<uikit::LabeledTextField>("discountField");
+    auto* amount = screen.visible<uikit::LabeledTextField>("discountAmountField");
+    auto* minStock = screen.visible<uikit::LabeledTextField>("minStockField");
+    auto* barcode = screen.visible<uikit::LabeledTextField>("barcodeField");
+    ASSERT_TRUE(discount && amount && minStock && barcode);
+    auto gap = [](QWidget* left, QWidget* right) {
+        const QWidget* top = left->window();
+        return right->mapTo(top, QPoint(0, 0)).x() - left->mapTo(top, QPoint(left->width(), 0)).x();
+    };
+    EXPECT_GE(gap(discount, amount), 12);
+    EXPECT_GE(gap(minStock, barcode), 12);
+    for (uikit::LabeledTextField* field : {discount, amount}) {
+        const auto boxes = field->findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](QLabel* l) {
+            return l->isVisible() && l->size() == QSize(30, 32) && !l->pixmap().isNull();
+        })) << field->objectName().toStdString();
+    }
+}
+
 TEST_F(ProductEntryPagesTest, BanglaTabsAndBatchDialog) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     open();

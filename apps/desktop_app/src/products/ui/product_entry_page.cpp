@@ -15,6 +15,7 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
+#include "uikit/small_views.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
@@ -59,6 +60,9 @@ uikit::LabeledTextField* numberField(Tx label, QWidget* parent, const char* name
     field->lineEdit()->setValidator(digitsAndPoint(field));
     return field;
 }
+
+const QString kPercentBox = QStringLiteral("packages/uikit/assets/icons/percent_rounded_box.svg");
+const QString kTakaBox = QStringLiteral("packages/uikit/assets/icons/taka_rounded_box.svg");
 
 // Writes a follower field only when its number differs from the state's, so typing is not disturbed.
 void followNumber(uikit::LabeledTextField* field, double value) {
@@ -503,9 +507,12 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     auto* right = new QVBoxLayout;
 
     auto* discounts = new QHBoxLayout;
+    discounts->setSpacing(16);
     discount_ = numberField(kDiscount, this, "discountField");
+    discount_->setPrefixWidget(uikit::iconBoxPrefix(kPercentBox, discount_));
     discount_->setValidator([](const QString& t) { return uikit::discountPercentValidator(t); });
     discountAmount_ = numberField(kDiscountAmount, this, "discountAmountField");
+    discountAmount_->setPrefixWidget(uikit::iconBoxPrefix(kTakaBox, discountAmount_));
     discountAmount_->setValidator(
         [this](const QString& t) { return productDiscountAmountValidator(t, cubit_.state().mrpPrice); });
     discounts->addWidget(discount_);
@@ -515,6 +522,7 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     vatIncluded_->setObjectName(QStringLiteral("vatIncludedSwitch"));
     left->addWidget(vatIncluded_);
     vat_ = numberField(kVat, this, "vatField", true);
+    vat_->setPrefixWidget(uikit::iconBoxPrefix(kPercentBox, vat_));
     vat_->setValidator([](const QString& t) { return uikit::vatPercentValidator(t); });
     left->addWidget(vat_);
     warranty_ = new uikit::LabeledSwitchRow(kWarranty, false, [this](bool on) { cubit_.setProductEntryWarranty(on); }, this);
@@ -559,6 +567,7 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     }
 
     auto* stockRow = new QHBoxLayout;
+    stockRow->setSpacing(16);
     minStock_ = numberField(kMinStock, this, "minStockField");
     uikit::LabeledTextField::Options barcodeOptions;
     barcode_ = new uikit::LabeledTextField(kBarcodeField, barcodeOptions, this);
