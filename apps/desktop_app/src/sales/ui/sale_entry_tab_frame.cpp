@@ -53,7 +53,8 @@ SaleEntryTabFrame::SaleEntryTabFrame(std::unique_ptr<SaleEntryCubit> cubit, Sale
     row->addLayout(left, 5);
     row->addSpacing(8);
     panel_ = new SalePanel(*cubit_, options.panel, std::move(hooks), body);
-    row->addWidget(panel_, 2, Qt::AlignTop);
+    // The panel fills the column: its fields scroll only when the window is too short for them.
+    row->addWidget(panel_, 2);
     stack_->addWidget(body);
 
     bindShortcuts();
