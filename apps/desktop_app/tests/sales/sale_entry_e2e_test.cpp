@@ -201,6 +201,10 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     ASSERT_TRUE(waitUntil([&] { return panel->customerField()->lineEdit()->text() == "General Customer"; }))
         << panel->customerField()->lineEdit()->text().toStdString();
 
+    // The panel fills its column down to the tab's foot, so its fields need no scrolling on an empty cart.
+    EXPECT_GE(panel->mapTo(tab, QPoint(0, panel->height())).y(), tab->height() - 16)
+        << panel->height() << " of " << tab->height();
+
     // The tab opens with the caret in the product field (no barcode reader set up).
     ASSERT_TRUE(focusIs(editor->productPicker()->lineEdit())) << focusName();
 
