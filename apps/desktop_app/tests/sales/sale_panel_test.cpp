@@ -23,6 +23,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequence>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -248,6 +250,21 @@ TEST_F(SalePanelScreen, ABlankInvoiceNumberStopsTheSaveUnderItsField) {
     screen.click(panel->saveButton());
     EXPECT_EQ(panel->invoiceField()->errorText(), QStringLiteral("Sales Invoice number is Required"));
     EXPECT_EQ(data.saleRowCount(), 0);
+}
+
+// The invoice number is bold blue text in the field's one outline: no inner box of the line edit.
+TEST_F(SalePanelScreen, TheInvoiceNumberShowsInOneOutlineWithoutAnInnerBox) {
+    open(250);
+    QLineEdit* edit = panel->invoiceField()->lineEdit();
+    ASSERT_TRUE(waitUntil([&] { return edit->isVisible() && !edit->text().isEmpty(); }));
+    EXPECT_TRUE(edit->font().bold());
+    // A frameless, see-through edit paints nothing at its own edge.
+    const QImage shot = edit->grab().toImage();
+    const QColor corner = shot.pixelColor(1, 1);
+    EXPECT_LT(corner.alpha(), 10) << corner.name(QColor::HexArgb).toStdString();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    EXPECT_EQ(edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit), 0);
 }
 
 TEST_F(SalePanelScreen, ScreensInBothLanguages) {
