@@ -28,7 +28,6 @@ using bench::msSince;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 
 // The fixture's transaction types under the content keys the summaries sum.
@@ -75,10 +74,8 @@ Figures measure(SyncDatabase& db, DatabaseClient& client, int& serial,
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
     bench::fillLargeFixture(*db);
     keyTransactionTypes(*db);
 

@@ -27,7 +27,6 @@ using bench::msSince;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 constexpr int kSerialProducts = 20000;
 constexpr int kSerialsPerProduct = 10;
@@ -139,10 +138,8 @@ bench::PlainRows plainRows(const purchases::PurchaseReturnDraft& d) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
     bench::fillLargeFixture(*db);
     // The fixture's kinds carry made-up keys; the return's money row needs the real one.
     db->applyServerChanges({{ServerOp::Kind::Put, "transaction_type", "tt-purchase-return",
@@ -152,7 +149,7 @@ int main(int argc, char** argv) {
     for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
     for (const auto& row : db->getAll("SELECT id FROM purchases").rows) purchaseIds << row.at(0).toString();
     fillSerials(*db, productIds, purchaseIds);
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), kKey);
+    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
 
     purchases::PurchaseReturnRepository repository(client);
     constexpr int kRuns = 200;

@@ -25,7 +25,6 @@ using bench::msSince;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 
 purchases::PurchaseEntryFigures entryOf(const QStringList& productIds, int n) {
@@ -91,15 +90,13 @@ bench::PlainRows plainRows(const purchases::PurchaseEntryFigures& e) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
     bench::fillLargeFixture(*db);
     QStringList productIds;
     for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
 
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), kKey);
+    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
 
     purchases::PurchaseRepository repository(client);
     constexpr int kRuns = 200;

@@ -25,7 +25,6 @@ using bench::msSince;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 const qint64 kEnd = bench::kFirstDay + qint64(bench::kDays) * bench::kDay;
 
@@ -86,10 +85,8 @@ Figures measure(SyncDatabase& db, const std::function<void(int)>& commit,
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
     bench::fillLargeFixture(*db);
     std::printf("filling 30,000 installments...\n");
     const QStringList installments = fillInstallments(*db, client);

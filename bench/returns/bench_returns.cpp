@@ -26,7 +26,6 @@ using bench::pumpUntil;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 returns::SaleReturnDraft draftOf(const QStringList& productIds, int n) {
     returns::SaleReturnDraft d;
@@ -81,10 +80,8 @@ bench::PlainRows plainRows(const returns::SaleReturnDraft& d) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
     bench::fillLargeFixture(*db);
     // The fixture's kinds carry made-up keys; the return's money row needs the real one.
     db->applyServerChanges({{ServerOp::Kind::Put, "transaction_type", "tt-sr",
@@ -93,7 +90,7 @@ int main(int argc, char** argv) {
     QStringList productIds;
     for (const auto& row : db->getAll("SELECT id FROM products").rows) productIds << row.at(0).toString();
 
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), kKey);
+    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
 
     returns::SaleReturnRepository repository(client);
     constexpr int kRuns = 200;

@@ -35,7 +35,6 @@ using bench::pumpUntil;
 
 namespace {
 
-const QString kKey = QStringLiteral("benchmark-key-benchmark-key-benchmark-key-=");
 const QString kBusiness = QStringLiteral("b0000000-0000-4000-8000-000000000001");
 constexpr qint64 kFirstDay = 1'700'000'000'000;
 
@@ -184,10 +183,8 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QTemporaryDir dir;
-    auto db = SyncDatabase::open(dir.filePath("powersync.db"), kKey, appEngineSchema());
-    DatabaseClient client(db, appOrmMigration());
-    client.select("SELECT 1");
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
 
     std::printf("filling 100,000 products and 20,000 parties...\n");
     fill(*db, "product_categories", 1, [](int) {
@@ -277,8 +274,8 @@ int main(int argc, char** argv) {
 
     // The plain sides: a copy of the filled file with the upload-queue triggers dropped, and an
     // empty file of the same typed tables.
-    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), kKey);
-    auto emptyDb = Connection::open(dir.filePath("plain.db"), kKey, ConnectionRole::Writer);
+    auto sameDb = bench::triggerlessCopy(*db, dir.filePath("powersync.db"), dir.filePath("same.db"), bench::kBenchKey);
+    auto emptyDb = Connection::open(dir.filePath("plain.db"), bench::kBenchKey, ConnectionRole::Writer);
     emptyDb->exec("PRAGMA temp_store = MEMORY");
     for (const QString& statement : schemaStatements(appEngineSchema())) emptyDb->exec(statement);
 
