@@ -95,7 +95,7 @@ OutlinedField::OutlinedField(QWidget* editor, QWidget* parent)
                                               " selection-background-color: %2; selection-color: %3; }")
                                    .arg(css(colors::divider), css(colors::splash), css(colors::onSurface)));
     } else {
-        editor_->setStyleSheet(QStringLiteral("border: none; background: transparent; padding: 0px;"));
+        setEditorStyle(QString());
     }
     editor_->setFont(appFont(16, 500));
     editor_->installEventFilter(this);
@@ -166,6 +166,10 @@ void OutlinedField::setBorderColors(QColor normal, QColor focused) {
     normalBorder_ = normal;
     focusedBorder_ = focused;
     update();
+}
+
+void OutlinedField::setEditorStyle(const QString& rules) {
+    editor_->setStyleSheet(QStringLiteral("border: none; background: transparent; padding: 0px; ") + rules);
 }
 
 void OutlinedField::setDense(bool dense) {

@@ -71,6 +71,8 @@ public:
         update();
     }
     void setBorderColors(QColor normal, QColor focused);
+    // Rules added to a one-line editor's frameless look (a style sheet set on the editor replaces it).
+    void setEditorStyle(const QString& rules);
     void setDense(bool dense);
 
     void setPrefixWidget(QWidget* widget);

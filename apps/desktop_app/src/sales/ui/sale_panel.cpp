@@ -103,10 +103,8 @@ void SalePanel::build() {
     header->addWidget(panelLabel(texts::invoiceNoLabel, QStringLiteral(": "), body), 0, 0);
     invoiceField_ = new uikit::LabeledTextField(QString(), {.dense = true}, body);
     invoiceField_->setObjectName(QStringLiteral("saleInvoiceNoField"));
-    // The field's own see-through, frameless look stays; a style sheet set here replaces it whole.
-    invoiceField_->lineEdit()->setStyleSheet(
-        QStringLiteral("border: none; background: transparent; padding: 0px; font-weight: bold; color: %1;")
-            .arg(uikit::css(uikit::colors::primary)));
+    invoiceField_->setEditorStyle(
+        QStringLiteral("font-weight: bold; color: %1;").arg(uikit::css(uikit::colors::primary)));
     invoiceField_->setText(cubit_.state().invoiceNo);
     invoiceField_->setValidator([this](const QString& text) {
         return validateSaleInvoiceNo(text, cubit_.state().existingInvoiceNumbers);
