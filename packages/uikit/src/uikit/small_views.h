@@ -34,6 +34,8 @@ QPushButton* circleSvgButton(const QString& packagePath, QColor svgColour, QColo
 inline const QString kArrowUpRightAsset = QStringLiteral("packages/uikit/assets/icons/arrow_up_right.svg");
 inline const QString kArrowDownLeftAsset = QStringLiteral("packages/uikit/assets/icons/arrow_down_left.svg");
 inline const QString kProductsIconAsset = QStringLiteral("packages/uikit/assets/icons/products_drawer.svg");
+inline const QString kPercentBoxAsset = QStringLiteral("packages/uikit/assets/icons/percent_rounded_box.svg");
+inline const QString kTakaBoxAsset = QStringLiteral("packages/uikit/assets/icons/taka_rounded_box.svg");
 
 // The arrow badge of the application frame: a primary square, corner radius 4, with the
 // up-right arrow in white.

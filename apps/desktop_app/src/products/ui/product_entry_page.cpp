@@ -61,9 +61,6 @@ uikit::LabeledTextField* numberField(Tx label, QWidget* parent, const char* name
     return field;
 }
 
-const QString kPercentBox = QStringLiteral("packages/uikit/assets/icons/percent_rounded_box.svg");
-const QString kTakaBox = QStringLiteral("packages/uikit/assets/icons/taka_rounded_box.svg");
-
 // Writes a follower field only when its number differs from the state's, so typing is not disturbed.
 void followNumber(uikit::LabeledTextField* field, double value) {
     const auto typed = uikit::parseAmountText(field->text(), 2);
@@ -509,10 +506,10 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     auto* discounts = new QHBoxLayout;
     discounts->setSpacing(16);
     discount_ = numberField(kDiscount, this, "discountField");
-    discount_->setPrefixWidget(uikit::iconBoxPrefix(kPercentBox, discount_));
+    discount_->setPrefixWidget(uikit::iconBoxPrefix(uikit::kPercentBoxAsset, discount_));
     discount_->setValidator([](const QString& t) { return uikit::discountPercentValidator(t); });
     discountAmount_ = numberField(kDiscountAmount, this, "discountAmountField");
-    discountAmount_->setPrefixWidget(uikit::iconBoxPrefix(kTakaBox, discountAmount_));
+    discountAmount_->setPrefixWidget(uikit::iconBoxPrefix(uikit::kTakaBoxAsset, discountAmount_));
     discountAmount_->setValidator(
         [this](const QString& t) { return productDiscountAmountValidator(t, cubit_.state().mrpPrice); });
     discounts->addWidget(discount_);
@@ -522,7 +519,7 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     vatIncluded_->setObjectName(QStringLiteral("vatIncludedSwitch"));
     left->addWidget(vatIncluded_);
     vat_ = numberField(kVat, this, "vatField", true);
-    vat_->setPrefixWidget(uikit::iconBoxPrefix(kPercentBox, vat_));
+    vat_->setPrefixWidget(uikit::iconBoxPrefix(uikit::kPercentBoxAsset, vat_));
     vat_->setValidator([](const QString& t) { return uikit::vatPercentValidator(t); });
     left->addWidget(vat_);
     warranty_ = new uikit::LabeledSwitchRow(kWarranty, false, [this](bool on) { cubit_.setProductEntryWarranty(on); }, this);

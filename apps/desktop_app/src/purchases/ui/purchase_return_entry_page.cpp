@@ -654,10 +654,7 @@ void PurchaseReturnChargesDialog::addMissingFields() {
         auto* field = new uikit::LabeledTextField(
             charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId, options, this);
         field->setObjectName(QStringLiteral("purchaseReturnCharge_%1").arg(i));
-        field->setPrefixWidget(
-            uikit::iconBoxPrefix(percent ? QStringLiteral("packages/uikit/assets/icons/percent_rounded_box.svg")
-                                         : QStringLiteral("packages/uikit/assets/icons/taka_rounded_box.svg"),
-                                 field));
+        field->setPrefixWidget(uikit::iconBoxPrefix(percent ? uikit::kPercentBoxAsset : uikit::kTakaBoxAsset, field));
         field->setValidator([percent](const QString& text) { return chargeAmountValidator(text, percent); });
         field->setAutovalidate(true);
         const int index = int(i);

@@ -6,6 +6,7 @@
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/number_format.h"
+#include "uikit/small_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 
@@ -46,10 +47,8 @@ SaleChargesDialog::SaleChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter,
         const QString name = charge.additionalCharge ? charge.additionalCharge->name : QString();
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel(rows);
-        icon->setPixmap(
-            QIcon(uikit::assetPath(isPercentage ? QStringLiteral("packages/uikit/assets/icons/percent_rounded_box.svg")
-                                                : QStringLiteral("packages/uikit/assets/icons/taka_rounded_box.svg")))
-                .pixmap(32, 32));
+        const QString boxAsset = isPercentage ? uikit::kPercentBoxAsset : uikit::kTakaBoxAsset;
+        icon->setPixmap(QIcon(uikit::assetPath(boxAsset)).pixmap(32, 32));
         row->addWidget(icon);
         auto* field = new uikit::LabeledTextField(name, {.keyboard = uikit::KeyboardType::number,
                                                          .initialValue = uikit::formatNumberForDisplay(charge.amount)},
