@@ -2,7 +2,7 @@
 // server's balance summary, downloaded as the sync worker writes them; then the party list by name
 // (`PartyRepository::watchPartiesByName`): its first answer, and its re-emission after a one-row
 // commit (one party renamed through the repository), from the commit to the delivered list; and
-// the party list's search over the 20,000 parties its state object holds.
+// the party list screen as it reads now, in pages: its re-delivery after a commit and its search in SQL.
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
@@ -215,40 +215,70 @@ int main(int argc, char** argv) {
         pagedMs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
-    // The list's search: the party list's state object over the whole business, each search text
-    // typed as the search field hands it over (name case-insensitive, falling back to the phone).
+    // The party list screen's own reads, through its state object: the count and totals watched,
+    // the shown page of 100 read again after each answer (as the windowed model does).
     cash::TransactionRepository transactions(client);
     parties::PartyListCubit list(repository, transactions, kBusiness);
-    {
+    auto waitForRevision = [&](quint64 revision) {
         QEventLoop wait;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-            if (list.state().status == parties::PartyListStatus::success && list.state().parties.size() == kParties)
-                wait.quit();
+            if (list.state().revision >= revision) wait.quit();
         });
-        poll.start(5);
-        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-        wait.exec();
+        poll.start(1);
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        if (list.state().revision < revision) wait.exec();
+        return list.state().revision >= revision;
+    };
+    if (!waitForRevision(1) || list.state().summary.count != kParties)
+        std::fprintf(stderr, "the paged list counts %d parties\n", list.state().summary.count);
+    std::vector<double> listRedelivery;
+    for (int k = 0; k < 50; ++k) {
+        parties::Party renamed = stored.value();
+        renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        const quint64 before = list.state().revision;
+        QElapsedTimer t;
+        t.start();
+        (void)repository.updateParty(renamed);
+        if (!waitForRevision(before + 1)) std::fprintf(stderr, "no answer after commit %d\n", k);
+        if (list.readRows(0, 100).size() != 100) std::fprintf(stderr, "the shown page is short\n");
+        listRedelivery.push_back(double(t.nsecsElapsed()) / 1e6);
+        pause(40);
     }
-    if (list.state().parties.size() != kParties) std::fprintf(stderr, "the list state holds too few parties\n");
+    // The answer alone (count and totals), without the wait for the watch's throttle.
+    std::vector<double> summaryMs;
+    for (int k = 0; k < 21; ++k) {
+        parties::Party renamed = stored.value();
+        renamed.partyName = partyName(1234) + (k % 2 == 0 ? QStringLiteral(" (Mirpur)") : QString());
+        (void)repository.updateParty(renamed);
+        QElapsedTimer t;
+        t.start();
+        (void)repository.readPartyListSummary(list.query()->spec());
+        summaryMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    // The list's search, in SQL: each text typed as the search field hands it over (name in any
+    // case, then the phone): the new count and totals and the first page of 100.
     const QStringList searches{"k", "ka", "kar", "kari", "karim", "karim store", "01710001", "0171001234", "zzz", ""};
     std::vector<double> searchMs;
-    qsizetype lastFound = 0;
+    int lastFound = 0;
     for (int round = 0; round < 5; ++round) {
         for (const QString& text : searches) {
             QElapsedTimer t;
             t.start();
             list.applyPartyFilter(uikit::OptionKey::all, text);
+            (void)list.readRows(0, 100);
             searchMs.push_back(double(t.nsecsElapsed()) / 1e6);
-            lastFound = list.state().visibleParties().size();
+            lastFound = list.state().summary.count;
         }
     }
-    if (lastFound != kParties) std::fprintf(stderr, "a cleared search shows %lld parties\n", qlonglong(lastFound));
+    if (lastFound != kParties) std::fprintf(stderr, "a cleared search shows %d parties\n", lastFound);
     std::vector<double> dueMs;
     for (int round = 0; round < 10; ++round) {
         QElapsedTimer t;
         t.start();
         list.applyPartyFilter(round % 2 == 0 ? uikit::OptionKey::due : uikit::OptionKey::all, QString());
+        (void)list.readRows(0, 100);
         dueMs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
@@ -262,8 +292,13 @@ int main(int argc, char** argv) {
     printRow("  the statement stepped without making its values (a count over it)", median(stepped));
     printRow("  its rows as result rows", median(mapping));
     printRow("windowed form after a commit: count and first page of 100", median(pagedMs));
-    printRow("list search over the parties (median of 50 searches)", median(searchMs), "<= 10 ms");
-    printRow("list search over the parties (max of 50)", maximum(searchMs));
+    std::printf("\nthe party list screen, paged (medians)\n");
+    printRow("re-delivery after a one-row commit: answer and shown page (median of 50)", median(listRedelivery),
+             "<= 20 ms");
+    printRow("re-delivery after a one-row commit (max of 50)", maximum(listRedelivery));
+    printRow("  its count and footer totals alone, right after a commit", median(summaryMs));
+    printRow("list search: count, totals and first page (median of 50 searches)", median(searchMs), "<= 10 ms");
+    printRow("list search (max of 50)", maximum(searchMs));
     printRow("due filter on and off (median of 10)", median(dueMs));
     return 0;
 }

@@ -540,6 +540,11 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"parties by name", [&](auto onError) { return parties.watchPartiesByName("b-1", {}, onError); }},
         {"parties with balance",
          [&](auto onError) { return parties.watchPartiesWithBalance("b-1", true, {}, onError); }},
+        {"party list in pages",
+         [&](auto onError) {
+             return parties.watchPartyList(
+                 parties::PartyRepository::partyListQuery("b-1", parties::PartyBalanceFilter::due, "ka"), {}, onError);
+         }},
         {"party phones", [&](auto onError) { return parties.watchPartyPhones("b-1", {}, onError); }},
         {"one party with balance", [&](auto onError) { return parties.watchPartyWithBalance("pa-1", {}, onError); }},
         {"party totals", [&](auto onError) { return parties.watchPartyTotals("pa-1", 0, 1, {}, onError); }},

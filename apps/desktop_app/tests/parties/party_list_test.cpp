@@ -15,6 +15,12 @@ namespace {
 const QString kBusiness = QStringLiteral("biz-1");
 const QString kUser = QStringLiteral("user-1");
 
+struct PartyListTotals {
+    double receivable = 0;
+    double payable = 0;
+    bool operator==(const PartyListTotals&) const = default;
+};
+
 class PartyListTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,13 +58,22 @@ protected:
     }
     std::unique_ptr<PartyListCubit> open() {
         auto cubit = std::make_unique<PartyListCubit>(parties, transactions, kBusiness);
-        EXPECT_TRUE(waitUntil([&] { return cubit->state().parties.size() == 5; }));
+        EXPECT_TRUE(waitUntil([&] { return cubit->state().summary.count == 5; }));
         return cubit;
+    }
+    // The parties the list shows, read as the table reads them.
+    static QList<Party> shown(const PartyListCubit& cubit) {
+        const std::vector<Party> rows = cubit.readRows(0, 1000);
+        EXPECT_EQ(int(rows.size()), cubit.state().summary.count) << "the count is the listed rows'";
+        return QList<Party>(rows.begin(), rows.end());
     }
     static QStringList ids(const QList<Party>& list) {
         QStringList out;
         for (const Party& p : list) out << p.id;
         return out;
+    }
+    static PartyListTotals totalsOf(const PartyListCubit& cubit) {
+        return {cubit.state().summary.receivable, cubit.state().summary.payable};
     }
 
     testing_support::TempAppDatabase database;
@@ -69,7 +84,7 @@ protected:
 TEST_F(PartyListTest, FiltersAndSearchPickTheirPartiesWhileTheTotalsStayTheSame) {
     auto cubit = open();
     EXPECT_EQ(cubit->state().status, PartyListStatus::success);
-    const PartyListTotals totals = partyListTotals(cubit->state().parties);
+    const PartyListTotals totals = totalsOf(*cubit);
     EXPECT_EQ(totals, (PartyListTotals{550, 200}));
 
     struct Case {
@@ -88,52 +103,54 @@ TEST_F(PartyListTest, FiltersAndSearchPickTheirPartiesWhileTheTotalsStayTheSame)
     };
     for (const Case& c : cases) {
         cubit->applyPartyFilter(c.filter, QString::fromUtf8(c.search));
-        const QStringList got = ids(cubit->state().visibleParties());
+        const QStringList got = ids(shown(*cubit));
         EXPECT_EQ(got, c.expected) << c.search << " " << int(c.filter);
-        EXPECT_EQ(partyListTotals(cubit->state().parties), totals);
+        EXPECT_EQ(totalsOf(*cubit), totals);
     }
     // The zero-balance party is listed only under all.
     cubit->applyPartyFilter(uikit::OptionKey::all, QString());
     EXPECT_FALSE(cubit->state().isSearching);
     EXPECT_FALSE(cubit->state().isFiltering);
-    EXPECT_TRUE(cubit->state().filteredParties.isEmpty());
-    EXPECT_EQ(ids(cubit->state().visibleParties()),
-              (QStringList{"p-general", "p-karim", "p-open", "p-zero", "p-rahim"}));
-    EXPECT_EQ(ids(duePartiesOf(cubit->state().parties)), (QStringList{"p-karim", "p-open"}));
+    EXPECT_TRUE(cubit->state().searchText.isEmpty());
+    EXPECT_EQ(ids(shown(*cubit)), (QStringList{"p-general", "p-karim", "p-open", "p-zero", "p-rahim"}));
+    EXPECT_EQ(ids(cubit->readDueParties()), (QStringList{"p-karim", "p-open"}));
 }
 
 TEST_F(PartyListTest, AnActiveFilterFollowsTheDatabase) {
     auto cubit = open();
     cubit->applyPartyFilter(uikit::OptionKey::due, QString());
-    ASSERT_EQ(ids(cubit->state().visibleParties()), (QStringList{"p-karim", "p-open"}));
+    ASSERT_EQ(ids(shown(*cubit)), (QStringList{"p-karim", "p-open"}));
     summary("p-karim", 500, 500);  // paid off
-    ASSERT_TRUE(waitUntil([&] { return ids(cubit->state().visibleParties()) == QStringList{"p-open"}; }));
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().summary.count == 1; }));
+    EXPECT_EQ(ids(shown(*cubit)), QStringList{"p-open"});
     EXPECT_EQ(cubit->state().filter, uikit::OptionKey::due);
 }
 
 TEST_F(PartyListTest, TheGeneralPartyHasNoActions) {
     auto cubit = open();
+    const QList<Party> all = shown(*cubit);
     int general = 0;
-    for (const Party& p : cubit->state().parties) general += isGeneralParty(p) ? 1 : 0;
+    for (const Party& p : all) general += isGeneralParty(p) ? 1 : 0;
     EXPECT_EQ(general, 1);
-    EXPECT_TRUE(isGeneralParty(cubit->state().parties.front()));
-    EXPECT_FALSE(isGeneralParty(cubit->state().parties.at(1)));
+    EXPECT_TRUE(isGeneralParty(all.front()));
+    EXPECT_FALSE(isGeneralParty(all.at(1)));
 }
 
 TEST_F(PartyListTest, ARefusedDeleteSaysWhyAndKeepsTheList) {
     auto cubit = open();
     database.download("sales", "sale-1", {{"customer_id", "p-karim"}});
-    cubit->deletePartyFromList(cubit->state().parties.at(1));
+    cubit->deletePartyFromList(shown(*cubit).at(1));
     EXPECT_EQ(cubit->state().status, PartyListStatus::failure);
     EXPECT_EQ(cubit->state().message, "You have transactions with this party, cannot be deleted");
-    EXPECT_EQ(cubit->state().parties.size(), 5);
+    EXPECT_EQ(shown(*cubit).size(), 5);
 
-    const Party zero = cubit->state().parties.at(3);
+    const Party zero = shown(*cubit).at(3);
     ASSERT_EQ(zero.id, "p-zero");
     cubit->deletePartyFromList(zero);
     EXPECT_EQ(cubit->state().status, PartyListStatus::success);
     EXPECT_EQ(cubit->state().message, "Zero Balance Delete Successfully");
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().parties.size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().summary.count == 4; }));
+    EXPECT_EQ(shown(*cubit).size(), 4);
 }
 
 }  // namespace

@@ -93,11 +93,16 @@ TEST_F(PaymentListsTest, ThePartiesWithABalanceAreInTheirOwnListOnly) {
         return receivable.state().status == TotalBalanceListStatus::initial &&
                payable.state().status == TotalBalanceListStatus::initial;
     }));
-    ASSERT_EQ(receivable.state().parties.size(), 1);
-    EXPECT_EQ(receivable.state().parties[0].id, "cu-1");
+    // The rows as the table reads them.
+    const std::vector<Party> receivables = receivable.readRows(0, 100);
+    const std::vector<Party> payables = payable.readRows(0, 100);
+    ASSERT_EQ(receivables.size(), 1);
+    EXPECT_EQ(receivable.state().summary.count, 1);
+    EXPECT_EQ(receivables[0].id, "cu-1");
     EXPECT_EQ(receivable.state().total(true), 250);
-    ASSERT_EQ(payable.state().parties.size(), 1);
-    EXPECT_EQ(payable.state().parties[0].id, "su-1");
+    ASSERT_EQ(payables.size(), 1);
+    EXPECT_EQ(payable.state().summary.count, 1);
+    EXPECT_EQ(payables[0].id, "su-1");
     EXPECT_EQ(payable.state().total(false), 250);
     EXPECT_TRUE(receivable.state().permission.isWrite) << "the payment_receive menu";
     EXPECT_FALSE(payable.state().permission.isWrite) << "the party_payment menu";

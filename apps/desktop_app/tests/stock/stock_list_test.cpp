@@ -37,6 +37,13 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return cubit->state().status == StockListStatus::initial; }));
         return cubit;
     }
+    // The rows the list shows, read as the table reads them.
+    static QList<StockListItem> rowsOf(const StockListCubit& cubit) { return cubit.readRows(0, 1000); }
+    static QList<StockListItem> shown(const StockListCubit& cubit) {
+        const QList<StockListItem> rows = rowsOf(cubit);
+        EXPECT_EQ(rows.size(), cubit.state().count) << "the count is the listed rows'";
+        return rows;
+    }
     static QStringList names(const QList<StockListItem>& items) {
         QStringList out;
         for (const auto& i : items) out << i.productName + "=" + QString::number(i.currentStock);
@@ -60,12 +67,12 @@ TEST_F(StockListTest, TheLowStockListHoldsWhatFellToItsMinimumAfterAnOpeningOrPu
     summary("d", 3, 0, 4);
     auto low = open(kFromLowStock);
     EXPECT_TRUE(low->lowStockMode());
-    EXPECT_EQ(names(low->state().items), (QStringList{"Bought=3", "AtMinimum=5"}));
-    EXPECT_EQ(stockToneOf(low->state().items[0]), StockTone::caution);
+    EXPECT_EQ(names(shown(*low)), (QStringList{"Bought=3", "AtMinimum=5"}));
+    EXPECT_EQ(stockToneOf(shown(*low)[0]), StockTone::caution);
     // Rice (no summary, no stock row) is in neither list.
     auto plain = open("from_stock");
-    EXPECT_EQ(names(plain->state().items), (QStringList{"Bought=3", "AtMinimum=5", "NeverOpened=5", "Plenty=9"}));
-    EXPECT_EQ(stockToneOf(plain->state().items[3]), StockTone::positive);
+    EXPECT_EQ(names(shown(*plain)), (QStringList{"Bought=3", "AtMinimum=5", "NeverOpened=5", "Plenty=9"}));
+    EXPECT_EQ(stockToneOf(shown(*plain)[3]), StockTone::positive);
 }
 
 TEST_F(StockListTest, ZeroStockIsHiddenNegativeShownAndAWaitingSaleCountsAtOnce) {
@@ -75,13 +82,17 @@ TEST_F(StockListTest, ZeroStockIsHiddenNegativeShownAndAWaitingSaleCountsAtOnce)
     summary("n", -2, 1, 0, std::nullopt);
     summary("p1", 10, 10, 0);
     auto plain = open("from_stock");
-    EXPECT_EQ(names(plain->state().items), (QStringList{"Negative=-2", "Rice=10"}));
-    EXPECT_FALSE(plain->state().items[0].lastStockUpdate.has_value());
-    EXPECT_EQ(plain->state().items[1].lastStockUpdate, 1700000000000);
-    EXPECT_EQ(stockToneOf(plain->state().items[0]), StockTone::negative);
+    EXPECT_EQ(names(shown(*plain)), (QStringList{"Negative=-2", "Rice=10"}));
+    EXPECT_FALSE(shown(*plain)[0].lastStockUpdate.has_value());
+    EXPECT_EQ(shown(*plain)[1].lastStockUpdate, 1700000000000);
+    EXPECT_EQ(stockToneOf(shown(*plain)[0]), StockTone::negative);
+    const quint64 answered = plain->state().revision;
     fixture.writeLocally("s1", "sale", "p1", 4);
-    EXPECT_TRUE(waitUntil([&] { return names(plain->state().items) == QStringList{"Negative=-2", "Rice=6"}; }))
-        << names(plain->state().items).join(",").toStdString();
+    // The list answers again (the screen re-reads its rows), with the waiting sale counted.
+    EXPECT_TRUE(waitUntil([&] {
+        return plain->state().revision > answered && names(rowsOf(*plain)) == QStringList{"Negative=-2", "Rice=6"};
+    })) << names(rowsOf(*plain)).join(",").toStdString();
+    EXPECT_EQ(plain->state().count, 2);
 }
 
 TEST_F(StockListTest, SearchAndFiltersRunAgainOnEveryList) {
@@ -92,22 +103,22 @@ TEST_F(StockListTest, SearchAndFiltersRunAgainOnEveryList) {
     summary("p1", 2, 2, 0);
     auto list = open("from_stock");
     list->applyStockListFilters({.searchText = "abc"});
-    EXPECT_EQ(names(list->state().shown()), (QStringList{"Apple=3"})) << "found by its barcode";
+    EXPECT_EQ(names(shown(*list)), (QStringList{"Apple=3"})) << "found by its barcode";
     list->applyStockListFilters({.searchText = "", .stockFilter = uikit::OptionKey::outOfStock});
-    EXPECT_EQ(names(list->state().shown()), (QStringList{"Banana=-1"}));
+    EXPECT_EQ(names(shown(*list)), (QStringList{"Banana=-1"}));
     list->applyStockListFilters({.stockFilter = uikit::OptionKey::inStock,
                                  .category = catalogue::ProductCategory{.id = "cat-1"}});
-    EXPECT_EQ(names(list->state().shown()), (QStringList{"Rice=2", "Apple=3"}));
+    EXPECT_EQ(names(shown(*list)), (QStringList{"Rice=2", "Apple=3"}));
     list->applyStockListFilters({.brand = catalogue::ProductBrand{{.id = "none-such"}}});
-    EXPECT_TRUE(list->state().shown().isEmpty());
+    EXPECT_TRUE(shown(*list).isEmpty());
     list->applyStockListFilters({.brand = catalogue::ProductBrand{}});
     // A row that leaves the database leaves the filtered rows too.
     fixture.database.sql("DELETE FROM product_stock_summary WHERE product_id = 'a'");
-    EXPECT_TRUE(waitUntil([&] { return names(list->state().shown()) == QStringList{"Rice=2"}; }))
-        << names(list->state().shown()).join(",").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return list->state().count == 1 && names(rowsOf(*list)) == QStringList{"Rice=2"}; }))
+        << names(rowsOf(*list)).join(",").toStdString();
     list->applyStockListFilters({.stockFilter = uikit::OptionKey::all, .category = catalogue::ProductCategory{}});
     EXPECT_FALSE(list->state().isFiltering);
-    EXPECT_EQ(names(list->state().shown()), (QStringList{"Banana=-1", "Rice=2"}));
+    EXPECT_EQ(names(shown(*list)), (QStringList{"Banana=-1", "Rice=2"}));
 }
 
 }  // namespace

@@ -25,6 +25,28 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
 
 constexpr int kStatementCacheLimit = 256;
 
+QString textArgument(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+}
+
+// lower_contains(text, part): the lists' search, lower-casing both texts as QString does (every
+// script); SQL's LIKE and lower() know ASCII letters only.
+void lowerContains(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    sqlite3_result_int(context, textArgument(args[0]).toLower().contains(textArgument(args[1]).toLower()) ? 1 : 0);
+}
+
+void registerFunctions(sqlite3* db) {
+    const int rc = sqlite3_create_function_v2(db, "lower_contains", 2,
+                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                              lowerContains, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throwError(db, rc);
+}
+
 struct Statement {
     // A statement of its own, finalized at the end.
     Statement(sqlite3* db, const QString& sql) : db(db), stmt(prepare(db, sql)) {}
@@ -161,6 +183,7 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     if (rc != SQLITE_OK) throwError(db, rc);
     // Nothing may run before the key.
     runKeyStatement(db, key);
+    registerFunctions(db);
     connection->exec(QStringLiteral("PRAGMA busy_timeout = 30000"));
     if (role == ConnectionRole::Writer) {
         connection->query(QStringLiteral("PRAGMA journal_mode = WAL"));

@@ -56,7 +56,9 @@ public:
 
     // Opens the file through the cipher layer and runs the key statement first, then
     // busy_timeout 30000, WAL (writer), journal_size_limit 6291456 (writer), synchronous
-    // NORMAL and recursive_triggers TRUE. A key that does not open the file fails here with
+    // NORMAL and recursive_triggers TRUE. It adds the SQL function lower_contains(text, part): 1
+    // when the lower-cased `text` holds the lower-cased `part` (QString::toLower, every script),
+    // else 0 (also for a null). A key that does not open the file fails here with
     // SqlError and leaves the file as it was.
     static std::unique_ptr<Connection> open(const QString& path, const QString& key, ConnectionRole role);
 

@@ -6,6 +6,7 @@
 #include "uikit/l10n.h"
 
 #include <nlohmann/json.hpp>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -117,3 +118,6 @@ PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
                                                 const QString& newId);
 
 }  // namespace parties
+
+// A list row carries its party (the windowed lists keep it as a value of the row).
+Q_DECLARE_METATYPE(parties::Party)

@@ -120,6 +120,116 @@ QString PartyRepository::partyInUseQuery() {
 
 int PartyRepository::partyInUseParameterCount() { return int(partyReferences().size()); }
 
+namespace {
+
+// The balance of the plain form: what the party owes, less what the business owes it (none: 0).
+const QString kBalance = QStringLiteral(
+    "(COALESCE(\"party_balance_summary\".\"net_receivable\", 0) - "
+    "COALESCE(\"party_balance_summary\".\"net_payable\", 0))");
+const QString kPartiesOfBusiness = QStringLiteral(
+    " FROM \"parties\" INNER JOIN \"party_types\" ON \"party_types\".\"id\" = \"parties\".\"party_type_id\" "
+    "LEFT OUTER JOIN \"party_balance_summary\" ON \"party_balance_summary\".\"party_id\" = \"parties\".\"id\" "
+    "WHERE \"parties\".\"business_id\" = ?1");
+// The business index holds (business, name, rowid): the page walks it in this order.
+const QString kByName = QStringLiteral(" ORDER BY \"parties\".\"name\" ASC, \"parties\".\"rowid\" ASC");
+
+// The id first (the windowed list's key), then the columns of the plain and split forms.
+QString listColumns() {
+    return QStringLiteral(
+               "SELECT \"parties\".\"id\" AS list_key, %1, %2, "
+               "\"party_balance_summary\".\"net_receivable\" AS net_receivable, "
+               "\"party_balance_summary\".\"net_payable\" AS net_payable")
+        .arg(database::PartyTable().selectColumns(), database::PartyTypeTable().selectColumns());
+}
+
+PartyListSummary listSummaryOf(const database::engine::QueryResult& result) {
+    PartyListSummary summary;
+    if (result.rows.empty()) return summary;
+    const QVariantList& row = result.rows.front();
+    summary.count = row.value(0).toInt();
+    summary.receivable = row.value(1).toDouble();
+    summary.payable = row.value(2).toDouble();
+    return summary;
+}
+
+}  // namespace
+
+database::engine::PagedQuerySpec PartyRepository::partyListQuery(const QString& businessId,
+                                                                 PartyBalanceFilter filter, const QString& search) {
+    QString where;
+    QVariantList params{businessId};
+    if (filter == PartyBalanceFilter::due) where += QStringLiteral(" AND ") + kBalance + QStringLiteral(" > 0");
+    if (filter == PartyBalanceFilter::advance) where += QStringLiteral(" AND ") + kBalance + QStringLiteral(" < 0");
+    if (!search.isEmpty()) {
+        // The lower-cased name holds the lower-cased text, else the phone does (any script).
+        where += QStringLiteral(
+            " AND (lower_contains(\"parties\".\"name\", ?2) OR lower_contains(\"parties\".\"phone\", ?2))");
+        params << search;
+    }
+    database::engine::PagedQuerySpec spec;
+    // The footer's totals are over every party of the business, whatever the search and filter.
+    spec.countSql = QStringLiteral("SELECT listed.n, totals.receivable, totals.payable FROM (SELECT COUNT(*) AS n") +
+                    kPartiesOfBusiness + where +
+                    QStringLiteral(") AS listed, (SELECT TOTAL(CASE WHEN b > 0 THEN b END) AS receivable, "
+                                   "TOTAL(CASE WHEN b < 0 THEN -b END) AS payable FROM (SELECT ") +
+                    kBalance + QStringLiteral(" AS b") + kPartiesOfBusiness + QStringLiteral(")) AS totals");
+    spec.rowsSql = listColumns() + kPartiesOfBusiness + where + kByName;
+    spec.params = params;
+    return spec;
+}
+
+database::engine::PagedQuerySpec PartyRepository::partyBalanceListQuery(const QString& businessId,
+                                                                        bool receivables) {
+    // The split form's receivable is the positive balance, its payable the negative one.
+    const QString where =
+        QStringLiteral(" AND ") + kBalance + (receivables ? QStringLiteral(" > 0") : QStringLiteral(" < 0"));
+    database::engine::PagedQuerySpec spec;
+    spec.countSql = QStringLiteral(
+                        "SELECT COUNT(*), TOTAL(CASE WHEN b > 0 THEN b END), TOTAL(CASE WHEN b < 0 THEN -b END) "
+                        "FROM (SELECT ") +
+                    kBalance + QStringLiteral(" AS b") + kPartiesOfBusiness + where + QStringLiteral(")");
+    spec.rowsSql = listColumns() + kPartiesOfBusiness + where + kByName;
+    spec.params = {businessId};
+    return spec;
+}
+
+std::vector<Party> PartyRepository::splitPartiesOfPage(const database::engine::QueryResult& page) {
+    std::vector<Party> parties;
+    parties.reserve(page.rows.size());
+    for (const ResultRow& row : database::engine::toResultRows(page)) parties.push_back(splitParty(row));
+    return parties;
+}
+
+std::vector<Party> PartyRepository::partiesOfPage(const database::engine::QueryResult& page) {
+    std::vector<Party> parties;
+    parties.reserve(page.rows.size());
+    for (const ResultRow& row : database::engine::toResultRows(page)) parties.push_back(plainParty(row));
+    return parties;
+}
+
+PartyListSummary PartyRepository::readPartyListSummary(const database::engine::PagedQuerySpec& query) const {
+    return listSummaryOf(client_.select(query.countSql, query.params));
+}
+
+WatchSubscription PartyRepository::watchPartyList(const database::engine::PagedQuerySpec& query,
+                                                  ListSummaryCallback onData, ErrorCallback onError) const {
+    auto deliver = [onData = std::move(onData)](const database::engine::QueryResult& result) {
+        if (onData) onData(listSummaryOf(result));
+    };
+    return database::startWatch(
+        [&] { return client_.watchTables(query.countSql, query.params, kBalanceTables, std::move(deliver), onError); },
+        onError);
+}
+
+database::RepositoryResult<QList<Party>> PartyRepository::readDueParties(const QString& businessId) const {
+    return database::runRepositoryOperation(logger_, QStringLiteral("readDueParties"),
+                                            uikit::tr2(texts::readPartiesFailed), [&] {
+        const auto spec = partyListQuery(businessId, PartyBalanceFilter::due, QString());
+        const std::vector<Party> due = partiesOfPage(client_.select(spec.rowsSql, spec.params));
+        return QList<Party>(due.begin(), due.end());
+    });
+}
+
 WatchSubscription PartyRepository::watchPartiesByName(const QString& businessId, PartiesCallback onData,
                                                       ErrorCallback onError) const {
     const QString sql = partiesByNameQuery();

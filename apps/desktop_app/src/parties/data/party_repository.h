@@ -5,6 +5,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/repository_result.h"
 #include "parties/data/party_models.h"
 
@@ -13,8 +14,21 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace parties {
+
+// Which parties the party list shows by their balance: all, due (above 0) or advance (below 0).
+enum class PartyBalanceFilter { all, due, advance };
+
+// The party list's header and footer: the count of the listed parties (searched and filtered) and
+// the receivable and payable totals over every party of the business.
+struct PartyListSummary {
+    int count = 0;
+    double receivable = 0;
+    double payable = 0;
+    friend bool operator==(const PartyListSummary&, const PartyListSummary&) = default;
+};
 
 class PartyRepository {
 public:
@@ -22,9 +36,11 @@ public:
     using PhonesCallback = std::function<void(const QStringList&)>;
     using PartyCallback = std::function<void(const std::optional<Party>&)>;
     using TotalsCallback = std::function<void(const PartyTotals&)>;
+    using ListSummaryCallback = std::function<void(const PartyListSummary&)>;
     using ErrorCallback = database::engine::DatabaseClient::ErrorCallback;
 
     explicit PartyRepository(database::engine::DatabaseClient& client);
+    database::engine::DatabaseClient& client() const { return client_; }
 
     // Parties joined with their type (inner) and summary (outer); callers append WHERE / ORDER BY.
     static QString selectPartiesWithBalance();
@@ -33,6 +49,27 @@ public:
     // The statement that answers "count" 1 while any row other than the server's summary names the party.
     static QString partyInUseQuery();
     static int partyInUseParameterCount();
+
+    // The party list read in pages: the parties of the business in name order (plain balance form),
+    // those whose lower-cased name or phone holds the lower-cased `search` (all for an empty one)
+    // and that pass the balance filter; its count statement answers the summary.
+    static database::engine::PagedQuerySpec partyListQuery(const QString& businessId, PartyBalanceFilter filter,
+                                                           const QString& search);
+    // The total receivable (or payable) list in pages: the parties that owe the business (or that it
+    // owes), by name, in the split balance form; its count statement answers the count and the sum
+    // of their receivables (or payables).
+    static database::engine::PagedQuerySpec partyBalanceListQuery(const QString& businessId, bool receivables);
+    // A page of `partyListQuery` as parties in the plain balance form, or of `partyBalanceListQuery`
+    // in the split form.
+    static std::vector<Party> partiesOfPage(const database::engine::QueryResult& page);
+    static std::vector<Party> splitPartiesOfPage(const database::engine::QueryResult& page);
+    PartyListSummary readPartyListSummary(const database::engine::PagedQuerySpec& query) const;
+    // The summary now and again after every commit to a table the list reads.
+    [[nodiscard]] database::engine::WatchSubscription watchPartyList(const database::engine::PagedQuerySpec& query,
+                                                                     ListSummaryCallback onData,
+                                                                     ErrorCallback onError = {}) const;
+    // The parties that owe the business, by name, read once (the due SMS of the whole list).
+    database::RepositoryResult<QList<Party>> readDueParties(const QString& businessId) const;
 
     // Plain balance form, by name.
     [[nodiscard]] database::engine::WatchSubscription watchPartiesByName(const QString& businessId,

@@ -2,8 +2,6 @@
 
 #include "uikit/l10n.h"
 
-#include <cmath>
-
 namespace parties {
 namespace {
 
@@ -11,45 +9,15 @@ constexpr uikit::Tx kDeleteSuccessfully{" Delete Successfully", " সফলভ�
 
 }  // namespace
 
-PartyListState partyListStateCopyWith(const PartyListState& state, const PartyListChange& change) {
-    PartyListState s = state;
-    if (change.status) s.status = *change.status;
-    if (change.message) s.message = *change.message;
-    if (change.parties) s.parties = *change.parties;
-    if (change.isSearching) s.isSearching = *change.isSearching;
-    if (change.isFiltering) s.isFiltering = *change.isFiltering;
-    if (change.filteredParties) s.filteredParties = *change.filteredParties;
-    if (change.filter) s.filter = *change.filter;
-    if (change.searchText) s.searchText = *change.searchText;
-    return s;
-}
-
-PartyListTotals partyListTotals(const QList<Party>& parties) {
-    PartyListTotals totals;
-    for (const Party& party : parties) {
-        const double amount = std::abs(party.balance());
-        if (balanceKind(party) == PartyBalanceStatus::receivable)
-            totals.receivable += amount;
-        else
-            totals.payable += amount;
+PartyBalanceFilter partyBalanceFilterOf(uikit::OptionKey filter) {
+    switch (filter) {
+        case uikit::OptionKey::due:
+            return PartyBalanceFilter::due;
+        case uikit::OptionKey::advance:
+            return PartyBalanceFilter::advance;
+        default:
+            return PartyBalanceFilter::all;
     }
-    return totals;
-}
-
-QList<Party> duePartiesOf(const QList<Party>& parties) {
-    QList<Party> due;
-    for (const Party& party : parties)
-        if (party.balance() > 0) due << party;
-    return due;
-}
-
-bool partyMatches(const Party& party, uikit::OptionKey filter, const QString& lowerSearch) {
-    if (filter == uikit::OptionKey::due && !(party.balance() > 0)) return false;
-    if (filter == uikit::OptionKey::advance && !(party.balance() < 0)) return false;
-    if (lowerSearch.isEmpty()) return true;
-    // Compared in place: a lower-cased copy of every name costs more than the search itself.
-    return party.partyName.contains(lowerSearch, Qt::CaseInsensitive) ||
-           party.mobileNumber.contains(lowerSearch, Qt::CaseInsensitive);
 }
 
 bool isGeneralParty(const Party& party) { return party.mobileNumber == QStringLiteral("N/A"); }
@@ -65,53 +33,94 @@ PartyListCubit::PartyListCubit(PartyRepository& parties, cash::TransactionReposi
 
 PartyListCubit::~PartyListCubit() { watch_.cancel(); }
 
-void PartyListCubit::loadPartyList() {
+void PartyListCubit::watchList(uikit::OptionKey filter, const QString& searchText) {
     watch_.cancel();
-    watch_ = parties_.watchPartiesByName(
-        businessId_,
-        [this](const QList<Party>& list) {
-            emitState(partyListStateCopyWith(state(), {.status = PartyListStatus::success, .parties = list}));
-            // A search or filter follows the database.
-            if (state().isSearching || state().isFiltering) applyPartyFilter(state().filter, state().searchText);
+    query_ = std::make_shared<const database::engine::PagedQuery>(
+        parties_.client(), PartyRepository::partyListQuery(businessId_, partyBalanceFilterOf(filter), searchText));
+    // Each commit to the parties or their balances answers the summary again; the screen re-reads
+    // the rows it shows, so a search or filter follows the database.
+    watch_ = parties_.watchPartyList(
+        query_->spec(),
+        [this](const PartyListSummary& summary) {
+            PartyListState next = state();
+            next.status = PartyListStatus::success;
+            next.summary = summary;
+            ++next.revision;
+            emitState(std::move(next));
         },
         [this](const QString& error) {
-            emitState(partyListStateCopyWith(state(), {.status = PartyListStatus::failure, .message = error}));
+            PartyListState next = state();
+            next.status = PartyListStatus::failure;
+            next.message = error;
+            emitState(std::move(next));
         });
 }
 
+void PartyListCubit::loadPartyList() { watchList(state().filter, state().searchText); }
+
+std::vector<Party> PartyListCubit::readRows(int offset, int limit) const {
+    return PartyRepository::partiesOfPage(query_->rows(offset, limit));
+}
+
+QList<Party> PartyListCubit::readDueParties() {
+    const auto due = parties_.readDueParties(businessId_);
+    if (due.ok()) return due.value();
+    PartyListState next = state();
+    next.status = PartyListStatus::failure;
+    next.message = due.failureText();
+    emitState(std::move(next));
+    return {};
+}
+
 void PartyListCubit::applyPartyFilter(uikit::OptionKey filter, const QString& searchText) {
-    emitState(partyListStateCopyWith(state(), {.isSearching = !searchText.isEmpty()}));
+    PartyListState next = state();
+    next.isSearching = !searchText.isEmpty();
     if (!searchText.isEmpty() || filter != uikit::OptionKey::all) {
-        const QString lower = searchText.toLower();
-        QList<Party> kept;
-        for (const Party& party : state().parties)
-            if (partyMatches(party, filter, lower)) kept << party;
-        emitState(partyListStateCopyWith(state(), {.isFiltering = filter != uikit::OptionKey::all,
-                                                   .filteredParties = kept,
-                                                   .filter = filter,
-                                                   .searchText = searchText}));
+        next.isFiltering = filter != uikit::OptionKey::all;
+        next.filter = filter;
+        next.searchText = searchText;
     } else {
-        emitState(partyListStateCopyWith(state(), {.isFiltering = false,
-                                                   .filteredParties = QList<Party>{},
-                                                   .filter = uikit::OptionKey::all,
-                                                   .searchText = QString()}));
+        next.isFiltering = false;
+        next.filter = uikit::OptionKey::all;
+        next.searchText = QString();
     }
+    if (next.filter == state().filter && next.searchText == state().searchText) {
+        emitState(std::move(next));
+        return;
+    }
+    ++next.generation;
+    // The new list and its count are in place before the screen hears of it: the rows it reads
+    // and the count it shows agree.
+    watchList(next.filter, next.searchText);
+    try {
+        next.summary = parties_.readPartyListSummary(query_->spec());
+    } catch (...) {
+        next.status = PartyListStatus::failure;
+        next.message = database::describeRepositoryError(std::current_exception());
+    }
+    emitState(std::move(next));
 }
 
 void PartyListCubit::deletePartyFromList(const Party& party) {
-    emitState(partyListStateCopyWith(state(), {.message = QString()}));
+    PartyListState cleared = state();
+    cleared.message = QString();
+    emitState(std::move(cleared));
     const auto rows = transactions_.readTransactionsByReference(party.id);
-    if (!rows.ok())
-        return emitState(partyListStateCopyWith(state(), {.status = PartyListStatus::failure,
-                                                          .message = rows.failureText()}));
+    auto fail = [this](const QString& text) {
+        PartyListState next = state();
+        next.status = PartyListStatus::failure;
+        next.message = text;
+        emitState(std::move(next));
+    };
+    if (!rows.ok()) return fail(rows.failureText());
     QStringList ids;
     for (const cash::VoucherTransaction& row : rows.value()) ids << row.id;
     const auto deleted = parties_.deleteParty(party.id, ids);
-    if (!deleted.ok())
-        return emitState(partyListStateCopyWith(state(), {.status = PartyListStatus::failure,
-                                                          .message = deleted.failureText()}));
-    emitState(partyListStateCopyWith(state(), {.status = PartyListStatus::success,
-                                               .message = party.partyName + uikit::tr2(kDeleteSuccessfully)}));
+    if (!deleted.ok()) return fail(deleted.failureText());
+    PartyListState next = state();
+    next.status = PartyListStatus::success;
+    next.message = party.partyName + uikit::tr2(kDeleteSuccessfully);
+    emitState(std::move(next));
 }
 
 }  // namespace parties

@@ -1,14 +1,18 @@
 #pragma once
-// The state object of the party list: every party of the business by name, the search and the
-// balance filter over them, the footer totals, and the delete of one party.
+// The state object of the party list: the parties of the business by name, searched and filtered
+// by balance in SQL and read in pages, the count and the footer totals, and the delete of one party.
 #include "cash/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
+#include "database/engine/paged_query.h"
 #include "parties/data/party_models.h"
 #include "parties/data/party_repository.h"
 #include "uikit/labels.h"
 
 #include <QList>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 namespace parties {
 
@@ -17,43 +21,22 @@ enum class PartyListStatus { loading, success, failure };
 struct PartyListState {
     PartyListStatus status = PartyListStatus::loading;
     QString message{};
-    QList<Party> parties{};
     bool isSearching = false;
     bool isFiltering = false;
-    QList<Party> filteredParties{};
     // all, due or advance.
     uikit::OptionKey filter = uikit::OptionKey::all;
     QString searchText{};
+    // The count of the shown parties; the receivable and payable totals over every party.
+    PartyListSummary summary{};
+    // Grows with every answer of the list: the screen re-reads the rows it shows.
+    quint64 revision = 0;
+    // Grows with every new search or filter: the screen reads the list from its start.
+    quint64 generation = 0;
     bool operator==(const PartyListState&) const = default;
-
-    // The parties the table shows.
-    const QList<Party>& visibleParties() const {
-        return isSearching || isFiltering ? filteredParties : parties;
-    }
 };
 
-struct PartyListChange {
-    std::optional<PartyListStatus> status;
-    std::optional<QString> message;
-    std::optional<QList<Party>> parties;
-    std::optional<bool> isSearching, isFiltering;
-    std::optional<QList<Party>> filteredParties;
-    std::optional<uikit::OptionKey> filter;
-    std::optional<QString> searchText;
-};
-PartyListState partyListStateCopyWith(const PartyListState& state, const PartyListChange& change);
-
-// The footer: Σ|balance| of the receivable parties and of the others, over every party.
-struct PartyListTotals {
-    double receivable = 0;
-    double payable = 0;
-    bool operator==(const PartyListTotals&) const = default;
-};
-PartyListTotals partyListTotals(const QList<Party>& parties);
-// The parties that owe the business, in list order.
-QList<Party> duePartiesOf(const QList<Party>& parties);
-// Whether a party passes the balance filter and the (already lower-cased) search text.
-bool partyMatches(const Party& party, uikit::OptionKey filter, const QString& lowerSearch);
+// The list's filter choice as the balance test (anything else: all).
+PartyBalanceFilter partyBalanceFilterOf(uikit::OptionKey filter);
 // The general party has no row actions.
 bool isGeneralParty(const Party& party);
 
@@ -68,10 +51,20 @@ public:
     void applyPartyFilter(uikit::OptionKey filter, const QString& searchText);
     void deletePartyFromList(const Party& party);
 
+    // The list as the state's search and filter select it, read in pages.
+    std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
+    // Its rows [offset, offset + limit); throws as the database does.
+    std::vector<Party> readRows(int offset, int limit) const;
+    // Every party that owes the business, whatever the search and filter, in list order; none
+    // (with the failure in the state) when they cannot be read.
+    QList<Party> readDueParties();
+
 private:
+    void watchList(uikit::OptionKey filter, const QString& searchText);
     PartyRepository& parties_;
     cash::TransactionRepository& transactions_;
     QString businessId_;
+    std::shared_ptr<const database::engine::PagedQuery> query_;
     database::engine::WatchSubscription watch_;
 };
 

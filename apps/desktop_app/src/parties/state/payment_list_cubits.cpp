@@ -116,24 +116,28 @@ void PaymentListCubit::deletePaymentFromList(PartyPayment payment) {
 }
 
 double TotalBalanceListState::total(bool receivable) const {
-    double sum = 0;
-    for (const Party& p : parties) sum += receivable ? p.receivable : p.payable;
-    return std::abs(sum);
+    return std::abs(receivable ? summary.receivable : summary.payable);
 }
 
 TotalBalanceListCubit::TotalBalanceListCubit(PartyRepository& parties, reports::MenuRepository& menus,
                                              reports::MenuViewer viewer, bool receivable, QObject* parent)
-    : Cubit(TotalBalanceListState{}, parent), receivable_(receivable) {
-    watch_ = parties.watchPartiesWithBalance(
-        viewer.businessId, receivable,
-        [this](const QList<Party>& list) {
+    : Cubit(TotalBalanceListState{}, parent),
+      receivable_(receivable),
+      query_(std::make_shared<const database::engine::PagedQuery>(
+          parties.client(), PartyRepository::partyBalanceListQuery(viewer.businessId, receivable))) {
+    // Each commit to the parties or their balances answers the count and sum again; the screen
+    // re-reads the rows it shows.
+    watch_ = parties.watchPartyList(
+        query_->spec(),
+        [this](const PartyListSummary& summary) {
             TotalBalanceListState n = state();
-            n.parties = list;
+            n.summary = summary;
             n.status = TotalBalanceListStatus::initial;
             n.message.clear();
+            ++n.revision;
             emitState(std::move(n));
         },
-        [](const QString& error) { logWatchError("watchPartiesWithBalance failed", error); });
+        [](const QString& error) { logWatchError("watchPartyList failed", error); });
     const auto permission =
         menus.readMenuPermission(viewer, receivable ? QStringLiteral("payment_receive") : QStringLiteral("party_payment"));
     if (permission.ok()) {
@@ -141,6 +145,10 @@ TotalBalanceListCubit::TotalBalanceListCubit(PartyRepository& parties, reports::
         n.permission = permission.value();
         emitState(std::move(n));
     }
+}
+
+std::vector<Party> TotalBalanceListCubit::readRows(int offset, int limit) const {
+    return PartyRepository::splitPartiesOfPage(query_->rows(offset, limit));
 }
 
 double TotalPaymentState::total() const {

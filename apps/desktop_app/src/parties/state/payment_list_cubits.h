@@ -5,6 +5,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
+#include "database/engine/paged_query.h"
 #include "parties/data/party_repository.h"
 #include "parties/data/payment_repository.h"
 #include "reports/data/menu_repository.h"
@@ -12,6 +13,9 @@
 
 #include <QList>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 #include <optional>
 #include <vector>
@@ -64,23 +68,30 @@ enum class TotalBalanceListStatus { loading, initial };
 struct TotalBalanceListState {
     TotalBalanceListStatus status = TotalBalanceListStatus::loading;
     QString message{};
-    QList<Party> parties{};
+    // The count of the listed parties and the sums of their receivables and payables.
+    PartyListSummary summary{};
     core::MenuPermission permission{};
+    // Grows with every answer of the list: the screen re-reads the rows it shows.
+    quint64 revision = 0;
     bool operator==(const TotalBalanceListState&) const = default;
     // The absolute sum of the row amounts.
     double total(bool receivable) const;
 };
 
-// The parties that owe the business (receivable) or that it owes (payable), by name.
+// The parties that owe the business (receivable) or that it owes (payable), by name, read in pages.
 class TotalBalanceListCubit : public core::Cubit<TotalBalanceListState> {
     Q_OBJECT
 public:
     TotalBalanceListCubit(PartyRepository& parties, reports::MenuRepository& menus, reports::MenuViewer viewer,
                           bool receivable, QObject* parent = nullptr);
     bool receivable() const { return receivable_; }
+    std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
+    // Its rows [offset, offset + limit) in the split balance form; throws as the database does.
+    std::vector<Party> readRows(int offset, int limit) const;
 
 private:
     bool receivable_;
+    std::shared_ptr<const database::engine::PagedQuery> query_;
     database::engine::WatchSubscription watch_;
 };
 // The twin names of the two lists.

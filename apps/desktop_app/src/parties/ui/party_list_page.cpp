@@ -10,6 +10,7 @@
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +49,41 @@ constexpr int kActionColumn = 6;
 
 QString listOrNa(const QString& text) { return text.isEmpty() ? uikit::tr2(kListNa) : text; }
 
+QStringList columnTitles() {
+    QStringList titles;
+    for (const Tx& t : {kListSn, kCustomerName, kListType, kListAddress, kMobileNo, kBalanceStatus, kListAction})
+        titles << uikit::tr2(t);
+    return titles;
+}
+
+// A shown row: the party's id, then the party itself.
+Party partyOfRow(const uikit::WindowedListModel::Row& row) { return row.values.value(1).value<Party>(); }
+
+TableCell partyCell(const Party& party, int row, int column) {
+    switch (column) {
+        case 0:
+            return TableCell{QString::number(row + 1)};
+        case 1:
+            return TableCell{listOrNa(party.partyName)};
+        case 2:
+            return TableCell{party.partyType ? uikit::tr2(partyTypeLabel(*party.partyType)) : QString()};
+        case 3:
+            return TableCell{listOrNa(party.address)};
+        case 4:
+            return TableCell{listOrNa(party.mobileNumber)};
+        case 5: {
+            const double balance = party.balance();
+            if (balance == 0) return TableCell{};
+            const bool receivable = balanceKind(party) == PartyBalanceStatus::receivable;
+            return TableCell{uikit::tr2(receivable ? kListReceivable : kListPayable) + QStringLiteral(": ") +
+                                 uikit::formatTakaAmount(std::abs(balance), uikit::currentLocale()),
+                             receivable ? uikit::ConditionTextType::positive : uikit::ConditionTextType::negative};
+        }
+        default:
+            return TableCell{};
+    }
+}
+
 }  // namespace
 
 bool swallowRepeatedArrow(QKeyEvent* key) {
@@ -59,8 +95,7 @@ PartyListPage::PartyListPage(std::unique_ptr<PartyListCubit> cubit, core::MenuPe
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       permission_(std::move(permission)),
-      actions_(std::move(actions)),
-      rows_(std::make_shared<const std::vector<Party>>()) {
+      actions_(std::move(actions)) {
     setObjectName(QStringLiteral("partyListPage"));
     stack_ = new QStackedLayout(this);
     auto* body = new QWidget(this);
@@ -84,7 +119,7 @@ PartyListPage::PartyListPage(std::unique_ptr<PartyListCubit> cubit, core::MenuPe
     sendDueSms_ = new uikit::PrimaryButton(
         kSendDueSms,
         [this] {
-            if (permission_.isWrite && actions_.sendDueSms) actions_.sendDueSms(duePartiesOf(cubit_->state().parties));
+            if (permission_.isWrite && actions_.sendDueSms) actions_.sendDueSms(cubit_->readDueParties());
         },
         body);
     sendDueSms_->setObjectName(QStringLiteral("partySendDueSms"));
@@ -92,12 +127,19 @@ PartyListPage::PartyListPage(std::unique_ptr<PartyListCubit> cubit, core::MenuPe
     top->addSpacing(8);
     column->addLayout(top);
 
-    QStringList titles;
-    for (const Tx& t : {kListSn, kCustomerName, kListType, kListAddress, kMobileNo, kBalanceStatus, kListAction})
-        titles << uikit::tr2(t);
-    table_ = new uikit::FlexTable(titles, body);
+    // Cells are made from the row's party when a row is drawn.
+    model_ = new uikit::WindowedListModel(
+        columnTitles(),
+        [](const uikit::WindowedListModel::Row& row, int index, int column) {
+            return partyCell(partyOfRow(row), index, column);
+        },
+        this);
+    connect(model_, &uikit::WindowedListModel::readFailed, this,
+            [this](const QString& failure) { uikit::showStatusToast(window(), failure); });
+    table_ = new uikit::FlexTable(columnTitles(), body);
     table_->setObjectName(QStringLiteral("partyListTable"));
     table_->setFlexes({1, 5, 2, 4, 3, 4, 4});
+    table_->setModel(model_);
     table_->enableKeyboardNavigation();
     table_->setKeyHandler(swallowRepeatedArrow);
     table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
@@ -113,12 +155,9 @@ PartyListPage::PartyListPage(std::unique_ptr<PartyListCubit> cubit, core::MenuPe
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
         header_->titleLabel()->setText(uikit::tr2(kListTitle));
-        QStringList columnTitles;
-        for (const Tx& t : {kListSn, kCustomerName, kListType, kListAddress, kMobileNo, kBalanceStatus, kListAction})
-            columnTitles << uikit::tr2(t);
-        table_->sourceModel()->setColumnTitles(columnTitles);
-        // The same parties read anew: their cells hold texts of the language.
-        table_->setSource(uikit::TableRowSource{});
+        model_->setColumnTitles(columnTitles());
+        // The cells are made when drawn: the shown rows are drawn again in the language.
+        table_->view()->viewport()->update();
         firstRender_ = true;
         render();
     });
@@ -126,8 +165,23 @@ PartyListPage::PartyListPage(std::unique_ptr<PartyListCubit> cubit, core::MenuPe
 }
 
 std::optional<Party> PartyListPage::shownParty(int row) const {
-    if (row < 0 || row >= int(rows_->size())) return std::nullopt;
-    return (*rows_)[size_t(row)];
+    const auto shown = model_->rowAt(row);
+    if (!shown) return std::nullopt;
+    return partyOfRow(*shown);
+}
+
+void PartyListPage::setFeed() {
+    feedSet_ = true;
+    const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
+    model_->setFeed({[query] { return query->count(); },
+                     [query](int offset, int limit) {
+                         std::vector<uikit::WindowedListModel::Row> rows;
+                         for (Party& party : PartyRepository::partiesOfPage(query->rows(offset, limit))) {
+                             const QString id = party.id;
+                             rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
+                         }
+                         return rows;
+                     }});
 }
 
 std::vector<uikit::RowActionItem> PartyListPage::rowActions(int row) {
@@ -179,7 +233,7 @@ void PartyListPage::deleteParty(const Party& party) {
 }
 
 void PartyListPage::renderTotals() {
-    const PartyListTotals totals = partyListTotals(cubit_->state().parties);
+    const PartyListSummary& totals = cubit_->state().summary;
     if (footer_) {
         footer_->hide();
         footer_->deleteLater();
@@ -198,47 +252,24 @@ void PartyListPage::render() {
         uikit::showStatusToast(window(), s.message, std::nullopt,
                                s.status == PartyListStatus::success ? uikit::ScaffoldStatus::success
                                                                     : uikit::ScaffoldStatus::error);
-    const bool rowsChanged = firstRender_ || s.visibleParties() != shown_.visibleParties();
-    const bool totalsChanged = firstRender_ || s.parties != shown_.parties;
+    // Another search or filter reads the list from its start; another answer of the same list
+    // re-reads the shown rows and reports only what changed. The rows are first read once the
+    // list has answered, so that they and the count agree.
+    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
+        setFeed();
+    else if (feedSet_ && s.revision != shown_.revision)
+        model_->refresh(s.summary.count);
+    const bool totalsChanged = firstRender_ || s.summary.receivable != shown_.summary.receivable ||
+                               s.summary.payable != shown_.summary.payable;
     firstRender_ = false;
     shown_ = s;
-    header_->setBadgeValue(double(s.visibleParties().size()));
+    header_->setBadgeValue(double(model_->rowCount()));
     if (header_->choiceFilter()) header_->choiceFilter()->setCurrent(s.filter);
-    const bool none = s.visibleParties().isEmpty();
+    const bool none = model_->rowCount() == 0;
     table_->setVisible(!none);
     empty_->setVisible(none && !s.isSearching);
     emptySearching_->setVisible(none && s.isSearching);
     if (totalsChanged) renderTotals();
-    if (!rowsChanged) return;
-    rows_ = std::make_shared<const std::vector<Party>>(s.visibleParties().begin(), s.visibleParties().end());
-    table_->setSource(uikit::tableRowSource(
-        rows_,
-        [](const Party& party, int row, int column) {
-            switch (column) {
-                case 0:
-                    return TableCell{QString::number(row + 1)};
-                case 1:
-                    return TableCell{listOrNa(party.partyName)};
-                case 2:
-                    return TableCell{party.partyType ? uikit::tr2(partyTypeLabel(*party.partyType)) : QString()};
-                case 3:
-                    return TableCell{listOrNa(party.address)};
-                case 4:
-                    return TableCell{listOrNa(party.mobileNumber)};
-                case 5: {
-                    const double balance = party.balance();
-                    if (balance == 0) return TableCell{};
-                    const bool receivable = balanceKind(party) == PartyBalanceStatus::receivable;
-                    return TableCell{uikit::tr2(receivable ? kListReceivable : kListPayable) + QStringLiteral(": ") +
-                                         uikit::formatTakaAmount(std::abs(balance), uikit::currentLocale()),
-                                     receivable ? uikit::ConditionTextType::positive
-                                                : uikit::ConditionTextType::negative};
-                }
-                default:
-                    return TableCell{};
-            }
-        },
-        [](const Party& party) { return party.id; }));
 }
 
 }  // namespace parties

@@ -1,6 +1,6 @@
 #pragma once
 // The party list screen: the header with count, search, Add New and the balance filter, the
-// table of parties with their balances and actions, and the footer totals.
+// table of parties with their balances and actions (read in pages), and the footer totals.
 #include "core/foundation/page_state.h"
 #include "core/navigation/menu_permission.h"
 #include "parties/state/party_list_cubit.h"
@@ -20,6 +20,7 @@ class EmptyRecordsView;
 class FlexTable;
 class PageHeaderBar;
 class PrimaryButton;
+class WindowedListModel;
 }  // namespace uikit
 
 namespace parties {
@@ -44,12 +45,14 @@ public:
     PartyListCubit& cubit() { return *cubit_; }
     uikit::FlexTable* table() const { return table_; }
     uikit::PageHeaderBar* header() const { return header_; }
+    uikit::WindowedListModel* model() const { return model_; }
     // The shown actions of a visible row.
     std::vector<uikit::RowActionItem> rowActions(int row);
 
 private:
     void render();
     void renderTotals();
+    void setFeed();
     void deleteParty(const Party& party);
     std::optional<Party> shownParty(int row) const;
 
@@ -60,12 +63,13 @@ private:
     uikit::PageHeaderBar* header_;
     uikit::PrimaryButton* sendDueSms_;
     uikit::FlexTable* table_;
+    uikit::WindowedListModel* model_;
     uikit::EmptyRecordsView* empty_;
     uikit::EmptyRecordsView* emptySearching_;
     QVBoxLayout* footerHost_;
     QWidget* footer_ = nullptr;
-    std::shared_ptr<const std::vector<Party>> rows_;
     PartyListState shown_;
+    bool feedSet_ = false;
     bool firstRender_ = true;
 };
 

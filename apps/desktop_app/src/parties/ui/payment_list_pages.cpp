@@ -12,6 +12,7 @@
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -208,8 +209,7 @@ TotalBalanceListPage::TotalBalanceListPage(std::unique_ptr<TotalBalanceListCubit
                                            QWidget* parent)
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
-      openParty_(std::move(openParty)),
-      items_(std::make_shared<const std::vector<Party>>()) {
+      openParty_(std::move(openParty)) {
     const bool receivable = cubit_->receivable();
     setObjectName(receivable ? QStringLiteral("totalReceivablePage") : QStringLiteral("totalPayablePage"));
     auto* column = new QVBoxLayout(this);
@@ -225,39 +225,14 @@ TotalBalanceListPage::TotalBalanceListPage(std::unique_ptr<TotalBalanceListCubit
     body_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), bodyWidget));
     QStringList titles;
     for (const Tx& t : {kPlSn, kPlName, kPlAddress, kPlPhone, kPlAmount, kPlAction}) titles << uikit::tr2(t);
-    table_ = paymentTable(bodyWidget, titles, {1, 5, 5, 3, 4, 2}, "totalBalanceTable");
-    table_->setRowActions(5, [this](int row) -> std::vector<uikit::RowActionItem> {
-        if (row < 0 || row >= int(items_->size())) return {};
-        return viewOnly([this, row] {
-            if (openParty_) openParty_((*items_)[size_t(row)], cubit_->state().permission);
-        });
-    });
-    body_->addWidget(table_);
-    body_->addWidget(new uikit::EmptyRecordsView(false, std::nullopt, bodyWidget));
-    column->addWidget(bodyWidget, 1);
-    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
-    render();
-}
-
-void TotalBalanceListPage::render() {
-    const TotalBalanceListState& s = cubit_->state();
-    const bool receivable = cubit_->receivable();
-    card_->setAmount(s.total(receivable));
-    if (s.status == TotalBalanceListStatus::loading) {
-        body_->setCurrentIndex(0);
-        return;
-    }
-    body_->setCurrentIndex(s.parties.isEmpty() ? 2 : 1);
-    if (!first_ && s.parties == shown_) return;
-    first_ = false;
-    shown_ = s.parties;
-    items_ = std::make_shared<const std::vector<Party>>(s.parties.begin(), s.parties.end());
-    table_->setSource(uikit::tableRowSource(
-        items_,
-        [receivable](const Party& p, int row, int column) {
+    // Cells are made from the row's party when a row is drawn.
+    model_ = new uikit::WindowedListModel(
+        titles,
+        [receivable](const uikit::WindowedListModel::Row& row, int index, int column) {
+            const Party p = row.values.value(1).value<Party>();
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{QString::number(index + 1)};
                 case 1:
                     return TableCell{p.partyName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
@@ -270,7 +245,53 @@ void TotalBalanceListPage::render() {
                     return TableCell{};
             }
         },
-        [](const Party& p) { return p.id; }));
+        this);
+    connect(model_, &uikit::WindowedListModel::readFailed, this,
+            [this](const QString& failure) { uikit::showStatusToast(window(), failure); });
+    table_ = paymentTable(bodyWidget, titles, {1, 5, 5, 3, 4, 2}, "totalBalanceTable");
+    table_->setModel(model_);
+    table_->setRowActions(5, [this](int row) -> std::vector<uikit::RowActionItem> {
+        const auto shown = model_->rowAt(row);
+        if (!shown) return {};
+        const Party party = shown->values.value(1).value<Party>();
+        return viewOnly([this, party] {
+            if (openParty_) openParty_(party, cubit_->state().permission);
+        });
+    });
+    body_->addWidget(table_);
+    body_->addWidget(new uikit::EmptyRecordsView(false, std::nullopt, bodyWidget));
+    column->addWidget(bodyWidget, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+void TotalBalanceListPage::render() {
+    const TotalBalanceListState& s = cubit_->state();
+    card_->setAmount(s.total(cubit_->receivable()));
+    if (s.status == TotalBalanceListStatus::loading) {
+        body_->setCurrentIndex(0);
+        return;
+    }
+    // The first answer reads the list from its start; each later one re-reads the shown rows and
+    // reports only what changed.
+    if (s.revision != shownRevision_) {
+        if (shownRevision_ == 0) {
+            const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
+            model_->setFeed({[query] { return query->count(); },
+                             [query](int offset, int limit) {
+                                 std::vector<uikit::WindowedListModel::Row> rows;
+                                 for (Party& party : PartyRepository::splitPartiesOfPage(query->rows(offset, limit))) {
+                                     const QString id = party.id;
+                                     rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
+                                 }
+                                 return rows;
+                             }});
+        } else {
+            model_->refresh(s.summary.count);
+        }
+        shownRevision_ = s.revision;
+    }
+    body_->setCurrentIndex(model_->rowCount() == 0 ? 2 : 1);
 }
 
 TotalPaymentPage::TotalPaymentPage(std::unique_ptr<TotalPaymentCubit> cubit, OpenDetails openDetails,

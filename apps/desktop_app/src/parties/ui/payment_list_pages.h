@@ -21,6 +21,7 @@ class FlexTable;
 class PageHeaderBar;
 class PeriodSummaryCard;
 struct RowActionItem;
+class WindowedListModel;
 }  // namespace uikit
 
 namespace parties {
@@ -73,9 +74,8 @@ private:
     uikit::PeriodSummaryCard* card_;
     QStackedLayout* body_;
     uikit::FlexTable* table_;
-    std::shared_ptr<const std::vector<Party>> items_;
-    QList<Party> shown_;
-    bool first_ = true;
+    uikit::WindowedListModel* model_;
+    quint64 shownRevision_ = 0;
 };
 
 class TotalPaymentPage : public QWidget {

@@ -32,7 +32,11 @@ StockListItem stockListItemFromRow(const database::ResultRow& row) {
     };
 }
 
-StockListQuery lowStockItemsQuery(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly) {
+namespace {
+
+// The list's statement up to its WHERE (the business bound as ?1), the flags' tests after it;
+// `keyed` puts the product id first once more, as a windowed list's key.
+QString stockListFromSql(bool lowStockOnly, bool nonZeroStockOnly, bool keyed = false) {
     QString sql =
         QStringLiteral("WITH ") + pendingStockDeltaSql() +
         QStringLiteral(
@@ -45,7 +49,8 @@ StockListQuery lowStockItemsQuery(const QString& businessId, bool lowStockOnly, 
             "SUM(sales) AS sales, SUM(op) AS op, SUM(purchase) AS purchase, MAX(last_update) AS last_update FROM ("
             "SELECT product_id, synced, 0 AS delta, value, sales, op, purchase, last_update FROM stock_base "
             "UNION ALL SELECT product_id, 0, delta_qty, 0, 0, 0, 0, NULL FROM pending_delta) GROUP BY product_id) "
-            "SELECT p.\"id\" AS product_id, p.\"name\" AS product_name, p.\"barcode\" AS barcode, p.\"image\" AS image, "
+            "SELECT %1p.\"id\" AS product_id, p.\"name\" AS product_name, p.\"barcode\" AS barcode, "
+            "p.\"image\" AS image, "
             "p.\"sale_price\" AS sale_price, p.\"mrp_price\" AS mrp_price, p.\"purchase_price\" AS purchase_price, "
             "p.\"min_stock_level\" AS min_stock_level, c.\"name\" AS categories_name, p.\"category_id\" AS "
             "categories_id, p.\"brand_id\" AS brand_id, u.\"name\" AS unit_name, u.\"short_name\" AS unit_short_name, "
@@ -54,14 +59,59 @@ StockListQuery lowStockItemsQuery(const QString& businessId, bool lowStockOnly, 
             "FROM \"products\" p LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
             "LEFT JOIN \"product_categories\" c ON c.\"id\" = p.\"category_id\" "
             "LEFT JOIN \"product_brands\" b ON b.\"id\" = p.\"brand_id\" "
-            "LEFT JOIN stock_summary ss ON ss.product_id = p.\"id\" WHERE p.\"business_id\" = ?1");
+            "LEFT JOIN stock_summary ss ON ss.product_id = p.\"id\" WHERE p.\"business_id\" = ?1")
+            .arg(keyed ? QStringLiteral("p.\"id\" AS list_key, ") : QString());
     // The summary's own value: a product without any stock row fails both tests.
     if (lowStockOnly)
         sql += QStringLiteral(
             " AND ss.current_stock <= p.\"min_stock_level\" AND (COALESCE(ss.op, 0) > 0 OR COALESCE(ss.purchase, 0) > 0)");
     if (nonZeroStockOnly) sql += QStringLiteral(" AND ss.current_stock != 0");
-    sql += QStringLiteral(" ORDER BY COALESCE(ss.current_stock, 0) ASC");
-    return {sql, {businessId}};
+    return sql;
+}
+
+const QString kLowestStockFirst = QStringLiteral(" ORDER BY COALESCE(ss.current_stock, 0) ASC");
+
+}  // namespace
+
+StockListQuery lowStockItemsQuery(const QString& businessId, bool lowStockOnly, bool nonZeroStockOnly) {
+    return {stockListFromSql(lowStockOnly, nonZeroStockOnly) + kLowestStockFirst, {businessId}};
+}
+
+database::engine::PagedQuerySpec stockListPageQuery(const QString& businessId, bool lowStockOnly,
+                                                    bool nonZeroStockOnly, const StockListFilter& filter) {
+    QString where;
+    QVariantList params{businessId};
+    if (!filter.search.isEmpty()) {
+        params << filter.search;
+        where += QStringLiteral(" AND (lower_contains(p.\"barcode\", ?%1) OR lower_contains(p.\"name\", ?%1))")
+                     .arg(params.size());
+    }
+    if (filter.level == StockLevelFilter::inStock) where += QStringLiteral(" AND COALESCE(ss.current_stock, 0) > 0");
+    if (filter.level == StockLevelFilter::outOfStock)
+        where += QStringLiteral(" AND NOT (COALESCE(ss.current_stock, 0) > 0)");
+    if (!filter.categoryId.isEmpty()) {
+        params << filter.categoryId;
+        where += QStringLiteral(" AND p.\"category_id\" = ?%1").arg(params.size());
+    }
+    if (!filter.brandId.isEmpty()) {
+        params << filter.brandId;
+        where += QStringLiteral(" AND p.\"brand_id\" = ?%1").arg(params.size());
+    }
+    database::engine::PagedQuerySpec spec;
+    // The same statement: the count is of exactly the listed rows.
+    spec.countSql = QStringLiteral("SELECT COUNT(*) FROM (") + stockListFromSql(lowStockOnly, nonZeroStockOnly) +
+                    where + QStringLiteral(")");
+    // Equal stocks in the order the products were stored: a page always holds the same rows.
+    spec.rowsSql = stockListFromSql(lowStockOnly, nonZeroStockOnly, true) + where + kLowestStockFirst +
+                   QStringLiteral(", p.rowid ASC");
+    spec.params = params;
+    return spec;
+}
+
+QList<StockListItem> stockListItemsOfPage(const database::engine::QueryResult& page) {
+    QList<StockListItem> items;
+    for (const auto& row : database::engine::toResultRows(page)) items.append(stockListItemFromRow(row));
+    return items;
 }
 
 database::engine::WatchSubscription StockListRepository::watchLowStockItems(

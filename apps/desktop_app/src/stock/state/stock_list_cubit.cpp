@@ -2,20 +2,14 @@
 
 namespace stock {
 
-QList<StockListItem> filterStockItems(const QList<StockListItem>& items, const StockListState& s) {
-    const QString query = s.searchText.toLower();
-    QList<StockListItem> kept;
-    for (const StockListItem& item : items) {
-        if (!query.isEmpty() && !item.barcode.toLower().contains(query) && !item.productName.toLower().contains(query))
-            continue;
-        if (s.stockFilter == uikit::OptionKey::inStock && !(item.currentStock > 0)) continue;
-        if (s.stockFilter == uikit::OptionKey::outOfStock && item.currentStock > 0) continue;
-        if (!s.selectedCategory.id.isEmpty() && item.categoriesId.value_or(QString()) != s.selectedCategory.id)
-            continue;
-        if (!s.selectedBrand.id.isEmpty() && item.brandId.value_or(QString()) != s.selectedBrand.id) continue;
-        kept.append(item);
-    }
-    return kept;
+StockListFilter stockListFilterOf(const StockListState& s) {
+    StockListFilter filter;
+    filter.search = s.searchText;
+    if (s.stockFilter == uikit::OptionKey::inStock) filter.level = StockLevelFilter::inStock;
+    if (s.stockFilter == uikit::OptionKey::outOfStock) filter.level = StockLevelFilter::outOfStock;
+    filter.categoryId = s.selectedCategory.id;
+    filter.brandId = s.selectedBrand.id;
+    return filter;
 }
 
 StockTone stockToneOf(const StockListItem& item) {
@@ -25,6 +19,8 @@ StockTone stockToneOf(const StockListItem& item) {
 
 StockListCubit::StockListCubit(StockListDeps deps, const QString& redirectFrom, QObject* parent)
     : core::Cubit<StockListState>(StockListState{.permission = deps.permission}, parent),
+      stock_(deps.stock),
+      businessId_(deps.businessId),
       lowStock_(redirectFrom == kFromLowStock) {
     categoriesWatch_ = deps.categories.watchProductCategories(
         deps.businessId, [this](const QList<catalogue::ProductCategory>& list) {
@@ -35,17 +31,7 @@ StockListCubit::StockListCubit(StockListDeps deps, const QString& redirectFrom, 
         update([&](StockListState& s) { s.brands = list; });
         brandsWatch_.cancel();
     });
-    stockWatch_ = deps.stock.watchLowStockItems(
-        deps.businessId,
-        [this](const QList<StockListItem>& items) {
-            // The search and filters run again on every list, so a deleted row leaves them too.
-            update([&](StockListState& s) {
-                s.status = StockListStatus::initial;
-                s.items = items;
-                if (s.isSearching || s.isFiltering) s.filteredItems = filterStockItems(items, s);
-            });
-        },
-        lowStock_, !lowStock_);
+    watchList(stockListFilterOf(state()));
     if (deps.watchDraftQuantities)
         draftWatch_ = deps.watchDraftQuantities([this](const QHash<QString, double>& quantities) {
             update([&](StockListState& s) { s.draftQuantities = quantities; });
@@ -57,6 +43,25 @@ StockListCubit::~StockListCubit() {
     brandsWatch_.cancel();
     categoriesWatch_.cancel();
     draftWatch_.cancel();
+}
+
+void StockListCubit::watchList(const StockListFilter& filter) {
+    stockWatch_.cancel();
+    query_ = std::make_shared<const database::engine::PagedQuery>(
+        stock_.client(), stockListPageQuery(businessId_, lowStock_, !lowStock_, filter));
+    // Each commit to the products, their stock or the vouchers answers the count again; the
+    // screen re-reads the rows it shows, so the search and filters follow the database.
+    stockWatch_ = query_->watchCount([this](int count) {
+        update([&](StockListState& s) {
+            s.status = StockListStatus::initial;
+            s.count = count;
+            ++s.revision;
+        });
+    });
+}
+
+QList<StockListItem> StockListCubit::readRows(int offset, int limit) const {
+    return stockListItemsOfPage(query_->rows(offset, limit));
 }
 
 void StockListCubit::update(const std::function<void(StockListState&)>& change) {
@@ -75,7 +80,17 @@ void StockListCubit::applyStockListFilters(const StockListFilters& f) {
         s.isSearching = !s.searchText.isEmpty();
         s.isFiltering = s.stockFilter != uikit::OptionKey::all || !s.selectedCategory.id.isEmpty() ||
                         !s.selectedBrand.id.isEmpty();
-        s.filteredItems = s.isSearching || s.isFiltering ? filterStockItems(s.items, s) : QList<StockListItem>{};
+        const StockListFilter filter = stockListFilterOf(s);
+        if (filter == stockListFilterOf(state())) return;
+        ++s.generation;
+        // The new list and its count are in place before the screen hears of it.
+        watchList(filter);
+        try {
+            s.count = query_->count();
+        } catch (...) {
+            // The page has no failure state: a list that cannot be read shows no rows.
+            s.count = 0;
+        }
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The stock list and the low stock list: the rows of the stock query, searched by name or barcode
-// and filtered by stock, category and brand; the quantities already on draft purchase orders.
+// and filtered by stock, category and brand in SQL and read in pages; the quantities already on
+// draft purchase orders.
 #include "catalogue/data/catalogue_models.h"
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/product_category_repository.h"
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace stock {
@@ -26,19 +28,22 @@ enum class StockListStatus { loading, initial };
 struct StockListState {
     StockListStatus status = StockListStatus::loading;
     QString message{};
-    QList<StockListItem> items{};
     QList<catalogue::ProductCategory> categories{};
     catalogue::ProductCategory selectedCategory{};
     QList<catalogue::ProductBrand> brands{};
     catalogue::ProductBrand selectedBrand{};
-    QList<StockListItem> filteredItems{};
     bool isSearching = false;
     bool isFiltering = false;
     uikit::OptionKey stockFilter = uikit::OptionKey::all;
     QString searchText{};
     core::MenuPermission permission{};
     QHash<QString, double> draftQuantities{};
-    const QList<StockListItem>& shown() const { return isSearching || isFiltering ? filteredItems : items; }
+    // The count of the shown rows (searched and filtered).
+    int count = 0;
+    // Grows with every answer of the list: the screen re-reads the rows it shows.
+    quint64 revision = 0;
+    // Grows with every new search or filter: the screen reads the list from its start.
+    quint64 generation = 0;
     bool operator==(const StockListState&) const = default;
 };
 
@@ -49,8 +54,8 @@ struct StockListFilters {
     std::optional<catalogue::ProductBrand> brand{};
 };
 
-// The items that pass the state's search text, stock filter, category and brand, in order.
-QList<StockListItem> filterStockItems(const QList<StockListItem>& items, const StockListState& filters);
+// The state's search text, stock filter, category and brand as the list's filter.
+StockListFilter stockListFilterOf(const StockListState& state);
 
 struct StockListDeps {
     StockListRepository& stock;
@@ -73,9 +78,18 @@ public:
     // A value not given keeps the state's.
     void applyStockListFilters(const StockListFilters& filters);
 
+    // The list as the state's search and filters select it, read in pages.
+    std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
+    // Its rows [offset, offset + limit); throws as the database does.
+    QList<StockListItem> readRows(int offset, int limit) const;
+
 private:
     void update(const std::function<void(StockListState&)>& change);
+    void watchList(const StockListFilter& filter);
+    StockListRepository& stock_;
+    QString businessId_;
     bool lowStock_;
+    std::shared_ptr<const database::engine::PagedQuery> query_;
     database::engine::WatchSubscription stockWatch_;
     database::engine::WatchSubscription brandsWatch_;
     database::engine::WatchSubscription categoriesWatch_;

@@ -11,6 +11,7 @@
 #include "uikit/shared_routines.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
+#include "uikit/windowed_list.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,12 +36,6 @@ constexpr Tx kSelectBrand{"Select Brand", "Select Brand"};
 constexpr Tx kBulkAdjustment{"Bulk Adjustment", "Bulk Adjustment"};
 constexpr Tx kAdjustmentHistory{"Adjustment History", "Adjustment History"};
 constexpr Tx kPoDraft{"PO Draft: ", "PO Draft: "};
-
-struct ShownStockRow {
-    StockListItem item;
-    std::optional<double> draft;
-    bool operator==(const ShownStockRow&) const = default;
-};
 
 constexpr Tx kColumns[] = {{"SN", "SN"},           {"Product", "পণ্য"},           {"Sale", "বিক্রি"},
                            {"Purchase", "ক্রয়"},    {"Qty/Unit", "পরিমাণ/ইউনিট"}, {"Update", "আপডেট"},
@@ -157,15 +152,22 @@ StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions acti
         cubit_->applyStockListFilters({.brand = catalogue::ProductBrand{}});
     });
 
+    // Cells are made from the row's item when a row is drawn; the draft quantity is the state's.
+    model_ = new uikit::WindowedListModel(
+        columnTitles(),
+        [this](const uikit::WindowedListModel::Row& row, int index, int column) {
+            return cell(row.values.value(1).value<StockListItem>(), index, column);
+        },
+        this);
     table_ = new uikit::FlexTable(columnTitles(), body_);
     table_->setObjectName(QStringLiteral("stockListTable"));
     table_->setFlexes({1, 6, 3, 3, 2, 3, 2, 2});
+    table_->setModel(model_);
     table_->enableKeyboardNavigation();
     table_->setRowActions(6, [this](int row) { return rowActions(row); });
     table_->setRowColor([this](int row) -> std::optional<QColor> {
-        const auto& shown = cubit_->state().shown();
-        if (row < 0 || row >= shown.size() || !cubit_->state().draftQuantities.contains(shown[row].productId))
-            return std::nullopt;
+        const auto shown = model_->rowAt(row);
+        if (!shown || !cubit_->state().draftQuantities.contains(shown->key)) return std::nullopt;
         return uikit::colors::draftOrderRow;
     });
     bodyColumn->addWidget(table_, 1);
@@ -176,8 +178,9 @@ StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions acti
 
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
-        table_->model()->setColumnTitles(columnTitles());
-        shown_.reset();
+        model_->setColumnTitles(columnTitles());
+        // The cells are made when drawn: the shown rows are drawn again in the language.
+        table_->view()->viewport()->update();
         render();
     });
     render();
@@ -189,8 +192,27 @@ QString StockListPage::title() const {
            QStringLiteral(": ");
 }
 
+std::optional<StockListItem> StockListPage::shownItem(int row) const {
+    const auto shown = model_->rowAt(row);
+    if (!shown) return std::nullopt;
+    return shown->values.value(1).value<StockListItem>();
+}
+
+void StockListPage::setFeed() {
+    feedSet_ = true;
+    const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
+    model_->setFeed({[query] { return query->count(); },
+                     [query](int offset, int limit) {
+                         std::vector<uikit::WindowedListModel::Row> rows;
+                         for (const StockListItem& item : stockListItemsOfPage(query->rows(offset, limit)))
+                             rows.push_back({item.productId, {item.productId, QVariant::fromValue(item)}});
+                         return rows;
+                     }});
+}
+
 std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
-    if (row < 0 || row >= int(cubit_->state().shown().size())) return {};
+    const auto shown = shownItem(row);
+    if (!shown) return {};
     uikit::RowActions a;
     a.onView = [this, row] { viewRow(row); };
     QPointer<QWidget> over(this);
@@ -198,7 +220,7 @@ std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
         if (over) core::permissionGuardOf(over).showPermissionRequired();
     });
     if (cubit_->lowStockMode() && actions_.addToDraftPurchaseOrder) {
-        const StockListItem item = cubit_->state().shown()[row];
+        const StockListItem item = *shown;
         items.push_back({QStringLiteral("Add to Draft PO"), uikit::KitIcon::playlistCheck, uikit::colors::primary,
                          [this, item] { actions_.addToDraftPurchaseOrder(this, item, cubit_->state().brands); }});
     }
@@ -206,9 +228,9 @@ std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
 }
 
 void StockListPage::viewRow(int row) {
-    const auto& shown = cubit_->state().shown();
-    if (row < 0 || row >= int(shown.size())) return;
-    if (actions_.openStockDetails) actions_.openStockDetails(shown[row].productId);
+    const auto shown = shownItem(row);
+    if (!shown) return;
+    if (actions_.openStockDetails) actions_.openStockDetails(shown->productId);
 }
 
 void StockListPage::render() {
@@ -219,7 +241,6 @@ void StockListPage::render() {
     loading_->setVisible(loading);
     body_->setVisible(!loading);
     header_->titleLabel()->setText(title());
-    header_->setBadgeValue(double(s.shown().size()));
     bulk_->setEnabled(s.permission.isWrite);
     if (!before || before->categories != s.categories) {
         std::vector<uikit::DropdownEntry> entries;
@@ -231,54 +252,52 @@ void StockListPage::render() {
         for (const auto& b : s.brands) entries.push_back({b.name, b.name});
         brand_->setEntries(std::move(entries));
     }
-    if (before && before->shown() == s.shown() && before->draftQuantities == s.draftQuantities &&
-        before->isSearching == s.isSearching)
-        return;
-    // A row carries its draft quantity, so a new draft of an unchanged product redraws the row.
-    auto items = std::make_shared<std::vector<ShownStockRow>>();
-    for (const StockListItem& item : s.shown())
-        items->push_back({item, s.draftQuantities.contains(item.productId)
-                                    ? std::optional(s.draftQuantities.value(item.productId))
-                                    : std::nullopt});
-    table_->setSource(uikit::tableRowSource(
-        std::shared_ptr<const std::vector<ShownStockRow>>(items),
-        [](const ShownStockRow& shownRow, int row, int column) {
-            const StockListItem& item = shownRow.item;
-            switch (column) {
-                case 0:
-                    return TableCell{QString::number(row + 1), std::nullopt, Qt::AlignCenter, std::nullopt, 700};
-                case 1:
-                    return TableCell{item.barcode.isEmpty() ? item.productName
-                                                            : item.productName + QLatin1Char('\n') + item.barcode,
-                                     std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 2:
-                    return TableCell{taka(item.salePrice)};
-                case 3:
-                    return TableCell{taka(item.purchasePrice)};
-                case 4:
-                    return TableCell{uikit::formatNumberForDisplay(item.currentStock) + QLatin1Char(' ') +
-                                         item.unitShortName,
-                                     toneOf(item)};
-                case 5:
-                    // A product never moved has no update date.
-                    return TableCell{item.lastStockUpdate && *item.lastStockUpdate > 0
-                                         ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *item.lastStockUpdate)
-                                         : uikit::textOrNA(QString())};
-                case 7:
-                    if (shownRow.draft)
-                        return TableCell{uikit::tr2(kPoDraft) + uikit::formatNumberForDisplay(*shownRow.draft),
-                                         uikit::ConditionTextType::caution};
-                    return TableCell{};
-                default:
-                    return TableCell{};
-            }
-        },
-        [](const ShownStockRow& row) { return row.item.productId; }));
-    table_->navigation().setRowCount(int(items->size()));
-    const bool none = items->empty();
+    // Another search or filter reads the list from its start; another answer of the same list
+    // re-reads the shown rows and reports only what changed. The rows are first read once the
+    // list has answered, so that they and the count agree.
+    if ((before && s.generation != before->generation) || (!feedSet_ && s.revision > 0))
+        setFeed();
+    else if (feedSet_ && before && s.revision != before->revision)
+        model_->refresh(s.count);
+    // A row's draft quantity is drawn from the state: the shown rows are drawn again.
+    if (before && before->draftQuantities != s.draftQuantities) table_->view()->viewport()->update();
+    header_->setBadgeValue(double(model_->rowCount()));
+    const bool none = model_->rowCount() == 0;
     table_->setVisible(!none);
     empty_->setVisible(none && !s.isSearching);
     emptySearching_->setVisible(none && s.isSearching);
+}
+
+TableCell StockListPage::cell(const StockListItem& item, int row, int column) const {
+    switch (column) {
+        case 0:
+            return TableCell{QString::number(row + 1), std::nullopt, Qt::AlignCenter, std::nullopt, 700};
+        case 1:
+            return TableCell{item.barcode.isEmpty() ? item.productName
+                                                    : item.productName + QLatin1Char('\n') + item.barcode,
+                             std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+        case 2:
+            return TableCell{taka(item.salePrice)};
+        case 3:
+            return TableCell{taka(item.purchasePrice)};
+        case 4:
+            return TableCell{uikit::formatNumberForDisplay(item.currentStock) + QLatin1Char(' ') + item.unitShortName,
+                             toneOf(item)};
+        case 5:
+            // A product never moved has no update date.
+            return TableCell{item.lastStockUpdate && *item.lastStockUpdate > 0
+                                 ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *item.lastStockUpdate)
+                                 : uikit::textOrNA(QString())};
+        case 7: {
+            const auto& drafts = cubit_->state().draftQuantities;
+            if (drafts.contains(item.productId))
+                return TableCell{uikit::tr2(kPoDraft) + uikit::formatNumberForDisplay(drafts.value(item.productId)),
+                                 uikit::ConditionTextType::caution};
+            return TableCell{};
+        }
+        default:
+            return TableCell{};
+    }
 }
 
 }  // namespace stock

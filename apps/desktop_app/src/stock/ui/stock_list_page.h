@@ -18,10 +18,12 @@ class QLabel;
 
 namespace uikit {
 struct RowActionItem;
+struct TableCell;
 class EmptyRecordsView;
 class FlexTable;
 class PageHeaderBar;
 class SearchableDropdown;
+class WindowedListModel;
 }  // namespace uikit
 
 namespace stock {
@@ -42,6 +44,7 @@ public:
     StockListCubit* cubit() const { return cubit_.get(); }
     uikit::PageHeaderBar* header() const { return header_; }
     uikit::FlexTable* table() const { return table_; }
+    uikit::WindowedListModel* model() const { return model_; }
     QPushButton* bulkAdjustmentButton() const { return bulk_; }
     QPushButton* historyButton() const { return history_; }
     uikit::SearchableDropdown* categoryFilter() const { return category_; }
@@ -52,6 +55,9 @@ private:
     void render();
     QString title() const;
     std::vector<uikit::RowActionItem> rowActions(int row);
+    std::optional<StockListItem> shownItem(int row) const;
+    uikit::TableCell cell(const StockListItem& item, int row, int column) const;
+    void setFeed();
 
     core::PageState<StockListCubit> cubit_;
     Actions actions_;
@@ -65,9 +71,11 @@ private:
     QToolButton* clearCategory_ = nullptr;
     QToolButton* clearBrand_ = nullptr;
     uikit::FlexTable* table_ = nullptr;
+    uikit::WindowedListModel* model_ = nullptr;
     uikit::EmptyRecordsView* empty_ = nullptr;
     uikit::EmptyRecordsView* emptySearching_ = nullptr;
     std::optional<StockListState> shown_;
+    bool feedSet_ = false;
 };
 
 }  // namespace stock
