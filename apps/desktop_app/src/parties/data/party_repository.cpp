@@ -118,6 +118,33 @@ QString PartyRepository::partiesByNameQuery() {
            QStringLiteral(" WHERE \"parties\".\"business_id\" = ? ORDER BY \"parties\".\"name\" ASC");
 }
 
+PartyRepository::SearchQuery PartyRepository::partySearchQuery(const QString& businessId, const QString& text,
+                                                              database::engine::PickerRanking ranking, int limit) {
+    database::engine::SqlParams params;
+    const QString business = params.add(businessId);
+    database::engine::PickerSearch search{
+        .table = QStringLiteral("parties"),
+        .alias = QStringLiteral("sp"),
+        .display = QStringLiteral("name"),
+        .second = QStringLiteral("phone"),
+        // The business test stays off its index: the search indexes choose the rows.
+        .keep = QStringLiteral("+sp.\"business_id\" = %1").arg(business),
+        .order = QStringLiteral("sp.\"name\" ASC, sp.\"id\" ASC"),
+        .limit = limit,
+    };
+    const QString ranked = database::engine::pickerSearchCte(search, ranking, text, params);
+    return {QStringLiteral("WITH ") + ranked + QLatin1Char(' ') + selectPartiesWithBalance() +
+                QStringLiteral(" INNER JOIN ranked r ON r.rid = \"parties\".rowid "
+                               "ORDER BY r.tier, \"parties\".\"name\" ASC, \"parties\".\"id\" ASC"),
+            params.values()};
+}
+
+QString PartyRepository::generalPartyQuery() {
+    return selectPartiesWithBalance() +
+           QStringLiteral(" WHERE \"parties\".\"business_id\" = ? AND \"parties\".\"phone\" = 'N/A' "
+                          "ORDER BY \"parties\".\"name\" ASC LIMIT 1");
+}
+
 QString PartyRepository::partyInUseQuery() {
     QStringList checks;
     for (const auto& [table, column] : partyReferences())
@@ -147,6 +174,32 @@ WatchSubscription PartyRepository::watchPartiesWithBalance(const QString& busine
             return client_.watchTables(sql, {businessId}, kBalanceTables,
                                        deliverParties(splitParty, keep, std::move(onData), onError), onError);
         },
+        onError);
+}
+
+WatchSubscription PartyRepository::watchPartySearch(const QString& businessId, const QString& text,
+                                                    database::engine::PickerRanking ranking, PartiesCallback onData,
+                                                    ErrorCallback onError, int limit) const {
+    const SearchQuery q = partySearchQuery(businessId, text, ranking, limit);
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(q.sql, q.params, kBalanceTables,
+                                       deliverParties(plainParty, {}, std::move(onData), onError), onError);
+        },
+        onError);
+}
+
+WatchSubscription PartyRepository::watchGeneralParty(const QString& businessId, PartyCallback onData,
+                                                     ErrorCallback onError) const {
+    auto deliver = deliverParties(plainParty, {}, [onData = std::move(onData)](const QList<Party>& parties) {
+        if (!onData) return;
+        if (parties.isEmpty())
+            onData(std::nullopt);
+        else
+            onData(parties.front());
+    }, onError);
+    return database::startWatch(
+        [&] { return client_.watchTables(generalPartyQuery(), {businessId}, kBalanceTables, std::move(deliver), onError); },
         onError);
 }
 

@@ -5,6 +5,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/picker_search.h"
 #include "database/engine/repository_result.h"
 #include "parties/data/party_models.h"
 
@@ -32,6 +33,18 @@ public:
     static QString partiesByNameQuery();
     // The statement that answers "count" 1 while any row other than the server's summary names the party.
     static QString partyInUseQuery();
+    // A party picker's page for a typed text: the parties of the business (bound first) whose name
+    // or phone matches, with their balances, at most `limit`: ranked as the drop-down ranks them,
+    // or, for `containsEither`, those whose name or phone contains the text, by name.
+    struct SearchQuery {
+        QString sql;
+        QVariantList params;
+    };
+    static SearchQuery partySearchQuery(const QString& businessId, const QString& text,
+                                        database::engine::PickerRanking ranking, int limit = kPickerPage);
+    // The general party (phone "N/A"): the first by name.
+    static QString generalPartyQuery();
+    static constexpr int kPickerPage = 50;
     static int partyInUseParameterCount();
 
     // Plain balance form, by name.
@@ -42,6 +55,16 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchPartiesWithBalance(const QString& businessId,
                                                                               bool receivables, PartiesCallback onData,
                                                                               ErrorCallback onError = {}) const;
+    // The picker's page for a typed text (partySearchQuery), again on every change of the parties
+    // or their balances.
+    [[nodiscard]] database::engine::WatchSubscription watchPartySearch(const QString& businessId, const QString& text,
+                                                                       database::engine::PickerRanking ranking,
+                                                                       PartiesCallback onData,
+                                                                       ErrorCallback onError = {},
+                                                                       int limit = kPickerPage) const;
+    // The general party with its balance, again on every change; none while there is none.
+    [[nodiscard]] database::engine::WatchSubscription watchGeneralParty(const QString& businessId, PartyCallback onData,
+                                                                        ErrorCallback onError = {}) const;
     [[nodiscard]] database::engine::WatchSubscription watchPartyPhones(const QString& businessId, PhonesCallback onData,
                                                                        ErrorCallback onError = {}) const;
     // One party in the plain balance form, again on every change; none once it is gone.
