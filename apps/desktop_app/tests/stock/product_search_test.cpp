@@ -24,20 +24,20 @@ struct CatalogueProduct {
 // Shared prefixes, a part in the middle, mixed case, codes and barcodes, Bangla names, a generic
 // name that is not searched, and products without stock.
 const std::vector<CatalogueProduct> kCatalogue = {
-    {"p01", "Apple Juice", "8901001", 5},
-    {"p02", "apple pie", "8901002", 2},
-    {"p03", "APPLE BIG", "AB-1002", 0},
-    {"p04", "Apricot", "A-77", 1},
-    {"p05", "Pineapple", "8901003", 4},
-    {"p06", "Grape Apple Mix", "GAM-9", 0},
-    {"p07", "Applesauce", "", 3},
-    {"p08", "চাল মিনিকেট", "8902001", 10},
-    {"p09", "মিনিকেট চাল", "8902002", 0},
+    {"p01", "Apple Juice", "8901001", 5, {}},
+    {"p02", "apple pie", "8901002", 2, {}},
+    {"p03", "APPLE BIG", "AB-1002", 0, {}},
+    {"p04", "Apricot", "A-77", 1, {}},
+    {"p05", "Pineapple", "8901003", 4, {}},
+    {"p06", "Grape Apple Mix", "GAM-9", 0, {}},
+    {"p07", "Applesauce", "", 3, {}},
+    {"p08", "চাল মিনিকেট", "8902001", 10, {}},
+    {"p09", "মিনিকেট চাল", "8902002", 0, {}},
     {"p10", "Paracetamol 500", "PCM500", 7, "g-para"},
     {"p11", "Napa Extra", "NAPA-1", 7, "g-para"},
-    {"p12", "Rice (Miniket)", "RM\"1", 1},
-    {"p13", "Red 50% Soap", "50_1", 1},
-    {"p14", "Zinc", "0089010", 0},
+    {"p12", "Rice (Miniket)", "RM\"1", 1, {}},
+    {"p13", "Red 50% Soap", "50_1", 1, {}},
+    {"p14", "Zinc", "0089010", 0, {}},
 };
 
 class ProductSearchTest : public ::testing::Test {
