@@ -229,7 +229,9 @@ TEST_F(SearchingDropdownTest, EveryKeystrokeAsksAndTheAnswerForTheTypedTextIsSho
     EXPECT_EQ(asked, QStringList({"", "m", "m ", "m 1"}));
     EXPECT_TRUE(dropdown->isSearching());
     EXPECT_TRUE(dropdown->showsEmptyText());
-    EXPECT_EQ(dropdown->findChild<QLabel*>("dropdownEmptyText")->text(), "Searching...");
+    const auto* band = dropdown->window()->findChild<QLabel*>("dropdownEmptyText");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->text(), "Searching...");
     answer("m 1");
     ASSERT_TRUE(waitUntil([&] { return !dropdown->isSearching(); }));
     EXPECT_EQ(shownRows(), QStringList({"Item 10", "Item 11"}));
