@@ -92,12 +92,10 @@ TEST_F(PartySearchTest, APageHoldsTheFirstEntries) {
     EXPECT_EQ(searched("a", PickerRanking::containsEither, 2), QStringList({"ABDUL KARIM", "Anwar & Sons"}));
 }
 
-TEST_F(PartySearchTest, TheGeneralPartyIsTheFirstByNameWithoutPhone) {
-    std::optional<std::optional<Party>> got;
-    auto watch = repository.watchGeneralParty(kBusiness, [&](const std::optional<Party>& p) { got = p; });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return got.has_value(); }));
-    ASSERT_TRUE(got->has_value());
-    EXPECT_EQ((*got)->id, "c01");
+TEST_F(PartySearchTest, TheGeneralPartiesAreThoseWithoutPhoneByName) {
+    const QList<Party> general =
+        watched([&](auto cb) { return repository.watchGeneralParties(kBusiness, std::move(cb)); });
+    EXPECT_EQ(names(general), QStringList({"General Customer", "General Store"}));
 }
 
 }  // namespace

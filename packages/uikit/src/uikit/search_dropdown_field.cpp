@@ -89,8 +89,8 @@ void SearchDropdownField::setSearch(std::function<void(const QString&)> search) 
     refilter(QString());
 }
 
-void SearchDropdownField::setSearchResults(const QString& text, const QStringList& labels) {
-    if (!search_ || text != asked_) return;
+bool SearchDropdownField::setSearchResults(const QString& text, const QStringList& labels) {
+    if (!search_ || text != asked_) return false;
     labels_ = labels;
     // The chosen entry's index belonged to the labels before.
     selected_ = -1;
@@ -98,6 +98,7 @@ void SearchDropdownField::setSearchResults(const QString& text, const QStringLis
     for (int i = 0; i < labels_.size(); ++i) shown_.push_back(i);
     model_->reset();
     if (line_->hasFocus() && !labels_.isEmpty()) showMenu();
+    return true;
 }
 
 void SearchDropdownField::setEntryView(EntryView view) {

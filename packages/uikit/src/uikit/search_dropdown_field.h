@@ -33,7 +33,8 @@ public:
     // the menu's order). The mode's start and each edit ask `search` for the text; an answer
     // for another text than the last one asked is dropped.
     void setSearch(std::function<void(const QString& text)> search);
-    void setSearchResults(const QString& text, const QStringList& labels);
+    // False when the answer was dropped.
+    bool setSearchResults(const QString& text, const QStringList& labels);
     void setEntryView(EntryView view);
     // Applies only while validation is on (the validation flag); runs when the form validates.
     void setItemValidator(std::function<ValidationResult(int index)> validator, bool validation = true);

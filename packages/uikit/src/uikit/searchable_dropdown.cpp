@@ -258,11 +258,12 @@ void SearchableDropdown::requestSearch() {
     search_(lineEdit()->text());
 }
 
-void SearchableDropdown::setSearchResults(const QString& text, std::vector<DropdownEntry> entries) {
-    if (!search_ || text != lineEdit()->text()) return;
+bool SearchableDropdown::setSearchResults(const QString& text, std::vector<DropdownEntry> entries) {
+    if (!search_ || text != lineEdit()->text()) return false;
     entries_ = std::move(entries);
     searching_ = false;
     recomputeMatches();
+    return true;
 }
 
 void SearchableDropdown::setRowText(std::function<QString(int)> rowText) {

@@ -80,7 +80,8 @@ public:
     // list says "Searching..." until setSearchResults answers for the text in the field now; an
     // answer for another text is dropped.
     void setSearch(std::function<void(const QString& text)> search);
-    void setSearchResults(const QString& text, std::vector<DropdownEntry> entries);
+    // False when the answer was dropped.
+    bool setSearchResults(const QString& text, std::vector<DropdownEntry> entries);
     bool isSearching() const { return searching_; }
     // The text of a row of the list (the display text unless a builder is given).
     void setRowText(std::function<QString(int entryIndex)> rowText);

@@ -139,10 +139,10 @@ PartyRepository::SearchQuery PartyRepository::partySearchQuery(const QString& bu
             params.values()};
 }
 
-QString PartyRepository::generalPartyQuery() {
+QString PartyRepository::generalPartiesQuery() {
     return selectPartiesWithBalance() +
            QStringLiteral(" WHERE \"parties\".\"business_id\" = ? AND \"parties\".\"phone\" = 'N/A' "
-                          "ORDER BY \"parties\".\"name\" ASC LIMIT 1");
+                          "ORDER BY \"parties\".\"name\" ASC, \"parties\".\"id\" ASC");
 }
 
 QString PartyRepository::partyInUseQuery() {
@@ -189,17 +189,13 @@ WatchSubscription PartyRepository::watchPartySearch(const QString& businessId, c
         onError);
 }
 
-WatchSubscription PartyRepository::watchGeneralParty(const QString& businessId, PartyCallback onData,
-                                                     ErrorCallback onError) const {
-    auto deliver = deliverParties(plainParty, {}, [onData = std::move(onData)](const QList<Party>& parties) {
-        if (!onData) return;
-        if (parties.isEmpty())
-            onData(std::nullopt);
-        else
-            onData(parties.front());
-    }, onError);
+WatchSubscription PartyRepository::watchGeneralParties(const QString& businessId, PartiesCallback onData,
+                                                       ErrorCallback onError) const {
     return database::startWatch(
-        [&] { return client_.watchTables(generalPartyQuery(), {businessId}, kBalanceTables, std::move(deliver), onError); },
+        [&] {
+            return client_.watchTables(generalPartiesQuery(), {businessId}, kBalanceTables,
+                                       deliverParties(plainParty, {}, std::move(onData), onError), onError);
+        },
         onError);
 }
 

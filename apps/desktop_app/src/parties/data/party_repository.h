@@ -42,8 +42,8 @@ public:
     };
     static SearchQuery partySearchQuery(const QString& businessId, const QString& text,
                                         database::engine::PickerRanking ranking, int limit = kPickerPage);
-    // The general party (phone "N/A"): the first by name.
-    static QString generalPartyQuery();
+    // The general parties (phone "N/A") of the business (bound first), by name: a handful at most.
+    static QString generalPartiesQuery();
     static constexpr int kPickerPage = 50;
     static int partyInUseParameterCount();
 
@@ -62,9 +62,10 @@ public:
                                                                        PartiesCallback onData,
                                                                        ErrorCallback onError = {},
                                                                        int limit = kPickerPage) const;
-    // The general party with its balance, again on every change; none while there is none.
-    [[nodiscard]] database::engine::WatchSubscription watchGeneralParty(const QString& businessId, PartyCallback onData,
-                                                                        ErrorCallback onError = {}) const;
+    // The general parties with their balances, by name, again on every change.
+    [[nodiscard]] database::engine::WatchSubscription watchGeneralParties(const QString& businessId,
+                                                                          PartiesCallback onData,
+                                                                          ErrorCallback onError = {}) const;
     [[nodiscard]] database::engine::WatchSubscription watchPartyPhones(const QString& businessId, PhonesCallback onData,
                                                                        ErrorCallback onError = {}) const;
     // One party in the plain balance form, again on every change; none once it is gone.
