@@ -1,5 +1,7 @@
 #include "database/engine/engine_schema.h"
 
+#include <algorithm>
+
 #include "database/engine/sqlite_connection.h"
 
 #include <QJsonArray>
@@ -99,7 +101,7 @@ QStringList searchIndexStatements(const EngineTable& table) {
                                   .arg(search, columnList, newValues.join(QStringLiteral(", ")));
     const QString deleteOld = QStringLiteral("DELETE FROM %1 WHERE rowid = old.rowid;").arg(search);
     auto trigger = [&](const char* suffix) { return quoteIdentifier(searchTableName(table) + QLatin1String(suffix)); };
-    return {
+    QStringList statements{
         // Case-insensitive trigrams: any part of three characters or more is found through the index.
         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, tokenize = 'trigram')")
             .arg(search, columnList),
@@ -112,6 +114,15 @@ QStringList searchIndexStatements(const EngineTable& table) {
         QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (lower(%3))")
             .arg(quoteIdentifier(searchKeyIndexName(table)), quoted, columns.front()),
     };
+    // The first column in its own order, for the first keystrokes' prefixes, unless the table has it.
+    const bool ordered = std::any_of(table.indexes.begin(), table.indexes.end(), [&](const EngineIndex& index) {
+        return index.columns == QStringList{table.searchColumns.front()};
+    });
+    if (!ordered)
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                          .arg(quoteIdentifier(searchTableName(table) + QStringLiteral("_order")), quoted,
+                               columns.front());
+    return statements;
 }
 
 QString searchIndexFillStatement(const EngineTable& table) {

@@ -1,5 +1,7 @@
 #include "database/engine/picker_search.h"
 
+#include <algorithm>
+
 namespace database::engine {
 
 QString SqlParams::add(const QVariant& value) {
@@ -17,6 +19,10 @@ QString quoted(const QString& identifier) {
 
 // The trigram index answers only texts of three characters or more.
 constexpr int kTrigram = 3;
+// Up to this length a text is looked up in each of its letter cases (at most 8 ranges).
+constexpr int kShortText = 3;
+// Above every character: the end of the range of texts that start with a given one.
+const QString kEnd = QString::fromUcs4(U"\U0010FFFF", 1);
 
 struct Parts {
     const PickerSearch& s;
@@ -54,6 +60,7 @@ QString pickerSearchCte(const PickerSearch& search, PickerRanking ranking, const
     if (text.isEmpty())
         return QStringLiteral("ranked AS MATERIALIZED (%1)").arg(p.select(0, QStringLiteral("1"), p.limit));
     const QString q = params.add(text);
+    QString ctesBefore;
     if (ranking == PickerRanking::containsEither) {
         // A row the index finds under either column; the second column's test only when it has one.
         QString where;
@@ -73,18 +80,52 @@ QString pickerSearchCte(const PickerSearch& search, PickerRanking ranking, const
         where += QLatin1Char(')');
         return QStringLiteral("ranked AS MATERIALIZED (%1)").arg(p.select(0, where, p.limit));
     }
-    // Starts with: a range of the lowered-key index.
-    QString end = text;
-    end += QString::fromUcs4(U"\U0010FFFF", 1);
-    const QString t0 = p.select(
-        0,
-        QStringLiteral("%1 >= %2 AND %1 < %3 AND instr(%1, %2) = 1").arg(p.lowered(search.display), q, params.add(end)),
-        p.limit);
+    QString t0;
+    if (text.size() <= kShortText) {
+        // The first keystrokes: the text in each of its letter cases, one range of the table's own
+        // order each, read in that order until the page is full (every name may start with them).
+        QStringList variants{QString()};
+        for (const QChar c : text) {
+            QStringList next;
+            const bool letter = c.unicode() < 128 && c.isLetter();
+            for (const QString& v : variants) {
+                next << v + c;
+                if (letter) next << v + c.toUpper();
+            }
+            variants = next;
+        }
+        std::sort(variants.begin(), variants.end());
+        QStringList ranges;
+        QStringList before;
+        for (const QString& v : variants) {
+            const QString limit =
+                before.isEmpty() ? p.limit
+                                 : QStringLiteral("max(0, %1 - (SELECT count(*) FROM (%2)))")
+                                       .arg(p.limit, before.join(QStringLiteral(" UNION ALL ")));
+            const QString name = QStringLiteral("t0_%1").arg(ranges.size());
+            ranges << QStringLiteral("%1 AS MATERIALIZED (%2)")
+                          .arg(name, p.select(0,
+                                              QStringLiteral("%1 >= %2 AND %1 < %3")
+                                                  .arg(p.column(search.display), params.add(v), params.add(v + kEnd)),
+                                              limit));
+            before << QStringLiteral("SELECT rid FROM %1").arg(name);
+        }
+        QStringList all;
+        for (int i = 0; i < ranges.size(); ++i) all << QStringLiteral("SELECT rid, tier FROM t0_%1").arg(i);
+        t0 = QStringLiteral("SELECT rid, tier FROM (%1)").arg(all.join(QStringLiteral(" UNION ALL ")));
+        ctesBefore = ranges.join(QStringLiteral(", ")) + QStringLiteral(", ");
+    } else {
+        // Starts with: a range of the lowered-key index.
+        t0 = p.select(0,
+                      QStringLiteral("%1 >= %2 AND %1 < %3 AND instr(%1, %2) = 1")
+                          .arg(p.lowered(search.display), q, params.add(text + kEnd)),
+                      p.limit);
+    }
     const QString t1 =
         p.select(1,
                  p.indexed(search.display) + QStringLiteral("instr(%1, %2) > 1").arg(p.lowered(search.display), q),
                  QStringLiteral("max(0, %1 - (SELECT count(*) FROM t0))").arg(p.limit));
-    QString ctes = QStringLiteral("t0 AS MATERIALIZED (%1), t1 AS MATERIALIZED (%2), ").arg(t0, t1);
+    QString ctes = ctesBefore + QStringLiteral("t0 AS MATERIALIZED (%1), t1 AS MATERIALIZED (%2), ").arg(t0, t1);
     QString all = QStringLiteral("SELECT rid, tier FROM t0 UNION ALL SELECT rid, tier FROM t1");
     if (!search.second.isEmpty()) {
         // The second text only when no display text matched at all.
