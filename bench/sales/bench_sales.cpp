@@ -180,11 +180,21 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
     }
     // The first keystrokes: every one of the 100,000 names starts with them.
     std::vector<double> shortTexts;
-    for (int i = 0; i < 20; ++i) {
+    std::vector<double> byLength[3];
+    for (int i = 0; i < 21; ++i) {
         QElapsedTimer t;
         t.start();
         searchOnce(QStringLiteral("Product").left(1 + i % 3));
         shortTexts.push_back(msSince(t));
+        byLength[i % 3].push_back(shortTexts.back());
+    }
+    for (int n = 0; n < 3; ++n)
+        std::printf("  search of %-4s median %8.3f ms\n", qPrintable(QStringLiteral("Product").left(n + 1)),
+                    median(byLength[n]));
+    {
+        const stock::StockQuery q = stock::StockRepository::productSearchQuery(kBusiness, QStringLiteral("Pr"), false);
+        for (const QVariantList& row : client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
+            std::printf("  plan: %s\n", qPrintable(row.value(3).toString()));
     }
     products::ProductRepository productRepo(client);
     sales::SaleLineReads lineReads(client, productRepo);
