@@ -119,7 +119,8 @@ QString PartyRepository::partiesByNameQuery() {
 }
 
 PartyRepository::SearchQuery PartyRepository::partySearchQuery(const QString& businessId, const QString& text,
-                                                              database::engine::PickerRanking ranking, int limit) {
+                                                              database::engine::PickerRanking ranking, int limit,
+                                                              bool leaveOutGeneral) {
     database::engine::SqlParams params;
     const QString business = params.add(businessId);
     database::engine::PickerSearch search{
@@ -128,7 +129,8 @@ PartyRepository::SearchQuery PartyRepository::partySearchQuery(const QString& bu
         .display = QStringLiteral("name"),
         .second = QStringLiteral("phone"),
         // The business test stays off its index: the search indexes choose the rows.
-        .keep = QStringLiteral("+sp.\"business_id\" = %1").arg(business),
+        .keep = QStringLiteral("+sp.\"business_id\" = %1").arg(business) +
+                (leaveOutGeneral ? QStringLiteral(" AND sp.\"phone\" <> 'N/A'") : QString()),
         .order = QStringLiteral("sp.\"name\" ASC, sp.\"id\" ASC"),
         .limit = limit,
     };
@@ -179,8 +181,8 @@ WatchSubscription PartyRepository::watchPartiesWithBalance(const QString& busine
 
 WatchSubscription PartyRepository::watchPartySearch(const QString& businessId, const QString& text,
                                                     database::engine::PickerRanking ranking, PartiesCallback onData,
-                                                    ErrorCallback onError, int limit) const {
-    const SearchQuery q = partySearchQuery(businessId, text, ranking, limit);
+                                                    ErrorCallback onError, int limit, bool leaveOutGeneral) const {
+    const SearchQuery q = partySearchQuery(businessId, text, ranking, limit, leaveOutGeneral);
     return database::startWatch(
         [&] {
             return client_.watchTables(q.sql, q.params, kBalanceTables,

@@ -40,8 +40,10 @@ public:
         QString sql;
         QVariantList params;
     };
+    // With `leaveOutGeneral` the general parties (phone "N/A") are not offered.
     static SearchQuery partySearchQuery(const QString& businessId, const QString& text,
-                                        database::engine::PickerRanking ranking, int limit = kPickerPage);
+                                        database::engine::PickerRanking ranking, int limit = kPickerPage,
+                                        bool leaveOutGeneral = false);
     // The general parties (phone "N/A") of the business (bound first), by name: a handful at most.
     static QString generalPartiesQuery();
     static constexpr int kPickerPage = 50;
@@ -61,7 +63,8 @@ public:
                                                                        database::engine::PickerRanking ranking,
                                                                        PartiesCallback onData,
                                                                        ErrorCallback onError = {},
-                                                                       int limit = kPickerPage) const;
+                                                                       int limit = kPickerPage,
+                                                                       bool leaveOutGeneral = false) const;
     // The general parties with their balances, by name, again on every change.
     [[nodiscard]] database::engine::WatchSubscription watchGeneralParties(const QString& businessId,
                                                                           PartiesCallback onData,
