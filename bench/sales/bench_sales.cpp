@@ -12,6 +12,7 @@
 #include "products/data/product_repository.h"
 #include "sales/data/sale_line_reads.h"
 #include "sales/data/sale_repository.h"
+#include "stock/data/stock_repository.h"
 #include "uikit/searchable_dropdown.h"
 
 #include <QCoreApplication>
@@ -155,6 +156,46 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
         matched += uikit::rankDropdownMatches(lowered, typed).size();
         typeAhead.push_back(msSince(t));
     }
+    // The same texts searched in the database, as the picker does now: the page of 50 with its
+    // stock, read and mapped (what the watch's worker does for each keystroke).
+    auto searchOnce = [&](const QString& typed) {
+        const stock::StockQuery q = stock::StockRepository::productSearchQuery(kBusiness, typed, false);
+        size_t n = 0;
+        for (const auto& row : database::engine::toResultRows(client.select(q.sql, q.params))) {
+            (void)stock::productStockItemFromRow(row);
+            ++n;
+        }
+        return n;
+    };
+    std::vector<double> searched;
+    size_t found = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("Product %1").arg((i * 7919) % 100000);
+        const QString typed =
+            i % 4 == 3 ? QString::number(8900000000000LL + (i * 7919) % 100000).right(5) : name.left(9 + i % 4);
+        QElapsedTimer t;
+        t.start();
+        found += searchOnce(typed);
+        searched.push_back(msSince(t));
+    }
+    // The first keystrokes: every one of the 100,000 names starts with them.
+    std::vector<double> shortTexts;
+    std::vector<double> byLength[3];
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer t;
+        t.start();
+        searchOnce(QStringLiteral("Product").left(1 + i % 3));
+        shortTexts.push_back(msSince(t));
+        byLength[i % 3].push_back(shortTexts.back());
+    }
+    for (int n = 0; n < 3; ++n)
+        std::printf("  search of %-4s median %8.3f ms\n", qPrintable(QStringLiteral("Product").left(n + 1)),
+                    median(byLength[n]));
+    {
+        const stock::StockQuery q = stock::StockRepository::productSearchQuery(kBusiness, QStringLiteral("Pr"), false);
+        for (const QVariantList& row : client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
+            std::printf("  plan: %s\n", qPrintable(row.value(3).toString()));
+    }
     products::ProductRepository productRepo(client);
     sales::SaleLineReads lineReads(client, productRepo);
     std::vector<double> lookups;
@@ -173,6 +214,10 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
     }
     std::printf("\n%-70s %8.3f ms (%zu matches)\n", "product picker type-ahead over 100,000 products (median of 200)",
                 median(typeAhead), matched);
+    std::printf("%-70s %8.3f ms (%zu rows)\n", "product picker SQL search, page of 50 with stock (median of 200)",
+                median(searched), found);
+    std::printf("%-70s %8.3f ms\n", "SQL search of \"P\", \"Pr\", \"Pro\" (every name matches; median of 20)",
+                median(shortTexts));
     std::printf("%-70s %8.3f ms\n", "setting the picker's 100,000 entries (once)", setMs);
     std::printf("%-70s %8.3f ms (%d not found)\n", "barcode lookup of the code field (median of 200)", median(lookups),
                 misses);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "uikit/dropdowns.h"
@@ -181,6 +182,86 @@ TEST_F(SearchableDropdownTest, AShortListShowsEveryRowWithoutScrolling) {
         const QRect last = list()->visualRect(list()->model()->index(rows - 1, 0));
         EXPECT_LE(last.bottom(), list()->viewport()->rect().bottom());
     }
+}
+
+// A search mode whose answers come later, as a database's do: every typed text is asked for, the
+// list waits with "Searching..." and shows an answer only for the text in the field.
+class SearchingDropdownTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        dropdown = add(new SearchableDropdown(txSame("Product")));
+        next = add(new QLineEdit);
+        for (int i = 0; i < 12; ++i) catalogue.push_back(QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')));
+        dropdown->setSearch([this](const QString& text) { asked.push_back(text); });
+        QObject::connect(dropdown, &SearchableDropdown::chosen, [this](int index) { chosen.push_back(index); });
+        showWindow();
+        dropdown->lineEdit()->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return dropdown->lineEdit()->hasFocus(); }));
+    }
+    // The catalogue ranked for the text, as a search answers it.
+    std::vector<DropdownEntry> answerFor(const QString& text) const {
+        std::vector<DropdownEntry> all;
+        for (const QString& name : catalogue) all.push_back({name, {}, true});
+        std::vector<DropdownEntry> out;
+        for (int i : rankDropdownMatches(all, text)) out.push_back(all[size_t(i)]);
+        return out;
+    }
+    void answer(const QString& text) {
+        QTimer::singleShot(5, dropdown, [this, text] { dropdown->setSearchResults(text, answerFor(text)); });
+    }
+    QStringList shownRows() const {
+        QStringList rows;
+        for (int r = 0; r < dropdown->listView()->model()->rowCount(); ++r)
+            rows << dropdown->listView()->model()->index(r, 0).data().toString();
+        return rows;
+    }
+    SearchableDropdown* dropdown = nullptr;
+    QLineEdit* next = nullptr;
+    QStringList catalogue;
+    QStringList asked;
+    std::vector<int> chosen;
+};
+
+TEST_F(SearchingDropdownTest, EveryKeystrokeAsksAndTheAnswerForTheTypedTextIsShown) {
+    EXPECT_EQ(asked, QStringList{QString()});
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("m 1"));
+    EXPECT_EQ(asked, QStringList({"", "m", "m ", "m 1"}));
+    EXPECT_TRUE(dropdown->isSearching());
+    EXPECT_TRUE(dropdown->showsEmptyText());
+    const auto* band = dropdown->window()->findChild<QLabel*>("dropdownEmptyText");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->text(), "Searching...");
+    answer("m 1");
+    ASSERT_TRUE(waitUntil([&] { return !dropdown->isSearching(); }));
+    EXPECT_EQ(shownRows(), QStringList({"Item 10", "Item 11"}));
+}
+
+TEST_F(SearchingDropdownTest, ALateAnswerForAnEarlierTextIsDropped) {
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("item 0"));
+    dropdown->setSearchResults("item", answerFor("item"));
+    EXPECT_TRUE(dropdown->isSearching());
+    EXPECT_EQ(shownRows(), QStringList());
+    answer("item 0");
+    ASSERT_TRUE(waitUntil([&] { return !dropdown->isSearching(); }));
+    EXPECT_EQ(shownRows().size(), 10);
+    EXPECT_EQ(shownRows().front(), "Item 00");
+}
+
+TEST_F(SearchingDropdownTest, TheKeyboardWalksAndChoosesTheAnsweredRows) {
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("item"));
+    answer("item");
+    ASSERT_TRUE(waitUntil([&] { return shownRows().size() == 12; }));
+    QTest::keyClick(dropdown->lineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return dropdown->listView()->hasFocus(); }));
+    QTest::keyClick(dropdown->listView(), Qt::Key_Down);
+    QTest::keyClick(dropdown->listView(), Qt::Key_Down);
+    QTest::keyClick(dropdown->listView(), Qt::Key_Return);
+    EXPECT_EQ(chosen, std::vector<int>{2});
+    EXPECT_EQ(dropdown->lineEdit()->text(), "Item 02");
+    EXPECT_TRUE(waitUntil([&] { return next->hasFocus(); }));
+    // The chosen text is asked for, so that the list answers for it next time.
+    EXPECT_EQ(asked.back(), "Item 02");
 }
 
 TEST_F(ViewTest, AddButtonRunsTheAddAction) {

@@ -41,7 +41,7 @@ protected:
             files, PaymentEntrySession{kBusiness, kUser, "Selim"}, type, std::move(entry), std::move(from), hooks,
             [] { return qint64(9000); });
         EXPECT_TRUE(testing_support::waitUntil(
-            [&] { return !cubit->state().payModes.empty() && !cubit->state().parties.isEmpty(); }));
+            [&] { return !cubit->state().payModes.empty(); }));
         return cubit;
     }
     std::unique_ptr<PaymentEntryCubit> openWithParty(PaymentType type, std::optional<PartyPayment> entry,
@@ -104,7 +104,12 @@ TEST_F(PaymentEntryTest, AnEditTakesItsOwnPaymentOutOfThePartyBalance) {
 
 TEST_F(PaymentEntryTest, APartyThatCannotBeChosenLeavesTheFormWithoutParty) {
     auto cubit = open(PaymentType::received, std::nullopt, QStringLiteral("gen"));
-    for (const Party& p : cubit->state().parties) EXPECT_NE(p.mobileNumber, "N/A");
+    // The picker never offers it either.
+    std::optional<QList<Party>> offered;
+    cubit->searchPaymentParties(QString(), [&](const QList<Party>& list) { offered = list; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return offered.has_value(); }));
+    EXPECT_FALSE(offered->isEmpty());
+    for (const Party& p : *offered) EXPECT_NE(p.mobileNumber, "N/A");
     ASSERT_FALSE(testing_support::waitUntil([&] { return cubit->state().party.has_value(); }, 200));
     EXPECT_EQ(cubit->submitPaymentEntry("", false), PaymentSubmit::invalid) << "Amount is Required!";
     EXPECT_EQ(*cubit->amountProblem(""), "Amount is Required!");

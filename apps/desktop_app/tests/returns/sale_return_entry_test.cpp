@@ -69,7 +69,7 @@ protected:
                                  .now = [] { return qint64(1'700'000'200'000); }});
         SaleReturnEntryCubit* c = cubit.get();
         EXPECT_TRUE(waitUntil([c] {
-            return !c->state().salesLoading && !c->state().payModes.empty() && !c->state().parties.empty();
+            return !c->state().salesLoading && !c->state().payModes.empty();
         }));
         return cubit;
     }
@@ -265,7 +265,7 @@ TEST_F(SaleReturnEntryTest, AQuickLineNeedsTheGeneralCustomerAndStaysWithinTheLa
     EXPECT_TRUE(c->state().quickLines.empty());
 
     addGeneralCustomer();
-    ASSERT_TRUE(waitUntil([&] { return c->state().parties.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return c->state().generalCustomer.has_value(); }));
     EXPECT_FALSE(c->addQuickLine(unit("un-box", 1), {.quantity = 1, .price = 80.01}));
     EXPECT_EQ(c->state().message, "Return price can not greater than sale price!");
     EXPECT_TRUE(c->addQuickLine(unit("un-box", 1), {.quantity = 1, .price = 80}));

@@ -74,13 +74,14 @@ protected:
                               .connectivity = &connectivity,
                               .sms = &sms},
             std::move(setup));
-        EXPECT_TRUE(waitUntil([&] { return !cubit->state().parties.isEmpty(); }));
+        // Ready once the walk-in customer is read (the pickers search the others).
+        EXPECT_TRUE(waitUntil([&] { return cubit->state().generalCustomer.has_value(); }));
         return cubit;
     }
 
-    parties::Party karim(const QuickSaleEntryCubit& cubit) {
-        for (const parties::Party& p : cubit.state().parties)
-            if (p.id == "cu-1") return p;
+    parties::Party karim(const QuickSaleEntryCubit&) {
+        const auto found = parties.getPartyWithBalance(QStringLiteral("cu-1"));
+        if (found.ok()) return found.value();
         ADD_FAILURE() << "no Karim";
         return {};
     }

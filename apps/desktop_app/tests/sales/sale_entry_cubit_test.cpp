@@ -123,7 +123,8 @@ protected:
         s.userName = QStringLiteral("Owner");
         s.decimalPoint = 2;
         s.business = business();
-        s.customers = customers();
+        for (const parties::Party& p : customers())
+            if (p.mobileNumber == QStringLiteral("N/A")) s.generalParty = p;
         s.payModes = payModeList();
         s.saleToEdit = std::move(edit);
         s.now = [] { return qint64(1'700'000'000'000); };
@@ -141,11 +142,19 @@ protected:
                                  .connectivity = &connectivity,
                                  .sms = withHooks ? &sms : nullptr,
                                  .printer = withHooks ? &printer : nullptr,
-                                 .businesses = &businesses};
+                                 .businesses = &businesses,
+                                 .parties = &parties};
     }
 
     std::unique_ptr<SaleEntryCubit> tab(std::optional<Sale> edit = std::nullopt, bool withHooks = true) {
-        return std::make_unique<SaleEntryCubit>(services(withHooks), setup(std::move(edit)));
+        const QString customerId = edit ? edit->customerId : QString();
+        auto cubit = std::make_unique<SaleEntryCubit>(services(withHooks), setup(std::move(edit)));
+        if (!customerId.isEmpty()) waitForCustomer(*cubit, customerId);
+        return cubit;
+    }
+    // An edited sale's customer is read as it is now: it comes a moment after the tab.
+    static void waitForCustomer(const SaleEntryCubit& cubit, const QString& customerId) {
+        EXPECT_TRUE(waitUntil([&] { return cubit.state().customer.id == customerId; }));
     }
 
     // A customer, two lines and a paid amount, ready to save.
@@ -235,7 +244,7 @@ TEST_F(SaleEntryFixture, ATabSellsTheBusinesssServicesNewestFirst) {
 
 TEST_F(SaleEntryFixture, ATabWithoutAnyCustomerRefusesTheSave) {
     SaleEntryTabSetup noParties = setup();
-    noParties.customers.clear();
+    noParties.generalParty.reset();
     SaleEntryCubit cubit(services(), noParties);
     EXPECT_EQ(cubit.state().customer.id, QString());
     cubit.saveSale(false);
@@ -396,6 +405,8 @@ TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatCh
     ASSERT_TRUE(stored.ok() && stored.value());
 
     auto edit = tab(*stored.value());
+    // The sale's customer is read as it is now.
+    ASSERT_TRUE(waitUntil([&] { return edit->state().customer.id == QStringLiteral("cu-1"); }));
     const SaleEntryState& s = edit->state();
     EXPECT_EQ(s.status, SaleEntryTabStatus::initial);
     EXPECT_TRUE(s.isEditing);
@@ -451,6 +462,7 @@ TEST_F(SaleEntryFixture, AnEditPrintsTheSellerWhoMadeTheSale) {
     byManager.userId = QStringLiteral("manager-1");
     byManager.userName = QStringLiteral("Manager");
     SaleEntryCubit edit(services(), byManager);
+    waitForCustomer(edit, stored.value()->customerId);
     QFuture<void> saved = edit.saveSale(true);
     ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
     ASSERT_EQ(printer.printed.size(), 1u);
@@ -610,6 +622,7 @@ TEST_F(SaleEntryFixture, AReuseBusinessCarriesTheCustomersReuseBalanceIntoItsRec
     SaleEntryTabSetup editSetup = setup(*stored.value());
     editSetup.business = business(kReuseBusinessTypeId);
     SaleEntryCubit edit(services(), editSetup);
+    waitForCustomer(edit, QStringLiteral("cu-1"));
     EXPECT_EQ(edit.state().reusePreviousBalance, 10);
     EXPECT_EQ(edit.state().reuseReturnQuantity, 4);
     edit.updateSaleEntryFields({.reuseReturnQuantity = 1});
@@ -634,7 +647,7 @@ TEST_F(SaleEntryFixture, TheLineEditorTakesTheUnitsOfItsProduct) {
     EXPECT_EQ(cubit->state().lineDiscountAmount, 0) << "price 0 clears the discount";
 }
 
-TEST(SaleEntryPage, BecomesReadyWithPayModesCustomersAndBusinessAndAddsNewChargeTemplatesOnce) {
+TEST(SaleEntryPage, BecomesReadyWithPayModesTheGeneralPartyAndBusinessAndAddsNewChargeTemplatesOnce) {
     sales_test::SaleDatabase data;
     auto& client = *data.database.client;
     data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
@@ -642,17 +655,26 @@ TEST(SaleEntryPage, BecomesReadyWithPayModesCustomersAndBusinessAndAddsNewCharge
     settings::PayModeRepository payModes(client);
     parties::PartyRepository parties(client);
     settings::AdditionalChargeRepository charges(client);
-    stock::StockRepository stock(client);
     data.database.sql("DELETE FROM mst_tbl_payment_mode");
-    SaleEntryPageCubit page(kBusiness, kUser, store, payModes, parties, charges, stock, [] { return qint64(77); });
+    // The party a new sale starts with; the page waits for it, not for every party.
+    testing_support::seedRows(client, parties::toPartyData(parties::Party{.id = kGeneral,
+                                                                          .partyName = "General Customer",
+                                                                          .companyName = "",
+                                                                          .mobileNumber = "N/A",
+                                                                          .address = "",
+                                                                          .partyTypeId = "pt-customer",
+                                                                          .businessId = kBusiness,
+                                                                          .createdBy = kUser,
+                                                                          .createdAt = 1}));
+    SaleEntryPageCubit page(kBusiness, kUser, store, payModes, parties, charges, [] { return qint64(77); });
     store.send(business());
-    ASSERT_TRUE(waitUntil([&] { return !page.state().customers.isEmpty() && !page.state().chargeTemplates.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return page.state().generalParty && !page.state().chargeTemplates.empty(); }));
     EXPECT_EQ(page.state().status, SaleEntryStatus::loading) << "no pay modes yet";
 
     testing_support::seedRows(client, settings::payModeToRow(settings::PayMode{
                                           .id = "pm-due", .createdBy = kUser, .createdAt = 1, .name = "Due", .contentKey = "due"}));
     ASSERT_TRUE(waitUntil([&] { return page.state().status == SaleEntryStatus::initial; }));
-    ASSERT_TRUE(waitUntil([&] { return page.state().products.size() == 2; })) << "products without stock count too";
+    EXPECT_EQ(page.state().generalParty->mobileNumber, QStringLiteral("N/A"));
     EXPECT_EQ(page.state().payModes.size(), 1u);
     EXPECT_EQ(page.state().business.businessName, QStringLiteral("Rahim Store"));
 

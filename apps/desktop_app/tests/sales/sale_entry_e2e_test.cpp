@@ -322,13 +322,14 @@ TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLea
     sales::QuickSaleScreen* quick = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         quick = screen.visible<sales::QuickSaleScreen>(QStringLiteral("quickSaleScreen"));
-        return quick && !quick->cubit().state().parties.isEmpty();
+        return quick && quick->cubit().state().generalCustomer.has_value();
     }, 20000));
-    ASSERT_TRUE(waitUntil([&] {
-        for (const parties::Party& p : quick->cubit().state().parties)
-            if (p.id == "e2e-karim") return true;
-        return false;
-    }));
+    bool offered = false;
+    quick->cubit().searchCustomers(QStringLiteral("Karim"), [&](const QList<parties::Party>& found) {
+        for (const parties::Party& p : found)
+            if (p.id == "e2e-karim") offered = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return offered; })) << "the customer is offered";
 
     // The total as the cashier adds it up.
     screen.click(quick->totalField()->lineEdit());

@@ -53,7 +53,7 @@ protected:
     // A tab with one line of 250 on due for `customer`, the plan dialog wired as the application does.
     void open(const parties::Party& customer) {
         SaleEntryTabSetup s = setup();
-        s.customers = {karim, walkIn()};
+        s.generalParty = walkIn();
         s.payModes = payModes();
         cubit = std::make_unique<SaleEntryCubit>(services(), s);
         cubit->selectLineProduct(pick(source.products[QStringLiteral("pr-250")]));
@@ -74,7 +74,7 @@ protected:
         };
         panel = new SalePanel(*cubit, {.canWrite = true, .installmentFlag = true}, std::move(hooks), &window);
         SaleEntryPageState page;
-        page.customers = {karim, walkIn()};
+        page.generalParty = walkIn();
         page.payModes = payModes();
         panel->setPageState(page);
         window.layout()->addWidget(panel);

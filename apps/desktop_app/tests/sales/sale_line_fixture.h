@@ -7,6 +7,9 @@
 #include "sales/state/sale_entry_cubit.h"
 #include "testing/event_loop.h"
 #include "uikit/file_picking.h"
+#include "uikit/searchable_dropdown.h"
+
+#include <QTimer>
 
 #include <map>
 
@@ -88,6 +91,34 @@ public:
     database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(const QString&,
                                                                                         const QString&) override {
         return editSerials;
+    }
+
+    // What the product picker's search finds, answered on a later turn of the event loop as the
+    // database's watches answer, ranked as the real search ranks (the stock tests hold the real
+    // one to this ranking).
+    std::vector<stock::ProductStockItem> pickItems;
+    QStringList productSearches;
+    core::Subscription searchProducts(const QString& text, bool onlyInStock, ProductsAnswer onData) override {
+        productSearches << text;
+        std::vector<stock::ProductStockItem> kept;
+        for (const stock::ProductStockItem& p : pickItems)
+            if (!onlyInStock || p.currentStock > 0) kept.push_back(p);
+        std::vector<uikit::DropdownEntry> entries;
+        for (const stock::ProductStockItem& p : kept) entries.push_back({p.item.name, p.item.barcode, true});
+        QList<stock::ProductStockItem> page;
+        for (int i : uikit::rankDropdownMatches(entries, text))
+            if (page.size() < stock::StockRepository::kPickerPage) page.append(kept[size_t(i)]);
+        return later(std::move(onData), page);
+    }
+
+private:
+    template <typename Answer, typename Value>
+    static core::Subscription later(Answer onData, Value value) {
+        auto alive = std::make_shared<bool>(true);
+        QTimer::singleShot(0, [alive, onData = std::move(onData), value] {
+            if (*alive) onData(value);
+        });
+        return core::Subscription([alive] { *alive = false; });
     }
 };
 

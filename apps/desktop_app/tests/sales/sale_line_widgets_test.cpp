@@ -302,9 +302,10 @@ TEST_F(SaleLineWidgets, ABarcodeScannedIntoTheCodeFieldThenEnterPutsTheLineIntoT
 }
 
 TEST_F(SaleLineWidgets, AProductChosenFromThePickerByKeysPutsTheCaretInQuantity) {
+    // What the product picker's search finds.
+    source.pickItems = {pick(source.products["pr-a"]), pick(source.products["pr-b"])};
     auto cubit = tab();
     SaleLineEditor* editor = new SaleLineEditor(*cubit, {.itemWiseVat = true}, &window);
-    editor->setProducts({pick(source.products["pr-a"]), pick(source.products["pr-b"])});
     window.layout()->addWidget(editor);
     show();
     screen.typeInto(editor->productPicker()->lineEdit(), "pr-b");

@@ -87,7 +87,6 @@ protected:
     // A tab with one line of the product at `price`, Karim chosen, and its panel shown.
     void open(double price, bool canWrite = true, std::vector<SaleAdditionalCharge> charges = {}) {
         SaleEntryTabSetup s = setup();
-        s.customers = {karim};
         s.payModes = payModes();
         s.chargeTemplates = std::move(charges);
         cubit = std::make_unique<SaleEntryCubit>(services(), s);
@@ -97,7 +96,6 @@ protected:
         cubit->updateSaleEntryFields({.customer = karim});
         panel = new SalePanel(*cubit, {.canWrite = canWrite}, {}, &window);
         SaleEntryPageState page;
-        page.customers = {karim};
         page.payModes = payModes();
         panel->setPageState(page);
         window.layout()->addWidget(panel);
@@ -289,8 +287,9 @@ class SaleTabScreen : public SalePanelScreen {
 protected:
     void openTab(bool barcodeReader) {
         SaleEntryTabSetup s = setup();
-        s.customers = {karim};
         s.payModes = payModes();
+        // What the product picker's search finds.
+        for (const auto& [id, p] : source.products) source.pickItems.push_back(pick(p));
         auto tabCubit = std::make_unique<SaleEntryCubit>(services(), s);
         window.resize(1280, 800);
         frame = new SaleEntryTabFrame(std::move(tabCubit),
@@ -299,9 +298,7 @@ protected:
                                       {}, &window);
         SaleEntryPageState page;
         page.status = SaleEntryStatus::initial;
-        page.customers = {karim};
         page.payModes = payModes();
-        for (const auto& [id, p] : source.products) page.products << pick(p);
         frame->setPageState(page);
         window.layout()->addWidget(frame);
         window.show();
@@ -409,13 +406,23 @@ TEST_F(SalePanelScreen, TheSalePageOpensNineTabsAndNoTenth) {
     settings::PayModeRepository payModeRepository(*data.database.client);
     parties::PartyRepository partyRepository(*data.database.client);
     settings::AdditionalChargeRepository chargeRepository(*data.database.client);
-    stock::StockRepository stockRepository(*data.database.client);
+    // The party a new sale starts with: the page waits for it.
+    testing_support::seedRows(*data.database.client,
+                              parties::toPartyData(parties::Party{.id = "cu-general",
+                                                                  .partyName = "General Customer",
+                                                                  .companyName = "",
+                                                                  .mobileNumber = "N/A",
+                                                                  .address = "",
+                                                                  .partyTypeId = "pt-customer",
+                                                                  .businessId = sales_test::kBusiness,
+                                                                  .createdBy = "u1",
+                                                                  .createdAt = 1}));
     auto pageCubit = std::make_unique<SaleEntryPageCubit>(sales_test::kBusiness, QStringLiteral("user-abc"), business,
                                                           payModeRepository, partyRepository, chargeRepository,
-                                                          stockRepository, [] { return qint64(1); });
+                                                          [] { return qint64(1); });
     SaleEntryPage::TabFactory makeTab = [this](const SaleEntryPageState& page, std::function<void(const Sale&)> onSaved) {
         SaleEntryTabSetup s = setup();
-        s.customers = page.customers;
+        s.generalParty = page.generalParty;
         s.payModes = page.payModes;
         SalePanelHooks hooks;
         hooks.onSaved = std::move(onSaved);

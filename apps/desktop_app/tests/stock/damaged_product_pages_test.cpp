@@ -64,7 +64,7 @@ TEST_F(DamagedProductPagesTest, ADamageTypedIntoTheEntryShowsInTheList) {
     EXPECT_TRUE(screen.shownText(QStringLiteral("Date is required!")));
 
     auto* product = screen.find<QLineEdit>(QStringLiteral("damagedProductField"));
-    ASSERT_TRUE(waitUntil([&] { return !entry->cubit()->state().products.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !entry->cubit()->state().pickerProducts.isEmpty(); }));
     screen.typeInto(product, QStringLiteral("Ri"));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("Rice")));
     screen.press(Qt::Key_Down);

@@ -84,6 +84,23 @@ void SearchDropdownField::setEntryFilter(EntryFilter filter) {
     refilter(line_->text() == labels_.value(selected_) ? QString() : line_->text());
 }
 
+void SearchDropdownField::setSearch(std::function<void(const QString&)> search) {
+    search_ = std::move(search);
+    refilter(QString());
+}
+
+bool SearchDropdownField::setSearchResults(const QString& text, const QStringList& labels) {
+    if (!search_ || text != asked_) return false;
+    labels_ = labels;
+    // The chosen entry's index belonged to the labels before.
+    selected_ = -1;
+    shown_.clear();
+    for (int i = 0; i < labels_.size(); ++i) shown_.push_back(i);
+    model_->reset();
+    if (line_->hasFocus() && !labels_.isEmpty()) showMenu();
+    return true;
+}
+
 void SearchDropdownField::setEntryView(EntryView view) {
     view_ = std::move(view);
     model_->reset();
@@ -108,6 +125,12 @@ QString SearchDropdownField::menuRowText(int row) const {
 }
 
 void SearchDropdownField::refilter(const QString& typed) {
+    if (search_) {
+        // The menu keeps what it lists until the answer for this text comes.
+        asked_ = typed;
+        search_(typed);
+        return;
+    }
     std::vector<int> all(size_t(labels_.size()));
     for (int i = 0; i < labels_.size(); ++i) all[size_t(i)] = i;
     if (filter_) {

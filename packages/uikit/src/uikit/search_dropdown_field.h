@@ -29,6 +29,12 @@ public:
     ~SearchDropdownField() override;
 
     void setEntryFilter(EntryFilter filter);
+    // Search mode: the entries are what a search answers for the typed text (their labels, in
+    // the menu's order). The mode's start and each edit ask `search` for the text; an answer
+    // for another text than the last one asked is dropped.
+    void setSearch(std::function<void(const QString& text)> search);
+    // False when the answer was dropped.
+    bool setSearchResults(const QString& text, const QStringList& labels);
     void setEntryView(EntryView view);
     // Applies only while validation is on (the validation flag); runs when the form validates.
     void setItemValidator(std::function<ValidationResult(int index)> validator, bool validation = true);
@@ -58,6 +64,8 @@ private:
     MenuModel* model_;
     QStringList labels_;
     EntryFilter filter_;
+    std::function<void(const QString&)> search_;
+    QString asked_;
     EntryView view_;
     std::vector<int> shown_;
     int selected_;

@@ -21,6 +21,7 @@ namespace uikit {
 
 namespace {
 constexpr Tx kAdd{"Add", "যোগ করুন"};
+constexpr Tx kSearching{"Searching...", "খোঁজা হচ্ছে..."};
 
 // The next widget of the window that takes the focus by Tab, after `from`.
 void focusNextField(QWidget* from, QWidget* skip) {
@@ -219,6 +220,7 @@ void SearchableDropdown::init() {
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        requestSearch();
         recomputeMatches();
         if (!isListShown() && lineEdit()->hasFocus()) showList();
         emit typedTextChanged(text);
@@ -240,6 +242,28 @@ void SearchableDropdown::setEntries(std::vector<DropdownEntry> entries) {
     entries_ = std::move(entries);
     lowered_ = lowerDropdownEntries(entries_);
     recomputeMatches();
+}
+
+void SearchableDropdown::setSearch(std::function<void(const QString&)> search) {
+    search_ = std::move(search);
+    entries_.clear();
+    lowered_ = lowerDropdownEntries(entries_);
+    requestSearch();
+    recomputeMatches();
+}
+
+void SearchableDropdown::requestSearch() {
+    if (!search_) return;
+    searching_ = true;
+    search_(lineEdit()->text());
+}
+
+bool SearchableDropdown::setSearchResults(const QString& text, std::vector<DropdownEntry> entries) {
+    if (!search_ || text != lineEdit()->text()) return false;
+    entries_ = std::move(entries);
+    searching_ = false;
+    recomputeMatches();
+    return true;
 }
 
 void SearchableDropdown::setRowText(std::function<QString(int)> rowText) {
@@ -271,7 +295,15 @@ bool SearchableDropdown::isListShown() const { return panel_ && panel_->isVisibl
 bool SearchableDropdown::showsEmptyText() const { return isListShown() && emptyBand_->isVisible(); }
 
 void SearchableDropdown::recomputeMatches() {
-    matches_ = rankDropdownMatches(lowered_, lineEdit()->text());
+    if (search_) {
+        // The search ranked them; while it runs the list waits empty.
+        matches_.clear();
+        if (!searching_)
+            for (int i = 0; i < int(entries_.size()); ++i)
+                if (entries_[size_t(i)].shown) matches_.push_back(i);
+    } else {
+        matches_ = rankDropdownMatches(lowered_, lineEdit()->text());
+    }
     const int count = int(matches_.size());
     if (count == 0)
         highlighted_ = -1;
@@ -283,7 +315,7 @@ void SearchableDropdown::recomputeMatches() {
         highlighted_ = -1;
     model_->reset();
     list_->setVisible(count > 0);
-    static_cast<QLabel*>(emptyBand_)->setText(emptyText_);
+    static_cast<QLabel*>(emptyBand_)->setText(search_ && searching_ ? tr2(kSearching) : emptyText_);
     emptyBand_->setVisible(count == 0);
     if (isListShown()) placeList();
 }
@@ -352,8 +384,13 @@ void SearchableDropdown::chooseHighlighted() {
         lineEdit()->setText(entries_[entry].displayText);
         lineEdit()->setCursorPosition(lineEdit()->text().size());
     }
-    recomputeMatches();
+    if (!search_) recomputeMatches();
     emit chosen(entry);
+    // The list answers for the chosen text next time, as a ranking of it would.
+    if (search_) {
+        requestSearch();
+        recomputeMatches();
+    }
     // The focus moves on before the list goes, so hiding the focused list does not hand
     // the focus back to the field (which would open the list again).
     focusNextField(lineEdit(), this);

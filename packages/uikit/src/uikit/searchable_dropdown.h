@@ -75,6 +75,14 @@ public:
 
     void setEntries(std::vector<DropdownEntry> entries);
     const std::vector<DropdownEntry>& entries() const { return entries_; }
+    // Search mode: the entries are what a search answers for the typed text, already ranked and
+    // all shown. Each change of the typed text (and the mode's start) asks `search` for it; the
+    // list says "Searching..." until setSearchResults answers for the text in the field now; an
+    // answer for another text is dropped.
+    void setSearch(std::function<void(const QString& text)> search);
+    // False when the answer was dropped.
+    bool setSearchResults(const QString& text, std::vector<DropdownEntry> entries);
+    bool isSearching() const { return searching_; }
     // The text of a row of the list (the display text unless a builder is given).
     void setRowText(std::function<QString(int entryIndex)> rowText);
     void setEmptyText(const QString& text);
@@ -106,6 +114,7 @@ protected:
 private:
     void init();
     void recomputeMatches();
+    void requestSearch();
     void applyEmptyText(const QString& text);
     void setHighlight(int index);
     void moveHighlight(int step);
@@ -127,6 +136,8 @@ private:
     QString emptyText_;
     std::optional<Tx> emptyTx_;
     bool emptyBound_ = false;
+    std::function<void(const QString&)> search_;
+    bool searching_ = false;
     int highlighted_ = 0;
 };
 

@@ -48,6 +48,11 @@ EngineSchema appEngineSchema() {
         table.includeOld =
             table.name == QLatin1String("transaction_detail") || table.name == QLatin1String("transaction");
         for (const SyncColumn& c : t.columns) table.columns.push_back({QString::fromUtf8(c.name), engineType(c.type)});
+        // What the pickers search by typed text.
+        if (table.name == QLatin1String("products"))
+            table.searchColumns = {QStringLiteral("name"), QStringLiteral("barcode")};
+        else if (table.name == QLatin1String("parties"))
+            table.searchColumns = {QStringLiteral("name"), QStringLiteral("phone")};
         for (const SyncIndex& i : t.indexes) {
             EngineIndex index{QString::fromUtf8(i.name), {}};
             for (const char* column : i.columns) index.columns << QString::fromUtf8(column);

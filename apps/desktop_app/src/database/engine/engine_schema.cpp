@@ -1,5 +1,7 @@
 #include "database/engine/engine_schema.h"
 
+#include <algorithm>
+
 #include "database/engine/sqlite_connection.h"
 
 #include <QJsonArray>
@@ -80,6 +82,54 @@ QStringList schemaStatements(const EngineSchema& schema) {
         }
     }
     return out;
+}
+
+QString searchTableName(const EngineTable& table) { return table.name + QStringLiteral("_search"); }
+QString searchKeyIndexName(const EngineTable& table) { return table.name + QStringLiteral("_search_key"); }
+
+QStringList searchIndexStatements(const EngineTable& table) {
+    if (table.searchColumns.isEmpty()) return {};
+    const QString quoted = quoteIdentifier(table.name);
+    const QString search = quoteIdentifier(searchTableName(table));
+    QStringList columns, newValues;
+    for (const QString& c : table.searchColumns) {
+        columns << quoteIdentifier(c);
+        newValues << QStringLiteral("new.") + quoteIdentifier(c);
+    }
+    const QString columnList = columns.join(QStringLiteral(", "));
+    const QString insertNew = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);")
+                                  .arg(search, columnList, newValues.join(QStringLiteral(", ")));
+    const QString deleteOld = QStringLiteral("DELETE FROM %1 WHERE rowid = old.rowid;").arg(search);
+    auto trigger = [&](const char* suffix) { return quoteIdentifier(searchTableName(table) + QLatin1String(suffix)); };
+    QStringList statements{
+        // Case-insensitive trigrams: any part of three characters or more is found through the index.
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, tokenize = 'trigram')")
+            .arg(search, columnList),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
+            .arg(trigger("_insert"), quoted, insertNew),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+            .arg(trigger("_update"), columnList, quoted, deleteOld, insertNew),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
+            .arg(trigger("_delete"), quoted, deleteOld),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (lower(%3))")
+            .arg(quoteIdentifier(searchKeyIndexName(table)), quoted, columns.front()),
+    };
+    // The first column in its own order, for the first keystrokes' prefixes, unless the table has it.
+    const bool ordered = std::any_of(table.indexes.begin(), table.indexes.end(), [&](const EngineIndex& index) {
+        return index.columns == QStringList{table.searchColumns.front()};
+    });
+    if (!ordered)
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                          .arg(quoteIdentifier(searchTableName(table) + QStringLiteral("_order")), quoted,
+                               columns.front());
+    return statements;
+}
+
+QString searchIndexFillStatement(const EngineTable& table) {
+    QStringList columns;
+    for (const QString& c : table.searchColumns) columns << quoteIdentifier(c);
+    return QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3")
+        .arg(quoteIdentifier(searchTableName(table)), columns.join(QStringLiteral(", ")), quoteIdentifier(table.name));
 }
 
 QString rawTableJson(const EngineTable& table) {

@@ -30,6 +30,9 @@ struct EngineTable {
     bool localOnly = false;
     // Queue entries of updates and deletes keep the previous values ("old").
     bool includeOld = false;
+    // Text columns that pickers search: a trigram index "<table>_search" (rowid = the row's rowid)
+    // kept by the table's own triggers, and an index of the first one lowered, for prefixes.
+    QStringList searchColumns;
 
     const EngineColumn* column(const QString& columnName) const;
 };
@@ -40,6 +43,14 @@ QString columnTypeSql(ColumnType type);  // "TEXT", "INTEGER", "REAL"
 
 // The statements that make the schema's tables and indexes; safe to run again.
 QStringList schemaStatements(const EngineSchema& schema);
+
+// The name of a table's search index (a trigram FTS5 table), and of its lowered-key index.
+QString searchTableName(const EngineTable& table);
+QString searchKeyIndexName(const EngineTable& table);
+// The statements that make a table's search index, its triggers and its key index; safe to run
+// again. `fill` copies the table's rows into a search index that was just made.
+QStringList searchIndexStatements(const EngineTable& table);
+QString searchIndexFillStatement(const EngineTable& table);
 
 // The raw-table description of one synced table for the extension: its name (the object type
 // of downloaded rows), its local table, the statements that apply a downloaded row or removal,

@@ -245,6 +245,13 @@ void SyncDatabase::installSchema() {
         dropChangedIndexes(w, schema_);
         for (const QString& s : schemaStatements(schema_)) w.exec(s);
         w.exec(QString::fromLatin1(kRefusedChangesSql));
+        // Search indexes made now are filled from their table's rows once.
+        for (const EngineTable& table : schema_) {
+            if (table.searchColumns.isEmpty()) continue;
+            const bool fresh = !tableExists(w, searchTableName(table));
+            for (const QString& s : searchIndexStatements(table)) w.exec(s);
+            if (fresh) w.exec(searchIndexFillStatement(table));
+        }
         // Columns added to the schema since the file was made.
         for (const EngineTable& table : schema_) {
             QSet<QString> existing;

@@ -111,6 +111,35 @@ QString PartyRepository::partiesByNameQuery() {
            QStringLiteral(" WHERE \"parties\".\"business_id\" = ? ORDER BY \"parties\".\"name\" ASC");
 }
 
+PartyRepository::SearchQuery PartyRepository::partySearchQuery(const QString& businessId, const QString& text,
+                                                              database::engine::PickerRanking ranking, int limit,
+                                                              bool leaveOutGeneral) {
+    database::engine::SqlParams params;
+    const QString business = params.add(businessId);
+    database::engine::PickerSearch search{
+        .table = QStringLiteral("parties"),
+        .alias = QStringLiteral("sp"),
+        .display = QStringLiteral("name"),
+        .second = QStringLiteral("phone"),
+        // The business test stays off its index: the search indexes choose the rows.
+        .keep = QStringLiteral("+sp.\"business_id\" = %1").arg(business) +
+                (leaveOutGeneral ? QStringLiteral(" AND sp.\"phone\" <> 'N/A'") : QString()),
+        .order = QStringLiteral("sp.\"name\" ASC, sp.\"id\" ASC"),
+        .limit = limit,
+    };
+    const QString ranked = database::engine::pickerSearchCte(search, ranking, text, params);
+    return {QStringLiteral("WITH ") + ranked + QLatin1Char(' ') + selectPartiesWithBalance() +
+                QStringLiteral(" INNER JOIN ranked r ON r.rid = \"parties\".rowid "
+                               "ORDER BY r.tier, \"parties\".\"name\" ASC, \"parties\".\"id\" ASC"),
+            params.values()};
+}
+
+QString PartyRepository::generalPartiesQuery() {
+    return selectPartiesWithBalance() +
+           QStringLiteral(" WHERE \"parties\".\"business_id\" = ? AND \"parties\".\"phone\" = 'N/A' "
+                          "ORDER BY \"parties\".\"name\" ASC, \"parties\".\"id\" ASC");
+}
+
 QString PartyRepository::partyInUseQuery() {
     QStringList checks;
     for (const auto& [table, column] : partyReferences())
@@ -249,6 +278,28 @@ WatchSubscription PartyRepository::watchPartiesWithBalance(const QString& busine
         [&] {
             return client_.watchMapped<QList<Party>>(sql, {businessId}, kBalanceTables, mapParties(splitParty, keep),
                                                      std::move(onData), onError);
+        },
+        onError);
+}
+
+WatchSubscription PartyRepository::watchPartySearch(const QString& businessId, const QString& text,
+                                                    database::engine::PickerRanking ranking, PartiesCallback onData,
+                                                    ErrorCallback onError, int limit, bool leaveOutGeneral) const {
+    const SearchQuery q = partySearchQuery(businessId, text, ranking, limit, leaveOutGeneral);
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(q.sql, q.params, kBalanceTables,
+                                       deliverParties(plainParty, {}, std::move(onData), onError), onError);
+        },
+        onError);
+}
+
+WatchSubscription PartyRepository::watchGeneralParties(const QString& businessId, PartiesCallback onData,
+                                                       ErrorCallback onError) const {
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(generalPartiesQuery(), {businessId}, kBalanceTables,
+                                       deliverParties(plainParty, {}, std::move(onData), onError), onError);
         },
         onError);
 }

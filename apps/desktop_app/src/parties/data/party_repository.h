@@ -6,6 +6,7 @@
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
 #include "database/engine/paged_query.h"
+#include "database/engine/picker_search.h"
 #include "database/engine/repository_result.h"
 #include "parties/data/party_models.h"
 
@@ -48,6 +49,20 @@ public:
     static QString partiesByNameQuery();
     // The statement that answers "count" 1 while any row other than the server's summary names the party.
     static QString partyInUseQuery();
+    // A party picker's page for a typed text: the parties of the business (bound first) whose name
+    // or phone matches, with their balances, at most `limit`: ranked as the drop-down ranks them,
+    // or, for `containsEither`, those whose name or phone contains the text, by name.
+    struct SearchQuery {
+        QString sql;
+        QVariantList params;
+    };
+    // With `leaveOutGeneral` the general parties (phone "N/A") are not offered.
+    static SearchQuery partySearchQuery(const QString& businessId, const QString& text,
+                                        database::engine::PickerRanking ranking, int limit = kPickerPage,
+                                        bool leaveOutGeneral = false);
+    // The general parties (phone "N/A") of the business (bound first), by name: a handful at most.
+    static QString generalPartiesQuery();
+    static constexpr int kPickerPage = 50;
     static int partyInUseParameterCount();
 
     // The party list read in pages: the parties of the business in name order (plain balance form),
@@ -79,6 +94,18 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchPartiesWithBalance(const QString& businessId,
                                                                               bool receivables, PartiesCallback onData,
                                                                               ErrorCallback onError = {}) const;
+    // The picker's page for a typed text (partySearchQuery), again on every change of the parties
+    // or their balances.
+    [[nodiscard]] database::engine::WatchSubscription watchPartySearch(const QString& businessId, const QString& text,
+                                                                       database::engine::PickerRanking ranking,
+                                                                       PartiesCallback onData,
+                                                                       ErrorCallback onError = {},
+                                                                       int limit = kPickerPage,
+                                                                       bool leaveOutGeneral = false) const;
+    // The general parties with their balances, by name, again on every change.
+    [[nodiscard]] database::engine::WatchSubscription watchGeneralParties(const QString& businessId,
+                                                                          PartiesCallback onData,
+                                                                          ErrorCallback onError = {}) const;
     [[nodiscard]] database::engine::WatchSubscription watchPartyPhones(const QString& businessId, PhonesCallback onData,
                                                                        ErrorCallback onError = {}) const;
     // One party in the plain balance form, again on every change; none once it is gone.

@@ -61,8 +61,10 @@ PaymentEntryCubit::PaymentEntryCubit(PaymentEntrySources sources, PartyEntryFile
         first.date = QDateTime::fromMSecsSinceEpoch(now_());
     }
     emitState(std::move(first));
-    partiesWatch_ = sources_.parties.watchPartiesByName(session_.businessId,
-                                                        [this](const QList<Party>& list) { onParties(list); });
+    if (state().entry)
+        followParty(state().entry->partyId, true);
+    else if (fromParty_)
+        followParty(fromParty_->id, true);
     payModesWatch_ =
         sources_.payModes.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
 }
@@ -76,36 +78,35 @@ QString PaymentEntryCubit::attachmentLocalPath(const QString& name) const {
     return QDir(files_.attachmentsDirectory).filePath(name + QStringLiteral(".jpg"));
 }
 
-void PaymentEntryCubit::onParties(const QList<Party>& all) {
-    PaymentEntryState s = next();
-    s.parties.clear();
-    for (const Party& p : all)
-        if (p.mobileNumber != kNotSelectable) s.parties.append(p);
-    const bool first = !partiesSeen_;
-    partiesSeen_ = true;
-    std::optional<QString> wanted;
-    if (first) {
-        if (s.entry)
-            wanted = s.entry->partyId;
-        else if (fromParty_)
-            wanted = fromParty_->id;
-    } else if (s.party) {
-        // A later list refreshes the chosen party's balance; the typed amounts stay.
-        wanted = s.party->id;
-    }
-    emitState(s);
-    if (!wanted) return;
-    for (const Party& p : state().parties) {
-        if (p.id != *wanted) continue;
-        if (first && s.entry && !attachmentName_.isEmpty()) {
+void PaymentEntryCubit::followParty(const QString& partyId, bool first) {
+    followedPartyId_ = partyId;
+    auto answered = std::make_shared<bool>(false);
+    partiesWatch_ = sources_.parties.watchPartyWithBalance(partyId, [this, partyId, first, answered](
+                                                                        const std::optional<Party>& read) {
+        const bool firstAnswer = first && !*answered;
+        *answered = true;
+        if (!read || read->mobileNumber == kNotSelectable) return;
+        if (!firstAnswer) {
+            // A later answer refreshes the chosen party's balance; the typed amounts stay.
+            if (!state().party || state().party->id != partyId) return;
+            selectPaymentParty(*read, state().amount, state().discount);
+            return;
+        }
+        const PaymentEntryState& s = state();
+        if (s.entry && !attachmentName_.isEmpty()) {
             PaymentEntryState withPicture = next();
             withPicture.attachmentPath = attachmentLocalPath(attachmentName_);
             emitState(std::move(withPicture));
         }
-        const bool keepTyped = !first || s.entry;
-        selectPaymentParty(p, keepTyped ? state().amount : 0, keepTyped ? state().discount : 0);
-        return;
-    }
+        const bool keepTyped = state().entry.has_value();
+        selectPaymentParty(*read, keepTyped ? state().amount : 0, keepTyped ? state().discount : 0);
+    });
+}
+
+void PaymentEntryCubit::searchPaymentParties(const QString& text, std::function<void(const QList<Party>&)> onData) {
+    partySearch_ = sources_.parties.watchPartySearch(session_.businessId, text,
+                                                     database::engine::PickerRanking::containsEither,
+                                                     std::move(onData), {}, PartyRepository::kPickerPage, true);
 }
 
 void PaymentEntryCubit::onPayModes(const std::vector<settings::PayMode>& list) {
@@ -155,6 +156,8 @@ void PaymentEntryCubit::selectPaymentParty(Party party, double amount, double di
     s.previousBalance = partyBalanceBeforeEntry(party);
     emitState(std::move(s));
     setPaymentAmount(amount, discount);
+    // The chosen party's balance follows its changes.
+    if (party.id != followedPartyId_) followParty(party.id, false);
 }
 
 void PaymentEntryCubit::selectPayMode(std::optional<settings::PayMode> payMode) {

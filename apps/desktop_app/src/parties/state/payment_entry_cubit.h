@@ -39,7 +39,6 @@ struct PaymentEntryState {
     double discount = 0;
     QString invoiceNo{};
     QDateTime date{};
-    QList<Party> parties{};
     std::vector<settings::PayMode> payModes{};
     // What the party still owes after this payment, and what the business will owe it.
     double currentDue = 0;
@@ -114,6 +113,10 @@ public:
     double partyBalanceBeforeEntry(const Party& party) const;
     void setPaymentAmount(double amount, std::optional<double> discount = std::nullopt);
     void selectPaymentParty(Party party, double amount, double discount);
+    // The party picker's page for a typed text: the parties whose name or phone holds it, by name,
+    // without the general parties (phone "N/A"), again after every change; each search replaces
+    // the one before it.
+    void searchPaymentParties(const QString& text, std::function<void(const QList<Party>&)> onData);
     void selectPayMode(std::optional<settings::PayMode> payMode);
     void setNote(const QString& text);
     void paymentEntrySetField(const QDateTime& date);
@@ -134,7 +137,9 @@ public:
     void savePaymentEntry(bool isUpdate, bool print);
 
 private:
-    void onParties(const QList<Party>& parties);
+    // Reads the party (its balance) now and again after every change: the first answer chooses it
+    // for an entry or a given party, later ones refresh the chosen party's balance.
+    void followParty(const QString& partyId, bool first);
     void onPayModes(const std::vector<settings::PayMode>& payModes);
     void writePayment(bool isUpdate, bool print, bool pictureChanged);
     void afterWrite(bool isUpdate, bool print);
@@ -153,9 +158,10 @@ private:
     Clock now_;
     std::optional<PartyPayment> payment_;
     QString attachmentName_;
-    bool partiesSeen_ = false;
     bool payModesSeen_ = false;
     database::engine::WatchSubscription partiesWatch_;
+    database::engine::WatchSubscription partySearch_;
+    QString followedPartyId_;
     database::engine::WatchSubscription payModesWatch_;
     core::Subscription smsWatch_;
 };

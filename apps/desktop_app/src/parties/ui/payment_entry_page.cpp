@@ -247,20 +247,22 @@ void PaymentEntryForm::choosePartyAt(int index) {
     amount_->lineEdit()->setFocus();
 }
 
-void PaymentEntryForm::refreshParties(const QList<Party>& list) {
-    shownParties_ = list;
-    QStringList labels;
-    for (const Party& p : list) labels << p.partyName;
-    auto* fresh = new uikit::SearchDropdownField(kPeSelectParty, labels, -1, body_);
+void PaymentEntryForm::refreshParties() {
+    partiesSearched_ = true;
+    shownParties_.clear();
+    auto* fresh = new uikit::SearchDropdownField(kPeSelectParty, {}, -1, body_);
     fresh->setObjectName(QStringLiteral("paymentPartyField"));
-    fresh->setEntryFilter([this](const std::vector<int>& entries, const QString& typed) {
-        const QString q = typed.toLower();
-        std::vector<int> out;
-        for (int i : entries) {
-            const Party& p = shownParties_[i];
-            if (p.partyName.toLower().contains(q) || p.mobileNumber.toLower().contains(q)) out.push_back(i);
-        }
-        return out;
+    // The database answers each typed text with the parties whose name or phone holds it.
+    QPointer<uikit::SearchDropdownField> field(fresh);
+    fresh->setSearch([this, field](const QString& text) {
+        cubit_->searchPaymentParties(text, [this, field, text](const QList<Party>& found) {
+            if (!field) return;
+            QStringList labels;
+            for (const Party& p : found) labels << p.partyName;
+            // The rows read shownParties_: an answer for another text leaves them as they were.
+            QList<Party> previous = std::exchange(shownParties_, found);
+            if (!field->setSearchResults(text, labels)) shownParties_ = std::move(previous);
+        });
     });
     fresh->setEntryView([this](int i) { return shownParties_[i].partyName + QStringLiteral("  ") + shownParties_[i].mobileNumber; });
     connect(fresh, &uikit::SearchDropdownField::chosen, this, [this](int index) { choosePartyAt(index); });
@@ -277,7 +279,7 @@ void PaymentEntryForm::render(const PaymentEntryState& s) {
     progress_->setVisible(loading);
     body_->parentWidget()->parentWidget()->setVisible(!loading);
     date_->setText(uikit::tr2(kPeDate) + QStringLiteral(": ") + uikit::formatDateByType(uikit::currentLocale(), s.date));
-    if (s.parties != shownParties_) refreshParties(s.parties);
+    if (!partiesSearched_) refreshParties();
     if (s.party && party_->lineEdit()->text() != s.party->partyName && !party_->lineEdit()->hasFocus())
         party_->lineEdit()->setText(s.party->partyName);
     previous_->setVisible(s.party.has_value());

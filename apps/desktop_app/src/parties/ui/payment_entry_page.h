@@ -61,7 +61,7 @@ signals:
 
 private:
     void render(const PaymentEntryState& s);
-    void refreshParties(const QList<Party>& parties);
+    void refreshParties();
     void choosePartyAt(int index);
     void amountsEdited();
 
@@ -74,7 +74,9 @@ private:
     QPushButton* date_;
     QHBoxLayout* partyRow_;
     uikit::SearchDropdownField* party_;
+    // What the party field lists: the search's answer for the typed text.
     QList<Party> shownParties_;
+    bool partiesSearched_ = false;
     QLabel* installment_;
     QLabel* previous_;
     uikit::LabeledTextField* amount_;

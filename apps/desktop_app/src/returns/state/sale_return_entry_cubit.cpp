@@ -112,15 +112,21 @@ void SaleReturnEntryCubit::startWatches() {
         [this](const QList<settings::AdditionalCharge>& list) { onCharges(list); });
     payModesWatch_ =
         services_.payModes.watchPayModes([this](const std::vector<settings::PayMode>& list) { onPayModes(list); });
-    partiesWatch_ = services_.parties.watchPartiesByName(
-        setup_.businessId, [this](const QList<parties::Party>& list) { onParties(list); });
-    if (services_.stock)
-        productsWatch_ = services_.stock->watchProductStockList(
-            setup_.businessId, false, [this](const QList<stock::ProductStockItem>& list) {
-                SaleReturnEntryState s = state();
-                s.productStockItems.assign(list.begin(), list.end());
-                emitState(std::move(s));
-            });
+    partiesWatch_ = services_.parties.watchGeneralParties(
+        setup_.businessId, [this](const QList<parties::Party>& list) { onGeneralParties(list); });
+    followCustomer();
+}
+
+void SaleReturnEntryCubit::searchReturnProducts(const QString& text) {
+    productsWatch_.cancel();
+    if (!services_.stock) return;
+    productsWatch_ = services_.stock->watchProductSearch(
+        setup_.businessId, text, false, [this, text](const QList<stock::ProductStockItem>& list) {
+            SaleReturnEntryState s = state();
+            s.pickerProducts.assign(list.begin(), list.end());
+            s.pickerText = text;
+            emitState(std::move(s));
+        });
 }
 
 void SaleReturnEntryCubit::loadUnitOptions(const QString& baseUnitId, const std::optional<catalogue::Unit>& fallback) {
@@ -191,15 +197,27 @@ void SaleReturnEntryCubit::onPayModes(const std::vector<settings::PayMode>& list
     emitState(std::move(s));
 }
 
-void SaleReturnEntryCubit::onParties(const QList<parties::Party>& list) {
+void SaleReturnEntryCubit::onGeneralParties(const QList<parties::Party>& list) {
     SaleReturnEntryState s = state();
-    s.parties.assign(list.begin(), list.end());
-    if (s.customer) {
-        for (const parties::Party& p : s.parties)
-            if (p.id == s.customer->id) s.customer = p;
-        s.customerBalance = computeCustomerBalance(*s.customer);
-    }
+    s.generalCustomer.reset();
+    for (const parties::Party& p : list)
+        if (isGeneralCustomer(p)) s.generalCustomer = p;
     emitState(std::move(s));
+}
+
+void SaleReturnEntryCubit::followCustomer() {
+    const QString id = state().customer ? state().customer->id : QString();
+    if (id == followedCustomerId_) return;
+    followedCustomerId_ = id;
+    customerWatch_.cancel();
+    if (id.isEmpty()) return;
+    customerWatch_ = services_.parties.watchPartyWithBalance(id, [this, id](const std::optional<parties::Party>& p) {
+        if (!p || !state().customer || state().customer->id != id) return;
+        SaleReturnEntryState s = state();
+        s.customer = *p;
+        s.customerBalance = computeCustomerBalance(*p);
+        emitState(std::move(s));
+    });
 }
 
 double SaleReturnEntryCubit::computeCustomerBalance(const parties::Party& party) const {
@@ -481,11 +499,11 @@ bool SaleReturnEntryCubit::addInvoiceLine(const ReturnLineInput& input, const ca
     s.message.clear();
     if (st.selectedSale->customer) {
         s.customer = *st.selectedSale->customer;
-        for (const parties::Party& p : s.parties)
-            if (p.id == s.customer->id) s.customer = p;
         s.customerBalance = computeCustomerBalance(*s.customer);
     }
     emitState(std::move(s));
+    // The customer with its balance as it is now.
+    followCustomer();
     return true;
 }
 
@@ -515,9 +533,7 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
     const double rate = unit.conversionRate > 0 ? unit.conversionRate : 1.0;
     if (input.quantity <= 0) return fail(uikit::tr2(texts::quantityNotAboveZero)), false;
     if (input.price <= 0) return fail(uikit::tr2(texts::priceNotAboveZero)), false;
-    std::optional<parties::Party> general;
-    for (const parties::Party& p : st.parties)
-        if (isGeneralCustomer(p)) general = p;
+    const std::optional<parties::Party> general = st.generalCustomer;
     // A product without any price gives nothing to compare with.
     if (st.referencePrice > 0 && input.price > uikit::roundHalfAwayFromZero(st.referencePrice / rate, 2))
         return fail(uikit::tr2(texts::priceAboveSold)), false;
@@ -564,6 +580,7 @@ bool SaleReturnEntryCubit::addQuickLine(const catalogue::Unit& unit, const Retur
         s.customerBalance = computeCustomerBalance(*general);
     }
     emitState(std::move(s));
+    followCustomer();
     return true;
 }
 

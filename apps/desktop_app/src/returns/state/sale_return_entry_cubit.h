@@ -109,6 +109,9 @@ public:
     // A quick line's product: its reference price is read; answers the price to show per own unit.
     double chooseReturnProduct(const products::Product& product);
     // The same for an offered product: read with its unit and current stock first.
+    // Searches the product picker's page for a typed text, again after every commit that changes
+    // it; the search before it ends.
+    void searchReturnProducts(const QString& text);
     void chooseReturnProductItem(const stock::ProductStockItem& item);
     // A quick line of the chosen product; refused without the general customer among the
     // parties, and above the reference price in the unit.
@@ -149,7 +152,9 @@ private:
     void selectListedUnit(const QString& unitId);
     void onPayModes(const std::vector<settings::PayMode>& list);
     void onCharges(const QList<settings::AdditionalCharge>& list);
-    void onParties(const QList<parties::Party>& list);
+    void onGeneralParties(const QList<parties::Party>& list);
+    // Reads the chosen customer again (its balance) whenever it is another party than before.
+    void followCustomer();
     void fail(const QString& message);
     SaleReturnDraft draftOf(const SaleReturnEntryState& s) const;
     void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged);
@@ -164,6 +169,8 @@ private:
     bool saving_ = false;
     bool written_ = false;
     database::engine::WatchSubscription salesWatch_, chargesWatch_, payModesWatch_, partiesWatch_, soldLinesWatch_, productsWatch_;
+    database::engine::WatchSubscription customerWatch_;
+    QString followedCustomerId_;
 };
 
 }  // namespace returns

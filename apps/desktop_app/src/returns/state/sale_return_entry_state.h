@@ -32,7 +32,8 @@ struct SaleReturnEntryState {
     std::vector<QuickSaleReturnLine> quickLines{};
     bool isEditing = false;
     std::optional<parties::Party> customer{};
-    std::vector<parties::Party> parties{};
+    // The walk-in customer of quick lines (phone "N/A"; the last of them by name).
+    std::optional<parties::Party> generalCustomer{};
     bool withInvoice = true;
     QString note{};
     // Local path of the attached image; empty for none.
@@ -51,7 +52,9 @@ struct SaleReturnEntryState {
     std::optional<products::Product> selectedProduct{};
     double referencePrice = 0;
     // The products quick lines may take, and the units the line in the editor may use.
-    std::vector<stock::ProductStockItem> productStockItems{};
+    // The product picker's page for `pickerText`.
+    std::vector<stock::ProductStockItem> pickerProducts{};
+    QString pickerText{};
     std::vector<catalogue::Unit> units{};
     // The serials chosen to come back with the line in the editor.
     std::vector<SaleReturnProductSerial> returnSerials{};

@@ -199,6 +199,8 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
         cubit_.chooseSoldLine(line);
         quantity_->lineEdit()->setFocus();
     });
+    // The database answers each typed text with a page of products.
+    product_->setSearch([this](const QString& text) { cubit_.searchReturnProducts(text); });
     connect(product_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (rendering_ || index < 0 || index >= int(shownProducts_.size())) return;
         cubit_.chooseReturnProductItem(shownProducts_[size_t(index)]);
@@ -315,12 +317,14 @@ void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
             entries.push_back({l.product ? l.product->name : QString(), l.batchNo.value_or(QString()), true});
         soldLine_->setEntries(std::move(entries));
     }
-    if (s.productStockItems != shownProducts_) {
-        shownProducts_ = s.productStockItems;
+    if (s.pickerProducts != answeredProducts_ || s.pickerText != answeredText_) {
+        answeredProducts_ = s.pickerProducts;
+        answeredText_ = s.pickerText;
         std::vector<uikit::DropdownEntry> entries;
-        for (const stock::ProductStockItem& item : shownProducts_)
+        for (const stock::ProductStockItem& item : s.pickerProducts)
             entries.push_back({item.item.name, item.item.barcode, true});
-        product_->setEntries(std::move(entries));
+        // What the list shows is kept only when it answers the text in the field.
+        if (product_->setSearchResults(s.pickerText, std::move(entries))) shownProducts_ = s.pickerProducts;
     }
 
     const std::optional<QString> editingId = s.editingLine ? std::optional(lineId(*s.editingLine)) : std::nullopt;

@@ -79,6 +79,9 @@ private:
     std::vector<sales::Sale> shownSales_;
     std::vector<sales::SaleLine> shownSoldLines_;
     std::vector<stock::ProductStockItem> shownProducts_;
+    // The last page the search answered, and for which text.
+    std::vector<stock::ProductStockItem> answeredProducts_;
+    QString answeredText_;
     std::vector<catalogue::Unit> shownUnits_;
     std::optional<QString> shownSoldLineId_;
     std::optional<QString> shownProductId_;

@@ -58,8 +58,8 @@ double quickSaleCashReturnable(const QuickSaleEntryState& state) {
 QuickSaleEntryCubit::QuickSaleEntryCubit(QuickSaleServices services, QuickSaleSetup setup, QObject* parent)
     : Cubit(initialState(setup), parent), services_(services), setup_(std::move(setup)), quickSale_(setup_.saleToEdit) {
     if (!setup_.fromParty)
-        partiesWatch_ = services_.parties.watchPartiesByName(
-            setup_.businessId, [this](const QList<parties::Party>& list) { onParties(list); });
+        partiesWatch_ = services_.parties.watchGeneralParties(
+            setup_.businessId, [this](const QList<parties::Party>& list) { onGeneralParties(list); });
     if (!isEditing()) {
         const auto modes = services_.payModes.readPayModes();
         if (modes.ok() && !modes.value().empty()) {
@@ -76,10 +76,18 @@ QuickSaleEntryCubit::~QuickSaleEntryCubit() {
     smsBalanceWatch_ = core::Subscription();
 }
 
-void QuickSaleEntryCubit::onParties(const QList<parties::Party>& list) {
+void QuickSaleEntryCubit::searchCustomers(const QString& text,
+                                          std::function<void(const QList<parties::Party>&)> onData) {
+    customerSearch_.cancel();
+    if (closed_) return;
+    customerSearch_ = services_.parties.watchPartySearch(setup_.businessId, text,
+                                                         database::engine::PickerRanking::containsEither,
+                                                         std::move(onData));
+}
+
+void QuickSaleEntryCubit::onGeneralParties(const QList<parties::Party>& list) {
     if (closed_) return;
     QuickSaleEntryState s = state();
-    s.parties = list;
     for (const parties::Party& p : list) {
         if (!isCustomerType(p) || !isGeneralParty(p)) continue;
         s.generalCustomer = p;

@@ -34,7 +34,6 @@ struct QuickSaleEntryState {
     QuickSaleEntryStatus status = QuickSaleEntryStatus::initial;
     QString message{};
     bool submitted = false;
-    QList<parties::Party> parties{};
     std::optional<parties::Party> party{};
     std::optional<parties::Party> generalCustomer{};
     QString invoiceNo{};
@@ -99,6 +98,9 @@ public:
     const std::optional<Sale>& quickSale() const { return quickSale_; }
 
     void setQuickSaleValues(const QuickSaleValues& values);
+    // The customer picker's page for a typed text: the parties whose name or phone holds it, by
+    // name, again after every change; each search replaces the one before it.
+    void searchCustomers(const QString& text, std::function<void(const QList<parties::Party>&)> onData);
     void setTotalEvaluated(bool evaluated);
     void markSubmitted();
     void toggleFormSetting(int index);
@@ -120,7 +122,7 @@ protected:
     void publish(QuickSaleEntryState next) { emitState(std::move(next)); }
 
 private:
-    void onParties(const QList<parties::Party>& list);
+    void onGeneralParties(const QList<parties::Party>& list);
     void save(bool update, const QString& note, bool saveAndNew);
     void finish(bool update, bool saveAndNew);
     // The stored money row rebuilt, else a new one; a refusal when the "sale" type is missing.
@@ -131,6 +133,7 @@ private:
     std::optional<Sale> quickSale_;
     QString note_;
     database::engine::WatchSubscription partiesWatch_;
+    database::engine::WatchSubscription customerSearch_;
     std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
     core::Subscription smsBalanceWatch_;
     bool written_ = false;

@@ -59,6 +59,22 @@ void SaleEntryCubit::close() {
     closed_ = true;
     onlineWatch_.reset();
     smsBalanceWatch_.cancel();
+    productSearch_.cancel();
+    customerSearch_.cancel();
+    customerRead_.cancel();
+}
+
+void SaleEntryCubit::searchLineProducts(const QString& text, SaleLineSource::ProductsAnswer onData) {
+    productSearch_.cancel();
+    if (closed_ || !services_.lineSource) return;
+    productSearch_ = services_.lineSource->searchProducts(text, state().manageStock, std::move(onData));
+}
+
+void SaleEntryCubit::searchCustomers(const QString& text, std::function<void(const QList<parties::Party>&)> onData) {
+    customerSearch_.cancel();
+    if (closed_ || !services_.parties) return;
+    customerSearch_ = core::holdAsSubscription(services_.parties->watchPartySearch(
+        setup_.businessId, text, database::engine::PickerRanking::containsEither, std::move(onData)));
 }
 
 void SaleEntryCubit::update(SaleEntryStateChanges changes) { publish(saleEntryStateCopyWith(state(), std::move(changes))); }
@@ -79,28 +95,28 @@ bool SaleEntryCubit::isReuseBusiness() const { return setup_.business.businessTy
 // ---------------------------------------------------------------- tab creation
 
 void SaleEntryCubit::loadInitialCustomer() {
-    const QList<parties::Party>& customers = setup_.customers;
-    if (customers.isEmpty()) return;
-    auto byId = [&](const QString& id) -> std::optional<parties::Party> {
-        for (const parties::Party& p : customers)
-            if (p.id == id) return p;
-        return std::nullopt;
+    auto choose = [this](const parties::Party& chosen) {
+        update({.customer = chosen});
+        if (isReuseBusiness() && !setup_.saleToEdit) loadReuseBalance(chosen);
     };
-    std::optional<parties::Party> chosen;
-    if (setup_.routeParty) {
-        chosen = byId(setup_.routeParty->id);
-    } else if (setup_.saleToEdit) {
-        chosen = byId(setup_.saleToEdit->customerId);
-    } else {
-        for (const parties::Party& p : customers)
-            if (isGeneralCustomer(p)) {
-                chosen = p;
-                break;
-            }
+    std::optional<QString> wanted;
+    if (setup_.routeParty)
+        wanted = setup_.routeParty->id;
+    else if (setup_.saleToEdit)
+        wanted = setup_.saleToEdit->customerId;
+    if (!wanted) {
+        if (setup_.generalParty) choose(*setup_.generalParty);
+        return;
     }
-    if (!chosen) return;
-    update({.customer = *chosen});
-    if (isReuseBusiness() && !setup_.saleToEdit) loadReuseBalance(*chosen);
+    // Read as it is now (its balance); a party that is gone leaves the customer empty.
+    if (!services_.parties) return;
+    auto answered = std::make_shared<bool>(false);
+    customerRead_ = core::holdAsSubscription(services_.parties->watchPartyWithBalance(
+        *wanted, [this, answered, choose](const std::optional<parties::Party>& party) {
+            if (*answered || closed_) return;
+            *answered = true;
+            if (party) choose(*party);
+        }));
 }
 
 void SaleEntryCubit::loadInitialPayMode() {

@@ -7,6 +7,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/network/connectivity_service.h"
+#include "parties/data/party_repository.h"
 #include "sales/data/sale_entry_reads.h"
 #include "sales/data/sale_repository.h"
 #include "sales/state/sale_entry_checks.h"
@@ -45,6 +46,9 @@ struct SaleEntryServices {
     accounts::BusinessRepository* businesses = nullptr;
     // The line editor's reads; without them no product line can be put together.
     SaleLineSource* lineSource = nullptr;
+    // The customer picker's search and the reads of the route's party and the edited sale's
+    // customer; without it no customer is searched or read.
+    parties::PartyRepository* parties = nullptr;
 };
 
 // The line editor's typed inputs; one left out changes nothing.
@@ -73,7 +77,8 @@ struct SaleEntryTabSetup {
     bool manageStock = false;
     bool serviceSales = false;
     accounts::Business business{};
-    QList<parties::Party> customers;
+    // The party a new sale starts with (phone "N/A").
+    std::optional<parties::Party> generalParty{};
     std::vector<settings::PayMode> payModes;
     std::vector<SaleAdditionalCharge> chargeTemplates;
     std::optional<Sale> saleToEdit{};
@@ -137,6 +142,12 @@ public:
     bool submitSaleLine();
     void editSaleLine(const SaleLine& line);
     void removeLine(const SaleLine& line);
+
+    // The pickers' pages for a typed text (SaleLineSource), again after every commit that changes
+    // them; each search replaces the one before it, whose answers no longer come. The product
+    // picker offers only products in stock when the business manages stock.
+    void searchLineProducts(const QString& text, SaleLineSource::ProductsAnswer onData);
+    void searchCustomers(const QString& text, std::function<void(const QList<parties::Party>&)> onData);
 
     void updateSaleEntryFields(const SaleEntryFields& fields);
     void loadReuseBalance(const parties::Party& customer);
@@ -210,6 +221,10 @@ private:
     std::vector<ProductWarranty> pendingWarranties_;
     std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
     core::Subscription smsBalanceWatch_;
+    core::Subscription productSearch_;
+    core::Subscription customerSearch_;
+    // The route's party or the edited sale's customer, read once.
+    core::Subscription customerRead_;
     bool closed_ = false;
     // A save wrote the sale; the tab writes nothing more.
     bool written_ = false;

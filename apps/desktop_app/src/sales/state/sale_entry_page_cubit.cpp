@@ -8,8 +8,8 @@ namespace sales {
 
 SaleEntryPageCubit::SaleEntryPageCubit(QString businessId, QString userId, accounts::BusinessProfileStore& businessStore,
                                        settings::PayModeRepository& payModes, parties::PartyRepository& parties,
-                                       settings::AdditionalChargeRepository& charges, stock::StockRepository& stock,
-                                       std::function<qint64()> now, QObject* parent)
+                                       settings::AdditionalChargeRepository& charges, std::function<qint64()> now,
+                                       QObject* parent)
     : core::Cubit<SaleEntryPageState>(SaleEntryPageState{}, parent),
       businessId_(std::move(businessId)),
       userId_(std::move(userId)),
@@ -17,15 +17,13 @@ SaleEntryPageCubit::SaleEntryPageCubit(QString businessId, QString userId, accou
       payModeRepository_(payModes),
       partyRepository_(parties),
       chargeRepository_(charges),
-      stockRepository_(stock),
       now_(std::move(now)) {
     // Readiness listens first, so that it sees the state a watch delivers at once.
     awaitPageReady();
     watchPageBusiness();
     watchPagePayModes();
-    watchPageParties();
+    watchPageGeneralParty();
     watchPageCharges();
-    watchPageProducts();
 }
 
 SaleEntryPageCubit::~SaleEntryPageCubit() { close(); }
@@ -36,7 +34,6 @@ void SaleEntryPageCubit::close() {
     payModeWatch_.cancel();
     partyWatch_.cancel();
     chargeWatch_.cancel();
-    productWatch_.cancel();
     readiness_.cancel();
 }
 
@@ -72,13 +69,16 @@ void SaleEntryPageCubit::watchPagePayModes() {
     });
 }
 
-void SaleEntryPageCubit::watchPageParties() {
+void SaleEntryPageCubit::watchPageGeneralParty() {
     partyWatch_.cancel();
-    lastParties_.reset();
-    partyWatch_ = partyRepository_.watchPartiesByName(businessId_, [this](const QList<parties::Party>& list) {
-        if (lastParties_ == list) return;
-        lastParties_ = list;
-        update([&](SaleEntryPageState& s) { s.customers = list; });
+    lastGeneralParty_.reset();
+    partyWatch_ = partyRepository_.watchGeneralParties(businessId_, [this](const QList<parties::Party>& list) {
+        // The first by name, as the whole list offered it.
+        const std::optional<parties::Party> party =
+            list.isEmpty() ? std::nullopt : std::optional<parties::Party>(list.front());
+        if (lastGeneralParty_ == party) return;
+        lastGeneralParty_ = party;
+        update([&](SaleEntryPageState& s) { s.generalParty = party; });
     });
 }
 
@@ -90,17 +90,6 @@ void SaleEntryPageCubit::watchPageCharges() {
             if (lastCharges_ == templates) return;
             lastCharges_ = templates;
             onPageAdditionalChargesChanged(templates);
-        });
-}
-
-void SaleEntryPageCubit::watchPageProducts() {
-    productWatch_.cancel();
-    lastProducts_.reset();
-    productWatch_ = stockRepository_.watchProductStockList(
-        businessId_, false, [this](const QList<stock::ProductStockItem>& products) {
-            if (lastProducts_ == products) return;
-            lastProducts_ = products;
-            update([&](SaleEntryPageState& s) { s.products = products; });
         });
 }
 
@@ -131,7 +120,7 @@ void SaleEntryPageCubit::onPageAdditionalChargesChanged(const QList<settings::Ad
 void SaleEntryPageCubit::awaitPageReady() {
     readiness_ = subscribe([this](const SaleEntryPageState& s) {
         if (s.status != SaleEntryStatus::loading) return;
-        if (s.payModes.empty() || s.customers.isEmpty() || s.business == accounts::Business{}) return;
+        if (s.payModes.empty() || !s.generalParty || s.business == accounts::Business{}) return;
         readiness_.cancel();
         update([](SaleEntryPageState& next) { next.status = SaleEntryStatus::initial; });
     });

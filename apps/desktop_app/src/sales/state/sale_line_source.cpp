@@ -88,4 +88,9 @@ database::RepositoryResult<std::vector<products::ProductSerial>> RepositorySaleL
     return asVector(lineReads_.readSerialsForSaleEdit(businessId_, saleId, productId));
 }
 
+core::Subscription RepositorySaleLineSource::searchProducts(const QString& text, bool onlyInStock,
+                                                            ProductsAnswer onData) {
+    return core::holdAsSubscription(stock_.watchProductSearch(businessId_, text, onlyInStock, std::move(onData)));
+}
+
 }  // namespace sales

@@ -1,8 +1,11 @@
 #pragma once
 // What the sale line editor reads while a line is put together: the product with its stock, its
 // batches, serials and units, the prices and cost layers of its stock, the product behind a code,
-// and where a batch came from. One business; every read answers at once.
+// and where a batch came from. One business; every read answers at once. And what the product
+// picker searches: a page of products for a typed text, answered later and again after every
+// commit that changes it, until the subscription ends.
 #include "catalogue/data/unit_repository.h"
+#include "core/foundation/subscription.h"
 #include "products/data/product_models.h"
 #include "purchases/data/batch_origin_reads.h"
 #include "sales/data/sale_line_reads.h"
@@ -38,6 +41,11 @@ public:
         const QString& productId, const std::optional<QString>& batchNo) = 0;
     virtual database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(
         const QString& saleId, const QString& productId) = 0;
+
+    using ProductsAnswer = std::function<void(const QList<stock::ProductStockItem>&)>;
+    // The product picker's page: names then barcodes, ranked as the picker ranks them, with stock;
+    // with `onlyInStock` only products whose current stock is above 0.
+    virtual core::Subscription searchProducts(const QString& text, bool onlyInStock, ProductsAnswer onData) = 0;
 };
 
 // The source over the application's repositories.
@@ -63,6 +71,7 @@ public:
         const QString& productId, const std::optional<QString>& batchNo) override;
     database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(
         const QString& saleId, const QString& productId) override;
+    core::Subscription searchProducts(const QString& text, bool onlyInStock, ProductsAnswer onData) override;
 
 private:
     QString businessId_;

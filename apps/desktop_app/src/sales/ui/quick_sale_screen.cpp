@@ -264,20 +264,21 @@ void QuickSaleScreen::submitQuickSale(bool saveAndNew) {
         cubit_->insertQuickSale(note, saveAndNew);
 }
 
-void QuickSaleScreen::refreshCustomers(const QList<parties::Party>& list) {
-    shownCustomers_.assign(list.begin(), list.end());
-    QStringList labels;
-    for (const parties::Party& p : shownCustomers_) labels << p.partyName;
-    auto* fresh = new uikit::SearchDropdownField(texts::quickSaleSelectCustomer, labels, -1, customerRow_);
+void QuickSaleScreen::refreshCustomers() {
+    shownCustomers_.clear();
+    auto* fresh = new uikit::SearchDropdownField(texts::quickSaleSelectCustomer, {}, -1, customerRow_);
     fresh->setObjectName(QStringLiteral("quickSaleCustomerField"));
-    fresh->setEntryFilter([this](const std::vector<int>& entries, const QString& typed) {
-        const QString q = typed.toLower();
-        std::vector<int> out;
-        for (int i : entries) {
-            const parties::Party& p = shownCustomers_[size_t(i)];
-            if (p.partyName.toLower().contains(q) || p.mobileNumber.toLower().contains(q)) out.push_back(i);
-        }
-        return out;
+    // The database answers each typed text with the parties whose name or phone holds it.
+    QPointer<uikit::SearchDropdownField> field(fresh);
+    fresh->setSearch([this, field](const QString& text) {
+        cubit_->searchCustomers(text, [this, field, text](const QList<parties::Party>& found) {
+            if (!field) return;
+            QStringList labels;
+            for (const parties::Party& p : found) labels << p.partyName;
+            // The rows read shownCustomers_: an answer for another text leaves them as they were.
+            std::vector<parties::Party> previous = std::exchange(shownCustomers_, {found.begin(), found.end()});
+            if (!field->setSearchResults(text, labels)) shownCustomers_ = std::move(previous);
+        });
     });
     connect(fresh, &uikit::SearchDropdownField::chosen, this, [this](int index) {
         if (index < 0 || index >= int(shownCustomers_.size())) return;
@@ -292,10 +293,9 @@ void QuickSaleScreen::refreshCustomers(const QList<parties::Party>& list) {
 void QuickSaleScreen::follow(const QuickSaleEntryState& s) {
     const bool first = !shown_;
     applying_ = true;
-    if (first || shown_->parties != s.parties) refreshCustomers(s.parties);
+    if (first) refreshCustomers();
     const QString partyName = s.party ? s.party->partyName : QString();
-    if (customerField_->lineEdit()->text() != partyName &&
-        (first || !shown_ || shown_->party != s.party || shown_->parties != s.parties))
+    if (customerField_->lineEdit()->text() != partyName && (first || !shown_ || shown_->party != s.party))
         customerField_->lineEdit()->setText(partyName);
 
     customerRow_->setVisible(s.formFlags[quickSaleCustomerOption]);

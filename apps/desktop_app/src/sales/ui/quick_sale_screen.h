@@ -64,7 +64,7 @@ public:
 
 private:
     void follow(const QuickSaleEntryState& state);
-    void refreshCustomers(const QList<parties::Party>& list);
+    void refreshCustomers();
     // An expression in "Total Amount" becomes its value (on a tap on the paid or cash field).
     void settleTotalText();
     bool realCustomerChosen(const QuickSaleEntryState& state) const;

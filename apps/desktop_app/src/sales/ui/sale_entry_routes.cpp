@@ -55,7 +55,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
             const QString userId = d.userId();
             auto now = [] { return QDateTime::currentMSecsSinceEpoch(); };
             auto pageCubit = std::make_unique<SaleEntryPageCubit>(businessId, userId, d.businesses(), d.payModes(),
-                                                                  d.parties(), d.charges(), d.stock(), now);
+                                                                  d.parties(), d.charges(), now);
             const core::MenuPermission permission = args.permission;
             const std::optional<Sale> edit = args.entry ? std::optional<Sale>(*args.entry) : std::nullopt;
             const std::optional<parties::Party> party =
@@ -79,7 +79,8 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                                            .sms = dd.sms ? dd.sms() : nullptr,
                                            .printer = dd.printer ? dd.printer() : nullptr,
                                            .businesses = &dd.businesses(),
-                                           .lineSource = &r.lineSource};
+                                           .lineSource = &r.lineSource,
+                                           .parties = &dd.parties()};
                 SaleEntryTabSetup setup;
                 setup.businessId = businessId;
                 setup.userId = userId;
@@ -88,7 +89,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                 setup.manageStock = f.manageStock;
                 setup.serviceSales = f.serviceSales;
                 setup.business = page.business;
-                setup.customers = page.customers;
+                setup.generalParty = page.generalParty;
                 setup.payModes = page.payModes;
                 setup.chargeTemplates = page.chargeTemplates;
                 setup.saleToEdit = edit;

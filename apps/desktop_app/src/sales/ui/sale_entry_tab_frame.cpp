@@ -66,7 +66,6 @@ SaleEntryTabFrame::SaleEntryTabFrame(std::unique_ptr<SaleEntryCubit> cubit, Sale
 QWidget* SaleEntryTabFrame::focusTarget() const { return editor_->scanTarget(); }
 
 void SaleEntryTabFrame::setPageState(const SaleEntryPageState& page) {
-    editor_->setProducts(std::vector<stock::ProductStockItem>(page.products.begin(), page.products.end()));
     panel_->setPageState(page);
 }
 

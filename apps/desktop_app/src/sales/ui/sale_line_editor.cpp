@@ -110,6 +110,21 @@ void SaleLineEditor::build() {
         if (text.trimmed().isEmpty()) return uikit::tr2(texts::productRequired);
         return std::nullopt;
     });
+    productPicker_->setRowText([this](int entry) {
+        const stock::ProductStockItem& p = products_[size_t(entry)];
+        QString text = p.item.name + QStringLiteral("  ·  ") + uikit::formatNumberForDisplay(p.currentStock) +
+                       QStringLiteral(" ") + p.unitShortName;
+        if (flags_.showSalesPrice)
+            text += QStringLiteral("  ·  ") + uikit::formatTakaAmount(p.item.mrpPrice, uikit::currentLocale());
+        return text;
+    });
+    // The database answers each typed text with a page of products (one search at a time).
+    productPicker_->setSearch([this](const QString& text) {
+        QPointer<SaleLineEditor> self(this);
+        cubit_.searchLineProducts(text, [self, text](const QList<stock::ProductStockItem>& products) {
+            if (self) self->showProducts(text, products);
+        });
+    });
     servicePicker_ = new uikit::SearchableDropdown(texts::serviceLabel, this);
     servicePicker_->setObjectName(QStringLiteral("lineServicePicker"));
     servicePicker_->setEmptyText(texts::noProductFound);
@@ -273,8 +288,8 @@ void SaleLineEditor::build() {
 
     // Wiring.
     connect(productPicker_, &uikit::SearchableDropdown::chosen, this, [this](int entry) {
-        if (entry < 0 || entry >= int(productOfEntry_.size())) return;
-        cubit_.selectLineProduct(products_[size_t(productOfEntry_[size_t(entry)])]);
+        if (entry < 0 || entry >= int(products_.size())) return;
+        cubit_.selectLineProduct(products_[size_t(entry)]);
         focusAfterChoice(quantityField_->lineEdit());
     });
     connect(productPicker_, &uikit::SearchableDropdown::submitted, this, [this](const QString& text) {
@@ -345,31 +360,13 @@ void SaleLineEditor::build() {
     }
 }
 
-void SaleLineEditor::setProducts(std::vector<stock::ProductStockItem> products) {
-    products_ = std::move(products);
-    refreshProducts();
-}
-
-void SaleLineEditor::refreshProducts() {
-    const bool onlyInStock = cubit_.state().manageStock;
+void SaleLineEditor::showProducts(const QString& text, const QList<stock::ProductStockItem>& products) {
     std::vector<uikit::DropdownEntry> entries;
-    productOfEntry_.clear();
-    entries.reserve(products_.size());
-    for (size_t i = 0; i < products_.size(); ++i) {
-        const stock::ProductStockItem& p = products_[i];
-        if (onlyInStock && !(p.currentStock > 0)) continue;
-        entries.push_back({p.item.name, p.item.barcode, true});
-        productOfEntry_.push_back(int(i));
-    }
-    productPicker_->setEntries(std::move(entries));
-    productPicker_->setRowText([this](int entry) {
-        const stock::ProductStockItem& p = products_[size_t(productOfEntry_[size_t(entry)])];
-        QString text = p.item.name + QStringLiteral("  ·  ") + uikit::formatNumberForDisplay(p.currentStock) +
-                       QStringLiteral(" ") + p.unitShortName;
-        if (flags_.showSalesPrice)
-            text += QStringLiteral("  ·  ") + uikit::formatTakaAmount(p.item.mrpPrice, uikit::currentLocale());
-        return text;
-    });
+    entries.reserve(size_t(products.size()));
+    for (const stock::ProductStockItem& p : products) entries.push_back({p.item.name, p.item.barcode, true});
+    std::vector<stock::ProductStockItem> previous = std::exchange(products_, {products.begin(), products.end()});
+    // The rows read products_: an answer for another text leaves them as they were.
+    if (!productPicker_->setSearchResults(text, std::move(entries))) products_ = std::move(previous);
 }
 
 void SaleLineEditor::refreshUnits(const SaleEntryState& state) {
@@ -447,7 +444,6 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
                    uikit::formatNumberForDisplay(s.charge);
         });
     }
-    if (!before || before->manageStock != state.manageStock) refreshProducts();
     refreshUnits(state);
     refreshBatches(state);
 

@@ -44,9 +44,6 @@ class SaleLineEditor : public QWidget {
 public:
     SaleLineEditor(SaleEntryCubit& cubit, SaleLineEditorFlags flags, QWidget* parent = nullptr);
 
-    // The page's product stock items (the picker's choices).
-    void setProducts(std::vector<stock::ProductStockItem> products);
-
     // Validates the form, then adds or updates the line.
     void submit();
     // Empties the fields, resets the product part of the line and goes back to the scan target.
@@ -75,7 +72,8 @@ private:
     void enterFlow();
     void onCodeEntered(const QString& code);
     void lookup(const QString& code, LineCodeMode mode);
-    void refreshProducts();
+    // The picker's page for the typed text, as the search answered it.
+    void showProducts(const QString& text, const QList<stock::ProductStockItem>& products);
     void refreshUnits(const SaleEntryState& state);
     void refreshBatches(const SaleEntryState& state);
     void refreshSummary(const SaleEntryState& state);
@@ -83,8 +81,8 @@ private:
 
     SaleEntryCubit& cubit_;
     SaleLineEditorFlags flags_;
+    // What the product picker shows: the search's answer for the typed text.
     std::vector<stock::ProductStockItem> products_;
-    std::vector<int> productOfEntry_;
     std::vector<catalogue::Service> shownServices_;
     std::vector<catalogue::Unit> shownUnits_;
     std::vector<products::BatchStock> shownBatches_;

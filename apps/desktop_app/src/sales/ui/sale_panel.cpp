@@ -394,10 +394,9 @@ void SalePanel::build() {
 }
 
 void SalePanel::setPageState(const SaleEntryPageState& page) {
-    const bool customersChanged = page.customers != page_.customers || shownCustomers_.empty();
     page_ = page;
-    // Rebuilt only for a new customer list, so typing in the field survives other list changes.
-    if (customersChanged) refreshCustomers();
+    // Made once: typing in the field survives later page changes.
+    if (!customersSearched_) refreshCustomers();
     QSignalBlocker block(payMode_);
     payMode_->clear();
     for (const settings::PayMode& mode : page_.payModes) payMode_->addItem(mode.name);
@@ -406,20 +405,22 @@ void SalePanel::setPageState(const SaleEntryPageState& page) {
 }
 
 void SalePanel::refreshCustomers() {
-    shownCustomers_.assign(page_.customers.begin(), page_.customers.end());
-    QStringList labels;
-    for (const parties::Party& p : shownCustomers_) labels << p.partyName;
-    auto* fresh = new uikit::SearchDropdownField(texts::selectCustomer, labels, -1, customerRow_);
+    customersSearched_ = true;
+    shownCustomers_.clear();
+    auto* fresh = new uikit::SearchDropdownField(texts::selectCustomer, {}, -1, customerRow_);
     fresh->setObjectName(QStringLiteral("saleCustomerField"));
     fresh->setRequired(true);
-    fresh->setEntryFilter([this](const std::vector<int>& entries, const QString& typed) {
-        const QString q = typed.toLower();
-        std::vector<int> out;
-        for (int i : entries) {
-            const parties::Party& p = shownCustomers_[size_t(i)];
-            if (p.partyName.toLower().contains(q) || p.mobileNumber.toLower().contains(q)) out.push_back(i);
-        }
-        return out;
+    // The database answers each typed text with the parties whose name or phone holds it.
+    QPointer<uikit::SearchDropdownField> field(fresh);
+    fresh->setSearch([this, field](const QString& text) {
+        cubit_.searchCustomers(text, [this, field, text](const QList<parties::Party>& found) {
+            if (!field) return;
+            QStringList labels;
+            for (const parties::Party& p : found) labels << p.partyName;
+            // The rows read shownCustomers_: an answer for another text leaves them as they were.
+            std::vector<parties::Party> previous = std::exchange(shownCustomers_, {found.begin(), found.end()});
+            if (!field->setSearchResults(text, labels)) shownCustomers_ = std::move(previous);
+        });
     });
     fresh->setEntryView([this](int i) {
         const parties::Party& p = shownCustomers_[size_t(i)];

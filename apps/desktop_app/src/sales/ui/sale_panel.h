@@ -61,7 +61,7 @@ class SalePanel : public QWidget {
 public:
     SalePanel(SaleEntryCubit& cubit, SalePanelOptions options, SalePanelHooks hooks, QWidget* parent = nullptr);
 
-    // The page's customers, pay modes and business (its business type).
+    // The page's pay modes and business (its business type).
     void setPageState(const SaleEntryPageState& page);
 
     // Checks the right and the form, then saves; a press while a save runs does nothing.
@@ -136,7 +136,9 @@ private:
 
     core::Subscription watch_;
     std::optional<SaleEntryState> shown_;
+    // What the customer field lists: the search's answer for the typed text.
     std::vector<parties::Party> shownCustomers_;
+    bool customersSearched_ = false;
     QString shownCustomerId_;
     bool applying_ = false;
     bool saving_ = false;

@@ -1,5 +1,6 @@
 #include "stock/data/stock_repository.h"
 
+#include "database/engine/picker_search.h"
 #include "database/engine/query_rows.h"
 #include "uikit/l10n.h"
 
@@ -171,6 +172,83 @@ database::engine::PagedQuerySpec StockRepository::productStockListPage(const QSt
     return spec;
 }
 
+namespace {
+
+// The picker row of each product of `ranked` (rid, tier), with its current stock.
+QString pickerRowsSql(const QString& business, const QString& order) {
+    const QString synced = QStringLiteral(
+                               "(SELECT SUM(COALESCE(s.\"current_stock\", 0)) FROM \"product_stock_summary\" s "
+                               "WHERE s.\"product_id\" = p.\"id\" AND s.\"business_id\" = %1)")
+                               .arg(business);
+    return QStringLiteral(
+               "SELECT p.\"id\" AS id, p.\"name\" AS name, p.\"strength\" AS strength, p.\"purchase_price\" AS "
+               "purchase_price, p.\"mrp_price\" AS mrp_price, p.\"barcode\" AS barcode, p.\"image\" AS image, "
+               "p.\"min_stock_level\" AS min_stock_level, "
+               "(COALESCE(%1, 0) + COALESCE((SELECT delta_qty FROM pending_delta WHERE product_id = p.\"id\"), 0)) "
+               "AS current_stock, "
+               "COALESCE((SELECT SUM(COALESCE(s.\"stock_value\", 0)) FROM \"product_stock_summary\" s "
+               "WHERE s.\"product_id\" = p.\"id\" AND s.\"business_id\" = %2), 0) AS current_stock_value, "
+               "p.\"unit_id\" AS unit_id, u.\"name\" AS unit_name, c.\"name\" AS category_name, "
+               "b.\"name\" AS brand_name, u.\"short_name\" AS unit_short_name, p.\"generic_name_id\" AS generic_id, "
+               "g.\"name\" AS generic_name "
+               "FROM ranked r JOIN \"products\" p ON p.rowid = r.rid "
+               "LEFT JOIN \"mst_tbl_units\" u ON u.\"id\" = p.\"unit_id\" "
+               "LEFT JOIN \"product_categories\" c ON c.\"id\" = p.\"category_id\" "
+               "LEFT JOIN \"product_brands\" b ON b.\"id\" = p.\"brand_id\" "
+               "LEFT JOIN \"product_generic_names\" g ON g.\"id\" = p.\"generic_name_id\" "
+               "ORDER BY %3")
+        .arg(synced, business, order);
+}
+
+QString currentStockSql(const QString& business) {
+    return QStringLiteral(
+               "(COALESCE((SELECT SUM(COALESCE(s.\"current_stock\", 0)) FROM \"product_stock_summary\" s "
+               "WHERE s.\"product_id\" = p.\"id\" AND s.\"business_id\" = %1), 0) + "
+               "COALESCE((SELECT delta_qty FROM pending_delta WHERE product_id = p.\"id\"), 0))")
+        .arg(business);
+}
+
+const QString kProductOrder = QStringLiteral("p.\"name\" ASC, p.\"id\" ASC");
+
+}  // namespace
+
+StockQuery StockRepository::productSearchQuery(const QString& businessId, const QString& text, bool onlyInStock,
+                                               int limit) {
+    database::engine::SqlParams params;
+    const QString business = params.add(businessId);
+    database::engine::PickerSearch search{
+        .table = QStringLiteral("products"),
+        .alias = QStringLiteral("p"),
+        .display = QStringLiteral("name"),
+        .second = QStringLiteral("barcode"),
+        // The business test stays off its index: the search indexes choose the rows.
+        .keep = QStringLiteral("+p.\"business_id\" = %1").arg(business) +
+                (onlyInStock ? QStringLiteral(" AND %1 > 0").arg(currentStockSql(business)) : QString()),
+        .order = kProductOrder,
+        .limit = limit,
+    };
+    const QString ranked = database::engine::pickerSearchCte(search, database::engine::PickerRanking::dropdown, text,
+                                                             params);
+    const QString sql = QStringLiteral("WITH ") + pendingStockDeltaSql() + QStringLiteral(", ") + ranked +
+                        QLatin1Char(' ') + pickerRowsSql(business, QStringLiteral("r.tier, ") + kProductOrder);
+    return {sql, params.values()};
+}
+
+StockQuery StockRepository::productStockOfQuery(const QString& businessId, const QStringList& productIds) {
+    database::engine::SqlParams params;
+    const QString business = params.add(businessId);
+    QStringList ids;
+    for (const QString& id : productIds) ids << params.add(id);
+    if (ids.isEmpty()) ids << QStringLiteral("NULL");
+    const QString ranked = QStringLiteral(
+                               "ranked AS (SELECT p.rowid AS rid, 0 AS tier FROM \"products\" p WHERE p.\"id\" IN (%1) "
+                               "AND p.\"business_id\" = %2)")
+                               .arg(ids.join(QStringLiteral(", ")), business);
+    const QString sql = QStringLiteral("WITH ") + pendingStockDeltaSql() + QStringLiteral(", ") + ranked +
+                        QLatin1Char(' ') + pickerRowsSql(business, kProductOrder);
+    return {sql, params.values()};
+}
+
 StockQuery StockRepository::batchWiseStockQuery(const QString& businessId, const std::optional<QString>& productId,
                                                 const std::optional<qint64>& expiryLimit) {
     QVariantList params;
@@ -336,6 +414,21 @@ WatchSubscription StockRepository::watchProductStockList(const QString& business
                 tablesOf({"products", "product_stock_summary", "transaction", "transaction_detail", "mst_tbl_units",
                           "product_categories", "product_brands", "product_generic_names"}),
                 mapRows<ProductStockItem>(productStockItemFromRow), std::move(onData), onError);
+        },
+        onError);
+}
+
+WatchSubscription StockRepository::watchProductSearch(const QString& businessId, const QString& text,
+                                                      bool onlyInStock, StockItemsCallback onData,
+                                                      ErrorCallback onError) const {
+    const StockQuery q = productSearchQuery(businessId, text, onlyInStock);
+    return database::startWatch(
+        [&] {
+            return client_.watchTables(
+                q.sql, q.params,
+                tablesOf({"products", "product_stock_summary", "transaction", "transaction_detail", "mst_tbl_units",
+                          "product_categories", "product_brands", "product_generic_names"}),
+                deliverRows<ProductStockItem>(productStockItemFromRow, std::move(onData), onError), onError);
         },
         onError);
 }

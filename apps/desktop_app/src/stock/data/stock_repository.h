@@ -45,6 +45,15 @@ public:
     // The same rows by name in pages, for a list too large to read whole: each page looks its
     // products' stock up one by one. Binds the business id once (as ?1) in both statements.
     static database::engine::PagedQuerySpec productStockListPage(const QString& businessId, bool onlyInStock);
+    // A product picker's page for a typed text: the products whose name or barcode matches, ranked
+    // as the picker ranks them (name starts with the text, then contains it; failing both, the
+    // barcode starts with / contains it), at most `limit`, with their current stock; with
+    // `onlyInStock` only products whose current stock is above 0 take part.
+    static StockQuery productSearchQuery(const QString& businessId, const QString& text, bool onlyInStock,
+                                         int limit = kPickerPage);
+    // The same rows for the given products, in the list's order (the cart's products).
+    static StockQuery productStockOfQuery(const QString& businessId, const QStringList& productIds);
+    static constexpr int kPickerPage = 50;
     // With a product, its batches; with an expiry limit, only batches that expire before it.
     static StockQuery batchWiseStockQuery(const QString& businessId, const std::optional<QString>& productId,
                                           const std::optional<qint64>& expiryLimit);
@@ -56,6 +65,11 @@ public:
     // The product with its unit, brand and current stock; "Product not found" when it is not there.
     database::RepositoryResult<products::Product> getCurrentStock(const QString& businessId,
                                                                   const QString& productId) const;
+    // The picker's page for a typed text (productSearchQuery), again after each commit that
+    // touches the products or their stock.
+    [[nodiscard]] database::engine::WatchSubscription watchProductSearch(const QString& businessId, const QString& text,
+                                                                         bool onlyInStock, StockItemsCallback onData,
+                                                                         ErrorCallback onError = {}) const;
     [[nodiscard]] database::engine::WatchSubscription watchProductStockList(const QString& businessId, bool onlyInStock,
                                                                             StockItemsCallback onData,
                                                                             ErrorCallback onError = {}) const;

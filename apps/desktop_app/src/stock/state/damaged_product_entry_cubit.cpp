@@ -76,12 +76,6 @@ DamagedProductEntryCubit::DamagedProductEntryCubit(DamagedProductEntryRepositori
       repos_(repositories),
       context_(std::move(context)),
       damage_(std::move(entry)) {
-    // The picker's list is read once; a business that manages stock offers only what is in stock.
-    productsWatch_ = repos_.stock.watchProductStockList(context_.businessId, context_.manageStock,
-                                                        [this](const QList<ProductStockItem>& items) {
-                                                            update([&](auto& s) { s.products = items; }, true);
-                                                            productsWatch_.cancel();
-                                                        });
     if (damage_) loadDamageForEdit(*damage_);
     if (product) updateDamageEntry(product->id);
 }
@@ -93,6 +87,19 @@ void DamagedProductEntryCubit::update(const std::function<void(DamagedProductEnt
     change(s);
     if (!keepMessage) s.message.clear();
     emitState(std::move(s));
+}
+
+void DamagedProductEntryCubit::searchDamageProducts(const QString& text) {
+    productsWatch_.cancel();
+    productsWatch_ = repos_.stock.watchProductSearch(context_.businessId, text, context_.manageStock,
+                                                     [this, text](const QList<ProductStockItem>& items) {
+                                                         update(
+                                                             [&](auto& s) {
+                                                                 s.pickerProducts = items;
+                                                                 s.pickerText = text;
+                                                             },
+                                                             true);
+                                                     });
 }
 
 double DamagedProductEntryCubit::chosenRate() const { return usableRate(state().unit); }

@@ -20,7 +20,10 @@ struct DamagedProductEntryState {
     DamagedProductEntryStatus status = DamagedProductEntryStatus::initial;
     bool validateAlways = false;
     QString message{};
-    QList<ProductStockItem> products{};
+    // The product picker's page for `pickerText` (a business that manages stock is offered only
+    // what is in stock).
+    QList<ProductStockItem> pickerProducts{};
+    QString pickerText{};
     std::optional<products::Product> product{};
     qint64 date = 0;  // milliseconds
     double quantity = 0;
@@ -72,6 +75,9 @@ public:
     void addDamagedSerial(const QString& serialNo);
     void removeDamagedSerial(const QString& serialNo);
     void markEntrySubmitted();
+    // Searches the picker's page for a typed text, again after every commit that changes it; the
+    // search before it ends.
+    void searchDamageProducts(const QString& text);
     void saveNewDamage();
     void saveDamageUpdate();
     // The save the screen's button means: a new damage or the edited one.

@@ -86,10 +86,11 @@ DamagedProductEntryPage::DamagedProductEntryPage(std::unique_ptr<DamagedProductE
         return std::nullopt;
     });
     connect(product_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
-        const auto& items = cubit_->state().products;
-        if (index < 0 || index >= items.size()) return;
-        cubit_->updateDamageEntry(items[index].item.id);
+        if (index < 0 || index >= shownProducts_.size()) return;
+        cubit_->updateDamageEntry(shownProducts_[index].item.id);
     });
+    // The database answers each typed text with a page of products.
+    product_->setSearch([this](const QString& text) { cubit_->searchDamageProducts(text); });
     grid->addWidget(product_, 0, 0);
 
     auto* dateRow = new QHBoxLayout;
@@ -235,10 +236,11 @@ void DamagedProductEntryPage::render() {
     filling_ = true;
     title_->setText(txt(s.isEdit ? kUpdateTitle : kEntryTitle));
     submit_->setText(txt(s.isEdit ? kUpdate : kSubmit));
-    if (!shown_ || shown_->products != s.products) {
+    if (!shown_ || shown_->pickerProducts != s.pickerProducts || shown_->pickerText != s.pickerText) {
         std::vector<uikit::DropdownEntry> entries;
-        for (const auto& item : s.products) entries.push_back({item.item.name, item.item.barcode});
-        product_->setEntries(std::move(entries));
+        for (const auto& item : s.pickerProducts) entries.push_back({item.item.name, item.item.barcode});
+        // What the list shows is kept only when it answers the text in the field.
+        if (product_->setSearchResults(s.pickerText, std::move(entries))) shownProducts_ = s.pickerProducts;
     }
     if (!shown_ || shown_->product != s.product) {
         const QSignalBlocker block(product_->lineEdit());

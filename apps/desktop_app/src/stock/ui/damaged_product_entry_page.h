@@ -62,6 +62,8 @@ private:
     uikit::PrimaryButton* submit_;
     QLabel* title_;
     std::optional<DamagedProductEntryState> shown_;
+    // The products the picker lists, in its rows' order.
+    QList<ProductStockItem> shownProducts_;
     bool filling_ = false;
 };
 

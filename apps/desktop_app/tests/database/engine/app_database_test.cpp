@@ -28,12 +28,18 @@ TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsATypedTableUnderItsOwnNameAfterTh
         const auto row = db->getAll("SELECT type FROM sqlite_master WHERE name = ?", {QString::fromUtf8(t.name)});
         EXPECT_EQ(row.value(0, "type").toString(), "table") << t.name;
         // Synced tables queue local writes through the extension's three triggers; local-only ones do not.
-        const int triggers = db->getAll("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?",
-                                        {QString::fromUtf8(t.name)})
-                                 .rows.at(0)
-                                 .at(0)
-                                 .toInt();
-        EXPECT_EQ(triggers, t.localOnly ? 0 : 3) << t.name;
+        const auto countTriggers = [&](const char* glob) {
+            return db->getAll("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? AND name GLOB ?",
+                              {QString::fromUtf8(t.name), QString::fromLatin1(glob)})
+                .rows.at(0)
+                .at(0)
+                .toInt();
+        };
+        EXPECT_EQ(countTriggers("ps_crud_*"), t.localOnly ? 0 : 3) << t.name;
+        // The pickers' search indexes (products, parties) follow their table through three more.
+        const bool searched = QByteArray(t.name) == "products" || QByteArray(t.name) == "parties";
+        EXPECT_EQ(countTriggers("*"), (t.localOnly ? 0 : 3) + (searched ? 3 : 0)) << t.name;
+        EXPECT_EQ(countTriggers("*_search_*"), searched ? 3 : 0) << t.name;
         // "id" plus the schema's columns, in its order.
         const QStringList columns = client->tableColumns(QString::fromUtf8(t.name));
         ASSERT_EQ(columns.size(), int(t.columns.size()) + 1) << t.name;

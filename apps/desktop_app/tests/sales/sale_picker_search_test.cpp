@@ -1,0 +1,143 @@
+// A sale tab's pickers over the real database: typing into the product picker and the customer
+// field shows the rows the database search answers, in the pickers' order.
+#include <gtest/gtest.h>
+
+#include "sale_line_fixture.h"
+
+#include "purchases/data/batch_origin_reads.h"
+#include "sales/data/sale_line_reads.h"
+#include "sales/ui/sale_entry_tab_frame.h"
+#include "sales/ui/sale_line_editor.h"
+#include "sales/ui/sale_panel.h"
+#include "testing/screen_driver.h"
+#include "uikit/l10n.h"
+#include "uikit/search_dropdown_field.h"
+#include "uikit/searchable_dropdown.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QListView>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace sales;
+using namespace sale_line_test;
+using testing_support::waitUntil;
+
+namespace {
+
+class SalePickerSearch : public ::testing::Test, public LineTab {
+protected:
+    SalePickerSearch() {
+        uikit::setCurrentLanguage(uikit::Language::english);
+        window.resize(1280, 800);
+        new QVBoxLayout(&window);
+        auto& db = data.database;
+        db.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        // Names sharing a start, one holding the text in the middle, and one found by its barcode.
+        for (const auto& [id, name, barcode] : std::vector<std::tuple<QString, QString, QString>>{
+                 {"t1", "Tea Green", "111"}, {"t2", "green tea", "222"}, {"t3", "Tea Black", "333"},
+                 {"t4", "Teapot", "444"}, {"t5", "Coffee", "TEA-9"}})
+            db.download("products", id,
+                        {{"name", name}, {"barcode", barcode}, {"category_id", "cat-1"}, {"unit_id", "un-pcs"},
+                         {"is_batch_wise", 0}, {"is_serialized", 0}, {"is_manage_stock", 0}, {"mrp_price", 30.0},
+                         {"business_id", sales_test::kBusiness}, {"created_by", "u"}, {"created_at", 1}});
+        for (const auto& [id, name, phone] : std::vector<std::tuple<QString, QString, QString>>{
+                 {"cu-2", "Karima Begum", "01811111112"}, {"cu-3", "Abdul", "01911111113"}})
+            db.download("parties", id,
+                        {{"name", name}, {"company_name", ""}, {"phone", phone}, {"address", ""},
+                         {"party_type_id", "pt-customer"}, {"business_id", sales_test::kBusiness},
+                         {"created_by", "u"}, {"created_at", 1}});
+    }
+    ~SalePickerSearch() override { uikit::setCurrentLanguage(uikit::Language::english); }
+
+    void openTab() {
+        SaleEntryServices s = services();
+        s.lineSource = &lineSource;
+        s.parties = &partyRepository;
+        SaleEntryTabSetup setupValues = setup();
+        setupValues.payModes = {settings::PayMode{.id = "pm-cash", .name = "Cash", .contentKey = "cash"}};
+        frame = new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(s, setupValues), {.panel = {.canWrite = true}},
+                                      {}, &window);
+        SaleEntryPageState page;
+        page.status = SaleEntryStatus::initial;
+        page.payModes = setupValues.payModes;
+        frame->setPageState(page);
+        window.layout()->addWidget(frame);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QStringList productRows() const {
+        QStringList names;
+        QAbstractItemModel* model = frame->editor()->productPicker()->listView()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            names << model->index(r, 0).data().toString().section(QStringLiteral("  ·  "), 0, 0);
+        return names;
+    }
+    QStringList customerRows() const {
+        QStringList names;
+        uikit::SearchDropdownField* field = frame->panel()->customerField();
+        for (int r = 0; r < field->menu()->model()->rowCount(); ++r)
+            names << field->menuRowText(r).section(QStringLiteral("  "), 0, 0);
+        return names;
+    }
+
+    products::ProductRepository productRepository{*data.database.client};
+    stock::StockRepository stockRepository{*data.database.client};
+    catalogue::UnitRepository unitRepository{*data.database.client};
+    SaleLineReads lineReads{*data.database.client, productRepository};
+    purchases::BatchOriginReads origins{*data.database.client};
+    RepositorySaleLineSource lineSource{sales_test::kBusiness, *data.database.client, stockRepository,
+                                        unitRepository, lineReads, origins};
+    parties::PartyRepository partyRepository{*data.database.client};
+    QWidget window;
+    testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("sales_pickers")};
+    SaleEntryTabFrame* frame = nullptr;
+};
+
+TEST_F(SalePickerSearch, TypingIntoTheProductPickerShowsTheSearchedRowsInTheirRankAndChoosesOne) {
+    openTab();
+    QLineEdit* picker = frame->editor()->productPicker()->lineEdit();
+    screen.typeInto(picker, QStringLiteral("tea"));
+    // Names starting with the text (in the list's order), then names holding it; no barcode
+    // matches while a name matches.
+    ASSERT_TRUE(waitUntil([&] { return productRows() == QStringList({"Tea Black", "Tea Green", "Teapot", "green tea"}); }))
+        << productRows().join(", ").toStdString();
+    screen.type(QStringLiteral(" g"));
+    ASSERT_TRUE(waitUntil([&] { return productRows() == QStringList({"Tea Green"}); }))
+        << productRows().join(", ").toStdString();
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return frame->editor()->productPicker()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().pickedProduct.item.id == QStringLiteral("t1"); }))
+        << frame->cubit().state().message.toStdString();
+    EXPECT_EQ(picker->text(), QStringLiteral("Tea Green"));
+}
+
+TEST_F(SalePickerSearch, ABarcodeIsSearchedWhenNoNameHoldsTheText) {
+    openTab();
+    screen.typeInto(frame->editor()->productPicker()->lineEdit(), QStringLiteral("tea-"));
+    ASSERT_TRUE(waitUntil([&] { return productRows() == QStringList({"Coffee"}); }))
+        << productRows().join(", ").toStdString();
+    screen.type(QStringLiteral("x"));
+    ASSERT_TRUE(waitUntil([&] { return frame->editor()->productPicker()->showsEmptyText(); }));
+    EXPECT_EQ(productRows(), QStringList());
+}
+
+TEST_F(SalePickerSearch, TypingIntoTheCustomerFieldListsThePartiesWhoseNameOrPhoneHoldsIt) {
+    openTab();
+    screen.typeInto(frame->panel()->customerField()->lineEdit(), QStringLiteral("kar"));
+    ASSERT_TRUE(waitUntil([&] { return frame->panel()->customerField()->isMenuShown() &&
+                                       customerRows() == QStringList({"Karim", "Karima Begum"}); }))
+        << customerRows().join(", ").toStdString();
+    // By phone: Abdul's number holds "019".
+    frame->panel()->customerField()->lineEdit()->clear();
+    screen.typeInto(frame->panel()->customerField()->lineEdit(), QStringLiteral("019"));
+    ASSERT_TRUE(waitUntil([&] { return customerRows() == QStringList({"Abdul"}); }))
+        << customerRows().join(", ").toStdString();
+    QAbstractItemView* menu = frame->panel()->customerField()->menu();
+    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualRect(menu->model()->index(0, 0)).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().customer.id == QStringLiteral("cu-3"); }));
+}
+
+}  // namespace
