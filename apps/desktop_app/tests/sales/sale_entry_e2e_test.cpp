@@ -345,6 +345,14 @@ TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLea
     screen.type(QStringLiteral("Karim"));
     ASSERT_TRUE(waitUntil([&] { return quick->customerField()->isMenuShown(); }));
     QAbstractItemView* menu = quick->customerField()->menu();
+    // The search answers after the keystrokes: the cashier picks once the list is the answer for
+    // "Karim" (the answer for the emptied field listed every customer).
+    ASSERT_TRUE(waitUntil([&] {
+        const int rows = menu->model()->rowCount();
+        for (int row = 0; row < rows; ++row)
+            if (!menu->model()->index(row, 0).data().toString().contains("Karim")) return false;
+        return rows > 0;
+    }));
     QTest::keyClick(menu, Qt::Key_Down);
     if (!menu->currentIndex().isValid()) QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);

@@ -91,6 +91,8 @@ void SearchDropdownField::setSearch(std::function<void(const QString&)> search) 
 
 bool SearchDropdownField::setSearchResults(const QString& text, const QStringList& labels) {
     if (!search_ || text != asked_) return false;
+    // The same answer again (the search re-ran after a commit): the menu keeps its place.
+    if (labels == labels_ && int(shown_.size()) == labels_.size()) return true;
     labels_ = labels;
     // The chosen entry's index belonged to the labels before.
     selected_ = -1;

@@ -288,8 +288,8 @@ WatchSubscription PartyRepository::watchPartySearch(const QString& businessId, c
     const SearchQuery q = partySearchQuery(businessId, text, ranking, limit, leaveOutGeneral);
     return database::startWatch(
         [&] {
-            return client_.watchTables(q.sql, q.params, kBalanceTables,
-                                       deliverParties(plainParty, {}, std::move(onData), onError), onError);
+            return client_.watchMapped<QList<Party>>(q.sql, q.params, kBalanceTables, mapParties(plainParty, {}),
+                                                     std::move(onData), onError);
         },
         onError);
 }
@@ -298,8 +298,8 @@ WatchSubscription PartyRepository::watchGeneralParties(const QString& businessId
                                                        ErrorCallback onError) const {
     return database::startWatch(
         [&] {
-            return client_.watchTables(generalPartiesQuery(), {businessId}, kBalanceTables,
-                                       deliverParties(plainParty, {}, std::move(onData), onError), onError);
+            return client_.watchMapped<QList<Party>>(generalPartiesQuery(), {businessId}, kBalanceTables,
+                                                     mapParties(plainParty, {}), std::move(onData), onError);
         },
         onError);
 }

@@ -424,11 +424,11 @@ WatchSubscription StockRepository::watchProductSearch(const QString& businessId,
     const StockQuery q = productSearchQuery(businessId, text, onlyInStock);
     return database::startWatch(
         [&] {
-            return client_.watchTables(
+            return client_.watchMapped<QList<ProductStockItem>>(
                 q.sql, q.params,
                 tablesOf({"products", "product_stock_summary", "transaction", "transaction_detail", "mst_tbl_units",
                           "product_categories", "product_brands", "product_generic_names"}),
-                deliverRows<ProductStockItem>(productStockItemFromRow, std::move(onData), onError), onError);
+                mapRows<ProductStockItem>(productStockItemFromRow), std::move(onData), onError);
         },
         onError);
 }
