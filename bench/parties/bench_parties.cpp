@@ -245,6 +245,9 @@ int main(int argc, char** argv) {
         listRedelivery.push_back(double(t.nsecsElapsed()) / 1e6);
         pause(40);
     }
+    for (const QVariantList& row :
+         client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + list.query()->spec().countSql, {kBusiness}).rows)
+        std::printf("  count plan: %s\n", qPrintable(row.value(3).toString()));
     // The answer alone (count and totals), without the wait for the watch's throttle.
     std::vector<double> summaryMs;
     for (int k = 0; k < 21; ++k) {

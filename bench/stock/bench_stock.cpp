@@ -2,10 +2,11 @@
 // one stock summary row per product, downloaded as the sync worker applies them; then 1,000 ledger
 // lines written on this device that wait in the upload queue. Measures the stock list's first
 // load and its re-emission after a one-line commit, getCurrentStock, and one product's batch-wise
-// stock.
+// stock; and the stock list screen (lowest stock first), watched whole and read in pages.
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
+#include "stock/data/stock_list.h"
 #include "stock/data/stock_repository.h"
 
 #include <QCoreApplication>
@@ -284,6 +285,60 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The stock list screen (lowest stock first, zero stock left out): the whole list watched, as
+    // it was read, and the same list in pages, as it is read now; each after a one-line commit.
+    std::vector<double> screenWhole, screenPaged, screenCounted, screenPageLoads;
+    int screenCount = 0;
+    auto oneLineCommits = [&](const QString& prefix, int base, std::vector<double>& delivered,
+                              const std::function<WatchSubscription(std::function<void()>)>& watch) {
+        QElapsedTimer sinceCommit;
+        bool waiting = false;
+        QEventLoop loop;
+        WatchSubscription subscription = watch([&] {
+            if (!waiting) return;
+            waiting = false;
+            delivered.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
+            loop.quit();
+        });
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        for (int i = 0; i < 10; ++i) {
+            QTimer::singleShot(40, &loop, &QEventLoop::quit);
+            loop.exec();
+            waiting = true;
+            sinceCommit.start();
+            writeLocalVoucher(client, prefix + QString::number(i), base + i, 1);
+            if (waiting) loop.exec();
+        }
+    };
+    stock::StockListRepository stockList(client);
+    oneLineCommits(QStringLiteral("screen-whole-"), 9000, screenWhole, [&](std::function<void()> done) {
+        return stockList.watchLowStockItems(
+            kBusiness, [done](const QList<stock::StockListItem>&) { done(); }, false, true, onError);
+    });
+    const PagedQuery screenQuery(client, stock::stockListPageQuery(kBusiness, false, true, {}));
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        screenCount = screenQuery.count();
+        (void)stock::stockListItemsOfPage(screenQuery.rows(0, 100));
+        screenPageLoads.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    {
+        oneLineCommits(QStringLiteral("screen-paged-"), 9500, screenPaged, [&](std::function<void()> done) {
+            return screenQuery.watchCount(
+                [&, done](int) {
+                    // The count has answered: the shown page is read again, then it is delivered.
+                    QElapsedTimer page;
+                    page.start();
+                    (void)stock::stockListItemsOfPage(screenQuery.rows(0, 100));
+                    screenCounted.push_back(double(page.nsecsElapsed()) / 1e6);
+                    done();
+                },
+                onError);
+        });
+    }
+
     // The cashier's picks: current stock and one product's batches.
     std::vector<double> currents, batchWatches, batchSelects;
     for (int i = 0; i < 200; ++i) {
@@ -340,6 +395,13 @@ int main(int argc, char** argv) {
     report("whole stock list watched, first load of every product (median of 5)", median(firstLoads));
     report("whole stock list watched, re-emission after a one-line commit (median of 20)", median(reEmissions));
     report("  of which the commit of the one line itself", median(listCommits));
+    std::printf("stock list screen: %d products listed\n", screenCount);
+    report("stock list screen, whole list watched: re-emission after a one-line commit (median of 10)",
+           median(screenWhole));
+    report("stock list screen in pages: count and first 100 rows (median of 5)", median(screenPageLoads));
+    report("stock list screen in pages: one-line commit to the shown page read again (median of 10)",
+           median(screenPaged), "<= 20 ms");
+    report("  of which the shown page read again", median(screenCounted));
     report("getCurrentStock (median of 200)", median(currents), "<= 10 ms");
     report("one product's batch-wise stock, watch to first list (median of 200)", median(batchWatches), "<= 10 ms");
     report("  of which its query", median(batchSelects));

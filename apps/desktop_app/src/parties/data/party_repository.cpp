@@ -196,12 +196,12 @@ database::engine::PagedQuerySpec PartyRepository::partyListQuery(const QString& 
         params << search;
     }
     database::engine::PagedQuerySpec spec;
-    // The footer's totals are over every party of the business, whatever the search and filter.
-    spec.countSql = QStringLiteral("SELECT listed.n, totals.receivable, totals.payable FROM (SELECT COUNT(*) AS n") +
-                    kPartiesOfBusiness + where +
-                    QStringLiteral(") AS listed, (SELECT TOTAL(CASE WHEN b > 0 THEN b END) AS receivable, "
-                                   "TOTAL(CASE WHEN b < 0 THEN -b END) AS payable FROM (SELECT ") +
-                    kBalance + QStringLiteral(" AS b") + kPartiesOfBusiness + QStringLiteral(")) AS totals");
+    // One walk over the business's parties (from the indexes alone, as it runs after every
+    // commit): the listed ones counted, the footer's totals over all, whatever the search and filter.
+    spec.countSql = QStringLiteral("SELECT COUNT(*) FILTER (WHERE 1") + where +
+                    QStringLiteral("), TOTAL(CASE WHEN %1 > 0 THEN %1 END), TOTAL(CASE WHEN %1 < 0 THEN -%1 END)")
+                        .arg(kBalance) +
+                    kPartiesOfBusiness;
     spec.rowsSql = listColumns() + kPartiesOfBusiness + where + kByName;
     spec.params = params;
     return spec;

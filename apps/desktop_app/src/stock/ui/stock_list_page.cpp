@@ -159,6 +159,9 @@ StockListPage::StockListPage(std::unique_ptr<StockListCubit> cubit, Actions acti
             return cell(row.values.value(1).value<StockListItem>(), index, column);
         },
         this);
+    // Lowest stock first: every page read computes and sorts the stock of every product, whatever
+    // its size, so the pages are large and few.
+    model_->setPageSize(400);
     table_ = new uikit::FlexTable(columnTitles(), body_);
     table_->setObjectName(QStringLiteral("stockListTable"));
     table_->setFlexes({1, 6, 3, 3, 2, 3, 2, 2});

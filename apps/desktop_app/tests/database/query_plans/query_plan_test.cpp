@@ -197,9 +197,9 @@ const std::vector<PlannedQuery>& plannedQueries() {
          {"b-1"},
          {{"parties", "business_id,name", true}, {"party_balance_summary", "party_id"}},
          {"party_types"}},
-        // The party list screen: its page walks the business's names in order; its count and the
-        // footer's totals (again after every commit) read the business's parties from the same
-        // index, each with its summary row.
+        // The party list screen: its page walks the business's names in order; its count, search
+        // and the footer's totals (again after every commit) walk the same index, each party's
+        // balance read from the summary index alone.
         {"party list page",
          parties::PartyRepository::partyListQuery("b-1", parties::PartyBalanceFilter::due, "ka").rowsSql +
              " LIMIT 100",
@@ -209,12 +209,12 @@ const std::vector<PlannedQuery>& plannedQueries() {
         {"party list count",
          parties::PartyRepository::partyListQuery("b-1", parties::PartyBalanceFilter::advance, "ka").countSql,
          {"b-1", "ka"},
-         {{"parties", "business_id"}, {"party_balance_summary", "party_id"}},
+         {{"parties", "business_id"}, {"party_balance_summary", "party_id", false, true}},
          {"party_types"}},
         {"party balance list count",
          parties::PartyRepository::partyBalanceListQuery("b-1", true).countSql,
          {"b-1"},
-         {{"parties", "business_id"}, {"party_balance_summary", "party_id"}},
+         {{"parties", "business_id"}, {"party_balance_summary", "party_id", false, true}},
          {"party_types"}},
         // The sale list: its count and total from the sale list index alone (it runs again after
         // every commit), its page in invoice date order.
