@@ -343,8 +343,12 @@ TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLea
     customer->selectAll();
     screen.press(Qt::Key_Backspace);
     screen.type(QStringLiteral("Karim"));
-    ASSERT_TRUE(waitUntil([&] { return quick->customerField()->isMenuShown(); }));
+    // The menu lists the answer for the typed text once it arrives from the database.
     QAbstractItemView* menu = quick->customerField()->menu();
+    ASSERT_TRUE(waitUntil([&] {
+        return quick->customerField()->isMenuShown() && menu->model()->rowCount() == 1 &&
+               menu->model()->index(0, 0).data().toString().contains(QStringLiteral("Karim"));
+    }));
     QTest::keyClick(menu, Qt::Key_Down);
     if (!menu->currentIndex().isValid()) QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
