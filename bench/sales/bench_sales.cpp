@@ -191,11 +191,19 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
     for (int n = 0; n < 3; ++n)
         std::printf("  search of %-4s median %8.3f ms\n", qPrintable(QStringLiteral("Product").left(n + 1)),
                     median(byLength[n]));
-    {
-        const stock::StockQuery q = stock::StockRepository::productSearchQuery(kBusiness, QStringLiteral("Pr"), false);
-        for (const QVariantList& row : client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params).rows)
-            std::printf("  plan: %s\n", qPrintable(row.value(3).toString()));
+    // Texts no name holds: "Qz" and shorter have no trigram, so the contains groups read every name.
+    std::vector<double> missTexts;
+    std::vector<double> missByLength[3];
+    for (int i = 0; i < 21; ++i) {
+        QElapsedTimer t;
+        t.start();
+        searchOnce(QStringLiteral("Qzx").left(1 + i % 3));
+        missTexts.push_back(msSince(t));
+        missByLength[i % 3].push_back(missTexts.back());
     }
+    for (int n = 0; n < 3; ++n)
+        std::printf("  search of %-4s median %8.3f ms\n", qPrintable(QStringLiteral("Qzx").left(n + 1)),
+                    median(missByLength[n]));
     products::ProductRepository productRepo(client);
     sales::SaleLineReads lineReads(client, productRepo);
     std::vector<double> lookups;
@@ -218,6 +226,8 @@ void measureLineEditor(SyncDatabase& db, DatabaseClient& client) {
                 median(searched), found);
     std::printf("%-70s %8.3f ms\n", "SQL search of \"P\", \"Pr\", \"Pro\" (every name matches; median of 20)",
                 median(shortTexts));
+    std::printf("%-70s %8.3f ms\n", "SQL search of \"Q\", \"Qz\", \"Qzx\" (no name holds them; median of 21)",
+                median(missTexts));
     std::printf("%-70s %8.3f ms\n", "setting the picker's 100,000 entries (once)", setMs);
     std::printf("%-70s %8.3f ms (%d not found)\n", "barcode lookup of the code field (median of 200)", median(lookups),
                 misses);

@@ -69,7 +69,9 @@ protected:
                                  .now = [] { return qint64(1'700'000'200'000); }});
         SaleReturnEntryCubit* c = cubit.get();
         EXPECT_TRUE(waitUntil([c] {
-            return !c->state().salesLoading && !c->state().payModes.empty();
+            // Every watch of the page has answered: the fixture's sales, pay modes and charges.
+            return !c->state().salesLoading && !c->state().payModes.empty() &&
+                   !c->state().additionalCharges.empty();
         }));
         return cubit;
     }

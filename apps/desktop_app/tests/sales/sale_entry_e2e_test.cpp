@@ -343,15 +343,11 @@ TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLea
     customer->selectAll();
     screen.press(Qt::Key_Backspace);
     screen.type(QStringLiteral("Karim"));
-    ASSERT_TRUE(waitUntil([&] { return quick->customerField()->isMenuShown(); }));
+    // The menu lists the answer for the typed text once it arrives from the database.
     QAbstractItemView* menu = quick->customerField()->menu();
-    // The search answers after the keystrokes: the cashier picks once the list is the answer for
-    // "Karim" (the answer for the emptied field listed every customer).
     ASSERT_TRUE(waitUntil([&] {
-        const int rows = menu->model()->rowCount();
-        for (int row = 0; row < rows; ++row)
-            if (!menu->model()->index(row, 0).data().toString().contains("Karim")) return false;
-        return rows > 0;
+        return quick->customerField()->isMenuShown() && menu->model()->rowCount() == 1 &&
+               menu->model()->index(0, 0).data().toString().contains(QStringLiteral("Karim"));
     }));
     QTest::keyClick(menu, Qt::Key_Down);
     if (!menu->currentIndex().isValid()) QTest::keyClick(menu, Qt::Key_Down);

@@ -70,6 +70,9 @@ SearchDropdownField::SearchDropdownField(Tx label, const QStringList& itemLabels
     selectAllOnFocus(line_, true);
     refilter(QString());
     connect(line_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        // In search mode the answer for what was typed opens the menu (once; later answers for
+        // the same text, after a change in the database, only refresh a menu already open).
+        openOnAnswer_ = true;
         refilter(typed);
         showMenu();
     });
@@ -99,7 +102,10 @@ bool SearchDropdownField::setSearchResults(const QString& text, const QStringLis
     shown_.clear();
     for (int i = 0; i < labels_.size(); ++i) shown_.push_back(i);
     model_->reset();
-    if (line_->hasFocus() && !labels_.isEmpty()) showMenu();
+    if (line_->hasFocus() && !labels_.isEmpty() && (openOnAnswer_ || isMenuShown())) {
+        openOnAnswer_ = false;
+        showMenu();
+    }
     return true;
 }
 

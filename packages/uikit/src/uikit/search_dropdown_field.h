@@ -66,6 +66,7 @@ private:
     EntryFilter filter_;
     std::function<void(const QString&)> search_;
     QString asked_;
+    bool openOnAnswer_ = false;
     EntryView view_;
     std::vector<int> shown_;
     int selected_;

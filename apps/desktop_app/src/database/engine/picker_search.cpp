@@ -43,11 +43,23 @@ struct Parts {
             .arg(s.alias, quoted(s.table + QStringLiteral("_search")), quoted(name),
                  params.add(QLatin1Char('"') + phrase + QLatin1Char('"')));
     }
-    QString select(int tier, const QString& where, const QString& limitSql) const {
+    // Each group reads at most a page. A gate closes a group that cannot show: it sets the group's
+    // LIMIT to 0, which SQLite evaluates before the loop, so the group reads nothing (a gate in the
+    // WHERE is tested row by row, after the index subquery has been read). Each group names the
+    // groups before it once at most: SQLite copies a CTE's text into every place that names it.
+    QString select(int tier, const QString& where, const QString& gate = QString()) const {
         return QStringLiteral("SELECT %1.rowid AS rid, %2 AS tier FROM %3 %1 WHERE %4%5 ORDER BY %6 LIMIT %7")
             .arg(s.alias)
             .arg(tier)
-            .arg(quoted(s.table), where, keep(), s.order, limitSql);
+            .arg(quoted(s.table), where, keep(), s.order,
+                 gate.isEmpty() ? limit : QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(gate, limit));
+    }
+    // The groups in rank order, then the list's order; the first page of them.
+    QString ranked(const QString& groups) const {
+        return QStringLiteral(
+                   "ranked AS MATERIALIZED (SELECT g.rid AS rid, g.tier AS tier FROM (%1) g JOIN %2 %3 ON %3.rowid = "
+                   "g.rid ORDER BY g.tier, %4 LIMIT %5)")
+            .arg(groups, quoted(s.table), s.alias, s.order, limit);
     }
 };
 
@@ -57,10 +69,8 @@ QString pickerSearchCte(const PickerSearch& search, PickerRanking ranking, const
                         SqlParams& params) {
     const QString text = (ranking == PickerRanking::dropdown ? rawText.trimmed() : rawText).toLower();
     Parts p{search, params, text, params.add(search.limit)};
-    if (text.isEmpty())
-        return QStringLiteral("ranked AS MATERIALIZED (%1)").arg(p.select(0, QStringLiteral("1"), p.limit));
+    if (text.isEmpty()) return p.ranked(p.select(0, QStringLiteral("1")));
     const QString q = params.add(text);
-    QString ctesBefore;
     if (ranking == PickerRanking::containsEither) {
         // A row the index finds under either column; the second column's test only when it has one.
         QString where;
@@ -78,12 +88,13 @@ QString pickerSearchCte(const PickerSearch& search, PickerRanking ranking, const
         where += QStringLiteral("(instr(%1, %2) > 0").arg(p.lowered(search.display), q);
         if (!search.second.isEmpty()) where += QStringLiteral(" OR instr(%1, %2) > 0").arg(p.lowered(search.second), q);
         where += QLatin1Char(')');
-        return QStringLiteral("ranked AS MATERIALIZED (%1)").arg(p.select(0, where, p.limit));
+        return p.ranked(p.select(0, where));
     }
+    QStringList ctes;
     QString t0;
     if (text.size() <= kShortText) {
         // The first keystrokes: the text in each of its letter cases, one range of the table's own
-        // order each, read in that order until the page is full (every name may start with them).
+        // order each, read in that order up to a page (every name may start with them).
         QStringList variants{QString()};
         for (const QChar c : text) {
             QStringList next;
@@ -96,52 +107,39 @@ QString pickerSearchCte(const PickerSearch& search, PickerRanking ranking, const
         }
         std::sort(variants.begin(), variants.end());
         QStringList ranges;
-        QStringList before;
-        for (const QString& v : variants) {
-            const QString limit =
-                before.isEmpty() ? p.limit
-                                 : QStringLiteral("max(0, %1 - (SELECT count(*) FROM (%2)))")
-                                       .arg(p.limit, before.join(QStringLiteral(" UNION ALL ")));
-            const QString name = QStringLiteral("t0_%1").arg(ranges.size());
-            ranges << QStringLiteral("%1 AS MATERIALIZED (%2)")
-                          .arg(name, p.select(0,
-                                              QStringLiteral("%1 >= %2 AND %1 < %3")
-                                                  .arg(p.column(search.display), params.add(v), params.add(v + kEnd)),
-                                              limit));
-            before << QStringLiteral("SELECT rid FROM %1").arg(name);
-        }
-        QStringList all;
-        for (int i = 0; i < ranges.size(); ++i) all << QStringLiteral("SELECT rid, tier FROM t0_%1").arg(i);
-        t0 = QStringLiteral("SELECT rid, tier FROM (%1)").arg(all.join(QStringLiteral(" UNION ALL ")));
-        ctesBefore = ranges.join(QStringLiteral(", ")) + QStringLiteral(", ");
+        for (const QString& v : variants)
+            ranges << QStringLiteral("SELECT * FROM (%1)")
+                          .arg(p.select(0, QStringLiteral("%1 >= %2 AND %1 < %3")
+                                               .arg(p.column(search.display), params.add(v), params.add(v + kEnd))));
+        t0 = ranges.join(QStringLiteral(" UNION ALL "));
     } else {
         // Starts with: a range of the lowered-key index.
-        t0 = p.select(0,
-                      QStringLiteral("%1 >= %2 AND %1 < %3 AND instr(%1, %2) = 1")
-                          .arg(p.lowered(search.display), q, params.add(text + kEnd)),
-                      p.limit);
+        t0 = p.select(0, QStringLiteral("%1 >= %2 AND %1 < %3 AND instr(%1, %2) = 1")
+                             .arg(p.lowered(search.display), q, params.add(text + kEnd)));
     }
-    const QString t1 =
-        p.select(1,
-                 p.indexed(search.display) + QStringLiteral("instr(%1, %2) > 1").arg(p.lowered(search.display), q),
-                 QStringLiteral("max(0, %1 - (SELECT count(*) FROM t0))").arg(p.limit));
-    QString ctes = ctesBefore + QStringLiteral("t0 AS MATERIALIZED (%1), t1 AS MATERIALIZED (%2), ").arg(t0, t1);
-    QString all = QStringLiteral("SELECT rid, tier FROM t0 UNION ALL SELECT rid, tier FROM t1");
+    ctes << QStringLiteral("t0 AS MATERIALIZED (%1)").arg(t0);
+    // Contains: only while the starts fill no page.
+    ctes << QStringLiteral("t1 AS MATERIALIZED (%1)")
+                .arg(p.select(1,
+                              p.indexed(search.display) +
+                                  QStringLiteral("instr(%1, %2) > 1").arg(p.lowered(search.display), q),
+                              QStringLiteral("(SELECT count(*) FROM t0) < %1").arg(p.limit)));
+    QString groups = QStringLiteral("SELECT rid, tier FROM t0 UNION ALL SELECT rid, tier FROM t1");
     if (!search.second.isEmpty()) {
         // The second text only when no display text matched at all.
-        const QString none = QStringLiteral("EXISTS (SELECT 1 FROM t0) OR EXISTS (SELECT 1 FROM t1)");
+        ctes << QStringLiteral("named AS MATERIALIZED (SELECT EXISTS (SELECT 1 FROM t0) OR EXISTS (SELECT 1 FROM t1) AS "
+                               "found)");
+        const QString none = QStringLiteral("NOT (SELECT found FROM named)");
         const QString second = p.lowered(search.second);
-        const QString candidates = p.indexed(search.second);
-        const QString t2 = p.select(2, candidates + QStringLiteral("instr(%1, %2) = 1").arg(second, q),
-                                    QStringLiteral("CASE WHEN %1 THEN 0 ELSE %2 END").arg(none, p.limit));
-        const QString t3 =
-            p.select(3, p.indexed(search.second) + QStringLiteral("instr(%1, %2) > 1").arg(second, q),
-                     QStringLiteral("CASE WHEN %1 THEN 0 ELSE max(0, %2 - (SELECT count(*) FROM t2)) END")
-                         .arg(none, p.limit));
-        ctes += QStringLiteral("t2 AS MATERIALIZED (%1), t3 AS MATERIALIZED (%2), ").arg(t2, t3);
-        all += QStringLiteral(" UNION ALL SELECT rid, tier FROM t2 UNION ALL SELECT rid, tier FROM t3");
+        ctes << QStringLiteral("t2 AS MATERIALIZED (%1)")
+                    .arg(p.select(2, p.indexed(search.second) + QStringLiteral("instr(%1, %2) = 1").arg(second, q),
+                                  none));
+        ctes << QStringLiteral("t3 AS MATERIALIZED (%1)")
+                    .arg(p.select(3, p.indexed(search.second) + QStringLiteral("instr(%1, %2) > 1").arg(second, q),
+                                  none));
+        groups += QStringLiteral(" UNION ALL SELECT rid, tier FROM t2 UNION ALL SELECT rid, tier FROM t3");
     }
-    return ctes + QStringLiteral("ranked AS MATERIALIZED (%1)").arg(all);
+    return ctes.join(QStringLiteral(", ")) + QStringLiteral(", ") + p.ranked(groups);
 }
 
 }  // namespace database::engine
