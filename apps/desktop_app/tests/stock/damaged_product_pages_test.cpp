@@ -18,6 +18,7 @@
 #include "uikit/l10n.h"
 
 #include <QDateTime>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
