@@ -118,9 +118,11 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
                             *app, section, actions);
     page.resize(1100, 600);
     page.show();
-    ASSERT_TRUE(waitUntil([&] { return page.findChild<QLabel*>("settingDetailsTitle") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return page.windowTitle() == QStringLiteral("General Settings Details"); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(page.findChild<QLabel*>("settingDetailsTitle")->text(), "General Settings Details");
+    // The window's bar draws the back arrow and the heading; the page draws neither.
+    EXPECT_FALSE(page.findChild<QLabel*>("settingDetailsTitle"));
+    EXPECT_FALSE(page.findChild<uikit::BackTitleBar*>());
     // Thermal printer chosen: the page paper size is hidden, the roll width shown.
     EXPECT_FALSE(page.findChild<QWidget*>("settingDropdown_invoice_paper_size"));
     EXPECT_TRUE(page.findChild<QWidget*>("settingDropdown_thermal_paper_size"));
@@ -139,10 +141,7 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
     auto* languageRow = page.findChild<uikit::LabeledDropdownRow*>("settingDropdown_app_language");
     ASSERT_TRUE(languageRow);
     emit languageRow->chosen(0);
-    ASSERT_TRUE(waitUntil([&] {
-        auto* t = page.findChild<QLabel*>("settingDetailsTitle");
-        return t && t->text() == QStringLiteral("সাধারণ সেটিংস বিস্তারিত");
-    }));
+    ASSERT_TRUE(waitUntil([&] { return page.windowTitle() == QStringLiteral("সাধারণ সেটিংস বিস্তারিত"); }));
     EXPECT_EQ(app->state().localSettings.language, uikit::Language::bengali);
     shoot(&page, "setting_details_bn");
     // "Printing" is the stored name of a group without a label; "mm" the unit of the roll widths.

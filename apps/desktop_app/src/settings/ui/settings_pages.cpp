@@ -256,13 +256,8 @@ void SettingDetailsPage::render() {
         body_->addWidget(uikit::statusMessageView(this));
         return;
     }
-    auto* heading =
-        new QLabel(titleOf(section_.contentKey, section_.name) + QStringLiteral(" ") + uikit::tr2(kDetailsWord), this);
-    heading->setObjectName("settingDetailsTitle");
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    body_->addWidget(new uikit::BackTitleBar(heading, nullptr, actions_.back, this));
+    // The window's bar holds the back arrow and shows this page's title, so the page draws neither.
+    setWindowTitle(titleOf(section_.contentKey, section_.name) + QStringLiteral(" ") + uikit::tr2(kDetailsWord));
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
