@@ -137,6 +137,7 @@ const std::pair<const char*, const char*> kSettingsGroups[] = {
     {"invoice_settings", "Invoice Settings"},         {"party_settings", "Party Settings"},
     {"product_settings", "Product Settings"},         {"stock_settings", "Stock Settings"},
     {"transaction_settings", "Transaction Settings"}, {"security_settings", "Security Settings"},
+    {"sale_page_settings", "Sale Page Settings"},     {"purchase_page_settings", "Purchase Page Settings"},
 };
 const SeededSetting kSettingDetails[] = {
     {"general_settings", "send_sms", "Send SMS", 0},
@@ -157,6 +158,35 @@ const SeededSetting kSettingDetails[] = {
     {"transaction_settings", "opening_balance", "Opening Balance", 1},
     // Offers the installment plan of a sale that leaves a due.
     {"transaction_settings", "installment", "Installment", 0},
+    // Every business switch an entry screen or an invoice reads has its row, off until chosen.
+    {"sale_page_settings", "sale_show_item_wise_discount", "Item Wise Discount", 0},
+    {"sale_page_settings", "show_item_wise_vat", "Item Wise VAT", 0},
+    {"sale_page_settings", "item_wise_note", "Item Wise Note", 0},
+    {"sale_page_settings", "over_invoice", "Over Invoice", 0},
+    {"sale_page_settings", "service_sales", "Service Sales", 0},
+    {"sale_page_settings", "is_using_barcode_reader", "Barcode Reader", 0},
+    {"sale_page_settings", "show_sales_price", "Show Sales Price", 0},
+    {"sale_page_settings", "delivery_challan", "Delivery Challan", 0},
+    {"purchase_page_settings", "purchase_show_item_wise_discount", "Purchase Item Wise Discount", 0},
+    {"general_settings", "note", "Note", 0},
+    {"invoice_settings", "shop_name", "Shop Name", 0},
+    {"invoice_settings", "shop_logo", "Shop Logo", 0},
+    {"invoice_settings", "show_title", "Show Title", 0},
+    {"invoice_settings", "show_QR_code", "Show QR Code", 0},
+    {"invoice_settings", "show_payment_mode", "Show Payment Mode", 0},
+    {"invoice_settings", "show_discount", "Show Discount", 0},
+    {"invoice_settings", "show_item_alphabetical_order", "Items In Alphabetical Order", 0},
+    {"invoice_settings", "show_sales_note_in_invoice", "Show Sale Note", 0},
+    {"invoice_settings", "show_signature", "Show Signature", 0},
+    {"invoice_settings", "show_seal", "Show Seal", 0},
+    {"invoice_settings", "show_brand_in_sales", "Show Brand", 0},
+    {"invoice_settings", "show_date", "Show Date", 0},
+    {"invoice_settings", "show_shop_address", "Show Shop Address", 0},
+    {"invoice_settings", "show_terms_conditions", "Show Terms & Conditions", 0},
+    {"invoice_settings", "business_email", "Show Business E-mail", 0},
+    {"invoice_settings", "logo_water_mark", "Logo Watermark", 0},
+    {"invoice_settings", "business_services", "Show Business Services", 0},
+    {"invoice_settings", "show_invoice_note", "Show Business Note", 0},
     {"security_settings", "use_pin_code", "Use PIN Code", 1, true},
     {"security_settings", "change_pin_code", "Change PIN Code", 0, false, true},
 };
@@ -378,22 +408,27 @@ const std::vector<SeededSetting>& seededSettings() {
 }
 
 void seedBusinessDefaults(Store& store, const std::string& businessId, const std::string& userId, std::int64_t nowMs) {
-    // The walk-in customer every sale can fall back to: one row from the server, shared by every device.
-    auto customer = store.query("SELECT id FROM party_types WHERE content_key = 'customer'");
-    if (!customer.empty())
+    // The walk-in customer every sale can fall back to and the general supplier a purchase starts
+    // with: one row each from the server, shared by every device.
+    const std::pair<const char*, const char*> generalParties[] = {{"customer", "General Customer"},
+                                                                  {"supplier", "General Supplier"}};
+    for (const auto& [typeKey, name] : generalParties) {
+        auto type = store.query("SELECT id FROM party_types WHERE content_key = ?", {typeKey});
+        if (type.empty()) continue;
         put(store, "parties", newUuid(),
-            {{"name", "General Customer"},
+            {{"name", name},
              {"company_name", ""},
              {"phone", "N/A"},
              {"address", ""},
              {"opening_balance", 0.0},
              {"op_balance_type", 0},
              {"op_balance_date", 0},
-             {"party_type_id", customer.front()["id"]},
+             {"party_type_id", type.front()["id"]},
              {"credit_limit", 0.0},
              {"business_id", businessId},
              {"created_by", userId},
              {"created_at", nowMs}});
+    }
     int serial = 1;
     for (const auto& s : kSettingDetails) {
         auto group = store.query("SELECT id FROM settings_group WHERE content_key = ?", {s.group});

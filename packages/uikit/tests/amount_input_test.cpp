@@ -4,6 +4,7 @@
 #include "view_fixture.h"
 
 #include <QLineEdit>
+#include <QToolTip>
 
 #include "testing/screen_driver.h"
 #include "uikit/amount_input_field.h"
@@ -40,6 +41,7 @@ struct Case {
 TEST_F(AmountInputTest, TypedAndPastedTextsKeepOnlyAmountsAndSayWhyAKeyIsRefused) {
     const AmountInputRule two{.decimals = 2};
     const QString onlyDigits = QStringLiteral("Only digits and one decimal point are allowed");
+    const QString tooLarge = QStringLiteral("At most 12 digits before the decimal point");
     const Case cases[] = {
         {"decimal point kept", "1500.75", false, two, "1500.75", 1500.75, std::nullopt},
         {"below one", "0.5", false, two, "0.5", 0.5, std::nullopt},
@@ -56,6 +58,24 @@ TEST_F(AmountInputTest, TypedAndPastedTextsKeepOnlyAmountsAndSayWhyAKeyIsRefused
         {"two places", "2.675", false, two, "2.67", 2.67, QStringLiteral("At most 2 decimal places")},
         {"four places", "2.67519", false, AmountInputRule{.decimals = 4}, "2.6751", 2.6751,
          QStringLiteral("At most 4 decimal places")},
+        // Beyond 12 whole digits a real no longer keeps the amount exactly.
+        {"twelve whole digits and places", "123456789012.55", false, two, "123456789012.55", 123456789012.55,
+         std::nullopt},
+        {"a thirteenth whole digit", "1234567890123", false, two, "123456789012", 123456789012.0, tooLarge},
+        {"grouped thirteen digits", "1,234,567,890,123", false, two, "1,234,567,890,12", 123456789012.0, tooLarge},
+        {"pasted thirty digits", "123456789012345678901234567890", true, two, "", std::nullopt, tooLarge},
+        {"figure filter takes Bangla digits as Latin", QString::fromUtf8("১২.৫০"), false, kDigitsInputRule, "12.50",
+         12.5, std::nullopt},
+        {"figure filter says no to a minus", "-50", false, kDigitsInputRule, "50", 50.0,
+         QStringLiteral("Amount can not be negative")},
+        {"figure filter has no group separator", "1,5", false, kDigitsInputRule, "15", 15.0, onlyDigits},
+        {"figure filter keeps any places", "0.1234567", false, kDigitsInputRule, "0.1234567", 0.123457, std::nullopt},
+        {"figure filter stops at 12 whole digits", "9999999999999", false, kDigitsInputRule, "999999999999",
+         999999999999.0, tooLarge},
+        {"whole numbers take no point", "1.5", false, kWholeNumberRule, "15", 15.0,
+         QStringLiteral("Only digits are allowed")},
+        {"whole numbers from Bangla digits", QString::fromUtf8("৩০"), false, kWholeNumberRule, "30", 30.0,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +114,68 @@ TEST_F(AmountInputTest, TheRefusalMessageGoesWithTheNextAcceptedKeyAndSpeaksBang
     screen.type(".123");
     EXPECT_EQ(f->text(), "7.12");
     EXPECT_EQ(f->errorText(), QString::fromUtf8("সর্বোচ্চ ২ দশমিক ঘর"));
+}
+
+TEST_F(AmountInputTest, TooManyWholeDigitsAreRefusedInBangla) {
+    setCurrentLanguage(Language::bengali);
+    LabeledTextField* f = field({.decimals = 2});
+    screen.type("1234567890123");
+    EXPECT_EQ(f->text(), "123456789012");
+    EXPECT_EQ(f->errorText(), QString::fromUtf8("দশমিকের আগে সর্বোচ্চ ১২টি অঙ্ক"));
+}
+
+// A figure field selects its figure when it takes the focus, by a click or by Tab, so the first
+// key replaces it (1 and then 3 is 3, not 13); every field of the number keyboard does.
+TEST_F(AmountInputTest, AFigureIsSelectedOnFocusSoTheFirstKeyReplacesIt) {
+    auto* before = add(new LabeledTextField(Tx{"Name", "নাম"}, LabeledTextField::Options{}));
+    auto* quantity = add(new LabeledTextField(
+        Tx{"Quantity", "পরিমাণ"}, LabeledTextField::Options{.keyboard = KeyboardType::number, .initialValue = "1"}));
+    auto* price = add(new LabeledTextField(Tx{"Price", "দাম"}, LabeledTextField::Options{.initialValue = "10"}));
+    applyAmountInputRule(price, {.decimals = 2});
+    auto* bare = add(new QLineEdit(QStringLiteral("5")));
+    applyDigitsInput(bare);
+    showWindow();
+    struct Road {
+        const char* name;
+        QLineEdit* line;
+        bool byTab;
+        QString after;
+    };
+    const Road roads[] = {
+        {"number keyboard, click", quantity->lineEdit(), false, "3"},
+        {"amount rule, click", price->lineEdit(), false, "3"},
+        {"bare figure editor, click", bare, false, "3"},
+        {"number keyboard, Tab", quantity->lineEdit(), true, "3"},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        quantity->setText("1");
+        price->setText("10");
+        bare->setText("5");
+        before->lineEdit()->setFocus();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return before->lineEdit()->hasFocus(); }));
+        if (r.byTab) {
+            screen.press(Qt::Key_Tab);
+            ASSERT_TRUE(testing_support::waitUntil([&] { return r.line->hasFocus(); }));
+        } else {
+            screen.click(r.line);
+        }
+        ASSERT_TRUE(testing_support::waitUntil([&] { return r.line->hasSelectedText(); }));
+        screen.type("3");
+        EXPECT_EQ(r.line->text(), r.after);
+    }
+}
+
+// A bare editor has no error line: a refused key shows its reason in a hint beside it.
+TEST_F(AmountInputTest, ABareEditorSaysWhyAKeyIsRefused) {
+    auto* bare = add(new QLineEdit);
+    applyDigitsInput(bare);
+    showWindow();
+    screen.click(bare);
+    screen.type(QString::fromUtf8("৭x"));
+    EXPECT_EQ(bare->text(), "7");
+    ASSERT_TRUE(testing_support::waitUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Only digits and one decimal point are allowed"));
 }
 
 }  // namespace

@@ -35,9 +35,12 @@ TEST(ContentKeyLabels, EveryKeyHasBothLabels) {
     // The keys of the catalogue, "decimal_point", whose setting row showed its bare key, and
     // "reuse_product_shop", the business type the server adds, and "serial_number", the serial
     // history's menu, and the menus of the purchase orders, invoice scans, fund transfers, services and
-    // damaged products and the invoice template's setting.
-    EXPECT_EQ(keys.size(), 244);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 244);
+    // damaged products and the invoice template's setting, and the seventeen switches of the business
+    // settings that had no row on the settings screens.
+    EXPECT_EQ(keys.size(), 261);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 261);
+    EXPECT_TRUE(keys.contains("sale_show_item_wise_discount"));
+    EXPECT_TRUE(keys.contains("purchase_show_item_wise_discount"));
     EXPECT_TRUE(keys.contains("serial_number"));
     EXPECT_TRUE(keys.contains("reuse_product_shop"));
     EXPECT_TRUE(keys.contains("decimal_point"));

@@ -289,7 +289,16 @@ TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream) {
     // The business settings a sale reads.
     std::set<std::string> settingKeys;
     for (const auto& [id, row] : rowsOf(lines, "settings_details")) settingKeys.insert(row["content_key"]);
-    for (const char* key : {"send_sms", "credit_limit", "manage_stock", "installment"})
+    // Every business switch the screens and invoices read has its row, so the settings show it.
+    for (const char* key :
+         {"send_sms", "credit_limit", "manage_stock", "installment", "note", "product_image",
+          "sale_show_item_wise_discount", "purchase_show_item_wise_discount", "item_wise_note", "show_item_wise_vat",
+          "over_invoice", "batch_wise_stock", "show_sales_price", "opening_balance", "allow_invoice_preview",
+          "is_using_barcode_reader", "service_sales", "show_discount", "shop_name", "shop_logo", "show_title",
+          "show_QR_code", "show_payment_mode", "show_item_alphabetical_order", "show_sales_note_in_invoice",
+          "show_signature", "show_brand_in_sales", "show_date", "show_shop_address", "show_terms_conditions",
+          "business_email", "logo_water_mark", "business_services", "delivery_challan", "show_seal",
+          "show_invoice_note"})
         EXPECT_EQ(settingKeys.count(key), 1u) << key;
 
     std::set<std::string> payModes, types;
@@ -303,11 +312,18 @@ TEST_F(StandInServerTest, SignUpRoadEndsWithTheBusinessRowsOnTheStream) {
     EXPECT_EQ(rowsOf(lines, "transaction_type").count(standin::kPurchaseTypeId), 1u);
     EXPECT_EQ(rowsOf(lines, "business_types").size(), 28u);
     EXPECT_EQ(rowsOf(lines, "business_types").count(standin::kReuseProductShopTypeId), 1u);
-    // The business's walk-in customer comes from the server.
+    // The business's walk-in customer and general supplier come from the server, each of its type.
     const auto parties = rowsOf(lines, "parties");
-    ASSERT_EQ(parties.size(), 1u);
-    EXPECT_EQ(parties.begin()->second["name"], "General Customer");
-    EXPECT_EQ(parties.begin()->second["phone"], "N/A");
+    ASSERT_EQ(parties.size(), 2u);
+    std::map<std::string, std::string> typeKeyById;
+    for (const auto& [id, row] : rowsOf(lines, "party_types")) typeKeyById[id] = row["content_key"].get<std::string>();
+    std::map<std::string, std::string> typeOfGeneral;
+    for (const auto& [id, row] : parties) {
+        EXPECT_EQ(row["phone"], "N/A");
+        typeOfGeneral[row["name"].get<std::string>()] = typeKeyById[row["party_type_id"].get<std::string>()];
+    }
+    EXPECT_EQ(typeOfGeneral, (std::map<std::string, std::string>{{"General Customer", "customer"},
+                                                                  {"General Supplier", "supplier"}}));
     EXPECT_EQ(rowsOf(lines, "party_types").size(), 2u);
     // One permission row per menu: only the token's role.
     const auto permissions = rowsOf(lines, "menu_permissions");

@@ -30,12 +30,12 @@ struct TotalsCase {
 // Opening balance 50 throughout.
 const TotalsCase kTotalsCases[] = {
     {.name = "no transactions: the opening balance alone", .calculatedClosingAmount = 50.0},
-    {.name = "a cash sale of 120 on an invoice of 100 gives change 20",
+    {.name = "a cash sale of 120 on an invoice of 100 gives change 20 and keeps 100 in the drawer",
      .rows = {sale("pm-cash", 120.0, 100.0)},
      .methods = {{"Cash", 120.0}},
      .changeReturned = 20.0,
      .netPaymentTotal = 100.0,
-     .calculatedClosingAmount = 170.0,
+     .calculatedClosingAmount = 150.0,
      .totalOrders = 1,
      .totalSales = 100.0},
     {.name = "the same sale through the bank gives no change and no cash",

@@ -133,7 +133,15 @@ TEST_F(CashRegisterScreensTest, ACounterARegisterASaleAClosingAndItsDifference) 
     // A counter typed into the entry dialog.
     screen.click("headerAdd");
     ASSERT_TRUE(screen.find<QWidget>("cashCounterEntryDialog"));
-    screen.typeInto(line(screen, "counterNumberField"), "1");
+    // A letter is refused with a word of what the field takes; the digit after it is kept.
+    screen.typeInto(line(screen, "counterNumberField"), "Counter ");
+    auto* numberField = screen.visible<uikit::LabeledTextField>("counterNumberField");
+    ASSERT_TRUE(numberField);
+    EXPECT_EQ(numberField->text(), "");
+    EXPECT_EQ(numberField->errorText(), QStringLiteral("Only digits are allowed"));
+    EXPECT_TRUE(numberField->errorLabel()->isVisible());
+    screen.type(QString::fromUtf8("১"));
+    EXPECT_EQ(numberField->text(), "1") << "a Bangla digit is kept as the same digit";
     screen.click("counterSave");
     ASSERT_TRUE(waitUntil([&] { return model(page)->rowCount() == 1 && cell(page, 0, 1) == "1"; }));
     EXPECT_FALSE(screen.visible<QWidget>("cashCounterEntryDialog"));
@@ -160,25 +168,25 @@ TEST_F(CashRegisterScreensTest, ACounterARegisterASaleAClosingAndItsDifference) 
     EXPECT_EQ(line(screen, "physicalClosingField")->text(), "250.00");
     saveCashSale(100.0, 120.0);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(waitUntil([&] { return labelText("totalsCalculatedClosingValue") == taka(370.0); }));
+    ASSERT_TRUE(waitUntil([&] { return labelText("totalsCalculatedClosingValue") == taka(350.0); }));
     EXPECT_EQ(labelText("totalsChangeValue"), taka(20.0));
     EXPECT_EQ(labelText("totalsMethod1Value"), taka(120.0));
     EXPECT_EQ(labelText("totalsNetPaymentValue"), taka(100.0));
     EXPECT_EQ(line(screen, "physicalClosingField")->text(), "250.00") << "a filled field is never overwritten";
 
-    // Counted 360: the field emptied and typed again.
+    // Counted 340: the field emptied and typed again.
     QLineEdit* counted = line(screen, "physicalClosingField");
     screen.click(counted);
     screen.press(Qt::Key_A, Qt::ControlModifier);
     screen.press(Qt::Key_Backspace);
-    screen.type("360");
+    screen.type("340");
     screen.click("closeRegisterButton");
     ASSERT_TRUE(waitUntil([&] { return cell(page, 0, 3) == "Closed"; }));
     EXPECT_FALSE(screen.visible<QWidget>("currentRegisterDialog"));
     const auto stored = client->getFirstOrNull(
         "SELECT closing_balance, updated_by, opening_note FROM cash_register WHERE status = 0 AND id <> 'r-earlier'");
     ASSERT_TRUE(stored);
-    EXPECT_DOUBLE_EQ(stored->at(0).toDouble(), 360.0);
+    EXPECT_DOUBLE_EQ(stored->at(0).toDouble(), 340.0);
     EXPECT_EQ(stored->at(1).toString(), kUser);
     EXPECT_EQ(stored->at(2).toString(), "Morning");
 
@@ -194,8 +202,8 @@ TEST_F(CashRegisterScreensTest, ACounterARegisterASaleAClosingAndItsDifference) 
     showRegisterDialog(new RegisterDetailsDialog(*registers, kBusiness, rows.value()[0]), &window, 480);
     ASSERT_TRUE(waitUntil([&] { return label("detailsDifference") != nullptr; }));
     EXPECT_EQ(labelText("detailsDifference"), taka(-10.0));
-    EXPECT_EQ(labelText("detailsCalculatedClosing"), taka(370.0));
-    EXPECT_EQ(labelText("detailsPhysicalClosing"), taka(360.0));
+    EXPECT_EQ(labelText("detailsCalculatedClosing"), taka(350.0));
+    EXPECT_EQ(labelText("detailsPhysicalClosing"), taka(340.0));
     EXPECT_EQ(labelText("detailsStatus"), "Closed");
     EXPECT_EQ(labelText("detailsOrders"), "1");
     EXPECT_EQ(labelText("detailsAverageBill"), taka(100.0));
@@ -268,7 +276,8 @@ TEST_F(CashRegisterScreensTest, TheScreensInEnglishAndBangla) {
         ASSERT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
 
         clickRowAction(page, 2, uikit::tr2(register_texts::viewCurrentRegister));
-        ASSERT_TRUE(waitUntil([&] { return labelText("totalsCalculatedClosingValue") == taka(210.0); }));
+        // 50 opening + 100 kept of the 120 paid (20 went back as change) + 40 cash in.
+        ASSERT_TRUE(waitUntil([&] { return labelText("totalsCalculatedClosingValue") == taka(190.0); }));
         QCoreApplication::processEvents();
         EXPECT_TRUE(saveShot(QStringLiteral("current_register_%1").arg(suffix)));
         uikit::ModalOverlay::closeTopOverlay(&window);

@@ -188,7 +188,7 @@ TEST_F(RegisterStateTest, TheCurrentRegisterFollowsTheOpenersSalesAndAnotherUser
     ASSERT_TRUE(waitUntil([&] { return current.state().cashRegister.has_value(); }));
     EXPECT_DOUBLE_EQ(current.state().totals.calculatedClosingAmount, 50.0);
     write("t-1", sale("pm-cash", 120.0, 100.0));
-    ASSERT_TRUE(waitUntil([&] { return current.state().totals.calculatedClosingAmount == 170.0; }));
+    ASSERT_TRUE(waitUntil([&] { return current.state().totals.calculatedClosingAmount == 150.0; }));
     EXPECT_DOUBLE_EQ(current.state().totals.changeReturned, 20.0);
     write("t-2", Money{.kind = "cash_in", .payMode = "pm-cash", .cash = 500.0, .at = 20, .user = kOtherUser});
     EXPECT_EQ(current.state().status, CurrentRegisterStatus::initial);

@@ -1,4 +1,4 @@
-// A party's road through the stand-in server: the general customer a new business gets, and a
+// A party's road through the stand-in server: the general parties a new business gets, and a
 // customer with an opening due whose balance comes back in the server's summary.
 #include "sync_test_support.h"
 
@@ -21,10 +21,14 @@ TEST_F(PartySync, ANewBusinessGetsItsGeneralCustomerAndAnOpeningDueComesBackAsIt
 
     std::optional<QList<parties::Party>> listed;
     auto watch = repository.watchPartiesByName(s.businessId, [&](const QList<parties::Party>& p) { listed = p; });
-    ASSERT_TRUE(waitUntil([&] { return listed && listed->size() == 1; }));
+    // By name: the general customer, then the general supplier a purchase starts with.
+    ASSERT_TRUE(waitUntil([&] { return listed && listed->size() == 2; }));
     EXPECT_EQ(listed->front().partyName, "General Customer");
     EXPECT_EQ(listed->front().mobileNumber, "N/A");
     EXPECT_EQ(listed->front().partyType, parties::PartyType::customer);
+    EXPECT_EQ(listed->back().partyName, "General Supplier");
+    EXPECT_EQ(listed->back().mobileNumber, "N/A");
+    EXPECT_EQ(listed->back().partyType, parties::PartyType::supplier);
 
     const auto typeId = repository.getPartyType(parties::PartyType::customer);
     ASSERT_TRUE(typeId.ok());

@@ -145,6 +145,10 @@ TEST_F(ProductEntryPagesTest, ANewProductWithBatchesAndSerialsIsSavedThenItsBatc
     screen.typeInto(line("catalogueNameField"), "Mobiles");
     screen.click("catalogueEntrySave");
     ASSERT_TRUE(waitUntil([&] { return cubit().state().categories.size() == 2; }));
+    // The category just added is the one chosen, without looking for it again.
+    EXPECT_TRUE(waitUntil([&] { return cubit().state().category && cubit().state().category->name == "Mobiles"; }));
+    EXPECT_EQ(basic->categoryPicker()->dropdown()->lineEdit()->text(), "Mobiles");
+    EXPECT_TRUE(basic->unitPicker()->dropdown()->field()->labelText().endsWith("*")) << "the unit is required";
     choose(basic->categoryPicker(), "Mob");
     ASSERT_TRUE(waitUntil([&] { return cubit().state().category && cubit().state().category->name == "Mobiles"; }));
     screen.click(basic->unitPicker()->addButton());
@@ -152,6 +156,7 @@ TEST_F(ProductEntryPagesTest, ANewProductWithBatchesAndSerialsIsSavedThenItsBatc
     screen.typeInto(line("unitShortNameField"), "bx");
     screen.click("unitEntrySave");
     ASSERT_TRUE(waitUntil([&] { return cubit().state().units.size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return cubit().state().unit && cubit().state().unit->name == "Box"; }));
     choose(basic->unitPicker(), "Box");
     ASSERT_TRUE(waitUntil([&] { return cubit().state().unit && cubit().state().unit->name == "Box"; }));
 
@@ -167,6 +172,9 @@ TEST_F(ProductEntryPagesTest, ANewProductWithBatchesAndSerialsIsSavedThenItsBatc
     // Stock: batch-wise, each batch with its serials.
     flip("manageStockCard");
     ASSERT_TRUE(waitUntil([&] { return cubit().state().isManageStock; }));
+    auto* opening = screen.find<uikit::LabeledTextField>("openingStockField");
+    ASSERT_TRUE(opening);
+    EXPECT_FALSE(opening->errorText().has_value()) << "no error before a key is typed";
     flip("batchWiseCard");
     ASSERT_TRUE(waitUntil([&] { return cubit().state().isBatchWise; }));
     addBatch("A", {"SN-1", "SN-2"});

@@ -123,13 +123,21 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     screen.click("catalogueEntrySave");
     ASSERT_TRUE(waitUntil([&] { return !screen.visible<QWidget>("catalogueEntryDialog"); }));
     ASSERT_TRUE(waitUntil([&] { return !entry->form()->cubit().state().categories.isEmpty(); }));
-    choose(screen, basic->categoryPicker(), "Accesso");
+    // The category just added is chosen by itself.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& c = entry->form()->cubit().state().category;
+        return c && c->name == "Accessories";
+    }));
     screen.click(basic->unitPicker()->addButton());
     screen.typeInto(line(screen, "unitNameField"), "Carton");
     screen.typeInto(line(screen, "unitShortNameField"), "ctn");
     screen.click("unitEntrySave");
     ASSERT_TRUE(waitUntil([&] { return !entry->form()->cubit().state().units.isEmpty(); }));
-    choose(screen, basic->unitPicker(), "Carton");
+    // The unit just added is chosen by itself.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& u = entry->form()->cubit().state().unit;
+        return u && u->name == "Carton";
+    }));
     ASSERT_TRUE(waitUntil([&] { return entry->form()->cubit().state().unit.has_value(); }));
     screen.typeInto(line(screen, "purchasePriceField"), "400");
     screen.typeInto(line(screen, "mrpField"), "550");

@@ -82,6 +82,9 @@ TEST_F(SerialHistoryPageTest, ASoldSerialShowsItsPurchaseAndSaleAndTheirButtonsO
     EXPECT_EQ(screen.find<QLabel>("serialStatusChip")->text(), "Sold");
     EXPECT_TRUE(screen.shownText("Purchases - Rice"));
     EXPECT_TRUE(screen.shownText("Sales - Rice"));
+    // A sale without warranty says so, with no expiry date standing for a date never stored.
+    EXPECT_TRUE(screen.shownText("No warranty"));
+    EXPECT_FALSE(screen.shownText("Expires"));
     screen.shot(QStringLiteral("serial_history_en"));
     screen.click("serialInvoiceDetails");
     screen.click("serialPurchaseDetails");
@@ -102,6 +105,8 @@ TEST_F(SerialHistoryPageTest, EnterSearchesAsTypedAndAMissToastsAndShowsNoHistor
     ASSERT_TRUE(screen.waitForText("Opening Entry - Rice"));
     EXPECT_EQ(screen.find<QLabel>("serialStatusChip")->text(), "Not Sold");
     EXPECT_FALSE(screen.shownText("Sales - Rice"));
+    // An opening entry has no bill date: it reads as no date.
+    EXPECT_TRUE(screen.shownText("No date"));
     screen.click("serialProductDetails");
     EXPECT_EQ(opened, QStringList{"product p1"});
 }

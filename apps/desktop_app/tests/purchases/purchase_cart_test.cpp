@@ -297,9 +297,12 @@ TEST_F(PurchaseCartTest, TheBatchSectionSwitchesKeepsTheTypedNumberAndTakesDates
     ASSERT_TRUE(testing_support::waitUntil([&] { return section->batchField()->isVisible(); }));
     EXPECT_EQ(section->batchField()->text(), "NEW-1");
 
-    // Typing a date changes nothing in the state; the calendar does.
-    driver.typeInto(section->mfgField()->lineEdit(), "01/01/2020");
+    // A typed date counts once it reads as a whole date; the calendar sets one too.
+    driver.typeInto(section->mfgField()->lineEdit(), "01/01/202");
     EXPECT_FALSE(cubit->state().editorMfgDate.has_value());
+    driver.type("0");
+    EXPECT_EQ(cubit->state().editorMfgDate, dayMillis(2020, 1, 1));
+    EXPECT_EQ(section->mfgField()->text(), "01/01/2020") << "the typed text stays as typed";
     cubit->updatePurchaseLineEditor({.mfgDate = dayMillis(2026, 2, 10)});
     cubit->updatePurchaseLineEditor({.expDate = dayMillis(2026, 2, 9)});
     ASSERT_TRUE(testing_support::waitUntil([&] { return section->expField()->text() == "09/02/2026"; }));

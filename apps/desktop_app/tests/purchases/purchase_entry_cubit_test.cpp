@@ -64,6 +64,17 @@ TEST_F(PurchaseEntryTest, RefreshedListsKeepTheChosenSupplierAndPayMode) {
     EXPECT_EQ(cubit->state().supplier->id, "su-gen");
     EXPECT_EQ(cubit->state().payMode->id, "pm-due");
 
+    // The walk-in customer is a general party too, but never a purchase's: the general supplier is
+    // chosen, whatever the order of the list.
+    parties::Party walkIn = supplier("cu-gen", "N/A");
+    walkIn.partyName = "General Customer";
+    walkIn.partyType = parties::PartyType::customer;
+    feeds.suppliers({walkIn, supplier("su-2")});
+    EXPECT_FALSE(cubit->state().supplier.has_value()) << "not the general customer";
+    feeds.suppliers({walkIn, supplier("su-gen", "N/A")});
+    ASSERT_TRUE(cubit->state().supplier.has_value());
+    EXPECT_EQ(cubit->state().supplier->id, "su-gen");
+
     // No general supplier at all: nothing is chosen.
     feeds.suppliers({supplier("su-2")});
     EXPECT_FALSE(cubit->state().supplier.has_value());
@@ -165,6 +176,17 @@ TEST_F(PurchaseEntryTest, TheSaveChecksRunInOrderAndTheFirstFailureStopsTheSave)
         EXPECT_EQ(db.database.count("purchases"), 0) << c.what;
     }
 
+    // A supplier without a credit limit (0) may take a due with the setting on.
+    {
+        auto unlimited = open(std::nullopt, true);
+        addLine(*unlimited, "pr-1", 1, 100);
+        unlimited->updatePurchaseHeader({.supplier = supplier("su-1")});
+        unlimited->onPurchaseEntrySave().waitForFinished();
+        EXPECT_NE(unlimited->state().warning.text, tx(texts::crossCreditLimit));
+        EXPECT_EQ(unlimited->state().status, PurchaseEntryStatus::success) << unlimited->state().message.toStdString();
+        EXPECT_EQ(db.database.count("purchases"), 1);
+    }
+
     // The credit limit is read only with the setting on; a bank account number skips the balance.
     auto cubit = open();
     addLine(*cubit, "pr-1", 1, 100);
@@ -174,7 +196,7 @@ TEST_F(PurchaseEntryTest, TheSaveChecksRunInOrderAndTheFirstFailureStopsTheSave)
     ASSERT_EQ(cubit->purchaseFormProblem(), std::nullopt);
     cubit->onPurchaseEntrySave().waitForFinished();
     EXPECT_EQ(cubit->state().status, PurchaseEntryStatus::success) << cubit->state().message.toStdString();
-    EXPECT_EQ(db.database.count("purchases"), 1);
+    EXPECT_EQ(db.database.count("purchases"), 2);
 }
 
 TEST_F(PurchaseEntryTest, TheFormStopsTheSaveWithoutAWarningAndBillNumbersAreUniqueIgnoringCase) {

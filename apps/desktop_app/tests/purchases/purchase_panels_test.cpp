@@ -1,5 +1,7 @@
 #include "purchases/ui/purchase_discount_charges_dialog.h"
 #include "purchases/ui/purchase_line_panel.h"
+#include "purchases/ui/purchase_batch_details_section.h"
+#include "purchases/state/purchase_cart_texts.h"
 
 #include "purchase_state_fixture.h"
 #include "testing/screen_driver.h"
@@ -143,6 +145,55 @@ TEST_F(PurchasePanelsTest, ALineIsKeyedInScannedConvertedAndAdded) {
     ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::subTotal)));
     driver.shot("purchase_line_panel_bn");
     expectBangla("line panel", {"Product", "pr", "un", "box", "Serial", "Numbers", "Batch", "Details"});
+}
+
+// Dates typed into the batch section go with the line: a whole date is kept (also in Bangla
+// digits), a text that is no date is refused under its field and stops the line, and the
+// editor starts the next line with empty date fields.
+TEST_F(PurchasePanelsTest, TypedBatchDatesAreKeptOnTheLineAndAWrongOneIsRefused) {
+    feeds.batches["pr-1"] = {};
+    feeds.batches["pr-2"] = {};
+    auto cubit = open();
+    auto* panel = new PurchaseLinePanel(*cubit);
+    show(panel);
+    PurchaseBatchDetailsSection* section = panel->batchSection();
+
+    scan(panel, "bc-pr-1");
+    ASSERT_TRUE(fieldShows(panel->priceField(), "10"));
+    driver.click(section->card()->switchRow()->toggle());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return section->batchField()->lineEdit()->hasFocus(); }));
+    driver.type("B-7");
+    driver.typeInto(section->mfgField()->lineEdit(), "1/2/2026");
+    driver.typeInto(section->expField()->lineEdit(), "31/02/2027");
+    driver.click(panel->submitButton());
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return section->expField()->errorText() == uikit::tr2(texts::invalidTypedDate); }));
+    EXPECT_TRUE(cubit->state().lines.empty()) << "a date that does not read stops the line";
+
+    retype(section->expField(), QString::fromUtf8("৩১/১২/২০২৭"));
+    driver.click(panel->submitButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit->state().lines.size() == 1u; }));
+    const PurchaseLine& line = cubit->state().lines[0];
+    EXPECT_EQ(line.batchNo, "B-7");
+    EXPECT_EQ(line.mfgDate, QDate(2026, 2, 1).startOfDay().toMSecsSinceEpoch());
+    EXPECT_EQ(line.expDate, QDate(2027, 12, 31).startOfDay().toMSecsSinceEpoch());
+
+    // The next line starts with empty dates, in English or Bangla.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return section->mfgField()->text().isEmpty(); }));
+    EXPECT_TRUE(section->expField()->text().isEmpty());
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    scan(panel, "bc-pr-2");
+    ASSERT_TRUE(fieldShows(panel->priceField(), "10"));
+    if (!section->batchField()->isVisible()) driver.click(section->card()->switchRow()->toggle());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return section->mfgField()->isVisible(); }));
+    EXPECT_TRUE(section->mfgField()->text().isEmpty());
+    EXPECT_TRUE(section->expField()->text().isEmpty());
+    driver.typeInto(section->mfgField()->lineEdit(), "2026");
+    driver.click(panel->submitButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return section->mfgField()->errorText() == QString::fromUtf8("তারিখ সঠিক নয়! দিন/মাস/বছর (dd/mm/yyyy) আকারে লিখুন");
+    }));
+    EXPECT_EQ(cubit->state().lines.size(), 1u);
 }
 
 TEST_F(PurchasePanelsTest, TheDiscountDialogRecomputesPercentAndAmountAndSetsCharges) {

@@ -248,6 +248,7 @@ TEST(PurchaseReturnSaveChecks, RunInTheirOrder) {
         {stateOf(limited, 100, 0), true, C::crossCreditLimit},
         {stateOf(limited, 100, 70), true, C::passed},
         {stateOf(limited, 100, 0), false, C::passed},
+        {stateOf(supplier("su-2"), 100, 0), true, C::passed},  // a limit of 0 is none set
     };
     for (const auto& c : cases) EXPECT_EQ(purchaseReturnSaveCheck(c.state, c.creditLimit), c.expected);
 }

@@ -4,7 +4,10 @@
 
 #include "sale_line_fixture.h"
 
+#include "sales/state/sale_panel_texts.h"
 #include "sales/state/sale_totals.h"
+#include "sales/ui/sale_cart_table.h"
+#include "sales/ui/sale_line_editor.h"
 #include "sales/ui/sale_charges_dialog.h"
 #include "sales/ui/sale_entry_tab_frame.h"
 #include "sales/ui/sale_entry_page.h"
@@ -22,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QKeySequence>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -353,6 +357,49 @@ TEST_F(SaleTabScreen, ShortcutsMoveTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), frame->panel()->customerField()->lineEdit());
     screen.press(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), frame->editor()->productPicker()->field()->lineEdit());
+}
+
+// Ctrl+A in a field selects its text, as in every editor; away from the fields it opens the
+// charges, which say so when the business has none, in both languages, under a title that fits.
+TEST_F(SaleTabScreen, ControlASelectsAFieldsTextAndElsewhereOpensTheCharges) {
+    openTab(false);
+    QLineEdit* note = frame->editor()->noteField()->lineEdit();
+    screen.typeInto(note, QStringLiteral("gift wrap"));
+    screen.press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(note->selectedText(), QStringLiteral("gift wrap"));
+    EXPECT_FALSE(screen.visible(QStringLiteral("saleChargesDialog")));
+
+    // Tab on to the first control that is not a text editor (a button of the tab).
+    const auto tabToAButton = [&] {
+        for (int i = 0; i < 20 && qobject_cast<QLineEdit*>(QApplication::focusWidget()); ++i) screen.press(Qt::Key_Tab);
+        return QApplication::focusWidget() && !qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
+               frame->isAncestorOf(QApplication::focusWidget());
+    };
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        screen.click(note);
+        ASSERT_TRUE(tabToAButton()) << "a control of the tab outside the fields takes the focus";
+        screen.press(Qt::Key_A, Qt::ControlModifier);
+        auto* none = screen.find<QLabel>(QStringLiteral("saleChargesNone"));
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->text(), uikit::tr2(sales::texts::noAdditionalCharges));
+        auto* title = screen.find<QLabel>(QStringLiteral("saleChargesTitle"));
+        ASSERT_TRUE(title);
+        EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "the title is not cut";
+        // The title lies on the dialog's own light card, which is as wide as the title's text.
+        auto* dialog = screen.find<QWidget>(QStringLiteral("saleChargesDialog"));
+        ASSERT_TRUE(dialog);
+        EXPECT_GE(dialog->width(), title->fontMetrics().horizontalAdvance(title->text()));
+        EXPECT_TRUE(dialog->rect().contains(title->geometry()));
+        const QImage drawn = window.grab().toImage();
+        const QPoint besideTitle = title->mapTo(&window, QPoint(title->width() - 3, 3));
+        EXPECT_GT(QColor(drawn.pixel(besideTitle * drawn.devicePixelRatio())).lightness(), 240)
+            << "the title is drawn on the card, not on the dimmed page";
+        screen.shot(QStringLiteral("charges_none"));
+        screen.click(QStringLiteral("chargeDone"));
+        ASSERT_TRUE(waitUntil([&] { return !screen.visible(QStringLiteral("saleChargesDialog")); }));
+    }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 }  // namespace

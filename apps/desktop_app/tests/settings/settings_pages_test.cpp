@@ -17,6 +17,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -116,9 +118,11 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
                             *app, section, actions);
     page.resize(1100, 600);
     page.show();
-    ASSERT_TRUE(waitUntil([&] { return page.findChild<QLabel*>("settingDetailsTitle") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return page.windowTitle() == QStringLiteral("General Settings Details"); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(page.findChild<QLabel*>("settingDetailsTitle")->text(), "General Settings Details");
+    // The window's bar draws the back arrow and the heading; the page draws neither.
+    EXPECT_FALSE(page.findChild<QLabel*>("settingDetailsTitle"));
+    EXPECT_FALSE(page.findChild<uikit::BackTitleBar*>());
     // Thermal printer chosen: the page paper size is hidden, the roll width shown.
     EXPECT_FALSE(page.findChild<QWidget*>("settingDropdown_invoice_paper_size"));
     EXPECT_TRUE(page.findChild<QWidget*>("settingDropdown_thermal_paper_size"));
@@ -137,10 +141,7 @@ TEST_F(SettingsPagesTest, DetailsRowsByKindAndThermalFilterAndLanguageSwitch) {
     auto* languageRow = page.findChild<uikit::LabeledDropdownRow*>("settingDropdown_app_language");
     ASSERT_TRUE(languageRow);
     emit languageRow->chosen(0);
-    ASSERT_TRUE(waitUntil([&] {
-        auto* t = page.findChild<QLabel*>("settingDetailsTitle");
-        return t && t->text() == QStringLiteral("সাধারণ সেটিংস বিস্তারিত");
-    }));
+    ASSERT_TRUE(waitUntil([&] { return page.windowTitle() == QStringLiteral("সাধারণ সেটিংস বিস্তারিত"); }));
     EXPECT_EQ(app->state().localSettings.language, uikit::Language::bengali);
     shoot(&page, "setting_details_bn");
     // "Printing" is the stored name of a group without a label; "mm" the unit of the roll widths.
@@ -180,6 +181,33 @@ TEST_F(SettingsPagesTest, ARefusedBusinessSwitchSaysSoAndStaysAsStored) {
     ASSERT_TRUE(shownToggle);
     EXPECT_FALSE(shownToggle->isChecked());
     EXPECT_EQ(database.storedValue("d3"), 0);
+}
+
+// A page taller than the window: a click on its scroll bar scrolls it, and a switch flipped down
+// there keeps the page where it is (the rows are updated, not built again).
+TEST_F(SettingsPagesTest, AFlippedSwitchKeepsThePageScrolledWhereTheUserLeftIt) {
+    const SettingItem section{"s1", 1, "General", "general_settings"};
+    SettingDetailsPage page(std::make_unique<SettingDetailsCubit>(repository, localSettingsSourceOf(*app), section),
+                            *app, section, {});
+    page.resize(1100, 170);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.findChild<QWidget*>("settingSwitch_manage_stock") != nullptr; }));
+    auto* scroll = page.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->maximum() > 0; })) << "the page scrolls";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
+    ASSERT_TRUE(waitUntil([&] { return bar->value() > 0; })) << "the scroll bar takes the click";
+    const int scrolled = bar->value();
+
+    auto* toggle = page.findChild<QWidget*>("settingSwitch_manage_stock")->findChild<QAbstractButton*>();
+    ASSERT_TRUE(toggle);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return database.storedValue("d3") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return toggle->isChecked(); })) << "the same switch shows the stored value";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.findChild<QScrollArea*>(), scroll) << "the page was not built again";
+    EXPECT_EQ(bar->value(), scrolled) << "the page did not jump back to the top";
 }
 
 TEST(OpenSettingTargetTest, SheetOnlyForThePrinterRowWithARoute) {

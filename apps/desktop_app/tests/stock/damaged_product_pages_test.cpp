@@ -14,6 +14,13 @@
 #include <QLineEdit>
 #include <QListView>
 
+#include "uikit/dates.h"
+#include "uikit/l10n.h"
+
+#include <QDateTime>
+#include <QPushButton>
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
 using namespace stock;
@@ -61,7 +68,11 @@ TEST_F(DamagedProductPagesTest, ADamageTypedIntoTheEntryShowsInTheList) {
     // Nothing chosen: the checks speak at the first submit.
     screen.click(QStringLiteral("damagedSubmitButton"));
     ASSERT_TRUE(screen.waitForText(QStringLiteral("Product is required!")));
-    EXPECT_TRUE(screen.shownText(QStringLiteral("Date is required!")));
+    // The date starts as today, so it is never missing; the calendar box shows its icon.
+    EXPECT_FALSE(screen.shownText(QStringLiteral("Date is required!")));
+    EXPECT_EQ(entry->dateField()->text(),
+              uikit::formatDateByType(uikit::currentLocale(), QDateTime(QDate::currentDate(), QTime(0, 0))));
+    EXPECT_FALSE(entry->dateButton()->icon().isNull());
 
     auto* product = screen.find<QLineEdit>(QStringLiteral("damagedProductField"));
     ASSERT_TRUE(waitUntil([&] { return !entry->cubit()->state().pickerProducts.isEmpty(); }));

@@ -9,8 +9,14 @@ namespace uikit {
 
 namespace {
 constexpr Tx kOnlyDigits{"Only digits and one decimal point are allowed", "শুধু অঙ্ক এবং একটি দশমিক বিন্দু দেওয়া যাবে"};
+constexpr Tx kOnlyWholeDigits{"Only digits are allowed", "শুধু অঙ্ক দেওয়া যাবে"};
+constexpr Tx kTooLarge{"At most %1 digits before the decimal point", "দশমিকের আগে সর্বোচ্চ %1টি অঙ্ক"};
 constexpr Tx kNotNegative{"Amount can not be negative", "পরিমাণ ঋণাত্মক হতে পারে না"};
 constexpr Tx kTooManyDecimals{"At most %1 decimal places", "সর্বোচ্চ %1 দশমিক ঘর"};
+QString shownCount(int count) {
+    const QString text = QString::number(count);
+    return currentLanguage() == Language::bengali ? toBengaliDigits(text) : text;
+}
 }  // namespace
 
 QString normalizedAmountText(const QString& text) {
@@ -21,9 +27,10 @@ QString normalizedAmountText(const QString& text) {
 
 AmountInputProblem amountInputProblem(const QString& text, const AmountInputRule& rule) {
     // Whole part starts with a digit and may hold group commas; then one point and digits.
-    static const QRegularExpression shape(QStringLiteral("^(-?)((?:[0-9][0-9,]*)?)(?:\\.([0-9]*))?$"));
+    static const QRegularExpression grouped(QStringLiteral("^(-?)((?:[0-9][0-9,]*)?)(?:\\.([0-9]*))?$"));
+    static const QRegularExpression plain(QStringLiteral("^(-?)([0-9]*)(?:\\.([0-9]*))?$"));
     const QString latin = toLatinDigits(text);
-    const QRegularExpressionMatch m = shape.match(latin);
+    const QRegularExpressionMatch m = (rule.groupSeparators ? grouped : plain).match(latin);
     if (!m.hasMatch()) {
         // A minus anywhere but first is as wrong as a letter; a first one may just be not allowed.
         if (!rule.allowNegative && latin.startsWith(QLatin1Char('-')) &&
@@ -32,7 +39,10 @@ AmountInputProblem amountInputProblem(const QString& text, const AmountInputRule
         return AmountInputProblem::notANumber;
     }
     if (!m.captured(1).isEmpty() && !rule.allowNegative) return AmountInputProblem::negative;
-    if (m.captured(3).size() > rule.decimals) return AmountInputProblem::tooManyDecimals;
+    if (rule.decimals == 0 && latin.contains(QLatin1Char('.'))) return AmountInputProblem::notANumber;
+    if (rule.decimals > 0 && m.captured(3).size() > rule.decimals) return AmountInputProblem::tooManyDecimals;
+    if (rule.maxWholeDigits > 0 && QString(m.captured(2)).remove(QLatin1Char(',')).size() > rule.maxWholeDigits)
+        return AmountInputProblem::tooLarge;
     return AmountInputProblem::none;
 }
 
@@ -41,20 +51,20 @@ QString amountInputMessage(AmountInputProblem problem, const AmountInputRule& ru
         case AmountInputProblem::none:
             return {};
         case AmountInputProblem::notANumber:
-            return tr2(kOnlyDigits);
+            return tr2(rule.decimals == 0 ? kOnlyWholeDigits : kOnlyDigits);
         case AmountInputProblem::negative:
             return tr2(kNotNegative);
-        case AmountInputProblem::tooManyDecimals: {
-            const QString count = QString::number(rule.decimals);
-            return tr2(kTooManyDecimals).arg(currentLanguage() == Language::bengali ? toBengaliDigits(count) : count);
-        }
+        case AmountInputProblem::tooManyDecimals:
+            return tr2(kTooManyDecimals).arg(shownCount(rule.decimals));
+        case AmountInputProblem::tooLarge:
+            return tr2(kTooLarge).arg(shownCount(rule.maxWholeDigits));
     }
     return {};
 }
 
 std::optional<double> readAmountInput(const QString& text, const AmountInputRule& rule) {
     if (amountInputProblem(text, rule) != AmountInputProblem::none) return std::nullopt;
-    return parseAmountText(normalizedAmountText(text), rule.decimals);
+    return parseAmountText(normalizedAmountText(text), rule.decimals < 0 ? 6 : rule.decimals);
 }
 
 }  // namespace uikit

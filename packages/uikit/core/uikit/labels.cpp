@@ -321,6 +321,24 @@ const ContentKeyRow kContentKeyRows[] = {
     {"management", {"Management", "ব্যবস্থাপনা"}},  // label chosen here
     {"messages", {"Messages", "মেসেজ"}},          // label chosen here
     {"over_invoice", {"Over Invoicing", "ওভার ইনভয়েস"}},
+    // The switches of the business settings that the entry screens and invoices read.
+    {"sale_show_item_wise_discount", {"Item Wise Discount", "পণ্যভিত্তিক ডিসকাউন্ট"}},           // label chosen here
+    {"purchase_show_item_wise_discount", {"Purchase Item Wise Discount", "ক্রয়ে পণ্যভিত্তিক ডিসকাউন্ট"}},  // label chosen here
+    {"item_wise_note", {"Item Wise Note", "পণ্যভিত্তিক নোট"}},                               // label chosen here
+    {"show_item_wise_vat", {"Item Wise VAT", "পণ্যভিত্তিক ভ্যাট"}},                           // label chosen here
+    {"show_sales_price", {"Show Sales Price", "বিক্রয় মূল্য দেখান"}},                          // label chosen here
+    {"is_using_barcode_reader", {"Barcode Reader", "বারকোড রিডার"}},                         // label chosen here
+    {"service_sales", {"Service Sales", "সার্ভিস বিক্রয়"}},                                    // label chosen here
+    {"delivery_challan", {"Delivery Challan", "ডেলিভারি চালান"}},                             // label chosen here
+    {"show_discount", {"Show Discount", "ডিসকাউন্ট দেখান"}},                                 // label chosen here
+    {"show_item_alphabetical_order", {"Items In Alphabetical Order", "পণ্য বর্ণানুক্রমে"}},       // label chosen here
+    {"show_sales_note_in_invoice", {"Show Sale Note", "বিক্রয়ের নোট দেখান"}},                 // label chosen here
+    {"show_brand_in_sales", {"Show Brand", "ব্র্যান্ড দেখান"}},                                // label chosen here
+    {"business_email", {"Show Business E-mail", "ব্যবসার ই-মেইল দেখান"}},                      // label chosen here
+    {"logo_water_mark", {"Logo Watermark", "লোগো জলছাপ"}},                                  // label chosen here
+    {"business_services", {"Show Business Services", "ব্যবসার সেবা দেখান"}},                  // label chosen here
+    {"show_seal", {"Show Seal", "সিল দেখান"}},                                               // label chosen here
+    {"purchase_page_settings", {"Purchase Page Settings", "ক্রয় পাতা সেটিংস"}},                // label chosen here
     {"party_list", {"Party", "পার্টি"}},
     {"printer_devices", {"Printer Devices", "প্রিন্টার ডিভাইস"}},
     {"purchase_sms", {"Purchase SMS", "ক্রয় এসএমএস"}},  // label chosen here

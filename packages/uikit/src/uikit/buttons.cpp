@@ -316,4 +316,18 @@ void FormSettingMenu::rebuild() {
     }
 }
 
+QToolButton* calendarBoxButton(const QString& objectName, QWidget* parent) {
+    auto* box = new QToolButton(parent);
+    box->setObjectName(objectName);
+    box->setFixedSize(40, 40);
+    box->setIcon(kitIcon(KitIcon::calendar, colors::primary, 20));
+    box->setIconSize(QSize(20, 20));
+    // Its own look, so a page's button style never paints it over (a blue tile hides the icon).
+    box->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 8px; }")
+                           .arg(css(colors::cartRowInEditor)));
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
 }  // namespace uikit

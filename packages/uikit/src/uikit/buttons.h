@@ -122,6 +122,9 @@ public:
 };
 
 // "text linkText" centred, only the link reacting to a click.
+// The 40-point calendar box at the end of a date field: the calendar icon on a light tile.
+QToolButton* calendarBoxButton(const QString& objectName, QWidget* parent = nullptr);
+
 QLabel* linkText(Tx text, Tx link, std::function<void()> onLinkTap, QWidget* parent = nullptr);
 
 // A minus button, the count and a plus button in an accent box.

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "uikit/amount_input_field.h"
 #include "uikit/icons.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
@@ -34,7 +35,10 @@ QString fieldMessage(const Tx& tx) { return ValidatorsConfig::l10n().text(tx); }
 
 class SelectAllOnFocusFilter : public QObject {
 public:
-    SelectAllOnFocusFilter(QLineEdit* edit, bool alsoEmpty) : QObject(edit), edit_(edit), alsoEmpty_(alsoEmpty) {}
+    SelectAllOnFocusFilter(QLineEdit* edit, bool alsoEmpty) : QObject(edit), alsoEmpty_(alsoEmpty), edit_(edit) {
+        setObjectName(kName);
+    }
+    static constexpr const char* kName = "kitSelectAllOnFocus";
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
             QPointer<QLineEdit> edit = edit_;
@@ -50,9 +54,10 @@ public:
         return false;
     }
 
+    bool alsoEmpty_;
+
 private:
     QLineEdit* edit_;
-    bool alsoEmpty_;
 };
 }  // namespace
 
@@ -62,7 +67,14 @@ QString textFieldBorderTypeText(TextFieldBorderType type) {
 }
 
 void selectAllOnFocus(QLineEdit* edit, bool alsoEmpty) {
-    if (edit) edit->installEventFilter(new SelectAllOnFocusFilter(edit, alsoEmpty));
+    if (!edit) return;
+    // Once per editor: a second call only widens it to empty texts.
+    if (auto* found = edit->findChild<QObject*>(QLatin1String(SelectAllOnFocusFilter::kName), Qt::FindDirectChildrenOnly)) {
+        auto* existing = static_cast<SelectAllOnFocusFilter*>(found);
+        existing->alsoEmpty_ = existing->alsoEmpty_ || alsoEmpty;
+        return;
+    }
+    edit->installEventFilter(new SelectAllOnFocusFilter(edit, alsoEmpty));
 }
 
 bool FormController::validate() {
@@ -317,8 +329,8 @@ void LabeledTextField::init(Options options) {
         line_->setReadOnly(options.readOnly);
         switch (options.keyboard) {
             case KeyboardType::number:
-                line_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), line_));
-                line_->setInputMethodHints(Qt::ImhDigitsOnly);
+                // Before the edit signal below, so a refusal is cleared before the field validates.
+                applyAmountInputRule(line_, kWholeNumberRule);
                 break;
             case KeyboardType::phone:
                 line_->setValidator(

@@ -4,6 +4,8 @@
 
 #include <QVariant>
 
+#include <algorithm>
+
 namespace cash {
 
 database::CashCounterTableData toCashCounterData(const CashCounterStatus& c) {
@@ -99,11 +101,14 @@ RegisterTotals sumCashTotalsByType(const std::vector<RegisterTransactionRow>& ro
         const bool isCash = row.paymentModeContentKey == QLatin1String("cash");
         if (kind == QLatin1String("sale")) {
             addToMethod(row.paymentModeName, row.cash);
+            double handedBack = 0.0;
             if (isCash && row.saleTotalPaid && row.saleTotalInvoiceAmount) {
                 const double change = *row.saleTotalPaid - *row.saleTotalInvoiceAmount;
                 if (change > 0) t.changeReturned += change;
+                // What is over the invoice and not kept as the customer's advance went back as change.
+                handedBack = std::max(0.0, change - row.advanceReceive);
             }
-            if (isCash) inflow += row.cash - row.advanceReceive;
+            if (isCash) inflow += row.cash - row.advanceReceive - handedBack;
         } else if (kind == QLatin1String("payment_received")) {
             addToMethod(row.paymentModeName, row.cash);
             if (isCash) inflow += row.cash;

@@ -4,6 +4,7 @@
 #include "cash/ui/cash_register_ui_texts.h"
 #include "core/navigation/permission_guard.h"
 
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/choice_fields.h"
@@ -81,8 +82,9 @@ void dressDialog(QFrame* dialog, const char* name) {
 
 // Amounts as typed: an optional minus, digits and one decimal point.
 void acceptDecimalInput(uikit::LabeledTextField* field) {
-    if (QLineEdit* line = field->lineEdit())
-        line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9]*\\.?[0-9]*$")), line));
+    uikit::AmountInputRule rule = uikit::kDigitsInputRule;
+    rule.allowNegative = true;
+    uikit::applyAmountInputRule(field, rule);
 }
 
 // The overlay sizes its card when the window lays out: a dialog whose content changed asks again.
@@ -131,8 +133,7 @@ CashCounterEntryDialog::CashCounterEntryDialog(std::unique_ptr<CashCounterEntryC
     if (edited_ && edited_->counterNo) options.initialValue = QString::number(*edited_->counterNo);
     number_ = new uikit::LabeledTextField(t::counterNumber, options, this);
     number_->setObjectName(QStringLiteral("counterNumberField"));
-    if (QLineEdit* line = number_->lineEdit())
-        line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]*$")), line));
+    // The number keyboard takes digits only and says so under the field for any other key.
     number_->setValidator([](const QString& text) { return counterNumberProblem(text); });
     number_->setAutovalidate(true);
     number_->validate();

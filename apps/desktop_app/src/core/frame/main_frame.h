@@ -124,6 +124,7 @@ private:
     FollowedAvatar* businessAvatar_ = nullptr;
     FollowedAvatar* userAvatar_ = nullptr;
     QPointer<QWidget> profileMenu_;
+    QPointer<QWidget> titledPage_;  // the top page, whose own title the app bar shows
     int appBarHeight_ = 56;
 };
 

@@ -93,7 +93,18 @@ void MainFrame::updateAppBar() {
     leading_->setIcon(
         uikit::kitIcon(canPop ? uikit::KitIcon::arrowBack : uikit::KitIcon::home, uikit::colors::onPrimary, 24));
     leading_->setEnabled(canPop);
-    title_->setText(context_.navigator ? shownAppBarTitle(context_.navigator->location()) : QString());
+    // A page that names itself (an entry that edits, say) gives the bar its title; the bar is
+    // told when that title changes.
+    QWidget* page = context_.navigator ? context_.navigator->topPage() : nullptr;
+    if (page != titledPage_) {
+        if (titledPage_) titledPage_->removeEventFilter(this);
+        titledPage_ = page;
+        if (page) page->installEventFilter(this);
+    }
+    if (page && !page->windowTitle().isEmpty())
+        title_->setText(page->windowTitle());
+    else
+        title_->setText(context_.navigator ? shownAppBarTitle(context_.navigator->location()) : QString());
     const QString name = lastState_.userBusiness.businessName;
     businessName_->setText(name.isEmpty() ? uikit::tr2(frame_texts::notAvailableText) : name);
     userName_->setText(lastState_.user.userName);

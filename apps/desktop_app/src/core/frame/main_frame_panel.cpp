@@ -103,6 +103,7 @@ void MainFrame::layoutPanel() {
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowTitleChange && watched == titledPage_) updateAppBar();
     if (event->type() == QEvent::Enter) {
         if (watched == panel_ && !cubit_->state().panelExpanded) cubit_->expandPanel();
         if (watched == working_ && cubit_->state().panelExpanded) cubit_->collapsePanel();

@@ -1,5 +1,6 @@
 #include "parties/ui/payment_entry_page.h"
 
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dates.h"
@@ -68,8 +69,7 @@ QLabel* textLine(QWidget* parent, const char* name, int size = 13, int weight = 
 void setupAmountField(uikit::LabeledTextField* field) {
     field->lineEdit()->setAlignment(Qt::AlignRight);
     field->setPrefixWidget(new QLabel(QStringLiteral("৳"), field));
-    field->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), field->lineEdit()));
+    uikit::applyDigitsInput(field->lineEdit());
 }
 
 }  // namespace

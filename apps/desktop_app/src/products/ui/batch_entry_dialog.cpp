@@ -5,6 +5,7 @@
 #include "products/state/product_entry_validators.h"
 #include "products/ui/serial_number_sheet.h"
 
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dates.h"
 #include "uikit/filters.h"
@@ -105,8 +106,7 @@ BatchEntryDialog::BatchEntryDialog(ProductEntryCubit& cubit, std::optional<Openi
     number.initialValue = editing ? uikit::formatNumberForDisplay(edited_->quantity.value_or(0)) : QString();
     quantity_ = new uikit::LabeledTextField(kQuantity, number, this);
     quantity_->setObjectName(QStringLiteral("batchQuantityField"));
-    quantity_->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), quantity_));
+    uikit::applyDigitsInput(quantity_->lineEdit());
     quantity_->setValidator([](const QString& text) { return batchQuantityValidator(text); });
     quantity_->setAutovalidate(true);
     uikit::LabeledTextField::Options dateOptions;

@@ -6,6 +6,7 @@
 #include "products/ui/batch_entry_dialog.h"
 #include "products/ui/serial_number_sheet.h"
 
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/file_picking.h"
@@ -47,17 +48,13 @@ using namespace entry_labels;
 QLocale numberLocale() { return QLocale(QLocale::English); }
 double valueOf(const QString& text) { return uikit::parseAmountText(text, 2).value_or(0.0); }
 
-QRegularExpressionValidator* digitsAndPoint(QObject* parent) {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), parent);
-}
-
 uikit::LabeledTextField* numberField(Tx label, QWidget* parent, const char* name, bool required = false) {
     uikit::LabeledTextField::Options options;
     options.keyboard = uikit::KeyboardType::number;
     options.required = required;
     auto* field = new uikit::LabeledTextField(label, options, parent);
     field->setObjectName(QString::fromLatin1(name));
-    field->lineEdit()->setValidator(digitsAndPoint(field));
+    uikit::applyDigitsInput(field->lineEdit());
     return field;
 }
 
@@ -103,6 +100,26 @@ QStringList namesOf(const QList<Item>& items) {
     QStringList names;
     for (const Item& item : items) names << item.name;
     return names;
+}
+
+template <typename Item>
+QStringList idsOf(const QList<Item>& items) {
+    QStringList ids;
+    for (const Item& item : items) ids << item.id;
+    return ids;
+}
+
+// While a quick-add is open (`known` holds the ids listed when it opened): the first listed item
+// that was not there, which ends the wait.
+template <typename Item>
+std::optional<Item> newlyAdded(const QList<Item>& items, std::optional<QStringList>& known) {
+    if (!known) return std::nullopt;
+    for (const Item& item : items)
+        if (!known->contains(item.id)) {
+            known.reset();
+            return item;
+        }
+    return std::nullopt;
 }
 
 void toastNewMessage(QWidget* context, const QString& before, const ProductEntryState& now) {
@@ -222,11 +239,13 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
     name_->setObjectName(QStringLiteral("productNameField"));
     name_->setValidator([this](const QString& t) { return productEntryNameValidator(t, cubit_.state().otherProducts); });
     genericName_ = picker<catalogue::GenericName>(kGenericName, "genericNamePicker", [this] {
+        addingGenericNames_ = idsOf(cubit_.state().genericNames);
         if (hooks_.addGenericName) hooks_.addGenericName(this, namesOf(cubit_.state().genericNames));
     }, this);
     strength_ = new uikit::LabeledTextField(kPower, this);
     strength_->setObjectName(QStringLiteral("productPowerField"));
     category_ = picker<catalogue::ProductCategory>(kCategory, "categoryPicker", [this] {
+        addingCategories_ = idsOf(cubit_.state().categories);
         if (hooks_.addCategory) hooks_.addCategory(this, namesOf(cubit_.state().categories));
     }, this);
     category_->dropdown()->field()->setRequired(true);
@@ -235,11 +254,15 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
         return uikit::categoryRequiredValidator(text, chosen ? std::optional(chosen->id) : std::nullopt);
     });
     brand_ = picker<catalogue::ProductBrand>(kBrand, "brandPicker", [this] {
+        addingBrands_ = idsOf(cubit_.state().brands);
         if (hooks_.addBrand) hooks_.addBrand(this, namesOf(cubit_.state().brands));
     }, this);
     unit_ = picker<catalogue::Unit>(kUnit, "unitPicker", [this] {
+        addingUnits_ = idsOf(cubit_.state().units);
         if (hooks_.addUnit) hooks_.addUnit(this);
     }, this);
+    // Required like the category: the label says so with its "*".
+    unit_->dropdown()->field()->setRequired(true);
     unit_->dropdown()->setValidator([this](const QString& text) {
         const auto& chosen = cubit_.state().unit;
         return uikit::unitRequiredValidator(text, chosen ? std::optional(chosen->id) : std::nullopt);
@@ -337,6 +360,11 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
 
 ProductBasicTab::~ProductBasicTab() { stateWatch_.cancel(); }
 
+void ProductBasicTab::choose(EntryBasics change) {
+    // Not from inside the state's own delivery.
+    QTimer::singleShot(0, this, [this, change] { cubit_.updateEntryBasics(change); });
+}
+
 bool ProductBasicTab::validate() { return form_->validate(); }
 
 void ProductBasicTab::fillFrom(const Product& p) {
@@ -362,6 +390,11 @@ void ProductBasicTab::followState(const ProductEntryState& s) {
     if (first || shown_->brand != s.brand) showChosen(brand_, s.brand);
     if (first || shown_->unit != s.unit) showChosen(unit_, s.unit);
     if (s.product && (first || !shown_->product)) fillFrom(*s.product);
+    // An item added through a picker's "+ Add" is chosen once the list brings it.
+    if (const auto added = newlyAdded(s.genericNames, addingGenericNames_)) choose({.genericName = *added});
+    if (const auto added = newlyAdded(s.categories, addingCategories_)) choose({.category = *added});
+    if (const auto added = newlyAdded(s.brands, addingBrands_)) choose({.brand = *added});
+    if (const auto added = newlyAdded(s.units, addingUnits_)) choose({.unit = *added});
     const double profit = s.mrpPrice - s.purchasePrice;
     profit_->setText(profit > 0 ? uikit::tr2(kProfit) + QStringLiteral(": ") +
                                       uikit::formatTakaAmount(profit, numberLocale())
@@ -385,7 +418,8 @@ OpeningStockSection::OpeningStockSection(ProductEntryCubit& cubit, const Product
 
     openingStock_ = numberField(kOpeningStock, manage_, "openingStockField", true);
     openingStock_->setValidator([this](const QString& t) { return openingStockValidator(t, cubit_.state()); });
-    openingStock_->setAutovalidate(true);
+    // Checked as the user types, not when the switch fills the field: no error before a key.
+    connect(openingStock_->lineEdit(), &QLineEdit::textEdited, openingStock_, [this] { openingStock_->validate(); });
     manage_->addChild(openingStock_);
     connect(openingStock_, &uikit::LabeledTextField::textChanged, this, [this](const QString& t) {
         if (const auto value = uikit::parseAmountText(t, 2)) cubit_.updateEntryDetails({.openingStock = *value});

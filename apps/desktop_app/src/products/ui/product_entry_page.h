@@ -113,6 +113,7 @@ signals:
     void nextRequested();
 
 private:
+    void choose(EntryBasics change);
     void followState(const ProductEntryState& state);
 
     ProductEntryCubit& cubit_;
@@ -130,6 +131,8 @@ private:
     uikit::DropdownWithAddButton* unit_;
     QLabel* profit_;
     std::optional<ProductEntryState> shown_;
+    // The ids listed when a picker's "+ Add" opened its dialog, until the new item arrives.
+    std::optional<QStringList> addingGenericNames_, addingCategories_, addingBrands_, addingUnits_;
     core::Subscription stateWatch_;
 };
 

@@ -5,6 +5,7 @@
 #include "uikit/dates.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
@@ -24,8 +25,21 @@ namespace {
 namespace ss = serial_screen;
 using uikit::tr2;
 
+// A date never stored (absent or 0) reads as no date, not as the first day of 1970.
 QString dateOf(const std::optional<qint64>& millis) {
-    return uikit::formatEpochMillisAsDate(uikit::currentLocale(), millis.value_or(0));
+    if (millis.value_or(0) == 0) return tr2(ss::kNoDate);
+    return uikit::formatEpochMillisAsDate(uikit::currentLocale(), *millis);
+}
+
+QString warrantyOf(const SerialHistoryEntry& e) {
+    const qint64 days = e.warrantyDays.value_or(0);
+    const bool ends = e.lastWarrantyDate.value_or(0) != 0;
+    if (days <= 0 && !ends) return tr2(ss::kNoWarranty);
+    QString count = QString::number(days);
+    if (uikit::currentLanguage() == uikit::Language::bengali) count = uikit::toBengaliDigits(count);
+    QString text = tr2(ss::kWarrantyDays).arg(count);
+    if (ends) text += tr2(ss::kExpires) + dateOf(e.lastWarrantyDate) + QLatin1Char(')');
+    return text;
 }
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
@@ -182,7 +196,7 @@ void SerialHistoryView::rebuild() {
                                  actions_.openProduct);
     const QString sourceTitle = (purchased ? tr2(ss::kPurchases) : tr2(ss::kOpeningEntry)) + QStringLiteral(" - ") + name;
     auto* source = twoColumns(
-        keyValues({{tr2(ss::kDate), purchased ? dateOf(e.billDate) : uikit::textOrNA(std::nullopt)},
+        keyValues({{tr2(ss::kDate), purchased ? dateOf(e.billDate) : tr2(ss::kNoDate)},
                    {tr2(ss::kSupplier), uikit::textOrNA(e.supplierName)}},
                   nullptr),
         keyValues({{tr2(ss::kSlipNo), uikit::textOrNA(e.billNo)}}, nullptr), result_);
@@ -193,8 +207,7 @@ void SerialHistoryView::rebuild() {
             keyValues({{tr2(ss::kDate), dateOf(e.invoiceDate)}, {tr2(ss::kCustomer), uikit::textOrNA(e.customerName)}},
                       nullptr),
             keyValues({{tr2(ss::kSlipNo), uikit::textOrNA(e.invoiceNo)},
-                       {tr2(ss::kWarranty), QString::number(e.warrantyDays.value_or(0)) + tr2(ss::kExpires) +
-                                                dateOf(e.lastWarrantyDate) + QLatin1Char(')')}},
+                       {tr2(ss::kWarranty), warrantyOf(e)}},
                       nullptr),
             result_);
         resultColumn_->addWidget(card(QStringLiteral("serialSaleCard"), tr2(ss::kSales) + name, sale,

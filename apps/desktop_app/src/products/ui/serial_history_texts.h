@@ -27,6 +27,9 @@ inline constexpr Tx kInvoiceDetails{"Invoice Details", "ইনভয়েসে
 inline constexpr Tx kCustomer{"Customer", "গ্রাহক"};
 inline constexpr Tx kWarranty{"Warranty", "ওয়ারেন্টি"};
 inline constexpr Tx kExpires{" (Expires: ", " (মেয়াদ: "};
+inline constexpr Tx kNoDate{"No date", "তারিখ নেই"};
+inline constexpr Tx kNoWarranty{"No warranty", "ওয়ারেন্টি নেই"};
+inline constexpr Tx kWarrantyDays{"%1 days", "%1 দিন"};
 inline constexpr Tx kSalesReturn{"Sales Return - ", "বিক্রয় ফেরত - "};
 inline constexpr Tx kReturnSlipNo{"Return Slip No", "ফেরত স্লিপ নং"};
 

@@ -1,6 +1,7 @@
 #include "purchase_orders/ui/invoice_scan_item_editor.h"
 
 #include "purchase_orders/state/invoice_scan_review_cubit.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/grid_cells.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
@@ -88,8 +89,7 @@ ScanItemCell::ScanItemCell(const QString& initialText, std::function<void(const 
     : QLineEdit(initialText, parent) {
     setFixedWidth(width);
     if (!freeText) {
-        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), this));
-        setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        uikit::applyDigitsInput(this);
         setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     connect(this, &QLineEdit::textEdited, this, [onChanged = std::move(onChanged)](const QString& text) {

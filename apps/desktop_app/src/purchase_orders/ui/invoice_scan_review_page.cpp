@@ -2,6 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "purchase_orders/ui/invoice_scan_item_editor.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/cards.h"
 #include "uikit/icons.h"
 #include "uikit/searchable_dropdown.h"
@@ -291,8 +292,7 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     profit_->setObjectName(QStringLiteral("invoiceReviewProfit"));
     profit_->setFixedWidth(160);
     profit_->setPlaceholderText(QStringLiteral("e.g. 10"));
-    profit_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), profit_));
+    uikit::applyDigitsInput(profit_);
     connect(profit_, &QLineEdit::textChanged, this,
             [this](const QString& text) { cubit_->applyProfitToAllItems(readScanNumber(text)); });
     inputColumn->addWidget(profit_);

@@ -9,6 +9,8 @@ inline constexpr uikit::Tx serialBlank = uikit::txSame("Please give serial no!")
 inline constexpr uikit::Tx serialTaken = uikit::txSame("This serial no already existed!");
 inline constexpr uikit::Tx batchTaken = uikit::txSame("Batch No. already existed!");
 inline constexpr uikit::Tx expiryBeforeMfgDate = uikit::txSame("Exp date can not before mfg date");
+inline constexpr uikit::Tx invalidTypedDate{"Invalid date! Type it as dd/mm/yyyy",
+                                            "তারিখ সঠিক নয়! দিন/মাস/বছর (dd/mm/yyyy) আকারে লিখুন"};
 
 }  // namespace purchases::texts
 

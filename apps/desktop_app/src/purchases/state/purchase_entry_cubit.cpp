@@ -67,6 +67,15 @@ bool isGeneralSupplier(const parties::Party& party) {
     return party.partyType.has_value() && party.mobileNumber == QLatin1String("N/A");
 }
 
+bool isDefaultSupplier(const parties::Party& party) {
+    return isGeneralSupplier(party) && party.partyType == parties::PartyType::supplier;
+}
+
+bool exceedsCreditLimit(double limit, double partyBalance, double newDue) {
+    if (limit <= 0) return false;
+    return limit - partyBalance < newDue || limit <= partyBalance;
+}
+
 PurchaseEntryCubit::PurchaseEntryCubit(PurchaseEntryServices services, PurchaseEntrySetup setup, QObject* parent)
     : core::Cubit<PurchaseEntryState>(PurchaseEntryState{}, parent),
       services_(services),
@@ -184,7 +193,7 @@ void PurchaseEntryCubit::onSuppliers(const QList<parties::Party>& parties) {
             return;
         }
     }
-    const auto general = std::find_if(parties.begin(), parties.end(), isGeneralSupplier);
+    const auto general = std::find_if(parties.begin(), parties.end(), isDefaultSupplier);
     if (general != parties.end()) s.supplier = *general;
     publish(std::move(s));
 }
@@ -740,8 +749,7 @@ std::optional<QString> PurchaseEntryCubit::saveCheck() {
     if (setup_.creditLimit && balance.kind == Balance::due) {
         const double partyBalance = s.supplier->totalDue - s.supplier->totalAdvance;
         const double due = s.payableTotal() - s.paidAmount;
-        const double limit = s.supplier->creditLimit;
-        if (limit - partyBalance < due || limit <= partyBalance) return uikit::tr2(texts::crossCreditLimit);
+        if (exceedsCreditLimit(s.supplier->creditLimit, partyBalance, due)) return uikit::tr2(texts::crossCreditLimit);
     }
     if (general && s.payableTotal() < s.paidAmount) return uikit::tr2(texts::generalSupplierNoAdvance);
     if (s.payMode && !settings::hasAccountNo(s.payMode)) {

@@ -99,5 +99,10 @@ struct PurchaseEntryState {
 
 // The general supplier: a party with a type whose mobile number is "N/A".
 bool isGeneralSupplier(const parties::Party& party);
+// The party a new purchase starts with: the general party of the supplier type (the walk-in
+// customer is never a purchase's default).
+bool isDefaultSupplier(const parties::Party& party);
+// A credit limit of 0 is none set: it limits nothing.
+bool exceedsCreditLimit(double limit, double partyBalance, double newDue);
 
 }  // namespace purchases

@@ -3,7 +3,10 @@
 #include "purchases/state/purchase_cart_texts.h"
 #include "purchases/state/purchase_entry_texts.h"
 
+#include "uikit/number_format.h"
+
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -42,12 +45,24 @@ std::optional<QString> purchaseBatchNoProblem(const QString& text, const QList<p
     return std::nullopt;
 }
 
+std::optional<QDate> purchaseTypedDate(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
+    const QRegularExpressionMatch m = shape.match(uikit::toLatinDigits(text.trimmed()));
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate day(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return day.isValid() ? std::optional(day) : std::nullopt;
+}
+
+std::optional<QString> purchaseTypedDateProblem(const QString& text) {
+    if (text.trimmed().isEmpty() || purchaseTypedDate(text)) return std::nullopt;
+    return uikit::tr2(texts::invalidTypedDate);
+}
+
 std::optional<QString> purchaseExpiryProblem(const QString& mfgText, const QString& expText) {
     if (mfgText.trimmed().isEmpty() || expText.trimmed().isEmpty()) return std::nullopt;
-    const QString format = QStringLiteral("dd/MM/yyyy");
-    const QDate mfg = QDate::fromString(mfgText.trimmed(), format);
-    const QDate exp = QDate::fromString(expText.trimmed(), format);
-    if (mfg.isValid() && exp.isValid() && exp < mfg) return uikit::tr2(texts::expiryBeforeMfgDate);
+    const std::optional<QDate> mfg = purchaseTypedDate(mfgText);
+    const std::optional<QDate> exp = purchaseTypedDate(expText);
+    if (mfg && exp && *exp < *mfg) return uikit::tr2(texts::expiryBeforeMfgDate);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // the message to show under the field, or none when the text is fine.
 #include "products/data/product_models.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,12 @@ QStringList newPurchaseSerials(const QStringList& generated, const QList<product
                                const QStringList& storedSerials);
 // A batch number: blank text, or one of the product's batches, is refused.
 std::optional<QString> purchaseBatchNoProblem(const QString& text, const QList<products::BatchStock>& batches);
-// Two "dd/MM/yyyy" texts: an expiry before the manufacturing day is refused; either empty passes.
+// A date typed into a batch date field: day/month/four-digit year, Latin or Bangla digits; none
+// for any other text.
+std::optional<QDate> purchaseTypedDate(const QString& text);
+// A non-empty text that is no date is refused.
+std::optional<QString> purchaseTypedDateProblem(const QString& text);
+// Two typed dates: an expiry before the manufacturing day is refused; either empty passes.
 std::optional<QString> purchaseExpiryProblem(const QString& mfgText, const QString& expText);
 
 }  // namespace purchases

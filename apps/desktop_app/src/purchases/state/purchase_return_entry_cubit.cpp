@@ -1,4 +1,5 @@
 #include "purchases/state/purchase_return_entry_cubit.h"
+#include "purchases/state/purchase_entry_state.h"
 
 #include "core/foundation/future_steps.h"
 #include "purchases/state/purchase_entry_texts.h"
@@ -99,8 +100,7 @@ PurchaseReturnSaveCheck purchaseReturnSaveCheck(const PurchaseReturnEntryState& 
     if (!s.supplier) return PurchaseReturnSaveCheck::selectParty;
     if (creditLimitSetting && owed) {
         const double balance = s.supplier->totalDue - s.supplier->totalAdvance;
-        const double limit = s.supplier->creditLimit;
-        if (limit - balance < linesTotal - s.paidAmount || limit <= balance)
+        if (exceedsCreditLimit(s.supplier->creditLimit, balance, linesTotal - s.paidAmount))
             return PurchaseReturnSaveCheck::crossCreditLimit;
     }
     return PurchaseReturnSaveCheck::passed;

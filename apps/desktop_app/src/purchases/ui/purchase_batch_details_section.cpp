@@ -20,17 +20,6 @@ namespace purchases {
 
 namespace {
 
-QToolButton* calendarBox(const QString& name, QWidget* parent) {
-    auto* box = new QToolButton(parent);
-    box->setObjectName(name);
-    box->setFixedSize(40, 40);
-    box->setIcon(uikit::kitIcon(uikit::KitIcon::calendar, uikit::colors::primary, 20));
-    box->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 8px; }")
-                           .arg(uikit::css(uikit::colors::cartRowInEditor)));
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
 uikit::LabeledTextField* dateField(uikit::Tx label, const QString& name, QWidget* parent) {
     uikit::LabeledTextField::Options options;
     options.keyboard = uikit::KeyboardType::dateTime;
@@ -76,12 +65,16 @@ PurchaseBatchDetailsSection::PurchaseBatchDetailsSection(PurchaseEntryCubit& cub
     auto* dates = new QHBoxLayout;
     dates->setSpacing(8);
     mfg_ = dateField(texts::mfgDateLabel, QStringLiteral("purchaseMfgDate"), body);
-    mfgCalendar_ = calendarBox(QStringLiteral("purchaseMfgCalendar"), body);
+    mfgCalendar_ = uikit::calendarBoxButton(QStringLiteral("purchaseMfgCalendar"), body);
     mfg_->setSuffixWidget(mfgCalendar_);
     exp_ = dateField(texts::expDateLabel, QStringLiteral("purchaseExpDate"), body);
-    expCalendar_ = calendarBox(QStringLiteral("purchaseExpCalendar"), body);
+    expCalendar_ = uikit::calendarBoxButton(QStringLiteral("purchaseExpCalendar"), body);
     exp_->setSuffixWidget(expCalendar_);
-    exp_->setValidator([this](const QString& text) { return purchaseExpiryProblem(mfg_->text(), text); });
+    mfg_->setValidator([](const QString& text) { return purchaseTypedDateProblem(text); });
+    exp_->setValidator([this](const QString& text) {
+        if (auto problem = purchaseTypedDateProblem(text)) return problem;
+        return purchaseExpiryProblem(mfg_->text(), text);
+    });
     dates->addWidget(mfg_, 1);
     dates->addWidget(exp_, 1);
     fields->addLayout(dates);
@@ -92,6 +85,8 @@ PurchaseBatchDetailsSection::PurchaseBatchDetailsSection(PurchaseEntryCubit& cub
     });
     connect(batch_, &uikit::LabeledTextField::submitted, this, [this] { mfg_->lineEdit()->setFocus(); });
     connect(mfg_, &uikit::LabeledTextField::submitted, this, [this] { exp_->lineEdit()->setFocus(); });
+    connect(mfg_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) { keepTypedDate(text, true); });
+    connect(exp_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) { keepTypedDate(text, false); });
     connect(mfgCalendar_, &QToolButton::clicked, this, [this] { pickMfgDate(); });
     connect(expCalendar_, &QToolButton::clicked, this, [this] { pickExpDate(); });
 
@@ -113,11 +108,34 @@ uikit::ModalOverlay* PurchaseBatchDetailsSection::pickExpDate() {
     });
 }
 
+// A typed date counts as a picked one once it reads as a whole date; an emptied field clears it.
+// The shown value is noted first, so the field keeps the text as typed.
+void PurchaseBatchDetailsSection::keepTypedDate(const QString& text, bool mfg) {
+    if (rendering_ || !alive_) return;
+    std::optional<qint64> millis;
+    if (text.trimmed().isEmpty())
+        millis = 0;
+    else if (const std::optional<QDate> day = purchaseTypedDate(text))
+        millis = millisOf(*day);
+    if (!millis) return;
+    const std::optional<qint64>& held = mfg ? cubit_.state().editorMfgDate : cubit_.state().editorExpDate;
+    if (held.value_or(0) == *millis) return;
+    (mfg ? shownMfg_ : shownExp_) = millis;
+    cubit_.updatePurchaseLineEditor(mfg ? PurchaseLineFieldChange{.mfgDate = millis}
+                                        : PurchaseLineFieldChange{.expDate = millis});
+}
+
+bool PurchaseBatchDetailsSection::datesValid() const {
+    if (!cubit_.state().editorBatchOn) return true;
+    return !purchaseTypedDateProblem(mfg_->text()) && !purchaseTypedDateProblem(exp_->text());
+}
+
 bool PurchaseBatchDetailsSection::validate() {
     if (!cubit_.state().editorBatchOn) return true;
     const bool batchOk = batch_->validate();
+    const bool mfgOk = mfg_->validate();
     const bool datesOk = exp_->validate();
-    return batchOk && datesOk;
+    return batchOk && mfgOk && datesOk;
 }
 
 void PurchaseBatchDetailsSection::render(const PurchaseEntryState& s) {
@@ -135,6 +153,16 @@ void PurchaseBatchDetailsSection::render(const PurchaseEntryState& s) {
     if (s.editorExpDate != shownExp_) {
         shownExp_ = s.editorExpDate;
         exp_->setText(dateText(s.editorExpDate));
+    }
+    // A line added or let go empties the editor: a date typed but never read goes with it.
+    const bool letGo = s.editorProduct.id.isEmpty() && !shownProductId_.isEmpty();
+    shownProductId_ = s.editorProduct.id;
+    if (letGo) {
+        for (uikit::LabeledTextField* field : {mfg_, exp_})
+            if (!field->text().isEmpty()) {
+                field->setText(QString());
+                field->clearError();
+            }
     }
     rendering_ = false;
 }

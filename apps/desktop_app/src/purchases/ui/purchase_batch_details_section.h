@@ -1,6 +1,7 @@
 #pragma once
 // "Batch Details" of the line being entered: a switch, the batch number and the manufacturing
-// and expiry dates. The dates are set by the calendar only; the fields follow the state.
+// and expiry dates. A date is set by the calendar or typed (a typed date counts once it reads as
+// a whole date); the fields follow the state.
 #include "core/foundation/subscription.h"
 #include "purchases/state/purchase_entry_cubit.h"
 
@@ -32,11 +33,14 @@ public:
     QToolButton* expCalendar() const { return expCalendar_; }
     // Runs the field checks while the section is on; true when they pass.
     bool validate();
+    // False while a date field holds text that is no date (the line must not be added).
+    bool datesValid() const;
     uikit::ModalOverlay* pickMfgDate();
     uikit::ModalOverlay* pickExpDate();
 
 private:
     void render(const PurchaseEntryState& s);
+    void keepTypedDate(const QString& text, bool mfg);
 
     PurchaseEntryCubit& cubit_;
     QPointer<PurchaseEntryCubit> alive_;
@@ -47,6 +51,7 @@ private:
     QToolButton* mfgCalendar_;
     QToolButton* expCalendar_;
     QString shownBatchNo_;
+    QString shownProductId_;
     std::optional<qint64> shownMfg_, shownExp_;
     bool rendering_ = false;
     core::Subscription stateWatch_;

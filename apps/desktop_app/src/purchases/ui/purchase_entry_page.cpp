@@ -7,6 +7,7 @@
 #include "purchases/ui/purchase_cart_table.h"
 #include "purchases/ui/purchase_ui_texts.h"
 
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
@@ -150,8 +151,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     paid_->lineEdit()->setAlignment(Qt::AlignRight);
     paid_->setPrefixWidget(new QLabel(QStringLiteral("৳"), paid_));
     // Digits with at most one decimal point.
-    paid_->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), paid_->lineEdit()));
+    uikit::applyDigitsInput(paid_->lineEdit());
     paid_->setValidator([](const QString& text) { return paidAmountProblem(text); });
     auto* fill = new uikit::IconTileButton(uikit::KitIcon::check, std::nullopt, 28, [this] { fillPaidAmount(); }, form);
     fill->setObjectName(QStringLiteral("purchaseFillPaid"));

@@ -215,6 +215,8 @@ void PurchaseLinePanel::submit() {
     const bool isNew = !cubit_.state().editingLine;
     // The batch fields show their own messages; the state's checks stop the line as well.
     batch_->validate();
+    // A date that does not read would be lost on the line: it is refused under its field.
+    if (!batch_->datesValid()) return;
     if (cubit_.addPurchaseLineFromDialog() && isNew) product_->lineEdit()->setFocus();
 }
 

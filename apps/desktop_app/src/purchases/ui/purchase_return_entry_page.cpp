@@ -753,8 +753,7 @@ PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit&
     paid_->setObjectName(QStringLiteral("purchaseReturnPaidAmount"));
     paid_->lineEdit()->setAlignment(Qt::AlignRight);
     paid_->setPrefixWidget(new QLabel(QStringLiteral("৳"), paid_));
-    paid_->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), paid_->lineEdit()));
+    uikit::applyDigitsInput(paid_->lineEdit());
     paid_->setValidator([](const QString& text) { return returnPaidAmountValidator(text); });
     auto* fill = new uikit::IconTileButton(
         uikit::KitIcon::check, std::nullopt, 28, [this] { fillPaidAmount(); }, form);

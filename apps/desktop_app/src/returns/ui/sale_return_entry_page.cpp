@@ -5,6 +5,7 @@
 #include "returns/ui/sale_return_line_editor.h"
 #include "returns/ui/sale_return_ui_texts.h"
 
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
@@ -127,8 +128,7 @@ SaleReturnPaymentPanel::SaleReturnPaymentPanel(SaleReturnEntryCubit& cubit, bool
     paid_->setObjectName(QStringLiteral("saleReturnPaidAmount"));
     paid_->lineEdit()->setAlignment(Qt::AlignRight);
     paid_->setPrefixWidget(new QLabel(QStringLiteral("৳"), paid_));
-    paid_->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), paid_->lineEdit()));
+    uikit::applyDigitsInput(paid_->lineEdit());
     paid_->setValidator([](const QString& text) { return paidAmountProblem(text); });
     auto* fill = new uikit::IconTileButton(uikit::KitIcon::check, std::nullopt, 28, [this] { fillPaidAmount(); }, form);
     fill->setObjectName(QStringLiteral("saleReturnFillPaid"));

@@ -44,6 +44,8 @@ inline constexpr uikit::Tx updateAndPrint{"Update & Print", "আপডেট এ
 inline constexpr uikit::Tx printDeliveryChallan = uikit::txSame("Print Delivery Challan");
 
 inline constexpr uikit::Tx additionalCharges{"Additional Charges", "অতিরিক্ত চার্জ"};
+inline constexpr uikit::Tx noAdditionalCharges{"No additional charges yet. Add them under Settings, Additional Charges.",
+                                               "এখনো কোনো অতিরিক্ত চার্জ নেই। সেটিংসের অতিরিক্ত চার্জ থেকে যোগ করুন।"};
 inline constexpr uikit::Tx addNewAdditionalCharge{"Add New Additional Charge", "অতিরিক্ত চার্জ যোগ করুন"};
 inline constexpr uikit::Tx myExpenseHint{"If checked, this amount will not be included in the total",
                                          "এটি চেক করলে এই পরিমাণটি মোট হিসাব থেকে বাদ যাবে"};

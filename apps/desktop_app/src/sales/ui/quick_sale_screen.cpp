@@ -2,6 +2,7 @@
 
 #include "sales/state/quick_sale_texts.h"
 #include "sales/state/sale_amount_expression.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/calculator.h"
 #include "uikit/filters.h"
@@ -44,8 +45,7 @@ uikit::ValidationResult validatePaidText(const QString& text) {
 
 // Digits with at most one decimal point.
 void amountOnly(uikit::LabeledTextField* field) {
-    field->lineEdit()->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), field->lineEdit()));
+    uikit::applyDigitsInput(field->lineEdit());
 }
 
 double amountOf(const QString& text) { return uikit::parseAmountText(text).value_or(0); }

@@ -2,6 +2,7 @@
 
 #include "sales/state/sale_panel_rules.h"
 #include "sales/state/sale_panel_texts.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/assets.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -9,6 +10,9 @@
 #include "uikit/small_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
+#include "uikit/theme.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,11 +32,17 @@ SaleChargesDialog::SaleChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter,
       cubit_(cubit),
       focusAfter_(focusAfter) {
     setObjectName(QStringLiteral("saleChargesDialog"));
-    setFixedWidth(500);
+    // A card of its own: the title and the rows sit on white, not on the dimmed page.
+    setStyleSheet(QStringLiteral("QFrame#saleChargesDialog { background: %1; border-radius: 12px; }")
+                      .arg(uikit::css(uikit::colors::surface)));
+    setAttribute(Qt::WA_StyledBackground, true);
     auto* column = new QVBoxLayout(this);
     auto* title = new QLabel(this);
     uikit::bindText(title, texts::additionalCharges);
+    title->setObjectName(QStringLiteral("saleChargesTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    title->setWordWrap(true);
+    title->setMinimumHeight(title->fontMetrics().height() + 8);
     column->addWidget(title);
 
     auto* scroll = new QScrollArea(this);
@@ -55,8 +65,7 @@ SaleChargesDialog::SaleChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter,
                                                   rows);
         field->setObjectName(QStringLiteral("chargeField%1").arg(i));
         // Digits with one point: a charge is never negative.
-        field->lineEdit()->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), field->lineEdit()));
+        uikit::applyDigitsInput(field->lineEdit());
         field->setValidator([isPercentage](const QString& text) { return validateChargeAmount(text, isPercentage); });
         field->setAutovalidate(true);
         connect(field, &uikit::LabeledTextField::textChanged, this, [this, i](const QString& text) {
@@ -80,6 +89,15 @@ SaleChargesDialog::SaleChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter,
         boxes_.push_back(box);
         rowsLayout->addLayout(row);
     }
+    if (charges.empty()) {
+        // An empty box would look broken: it says there is nothing to charge yet.
+        auto* none = new QLabel(rows);
+        none->setObjectName(QStringLiteral("saleChargesNone"));
+        none->setWordWrap(true);
+        none->setAlignment(Qt::AlignCenter);
+        uikit::bindText(none, texts::noAdditionalCharges);
+        rowsLayout->addWidget(none);
+    }
     rowsLayout->addStretch(1);
     scroll->setWidget(rows);
     column->addWidget(scroll);
@@ -99,6 +117,11 @@ SaleChargesDialog::SaleChargesDialog(SaleEntryCubit& cubit, QWidget* focusAfter,
         uikit::LabeledTextField* first = fields_.front();
         QTimer::singleShot(0, first, [first] { first->lineEdit()->setFocus(); });
     }
+}
+
+QSize SaleChargesDialog::sizeHint() const {
+    const QSize hint = QFrame::sizeHint();
+    return {std::max(hint.width(), 500), hint.height()};
 }
 
 void SaleChargesDialog::enterOn(int row) {

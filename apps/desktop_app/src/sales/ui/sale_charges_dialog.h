@@ -28,6 +28,8 @@ public:
 
     const std::vector<uikit::LabeledTextField*>& fields() const { return fields_; }
     const std::vector<QCheckBox*>& expenseBoxes() const { return boxes_; }
+    // As wide as its rows need (the overlay sizes the card by it), never below the title.
+    QSize sizeHint() const override;
 
 signals:
     void closeRequested();

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -74,6 +76,15 @@ void SaleEntryTabFrame::mousePressEvent(QMouseEvent* event) {
     focusTarget()->setFocus();
 }
 
+namespace {
+bool isTextEditor(QWidget* widget) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) return !line->isReadOnly();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) return !text->isReadOnly();
+    if (auto* rich = qobject_cast<QTextEdit*>(widget)) return !rich->isReadOnly();
+    return false;
+}
+}  // namespace
+
 bool SaleEntryTabFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -86,8 +97,12 @@ bool SaleEntryTabFrame::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_C:
     case Qt::Key_D:
     case Qt::Key_R:
-    case Qt::Key_A:
         // Left unaccepted, the key goes to the tab's shortcut instead of the field.
+        return true;
+    case Qt::Key_A:
+        // In a text editor Ctrl+A selects its text (accepted here, the key goes to the editor);
+        // elsewhere it opens the charges.
+        if (isTextEditor(widget)) event->accept();
         return true;
     default:
         return false;

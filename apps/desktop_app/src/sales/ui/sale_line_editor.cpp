@@ -7,6 +7,7 @@
 #include "sales/state/sale_line_texts.h"
 #include "sales/ui/barcode_reader_input.h"
 #include "sales/ui/serial_number_picker.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dialogs.h"
@@ -37,7 +38,7 @@ namespace {
 inline constexpr uikit::Tx kOverInvoicing{"Enable Over Invoicing", "ওভার ইনভয়েসিং চালু করুন"};
 
 void restrictToAmount(QLineEdit* edit) {
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
+    uikit::applyDigitsInput(edit);
 }
 
 // The number a field's text means, for comparing with a state member.

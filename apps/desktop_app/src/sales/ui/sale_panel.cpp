@@ -3,6 +3,7 @@
 #include "sales/state/sale_panel_rules.h"
 #include "sales/state/sale_panel_texts.h"
 #include "sales/state/sale_totals.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
@@ -35,7 +36,7 @@ namespace sales {
 namespace {
 
 void panelAmountOnly(QLineEdit* edit) {
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), edit));
+    uikit::applyDigitsInput(edit);
 }
 
 double panelAmountOf(const QString& text, int decimals) { return uikit::parseAmountText(text, decimals).value_or(0); }

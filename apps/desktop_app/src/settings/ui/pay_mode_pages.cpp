@@ -294,6 +294,10 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     shortName_ = field(kBankShortName, uikit::KeyboardType::name, "payModeBankShortName");
     accountName_ = field(kBankAccountName, uikit::KeyboardType::name, "payModeBankAccountName");
     accountNo_ = field(kBankAccountNumber, uikit::KeyboardType::number, "payModeBankAccountNo");
+    // An account number is a name in digits, longer than any amount.
+    uikit::AmountInputRule accountDigits = uikit::kWholeNumberRule;
+    accountDigits.maxWholeDigits = 0;
+    uikit::applyAmountInputRule(accountNo_, accountDigits);
     phone_ = field(kMobileNumber, uikit::KeyboardType::phone, "payModePhone");
     address_ = field(kAddress, uikit::KeyboardType::text, "payModeAddress");
     amount_ = field(kAmount, uikit::KeyboardType::number, "payModeAmount");

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -157,10 +160,12 @@ QWidget* SettingDetailsPage::rowControl(const SettingDetailItem& item, QWidget* 
             for (const QString& option : options) labels << uikit::contentKeyLabel(option, option);
             auto* row = new uikit::LabeledDropdownRow(title, labels, int(item.value), parent);
             row->setObjectName("settingDropdown_" + item.contentKey);
-            connect(row, &uikit::LabeledDropdownRow::chosen, this, [cubit, app, item, options](int index) {
-                if (!cubit || !app) return;
+            controls_.push_back({item.id, nullptr, row->comboBox()});
+            connect(row, &uikit::LabeledDropdownRow::chosen, this, [this, cubit, app, id = item.id, options](int index) {
+                const std::optional<SettingDetailItem> current = currentItem(id);
+                if (!cubit || !app || !current) return;
                 onSettingOptionChosen(
-                    *cubit, *app, item,
+                    *cubit, *app, *current,
                     index >= 0 && index < options.size() ? std::optional<QString>(options[index]) : std::nullopt);
             });
             return row;
@@ -191,15 +196,55 @@ QWidget* SettingDetailsPage::rowControl(const SettingDetailItem& item, QWidget* 
     toggle->setChecked(item.value == 1);
     layout->addWidget(label, 1);
     layout->addWidget(toggle);
+    controls_.push_back({item.id, toggle, nullptr});
     // The switch shows the state's value: it flips only when the new list arrives.
-    connect(toggle, &QAbstractButton::clicked, this, [cubit, app, item, toggle](bool checked) {
-        toggle->setChecked(item.value == 1);
-        if (cubit && app) onSettingToggled(*cubit, *app, item, checked);
+    connect(toggle, &QAbstractButton::clicked, this, [this, cubit, app, id = item.id, toggle](bool checked) {
+        const std::optional<SettingDetailItem> current = currentItem(id);
+        toggle->setChecked(current && current->value == 1);
+        if (cubit && app && current) onSettingToggled(*cubit, *app, *current, checked);
     });
     return row;
 }
 
+std::optional<SettingDetailItem> SettingDetailsPage::currentItem(const QString& id) const {
+    for (const SettingGroupItem& group : cubit_->state().groups)
+        for (const SettingDetailItem& item : group.detailsList)
+            if (item.id == id) return item;
+    return std::nullopt;
+}
+
+QString SettingDetailsPage::shapeOf() const {
+    const SettingDetailsState& state = cubit_->state();
+    if (state.status == SettingDetailsStatus::loading) return QStringLiteral("loading");
+    const bool thermal = appState_.state().localSettings.thermalPrinter;
+    QStringList parts{QString::number(columnsFor(this, 2, 4)), QString::number(int(uikit::currentLanguage()))};
+    for (const SettingGroupItem& group : state.groups) {
+        parts << group.id << group.contentKey << group.name;
+        for (const SettingDetailItem& item : visibleSettingRows(group.detailsList, thermal))
+            parts << item.id << item.contentKey << item.name << QString::number(item.hasRoute);
+    }
+    return parts.join(QChar(0x1f));
+}
+
 void SettingDetailsPage::render() {
+    // A changed value (a switch flipped here or by the sync) keeps the page as it is, scrolled
+    // where the user left it; only another set of rows is built again.
+    const QString shape = shapeOf();
+    if (shape == shownShape_ && !cubit_->state().groups.isEmpty()) {
+        for (const ShownControl& control : controls_) {
+            const std::optional<SettingDetailItem> item = currentItem(control.id);
+            if (!item) continue;
+            if (control.toggle) control.toggle->setChecked(item->value == 1);
+            if (control.combo && control.combo->currentIndex() != int(item->value)) {
+                const QSignalBlocker block(control.combo);
+                control.combo->setCurrentIndex(int(item->value));
+            }
+        }
+        return;
+    }
+    shownShape_ = shape;
+    const int keptScroll = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
+    controls_.clear();
     clearLayout(body_);
     columns_ = columnsFor(this, 2, 4);
     const SettingDetailsState& state = cubit_->state();
@@ -211,13 +256,8 @@ void SettingDetailsPage::render() {
         body_->addWidget(uikit::statusMessageView(this));
         return;
     }
-    auto* heading =
-        new QLabel(titleOf(section_.contentKey, section_.name) + QStringLiteral(" ") + uikit::tr2(kDetailsWord), this);
-    heading->setObjectName("settingDetailsTitle");
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    body_->addWidget(new uikit::BackTitleBar(heading, nullptr, actions_.back, this));
+    // The window's bar holds the back arrow and shows this page's title, so the page draws neither.
+    setWindowTitle(titleOf(section_.contentKey, section_.name) + QStringLiteral(" ") + uikit::tr2(kDetailsWord));
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -253,6 +293,9 @@ void SettingDetailsPage::render() {
     column->addStretch(1);
     scroll->setWidget(content);
     body_->addWidget(scroll, 1);
+    scroll_ = scroll;
+    if (keptScroll > 0)
+        QTimer::singleShot(0, scroll, [scroll, keptScroll] { scroll->verticalScrollBar()->setValue(keptScroll); });
 }
 
 core::Subscription followAppLanguage(AppStateObject& appState) {

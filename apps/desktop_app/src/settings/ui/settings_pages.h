@@ -5,7 +5,15 @@
 #include "settings/state/setting_cubits.h"
 
 #include <memory>
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QComboBox;
+class QScrollArea;
 
 #include <functional>
 
@@ -56,6 +64,9 @@ protected:
 
 private:
     void render();
+    // What the rows look like apart from their values; the same shape is updated in place.
+    QString shapeOf() const;
+    std::optional<SettingDetailItem> currentItem(const QString& id) const;
     QWidget* rowControl(const SettingDetailItem& item, QWidget* parent);
     core::PageState<SettingDetailsCubit> cubit_;
     AppStateObject& appState_;
@@ -63,6 +74,14 @@ private:
     SettingDetailsActions actions_;
     QVBoxLayout* body_;
     int columns_ = 0;
+    QString shownShape_;
+    QPointer<QScrollArea> scroll_;
+    struct ShownControl {
+        QString id;
+        QPointer<QAbstractButton> toggle;
+        QPointer<QComboBox> combo;
+    };
+    std::vector<ShownControl> controls_;
 };
 
 // Keeps the kit's language equal to the device setting (now and after every change) for as

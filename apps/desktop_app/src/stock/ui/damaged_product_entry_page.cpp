@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,18 +63,7 @@ DamagedProductEntryPage::DamagedProductEntryPage(std::unique_ptr<DamagedProductE
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    auto* head = new QHBoxLayout;
-    auto* back = new QPushButton(QStringLiteral("←"), this);
-    back->setObjectName(QStringLiteral("damagedEntryBack"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (onClose_) onClose_();
-    });
-    head->addWidget(back);
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("damagedEntryTitle"));
-    head->addWidget(title_, 1);
-    column->addLayout(head);
+    // The window's bar above the page has the back arrow and shows this page's title.
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
@@ -101,11 +91,12 @@ DamagedProductEntryPage::DamagedProductEntryPage(std::unique_ptr<DamagedProductE
         if (text.trimmed().isEmpty()) return txt(kDateRequired);
         return std::nullopt;
     });
-    // A drawn icon: the emoji has no glyph in the shipped fonts.
-    dateButton_ = new QPushButton(this);
-    dateButton_->setIcon(uikit::kitIcon(uikit::KitIcon::calendar, uikit::colors::primary, 20));
-    dateButton_->setObjectName(QStringLiteral("damagedDateButton"));
-    connect(dateButton_, &QPushButton::clicked, this, [this] {
+    dateButton_ = uikit::calendarBoxButton(QStringLiteral("damagedDateButton"), date_);
+    date_->setSuffixWidget(dateButton_);
+    // The damage's day is there from the start: today for a new one, its own when editing.
+    date_->setText(uikit::formatDateByType(uikit::currentLocale(),
+                                           QDateTime::fromMSecsSinceEpoch(cubit_->state().date)));
+    connect(dateButton_, &QToolButton::clicked, this, [this] {
         QPointer<DamagedProductEntryPage> self(this);
         uikit::pickDate(
             this, QDateTime::fromMSecsSinceEpoch(cubit_->state().date).date(),
@@ -115,7 +106,6 @@ DamagedProductEntryPage::DamagedProductEntryPage(std::unique_ptr<DamagedProductE
             uikit::kPickerFirstDate, QDate::currentDate());
     });
     dateRow->addWidget(date_, 1);
-    dateRow->addWidget(dateButton_);
     grid->addLayout(dateRow, 0, 1);
 
     price_ = new uikit::LabeledTextField(kPurchasePrice,
@@ -234,7 +224,7 @@ void DamagedProductEntryPage::submit() {
 void DamagedProductEntryPage::render() {
     const DamagedProductEntryState& s = cubit_->state();
     filling_ = true;
-    title_->setText(txt(s.isEdit ? kUpdateTitle : kEntryTitle));
+    setWindowTitle(txt(s.isEdit ? kUpdateTitle : kEntryTitle));
     submit_->setText(txt(s.isEdit ? kUpdate : kSubmit));
     if (!shown_ || shown_->pickerProducts != s.pickerProducts || shown_->pickerText != s.pickerText) {
         std::vector<uikit::DropdownEntry> entries;

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace uikit {
 class LabeledChoiceField;
@@ -31,7 +32,7 @@ public:
     DamagedProductEntryCubit* cubit() const { return cubit_.get(); }
     uikit::SearchableDropdown* productField() const { return product_; }
     uikit::LabeledTextField* dateField() const { return date_; }
-    QPushButton* dateButton() const { return dateButton_; }
+    QToolButton* dateButton() const { return dateButton_; }
     uikit::LabeledTextField* priceField() const { return price_; }
     uikit::LabeledTextField* quantityField() const { return quantity_; }
     uikit::LabeledChoiceField* unitField() const { return unit_; }
@@ -51,7 +52,7 @@ private:
     std::function<void()> onClose_;
     uikit::SearchableDropdown* product_;
     uikit::LabeledTextField* date_;
-    QPushButton* dateButton_;
+    QToolButton* dateButton_;
     uikit::LabeledTextField* price_;
     uikit::LabeledTextField* quantity_;
     uikit::LabeledChoiceField* unit_;
@@ -60,7 +61,6 @@ private:
     QPushButton* serialButton_;
     QLabel* total_;
     uikit::PrimaryButton* submit_;
-    QLabel* title_;
     std::optional<DamagedProductEntryState> shown_;
     // The products the picker lists, in its rows' order.
     QList<ProductStockItem> shownProducts_;

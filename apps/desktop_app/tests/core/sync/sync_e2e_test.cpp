@@ -42,8 +42,8 @@ TEST_F(SyncEndToEnd, ALocalBatchLeavesAsOneRequestAndReachesTheSecondClient) {
 
     b->connectWith(s.token);
     ASSERT_TRUE(b->waitSynced());
-    // The two new parties beside the business's general customer.
-    ASSERT_TRUE(waitUntil([&] { return b->count("parties", "business_id = ?", {s.businessId}) == 3; }));
+    // The two new parties beside the business's general customer and general supplier.
+    ASSERT_TRUE(waitUntil([&] { return b->count("parties", "business_id = ?", {s.businessId}) == 4; }));
     EXPECT_EQ(b->value("parties", "name", "p-2"), "Salma");
     // What came down is not queued again.
     EXPECT_EQ(b->sync->pendingTransactionCount(), 0);
