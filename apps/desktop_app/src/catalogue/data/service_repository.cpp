@@ -64,6 +64,21 @@ database::RepositoryResult<QList<Service>> ServiceRepository::readServices(const
                                             [&] { return servicesOf(database_.select(servicesSelect(), {businessId})); });
 }
 
+WatchSubscription ServiceRepository::loadServices(const QString& businessId, ListCallback onList,
+                                                  ErrorCallback onError) {
+    const core::Logger* logger = &logger_;
+    auto fail = [logger, onError](const QString& error) {
+        logger->severe(QStringLiteral("[Exception] read Services: ") + error);
+        if (onError) onError(uikit::tr2(unit_texts::readServiceFailed));
+    };
+    return database::startWatch(
+        [&] {
+            return database_.readMapped<QList<Service>>(servicesSelect(), {businessId}, &servicesOf,
+                                                        std::move(onList), fail);
+        },
+        fail);
+}
+
 database::RepositoryResult<Service> ServiceRepository::readService(const QString& id) {
     const QString failure = uikit::tr2(unit_texts::readServiceFailed);
     return database::runRepositoryOperation(logger_, QStringLiteral("read Service"), failure,
