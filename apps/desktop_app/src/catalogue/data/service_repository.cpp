@@ -41,21 +41,15 @@ ServiceRepository::ServiceRepository(database::engine::DatabaseClient& database)
 
 WatchSubscription ServiceRepository::watchServices(const QString& businessId, ListCallback onList,
                                                    ErrorCallback onError) {
-    auto deliver = [onList, onError](const QueryResult& result) {
-        QList<Service> services;
-        try {
-            services = servicesOf(result);
-        } catch (...) {
-            if (onError) onError(core::describeException(std::current_exception()).text);
-            return;
-        }
-        if (onList) onList(services);
-    };
     auto fail = [onError](const QString& error) {
         if (onError) onError(error);
     };
-    return database::startWatch([&] { return database_.watch(servicesSelect(), {businessId}, deliver, fail); },
-                                onError);
+    return database::startWatch(
+        [&] {
+            return database_.watchMapped<QList<Service>>(servicesSelect(), {businessId}, {QStringLiteral("services")},
+                                                         &servicesOf, std::move(onList), fail);
+        },
+        onError);
 }
 
 database::RepositoryResult<QList<Service>> ServiceRepository::readServices(const QString& businessId) {
