@@ -38,6 +38,8 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 
+#include <sqlite3.h>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QListView>
@@ -553,6 +555,7 @@ int main(int argc, char** argv) {
     const double openStall = heart.end();
     const double openSettledMs = msSince(since) - 1000;
     const double counterRss = rssMb();
+    const double counterSqliteMb = double(sqlite3_memory_used()) / 1048576.0;
     if (!tabReady()) {
         std::fprintf(stderr, "the sale entry never got ready\n");
         return 1;
@@ -737,7 +740,8 @@ int main(int argc, char** argv) {
         QStringLiteral("max %1 ms, %2 keys without results").arg(keyLatency.max(), 0, 'f', 0).arg(keysWithoutResults),
         "");
     row("(e) RSS with the counter open (list + entry)", counterRss, "MB",
-        QStringLiteral("start %1, list %2 MB").arg(startRss, 0, 'f', 0).arg(listRss, 0, 'f', 0), "<= 150 MB");
+        QStringLiteral("start %1, list %2, SQLite %3 MB").arg(startRss, 0, 'f', 0).arg(listRss, 0, 'f', 0)
+            .arg(counterSqliteMb, 0, 'f', 0), "<= 150 MB");
     row("sale list: open to first rows", listOpenMs, "ms", QStringLiteral("stall %1 ms").arg(listOpenStall, 0, 'f', 1),
         "");
     std::printf("sales not shown: %d\n", refused);
