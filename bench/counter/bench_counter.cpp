@@ -428,6 +428,7 @@ int main(int argc, char** argv) {
 
     Heartbeat heart;
     heart.settle(300);
+    const double startRss = rssMb();
     std::printf("\nbaseline reads on the filled file (plain, each the second of two runs):\n");
     auto plain = [&](const QString& sql, const QVariantList& params) {
         client.select(sql, params);
@@ -512,7 +513,7 @@ int main(int argc, char** argv) {
     if (args.contains(QStringLiteral("--baselines"))) return 0;
     // What the baselines freed goes back to the system, so that the memory figures are the pages'.
     malloc_trim(0);
-    const double startRss = rssMb();
+    const double baselineRss = rssMb();
 
     // The sale list, as the counter keeps it open under the sale entry.
     navigator.go(QStringLiteral("sale_list"), permissionExtras());
@@ -725,7 +726,7 @@ int main(int argc, char** argv) {
         QStringLiteral("invoice numbers read %1 ms").arg(invoiceMs, 0, 'f', 1), "<= 50 ms (aim 16)");
     row("(b) save: longest stall (median of 10)", saveStall.med(), "ms",
         QStringLiteral("max %1 ms").arg(saveStall.max(), 0, 'f', 1), "<= 50 ms (aim 16)");
-    row("(b) save: the click itself (write on the window)", saveClick.med(), "ms", QString(), "");
+    row("(b) save: the click itself", saveClick.med(), "ms", QString(), "");
     row("(b) save to the sale list's watch delivered", saveDelivered.med(), "ms",
         QStringLiteral("count query %1 ms").arg(countMs, 0, 'f', 1), "<= 300 ms");
     row("(b) save to the sale list showing it", saveShown.med(), "ms",
@@ -740,8 +741,12 @@ int main(int argc, char** argv) {
         QStringLiteral("max %1 ms, %2 keys without results").arg(keyLatency.max(), 0, 'f', 0).arg(keysWithoutResults),
         "");
     row("(e) RSS with the counter open (list + entry)", counterRss, "MB",
-        QStringLiteral("start %1, list %2, SQLite %3 MB").arg(startRss, 0, 'f', 0).arg(listRss, 0, 'f', 0)
-            .arg(counterSqliteMb, 0, 'f', 0), "<= 150 MB");
+        QStringLiteral("start %1, reads %2, list %3, SQLite %4 MB")
+            .arg(startRss, 0, 'f', 0)
+            .arg(baselineRss, 0, 'f', 0)
+            .arg(listRss, 0, 'f', 0)
+            .arg(counterSqliteMb, 0, 'f', 0),
+        "<= 150 MB");
     row("sale list: open to first rows", listOpenMs, "ms", QStringLiteral("stall %1 ms").arg(listOpenStall, 0, 'f', 1),
         "");
     std::printf("sales not shown: %d\n", refused);
