@@ -24,6 +24,7 @@
 #include "products/data/product_activity.h"
 #include "purchases/data/purchase_repository.h"
 #include "reports/data/menu_repository.h"
+#include "sales/data/sale_entry_reads.h"
 #include "sales/data/sale_repository.h"
 #include "returns/data/sale_return_repository.h"
 #include "stock/data/damaged_product.h"
@@ -494,6 +495,19 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"unit conversions",
          [&](auto onError) { return unitConversions.watchUnitConversionsWithUnits("un-1", {}, onError); }},
         {"services", [&](auto onError) { return services.watchServices("b-1", {}, onError); }},
+        {"services read once", [&](auto onError) { return services.loadServices("b-1", {}, onError); }},
+        {"invoice numbers read once",
+         [&](auto onError) { return sales::SaleEntryReads(*broken).loadInvoiceNumbers("b-1", {}, onError); }},
+        {"sale list",
+         [&](auto onError) {
+             return saleRepository.watchSaleList(
+                 sales::SaleRepository::saleListQuery("b-1", sales::SaleListPayment::all, QString()), {}, onError);
+         }},
+        {"total sales",
+         [&](auto onError) {
+             return saleRepository.watchTotalSales("b-1", std::nullopt, std::nullopt, std::nullopt,
+                                                   sales::SaleType::all, std::nullopt, {}, onError);
+         }},
         {"warranty cases", [&](auto onError) { return warranties.watchWarrantyList("b-1", {}, onError); }},
         {"damaged products", [&](auto onError) { return damageWatch.watchDamagedProducts("b-1", {}, onError); }},
         {"one warranty case",

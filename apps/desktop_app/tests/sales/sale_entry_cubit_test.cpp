@@ -8,6 +8,7 @@
 #include "testing/event_loop.h"
 #include "testing/memory_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPromise>
 
@@ -217,6 +218,8 @@ TEST_F(SaleEntryFixture, ANewTabStartsWithTheDuePayModeTheGeneralPartyAndAPrefix
     EXPECT_EQ(s.paidAmount, 0);
     EXPECT_TRUE(s.lines.empty());
     EXPECT_FALSE(s.isEditing);
+    // The services are read on a worker and arrive after the tab is made.
+    ASSERT_TRUE(waitUntil([&] { return !cubit->state().services.empty(); }));
     ASSERT_EQ(s.services.size(), 1u);
     EXPECT_EQ(s.services[0].id, QStringLiteral("sv-1"));
 }
@@ -236,6 +239,7 @@ TEST_F(SaleEntryFixture, ATabSellsTheBusinesssServicesNewestFirst) {
     EXPECT_EQ(ids, (QStringList{"sv-new", "sv-1"}));
 
     auto cubit = tab();
+    ASSERT_TRUE(waitUntil([&] { return !cubit->state().services.empty(); }));
     ids.clear();
     for (const catalogue::Service& service : cubit->state().services) ids << service.id;
     EXPECT_EQ(ids, (QStringList{"sv-new", "sv-1"}));
@@ -415,6 +419,12 @@ TEST_F(SaleEntryFixture, AnEditKeepsItsNumberLeavesOutItsOwnAndChangesOnlyWhatCh
     EXPECT_EQ(s.payMode.id, QStringLiteral("pm-cash"));
     EXPECT_EQ(s.paidAmount, 250);
     EXPECT_EQ(s.lines.size(), 2u);
+    // The numbers are read on a worker: a new tab counts the stored one once they arrive; the edit's
+    // own read, drained from the client, leaves its number out.
+    auto fresh = tab();
+    ASSERT_TRUE(waitUntil([&] { return fresh->state().existingInvoiceNumbers == QStringList{number.toLower()}; }));
+    db().client->waitForWorkers();
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(s.existingInvoiceNumbers.contains(number.toLower()));
     EXPECT_EQ(s.editedSaleDue, 0);
 

@@ -41,27 +41,36 @@ ServiceRepository::ServiceRepository(database::engine::DatabaseClient& database)
 
 WatchSubscription ServiceRepository::watchServices(const QString& businessId, ListCallback onList,
                                                    ErrorCallback onError) {
-    auto deliver = [onList, onError](const QueryResult& result) {
-        QList<Service> services;
-        try {
-            services = servicesOf(result);
-        } catch (...) {
-            if (onError) onError(core::describeException(std::current_exception()).text);
-            return;
-        }
-        if (onList) onList(services);
-    };
     auto fail = [onError](const QString& error) {
         if (onError) onError(error);
     };
-    return database::startWatch([&] { return database_.watch(servicesSelect(), {businessId}, deliver, fail); },
-                                onError);
+    return database::startWatch(
+        [&] {
+            return database_.watchMapped<QList<Service>>(servicesSelect(), {businessId}, {QStringLiteral("services")},
+                                                         &servicesOf, std::move(onList), fail);
+        },
+        onError);
 }
 
 database::RepositoryResult<QList<Service>> ServiceRepository::readServices(const QString& businessId) {
     return database::runRepositoryOperation(logger_, QStringLiteral("read Services"),
                                             uikit::tr2(unit_texts::readServiceFailed),
                                             [&] { return servicesOf(database_.select(servicesSelect(), {businessId})); });
+}
+
+WatchSubscription ServiceRepository::loadServices(const QString& businessId, ListCallback onList,
+                                                  ErrorCallback onError) {
+    const core::Logger* logger = &logger_;
+    auto fail = [logger, onError](const QString& error) {
+        logger->severe(QStringLiteral("[Exception] read Services: ") + error);
+        if (onError) onError(uikit::tr2(unit_texts::readServiceFailed));
+    };
+    return database::startWatch(
+        [&] {
+            return database_.readMapped<QList<Service>>(servicesSelect(), {businessId}, &servicesOf,
+                                                        std::move(onList), fail);
+        },
+        fail);
 }
 
 database::RepositoryResult<Service> ServiceRepository::readService(const QString& id) {

@@ -26,6 +26,10 @@ public:
                                                                     ErrorCallback onError = {});
     // The business's services, newest first, read once (the sale entry's list).
     database::RepositoryResult<QList<Service>> readServices(const QString& businessId);
+    // The same read on a worker (rows mapped there), delivered once on the client's thread; a
+    // failure is logged and goes to `onError`. Nothing is delivered once the subscription is gone.
+    [[nodiscard]] database::engine::WatchSubscription loadServices(const QString& businessId, ListCallback onList,
+                                                                   ErrorCallback onError = {});
     // "Couldn't Read Service!" when no row has the id (nothing logged then).
     database::RepositoryResult<Service> readService(const QString& id);
     // A plain insert: a row with the same id fails.

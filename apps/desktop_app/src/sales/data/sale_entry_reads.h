@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace sales {
 
 class SaleEntryReads {
@@ -16,6 +18,11 @@ public:
 
     // Every invoice number of the business's sales, lowercased.
     database::RepositoryResult<QStringList> readInvoiceNumbers(const QString& businessId) const;
+    // The same read on a worker, delivered once on the client's thread; a failure is logged and
+    // goes to `onError`. Nothing is delivered once the subscription is gone.
+    [[nodiscard]] database::engine::WatchSubscription loadInvoiceNumbers(
+        const QString& businessId, std::function<void(const QStringList&)> onData,
+        std::function<void(const QString&)> onError = {}) const;
 
 private:
     database::engine::DatabaseClient& client_;

@@ -91,14 +91,11 @@ SaleListSummary SaleRepository::readSaleListSummary(const database::engine::Page
 
 WatchSubscription SaleRepository::watchSaleList(const database::engine::PagedQuerySpec& query,
                                                 SaleListSummaryCallback onData, ErrorCallback onError) const {
-    auto deliver = [onData = std::move(onData)](const QueryResult& result) {
-        if (onData) onData(summaryOf(result));
-    };
     return database::startWatch(
         [&] {
-            return client_.watchTables(query.countSql, query.params,
-                                       {QStringLiteral("sales"), QStringLiteral("parties")}, std::move(deliver),
-                                       onError);
+            return client_.watchMapped<SaleListSummary>(query.countSql, query.params,
+                                                        {QStringLiteral("sales"), QStringLiteral("parties")},
+                                                        &summaryOf, std::move(onData), onError);
         },
         onError);
 }
@@ -131,18 +128,13 @@ WatchSubscription SaleRepository::watchTotalSales(const QString& businessId, con
                         QStringLiteral(" ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\"");
     const QSet<QString> tables{QStringLiteral("sales"), QStringLiteral("parties"),
                                QStringLiteral("mst_tbl_payment_mode")};
-    auto deliver = [onData = std::move(onData), onError](const QueryResult& result) {
-        std::vector<Sale> sales;
-        try {
-            sales = saleHeadersFromRows(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(sales);
-    };
+    // The headers are folded on the worker: a long period holds thousands of sales.
+    auto fold = [](const QueryResult& result) { return saleHeadersFromRows(database::engine::toResultRows(result)); };
     return database::startWatch(
-        [&] { return client_.watchTables(sql, params, tables, std::move(deliver), onError); }, onError);
+        [&] {
+            return client_.watchMapped<std::vector<Sale>>(sql, params, tables, fold, std::move(onData), onError);
+        },
+        onError);
 }
 
 }  // namespace sales

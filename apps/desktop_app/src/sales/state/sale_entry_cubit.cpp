@@ -58,6 +58,8 @@ SaleEntryCubit::~SaleEntryCubit() { close(); }
 void SaleEntryCubit::close() {
     closed_ = true;
     onlineWatch_.reset();
+    invoiceNumbersRead_.cancel();
+    servicesRead_.cancel();
     smsBalanceWatch_.cancel();
     productSearch_.cancel();
     customerSearch_.cancel();
@@ -172,17 +174,19 @@ void SaleEntryCubit::loadSaleForEdit() {
             .hasSavedCharges = sale.additionalCharges.has_value()});
 }
 
+// Both reads run on a worker (every sale's number is a large read); the tab is usable meanwhile.
 void SaleEntryCubit::loadExistingInvoiceNumbers() {
-    const auto read = services_.reads.readInvoiceNumbers(setup_.businessId);
-    if (!read.ok()) return;
-    QStringList numbers = read.value();
-    if (setup_.saleToEdit) numbers.removeOne(setup_.saleToEdit->invoiceNo.toLower());
-    update({.existingInvoiceNumbers = numbers});
+    invoiceNumbersRead_ = services_.reads.loadInvoiceNumbers(setup_.businessId, [this](const QStringList& read) {
+        QStringList numbers = read;
+        if (setup_.saleToEdit) numbers.removeOne(setup_.saleToEdit->invoiceNo.toLower());
+        update({.existingInvoiceNumbers = std::move(numbers)});
+    });
 }
 
 void SaleEntryCubit::loadServices() {
-    const auto read = services_.serviceItems.readServices(setup_.businessId);
-    if (read.ok()) update({.services = std::vector<catalogue::Service>(read.value().begin(), read.value().end())});
+    servicesRead_ = services_.serviceItems.loadServices(setup_.businessId, [this](const QList<catalogue::Service>& read) {
+        update({.services = std::vector<catalogue::Service>(read.begin(), read.end())});
+    });
 }
 
 std::vector<SaleLine> SaleEntryCubit::loadSaleLinesForEdit(const Sale& sale) const {

@@ -220,6 +220,9 @@ private:
     // Built for the next line by prepareLineWarranties; emptied after each add and update.
     std::vector<ProductWarranty> pendingWarranties_;
     std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
+    // The start-up reads of the invoice numbers and the services, delivered later.
+    database::engine::WatchSubscription invoiceNumbersRead_;
+    database::engine::WatchSubscription servicesRead_;
     core::Subscription smsBalanceWatch_;
     core::Subscription productSearch_;
     core::Subscription customerSearch_;
