@@ -488,6 +488,11 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(tone));
     serialAdd_->setEnabled(serialsHere);
     refreshSummary(state);
+    // A message given on a passing state (the batch or unit still on its way) goes once they come.
+    for (uikit::OutlinedField* f :
+         {static_cast<uikit::OutlinedField*>(priceField_), static_cast<uikit::OutlinedField*>(overwriteField_),
+          static_cast<uikit::OutlinedField*>(quantityField_), static_cast<uikit::OutlinedField*>(vatField_)})
+        if (f->errorText()) f->validate();
 
     // A chosen batch with serials in stock opens the serial sheet.
     const bool batchChanged = before && before->lineBatch != state.lineBatch;
@@ -595,7 +600,10 @@ void SaleLineEditor::clearLineEditorFields() {
 
 void SaleLineEditor::reset() {
     clearLineEditorFields();
+    cubit_.cancelLineEdit();
     cubit_.selectLineProduct(std::nullopt);
+    // The field keeps its text while it has the focus; the emptied editor shows the new quantity.
+    followNumber(quantityField_, cubit_.state().lineQuantity, false);
     // An emptied editor is not a failed one: its next edit or add checks the fields again.
     for (uikit::OutlinedField* f : {static_cast<uikit::OutlinedField*>(priceField_),
                                     static_cast<uikit::OutlinedField*>(overwriteField_),

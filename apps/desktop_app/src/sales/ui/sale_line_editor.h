@@ -66,6 +66,7 @@ public:
     uikit::LabeledTextField* vatField() const { return vatField_; }
     uikit::LabeledChoiceField* batchPicker() const { return batchPicker_; }
     QPushButton* submitButton() const;
+    QPushButton* resetButton() const { return reset_; }
     uikit::ModalOverlay* serialSheet() const { return serialSheet_; }
 
 private:
