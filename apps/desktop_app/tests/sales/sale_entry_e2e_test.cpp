@@ -305,6 +305,84 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
     EXPECT_EQ(serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-oil'"), json(9.0));
 }
 
+// A sale half rung up waits in its tab while the cashier looks at another page, and is there again
+// when the counter is opened from the app bar.
+TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_parked_e2e");
+    signUp(screen);
+    if (HasFatalFailure()) return;
+    const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
+    const std::string openingType =
+        serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
+    ASSERT_FALSE(unit.empty() || openingType.empty());
+    upload("other-device-1",
+           {{"product_categories",
+             common({{"id", "e2e-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}})},
+            {"products", common({{"id", "e2e-rice"}, {"barcode", "880100"}, {"name", "Miniket Rice"},
+                                 {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "e2e-cat"},
+                                 {"unit_id", unit}, {"is_serialized", 0}, {"purchase_price", 50},
+                                 {"mrp_price", 60}, {"sale_price", 55}})},
+            {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", openingType},
+                                    {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}})},
+            {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
+                                           {"product_id", "e2e-rice"}, {"quantity", 10}, {"unit_price", 50},
+                                           {"total_amount", 500}})}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] {
+        return localCount("SELECT COUNT(*) FROM product_stock_summary WHERE product_id = 'e2e-rice'") == 1;
+    }, 30000)) << "the stock came down";
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen.visible<QWidget>("menuGroup_sales") || screen.visible<QWidget>("menuIcon_sales"); }, 20000));
+    auto openCounter = [&]() -> sales::SaleEntryTabFrame* {
+        auto* pointOfSale = screen.visible<QToolButton>(QStringLiteral("quickEntry0"));
+        EXPECT_TRUE(pointOfSale);
+        if (!pointOfSale) return nullptr;
+        screen.click(pointOfSale);
+        sales::SaleEntryTabFrame* tab = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            auto* page = screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage"));
+            tab = page ? page->currentTab() : nullptr;
+            return tab && tab->isVisible() && tab->editor()->productPicker()->entries().size() == 1;
+        }, 20000)) << "the sale page with its product";
+        return tab;
+    };
+    sales::SaleEntryTabFrame* tab = openCounter();
+    ASSERT_TRUE(tab);
+
+    // Two of rice in the cart, and the next search half typed.
+    sales::SaleLineEditor* editor = tab->editor();
+    screen.click(editor->productPicker()->lineEdit());
+    screen.type(QStringLiteral("Mini"));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    QLineEdit* quantity = editor->quantityField()->lineEdit();
+    ASSERT_TRUE(waitUntil([&] { return quantity->hasFocus() && quantity->selectedText() == quantity->text(); }));
+    screen.type(QStringLiteral("2"));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->cartTable()->table()->model()->rowCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->lineEdit()->hasFocus(); })) << focusName();
+    screen.type(QStringLiteral("Soy"));
+    screen.shot(QStringLiteral("before_leaving"));
+
+    // Another page from the panel; the counter is gone from the screen.
+    testing_support::openFromPanel(screen, "cash_box", "cash_flow");
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage")); }));
+
+    // Back at the counter: the same cart and the half-typed search.
+    tab = openCounter();
+    ASSERT_TRUE(tab);
+    uikit::FlexTable* cart = tab->cartTable()->table();
+    ASSERT_TRUE(waitUntil([&] { return cart->model()->rowCount() == 1; }))
+        << cart->model()->rowCount();
+    EXPECT_TRUE(screen.shownText(QStringLiteral("Miniket Rice")));
+    ASSERT_EQ(tab->cubit().state().lines.size(), 1u);
+    EXPECT_EQ(tab->cubit().state().lines.front().quantity, 2);
+    EXPECT_EQ(tab->editor()->productPicker()->lineEdit()->text(), QStringLiteral("Soy"));
+    screen.shot(QStringLiteral("after_coming_back"));
+}
+
 TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLeavesTheDueOnTheServer) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "quick_sale_e2e");
     signUp(screen);
