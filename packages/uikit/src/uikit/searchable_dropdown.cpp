@@ -369,7 +369,15 @@ void SearchableDropdown::onFocusChanged() {
         });
         return;
     }
-    if (lineEdit()->hasFocus()) showList();
+    if (lineEdit()->hasFocus() && !listHeldClosed_) showList();
+    listHeldClosed_ = false;
+}
+
+void SearchableDropdown::focusWithoutList(Qt::FocusReason reason) {
+    if (lineEdit()->hasFocus()) return;
+    listHeldClosed_ = true;
+    lineEdit()->setFocus(reason);
+    listHeldClosed_ = false;
 }
 
 bool SearchableDropdown::eventFilter(QObject* watched, QEvent* event) {

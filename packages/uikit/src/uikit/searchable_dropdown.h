@@ -94,6 +94,9 @@ public:
 
     void showList();
     void hideList();
+    // Puts the caret in the field, as the screen does after an action, without opening the list:
+    // it opens when the person types, presses Down or clicks.
+    void focusWithoutList(Qt::FocusReason reason = Qt::OtherFocusReason);
 
 signals:
     void chosen(int entryIndex);            // onChanged with the chosen item
@@ -128,6 +131,7 @@ private:
     std::optional<Tx> emptyTx_;
     bool emptyBound_ = false;
     int highlighted_ = 0;
+    bool listHeldClosed_ = false;
 };
 
 // A searchable drop-down followed by an "Add" tile that runs the add action.

@@ -215,7 +215,8 @@ void PurchaseLinePanel::submit() {
     const bool isNew = !cubit_.state().editingLine;
     // The batch fields show their own messages; the state's checks stop the line as well.
     batch_->validate();
-    if (cubit_.addPurchaseLineFromDialog() && isNew) product_->lineEdit()->setFocus();
+    // The caret goes back to the product for the next line; its list waits for the typing.
+    if (cubit_.addPurchaseLineFromDialog() && isNew) product_->focusWithoutList();
 }
 
 }  // namespace purchases

@@ -376,6 +376,21 @@ void SalePanel::build() {
     cart->addLayout(buttons);
     outer->addWidget(cartPart_);
 
+    // Tab walks the panel as it reads, top to bottom (hidden ones are passed over).
+    std::vector<QWidget*> order{invoiceField_->lineEdit(), dateButton_, customerField_->lineEdit()};
+    if (addCustomer_) order.push_back(addCustomer_);
+    for (QWidget* w : std::initializer_list<QWidget*>{discountPercent_->lineEdit(), discountAmount_->lineEdit(),
+                                                      chargesButton_, tick_, paidField_->lineEdit()})
+        order.push_back(w);
+    if (installment_) order.push_back(installment_);
+    for (QWidget* w : std::initializer_list<QWidget*>{payMode_, sendSms_, cashReceived_->lineEdit()})
+        if (w) order.push_back(w);
+    if (noteButton_) order.push_back(noteButton_);
+    if (reuseButton_) order.push_back(reuseButton_);
+    for (QWidget* w : std::initializer_list<QWidget*>{challan_, save_, savePrint_})
+        if (w) order.push_back(w);
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
     connect(chargesButton_, &QPushButton::clicked, this, [this] {
         showSaleChargesDialog(this, cubit_, paidField_->lineEdit(), hooks_.addChargeTemplate);
     });
@@ -440,6 +455,10 @@ void SalePanel::refreshCustomers() {
     layout->replaceWidget(customerField_, fresh);
     customerField_->deleteLater();
     customerField_ = fresh;
+    // The new field takes the old one's place in the Tab order.
+    QWidget::setTabOrder(dateButton_, fresh->lineEdit());
+    QWidget::setTabOrder(fresh->lineEdit(), addCustomer_ ? static_cast<QWidget*>(addCustomer_)
+                                                         : static_cast<QWidget*>(discountPercent_->lineEdit()));
     shownCustomerId_.clear();
 }
 
