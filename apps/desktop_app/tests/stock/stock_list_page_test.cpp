@@ -104,8 +104,14 @@ TEST_F(StockListPageTest, ADraftOrderOfAShownProductIsDrawnInItsRow) {
         const QPoint at = view->viewport()->mapTo(&window, cell.topLeft());
         return window.screen()->grabWindow(window.winId(), at.x(), at.y(), cell.width(), cell.height()).toImage();
     };
-    ASSERT_TRUE(waitUntil([&] { return !painted().isNull(); }));
-    const QImage empty = painted();
+    // The rows' other reads arrive on their own: the cell is read once it stays the same.
+    QImage empty;
+    ASSERT_TRUE(waitUntil([&] {
+        QImage now = painted();
+        const bool settled = !now.isNull() && now == empty;
+        empty = std::move(now);
+        return settled;
+    }));
     draftsChanged({{"p2", 20.0}});
     EXPECT_TRUE(screen.waitForText("PO Draft: 20"));
     EXPECT_TRUE(waitUntil([&] { return painted() != empty; })) << "the row was not drawn again";

@@ -171,8 +171,14 @@ UnitEntryDialog::UnitEntryDialog(std::unique_ptr<UnitEntryCubit> cubit, std::opt
         connect(field, &uikit::LabeledTextField::textChanged, this, [this, field] {
             if (validateAlways_) field->validate();
         });
-    connect(cubit_, &core::CubitBase::stateChanged, this,
-            [this] { save_->setEnabled(cubit_->state().status != UnitEntryStatus::loading); });
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this, shownUnits = cubit_->state().units]() mutable {
+        save_->setEnabled(cubit_->state().status != UnitEntryStatus::loading);
+        // The business's units arrive after the dialog opens: what was typed before is checked again.
+        if (cubit_->state().units == shownUnits) return;
+        shownUnits = cubit_->state().units;
+        for (auto* field : {name_, shortName_})
+            if (!field->text().isEmpty()) field->validate();
+    });
     uikit::onLanguageChanged(this, [this] {
         if (!validateAlways_) return;
         name_->validate();
@@ -301,6 +307,13 @@ QStringList UnitPickerSheet::shownLabels() const {
     for (const Unit& unit : shown_)
         labels << (base_ ? unitConversionLabel(unit, base_->id, base_->name) : unit.name);
     return labels;
+}
+
+void UnitPickerSheet::setUnits(QList<Unit> units) {
+    if (units == units_) return;
+    units_ = std::move(units);
+    shown_ = filterPickerUnits(units_, base_, search_->text());
+    showList();
 }
 
 void UnitPickerSheet::select(int row) {
@@ -434,6 +447,8 @@ void UnitConversionEntryDialog::openSecondaryPicker() {
         self->cubit_->chooseSecondaryUnit(unit);
         if (self->cubit_->state().isSubmitted) self->secondary_->validate();
     });
+    // The units may still be on their way: the open sheet follows them (render()).
+    picker_ = window()->findChild<UnitPickerSheet*>(QStringLiteral("unitPickerSheet"));
 }
 
 void UnitConversionEntryDialog::submit() {
@@ -451,6 +466,7 @@ void UnitConversionEntryDialog::submit() {
 
 void UnitConversionEntryDialog::render() {
     const UnitConversionEntryState& s = cubit_->state();
+    if (picker_) picker_->setUnits(s.units);
     stack_->setCurrentIndex(s.status == UnitConversionEntryStatus::loading ? 1 : 0);
     summary_->setText(QStringLiteral("1 ") + s.primaryUnit.name + QStringLiteral(" = ") +
                       uikit::formatNumberForDisplay(s.conversionRate) + QStringLiteral(" ") +

@@ -8,6 +8,7 @@
 #include "uikit/dialogs.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QList>
 
 #include <functional>
@@ -80,6 +81,8 @@ public:
     QStringList shownLabels() const;
     QLineEdit* searchField() const { return search_; }
     void select(int row);
+    // The list read again while the sheet is open: the typed search is kept.
+    void setUnits(QList<Unit> units);
 
 signals:
     void selected();
@@ -133,6 +136,7 @@ private:
     QStackedLayout* stack_;
     uikit::LabeledTextField* primary_;
     uikit::LabeledTextField* secondary_;
+    QPointer<UnitPickerSheet> picker_;  // open while the secondary unit is being chosen
     uikit::LabeledTextField* rate_;
     QLabel* summary_;
     uikit::PrimaryButton* save_;

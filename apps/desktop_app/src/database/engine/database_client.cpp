@@ -116,14 +116,21 @@ struct DatabaseClient::Watch {
     QVariantList params;
     QSet<QString> tables;
     QSet<QString> rerunTables;
+    bool once = false;  // a single read: gone after its delivery
     // Set by a change of a table in `rerunTables`; the first run always runs.
     bool rerunDue = true;
-    std::optional<QueryResult> lastResult;
+    // The last delivered value, answered again when a commit touched none of `rerunTables`.
+    Value lastValue;
+    ErasedMapper map;  // empty: the subscriber takes the rows themselves
+    Deliverer deliverValue;
     ResultCallback onResult;
     ErrorCallback onError;
     QTimer* timer = nullptr;
     QElapsedTimer sinceRun;
     bool cancelled = false;
+    quint64 running = 0;   // the run in flight on a worker (0: none)
+    quint64 runs = 0;      // runs started so far
+    bool changedMeanwhile = false;  // a table changed while a run was in flight: run once more after it
 };
 
 // ---- the client ----
@@ -143,11 +150,17 @@ DatabaseClient::DatabaseClient(std::shared_ptr<SyncDatabase> database, OrmMigrat
             },
             Qt::AutoConnection);
     });
+    workers_.setMaxThreadCount(kWorkerCount);
+    // An idle worker thread goes after a minute; a busy counter keeps them.
+    workers_.setExpiryTimeout(60000);
     clientLogger().info(QStringLiteral("Instance is initialized."));
 }
 
 DatabaseClient::~DatabaseClient() {
     tableListener_.cancel();
+    // Queued runs go; running ones end before the watches they answer are dropped.
+    workers_.clear();
+    workers_.waitForDone();
     // The watches' callbacks may cancel subscriptions while they are destroyed: they find the map empty.
     auto watches = std::move(watches_);
     watches_.clear();
@@ -258,12 +271,22 @@ WatchSubscription DatabaseClient::watchTables(const QString& sql, const QVariant
 WatchSubscription DatabaseClient::watchTables(const QString& sql, const QVariantList& params,
                                               const QSet<QString>& tables, const QSet<QString>& rerunTables,
                                               ResultCallback onResult, ErrorCallback onError) {
+    return startWatch(sql, params, tables, rerunTables, false, {}, {}, std::move(onResult), std::move(onError));
+}
+
+WatchSubscription DatabaseClient::startWatch(const QString& sql, const QVariantList& params,
+                                             const QSet<QString>& tables, const QSet<QString>& rerunTables, bool once,
+                                             ErasedMapper map, Deliverer deliver, ResultCallback onResult,
+                                             ErrorCallback onError) {
     auto w = std::make_shared<Watch>();
     w->id = nextWatchId_++;
     w->sql = sql;
     w->params = params;
     w->tables = tables;
     w->rerunTables = rerunTables;
+    w->once = once;
+    w->map = std::move(map);
+    w->deliverValue = std::move(deliver);
     w->onResult = std::move(onResult);
     w->onError = std::move(onError);
     w->timer = new QTimer(this);
@@ -290,41 +313,93 @@ void DatabaseClient::cancelWatch(quint64 id) {
 
 void DatabaseClient::notifyTablesChanged(const QSet<QString>& tables) {
     for (auto& [id, w] : watches_) {
-        if (!w->tables.intersects(tables)) continue;
+        if (w->once || !w->tables.intersects(tables)) continue;
         if (w->rerunTables.intersects(tables)) w->rerunDue = true;
+        if (w->running != 0) {
+            w->changedMeanwhile = true;  // its run may have read the rows before this commit
+            continue;
+        }
         schedule(w);
     }
 }
 
 void DatabaseClient::schedule(const std::shared_ptr<Watch>& w) {
-    if (w->cancelled || w->timer->isActive()) return;  // already due: the burst joins that run
+    if (w->cancelled || w->running != 0 || w->timer->isActive()) return;  // already due: the burst joins that run
     qint64 delay = 0;
     if (w->sinceRun.isValid()) delay = std::max<qint64>(0, kWatchThrottleMs - w->sinceRun.elapsed());
     w->timer->start(int(delay));
 }
 
+void DatabaseClient::waitForWorkers() { workers_.waitForDone(); }
+
 void DatabaseClient::run(const std::shared_ptr<Watch>& w) {
-    if (w->cancelled) return;
+    if (w->cancelled || w->running != 0) return;
     w->sinceRun.restart();
-    if (!w->rerunDue && w->lastResult) {
-        if (w->onResult) w->onResult(*w->lastResult);
+    if (!w->rerunDue && w->lastValue) {
+        deliver(w, w->lastValue);
         return;
     }
-    QueryResult result;
-    try {
-        ensureOpen();
-        result = database_->getAll(w->sql, w->params);
-    } catch (...) {
-        const QString text = describe(std::current_exception());
+    w->changedMeanwhile = false;
+    w->running = ++w->runs;
+    // The worker gets copies of what it needs and posts its answer back by id: a watch cancelled
+    // meanwhile is no longer found, so nothing is delivered.
+    const bool keepRows = !w->map;
+    workers_.start([this, db = database_, id = w->id, run = w->running, sql = w->sql, params = w->params,
+                    map = w->map, keepRows] {
+        Value value;
+        std::optional<QueryResult> rows;
+        QString error;
+        try {
+            ensureOpen();
+            QueryResult result = db->getAll(sql, params);
+            if (keepRows)
+                rows = std::move(result);
+            else
+                value = map(result);
+        } catch (...) {
+            error = describe(std::current_exception());
+            if (error.isEmpty()) error = QStringLiteral("unknown error");
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, run, value = std::move(value), rows = std::move(rows), error = std::move(error)]() mutable {
+                finish(id, run, std::move(value), std::move(rows), std::move(error));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DatabaseClient::finish(quint64 id, quint64 run, Value value, std::optional<QueryResult> rows, QString error) {
+    auto it = watches_.find(id);
+    if (it == watches_.end()) return;  // cancelled while its query ran
+    std::shared_ptr<Watch> w = it->second;
+    if (w->running != run) return;  // superseded
+    w->running = 0;
+    if (!error.isEmpty()) {
         if (w->onError)
-            w->onError(text);
+            w->onError(error);
         else
-            clientLogger().severe(QStringLiteral("A watched query failed."), text);
+            clientLogger().severe(QStringLiteral("A watched query failed."), error);
+    } else {
+        w->rerunDue = false;
+        if (rows) value = std::make_shared<const QueryResult>(std::move(*rows));
+        if (w->rerunTables != w->tables) w->lastValue = value;
+        deliver(w, value);
+    }
+    if (w->cancelled) return;
+    if (w->once) {
+        cancelWatch(id);
         return;
     }
-    w->rerunDue = false;
-    if (w->rerunTables != w->tables) w->lastResult = result;
-    if (!w->cancelled && w->onResult) w->onResult(result);
+    if (w->changedMeanwhile) schedule(w);
+}
+
+void DatabaseClient::deliver(const std::shared_ptr<Watch>& w, const Value& value) {
+    if (w->cancelled) return;
+    if (w->onResult)
+        w->onResult(*static_cast<const QueryResult*>(value.get()));
+    else if (w->deliverValue)
+        w->deliverValue(value);
 }
 
 }  // namespace database::engine

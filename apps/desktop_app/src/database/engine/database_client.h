@@ -3,14 +3,17 @@
 // It opens itself on its first statement (create the ORM tables on a new file, store version 1;
 // a higher stored version is kept, never lowered), runs batches (one batch = one write transaction = one upload
 // transaction; on any failure nothing is written) and watch queries (re-run after a commit that touched a table they
-// read, at most once per 30 ms, delivered on the thread that owns the client: the UI thread). Destroying a watch's
-// subscription cancels it.
+// read, at most once per 30 ms). A watch's query, and its mapping step when it has one, run on a worker thread over a
+// reader connection; the result is delivered on the thread that owns the client (the UI thread), so the window never
+// waits for a watched query. One run of a watch is in flight at a time: changes during a run start one more run after
+// it. Destroying a watch's subscription cancels it: nothing is delivered after that.
 #include "database/engine/sync_database.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QVariant>
 
 #include <exception>
@@ -82,7 +85,13 @@ class DatabaseClient : public QObject {
 public:
     using ResultCallback = std::function<void(const QueryResult&)>;
     using ErrorCallback = std::function<void(const QString& error)>;
+    // Runs on a worker with the query's rows: pure, it touches no widget and no state object.
+    template <typename T>
+    using Mapper = std::function<T(const QueryResult&)>;
     static constexpr int kWatchThrottleMs = 30;
+    // Worker threads for watched queries; the reader connections are one more, so that a read
+    // made on the UI thread finds a free one while both workers run.
+    static constexpr int kWorkerCount = 2;
 
     // Logs "Instance is initialized." on "DatabaseClient". Nothing runs until the first statement.
     DatabaseClient(std::shared_ptr<SyncDatabase> database, OrmMigration migration, QObject* parent = nullptr);
@@ -116,6 +125,34 @@ public:
                                                 const QSet<QString>& tables, const QSet<QString>& rerunTables,
                                                 ResultCallback onResult, ErrorCallback onError = {});
 
+    // The same, with a mapping step that runs on the worker; `onData` gets its value on the client's thread.
+    // A mapping that throws reports to `onError` like a failed query.
+    template <typename T>
+    [[nodiscard]] WatchSubscription watchMapped(const QString& sql, const QVariantList& params,
+                                                const QSet<QString>& tables, Mapper<T> map,
+                                                std::function<void(const T&)> onData, ErrorCallback onError = {}) {
+        return watchMapped<T>(sql, params, tables, tables, std::move(map), std::move(onData), std::move(onError));
+    }
+    template <typename T>
+    [[nodiscard]] WatchSubscription watchMapped(const QString& sql, const QVariantList& params,
+                                                const QSet<QString>& tables, const QSet<QString>& rerunTables,
+                                                Mapper<T> map, std::function<void(const T&)> onData,
+                                                ErrorCallback onError = {}) {
+        return startWatch(sql, params, tables, rerunTables, false, erase<T>(std::move(map)),
+                          deliverer<T>(std::move(onData)), {}, std::move(onError));
+    }
+    // One read on a worker, delivered once on the client's thread; a subscription destroyed first drops it.
+    template <typename T>
+    [[nodiscard]] WatchSubscription readMapped(const QString& sql, const QVariantList& params, Mapper<T> map,
+                                               std::function<void(const T&)> onData, ErrorCallback onError = {}) {
+        return startWatch(sql, params, {}, {}, true, erase<T>(std::move(map)), deliverer<T>(std::move(onData)), {},
+                          std::move(onError));
+    }
+
+    // Waits until no watched query runs or is queued for a worker (tests, and the benchmarks' baselines).
+    // Runs no events: a result already computed is delivered later, by the event loop.
+    void waitForWorkers();
+
     // Hands table changes to the watches, as the table-update notifications do.
     void notifyTablesChanged(const QSet<QString>& tables);
 
@@ -125,9 +162,30 @@ public:
 private:
     friend class WatchSubscription;
     struct Watch;
+    // A mapped value with its type erased, made on the worker and handed to the subscriber on the client's thread.
+    using Value = std::shared_ptr<const void>;
+    using ErasedMapper = std::function<Value(const QueryResult&)>;
+    using Deliverer = std::function<void(const Value&)>;
+    template <typename T>
+    static ErasedMapper erase(Mapper<T> map) {
+        return [map = std::move(map)](const QueryResult& result) -> Value {
+            return std::make_shared<const T>(map(result));
+        };
+    }
+    template <typename T>
+    static Deliverer deliverer(std::function<void(const T&)> onData) {
+        return [onData = std::move(onData)](const Value& value) {
+            if (onData) onData(*static_cast<const T*>(value.get()));
+        };
+    }
+    WatchSubscription startWatch(const QString& sql, const QVariantList& params, const QSet<QString>& tables,
+                                 const QSet<QString>& rerunTables, bool once, ErasedMapper map, Deliverer deliver,
+                                 ResultCallback onResult, ErrorCallback onError);
     void cancelWatch(quint64 id);
     void schedule(const std::shared_ptr<Watch>& watch);
     void run(const std::shared_ptr<Watch>& watch);
+    void finish(quint64 id, quint64 run, Value value, std::optional<QueryResult> rows, QString error);
+    void deliver(const std::shared_ptr<Watch>& watch, const Value& value);
     void openNow();
 
     std::shared_ptr<SyncDatabase> database_;
@@ -143,6 +201,8 @@ private:
 
     quint64 nextWatchId_ = 1;
     std::map<quint64, std::shared_ptr<Watch>> watches_;
+    // Last member: destroyed (waiting for its running queries) before anything they use.
+    QThreadPool workers_;
 };
 
 }  // namespace database::engine

@@ -116,7 +116,8 @@ private:
 };
 
 struct SyncDatabaseOptions {
-    int readerCount = 2;
+    // The database client's two workers and one for reads made on the UI thread.
+    int readerCount = 3;
 };
 
 // What the write connection's update hook has seen in the current write transaction.

@@ -63,24 +63,17 @@ Party splitParty(const ResultRow& row) {
                         net < 0 ? -net : 0);
 }
 
+// The rows as parties, on the database's worker.
 template <typename Convert>
-std::function<void(const database::engine::QueryResult&)> deliverParties(Convert convert,
-                                                                         std::function<bool(const Party&)> keep,
-                                                                         PartyRepository::PartiesCallback onData,
-                                                                         PartyRepository::ErrorCallback onError) {
-    return [convert, keep = std::move(keep), onData = std::move(onData),
-            onError](const database::engine::QueryResult& result) {
+database::engine::DatabaseClient::Mapper<QList<Party>> mapParties(Convert convert,
+                                                                  std::function<bool(const Party&)> keep) {
+    return [convert, keep = std::move(keep)](const database::engine::QueryResult& result) {
         QList<Party> parties;
-        try {
-            for (const ResultRow& row : database::engine::toResultRows(result)) {
-                Party party = convert(row);
-                if (!keep || keep(party)) parties.append(std::move(party));
-            }
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
+        for (const ResultRow& row : database::engine::toResultRows(result)) {
+            Party party = convert(row);
+            if (!keep || keep(party)) parties.append(std::move(party));
         }
-        if (onData) onData(parties);
+        return parties;
     };
 }
 
@@ -132,8 +125,8 @@ WatchSubscription PartyRepository::watchPartiesByName(const QString& businessId,
     const QString sql = partiesByNameQuery();
     return database::startWatch(
         [&] {
-            return client_.watchTables(sql, {businessId}, kBalanceTables,
-                                       deliverParties(plainParty, {}, std::move(onData), onError), onError);
+            return client_.watchMapped<QList<Party>>(sql, {businessId}, kBalanceTables, mapParties(plainParty, {}),
+                                                     std::move(onData), onError);
         },
         onError);
 }
@@ -144,8 +137,8 @@ WatchSubscription PartyRepository::watchPartiesWithBalance(const QString& busine
     auto keep = [receivables](const Party& p) { return receivables ? p.receivable > 0 : p.payable > 0; };
     return database::startWatch(
         [&] {
-            return client_.watchTables(sql, {businessId}, kBalanceTables,
-                                       deliverParties(splitParty, keep, std::move(onData), onError), onError);
+            return client_.watchMapped<QList<Party>>(sql, {businessId}, kBalanceTables, mapParties(splitParty, keep),
+                                                     std::move(onData), onError);
         },
         onError);
 }
@@ -166,15 +159,19 @@ WatchSubscription PartyRepository::watchPartyPhones(const QString& businessId, P
 WatchSubscription PartyRepository::watchPartyWithBalance(const QString& partyId, PartyCallback onData,
                                                          ErrorCallback onError) const {
     const QString sql = selectPartiesWithBalance() + QStringLiteral(" WHERE \"parties\".\"id\" = ?");
-    auto deliver = deliverParties(plainParty, {}, [onData = std::move(onData)](const QList<Party>& parties) {
+    auto deliver = [onData = std::move(onData)](const QList<Party>& parties) {
         if (!onData) return;
         if (parties.size() == 1)
             onData(parties.front());
         else
             onData(std::nullopt);
-    }, onError);
+    };
     return database::startWatch(
-        [&] { return client_.watchTables(sql, {partyId}, kBalanceTables, std::move(deliver), onError); }, onError);
+        [&] {
+            return client_.watchMapped<QList<Party>>(sql, {partyId}, kBalanceTables, mapParties(plainParty, {}),
+                                                     std::move(deliver), onError);
+        },
+        onError);
 }
 
 QString PartyRepository::partyTotalsQuery() {

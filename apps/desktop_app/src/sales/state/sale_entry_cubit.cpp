@@ -10,6 +10,7 @@
 #include "uikit/shared_routines.h"
 
 #include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace sales {
 
@@ -300,20 +301,26 @@ void SaleEntryCubit::toggleSendSms() {
 
 // ---------------------------------------------------------------- saving
 
-database::RepositoryResult<> SaleEntryCubit::insertSaleFromEntry() {
-    const SaleEntryState& s = state();
+QFuture<database::RepositoryResult<>> SaleEntryCubit::insertSaleFromEntry() {
+    const SaleEntryState s = state();
     const SaleBuildContext ctx = context();
-    const auto type = services_.transactions.requireTransactionType(cash::TransactionType::sale);
-    if (!type.ok()) return type.failure();
     const std::optional<QString> attachment =
         attachmentName_.isEmpty() ? std::nullopt : std::optional<QString>(attachmentName_);
     savedSale_ = buildSaleFromEntry(s, std::nullopt, attachment, ctx);
-    const cash::VoucherTransaction money = buildSaleTransaction(s, *savedSale_, std::nullopt, type.value().id, ctx);
-    std::vector<cash::TransactionDetailLine> details;
-    for (const SaleLine& line : s.lines) details.push_back(buildSaleTransactionDetail(s, line, money.id, std::nullopt, ctx));
     std::optional<stock::ReuseProductRecord> reuse;
     if (isReuseBusiness()) reuse = buildReuseProductRecord(s, *savedSale_, std::nullopt, ctx);
-    return services_.sales.insertSale(chargesToWrite(s), s.lines, *savedSale_, s.installments, money, details, reuse);
+    // The reads and the write wait for the database (its write lock may be held by a download
+    // being applied): on a worker, so that the counter's window keeps answering meanwhile.
+    return QtConcurrent::run([&sales = services_.sales, &transactions = services_.transactions, s, ctx,
+                              sale = *savedSale_, reuse]() -> database::RepositoryResult<> {
+        const auto type = transactions.requireTransactionType(cash::TransactionType::sale);
+        if (!type.ok()) return type.failure();
+        const cash::VoucherTransaction money = buildSaleTransaction(s, sale, std::nullopt, type.value().id, ctx);
+        std::vector<cash::TransactionDetailLine> details;
+        for (const SaleLine& line : s.lines)
+            details.push_back(buildSaleTransactionDetail(s, line, money.id, std::nullopt, ctx));
+        return sales.insertSale(chargesToWrite(s), s.lines, sale, s.installments, money, details, reuse);
+    });
 }
 
 database::RepositoryResult<> SaleEntryCubit::updateSaleFromEntry() {
@@ -392,15 +399,28 @@ QFuture<void> SaleEntryCubit::saveSale(bool print, std::function<void(const Sale
     if (isUpdate && !attachmentName_.isEmpty())
         imageChanged = path != services_.attachments.attachmentLocalPath(attachmentName_, kAttachmentExtension);
 
-    auto write = [this, print, isUpdate, afterSave, done](bool stored) {
-        const database::RepositoryResult<> written = isUpdate ? updateSaleFromEntry() : insertSaleFromEntry();
-        if (!written.ok()) {
+    auto written = [this, print, isUpdate, afterSave, done](bool stored, const database::RepositoryResult<>& result) {
+        if (!result.ok()) {
             if (stored && !attachmentName_.isEmpty()) (void)services_.attachments.deleteAttachmentFile(attachmentName_);
-            failSave(written.failureText(), done);
+            failSave(result.failureText(), done);
             return;
         }
         written_ = true;
         afterWrite(print, isUpdate, afterSave, done);
+    };
+    auto write = [this, isUpdate, written, done](bool stored) {
+        if (isUpdate) {
+            written(stored, updateSaleFromEntry());
+            return;
+        }
+        core::thenOn(insertSaleFromEntry(), this,
+                     [this, written, stored, done](QFuture<database::RepositoryResult<>> result) {
+                         try {
+                             written(stored, result.result());
+                         } catch (const std::exception&) {
+                             failSave(uikit::tr2(texts::somethingWentWrong), done);
+                         }
+                     });
     };
     if (!imageChanged) {
         write(false);

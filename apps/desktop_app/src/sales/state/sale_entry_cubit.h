@@ -193,7 +193,7 @@ private:
     void loadServices();
     bool isReuseBusiness() const;
     SaleBuildContext context() const;
-    database::RepositoryResult<> insertSaleFromEntry();
+    QFuture<database::RepositoryResult<>> insertSaleFromEntry();
     database::RepositoryResult<> updateSaleFromEntry();
     void afterWrite(bool print, bool update, const std::function<void(const Sale&)>& afterSave,
                     const std::shared_ptr<QPromise<void>>& done);

@@ -27,19 +27,15 @@ const QString kUnitColumns = QStringLiteral(
 const QString kMovementKeys =
     QStringLiteral("('product_opening_entry', 'purchase', 'sale_return', 'purchase_return', 'sale', 'product_damage')");
 
+// The rows as items, on the database's worker.
 template <typename Item>
-std::function<void(const QueryResult&)> deliverRows(std::function<Item(const ResultRow&)> read,
-                                                    std::function<void(const QList<Item>&)> onData,
-                                                    database::engine::DatabaseClient::ErrorCallback onError) {
-    return [read = std::move(read), onData = std::move(onData), onError](const QueryResult& result) {
+database::engine::DatabaseClient::Mapper<QList<Item>> mapRows(Item (*read)(const ResultRow&)) {
+    return [read](const QueryResult& result) {
         QList<Item> items;
-        try {
-            for (const ResultRow& row : database::engine::toResultRows(result)) items.append(read(row));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(items);
+        const auto rows = database::engine::toResultRows(result);
+        items.reserve(qsizetype(rows.size()));
+        for (const ResultRow& row : rows) items.append(read(row));
+        return items;
     };
 }
 
@@ -335,11 +331,11 @@ WatchSubscription StockRepository::watchProductStockList(const QString& business
     const StockQuery q = productStockListQuery(businessId, onlyInStock);
     return database::startWatch(
         [&] {
-            return client_.watchTables(
+            return client_.watchMapped<QList<ProductStockItem>>(
                 q.sql, q.params,
                 tablesOf({"products", "product_stock_summary", "transaction", "transaction_detail", "mst_tbl_units",
                           "product_categories", "product_brands", "product_generic_names"}),
-                deliverRows<ProductStockItem>(productStockItemFromRow, std::move(onData), onError), onError);
+                mapRows<ProductStockItem>(productStockItemFromRow), std::move(onData), onError);
         },
         onError);
 }
@@ -350,11 +346,10 @@ WatchSubscription StockRepository::watchBatchWiseStock(const QString& businessId
     const StockQuery q = batchWiseStockQuery(businessId, productId, std::nullopt);
     return database::startWatch(
         [&] {
-            return client_.watchTables(q.sql, q.params,
-                                       tablesOf({"transaction", "transaction_detail", "product_opening_entry",
-                                                 "purchase_details", "products"}),
-                                       deliverRows<products::BatchStock>(batchStockFromRow, std::move(onData), onError),
-                                       onError);
+            return client_.watchMapped<QList<products::BatchStock>>(
+                q.sql, q.params,
+                tablesOf({"transaction", "transaction_detail", "product_opening_entry", "purchase_details", "products"}),
+                mapRows<products::BatchStock>(batchStockFromRow), std::move(onData), onError);
         },
         onError);
 }
@@ -363,35 +358,30 @@ WatchSubscription StockRepository::watchProductsWithExpiringBatches(const QStrin
                                                                     bool excludeExpired, ProductsCallback onData,
                                                                     ErrorCallback onError) const {
     const StockQuery q = batchWiseStockQuery(businessId, std::nullopt, expiryLimit);
-    auto deliver = [excludeExpired, onData = std::move(onData), onError](const QueryResult& result) {
+    auto map = [excludeExpired](const QueryResult& result) {
         QList<products::Product> list;
-        try {
-            QHash<QString, qsizetype> positionById;
-            for (const ResultRow& row : database::engine::toResultRows(result)) {
-                const products::BatchStock batch = batchStockFromRow(row);
-                if (excludeExpired && isBatchExpired(batch)) continue;
-                const auto found = positionById.constFind(batch.productId);
-                if (found != positionById.constEnd()) {
-                    list[*found].currentBatchStock.append(batch);
-                    continue;
-                }
-                products::Product product = productFromStockRow(row, unitFromStockRow(row), std::nullopt);
-                product.currentBatchStock = {batch};
-                positionById.insert(batch.productId, list.size());
-                list.append(std::move(product));
+        QHash<QString, qsizetype> positionById;
+        for (const ResultRow& row : database::engine::toResultRows(result)) {
+            const products::BatchStock batch = batchStockFromRow(row);
+            if (excludeExpired && isBatchExpired(batch)) continue;
+            const auto found = positionById.constFind(batch.productId);
+            if (found != positionById.constEnd()) {
+                list[*found].currentBatchStock.append(batch);
+                continue;
             }
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
+            products::Product product = productFromStockRow(row, unitFromStockRow(row), std::nullopt);
+            product.currentBatchStock = {batch};
+            positionById.insert(batch.productId, list.size());
+            list.append(std::move(product));
         }
-        if (onData) onData(list);
+        return list;
     };
     return database::startWatch(
         [&] {
-            return client_.watchTables(q.sql, q.params,
-                                       tablesOf({"transaction", "transaction_detail", "product_opening_entry",
-                                                 "purchase_details", "products"}),
-                                       std::move(deliver), onError);
+            return client_.watchMapped<QList<products::Product>>(
+                q.sql, q.params,
+                tablesOf({"transaction", "transaction_detail", "product_opening_entry", "purchase_details", "products"}),
+                std::move(map), std::move(onData), onError);
         },
         onError);
 }
@@ -401,11 +391,11 @@ WatchSubscription StockRepository::watchAvailableSerials(const QString& business
     const StockQuery q = availableSerialsQuery(businessId, productId);
     return database::startWatch(
         [&] {
-            return client_.watchTables(
+            return client_.watchMapped<QList<products::ProductSerial>>(
                 q.sql, q.params,
                 tablesOf({"product_serial", "products", "sale_product_serial", "sale_return_product_serial",
                           "purchase_return_product_serial", "damage_product_serial"}),
-                deliverRows<products::ProductSerial>(productSerialFromRow, std::move(onData), onError), onError);
+                mapRows<products::ProductSerial>(productSerialFromRow), std::move(onData), onError);
         },
         onError);
 }

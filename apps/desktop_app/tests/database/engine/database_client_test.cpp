@@ -1,11 +1,17 @@
 #include "engine_fixture.h"
 
+#include "core/foundation/errors.h"
 #include "database/engine/database_client.h"
 
 #include "testing/event_loop.h"
 
 #include <QJsonDocument>
 #include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include <thread>
 
@@ -220,6 +226,123 @@ TEST_F(DatabaseClientTest, ThePendingCountWatchFollowsTheQueue) {
     ASSERT_TRUE(waitUntil([&] { return !counts.empty() && counts.back() == 1; }));
     db->nextCrudTransaction()->complete();
     ASSERT_TRUE(waitUntil([&] { return counts.back() == 0; }));
+}
+
+// A gate a mapping step waits at on its worker, so that a test can act while a query "runs".
+struct WorkerGate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    std::atomic<int> waiting{0};
+    void pass() {
+        std::unique_lock lock(m);
+        ++waiting;
+        cv.wait(lock, [this] { return open; });
+        --waiting;
+    }
+    void release() {
+        {
+            std::lock_guard lock(m);
+            open = true;
+        }
+        cv.notify_all();
+    }
+};
+
+TEST_F(DatabaseClientTest, AMappedWatchMapsOnAWorkerAndDeliversOnTheClientsThreadWhileTheWindowTurns) {
+    QThread* uiThread = QThread::currentThread();
+    std::atomic<QThread*> mappedOn{nullptr};
+    auto gate = std::make_shared<WorkerGate>();
+    std::vector<std::pair<int, QThread*>> delivered;
+    auto subscription = client->watchMapped<int>(
+        "SELECT count(*) AS n FROM products", {}, {"products"},
+        [&mappedOn, gate](const QueryResult& r) {
+            mappedOn = QThread::currentThread();
+            gate->pass();
+            return r.value(0, "n").toInt();
+        },
+        [&](const int& n) { delivered.emplace_back(n, QThread::currentThread()); });
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting == 1; }));
+    // The query waits on its worker; the window's timers still fire.
+    bool timerFired = false;
+    QTimer::singleShot(0, [&] { timerFired = true; });
+    ASSERT_TRUE(waitUntil([&] { return timerFired; }));
+    EXPECT_TRUE(delivered.empty());
+    gate->release();
+    ASSERT_TRUE(waitUntil([&] { return delivered.size() == 1; }));
+    EXPECT_EQ(delivered[0].first, 0);
+    EXPECT_EQ(delivered[0].second, uiThread);
+    EXPECT_NE(mappedOn.load(), uiThread);
+    EXPECT_NE(mappedOn.load(), nullptr);
+}
+
+TEST_F(DatabaseClientTest, AWatchCancelledWhileItsQueryRunsDeliversNothing) {
+    auto gate = std::make_shared<WorkerGate>();
+    int delivered = 0;
+    int errors = 0;
+    auto subscription = client->watchMapped<int>(
+        "SELECT count(*) AS n FROM products", {}, {"products"},
+        [gate](const QueryResult& r) {
+            gate->pass();
+            return r.value(0, "n").toInt();
+        },
+        [&](const int&) { ++delivered; }, [&](const QString&) { ++errors; });
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting == 1; }));
+    subscription.cancel();
+    gate->release();
+    client->waitForWorkers();
+    settle();
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(errors, 0);
+}
+
+// Two commits while a run is in flight: the rows it read may be older than both, so one more run
+// follows it, and the last delivery holds the newest rows.
+TEST_F(DatabaseClientTest, TwoQuickCommitsGiveOneOrTwoDeliveriesTheLastWithTheNewestRows) {
+    auto gate = std::make_shared<WorkerGate>();
+    std::atomic<bool> holdFirst{true};
+    std::vector<int> counts;
+    auto subscription = client->watchMapped<int>(
+        "SELECT count(*) AS n FROM products", {}, {"products"},
+        [gate, &holdFirst](const QueryResult& r) {
+            if (holdFirst.exchange(false)) gate->pass();
+            return r.value(0, "n").toInt();
+        },
+        [&](const int& n) { counts.push_back(n); });
+    ASSERT_TRUE(waitUntil([&] { return gate->waiting == 1; }));
+    client->customStatement("INSERT INTO products (id) VALUES ('a')");
+    client->customStatement("INSERT INTO products (id) VALUES ('b')");
+    gate->release();
+    ASSERT_TRUE(waitUntil([&] { return !counts.empty() && counts.back() == 2; }));
+    settle();
+    EXPECT_LE(counts.size(), 2u) << "the first run's answer, then one run for both commits";
+    EXPECT_EQ(counts.back(), 2);
+}
+
+TEST_F(DatabaseClientTest, AReadIsDeliveredOnceAndAFailingMappingReportsItsError) {
+    std::vector<int> counts;
+    auto read = client->readMapped<int>(
+        "SELECT count(*) AS n FROM products", {}, [](const QueryResult& r) { return r.value(0, "n").toInt(); },
+        [&](const int& n) { counts.push_back(n); });
+    ASSERT_TRUE(waitUntil([&] { return counts.size() == 1; }));
+    client->customStatement("INSERT INTO products (id) VALUES ('a')");
+    settle();
+    EXPECT_EQ(counts, std::vector<int>{0}) << "a read does not follow commits";
+
+    QString error;
+    auto failing = client->readMapped<int>(
+        "SELECT name FROM products", {},
+        [](const QueryResult&) -> int { throw core::StateError(QStringLiteral("bad row")); },
+        [&](const int& n) { counts.push_back(n); }, [&](const QString& e) { error = e; });
+    ASSERT_TRUE(waitUntil([&] { return !error.isEmpty(); }));
+    EXPECT_TRUE(error.contains("bad row")) << error.toStdString();
+
+    QString sqlError;
+    auto broken = client->readMapped<int>(
+        "SELECT nope FROM products", {}, [](const QueryResult&) { return 1; }, [&](const int& n) { counts.push_back(n); },
+        [&](const QString& e) { sqlError = e; });
+    ASSERT_TRUE(waitUntil([&] { return !sqlError.isEmpty(); }));
+    EXPECT_EQ(counts.size(), 1u);
 }
 
 }  // namespace
