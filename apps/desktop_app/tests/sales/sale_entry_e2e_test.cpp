@@ -34,6 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QApplication>
 #include <QPushButton>
 #include <QLabel>
@@ -449,6 +452,63 @@ TEST_F(CounterOnTheApplication, TheKeyboardWalksTheCounterInTheOrderOfItsForm) {
     ASSERT_TRUE(focusIs(editor->productPicker()->lineEdit())) << focusName();
     EXPECT_FALSE(editor->productPicker()->isListShown()) << "the list opened by itself over the fields";
     screen.shot(QStringLiteral("after_add"));
+}
+
+// The counter with a line in its cart fits the laptop's window and a small one: every field and
+// button shows whole from left to right (the panel scrolls only up and down), and the cart needs no
+// sideways scrolling.
+TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_fit_e2e");
+    signUp(screen);
+    if (HasFatalFailure()) return;
+    uploadRice(screen);
+    if (HasFatalFailure()) return;
+    sales::SaleEntryTabFrame* tab = openCounter(screen);
+    ASSERT_TRUE(tab);
+    sales::SaleLineEditor* editor = tab->editor();
+    screen.click(editor->productPicker()->lineEdit());
+    screen.type(QStringLiteral("Mini"));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit()));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    uikit::FlexTable* cart = tab->cartTable()->table();
+    ASSERT_TRUE(waitUntil([&] { return cart->isVisible() && cart->model()->rowCount() == 1; }));
+
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        root->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return root->size() == size; }));
+        QWidget* window = root.get();
+        // Settled: the cart's columns follow the width it now has.
+        ASSERT_TRUE(waitUntil([&] {
+            QScrollBar* sideways = cart->findChild<QAbstractScrollArea*>()->horizontalScrollBar();
+            return sideways->maximum() == 0;
+        })) << "the cart scrolls sideways";
+        screen.shot(QStringLiteral("counter_%1").arg(size.width()));
+        QStringList cut;
+        QList<QWidget*> fields;
+        for (auto* f : tab->findChildren<uikit::OutlinedField*>()) fields << f;
+        for (auto* b : tab->findChildren<QAbstractButton*>()) fields << b;
+        for (auto* c : tab->findChildren<QComboBox*>()) fields << c;
+        for (QWidget* w : fields) {
+            if (!w->isVisibleTo(window) || w->width() <= 0) continue;
+            const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+            // What of it is drawn: the panel's scrolling hides rows above and below, never a side.
+            const QRect drawn = w->visibleRegion().boundingRect();
+            const bool inside = inWindow.left() >= 0 && inWindow.right() < window->width();
+            const bool whole = drawn.isEmpty() || drawn.width() == w->width();
+            if (!inside || !whole)
+                cut << QStringLiteral("%1<%2> at %3..%4 drawn %5")
+                           .arg(w->objectName(), w->metaObject()->className())
+                           .arg(inWindow.left())
+                           .arg(inWindow.right())
+                           .arg(drawn.width());
+        }
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    }
 }
 
 TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLeavesTheDueOnTheServer) {
