@@ -168,6 +168,23 @@ TEST_F(SearchableDropdownTest, ListLiesUnderTheField) {
     EXPECT_LE(panel->height(), int(window->height() * 0.375));
 }
 
+// A row longer than the field widens the list, so a price at its end is not cut.
+TEST_F(SearchableDropdownTest, ARowLongerThanTheFieldShowsWhole) {
+    dropdown->setFixedWidth(180);
+    const QString longest = QStringLiteral("Item 01  ·  25 pcs  ·  ৳ 1,500");
+    dropdown->setRowText([](int entry) {
+        return QStringLiteral("Item %1  ·  25 pcs  ·  ৳ 1,500").arg(entry, 2, 10, QLatin1Char('0'));
+    });
+    dropdown->lineEdit()->selectAll();
+    QTest::keyClicks(dropdown->lineEdit(), QStringLiteral("item 0"));
+    ASSERT_TRUE(waitUntil([&] { return dropdown->isListShown() && list()->model()->rowCount() > 0; }));
+    const QFontMetrics metrics(list()->font());
+    const QRect row = list()->visualRect(list()->model()->index(0, 0));
+    EXPECT_GE(row.width(), metrics.horizontalAdvance(longest) + 24) << "row of " << row.width();
+    const QPoint fieldLeft = dropdown->field()->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_EQ(list()->parentWidget()->geometry().left(), fieldLeft.x()) << "it still starts under the field";
+}
+
 // A list of a few rows fits its panel: every row in sight and nothing to scroll.
 TEST_F(SearchableDropdownTest, AShortListShowsEveryRowWithoutScrolling) {
     for (const char* typed : {"item 1", "item 11"}) {

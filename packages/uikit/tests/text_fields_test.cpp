@@ -5,9 +5,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+
+#include <cstdlib>
 
 #include "uikit/dropdowns.h"
 #include "uikit/text_fields.h"
+#include "uikit/theme.h"
 
 using namespace uikit;
 using testing_support::waitUntil;
@@ -42,6 +46,35 @@ TEST_F(TextFieldsTest, FormShowsEachValidatorTextUnderItsField) {
     name->setText(QStringLiteral("  Rahim Store "));
     EXPECT_TRUE(form.validate());
     EXPECT_FALSE(name->errorLabel()->isVisible());
+}
+
+// The field the keyboard is in shows it: Tab draws a ring two pixels wide in the theme's colour,
+// which goes when the focus moves on.
+TEST_F(TextFieldsTest, TheFocusedFieldShowsARingInTheThemesColour) {
+    auto* first = add(new LabeledTextField(Tx{"Price", "দাম"}, LabeledTextField::Options{}));
+    auto* second = add(new LabeledTextField(Tx{"Quantity", "পরিমাণ"}, LabeledTextField::Options{}));
+    showWindow();
+    // The two pixels just inside the outline's left edge, half way down the box.
+    auto ring = [](LabeledTextField* field) {
+        const QImage image = field->grab().toImage();
+        const QWidget* box = field->findChild<QWidget*>(QStringLiteral("outlinedFieldBox"));
+        const int y = box->geometry().center().y();
+        const int x = box->geometry().left();
+        return std::pair<QColor, QColor>(image.pixelColor(x, y), image.pixelColor(x + 1, y));
+    };
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
+    first->lineEdit()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return first->lineEdit()->hasFocus(); }));
+    QTest::keyClick(first->lineEdit(), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return second->lineEdit()->hasFocus(); }));
+    const auto [outer, inner] = ring(second);
+    EXPECT_TRUE(near(outer, colors::primary)) << outer.name().toStdString();
+    EXPECT_TRUE(near(inner, colors::primary)) << inner.name().toStdString();
+    const auto [restingOuter, restingInner] = ring(first);
+    EXPECT_FALSE(near(restingInner, colors::primary)) << restingInner.name().toStdString();
+    EXPECT_FALSE(near(restingOuter, colors::primary)) << restingOuter.name().toStdString();
 }
 
 TEST_F(TextFieldsTest, ValidatorMessagesFollowTheLanguage) {

@@ -112,6 +112,15 @@ TEST_F(PurchaseEntryPageTest, EachShortcutFocusesOrActsAsStated) {
                                    << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     }
 
+    // Escape leaves the supplier's list closed until the user types or presses Down.
+    focusOn(lines->productField()->lineEdit());
+    driver.press(Qt::Key_Escape);
+    ASSERT_TRUE(focusIs(s->supplierField()->lineEdit()));
+    EXPECT_FALSE(s->supplierField()->isListShown());
+    driver.press(Qt::Key_Down);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return s->supplierField()->isListShown(); }));
+    driver.press(Qt::Key_Escape);
+
     // Ctrl+C with selected text copies: the focus stays.
     focusOn(bill);
     bill->selectAll();

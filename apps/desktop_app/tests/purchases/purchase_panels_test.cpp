@@ -89,6 +89,24 @@ TEST_F(PurchasePanelsTest, WithoutItemWiseDiscountTheFieldsAreHiddenAndEnterInTh
     EXPECT_EQ(cubit->state().lines[0].discount.value_or(0), 0);
 }
 
+// After a line goes in, the caret is back in the product search with its list closed, so the list
+// does not cover the fields before anything is typed; typing opens it.
+TEST_F(PurchasePanelsTest, AfterAnAddTheProductSearchWaitsWithItsListClosed) {
+    auto cubit = open();
+    auto* panel = new PurchaseLinePanel(*cubit);
+    show(panel);
+    scan(panel, "bc-pr-1");
+    ASSERT_TRUE(fieldShows(panel->priceField(), "10"));
+    retype(panel->quantityField(), "2");
+    driver.click(panel->submitButton());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit->state().lines.size() == 1; }));
+    QLineEdit* product = panel->productField()->lineEdit();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == product; }));
+    EXPECT_FALSE(panel->productField()->isListShown());
+    driver.type("P");
+    EXPECT_TRUE(testing_support::waitUntil([&] { return panel->productField()->isListShown(); }));
+}
+
 TEST_F(PurchasePanelsTest, ALineIsKeyedInScannedConvertedAndAdded) {
     auto cubit = open();
     auto* panel = new PurchaseLinePanel(*cubit, {.itemWiseDiscount = true});

@@ -135,9 +135,9 @@ TEST_F(SaleDetailsRows, LineCellsReadNAAndDashesWhereALineHasNothing) {
     EXPECT_EQ(cells[6], "+৳ 10");
     EXPECT_EQ(cells[7], "৳ 200");
     EXPECT_EQ(cells[9], "SN-1, SN-2");
-    EXPECT_EQ(cells[10], "30Days");
+    EXPECT_EQ(cells[10], "30 Days");
     product.productSerials = std::vector<SaleProductSerial>{};
-    EXPECT_EQ(saleDetailsLineCells(product, 1, 2, locale)[9], "") << "an empty serial list";
+    EXPECT_EQ(saleDetailsLineCells(product, 1, 2, locale)[9], "-") << "an empty serial list";
 }
 
 TEST_F(SaleDetailsRows, InvoiceOrderIsByNameUpperCaseFirstAndTheChallanKeepsProductsOnly) {

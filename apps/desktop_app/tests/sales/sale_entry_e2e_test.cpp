@@ -34,6 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QApplication>
 #include <QPushButton>
 #include <QLabel>
@@ -140,6 +143,47 @@ protected:
         return name.empty() ? std::string("none") : name;
     }
     static bool focusIs(QWidget* w) { return waitUntil([&] { return QApplication::focusWidget() == w; }); }
+
+    // Rice with an opening stock of 10, uploaded by another device; waits until it is here and the
+    // user's menus are on the panel.
+    void uploadRice(ScreenDriver& screen) {
+        const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
+        const std::string openingType =
+            serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
+        ASSERT_FALSE(unit.empty() || openingType.empty());
+        upload("other-device-1",
+               {{"product_categories",
+                 common({{"id", "e2e-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}})},
+                {"products", common({{"id", "e2e-rice"}, {"barcode", "880100"}, {"name", "Miniket Rice"},
+                                     {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "e2e-cat"},
+                                     {"unit_id", unit}, {"is_serialized", 0}, {"purchase_price", 50},
+                                     {"mrp_price", 60}, {"sale_price", 55}})},
+                {"transaction", common({{"id", "e2e-open"}, {"transaction_type_id", openingType},
+                                        {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}})},
+                {"transaction_detail", common({{"id", "e2e-open-1"}, {"transaction_id", "e2e-open"},
+                                               {"product_id", "e2e-rice"}, {"quantity", 10}, {"unit_price", 50},
+                                               {"total_amount", 500}})}});
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitUntil([&] {
+            return localCount("SELECT COUNT(*) FROM product_stock_summary WHERE product_id = 'e2e-rice'") == 1;
+        }, 30000)) << "the stock came down";
+        ASSERT_TRUE(waitUntil(
+            [&] { return screen.visible<QWidget>("menuGroup_sales") || screen.visible<QWidget>("menuIcon_sales"); }, 20000));
+    }
+    // "Point of Sale" in the app bar; the tab once its product is listed.
+    sales::SaleEntryTabFrame* openCounter(ScreenDriver& screen) {
+        auto* pointOfSale = screen.visible<QToolButton>(QStringLiteral("quickEntry0"));
+        EXPECT_TRUE(pointOfSale);
+        if (!pointOfSale) return nullptr;
+        screen.click(pointOfSale);
+        sales::SaleEntryTabFrame* tab = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            auto* page = screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage"));
+            tab = page ? page->currentTab() : nullptr;
+            return tab && tab->isVisible() && tab->editor()->productPicker()->entries().size() == 1;
+        }, 20000)) << "the sale page with its product";
+        return tab;
+    }
 
     std::string token_, business_, user_;
 };
@@ -303,6 +347,168 @@ TEST_F(CounterOnTheApplication, AScannedAndAPickedLinePaidInFullAreSavedUploaded
         return serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'") == json(8.0);
     }, 30000)) << serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-rice'").dump();
     EXPECT_EQ(serverValue("SELECT current_stock FROM product_stock_summary WHERE product_id = 'e2e-oil'"), json(9.0));
+}
+
+// A sale half rung up waits in its tab while the cashier looks at another page, and is there again
+// when the counter is opened from the app bar.
+TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_parked_e2e");
+    signUp(screen);
+    if (HasFatalFailure()) return;
+    uploadRice(screen);
+    if (HasFatalFailure()) return;
+    sales::SaleEntryTabFrame* tab = openCounter(screen);
+    ASSERT_TRUE(tab);
+
+    // Two of rice in the cart, and the next search half typed.
+    sales::SaleLineEditor* editor = tab->editor();
+    screen.click(editor->productPicker()->lineEdit());
+    screen.type(QStringLiteral("Mini"));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    QLineEdit* quantity = editor->quantityField()->lineEdit();
+    ASSERT_TRUE(waitUntil([&] { return quantity->hasFocus() && quantity->selectedText() == quantity->text(); }));
+    screen.type(QStringLiteral("2"));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->cartTable()->table()->model()->rowCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->lineEdit()->hasFocus(); })) << focusName();
+    screen.type(QStringLiteral("Soy"));
+    screen.shot(QStringLiteral("before_leaving"));
+
+    // Another page from the panel; the counter is gone from the screen.
+    testing_support::openFromPanel(screen, "cash_box", "cash_flow");
+    ASSERT_TRUE(waitUntil([&] { return !screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage")); }));
+
+    // Back at the counter: the same cart and the half-typed search.
+    tab = openCounter(screen);
+    ASSERT_TRUE(tab);
+    uikit::FlexTable* cart = tab->cartTable()->table();
+    ASSERT_TRUE(waitUntil([&] { return cart->model()->rowCount() == 1; }))
+        << cart->model()->rowCount();
+    EXPECT_TRUE(screen.shownText(QStringLiteral("Miniket Rice")));
+    ASSERT_EQ(tab->cubit().state().lines.size(), 1u);
+    EXPECT_EQ(tab->cubit().state().lines.front().quantity, 2);
+    EXPECT_EQ(tab->editor()->productPicker()->lineEdit()->text(), QStringLiteral("Soy"));
+    screen.shot(QStringLiteral("after_coming_back"));
+}
+
+// The counter from the keyboard: Tab walks the line editor as it is laid out and on into the panel,
+// never out of the tab; Escape leaves the shortcuts working; after an add the product list stays
+// closed until the cashier types.
+TEST_F(CounterOnTheApplication, TheKeyboardWalksTheCounterInTheOrderOfItsForm) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_keyboard_e2e");
+    signUp(screen);
+    if (HasFatalFailure()) return;
+    uploadRice(screen);
+    if (HasFatalFailure()) return;
+    sales::SaleEntryTabFrame* tab = openCounter(screen);
+    ASSERT_TRUE(tab);
+    sales::SaleLineEditor* editor = tab->editor();
+    sales::SalePanel* panel = tab->panel();
+    ASSERT_TRUE(focusIs(editor->productPicker()->lineEdit())) << focusName();
+
+    // Tab from the product field: price, quantity, unit, then on past the add button into the panel,
+    // whose customer comes before its payment.
+    const std::vector<QWidget*> expected{editor->priceField()->lineEdit(), editor->quantityField()->lineEdit(),
+                                         editor->unitField()->lineEdit()};
+    for (QWidget* next : expected) {
+        screen.press(Qt::Key_Tab);
+        ASSERT_TRUE(focusIs(next)) << "expected " << next->parentWidget()->parentWidget()->objectName().toStdString()
+                                   << ", focus on " << focusName();
+    }
+    bool passedAdd = false;
+    bool reachedCustomer = false;
+    for (int i = 0; i < 20 && !reachedCustomer; ++i) {
+        screen.press(Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now && tab->isAncestorOf(now)) << "Tab left the tab: " << focusName();
+        passedAdd = passedAdd || now == editor->submitButton();
+        reachedCustomer = now == panel->customerField()->lineEdit();
+        ASSERT_NE(now, panel->paidField()->lineEdit()) << "the paid amount came before the customer";
+    }
+    EXPECT_TRUE(passedAdd) << "the add button was passed over";
+    EXPECT_TRUE(reachedCustomer) << "Tab never reached the customer; focus on " << focusName();
+
+    // Escape in the product field, then Ctrl+E still reaches the price.
+    screen.click(editor->productPicker()->lineEdit());
+    ASSERT_TRUE(focusIs(editor->productPicker()->lineEdit()));
+    screen.press(Qt::Key_Escape);
+    EXPECT_NE(QApplication::focusWidget(), editor->productPicker()->lineEdit());
+    screen.press(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(focusIs(editor->priceField()->lineEdit())) << focusName();
+
+    // A line added: the caret is back in the product field, its list closed.
+    screen.click(editor->productPicker()->lineEdit());
+    screen.type(QStringLiteral("Mini"));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit()));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lines.size() == 1; }));
+    ASSERT_TRUE(focusIs(editor->productPicker()->lineEdit())) << focusName();
+    EXPECT_FALSE(editor->productPicker()->isListShown()) << "the list opened by itself over the fields";
+    screen.shot(QStringLiteral("after_add"));
+}
+
+// The counter with a line in its cart fits the laptop's window and a small one: every field and
+// button shows whole from left to right (the panel scrolls only up and down), and the cart needs no
+// sideways scrolling.
+TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_fit_e2e");
+    signUp(screen);
+    if (HasFatalFailure()) return;
+    uploadRice(screen);
+    if (HasFatalFailure()) return;
+    sales::SaleEntryTabFrame* tab = openCounter(screen);
+    ASSERT_TRUE(tab);
+    sales::SaleLineEditor* editor = tab->editor();
+    screen.click(editor->productPicker()->lineEdit());
+    screen.type(QStringLiteral("Mini"));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit()));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    uikit::FlexTable* cart = tab->cartTable()->table();
+    ASSERT_TRUE(waitUntil([&] { return cart->isVisible() && cart->model()->rowCount() == 1; }));
+
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        root->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return root->size() == size; }));
+        QWidget* window = root.get();
+        // Settled: the cart's columns follow the width it now has.
+        ASSERT_TRUE(waitUntil([&] {
+            QScrollBar* sideways = cart->findChild<QAbstractScrollArea*>()->horizontalScrollBar();
+            return sideways->maximum() == 0;
+        })) << "the cart scrolls sideways";
+        screen.shot(QStringLiteral("counter_%1").arg(size.width()));
+        QStringList cut;
+        QList<QWidget*> fields;
+        for (auto* f : tab->findChildren<uikit::OutlinedField*>()) fields << f;
+        for (auto* b : tab->findChildren<QAbstractButton*>()) fields << b;
+        for (auto* c : tab->findChildren<QComboBox*>()) fields << c;
+        for (QWidget* w : fields) {
+            if (!w->isVisibleTo(window) || w->width() <= 0) continue;
+            const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+            // What of it is drawn: the panel's scrolling hides rows above and below, never a side.
+            const QRect drawn = w->visibleRegion().boundingRect();
+            const bool inside = inWindow.left() >= 0 && inWindow.right() < window->width();
+            const bool whole = drawn.isEmpty() || drawn.width() == w->width();
+            if (!inside || !whole)
+                cut << QStringLiteral("%1<%2> at %3..%4 drawn %5")
+                           .arg(w->objectName(), w->metaObject()->className())
+                           .arg(inWindow.left())
+                           .arg(inWindow.right())
+                           .arg(drawn.width());
+        }
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    }
 }
 
 TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLeavesTheDueOnTheServer) {

@@ -305,6 +305,36 @@ TEST_F(SaleDetailsPageTest, ASaleShowsItsLinesAndPrintsByTheRightWithItsChallan)
     EXPECT_EQ(view->printInvoiceButton(), nullptr) << "no printing";
 }
 
+// The lines table gives the item's name the room the table has, spaces the warranty's days and
+// shows a dash in an empty serial cell.
+TEST_F(SaleDetailsPageTest, TheItemNameShowsWholeAndNoCellLooksUnfilled) {
+    Sale sale = *db.repository.readSaleById(kBusiness, "sa-2").value();
+    ASSERT_TRUE(sale.lines && !sale.lines->empty());
+    SaleLine& line = sale.lines->front();
+    products::Product chips = line.product.value_or(products::Product{});
+    chips.name = QStringLiteral("Potato Chips Family Pack");
+    chips.warrantyDays = 0;
+    line.product = chips;
+    line.productSerials = std::vector<SaleProductSerial>{};
+    window.resize(1366, 768);
+    auto* page = new SaleDetailsPage(std::make_unique<SaleDetailsCubit>(db.businesses, kBusiness, sale),
+                                     rights(true, true, true), {});
+    window.layout()->addWidget(page);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitUntil([&] { return page->view()->linesTable() != nullptr; }));
+    uikit::FlexTable* table = page->view()->linesTable();
+    QTableView* view = table->view();
+    EXPECT_TRUE(screen.waitForText(QStringLiteral("0 Days")));
+    const QModelIndex nameCell = view->model()->index(0, 1);
+    ASSERT_TRUE(waitUntil([&] { return view->visualRect(nameCell).width() > 0; }));
+    const QFontMetrics metrics(view->font());
+    EXPECT_LE(metrics.horizontalAdvance(chips.name) + 8, view->visualRect(nameCell).width())
+        << "the name is cut in a cell of " << view->visualRect(nameCell).width();
+    EXPECT_EQ(view->model()->index(0, 9).data().toString(), QStringLiteral("-")) << "the empty serial cell";
+    shoot("sale_details_whole_name");
+}
+
 TEST_F(SaleDetailsPageTest, ADiscountOfNothingAndAChargeAboveAHundredPercentShowAsTheyCount) {
     testing_support::seedRows(*db.database.client,
                               settings::additionalChargeToRow(settings::AdditionalCharge{

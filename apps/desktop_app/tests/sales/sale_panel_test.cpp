@@ -289,8 +289,8 @@ namespace {
 // A whole tab: the line editor and cart beside the panel, with a barcode reader.
 class SaleTabScreen : public SalePanelScreen {
 protected:
-    void openTab(bool barcodeReader) {
-        SaleEntryTabSetup s = setup();
+    void openTab(bool barcodeReader, bool manageStock = false) {
+        SaleEntryTabSetup s = setup(manageStock);
         s.payModes = payModes();
         // What the product picker's search finds.
         for (const auto& [id, p] : source.products) source.pickItems.push_back(pick(p));
@@ -309,8 +309,117 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == frame->focusTarget(); }));
     }
+    // The product chosen from the picker by keys: its name typed, Down into the list, Enter.
+    void pickProduct(const QString& typed) {
+        SaleLineEditor* editor = frame->editor();
+        screen.click(editor->productPicker()->lineEdit());
+        editor->productPicker()->lineEdit()->selectAll();
+        screen.type(typed);
+        ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+        screen.press(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+        screen.press(Qt::Key_Return);
+        // The caret lands in Quantity with its whole text selected, so typing replaces it.
+        QLineEdit* quantity = editor->quantityField()->lineEdit();
+        ASSERT_TRUE(waitUntil([&] {
+            return QApplication::focusWidget() == quantity && quantity->selectedText() == quantity->text();
+        }));
+    }
+    // A product line put into the cart from the keyboard: chosen, its quantity typed, Ctrl+Enter.
+    void addByKeys(const QString& typed, const QString& quantity) {
+        const size_t before = frame->cubit().state().lines.size();
+        pickProduct(typed);
+        if (HasFatalFailure()) return;
+        screen.type(quantity);
+        screen.press(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().lines.size() == before + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return frame->editor()->productPicker()->field()->text().isEmpty(); }));
+    }
+    void clickRowAction(int row, const char* action) {
+        uikit::FlexTable* table = frame->cartTable()->table();
+        const QRect icon = table->rowActionRect(row, action);
+        ASSERT_FALSE(icon.isEmpty()) << action;
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
+        QCoreApplication::processEvents();
+    }
+    void chooseKarim() {
+        QLineEdit* customer = frame->panel()->customerField()->lineEdit();
+        screen.click(customer);
+        customer->selectAll();
+        screen.press(Qt::Key_Backspace);
+        screen.type(QStringLiteral("Kar"));
+        ASSERT_TRUE(waitUntil([&] { return frame->panel()->customerField()->isMenuShown(); }));
+        QAbstractItemView* menu = frame->panel()->customerField()->menu();
+        QTest::keyClick(menu, Qt::Key_Down);
+        if (!menu->currentIndex().isValid()) QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().customer.id == karim.id; }));
+    }
     SaleEntryTabFrame* frame = nullptr;
 };
+
+// Stock is counted: no step of an ordinary sale within the stock shows "Quantity exceeds stock!".
+TEST_F(SaleTabScreen, NoStepWithinTheStockRaisesTheStockAlarm) {
+    source.batchLists[QStringLiteral("pr-300")] = {batch(QStringLiteral("pr-300"), "", 30)};
+    openTab(false, true);
+    SaleLineEditor* editor = frame->editor();
+    auto quantityError = [&] { return editor->quantityField()->errorText(); };
+    // The first add turns on checking of every later change.
+    addByKeys(QStringLiteral("pr-250"), QStringLiteral("3"));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(quantityError(), std::nullopt) << "the emptied editor";
+
+    chooseKarim();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(quantityError(), std::nullopt) << "the empty editor after a customer is chosen";
+
+    // The cart line of 3 (20 in stock) loaded for editing.
+    clickRowAction(0, "Edit");
+    ASSERT_TRUE(waitUntil([&] { return editor->quantityField()->text() == QStringLiteral("3"); }))
+        << editor->quantityField()->text().toStdString() << " editing " << frame->cubit().state().isEditingLine;
+    EXPECT_EQ(quantityError(), std::nullopt) << "editing a line of 3 with 20 in stock";
+    screen.click(editor->resetButton());
+
+    // Quantity 1 of a batch holding 30.
+    pickProduct(QStringLiteral("pr-300"));
+    if (HasFatalFailure()) return;
+    screen.type(QStringLiteral("1"));
+    EXPECT_EQ(quantityError(), std::nullopt) << "quantity 1 of 30";
+    // The alarm still rings above the stock.
+    screen.type(QStringLiteral("00"));
+    EXPECT_EQ(quantityError(), QStringLiteral("Quantity exceeds stock!"));
+}
+
+// After "Update" the editor starts again empty, and "Reset" leaves the line as it stands.
+TEST_F(SaleTabScreen, AnUpdatedLineLeavesTheEditorEmptyAndResetLeavesTheUpdate) {
+    openTab(false);
+    SaleLineEditor* editor = frame->editor();
+    addByKeys(QStringLiteral("pr-250"), QStringLiteral("3"));
+    if (HasFatalFailure()) return;
+
+    clickRowAction(0, "Edit");
+    ASSERT_TRUE(waitUntil([&] { return editor->submitButton()->text() == QStringLiteral("Update"); }));
+    screen.click(editor->quantityField()->lineEdit());
+    screen.type(QStringLiteral("5"));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().lines.front().quantity == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->field()->text().isEmpty(); }));
+    EXPECT_EQ(editor->quantityField()->text(), QStringLiteral("1"));
+    EXPECT_EQ(editor->submitButton()->text(), QStringLiteral("Add Product"));
+
+    clickRowAction(0, "Edit");
+    ASSERT_TRUE(waitUntil([&] { return editor->submitButton()->text() == QStringLiteral("Update"); }));
+    ASSERT_TRUE(frame->cartTable()->isInEditor(0));
+    screen.click(editor->resetButton());
+    EXPECT_EQ(editor->submitButton()->text(), QStringLiteral("Add Product"));
+    EXPECT_FALSE(frame->cartTable()->isInEditor(0));
+    EXPECT_EQ(editor->quantityField()->text(), QStringLiteral("1"));
+    // The next product goes into the cart as a new line; the reset one is left as it was.
+    addByKeys(QStringLiteral("pr-300"), QStringLiteral("2"));
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(frame->cubit().state().lines.size(), 2u);
+    EXPECT_EQ(frame->cubit().state().lines[1].quantity, 5);
+}
 
 TEST_F(SaleTabScreen, ControlRResetsTheLineButKeepsQuantityAndNote) {
     openTab(false);

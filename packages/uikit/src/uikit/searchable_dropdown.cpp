@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QEasingCurve>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -335,7 +336,16 @@ void SearchableDropdown::placeList() {
                        (matches_.empty() ? 0 : 2 * list_->frameWidth());
     const int wanted = rows * rowHeight + chrome;
     const int height = std::min(wanted, int(window->height() * 0.375));
-    panel_->setGeometry(fieldRect.left(), fieldRect.bottom() + 1, fieldRect.width() + 8, std::max(height, kRowHeight));
+    // As wide as the widest row in sight (prices at a row's end are not cut), within the window.
+    int widest = 0;
+    const QFontMetrics metrics(list_->font());
+    const int measured = std::min(list_->model()->rowCount(), 60);
+    for (int row = 0; row < measured; ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(list_->model()->index(row, 0).data().toString()));
+    const int rowChrome = 24 + 8 + chrome + (wanted > height ? list_->verticalScrollBar()->sizeHint().width() : 0);
+    const int width = std::min(std::max(fieldRect.width() + 8, widest + rowChrome), window->width());
+    const int left = std::max(0, std::min(fieldRect.left(), window->width() - width));
+    panel_->setGeometry(left, fieldRect.bottom() + 1, width, std::max(height, kRowHeight));
     panel_->raise();
 }
 
@@ -406,7 +416,15 @@ void SearchableDropdown::onFocusChanged() {
         });
         return;
     }
-    if (lineEdit()->hasFocus()) showList();
+    if (lineEdit()->hasFocus() && !listHeldClosed_) showList();
+    listHeldClosed_ = false;
+}
+
+void SearchableDropdown::focusWithoutList(Qt::FocusReason reason) {
+    if (lineEdit()->hasFocus()) return;
+    listHeldClosed_ = true;
+    lineEdit()->setFocus(reason);
+    listHeldClosed_ = false;
 }
 
 bool SearchableDropdown::eventFilter(QObject* watched, QEvent* event) {

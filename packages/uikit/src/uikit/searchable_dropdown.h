@@ -102,6 +102,9 @@ public:
 
     void showList();
     void hideList();
+    // Puts the caret in the field, as the screen does after an action, without opening the list:
+    // it opens when the person types, presses Down or clicks.
+    void focusWithoutList(Qt::FocusReason reason = Qt::OtherFocusReason);
 
 signals:
     void chosen(int entryIndex);            // onChanged with the chosen item
@@ -139,6 +142,7 @@ private:
     std::function<void(const QString&)> search_;
     bool searching_ = false;
     int highlighted_ = 0;
+    bool listHeldClosed_ = false;
 };
 
 // A searchable drop-down followed by an "Add" tile that runs the add action.

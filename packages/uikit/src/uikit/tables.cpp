@@ -747,8 +747,9 @@ std::vector<int> FlexTable::columnWidths() const {
 }
 
 void FlexTable::relayout() {
-    tableWidth_ = rule_ == WidthRule::flex ? flexTableWidth(availableWidth_)
-                                           : appDataTableWidth(availableWidth_, layoutTypeOf(this));
+    tableWidth_ = rule_ == WidthRule::fit    ? std::max(1, int(availableWidth_))
+                  : rule_ == WidthRule::flex ? flexTableWidth(availableWidth_)
+                                             : appDataTableWidth(availableWidth_, layoutTypeOf(this));
     inner_->setFixedWidth(tableWidth_);
     const std::vector<int> widths = flexColumnWidths(tableWidth_, shown_->columnCount(), flexes_);
     for (int i = 0; i < int(widths.size()); ++i) view_->setColumnWidth(i, widths[i]);

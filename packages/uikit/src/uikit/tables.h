@@ -236,7 +236,8 @@ private:
 class FlexTable : public AccentCard {
     Q_OBJECT
 public:
-    enum class WidthRule { flex, dataTable };
+    // flex: at least 1200 below 900; dataTable: at least 1200 below 1100; fit: the width given, columns shrink.
+    enum class WidthRule { flex, dataTable, fit };
     explicit FlexTable(QStringList columnTitles, QWidget* parent = nullptr);
     ~FlexTable() override;
 

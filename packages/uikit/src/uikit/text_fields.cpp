@@ -257,14 +257,17 @@ void OutlinedField::changeEvent(QEvent* event) {
 void OutlinedField::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = outlineRect();
+    const QRectF plain = outlineRect();
     const bool focused = editor_->hasFocus();
     QColor border = error_ ? colors::error : (focused ? focusedBorder_ : normalBorder_);
     if (!isEnabled()) border.setAlpha(110);
     const bool floating = isLabelFloating() && !labelText().isEmpty();
     const QFont floatFont = appFont(14);
     const QFontMetricsF floatMetrics(floatFont);
-    p.setPen(QPen(border, 1));
+    // The focused field shows a ring of two pixels in the theme's colour, inside the outline's box.
+    const double penWidth = focused && !error_ ? 2.0 : 1.0;
+    const QRectF r = penWidth > 1 ? plain.adjusted(0.5, 0.5, -0.5, -0.5) : plain;
+    p.setPen(QPen(border, penWidth));
     p.setBrush(Qt::NoBrush);
     if (borderType_ == TextFieldBorderType::underline) {
         p.drawLine(r.bottomLeft(), r.bottomRight());
@@ -290,13 +293,13 @@ void OutlinedField::paintEvent(QPaintEvent*) {
     if (floating) {
         p.setFont(floatFont);
         p.setPen(error_ ? colors::error : (focused ? colors::primary : kRestingLabel));
-        p.drawText(QPointF(r.left() + 12, r.top() + floatMetrics.ascent() / 2 - 1), labelText());
+        p.drawText(QPointF(plain.left() + 12, plain.top() + floatMetrics.ascent() / 2 - 1), labelText());
     } else {
         const QFont restFont = appFont(12);
         p.setFont(restFont);
         p.setPen(kRestingLabel);
         const QRect editorRect = editor_->geometry().translated(box_->pos());
-        p.drawText(QRectF(editorRect.left(), r.top(), r.width() - 24, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+        p.drawText(QRectF(editorRect.left(), plain.top(), plain.width() - 24, plain.height()), Qt::AlignVCenter | Qt::AlignLeft,
                    labelText());
     }
 }

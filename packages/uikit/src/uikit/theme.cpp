@@ -56,7 +56,7 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QTimeEdit, QSpinBox,
   selection-background-color: rgba(56, 89, 225, 40); selection-color: %2;
 }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QDateEdit:focus,
-QTimeEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus { border: 1px solid %1; }
+QTimeEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus { border: 2px solid %1; padding: 7px 11px; }
 QComboBox QLineEdit { border: none; padding: 0; background: transparent; }
 QComboBox::drop-down { border: none; width: 28px; }
 QComboBox::down-arrow { image: url(:/packages/uikit/assets/icons/dropdown_arrow.svg); width: 12px; height: 12px; }
@@ -67,6 +67,8 @@ QLabel[role="secondaryText"] { color: %6; }
 QPushButton { border-radius: 8px; padding: 8px 16px; background: %1; color: white; border: none; }
 QPushButton:disabled { background: %4; }
 QPushButton[flat="true"], QPushButton[role="text"] { background: transparent; color: %1; }
+QPushButton:focus { border: 2px solid %9; }
+QPushButton[flat="true"]:focus, QPushButton[role="text"]:focus, QCheckBox:focus { border: 2px solid %1; border-radius: 8px; }
 QTabBar::tab { padding: 8px 16px; color: #44444F; border: none; font-size: 14px; }
 QTabBar::tab:selected { background: %1; color: white; border-radius: 12px; font-weight: 500; }
 QTabWidget::pane { border: none; }
@@ -101,7 +103,7 @@ QCalendarWidget QToolButton { color: white; background: transparent; font-size: 
 QCalendarWidget QAbstractItemView { selection-background-color: %1; selection-color: white; }
 )");
     return qss.arg(primary, hex(colors::onSurface), hex(colors::canvas), hex(colors::fieldBorder), hex(colors::error),
-                   hex(colors::secondaryText), hex(colors::splash), hex(colors::divider));
+                   hex(colors::secondaryText), hex(colors::splash), hex(colors::divider), hex(colors::primary.darker(170)));
 }
 
 QPalette buildPalette() {

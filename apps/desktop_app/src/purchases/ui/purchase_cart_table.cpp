@@ -39,7 +39,9 @@ PurchaseCartTable::PurchaseCartTable(PurchaseEntryCubit& cubit, QWidget* editFoc
     column->addWidget(empty_, 1);
     table_ = new uikit::FlexTable(titles(), this);
     table_->setObjectName(QStringLiteral("purchaseCart"));
-    table_->setFlexes({1, 8, 4, 4, 4, 4, 3});
+    table_->setFlexes({1, 7, 3, 3, 3, 4, 5});
+    // The columns share the width the cart has: nothing to scroll sideways.
+    table_->setWidthRule(uikit::FlexTable::WidthRule::fit);
     column->addWidget(table_, 1);
 
     table_->setRowColor([this](int row) -> std::optional<QColor> {

@@ -495,7 +495,9 @@ bool PurchaseEntryPage::handleKey(QKeyEvent* key, bool act) {
     if (mods == Qt::NoModifier && key->key() == Qt::Key_Escape) {
         // An open supplier list closes first.
         if (summary->supplierField()->isListShown()) return false;
-        return focus(summary->supplierField()->lineEdit());
+        // The field takes the caret; its list opens only when the user types or presses Down.
+        if (act) summary->supplierField()->focusWithoutList(Qt::ShortcutFocusReason);
+        return true;
     }
     if (mods != Qt::ControlModifier) return false;
     switch (key->key()) {

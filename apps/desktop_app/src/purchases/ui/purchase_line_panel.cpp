@@ -217,7 +217,8 @@ void PurchaseLinePanel::submit() {
     batch_->validate();
     // A date that does not read would be lost on the line: it is refused under its field.
     if (!batch_->datesValid()) return;
-    if (cubit_.addPurchaseLineFromDialog() && isNew) product_->lineEdit()->setFocus();
+    // The caret goes back to the product for the next line; its list waits for the typing.
+    if (cubit_.addPurchaseLineFromDialog() && isNew) product_->focusWithoutList();
 }
 
 }  // namespace purchases

@@ -37,6 +37,8 @@ ReturnLinesTable::ReturnLinesTable(SaleReturnEntryCubit& cubit, QWidget* parent)
                                   this);
     table_->setObjectName(QStringLiteral("returnLinesGrid"));
     table_->setFlexes({1, 5, 3, 3, 3, 3, 3});
+    // The columns share the width the table has: nothing to scroll sideways.
+    table_->setWidthRule(uikit::FlexTable::WidthRule::fit);
     table_->enableKeyboardNavigation();
     table_->setRowColor([this](int row) -> std::optional<QColor> {
         if (row < 0 || row >= int(shown_.size())) return std::nullopt;

@@ -180,10 +180,13 @@ QStringList saleDetailsLineCells(const SaleLine& line, int row, int decimalPoint
     } else {
         QStringList numbers;
         for (const SaleProductSerial& serial : *line.productSerials) numbers << serial.serialNo;
-        cells << joinTextsNonEmpty(numbers);
+        // An empty list shows the dash too, so the cell never looks unfilled.
+        const QString joined = joinTextsNonEmpty(numbers);
+        cells << (joined.isEmpty() ? QStringLiteral("-") : joined);
     }
     // A service has no warranty.
-    cells << (line.product ? QString::number(line.product->warrantyDays) + uikit::tr2(kDays) : QStringLiteral("-"));
+    cells << (line.product ? QString::number(line.product->warrantyDays) + QStringLiteral(" ") + uikit::tr2(kDays)
+                           : QStringLiteral("-"));
     return cells;
 }
 

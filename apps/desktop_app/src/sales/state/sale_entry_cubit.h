@@ -141,6 +141,8 @@ public:
     bool updateSaleLine();
     bool submitSaleLine();
     void editSaleLine(const SaleLine& line);
+    // Leaves the line being edited as it stands in the cart (its product counts in the cart again).
+    void cancelLineEdit();
     void removeLine(const SaleLine& line);
 
     // The pickers' pages for a typed text (SaleLineSource), again after every commit that changes

@@ -632,6 +632,14 @@ void SaleEntryCubit::editSaleLine(const SaleLine& line) {
     update({.availableSerials = serials.value()});
 }
 
+void SaleEntryCubit::cancelLineEdit() {
+    if (closed_ || !state().isEditingLine) return;
+    const SaleLine& editing = state().editingLine;
+    std::vector<products::Product> cart = state().cartProducts;
+    if (editing.productId && !editing.productId->isEmpty() && editing.product) cart.push_back(*editing.product);
+    update({.cartProducts = std::move(cart), .isEditingLine = false, .editingLine = SaleLine{}});
+}
+
 void SaleEntryCubit::removeLine(const SaleLine& line) {
     if (closed_) return;
     std::vector<products::Product> cart = state().cartProducts;

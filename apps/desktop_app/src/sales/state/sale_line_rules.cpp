@@ -63,6 +63,8 @@ std::optional<QString> validateLineQuantity(const QString& text, const SaleEntry
     if (state.lineType == SaleLineType::service) return std::nullopt;
     const double q = *typed / unitRate(state.lineUnit);
     if (!(q > 0)) return uikit::tr2(texts::quantityAboveZero);
+    // No product chosen yet: there is no stock to measure against.
+    if (state.lineProduct.id.isEmpty()) return std::nullopt;
     const double available = state.lineBatch ? uikit::roundHalfAwayFromZero(state.lineBatch->currentStock, 2) : 0.0;
     if (state.manageStock && q > available) return uikit::tr2(texts::quantityExceedsStock);
     return std::nullopt;

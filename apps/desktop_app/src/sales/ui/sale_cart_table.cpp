@@ -55,7 +55,9 @@ SaleCartTable::SaleCartTable(SaleEntryCubit& cubit, QWidget* returnFocus, QWidge
          uikit::tr2(kCartPrice), uikit::tr2(kCartTotalPrice), uikit::tr2(kCartAction)},
         this);
     table_->setObjectName(QStringLiteral("cartTable"));
-    table_->setFlexes({1, 8, 4, 4, 4, 4, 3});
+    table_->setFlexes({1, 7, 3, 3, 3, 4, 5});
+    // The columns share the width the cart has: nothing to scroll sideways.
+    table_->setWidthRule(uikit::FlexTable::WidthRule::fit);
     column->addWidget(table_, 1);
 
     table_->setRowColor([this](int row) -> std::optional<QColor> {

@@ -171,6 +171,10 @@ void SaleDetailsView::rebuildBody() {
             return TableCell{cells.value(column), std::nullopt,
                              column == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter};
         }));
+        // The item's name takes the room it needs, on up to two lines of its row.
+        lines_->setFlexes({1, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+        lines_->view()->setWordWrap(true);
+        lines_->view()->setTextElideMode(Qt::ElideRight);
         lines_->setFixedHeight(std::min<int>(420, 64 + 50 * int(items->size())));
         column->addWidget(lines_);
     }

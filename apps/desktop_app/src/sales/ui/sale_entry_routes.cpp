@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QPointer>
+#include <QVBoxLayout>
 
 #include <any>
 #include <memory>
@@ -36,6 +38,57 @@ public:
     uikit::FileRepository picker;
 };
 
+// What a parked page was made for: it comes back only to the same user, business, rights and settings.
+struct ParkingKey {
+    QString businessId;
+    QString userId;
+    core::MenuPermission permission;
+    SaleScreenSettings settings;
+    bool operator==(const ParkingKey&) const = default;
+};
+
+// The open sale of the plain route, kept while the cashier visits other pages: its tabs are parked
+// sales, so nothing typed into them is lost until the application ends (the navigator owns it).
+struct ParkedSale {
+    QPointer<SaleEntryPage> page;
+    std::optional<ParkingKey> key;
+    int liveShells = 0;
+};
+
+// What the navigator holds for the plain route: the page sits inside it and, when the navigator
+// lets it go, moves back to the parking place unless a fresh page has already replaced it.
+class SaleEntryShell : public QWidget {
+public:
+    SaleEntryShell(std::shared_ptr<ParkedSale> park, SaleEntryPage* page, QWidget* parking)
+        : park_(std::move(park)),
+          page_(page),
+          parking_(parking) {
+        setObjectName(QStringLiteral("saleEntryShell"));
+        ++park_->liveShells;
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        page->setParent(this);
+        layout->addWidget(page);
+        page->show();
+    }
+    ~SaleEntryShell() override {
+        --park_->liveShells;
+        // Already taken by the shell that shows it again.
+        if (!page_ || page_->parentWidget() != this) return;
+        if (park_->liveShells > 0 || !parking_ || park_->page != page_) {
+            // Replaced by a fresh sale (after a save) or by another parked one: this one is done.
+            return;
+        }
+        page_->hide();
+        page_->setParent(parking_);
+    }
+
+private:
+    std::shared_ptr<ParkedSale> park_;
+    QPointer<SaleEntryPage> page_;
+    QPointer<QWidget> parking_;
+};
+
 core::RouteExtras permissionExtras(const core::MenuPermission& permission) {
     QMap<QString, std::any> values;
     values.insert(QStringLiteral("permission"), permission);
@@ -46,8 +99,9 @@ core::RouteExtras permissionExtras(const core::MenuPermission& permission) {
 
 void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps) {
     auto shared = std::make_shared<const SaleEntryRouteDeps>(std::move(deps));
+    auto park = std::make_shared<ParkedSale>();
     registry.attach<SaleEntryArgs>(
-        routes::saleEntry, [shared](core::RouteContext& context, const SaleEntryArgs& args) -> QWidget* {
+        routes::saleEntry, [shared, park](core::RouteContext& context, const SaleEntryArgs& args) -> QWidget* {
             const SaleEntryRouteDeps& d = *shared;
             core::Navigator* navigator = &context.navigator;
             const SaleScreenSettings settings = d.settings ? d.settings() : SaleScreenSettings{};
@@ -60,6 +114,15 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
             const std::optional<Sale> edit = args.entry ? std::optional<Sale>(*args.entry) : std::nullopt;
             const std::optional<parties::Party> party =
                 args.fromParty ? std::optional<parties::Party>(*args.fromParty) : std::nullopt;
+            // A new sale without a given party comes back to the sale left open, if there is one.
+            const bool parkable = !edit && !party;
+            const ParkingKey key{businessId, userId, permission, settings};
+            if (parkable && park->page) {
+                // Parked, or still in the shell the navigator is letting go of.
+                if (park->key == key) return new SaleEntryShell(park, park->page, navigator);
+                park->page->deleteLater();
+                park->page = nullptr;
+            }
             auto parts = std::make_shared<SaleEntryReadParts*>(nullptr);
 
             SaleEntryPage::TabFactory makeTab = [shared, settings, businessId, userId, now, permission, edit, party,
@@ -119,7 +182,10 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
             SaleEntryPage::Options options;
             options.multiTab = settings.multiTabSale;
             options.editing = edit.has_value();
-            options.replaceAfterSave = [navigator, permission] {
+            options.replaceAfterSave = [navigator, permission, park] {
+                // The saved sale is done: the fresh page replaces it instead of its parking.
+                if (park->page) park->page->deleteLater();
+                park->page = nullptr;
                 navigator->replace(QStringLiteral("sale_entry"), permissionExtras(permission));
             };
             // The reads exist before the first tab is made (the page makes it once its lists are ready).
@@ -127,7 +193,10 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
             *parts = new SaleEntryReadParts(d, holder);
             auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), std::move(options));
             holder->setParent(page);
-            return page;
+            if (!parkable) return page;
+            park->page = page;
+            park->key = key;
+            return new SaleEntryShell(park, page, navigator);
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include "sales/ui/sale_cart_table.h"
 #include "sales/ui/sale_charges_dialog.h"
+#include "uikit/tables.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/theme.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
@@ -59,6 +61,9 @@ SaleEntryTabFrame::SaleEntryTabFrame(std::unique_ptr<SaleEntryCubit> cubit, Sale
     row->addWidget(panel_, 2);
     stack_->addWidget(body);
 
+    // Tab goes from the line editor to the cart, and from there on into the panel.
+    QWidget::setTabOrder(editor_->resetButton(), cart_->table()->view());
+
     bindShortcuts();
     qApp->installEventFilter(this);
     watch_ = cubit_->subscribe([this](const SaleEntryState& s) { follow(s); });
@@ -73,7 +78,7 @@ void SaleEntryTabFrame::setPageState(const SaleEntryPageState& page) {
 
 void SaleEntryTabFrame::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    focusTarget()->setFocus();
+    editor_->focusScanTarget();
 }
 
 namespace {
@@ -114,7 +119,7 @@ void SaleEntryTabFrame::follow(const SaleEntryState& s) {
     stack_->setCurrentIndex(s.status == SaleEntryTabStatus::loading && !focusedOnce_ ? 0 : 1);
     if (stack_->currentIndex() == 1 && !focusedOnce_) {
         focusedOnce_ = true;
-        QTimer::singleShot(0, this, [this] { focusTarget()->setFocus(); });
+        QTimer::singleShot(0, this, [this] { editor_->focusScanTarget(); });
     }
     // One toast for each change of the message from empty to a text.
     if (lastMessage_.isEmpty() && !s.message.isEmpty()) {
@@ -122,7 +127,7 @@ void SaleEntryTabFrame::follow(const SaleEntryState& s) {
         uikit::showStatusToast(this, s.message,
                                failed ? std::optional<QColor>(uikit::colors::errorRed) : std::nullopt,
                                failed ? uikit::ScaffoldStatus::error : uikit::ScaffoldStatus::info);
-        focusTarget()->setFocus();
+        editor_->focusScanTarget();
     }
     lastMessage_ = s.message;
 }
@@ -143,13 +148,14 @@ void SaleEntryTabFrame::bindShortcuts() {
     bind(QKeySequence(Qt::CTRL | Qt::Key_D), [this, focusAll] { focusAll(panel_->discountPercentField()->lineEdit()); });
     bind(QKeySequence(Qt::CTRL | Qt::Key_R), [this] {
         editor_->resetKeepingQuantityAndNote();
-        focusTarget()->setFocus();
+        editor_->focusScanTarget();
     });
     bind(QKeySequence(Qt::CTRL | Qt::Key_A),
          [this] { showSaleChargesDialog(this, *cubit_, panel_->paidField()->lineEdit()); });
     bind(QKeySequence(Qt::Key_Escape), [this] {
         QWidget* product = editor_->productPicker()->field()->lineEdit();
-        if (product->hasFocus()) product->clearFocus();
+        // The tab keeps the focus, so its shortcuts still answer.
+        if (product->hasFocus()) setFocus(Qt::ShortcutFocusReason);
     });
 }
 

@@ -78,6 +78,13 @@ QWidget* SaleLineEditor::scanTarget() const {
                                 : static_cast<QWidget*>(productPicker_->lineEdit());
 }
 
+void SaleLineEditor::focusScanTarget() {
+    if (flags_.barcodeReader)
+        codeField_->lineEdit()->setFocus();
+    else
+        productPicker_->focusWithoutList();
+}
+
 // An empty code adds the edited line once a product is chosen; any other is scanned.
 void SaleLineEditor::onCodeEntered(const QString& code) {
     if (!code.isEmpty() || cubit_.state().lineProduct.id.isEmpty()) {
@@ -296,7 +303,7 @@ void SaleLineEditor::build() {
     connect(productPicker_, &uikit::SearchableDropdown::submitted, this, [this](const QString& text) {
         if (text.trimmed().isEmpty()) return;
         lookup(text.trimmed(), LineCodeMode::picker);
-        scanTarget()->setFocus();
+        focusScanTarget();
     });
     connect(servicePicker_, &uikit::SearchableDropdown::chosen, this, [this](int entry) {
         if (entry < 0 || entry >= int(shownServices_.size())) return;
@@ -354,6 +361,18 @@ void SaleLineEditor::build() {
         servicePicker_->lineEdit()->setFocus();
     });
     connect(reset_, &QPushButton::clicked, this, [this] { reset(); });
+    // Tab walks the form as it reads: the item, price, quantity and unit, the line's extras, then
+    // the add and reset buttons (fields not shown are passed over).
+    std::vector<QWidget*> order{codeField_->lineEdit(), productPicker_->lineEdit(), servicePicker_->lineEdit(),
+                                priceField_->lineEdit()};
+    if (overInvoice_) order.push_back(overInvoice_);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             overwriteField_->lineEdit(), quantityField_->lineEdit(), unitField_->lineEdit(), noteField_->lineEdit(),
+             discountFields_->percentField()->lineEdit(), discountFields_->amountField()->lineEdit(),
+             vatField_->lineEdit(), batchPicker_->comboBox(), serialAdd_, productSegment_, serviceSegment_, submit_,
+             reset_})
+        order.push_back(w);
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -485,6 +504,11 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(tone));
     serialAdd_->setEnabled(serialsHere);
     refreshSummary(state);
+    // A message given on a passing state (the batch or unit still on its way) goes once they come.
+    for (uikit::OutlinedField* f :
+         {static_cast<uikit::OutlinedField*>(priceField_), static_cast<uikit::OutlinedField*>(overwriteField_),
+          static_cast<uikit::OutlinedField*>(quantityField_), static_cast<uikit::OutlinedField*>(vatField_)})
+        if (f->errorText()) f->validate();
 
     // A chosen batch with serials in stock opens the serial sheet.
     const bool batchChanged = before && before->lineBatch != state.lineBatch;
@@ -592,7 +616,10 @@ void SaleLineEditor::clearLineEditorFields() {
 
 void SaleLineEditor::reset() {
     clearLineEditorFields();
+    cubit_.cancelLineEdit();
     cubit_.selectLineProduct(std::nullopt);
+    // The field keeps its text while it has the focus; the emptied editor shows the new quantity.
+    followNumber(quantityField_, cubit_.state().lineQuantity, false);
     // An emptied editor is not a failed one: its next edit or add checks the fields again.
     for (uikit::OutlinedField* f : {static_cast<uikit::OutlinedField*>(priceField_),
                                     static_cast<uikit::OutlinedField*>(overwriteField_),
@@ -603,7 +630,7 @@ void SaleLineEditor::reset() {
                                     static_cast<uikit::OutlinedField*>(unitField_->field()),
                                     static_cast<uikit::OutlinedField*>(batchPicker_)})
         f->clearError();
-    scanTarget()->setFocus();
+    focusScanTarget();
 }
 
 void SaleLineEditor::resetKeepingQuantityAndNote() {

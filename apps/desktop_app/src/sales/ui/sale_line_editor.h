@@ -53,16 +53,20 @@ public:
     void resetKeepingQuantityAndNote();
     uikit::LabeledTextField* noteField() const { return noteField_; }
     QWidget* scanTarget() const;
+    // The caret to the scan target; the product list stays closed until the cashier types.
+    void focusScanTarget();
     void openSerialPicker();
 
     BarcodeReaderInput* codeField() const { return codeField_; }
     uikit::SearchableDropdown* productPicker() const { return productPicker_; }
     uikit::SearchableDropdown* servicePicker() const { return servicePicker_; }
+    uikit::SearchableDropdown* unitField() const { return unitField_; }
     uikit::LabeledTextField* priceField() const { return priceField_; }
     uikit::LabeledTextField* quantityField() const { return quantityField_; }
     uikit::LabeledTextField* vatField() const { return vatField_; }
     uikit::LabeledChoiceField* batchPicker() const { return batchPicker_; }
     QPushButton* submitButton() const;
+    QPushButton* resetButton() const { return reset_; }
     uikit::ModalOverlay* serialSheet() const { return serialSheet_; }
 
 private:

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -89,6 +90,8 @@ void SalePanel::build() {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The column scrolls up and down as a whole; its rows shrink to its width instead of hiding a side.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
     column->setSpacing(6);
@@ -287,7 +290,9 @@ void SalePanel::build() {
     receivedColumn->addWidget(panelLabel(texts::cashReceived, QStringLiteral(":"), body));
     cashReceived_ = new uikit::LabeledTextField(QString(), {.keyboard = uikit::KeyboardType::number, .dense = true}, body);
     cashReceived_->setObjectName(QStringLiteral("saleCashReceivedField"));
-    cashReceived_->setFixedSize(120, 45);
+    // 120 wide where there is room, narrower in a small window.
+    cashReceived_->setMinimumWidth(80);
+    cashReceived_->setMaximumWidth(120);
     cashReceived_->setPrefixWidget(new QLabel(QStringLiteral(" ৳"), cashReceived_));
     cashReceived_->lineEdit()->setAlignment(Qt::AlignRight);
     panelAmountOnly(cashReceived_->lineEdit());
@@ -301,7 +306,9 @@ void SalePanel::build() {
     returnColumn->addWidget(panelLabel(texts::cashReturnableLabel, QStringLiteral(":"), body));
     cashReturnable_ = new QLabel(body);
     cashReturnable_->setObjectName(QStringLiteral("saleCashReturnable"));
-    cashReturnable_->setFixedSize(120, 45);
+    cashReturnable_->setMinimumWidth(80);
+    cashReturnable_->setMaximumWidth(120);
+    cashReturnable_->setMinimumHeight(45);
     cashReturnable_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     returnColumn->addWidget(cashReturnable_);
     cashRow->addLayout(returnColumn);
@@ -377,6 +384,28 @@ void SalePanel::build() {
     cart->addLayout(buttons);
     outer->addWidget(cartPart_);
 
+    // A narrow window narrows the fields rather than cutting off their right side.
+    for (QLineEdit* edit : body->findChildren<QLineEdit*>()) edit->setMinimumWidth(32);
+    for (QComboBox* box : body->findChildren<QComboBox*>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(4);
+    }
+
+    // Tab walks the panel as it reads, top to bottom (hidden ones are passed over).
+    std::vector<QWidget*> order{invoiceField_->lineEdit(), dateButton_, customerField_->lineEdit()};
+    if (addCustomer_) order.push_back(addCustomer_);
+    for (QWidget* w : std::initializer_list<QWidget*>{discountPercent_->lineEdit(), discountAmount_->lineEdit(),
+                                                      chargesButton_, tick_, paidField_->lineEdit()})
+        order.push_back(w);
+    if (installment_) order.push_back(installment_);
+    for (QWidget* w : std::initializer_list<QWidget*>{payMode_, sendSms_, cashReceived_->lineEdit()})
+        if (w) order.push_back(w);
+    if (noteButton_) order.push_back(noteButton_);
+    if (reuseButton_) order.push_back(reuseButton_);
+    for (QWidget* w : std::initializer_list<QWidget*>{challan_, save_, savePrint_})
+        if (w) order.push_back(w);
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+
     connect(chargesButton_, &QPushButton::clicked, this, [this] {
         showSaleChargesDialog(this, cubit_, paidField_->lineEdit(), hooks_.addChargeTemplate);
     });
@@ -442,6 +471,11 @@ void SalePanel::refreshCustomers() {
     layout->replaceWidget(customerField_, fresh);
     customerField_->deleteLater();
     customerField_ = fresh;
+    fresh->lineEdit()->setMinimumWidth(32);
+    // The new field takes the old one's place in the Tab order.
+    QWidget::setTabOrder(dateButton_, fresh->lineEdit());
+    QWidget::setTabOrder(fresh->lineEdit(), addCustomer_ ? static_cast<QWidget*>(addCustomer_)
+                                                         : static_cast<QWidget*>(discountPercent_->lineEdit()));
     shownCustomerId_.clear();
 }
 
@@ -468,6 +502,8 @@ void SalePanel::follow(const SaleEntryState& s) {
     if (shownCustomerId_ != s.customer.id || first) {
         shownCustomerId_ = s.customer.id;
         customerField_->lineEdit()->setText(s.customer.partyName);
+        // A name longer than the field shows its start.
+        customerField_->lineEdit()->setCursorPosition(0);
     }
     const double items = saleItemsTotal(s);
     discountPercent_->setEnabled(items > 0);
