@@ -171,7 +171,8 @@ protected:
             [&] { return screen.visible<QWidget>("menuGroup_sales") || screen.visible<QWidget>("menuIcon_sales"); }, 20000));
     }
     // "Point of Sale" in the app bar; the tab once its product is listed.
-    sales::SaleEntryTabFrame* openCounter(ScreenDriver& screen) {
+    // `listed`: a fresh page, whose picker lists the product before anything is typed.
+    sales::SaleEntryTabFrame* openCounter(ScreenDriver& screen, bool listed = true) {
         auto* pointOfSale = screen.visible<QToolButton>(QStringLiteral("quickEntry0"));
         EXPECT_TRUE(pointOfSale);
         if (!pointOfSale) return nullptr;
@@ -180,7 +181,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] {
             auto* page = screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage"));
             tab = page ? page->currentTab() : nullptr;
-            return tab && tab->isVisible() && tab->editor()->productPicker()->entries().size() == 1;
+            return tab && tab->isVisible() && (!listed || tab->editor()->productPicker()->entries().size() == 1);
         }, 20000)) << "the sale page with its product";
         return tab;
     }
@@ -382,7 +383,7 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     ASSERT_TRUE(waitUntil([&] { return !screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage")); }));
 
     // Back at the counter: the same cart and the half-typed search.
-    tab = openCounter(screen);
+    tab = openCounter(screen, false);
     ASSERT_TRUE(tab);
     uikit::FlexTable* cart = tab->cartTable()->table();
     ASSERT_TRUE(waitUntil([&] { return cart->model()->rowCount() == 1; }))

@@ -342,17 +342,9 @@ protected:
         QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
         QCoreApplication::processEvents();
     }
+    // The customer chosen as the panel's field chooses it (this fixture has no party search).
     void chooseKarim() {
-        QLineEdit* customer = frame->panel()->customerField()->lineEdit();
-        screen.click(customer);
-        customer->selectAll();
-        screen.press(Qt::Key_Backspace);
-        screen.type(QStringLiteral("Kar"));
-        ASSERT_TRUE(waitUntil([&] { return frame->panel()->customerField()->isMenuShown(); }));
-        QAbstractItemView* menu = frame->panel()->customerField()->menu();
-        QTest::keyClick(menu, Qt::Key_Down);
-        if (!menu->currentIndex().isValid()) QTest::keyClick(menu, Qt::Key_Down);
-        QTest::keyClick(menu, Qt::Key_Return);
+        frame->cubit().updateSaleEntryFields({.customer = karim});
         ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().customer.id == karim.id; }));
     }
     SaleEntryTabFrame* frame = nullptr;
