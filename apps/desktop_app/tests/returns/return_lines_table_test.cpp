@@ -31,7 +31,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return cubit->state().saleLines.size() == 3; }));
     }
     void add(const QString& soldId, double quantity, const catalogue::Unit& u, double price) {
-        for (const sales::SaleLine& l : cubit->state().saleLines)
+        // A copy: choosing a line replaces the state the loop would walk.
+        const std::vector<sales::SaleLine> lines = cubit->state().saleLines;
+        for (const sales::SaleLine& l : lines)
             if (l.id == soldId) cubit->chooseSoldLine(l);
         ASSERT_TRUE(cubit->addInvoiceLine({.quantity = quantity, .price = price}, u)) << cubit->state().message.toStdString();
     }
