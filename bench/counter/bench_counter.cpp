@@ -35,6 +35,7 @@
 #include "stock/data/reuse_product_record.h"
 #include "stock/data/stock_repository.h"
 #include "testing/memory_store.h"
+#include "uikit/headers.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 
@@ -444,6 +445,10 @@ int main(int argc, char** argv) {
         plain(QStringLiteral("SELECT \"invoice_no\" FROM \"sales\" WHERE \"business_id\" = ?"), {kBusiness});
     std::printf("  sale list count and total %.1f ms; its first page of 100 %.1f ms; every invoice number (%d) %.1f ms\n",
                 countMs, pageMs, int(invoiceRows), invoiceMs);
+    const auto searchSpec = sales::SaleRepository::saleListQuery(kBusiness, sales::SaleListPayment::all, "party 12");
+    const auto [searchCountMs, searchCountRows] = plain(searchSpec.countSql, searchSpec.params);
+    std::printf("  sale list count and total searched for \"party 12\" %.1f ms\n", searchCountMs);
+    (void)searchCountRows;
     const auto [partiesMs, partyRows] = plain(parties::PartyRepository::partiesByNameQuery(), {kBusiness});
     const auto stockQuery = stock::StockRepository::productStockListQuery(kBusiness, false);
     const auto [stockMs, stockRows] = plain(stockQuery.sql, stockQuery.params);
@@ -719,6 +724,37 @@ int main(int argc, char** argv) {
         for (const auto& connection : watched) QObject::disconnect(connection);
     }
 
+    // (f) Back on the sale list, the cashier types a search ("party 12", a key every 150 ms).
+    double searchStall = 0, searchShownMs = -1;
+    {
+        navigator.pop();
+        heart.settle(300);
+        QLineEdit* search = list->screen()->header()->searchField();
+        search->setFocus();
+        const QString typed = QStringLiteral("party 12");
+        const int expected = int(searchCountRows > 0 ? client.select(searchSpec.countSql, searchSpec.params)
+                                                           .rows.front()
+                                                           .value(0)
+                                                           .toInt()
+                                                     : 0);
+        heart.begin();
+        since.start();
+        int position = 0;
+        qint64 lastKeyAt = 0;
+        heart.onTick = [&] {
+            if (position == typed.size() || since.elapsed() < qint64(position) * 150) return;
+            lastKeyAt = qint64(position) * 150;
+            QTest::keyClick(search, typed.at(position++).toLatin1());
+        };
+        const bool shown = heart.runUntil(
+            [&] { return position == typed.size() && list->screen()->cubit()->state().summary.count == expected; },
+            20000);
+        if (shown) searchShownMs = double(since.elapsed() - lastKeyAt);
+        heart.onTick = nullptr;
+        heart.settle(500);
+        searchStall = heart.end();
+    }
+
     std::printf("\n%-58s %9s %-3s %-34s %s\n", "measure (median unless said)", "value", "", "baseline", "budget");
     row("(a) sale entry: push to ready", readyMs, "ms", QString(), "<= 300 ms");
     row("(a) sale entry: longest stall until ready", readyStall, "ms", QString(), "<= 50 ms (aim 16)");
@@ -740,6 +776,9 @@ int main(int argc, char** argv) {
     row("(d) keystroke to results (median)", keyLatency.med(), "ms",
         QStringLiteral("max %1 ms, %2 keys without results").arg(keyLatency.max(), 0, 'f', 0).arg(keysWithoutResults),
         "");
+    row("(f) a search typed into the sale list: longest stall", searchStall, "ms",
+        QStringLiteral("searched count %1 ms").arg(searchCountMs, 0, 'f', 1), "<= 50 ms (aim 16)");
+    row("(f) its last key to the list's count", searchShownMs, "ms", QString(), "");
     row("(e) RSS with the counter open (list + entry)", counterRss, "MB",
         QStringLiteral("start %1, reads %2, list %3, SQLite %4 MB")
             .arg(startRss, 0, 'f', 0)

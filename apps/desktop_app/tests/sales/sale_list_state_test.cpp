@@ -68,7 +68,8 @@ TEST_F(SaleListStateTest, TheListJoinsCustomersNewestFirstAndKeepsToTheBusiness)
     EXPECT_EQ(rows[0].dueCollection, 250);
     EXPECT_FALSE(rows[1].isQuickSale);
     EXPECT_EQ(rows[1].dueCollection, 0);
-    EXPECT_EQ(cubit->state().business.businessName, "Karim Traders");
+    // The business comes from a watch of its own, which may answer after the list.
+    EXPECT_TRUE(waitUntil([&] { return cubit->state().business.businessName == "Karim Traders"; }));
 }
 
 TEST_F(SaleListStateTest, TwoItemsDifferingOnlyInPhoneOrDueAreEqual) {
@@ -87,6 +88,13 @@ TEST_F(SaleListStateTest, TwoItemsDifferingOnlyInPhoneOrDueAreEqual) {
     }
 }
 
+// A new search or filter is counted on a worker: the list is in place once its generation grows.
+bool applyAndWait(SaleListCubit& cubit, uikit::OptionKey filter, const QString& text) {
+    const quint64 generation = cubit.state().generation;
+    cubit.applySaleListFilter(filter, text);
+    return waitUntil([&] { return cubit.state().generation == generation + 1; });
+}
+
 TEST_F(SaleListStateTest, PaidMeansNoDueAtAllAndANegativeDueIsNeither) {
     db.add({.id = "sa-none", .invoiceNo = "INV-1", .invoiceDate = 1000, .total = 100, .paid = 100, .due = 0});
     db.add({.id = "sa-cent", .invoiceNo = "INV-2", .invoiceDate = 2000, .total = 100, .paid = 99.99, .due = 0.01});
@@ -99,7 +107,7 @@ TEST_F(SaleListStateTest, PaidMeansNoDueAtAllAndANegativeDueIsNeither) {
     };
     for (const Case& c : {Case{uikit::OptionKey::paid, {"sa-none"}, 100}, Case{uikit::OptionKey::due, {"sa-cent"}, 100},
                           Case{uikit::OptionKey::all, {"sa-minus", "sa-cent", "sa-none"}, 300}}) {
-        cubit->applySaleListFilter(c.filter, "");
+        ASSERT_TRUE(applyAndWait(*cubit, c.filter, ""));
         EXPECT_EQ(idsOf(cubit->readRows(0, 100)), c.ids) << int(c.filter);
         EXPECT_EQ(cubit->state().summary.count, int(c.ids.size())) << int(c.filter);
         EXPECT_DOUBLE_EQ(cubit->state().shownTotal(), c.total) << int(c.filter);
@@ -110,21 +118,21 @@ TEST_F(SaleListStateTest, SearchFindsPhonePartsAndInvoiceNumbersInAnyCaseAndStay
     db.add({.id = "sa-1", .invoiceNo = "INV-AB-1", .invoiceDate = 1000});
     db.add({.id = "sa-2", .invoiceNo = "inv-cd-2", .invoiceDate = 2000, .paid = 40, .due = 60, .customerId = "cu-2"});
     auto cubit = listCubit();
-    cubit->applySaleListFilter(uikit::OptionKey::all, "2233");
+    ASSERT_TRUE(applyAndWait(*cubit, uikit::OptionKey::all, "2233"));
     EXPECT_EQ(idsOf(cubit->readRows(0, 100)), QStringList{"sa-2"}) << "part of Rahima's phone";
-    cubit->applySaleListFilter(uikit::OptionKey::all, "ab-1");
+    ASSERT_TRUE(applyAndWait(*cubit, uikit::OptionKey::all, "ab-1"));
     EXPECT_EQ(idsOf(cubit->readRows(0, 100)), QStringList{"sa-1"});
     // The search's text is taken literally: "_" matches only itself.
-    cubit->applySaleListFilter(uikit::OptionKey::all, "inv_ab");
+    ASSERT_TRUE(applyAndWait(*cubit, uikit::OptionKey::all, "inv_ab"));
     EXPECT_TRUE(cubit->readRows(0, 100).empty());
     EXPECT_EQ(cubit->state().summary.count, 0);
-    cubit->applySaleListFilter(uikit::OptionKey::all, "INV-CD");
+    ASSERT_TRUE(applyAndWait(*cubit, uikit::OptionKey::all, "INV-CD"));
     EXPECT_EQ(idsOf(cubit->readRows(0, 100)), QStringList{"sa-2"});
     EXPECT_TRUE(cubit->state().searchActive);
     EXPECT_DOUBLE_EQ(cubit->state().shownTotal(), 100);
 
     // Filter due with the search: a new due sale of a matching invoice joins once stored.
-    cubit->applySaleListFilter(uikit::OptionKey::due, "inv");
+    ASSERT_TRUE(applyAndWait(*cubit, uikit::OptionKey::due, "inv"));
     EXPECT_EQ(idsOf(cubit->readRows(0, 100)), QStringList{"sa-2"});
     db.add({.id = "sa-3", .invoiceNo = "INV-EF-3", .invoiceDate = 3000, .total = 70, .paid = 0, .due = 70});
     db.add({.id = "sa-4", .invoiceNo = "INV-GH-4", .invoiceDate = 4000});
@@ -133,7 +141,7 @@ TEST_F(SaleListStateTest, SearchFindsPhonePartsAndInvoiceNumbersInAnyCaseAndStay
     EXPECT_DOUBLE_EQ(cubit->state().shownTotal(), 170);
 
     // Clearing both shows every sale again.
-    cubit->applySaleListFilter(uikit::OptionKey::all, "");
+    ASSERT_TRUE(applyAndWait(*cubit, uikit::OptionKey::all, ""));
     EXPECT_FALSE(cubit->state().searchActive);
     EXPECT_FALSE(cubit->state().filterActive);
     EXPECT_EQ(idsOf(cubit->readRows(0, 100)), (QStringList{"sa-4", "sa-3", "sa-2", "sa-1"}));

@@ -74,6 +74,9 @@ void SaleListCubit::onSummary(const SaleListSummary& summary) {
     next.status = SaleListStatus::initial;
     next.summary = summary;
     ++next.revision;
+    // The first answer of another search or filter: the screen reads the new list from its start.
+    if (newList_) ++next.generation;
+    newList_ = false;
     emitState(std::move(next));
 }
 
@@ -84,18 +87,10 @@ void SaleListCubit::applySaleListFilter(uikit::OptionKey filter, const QString& 
     next.filter = filter;
     next.searchText = searchText;
     if (next.filter == state().filter && next.searchText == state().searchText) return;
-    ++next.generation;
-    // The new list and its total are in place before the screen hears of it: the rows it reads
-    // and the total it shows agree.
+    // The count and total of the new list are read on a worker; the screen hears of the new list
+    // with its first answer (a new generation), so that the rows it reads and the total it shows agree.
+    newList_ = true;
     watchList(filter, searchText);
-    try {
-        next.summary = sales_.readSaleListSummary(query_->spec());
-    } catch (...) {
-        const QString error = database::describeRepositoryError(std::current_exception());
-        logger().severe(QStringLiteral("streamSalesList failed"), error);
-        next.status = SaleListStatus::failure;
-        next.message = error;
-    }
     emitState(std::move(next));
 }
 

@@ -32,7 +32,7 @@ struct SaleListState {
     SaleListSummary summary{};
     // Grows with every answer of the list: the screen re-reads the rows it shows.
     quint64 revision = 0;
-    // Grows with every new search or filter: the screen reads the list from its start.
+    // Grows with the first answer of every new search or filter: the screen reads the list from its start.
     quint64 generation = 0;
     accounts::Business business{};
 
@@ -85,6 +85,8 @@ private:
     QString businessId_;
     std::shared_ptr<const database::engine::PagedQuery> query_;
     QElapsedTimer stopwatch_;
+    // A search or filter was applied and its list has not answered yet.
+    bool newList_ = false;
     database::engine::WatchSubscription listWatch_;
     database::engine::WatchSubscription businessWatch_;
 };

@@ -137,7 +137,10 @@ SaleListScreen::~SaleListScreen() = default;
 void SaleListScreen::setFeed() {
     feedSet_ = true;
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-    model_->setFeed({[query] { return query->count(); },
+    // The count is the one the list's watch delivered (on a worker) for this same query: the model
+    // need not count again on the window's thread.
+    SaleListCubit* cubit = cubit_.get();
+    model_->setFeed({[cubit] { return cubit->state().summary.count; },
                      [query](int offset, int limit) {
                          return uikit::WindowedListModel::keyedByFirstValue(query->rows(offset, limit).rows);
                      }});
