@@ -40,7 +40,11 @@ TEST(ProductEntryStart, ANewProductGetsASixteenDigitBarcodeAndListsWithoutTheGen
     EXPECT_EQ(generateProductBarcode(1734400000123456, 789), QStringLiteral("1734400000123789"));
     EXPECT_EQ(entry->newProductId().size(), 36);
 
-    ASSERT_TRUE(waitUntil([&] { return !entry->state().suppliers.isEmpty() && !entry->state().units.isEmpty(); }))
+    // Each list comes from a watch of its own, in any order.
+    ASSERT_TRUE(waitUntil([&] {
+        return !entry->state().suppliers.isEmpty() && !entry->state().units.isEmpty() &&
+               !entry->state().categories.isEmpty();
+    }))
         << entry->state().suppliers.size() << " " << entry->state().units.size() << " " << entry->state().categories.size();
     ASSERT_EQ(entry->state().suppliers.size(), 2) << "customers may supply too; the general party may not";
     EXPECT_EQ(entry->state().suppliers.front().id, "cust-1");
