@@ -150,6 +150,10 @@ protected:
     std::unique_ptr<SaleEntryCubit> tab(std::optional<Sale> edit = std::nullopt, bool withHooks = true) {
         const QString customerId = edit ? edit->customerId : QString();
         auto cubit = std::make_unique<SaleEntryCubit>(services(withHooks), setup(std::move(edit)));
+        // The tab's start-up reads (invoice numbers, services) answer from a worker: delivered here,
+        // so that they do not land in the middle of what a test watches next.
+        db().client->waitForWorkers();
+        QCoreApplication::sendPostedEvents();
         if (!customerId.isEmpty()) waitForCustomer(*cubit, customerId);
         return cubit;
     }
