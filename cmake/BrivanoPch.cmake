@@ -86,6 +86,11 @@ function(brivano_apply_precompiled_headers)
       set(kind test_${kind})
     endif()
     target_precompile_headers(${target} REUSE_FROM brivano_pch_${kind})
+    # Most targets' moc file is empty: loading the shared header costs it more than it saves
+    # (5.1 s against 4.0 s per moc file, on average, in a two-core cold build).
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
 endfunction()
 
