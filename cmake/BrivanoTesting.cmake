@@ -24,11 +24,13 @@ function(brivano_add_test target)
     PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       TIMEOUT 300)
-  # Labels are set after discovery: a list of labels does not survive the PROPERTIES argument.
+  # Labels and the environment are set after discovery: a list does not survive the PROPERTIES
+  # argument. Screenshots land in the build tree (testing_support::testOutputDir).
   set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake")
   file(WRITE "${labels_file}"
     "foreach(t IN LISTS ${target}_TESTS)\n"
-    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${ARG_LABELS}\"\n"
+    "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;BRIVANO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output\")\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()

@@ -124,7 +124,7 @@ void fillNewBusiness(ScreenDriver& screen, const QString& business, const QStrin
     }
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return types->currentIndex() >= 0; }));
-    if (!businessType.isEmpty()) ASSERT_TRUE(waitUntil([&] { return types->currentText() == businessType; }));
+    if (!businessType.isEmpty()) { ASSERT_TRUE(waitUntil([&] { return types->currentText() == businessType; })); }
     screen.typeInto(screen.find<uikit::LabeledTextField>("businessNameField")->lineEdit(), business);
     screen.typeInto(screen.find<uikit::LabeledTextField>("businessAddressField")->lineEdit(), address);
 }

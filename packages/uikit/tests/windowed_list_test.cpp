@@ -128,7 +128,9 @@ TEST_F(WindowedListTest, AChangeIsReportedRowByRowNeverAsAReset) {
         EXPECT_EQ(spies.inserted.count(), c.inserted);
         EXPECT_EQ(spies.removed.count(), c.removed);
         ASSERT_EQ(spies.changed.count(), c.changed);
-        if (c.changedRange) EXPECT_EQ(Signals::range(spies.changed.first()), *c.changedRange);
+        if (c.changedRange) {
+            EXPECT_EQ(Signals::range(spies.changed.first()), *c.changedRange);
+        }
         EXPECT_EQ(model->rowCount(), int(list.rows.size()));
         for (int r : {0, 3, 5, 6, 49}) EXPECT_EQ(shown(r), list.rows[size_t(r)].values[1].toString()) << r;
     }

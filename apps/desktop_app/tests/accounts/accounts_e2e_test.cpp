@@ -125,7 +125,8 @@ protected:
         otp->verifyButton()->click();
     }
 
-    void screenshot(QWidget* page, const QString& name) {
+    // The whole window is grabbed, so the shot shows the page in its frame.
+    void screenshot(QWidget* /*page*/, const QString& name) {
         const QString path = testing_support::testOutputDir("accounts") + "/" + name + ".png";
         EXPECT_TRUE(navigator->grab().save(path)) << path.toStdString();
     }

@@ -41,7 +41,9 @@ TEST_F(AccountStates, SignInTellsRegisteredFromUnknownPhonesAndShowsOfflineAsAnA
         ASSERT_TRUE(waitUntil([&] { return cubit.state().status != SignInStatus::loading; }));
         EXPECT_EQ(cubit.state().status, c.status) << c.phone.toStdString();
         EXPECT_EQ(cubit.state().alert.message, c.alert);
-        if (c.online) EXPECT_EQ(cubit.state().userPhone, c.phone);
+        if (c.online) {
+            EXPECT_EQ(cubit.state().userPhone, c.phone);
+        }
     }
 }
 
@@ -68,7 +70,9 @@ TEST_F(AccountStates, SignUpRefusesARegisteredPhoneAndUsesTheReferralCodeOnlyWhi
         ASSERT_TRUE(waitUntil([&] { return cubit.state().status != SignUpStatus::loading; }));
         EXPECT_EQ(cubit.state().status, c.status) << c.phone.toStdString() << " " << c.code.toStdString();
         EXPECT_EQ(cubit.state().alert.message, c.alert);
-        if (c.sentCode) EXPECT_EQ(cubit.state().referralCode, c.sentCode);
+        if (c.sentCode) {
+            EXPECT_EQ(cubit.state().referralCode, c.sentCode);
+        }
     }
 }
 

@@ -40,7 +40,7 @@ TEST(WindowPlacement, TheMinimumIsWhatThePagesNeedOrTheWholeSmallerScreen) {
 
 TEST(WindowPlacement, TheFirstStartIsMaximisedOnTheAvailableRoomAndAnUnreadableValueCountsAsNone) {
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const QVariant stored : {QVariant(), QVariant(QByteArray("not a geometry"))}) {
+    for (const QVariant& stored : {QVariant(), QVariant(QByteArray("not a geometry"))}) {
         Store store;
         if (stored.isValid()) store.settings.setValue("window/geometry", stored);
         QWidget window;

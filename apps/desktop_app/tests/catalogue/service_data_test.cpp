@@ -124,7 +124,7 @@ TEST(ServiceRepository, AServiceNamedByASaleLineOrStockRowIsRefusedAndAFailedChe
     UnitDatabase db;
     const QString refusal = uikit::tr2(unit_texts::serviceInUse);
     EXPECT_EQ(refusal, "This service is used in vouchers. Could not delete!");
-    for (const QString table : {QStringLiteral("sale_details"), QStringLiteral("transaction_detail")}) {
+    for (const QString& table : {QStringLiteral("sale_details"), QStringLiteral("transaction_detail")}) {
         const QString id = "used-" + table;
         db.addService(service(id, "Used"));
         db.use(table, "service_id", id);

@@ -80,7 +80,7 @@ TEST(VoucherSms, OnlyATrueSuccessIsAccepted) {
 TEST(VoucherSms, APathOutsideTheSmsPackageIsRefusedWithoutSending) {
     // Nothing listens here: a request that were sent would fail with a socket error instead.
     core::ApiClient client(core::ApiEndpoints{"http://127.0.0.1:9", "http://127.0.0.1:9"});
-    for (const QString path : {QString("/api/Auth/login"), QString("/api/SMSPackage/../Auth/login"),
+    for (const QString& path : {QString("/api/Auth/login"), QString("/api/SMSPackage/../Auth/login"),
                                QString("SMSPreviewListPurchase"), QString("/api/SMSPackage/SMSPreviewListPurchase?x=1")}) {
         QFuture<core::ApiResponse> reply = postVoucherSms(client, path, core::defaultRequestOptions());
         ASSERT_TRUE(reply.isFinished()) << path.toStdString();
@@ -90,12 +90,12 @@ TEST(VoucherSms, APathOutsideTheSmsPackageIsRefusedWithoutSending) {
 
 TEST_F(VoucherSmsServer, EachVoucherPathIsSentOnlyWithCredit) {
     const QString body = voucherSmsRequestBody(businessId, userId, karim());
-    for (const QString path : {QString("/api/SMSPackage/SMSPreviewListPurchase"),
+    for (const QString& path : {QString("/api/SMSPackage/SMSPreviewListPurchase"),
                                QString("/api/SMSPackage/SMSPreviewListSaleReturn")})
         EXPECT_FALSE(voucherSmsAccepted(send(path, body))) << "no credit yet: " << path.toStdString();
 
     buySmsCredit();
-    for (const QString path : {QString("/api/SMSPackage/SMSPreviewListPurchase"),
+    for (const QString& path : {QString("/api/SMSPackage/SMSPreviewListPurchase"),
                                QString("/api/SMSPackage/SMSPreviewListSaleReturn")}) {
         const core::ApiResponse reply = send(path, body);
         EXPECT_EQ(reply.requestUrl, client->apiUrl(path));

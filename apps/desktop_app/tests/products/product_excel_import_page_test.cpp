@@ -204,9 +204,10 @@ TEST_F(ImportPageOnStandIn, TheSummaryAfterAConfirmIsWholeAndEnglishInBothLangua
             texts << label->text();
             const QRect inDialog(label->mapTo(dialog, QPoint(0, 0)), label->size());
             EXPECT_TRUE(dialog->rect().contains(inDialog)) << label->text().toStdString();
-            if (!label->wordWrap())
+            if (!label->wordWrap()) {
                 EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
                     << "cut: " << label->text().toStdString();
+            }
             EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0 ? label->heightForWidth(label->width())
                                                                                   : label->sizeHint().height())
                 << "cut: " << label->text().toStdString();

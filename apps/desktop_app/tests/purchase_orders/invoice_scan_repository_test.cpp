@@ -117,7 +117,7 @@ TEST_F(ScanStandIn, TheMultipartBodyReachesTheStandInWithItsFieldsFileNameAndCon
         ASSERT_TRUE(document.is_object()) << e.fileName;
         EXPECT_EQ(document["file_name"], e.fileName);
         EXPECT_EQ(document.contains("supplier_id"), e.supplier) << document.dump();
-        if (e.supplier) EXPECT_EQ(document["supplier_name"], "Rahim Pharma");
+        if (e.supplier) { EXPECT_EQ(document["supplier_name"], "Rahim Pharma"); }
         httplib::Client cli("127.0.0.1", server->server().apiPort());
         auto file = cli.Get(e.result.sourceFileUrl.toStdString().c_str());
         ASSERT_TRUE(file);

@@ -135,7 +135,7 @@ TEST_F(PurchaseEntryTest, TheSaveChecksRunInOrderAndTheFirstFailureStopsTheSave)
          },
          texts::generalSupplierNoDue},
         {"no supplier, nothing due",
-         [this](PurchaseEntryCubit& c) { feeds.suppliers({supplier("su-2")}); }, texts::selectParty},
+         [this](PurchaseEntryCubit&) { feeds.suppliers({supplier("su-2")}); }, texts::selectParty},
         {"empty cart", [](PurchaseEntryCubit& c) { c.updatePurchaseHeader({.supplier = supplier("su-1")}); },
          texts::emptyCart},
         {"discount above the lines",

@@ -176,7 +176,7 @@ TEST_F(PurchaseReturnEntryTest, LinesNeedTheirSerialsGoLastAndBringTheBillsSuppl
     EXPECT_FALSE(c->submitPurchaseReturnLine());
     EXPECT_EQ(c->state().message, "Product serial number is required!");
     EXPECT_EQ(c->validateSerialNumber("SN-9"), QString("This serial Number dose not exist!"));
-    for (const QString& n : {"SN-1", "SN-2", "SN-3"}) c->addPurchaseReturnSerial(n);
+    for (const char* n : {"SN-1", "SN-2", "SN-3"}) c->addPurchaseReturnSerial(n);
     EXPECT_EQ(c->state().lineQuantity, 3);
     EXPECT_EQ(c->validateSerialNumber("SN-1"), QString("This serial Number already existed in your Sale list!"));
     c->removePurchaseReturnSerial("SN-3");

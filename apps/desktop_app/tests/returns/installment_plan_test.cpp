@@ -42,8 +42,9 @@ TEST(InstallmentAmounts, RoundedToTheDecimalsWithTheRemainderOnTheLast) {
         const std::vector<double> got = splitInstallmentAmounts(c.due, c.count, c.decimals);
         ASSERT_EQ(got.size(), c.amounts.size()) << c.due << " / " << c.count;
         for (size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], c.amounts[i]) << c.due << " / " << c.count;
-        if (!got.empty())
+        if (!got.empty()) {
             EXPECT_TRUE(installmentAmountsEqual(std::accumulate(got.begin(), got.end(), 0.0), c.due, c.decimals));
+        }
     }
     // Half a unit of the last place is the tolerance.
     EXPECT_TRUE(installmentAmountsEqual(33.33, 33.334, 2));

@@ -75,7 +75,7 @@ TEST(PayModeBalance, WatchedListIsByNameWithBalancesAndIgnoresNewVouchers) {
     db.sql("UPDATE mst_tbl_payment_mode SET name = 'Bank' WHERE id = 'pm-b'");
     ASSERT_TRUE(testing_support::waitUntil([&] { return lists.size() == 2; }));
     for (const PayMode& p : lists.back())
-        if (p.id == "pm-b") EXPECT_DOUBLE_EQ(*p.balance, 350.0);
+        if (p.id == "pm-b") { EXPECT_DOUBLE_EQ(*p.balance, 350.0); }
 }
 
 TEST(PayModeLookups, CashAndDueFallBackToTheFirstPayMode) {

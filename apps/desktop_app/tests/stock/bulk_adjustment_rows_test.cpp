@@ -34,7 +34,7 @@ TEST(BulkAdjustmentRows, ATypedCountIsModifiedOnlyWhenItDiffersAfterRounding) {
                                    .physicalStockText = c.typed,
                                    .note = c.note};
         EXPECT_EQ(isRowModified(row), c.modified);
-        if (!c.typed.isEmpty()) EXPECT_EQ(validatePhysicalStock(c.typed), c.error);
+        if (!c.typed.isEmpty()) { EXPECT_EQ(validatePhysicalStock(c.typed), c.error); }
     }
     BulkStockAdjustmentRow row{.ledger = {.productId = "p1", .currentStock = 3.333}, .physicalStockText = "3.333"};
     EXPECT_NEAR(rowDifference(row), -0.003, 1e-9);

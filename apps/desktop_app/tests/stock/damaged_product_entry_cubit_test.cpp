@@ -176,8 +176,8 @@ TEST_F(DamagedProductEntryTest, RefusedSavesEndInFailureAndWriteNothing) {
         entry->save();
         EXPECT_EQ(entry->state().status, DamagedProductEntryStatus::failure);
         EXPECT_FALSE(entry->state().message.isEmpty());
-        if (!c.message.isEmpty()) EXPECT_EQ(entry->state().message, c.message);
-        if (c.dropType) EXPECT_TRUE(entry->state().message.contains("product_damage"));
+        if (!c.message.isEmpty()) { EXPECT_EQ(entry->state().message, c.message); }
+        if (c.dropType) { EXPECT_TRUE(entry->state().message.contains("product_damage")); }
         EXPECT_EQ(fixture.database.count("product_damages"), 0);
         EXPECT_EQ(fixture.database.count("transaction"), 0);
     }

@@ -167,7 +167,7 @@ TEST_F(StockDetailsPageTest, ShowsPricesStockAndBatchesWithTheirExpiryTones) {
         const int row = rowOf(batches, e.batch);
         ASSERT_GE(row, 0) << e.batch;
         EXPECT_EQ(cell(batches, row, 1).badge, e.tone) << e.batch;
-        if (e.dated) EXPECT_EQ(cell(batches, row, 3).badge, e.tone) << e.batch;
+        if (e.dated) { EXPECT_EQ(cell(batches, row, 3).badge, e.tone) << e.batch; }
         EXPECT_EQ(cell(batches, row, 2).text.isEmpty(), !e.dated) << e.batch;
         EXPECT_EQ(cell(batches, row, 3).text.isEmpty(), !e.dated) << e.batch;
     }

@@ -92,7 +92,7 @@ protected:
     }
     void addCase(const QString& id, bool claim = false) {
         ASSERT_TRUE(repository.insertWarrantyDetails(newCase(id)).ok());
-        if (claim) ASSERT_TRUE(repository.claimWarrantyDetails(id, 10, 1, kUser).ok());
+        if (claim) { ASSERT_TRUE(repository.claimWarrantyDetails(id, 10, 1, kUser).ok()); }
     }
 
     testing_support::TempAppDatabase database;

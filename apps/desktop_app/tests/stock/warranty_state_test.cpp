@@ -161,9 +161,9 @@ class WarrantyListTest : public WarrantyEntryTest {
 protected:
     void addCase(const QString& id, bool claim, bool receive, bool delivery) {
         ASSERT_TRUE(repository.insertWarrantyDetails(newCase(id)).ok());
-        if (claim) ASSERT_TRUE(repository.claimWarrantyDetails(id, 10, 1, kUser).ok());
-        if (receive) ASSERT_TRUE(repository.receiveWarrantyDetails(id, 20, std::nullopt, 1, kUser).ok());
-        if (delivery) ASSERT_TRUE(repository.deliverWarrantyDetails(id, 30, std::nullopt, 1, kUser).ok());
+        if (claim) { ASSERT_TRUE(repository.claimWarrantyDetails(id, 10, 1, kUser).ok()); }
+        if (receive) { ASSERT_TRUE(repository.receiveWarrantyDetails(id, 20, std::nullopt, 1, kUser).ok()); }
+        if (delivery) { ASSERT_TRUE(repository.deliverWarrantyDetails(id, 30, std::nullopt, 1, kUser).ok()); }
     }
     static QStringList ids(const std::vector<WarrantyDetail>& details) {
         QStringList out;

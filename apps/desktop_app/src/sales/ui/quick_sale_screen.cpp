@@ -301,7 +301,7 @@ void QuickSaleScreen::follow(const QuickSaleEntryState& s) {
     customerRow_->setVisible(s.formFlags[quickSaleCustomerOption]);
     receivedRow_->setVisible(s.formFlags[quickSaleCashReceivedOption]);
     dueSmsRow_->setVisible(s.formFlags[quickSaleDueSmsOption]);
-    formSetting_->setCheckedFlags({s.formFlags.begin(), s.formFlags.end()});
+    formSetting_->setCheckedFlags(std::vector<bool>(s.formFlags.begin(), s.formFlags.end()));
 
     const bool real = realCustomerChosen(s);
     paidField_->setEnabled(real);

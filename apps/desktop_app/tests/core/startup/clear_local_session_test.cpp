@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         resetStorageClientForTests();
         store = createEncryptedFileStore(dir.path());
-        for (const QString& key : {"localSettings", "tokenRecord"}) store->write(key, R"({"a":1})");
+        for (const char* key : {"localSettings", "tokenRecord"}) store->write(key, R"({"a":1})");
         store->write("businessId", R"("b-1")");
         store->write("selectedPrinterAddress", R"("usb:1")");
         store->write("firstLaunch", "false");
@@ -57,10 +57,10 @@ TEST_F(ClearLocalSessionTest, ResetsSyncFirstThenDeletesTheFourSessionKeys) {
     });
     EXPECT_FALSE(error);
     EXPECT_TRUE(tokenAtReset.has_value()) << "the keys go only after the sync reset";
-    for (const QString& key : {"localSettings", "businessId", "selectedPrinterAddress", "tokenRecord"})
-        EXPECT_FALSE(store->read(key).has_value()) << key.toStdString();
-    for (const QString& key : {"id", "cipherKey", "firstLaunch", "dataBackup"})
-        EXPECT_TRUE(store->read(key).has_value()) << key.toStdString();
+    for (const char* key : {"localSettings", "businessId", "selectedPrinterAddress", "tokenRecord"})
+        EXPECT_FALSE(store->read(key).has_value()) << key;
+    for (const char* key : {"id", "cipherKey", "firstLaunch", "dataBackup"})
+        EXPECT_TRUE(store->read(key).has_value()) << key;
     EXPECT_FALSE(storage->readStoredValue<QJsonObject>("tokenRecord").has_value()) << "listeners see the deletion";
     EXPECT_EQ(order, QStringList{"reset"});
 }

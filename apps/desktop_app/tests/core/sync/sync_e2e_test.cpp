@@ -463,7 +463,7 @@ TEST_F(SyncEndToEnd, TheDownloadProgressCountsTheOpsOfTheServersCheckpoint) {
     for (std::size_t i = 0; i < seen->size(); ++i) {
         const auto& p = (*seen)[i];
         EXPECT_EQ(p.totalOperations, announced) << "report " << i;
-        if (i > 0) EXPECT_GE(p.downloadedOperations, (*seen)[i - 1].downloadedOperations) << "report " << i;
+        if (i > 0) { EXPECT_GE(p.downloadedOperations, (*seen)[i - 1].downloadedOperations) << "report " << i; }
         between = between || (p.downloadedOperations > 0 && p.downloadedOperations < p.totalOperations);
     }
     EXPECT_TRUE(between) << "progress was shown while the lines arrived";
