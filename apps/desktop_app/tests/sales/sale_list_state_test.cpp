@@ -68,7 +68,9 @@ TEST_F(SaleListStateTest, TheListJoinsCustomersNewestFirstAndKeepsToTheBusiness)
     EXPECT_EQ(rows[0].dueCollection, 250);
     EXPECT_FALSE(rows[1].isQuickSale);
     EXPECT_EQ(rows[1].dueCollection, 0);
-    EXPECT_EQ(cubit->state().business.businessName, "Karim Traders");
+    // The business arrives from its watch, which the engine runs on a worker.
+    EXPECT_TRUE(waitUntil([&] { return cubit->state().business.businessName == "Karim Traders"; }))
+        << cubit->state().business.businessName.toStdString();
 }
 
 TEST_F(SaleListStateTest, TwoItemsDifferingOnlyInPhoneOrDueAreEqual) {
