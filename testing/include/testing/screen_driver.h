@@ -133,6 +133,32 @@ public:
         return path;
     }
 
+    // The fields, buttons and drop-downs in `area` that the window does not show whole from side
+    // to side (outside it, or clipped at a side by a parent); scrolled out above or below is fine.
+    QStringList cutAtTheSides(QWidget* area) const {
+        QStringList cut;
+        QWidget* top = window();
+        if (!top || !area) return cut;
+        QList<QWidget*> widgets;
+        for (QWidget* w : area->findChildren<QWidget*>())
+            if (w->inherits("uikit::OutlinedField") || qobject_cast<QAbstractButton*>(w) || w->inherits("QComboBox"))
+                widgets << w;
+        for (QWidget* w : widgets) {
+            if (!w->isVisibleTo(top) || w->width() <= 0) continue;
+            const QRect inWindow(w->mapTo(top, QPoint(0, 0)), w->size());
+            const QRect drawn = w->visibleRegion().boundingRect();
+            const bool inside = inWindow.left() >= 0 && inWindow.right() < top->width();
+            const bool whole = drawn.isEmpty() || drawn.width() == w->width();
+            if (!inside || !whole)
+                cut << QStringLiteral("%1<%2> at %3..%4 drawn %5")
+                           .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+                           .arg(inWindow.left())
+                           .arg(inWindow.right())
+                           .arg(drawn.width());
+        }
+        return cut;
+    }
+
 private:
     std::string where() const {
         QWidget* focus = QApplication::focusWidget();

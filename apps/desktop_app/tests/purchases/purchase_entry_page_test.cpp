@@ -84,6 +84,7 @@ TEST_F(PurchaseEntryPageTest, EachShortcutFocusesOrActsAsStated) {
     PurchaseLinePanel* lines = page->body()->linePanel();
     PurchaseSummaryPanel* s = summary(page);
     ASSERT_TRUE(focusIs(lines->productField()->lineEdit())) << "the product search has the focus at first";
+    EXPECT_FALSE(lines->productField()->isListShown()) << "its list waits for the typing";
     // Subtotal 1,250.5 less a discount of 50.5.
     addLine(cubitOf(page), "pr-1", 1, 1250.5);
     cubitOf(page).updatePurchaseHeader({.discountAmount = 50.5});

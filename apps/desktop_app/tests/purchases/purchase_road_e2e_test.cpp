@@ -31,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -249,6 +252,23 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     screen.type("100");
     ASSERT_TRUE(waitUntil([&] { return cubit.state().paidAmount == 100; }));
     screen.shot("purchase_entry_with_lines");
+    // The bill fits a small window as well as the laptop's: nothing is cut at a side, and the
+    // cart needs no sideways scrolling.
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        screen.window()->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return screen.window()->size() == size; }));
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto* area : page->findChildren<QAbstractScrollArea*>())
+                if (area->isVisible() && area->horizontalScrollBar()->maximum() > 0 &&
+                    area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                    return false;
+            return true;
+        })) << "something on the page scrolls sideways";
+        screen.shot(QStringLiteral("purchase_entry_%1").arg(size.width()));
+        const QStringList cut = screen.cutAtTheSides(page);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    }
     const QString billNo = cubit.state().billNo;
     press(screen, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] {

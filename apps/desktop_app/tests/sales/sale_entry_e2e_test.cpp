@@ -489,25 +489,7 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
             return sideways->maximum() == 0;
         })) << "the cart scrolls sideways";
         screen.shot(QStringLiteral("counter_%1").arg(size.width()));
-        QStringList cut;
-        QList<QWidget*> fields;
-        for (auto* f : tab->findChildren<uikit::OutlinedField*>()) fields << f;
-        for (auto* b : tab->findChildren<QAbstractButton*>()) fields << b;
-        for (auto* c : tab->findChildren<QComboBox*>()) fields << c;
-        for (QWidget* w : fields) {
-            if (!w->isVisibleTo(window) || w->width() <= 0) continue;
-            const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
-            // What of it is drawn: the panel's scrolling hides rows above and below, never a side.
-            const QRect drawn = w->visibleRegion().boundingRect();
-            const bool inside = inWindow.left() >= 0 && inWindow.right() < window->width();
-            const bool whole = drawn.isEmpty() || drawn.width() == w->width();
-            if (!inside || !whole)
-                cut << QStringLiteral("%1<%2> at %3..%4 drawn %5")
-                           .arg(w->objectName(), w->metaObject()->className())
-                           .arg(inWindow.left())
-                           .arg(inWindow.right())
-                           .arg(drawn.width());
-        }
+        const QStringList cut = screen.cutAtTheSides(tab);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
     }
 }

@@ -422,9 +422,9 @@ void SearchableDropdown::onFocusChanged() {
 
 void SearchableDropdown::focusWithoutList(Qt::FocusReason reason) {
     if (lineEdit()->hasFocus()) return;
+    // Held until the focus arrives: in a window not yet active it comes with the activation.
     listHeldClosed_ = true;
     lineEdit()->setFocus(reason);
-    listHeldClosed_ = false;
 }
 
 bool SearchableDropdown::eventFilter(QObject* watched, QEvent* event) {

@@ -444,9 +444,10 @@ void PurchaseEntryPage::build() {
     shownMessage_ = body_->cubit().state().message;
     shownWarning_ = body_->cubit().state().warning.serial;
     stateWatch_ = body_->cubit().subscribe([this](const PurchaseEntryState& s) { onState(s); });
-    QPointer<QLineEdit> product = body_->linePanel()->productField()->lineEdit();
+    // The caret waits in the product search; its list opens when the user types.
+    QPointer<uikit::SearchableDropdown> product = body_->linePanel()->productField();
     QTimer::singleShot(0, this, [product] {
-        if (product) product->setFocus();
+        if (product) product->focusWithoutList();
     });
 }
 
