@@ -482,7 +482,6 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
         SCOPED_TRACE(std::to_string(size.width()));
         root->resize(size);
         ASSERT_TRUE(waitUntil([&] { return root->size() == size; }));
-        QWidget* window = root.get();
         // Settled: the cart's columns follow the width it now has.
         ASSERT_TRUE(waitUntil([&] {
             QScrollBar* sideways = cart->findChild<QAbstractScrollArea*>()->horizontalScrollBar();
