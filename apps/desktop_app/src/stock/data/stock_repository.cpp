@@ -46,6 +46,18 @@ QSet<QString> tablesOf(std::initializer_list<const char*> names) {
     return tables;
 }
 
+// Products with their current stock (a picker's rows), mapped on the database's worker and read
+// again after every commit that can change a product, its stock or what it shows.
+WatchSubscription watchStockItems(database::engine::DatabaseClient& client, const StockQuery& q,
+                                  StockRepository::StockItemsCallback onData,
+                                  const StockRepository::ErrorCallback& onError) {
+    return client.watchMapped<QList<ProductStockItem>>(
+        q.sql, q.params,
+        tablesOf({"products", "product_stock_summary", "transaction", "transaction_detail", "mst_tbl_units",
+                  "product_categories", "product_brands", "product_generic_names"}),
+        mapRows<ProductStockItem>(productStockItemFromRow), std::move(onData), onError);
+}
+
 }  // namespace
 
 QString stockSignSql(const QString& contentKey) {
@@ -409,11 +421,7 @@ WatchSubscription StockRepository::watchProductStockList(const QString& business
     const StockQuery q = productStockListQuery(businessId, onlyInStock);
     return database::startWatch(
         [&] {
-            return client_.watchMapped<QList<ProductStockItem>>(
-                q.sql, q.params,
-                tablesOf({"products", "product_stock_summary", "transaction", "transaction_detail", "mst_tbl_units",
-                          "product_categories", "product_brands", "product_generic_names"}),
-                mapRows<ProductStockItem>(productStockItemFromRow), std::move(onData), onError);
+            return watchStockItems(client_, q, std::move(onData), onError);
         },
         onError);
 }
@@ -424,11 +432,7 @@ WatchSubscription StockRepository::watchProductSearch(const QString& businessId,
     const StockQuery q = productSearchQuery(businessId, text, onlyInStock);
     return database::startWatch(
         [&] {
-            return client_.watchMapped<QList<ProductStockItem>>(
-                q.sql, q.params,
-                tablesOf({"products", "product_stock_summary", "transaction", "transaction_detail", "mst_tbl_units",
-                          "product_categories", "product_brands", "product_generic_names"}),
-                mapRows<ProductStockItem>(productStockItemFromRow), std::move(onData), onError);
+            return watchStockItems(client_, q, std::move(onData), onError);
         },
         onError);
 }
