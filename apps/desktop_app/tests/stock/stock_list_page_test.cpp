@@ -4,6 +4,8 @@
 #include "stock_state_fixture.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
+#include "uikit/cards.h"
+#include "uikit/filters.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
@@ -185,6 +187,27 @@ TEST_F(ExpiringProductPageTest, TwoBatchesMakeOneRowAndABatchEndingTodayIsOnlyEx
     ASSERT_TRUE(waitUntil([&] { return expired->table()->model()->rowCount() == 1; }));
     EXPECT_EQ(cell(expired, 0, 1), "Rice");
     EXPECT_EQ(cell(expired, 0, 2), "3 pc");
+}
+
+TEST_F(ExpiringProductPageTest, ACustomPeriodIsWhatTheFilterShowsAndWhatTheListHolds) {
+    uikit::setCurrentLanguage(uikit::Language::english);
+    auto* page = openList("from_expiring_products");
+    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 1; }));
+    uikit::DateScopeFilter* filter = page->header()->dateFilter();
+    ASSERT_NE(filter, nullptr);
+    filter->choose(4);  // "Custom"
+    ASSERT_NE(filter->openPicker(), nullptr);
+    auto* calendar = filter->openPicker()->findChild<uikit::DateRangeCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    calendar->chooseDay(QDate(2026, 12, 18));
+    calendar->chooseDay(QDate(2026, 12, 22));
+    screen.click(filter->openPicker()->findChild<QPushButton*>("calendarOk"));
+    // Only the batch of the 20th expires between the 18th and the 22nd.
+    ASSERT_TRUE(waitUntil([&] { return cell(page, 0, 2) == "6 pc"; }));
+    const QStringList shown = filter->face()->shownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], uikit::formatEpochMillisAsDate(uikit::currentLocale(), at(12, 18)));
+    EXPECT_EQ(shown[1], uikit::formatEpochMillisAsDate(uikit::currentLocale(), at(12, 22)));
 }
 
 TEST_F(ExpiringProductPageTest, TheExpiringListInBangla) {

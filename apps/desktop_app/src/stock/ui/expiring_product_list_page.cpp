@@ -135,6 +135,8 @@ void ExpiringProductListPage::render() {
     const bool loading = s.status == ExpiringProductListStatus::loading;
     const auto& shown = shownProducts();
     header_->setBadgeValue(double(shown.size()));
+    // The filter shows the chosen period, a custom one too.
+    if (!expired_) header_->setRange(s.period);
     loading_->setVisible(loading);
     if (before && before->products == s.products && before->searchResults == s.searchResults &&
         before->searchActive == s.searchActive && before->status == s.status)
