@@ -184,6 +184,13 @@ QString plainInsertSql(const QString& table, const RowValues& values) {
 
 }  // namespace
 
+void printDownload(double apply, double floor, double bareFloor) {
+    std::printf("%-64s %8.0f rows/s\n", "download apply of 100,000 products", apply);
+    std::printf("%-64s %8.0f rows/s\n", "same rows by plain prepared INSERTs with the search index", floor);
+    std::printf("%-64s %8.2f\n", "ratio of the apply to them", floor > 0 ? apply / floor : 0.0);
+    std::printf("%-64s %8.0f rows/s\n", "same rows by plain prepared INSERTs, typed table alone", bareFloor);
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -204,31 +211,38 @@ int main(int argc, char** argv) {
                                {"business_id", kBusiness}};
         },
         nextOpId);
-    // The floor under the apply: the same 100,000 rows by plain prepared INSERTs into the same
-    // typed table of a file without triggers, op log or queue, in one transaction.
-    auto plainDb = Connection::open(dir.filePath("plain.db"), kKey, ConnectionRole::Writer);
-    plainDb->exec("PRAGMA temp_store = MEMORY");
-    plainDb->exec("PRAGMA cache_size = -131072");
-    for (const QString& statement : schemaStatements(appEngineSchema())) plainDb->exec(statement);
-    double floorMs = 0;
-    {
+    // The floors under the apply: the same 100,000 rows by plain prepared INSERTs in one
+    // transaction into the same typed table of a file without triggers, op log or queue, (a) with
+    // the products' search index that the synced file keeps (the same indexed file) and (b) the
+    // typed table's own indexes alone.
+    auto plainFloor = [&](const QString& file, bool withSearch) {
+        auto c = Connection::open(dir.filePath(file), kKey, ConnectionRole::Writer);
+        c->exec("PRAGMA temp_store = MEMORY");
+        c->exec("PRAGMA cache_size = -131072");
+        for (const QString& statement : schemaStatements(appEngineSchema())) c->exec(statement);
+        if (withSearch)
+            for (const EngineTable& table : appEngineSchema())
+                for (const QString& statement : searchIndexStatements(table)) c->exec(statement);
         const QString sql =
             "INSERT INTO products (id, name, barcode, sale_price, is_manage_stock, business_id) VALUES (?, ?, ?, ?, ?, "
             "?)";
         QElapsedTimer t;
         t.start();
-        plainDb->exec("BEGIN IMMEDIATE");
+        c->exec("BEGIN IMMEDIATE");
         for (int i = 0; i < 100000; ++i)
-            plainDb->execute(sql, {uuid(), QString("Product %1").arg(i), QString::number(8900000000000LL + i),
-                                   10.0 + i % 500, 1, kBusiness});
-        plainDb->exec("COMMIT");
-        floorMs = msSince(t);
-        plainDb->exec("DELETE FROM products");
-    }
+            c->execute(sql, {uuid(), QString("Product %1").arg(i), QString::number(8900000000000LL + i), 10.0 + i % 500, 1,
+                             kBusiness});
+        c->exec("COMMIT");
+        const double ms = msSince(t);
+        c->exec("DELETE FROM products");
+        return std::pair{std::move(c), ms};
+    };
+    auto [searchDb, floorMs] = plainFloor("plain-search.db", true);
+    auto [plainDb, bareFloorMs] = plainFloor("plain.db", false);
+    searchDb.reset();
     auto rate = [](double ms) { return 100000.0 / (ms / 1000.0); };
     if (app.arguments().contains("--download-only")) {
-        std::printf("%-58s %8.0f rows/s\n", "download apply of 100,000 products", rate(productMs));
-        std::printf("%-58s %8.0f rows/s\n", "same rows by plain prepared INSERTs, one transaction", rate(floorMs));
+        printDownload(rate(productMs), rate(floorMs), rate(bareFloorMs));
         return 0;
     }
     QStringList productIds;
@@ -366,7 +380,6 @@ int main(int argc, char** argv) {
     std::printf("%-64s %8.3f / %.3f ms\n", "watch re-emission during that download (median / max)", median(busyWatchMs),
                 maxOf(busyWatchMs));
     std::printf("%-64s %8d\n", "local saves that failed during that download", failedSaves);
-    std::printf("%-64s %8.0f rows/s\n", "download apply of 100,000 products", rate(productMs));
-    std::printf("%-64s %8.0f rows/s\n", "same rows by plain prepared INSERTs, one transaction", rate(floorMs));
+    printDownload(rate(productMs), rate(floorMs), rate(bareFloorMs));
     return 0;
 }
