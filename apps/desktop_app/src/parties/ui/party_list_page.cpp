@@ -173,15 +173,15 @@ std::optional<Party> PartyListPage::shownParty(int row) const {
 void PartyListPage::setFeed() {
     feedSet_ = true;
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-    model_->setFeed({[query] { return query->count(); },
-                     [query](int offset, int limit) {
-                         std::vector<uikit::WindowedListModel::Row> rows;
-                         for (Party& party : PartyRepository::partiesOfPage(query->rows(offset, limit))) {
-                             const QString id = party.id;
-                             rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
-                         }
-                         return rows;
-                     }});
+    // The count and the pages are read, and the parties made, on the database's workers.
+    model_->setFeed(query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        std::vector<uikit::WindowedListModel::Row> rows;
+        for (Party& party : PartyRepository::partiesOfPage(page)) {
+            const QString id = party.id;
+            rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
+        }
+        return rows;
+    }), cubit_->state().summary.count);
 }
 
 std::vector<uikit::RowActionItem> PartyListPage::rowActions(int row) {

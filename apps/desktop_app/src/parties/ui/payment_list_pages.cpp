@@ -277,15 +277,15 @@ void TotalBalanceListPage::render() {
     if (s.revision != shownRevision_) {
         if (shownRevision_ == 0) {
             const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-            model_->setFeed({[query] { return query->count(); },
-                             [query](int offset, int limit) {
-                                 std::vector<uikit::WindowedListModel::Row> rows;
-                                 for (Party& party : PartyRepository::splitPartiesOfPage(query->rows(offset, limit))) {
-                                     const QString id = party.id;
-                                     rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
-                                 }
-                                 return rows;
-                             }});
+            // The count and the pages are read, and the parties made, on the database's workers.
+            model_->setFeed(query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+                std::vector<uikit::WindowedListModel::Row> rows;
+                for (Party& party : PartyRepository::splitPartiesOfPage(page)) {
+                    const QString id = party.id;
+                    rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
+                }
+                return rows;
+            }), s.summary.count);
         } else {
             model_->refresh(s.summary.count);
         }

@@ -204,13 +204,13 @@ std::optional<StockListItem> StockListPage::shownItem(int row) const {
 void StockListPage::setFeed() {
     feedSet_ = true;
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-    model_->setFeed({[query] { return query->count(); },
-                     [query](int offset, int limit) {
-                         std::vector<uikit::WindowedListModel::Row> rows;
-                         for (const StockListItem& item : stockListItemsOfPage(query->rows(offset, limit)))
-                             rows.push_back({item.productId, {item.productId, QVariant::fromValue(item)}});
-                         return rows;
-                     }});
+    // The count and the pages are read, and the items made, on the database's workers.
+    model_->setFeed(query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        std::vector<uikit::WindowedListModel::Row> rows;
+        for (const StockListItem& item : stockListItemsOfPage(page))
+            rows.push_back({item.productId, {item.productId, QVariant::fromValue(item)}});
+        return rows;
+    }), cubit_->state().count);
 }
 
 std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
