@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     // The count and the pages are read on the database client's workers: each measure waits
     // (serving events) until the rows it shows have arrived, then paints.
     std::vector<double> firstPaint, toEnd, pageDown, changeShown, changeReported;
-    int resets = 0, changes = 0;
+    int resets = 0, changes = 0, notShown = 0;
     for (int run = 0; run < kRuns; ++run) {
         std::unique_ptr<ProductListDemo> demo;
         auto arrived = [&](int row) {
@@ -169,13 +169,15 @@ int main(int argc, char** argv) {
                 client.batch([&](database::engine::Batch& b) {
                     b.update("products", {{"name", renamed}}, "id = ?", {id});
                 });
-                waitFor([&] { return changed > before; });
+                if (!waitFor([&] { return changed > before; })) ++notShown;
                 changeReported.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
                 demo->table()->view()->viewport()->repaint();
             }));
             pause(40);  // past the watch's 30 ms throttle
         }
+        const int beforeRestore = changed;
         client.batch([&](database::engine::Batch& b) { b.update("products", {{"name", name}}, "id = ?", {id}); });
+        if (!waitFor([&] { return changed > beforeRestore; })) ++notShown;
         pause(40);
         resets += counted.count;
         changes += changed;
@@ -187,8 +189,10 @@ int main(int argc, char** argv) {
     printRow("one Page Down painted", median(pageDown), "");
     printRow("one changed row re-shown (commit, watch, row re-read, repaint)", median(changeShown), "<= 20 ms");
     printRow("  of which the commit until the row is reported changed", median(changeReported), "");
-    std::printf("model resets during the changes: %d; rows reported changed: %d for %zu changes\n", resets, changes,
-                changeShown.size() + size_t(kRuns));
+    std::printf(
+        "model resets during the changes: %d; rows reported changed: %d for %zu changes; not shown within "
+        "2 s: %d\n",
+        resets, changes, changeShown.size() + size_t(kRuns), notShown);
 
     // The window's longest stall while it scrolls and refreshes: a 1 ms heartbeat, the list
     // scrolled to another place every 16 ms and one product renamed every 100 ms (each commit
@@ -285,7 +289,35 @@ int main(int argc, char** argv) {
                 });
             }));
         }
+        // The same reads as the model asks for them: on a worker, from asking to the answer on
+        // the window's thread.
+        std::vector<double> countAsync, firstAsync, lastAsync;
+        auto roundTrip = [&](const std::function<database::engine::WatchSubscription(std::function<void()>)>& ask) {
+            bool answered = false;
+            return timeMs([&] {
+                const database::engine::WatchSubscription read = ask([&] { answered = true; });
+                waitFor([&] { return answered; });
+            });
+        };
+        auto rowsOf = [](const database::engine::QueryResult& page) { return int(page.rows.size()); };
+        for (int run = 0; run < kRuns; ++run) {
+            client.batch([&](database::engine::Batch& b) {
+                b.update("products", {{"name", row[1].toString() + (run % 2 ? " (500 g)" : "")}}, "id = ?", {row[0]});
+            });
+            countAsync.push_back(
+                roundTrip([&](std::function<void()> done) { return query.readCount([done](int) { done(); }, {}); }));
+            firstAsync.push_back(roundTrip([&](std::function<void()> done) {
+                return query.readRows<int>(0, 100, rowsOf, [done](const int&) { done(); }, {});
+            }));
+            lastAsync.push_back(roundTrip([&](std::function<void()> done) {
+                return query.readRows<int>(99900, 100, rowsOf, [done](const int&) { done(); }, {});
+            }));
+        }
+        client.batch([&](database::engine::Batch& b) { b.update("products", {{"name", row[1]}}, "id = ?", {row[0]}); });
         std::printf("\nparts of it (medians)\n");
+        printRow("the count after a commit, on a worker (asked to answered)", median(countAsync), "");
+        printRow("then the first page of 100 rows, on a worker", median(firstAsync), "");
+        printRow("then the last page of 100 rows (OFFSET 99,900), on a worker", median(lastAsync), "");
         printRow("the count", median(count), "");
         printRow("the first page of 100 rows", median(first), "");
         printRow("the last page of 100 rows (OFFSET 99,900)", median(last), "");

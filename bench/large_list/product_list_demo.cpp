@@ -86,8 +86,9 @@ void ProductListDemo::search(const QString& text) {
     query_ = std::make_unique<database::engine::PagedQuery>(client_, productListSpec(text.trimmed()));
     database::engine::PagedQuery* query = query_.get();
     // The count and the pages are read on the database's workers.
-    model_->setFeed(query->feed<uikit::WindowedListModel::Feed>(
-        [](const database::engine::QueryResult& page) { return uikit::WindowedListModel::keyedByFirstValue(page.rows); }));
+    model_->setFeed(query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        return uikit::WindowedListModel::keyedByFirstValue(page.rows);
+    }));
     header_->setBadgeValue(model_->rowCount());
     // Each commit to the products answers the count again; the model re-reads what it shows.
     watch_ = query->watchCount(

@@ -305,19 +305,19 @@ TEST_F(WindowedListTest, RowsArriveLateAndOutOfOrderAndOnlyWhileWanted) {
 TEST_F(WindowedListTest, AFeedThatAnswersAtOnceIsShownAtOnce) {
     // Rows made in memory, not read (the gallery's list): the same model, no wait.
     std::vector<std::pair<int, int>> asked;
-    model->setFeed({[](std::function<void(int)> done, WindowedListModel::Failed) {
-                        done(1000);
-                        return WindowedListModel::Pending();
-                    },
-                    [&](int offset, int limit, std::function<void(WindowedListModel::Rows)> done,
-                        WindowedListModel::Failed) {
-                        asked.push_back({offset, limit});
-                        WindowedListModel::Rows rows;
-                        for (int i = offset; i < offset + limit; ++i)
-                            rows.push_back(FakeList::row(QString::number(i), QStringLiteral("Made %1").arg(i)));
-                        done(std::move(rows));
-                        return WindowedListModel::Pending();
-                    }});
+    model->setFeed(
+        {[](std::function<void(int)> done, WindowedListModel::Failed) {
+             done(1000);
+             return WindowedListModel::Pending();
+         },
+         [&](int offset, int limit, std::function<void(WindowedListModel::Rows)> done, WindowedListModel::Failed) {
+             asked.push_back({offset, limit});
+             WindowedListModel::Rows rows;
+             for (int i = offset; i < offset + limit; ++i)
+                 rows.push_back(FakeList::row(QString::number(i), QStringLiteral("Made %1").arg(i)));
+             done(std::move(rows));
+             return WindowedListModel::Pending();
+         }});
     EXPECT_EQ(model->rowCount(), 1000);
     EXPECT_EQ(shown(0), "Made 0");
     EXPECT_EQ(shown(999), "Made 999");

@@ -109,8 +109,6 @@ void WindowedListModel::askPage(int number) const {
     pageReads_[number] = Read{id, epoch_, {}};
     ++pagesRead_;
     QPointer<WindowedListModel> self(const_cast<WindowedListModel*>(this));
-    const int before = asking_;
-    asking_ = number;
     Pending pending = feed_.rows(
         number * pageSize_, counted_ ? rowsIn(number, count_) : pageSize_,
         [self, number, id](Rows rows) {
@@ -119,7 +117,6 @@ void WindowedListModel::askPage(int number) const {
         [self, number, id](const QString& failure) {
             if (self) self->pageArrived(number, id, {}, failure.isEmpty() ? QStringLiteral("unknown error") : failure);
         });
-    asking_ = before;
     auto it = pageReads_.find(number);
     if (it != pageReads_.end() && it->second.id == id) it->second.pending = std::move(pending);
 }
@@ -195,7 +192,8 @@ void WindowedListModel::startRefresh(std::optional<int> count) {
     QPointer<WindowedListModel> self(this);
     auto failed = [self, id](const QString& failure) {
         if (self)
-            self->refreshArrived(id, std::nullopt, 0, {}, failure.isEmpty() ? QStringLiteral("unknown error") : failure);
+            self->refreshArrived(id, std::nullopt, 0, {},
+                                 failure.isEmpty() ? QStringLiteral("unknown error") : failure);
     };
     auto stillAsking = [&] { return refresh_ && refresh_->id == id; };
     if (!count && feed_.count) {
@@ -296,7 +294,11 @@ std::optional<WindowedListModel::Row> WindowedListModel::rowAt(int index) const 
     const int number = index / pageSize_;
     const Page* p = keptPage(number);
     if (!p && counted_) {
+        // A row asked for while it is drawn: an answer given at once is drawn now, unannounced.
+        const int before = asking_;
+        asking_ = number;
         askPage(number);
+        asking_ = before;
         p = keptPage(number);
     }
     if (!p) return std::nullopt;

@@ -140,7 +140,7 @@ private:
     mutable quint64 nextRead_ = 1;
     mutable quint64 uses_ = 0;
     mutable int pagesRead_ = 0;
-    // The page asked for inside `cellAt`: an answer given at once is kept without announcing it.
+    // The page asked for inside `rowAt`: an answer given at once is kept without announcing it.
     mutable int asking_ = -1;
     mutable QString lastFailure_;
     std::optional<std::pair<int, int>> shownRows_;

@@ -348,8 +348,8 @@ void DatabaseClient::run(const std::shared_ptr<Watch>& w) {
     // The worker gets copies of what it needs and posts its answer back by id: a watch cancelled
     // meanwhile is no longer found, so nothing is delivered.
     const bool keepRows = !w->map;
-    workers_.start([this, db = database_, id = w->id, run = w->running, sql = w->sql, params = w->params,
-                    map = w->map, keepRows, givenUp = w->givenUp] {
+    workers_.start([this, db = database_, id = w->id, run = w->running, sql = w->sql, params = w->params, map = w->map,
+                    keepRows, givenUp = w->givenUp] {
         if (givenUp->load()) return;  // nothing would be delivered
         Value value;
         std::optional<QueryResult> rows;

@@ -24,7 +24,9 @@ QVariantList PagedQuery::rowsParams(int offset, int limit) const {
     return params;
 }
 
-QueryResult PagedQuery::rows(int offset, int limit) const { return client_.select(rowsSql(), rowsParams(offset, limit)); }
+QueryResult PagedQuery::rows(int offset, int limit) const {
+    return client_.select(rowsSql(), rowsParams(offset, limit));
+}
 
 namespace {
 int countOf(const QueryResult& result) {

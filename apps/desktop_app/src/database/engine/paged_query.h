@@ -67,11 +67,10 @@ public:
             return std::make_shared<WatchSubscription>(query->readCount(std::move(done), std::move(failed)));
         };
         feed.rows = [query, client, toRows = std::move(toRows)](int offset, int limit, std::function<void(Rows)> done,
-                                                                 auto failed) -> Pending {
+                                                                auto failed) -> Pending {
             if (!client) return failedAtOnce(failed);
             return std::make_shared<WatchSubscription>(query->readRows<Rows>(
-                offset, limit, toRows, [done = std::move(done)](const Rows& rows) { done(rows); },
-                std::move(failed)));
+                offset, limit, toRows, [done = std::move(done)](const Rows& rows) { done(rows); }, std::move(failed)));
         };
         return feed;
     }

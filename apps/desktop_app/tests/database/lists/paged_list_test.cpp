@@ -107,7 +107,7 @@ TEST_F(PagedListTest, ACommitIsReShownRowByRowWithoutAReset) {
         ++deliveries;
         model->refresh(count);
     });
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return deliveries == 1 && !model->isReading(); }));
 
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
@@ -115,7 +115,10 @@ TEST_F(PagedListTest, ACommitIsReShownRowByRowWithoutAReset) {
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     // A row changed by a download: that one row, once.
     ASSERT_TRUE(db->applyServerChanges({product(2, "Product 0002 (500 g)")}));
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 2 && shown(2) == "Product 0002 (500 g)"; }));
+    // Each change waits until its re-read is in: a re-read overtaken by the next commit would pair
+    // the count from before it with rows from after it.
+    ASSERT_TRUE(
+        waitUntil([&] { return deliveries == 2 && shown(2) == "Product 0002 (500 g)" && !model->isReading(); }));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).value<QModelIndex>().row(), 2);
     EXPECT_EQ(changed.first().at(1).value<QModelIndex>().row(), 2);
@@ -131,7 +134,8 @@ TEST_F(PagedListTest, ACommitIsReShownRowByRowWithoutAReset) {
     client->batch([](Batch& b) {
         b.update("products", {{"name", QStringLiteral("Product 0001 renamed")}}, "id = ?", {productId(1)});
     });
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 4 && shown(1) == "Product 0001 renamed"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return deliveries == 4 && shown(1) == "Product 0001 renamed" && !model->isReading(); }));
     EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(), "Product 0001 renamed");
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(removed.count(), 0);
@@ -148,12 +152,12 @@ TEST_F(PagedListTest, APageIsReadOnAWorkerAndShownOnTheWindowsThread) {
     std::vector<QThread*> announcedOn;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
                      [&] { announcedOn.push_back(QThread::currentThread()); });
-    model.setFeed(query.feed<uikit::WindowedListModel::Feed>([&](const QueryResult& page) {
-                      ++mapped;
-                      if (QThread::currentThread() == window) ++mappedOnWindowThread;
-                      return uikit::WindowedListModel::keyedByFirstValue(page.rows);
-                  }),
-                  1000);
+    auto feed = query.feed<uikit::WindowedListModel::Feed>([&](const QueryResult& page) {
+        ++mapped;
+        if (QThread::currentThread() == window) ++mappedOnWindowThread;
+        return uikit::WindowedListModel::keyedByFirstValue(page.rows);
+    });
+    model.setFeed(std::move(feed), 1000);
     auto shown = [&](int row) { return model.data(model.index(row, 0), Qt::DisplayRole).toString(); };
     // Asking for a row far away answers at once (empty) and reads its page beside the window.
     EXPECT_EQ(shown(777), "");
