@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -52,6 +54,12 @@ bool waitFor(const std::function<bool()>& done, int ms = 2000) {
     return done();
 }
 
+// The highlight's glide to the new rows, ended now (what is timed is the reading and painting).
+void skipGlide(uikit::FlexTable* table) {
+    for (auto* glide : table->findChildren<QPropertyAnimation*>())
+        if (glide->state() == QAbstractAnimation::Running) glide->setCurrentTime(glide->duration());
+}
+
 void pause(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -89,15 +97,22 @@ int main(int argc, char** argv) {
     constexpr int kRuns = 21;
 
     // ---- the windowed list over SQL ----
+    // The count and the pages are read on the database client's workers: each measure waits
+    // (serving events) until the rows it shows have arrived, then paints.
     std::vector<double> firstPaint, toEnd, pageDown, changeShown, changeReported;
-    int resets = 0, changes = 0;
+    int resets = 0, changes = 0, notShown = 0;
     for (int run = 0; run < kRuns; ++run) {
         std::unique_ptr<ProductListDemo> demo;
+        auto arrived = [&](int row) {
+            return demo->model()->data(demo->model()->index(row, 1), Qt::DisplayRole).toString().size() > 0;
+        };
+        auto shownRow = [&] { return demo->table()->view()->rowAt(0); };
         firstPaint.push_back(timeMs([&] {
             demo = std::make_unique<ProductListDemo>(client);
             demo->resize(1280, 800);
             demo->show();
             QCoreApplication::processEvents();
+            waitFor([&] { return demo->model()->rowCount() > 0 && arrived(0); });
             demo->table()->view()->viewport()->repaint();
         }));
         if (demo->model()->rowCount() != 100000)
@@ -106,16 +121,38 @@ int main(int argc, char** argv) {
         view->setFocus();
         toEnd.push_back(timeMs([&] {
             press(view, Qt::Key_End);
+            // The highlight's 150 ms glide skipped to its end: the paint asks for the last page.
+            skipGlide(demo->table());
+            waitFor([&] {
+                demo->table()->view()->viewport()->repaint();
+                return arrived(99999) && shownRow() > 99900;
+            });
             demo->table()->view()->viewport()->repaint();
         }));
         press(view, Qt::Key_Home);
+        skipGlide(demo->table());
+        waitFor([&] {
+            demo->table()->view()->viewport()->repaint();
+            return shownRow() == 0 && arrived(0);
+        });
         for (int i = 0; i < 10; ++i)
             pageDown.push_back(timeMs([&] {
+                const int from = shownRow();
                 press(view, Qt::Key_PageDown);
+                skipGlide(demo->table());
+                waitFor([&] {
+                    demo->table()->view()->viewport()->repaint();
+                    const int top = shownRow();
+                    return top > from && arrived(top) && arrived(view->height() / 40 + top);
+                });
                 demo->table()->view()->viewport()->repaint();
             }));
         press(view, Qt::Key_Home);
-        demo->table()->view()->viewport()->repaint();
+        skipGlide(demo->table());
+        waitFor([&] {
+            demo->table()->view()->viewport()->repaint();
+            return shownRow() == 0 && arrived(3);
+        });
         // The watch's first answer arrives after the start: let it, then change one drawn row.
         pause(50);
         Resets counted(demo->model());
@@ -132,13 +169,15 @@ int main(int argc, char** argv) {
                 client.batch([&](database::engine::Batch& b) {
                     b.update("products", {{"name", renamed}}, "id = ?", {id});
                 });
-                waitFor([&] { return changed > before; });
+                if (!waitFor([&] { return changed > before; })) ++notShown;
                 changeReported.push_back(double(sinceCommit.nsecsElapsed()) / 1e6);
                 demo->table()->view()->viewport()->repaint();
             }));
             pause(40);  // past the watch's 30 ms throttle
         }
+        const int beforeRestore = changed;
         client.batch([&](database::engine::Batch& b) { b.update("products", {{"name", name}}, "id = ?", {id}); });
+        if (!waitFor([&] { return changed > beforeRestore; })) ++notShown;
         pause(40);
         resets += counted.count;
         changes += changed;
@@ -150,8 +189,89 @@ int main(int argc, char** argv) {
     printRow("one Page Down painted", median(pageDown), "");
     printRow("one changed row re-shown (commit, watch, row re-read, repaint)", median(changeShown), "<= 20 ms");
     printRow("  of which the commit until the row is reported changed", median(changeReported), "");
-    std::printf("model resets during the changes: %d; rows reported changed: %d for %zu changes\n", resets, changes,
-                changeShown.size() + size_t(kRuns));
+    std::printf(
+        "model resets during the changes: %d; rows reported changed: %d for %zu changes; not shown within "
+        "2 s: %d\n",
+        resets, changes, changeShown.size() + size_t(kRuns), notShown);
+
+    // The window's longest stall while it scrolls and refreshes: a 1 ms heartbeat, the list
+    // scrolled to another place every 16 ms and one product renamed every 100 ms (each commit
+    // re-reads the count and the shown pages), for 3 s. Beside it the same with the pages read
+    // on the window's thread (a feed answering at once over the same query), as before.
+    {
+        const database::engine::PagedQuery query(client, productListSpec(QString()));
+        const QVariantList renamedRow = query.rows(3, 1).rows.front();
+        auto stall = [&](bool onTheWindowsThread) {
+            ProductListDemo demo(client);
+            demo.resize(1280, 800);
+            demo.show();
+            if (onTheWindowsThread) {
+                uikit::WindowedListModel::Feed feed;
+                feed.count = [&query](std::function<void(int)> done, uikit::WindowedListModel::Failed) {
+                    done(query.count());
+                    return uikit::WindowedListModel::Pending();
+                };
+                feed.rows = [&query](int offset, int limit, std::function<void(uikit::WindowedListModel::Rows)> done,
+                                     uikit::WindowedListModel::Failed) {
+                    done(uikit::WindowedListModel::keyedByFirstValue(query.rows(offset, limit).rows));
+                    return uikit::WindowedListModel::Pending();
+                };
+                demo.model()->setFeed(std::move(feed));
+            }
+            waitFor([&] { return demo.model()->rowCount() > 0 && demo.model()->rowAt(0).has_value(); });
+            QScrollBar* bar = demo.table()->view()->verticalScrollBar();
+            QElapsedTimer clock;
+            clock.start();
+            qint64 last = 0;
+            double longest = 0;
+            QTimer heartbeat;
+            heartbeat.setTimerType(Qt::PreciseTimer);
+            heartbeat.setInterval(1);
+            QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+                const qint64 now = clock.nsecsElapsed();
+                longest = std::max(longest, double(now - last) / 1e6);
+                last = now;
+            });
+            QTimer scroller;
+            scroller.setInterval(16);
+            quint32 seed = 12345;
+            QObject::connect(&scroller, &QTimer::timeout, [&] {
+                seed = seed * 1103515245u + 12345u;
+                bar->setValue(int((seed >> 8) % quint32(std::max(1, bar->maximum()))));
+            });
+            QTimer committer;
+            committer.setInterval(100);
+            int commits = 0;
+            QObject::connect(&committer, &QTimer::timeout, [&] {
+                const QString name = renamedRow[1].toString() + (++commits % 2 ? " (500 g)" : "");
+                client.batch([&](database::engine::Batch& b) {
+                    b.update("products", {{"name", name}}, "id = ?", {renamedRow[0]});
+                });
+            });
+            const int readBefore = demo.model()->pagesRead();
+            last = clock.nsecsElapsed();
+            heartbeat.start();
+            scroller.start();
+            committer.start();
+            pause(3000);
+            heartbeat.stop();
+            scroller.stop();
+            committer.stop();
+            client.batch([&](database::engine::Batch& b) {
+                b.update("products", {{"name", renamedRow[1]}}, "id = ?", {renamedRow[0]});
+            });
+            waitFor([&] { return !demo.model()->isReading(); });
+            std::printf("  %s: %d pages read, %d commits\n",
+                        onTheWindowsThread ? "pages read on the window's thread" : "pages read on the workers",
+                        demo.model()->pagesRead() - readBefore, commits);
+            return longest;
+        };
+        const double beside = stall(false);
+        const double onWindow = stall(true);
+        std::printf("\nthe window's longest stall, 3 s of scrolling (every 16 ms) and commits (every 100 ms)\n");
+        printRow("pages read on the database client's workers", beside, "<= 50 ms");
+        printRow("pages read on the window's thread (as before)", onWindow, "");
+    }
 
     // Where the re-showing's time goes.
     {
@@ -169,7 +289,35 @@ int main(int argc, char** argv) {
                 });
             }));
         }
+        // The same reads as the model asks for them: on a worker, from asking to the answer on
+        // the window's thread.
+        std::vector<double> countAsync, firstAsync, lastAsync;
+        auto roundTrip = [&](const std::function<database::engine::WatchSubscription(std::function<void()>)>& ask) {
+            bool answered = false;
+            return timeMs([&] {
+                const database::engine::WatchSubscription read = ask([&] { answered = true; });
+                waitFor([&] { return answered; });
+            });
+        };
+        auto rowsOf = [](const database::engine::QueryResult& page) { return int(page.rows.size()); };
+        for (int run = 0; run < kRuns; ++run) {
+            client.batch([&](database::engine::Batch& b) {
+                b.update("products", {{"name", row[1].toString() + (run % 2 ? " (500 g)" : "")}}, "id = ?", {row[0]});
+            });
+            countAsync.push_back(
+                roundTrip([&](std::function<void()> done) { return query.readCount([done](int) { done(); }, {}); }));
+            firstAsync.push_back(roundTrip([&](std::function<void()> done) {
+                return query.readRows<int>(0, 100, rowsOf, [done](const int&) { done(); }, {});
+            }));
+            lastAsync.push_back(roundTrip([&](std::function<void()> done) {
+                return query.readRows<int>(99900, 100, rowsOf, [done](const int&) { done(); }, {});
+            }));
+        }
+        client.batch([&](database::engine::Batch& b) { b.update("products", {{"name", row[1]}}, "id = ?", {row[0]}); });
         std::printf("\nparts of it (medians)\n");
+        printRow("the count after a commit, on a worker (asked to answered)", median(countAsync), "");
+        printRow("then the first page of 100 rows, on a worker", median(firstAsync), "");
+        printRow("then the last page of 100 rows (OFFSET 99,900), on a worker", median(lastAsync), "");
         printRow("the count", median(count), "");
         printRow("the first page of 100 rows", median(first), "");
         printRow("the last page of 100 rows (OFFSET 99,900)", median(last), "");

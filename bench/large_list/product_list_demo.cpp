@@ -85,10 +85,10 @@ void ProductListDemo::search(const QString& text) {
     watch_.cancel();
     query_ = std::make_unique<database::engine::PagedQuery>(client_, productListSpec(text.trimmed()));
     database::engine::PagedQuery* query = query_.get();
-    model_->setFeed({[query] { return query->count(); },
-                     [query](int offset, int limit) {
-                         return uikit::WindowedListModel::keyedByFirstValue(query->rows(offset, limit).rows);
-                     }});
+    // The count and the pages are read on the database's workers.
+    model_->setFeed(query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        return uikit::WindowedListModel::keyedByFirstValue(page.rows);
+    }));
     header_->setBadgeValue(model_->rowCount());
     // Each commit to the products answers the count again; the model re-reads what it shows.
     watch_ = query->watchCount(

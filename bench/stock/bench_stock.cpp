@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     fillDatabase(*db);
     std::printf("writing 1,000 waiting ledger lines...\n");
     for (int v = 0; v < 100; ++v) writeLocalVoucher(client, QStringLiteral("local-%1").arg(v), v * 13, 10);
-    std::printf("upload queue: %d transactions\n", db->pendingTransactionCount());
+    std::printf("upload queue: %lld transactions\n", static_cast<long long>(db->pendingTransactionCount()));
 
     stock::StockRepository repository(client);
     auto onError = [](const QString& e) { std::fprintf(stderr, "%s\n", qPrintable(e)); };
@@ -339,6 +339,99 @@ int main(int argc, char** argv) {
         });
     }
 
+    // Where a stock list screen page's time goes, and statements that keep the same rule for the
+    // current stock (the server's summary plus the waiting lines) and give the same rows.
+    struct Part {
+        const char* what;
+        QString sql;
+        QVariantList params;
+    };
+    std::vector<std::pair<const char*, double>> pageParts;
+    QueryResult screenPage;
+    std::vector<Part> levers;
+    {
+        const QString rows = screenQuery.spec().rowsSql + QStringLiteral(" LIMIT 100 OFFSET 0");
+        screenPage = client.select(rows, screenQuery.spec().params);
+        for (const QVariantList& row :
+             client.select(QStringLiteral("EXPLAIN QUERY PLAN ") + rows, screenQuery.spec().params).rows)
+            std::printf("  stock list page plan: %s\n", qPrintable(row.value(3).toString()));
+        const QVariantList business{kBusiness};
+        const std::vector<Part> parts{
+            {"the summary rows read (product_stock_summary of the business)",
+             "SELECT COUNT(*), SUM(\"current_stock\") FROM \"product_stock_summary\" WHERE \"business_id\" = ?",
+             business},
+            {"the summary grouped by product",
+             "SELECT COUNT(*) FROM (SELECT \"product_id\", SUM(COALESCE(\"current_stock\", 0)) FROM "
+             "\"product_stock_summary\" WHERE \"business_id\" = ? GROUP BY \"product_id\")",
+             business},
+            {"the products with unit and category (no stock)",
+             "SELECT COUNT(*), MAX(u.\"name\"), MAX(c.\"name\") FROM \"products\" p LEFT JOIN \"mst_tbl_units\" u ON "
+             "u.\"id\" = p.\"unit_id\" LEFT JOIN \"product_categories\" c ON c.\"id\" = p.\"category_id\" WHERE "
+             "p.\"business_id\" = ?",
+             business},
+            {"the whole page of 100 (stock of every product, sorted)", rows, screenQuery.spec().params},
+        };
+        for (const Part& part : parts) {
+            std::vector<double> times;
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer t;
+                t.start();
+                (void)client.select(part.sql, part.params);
+                times.push_back(double(t.nsecsElapsed()) / 1e6);
+            }
+            pageParts.push_back({part.what, median(times)});
+        }
+        // The brand is joined and never read.
+        QString noBrand = rows;
+        noBrand.replace(QStringLiteral("LEFT JOIN \"product_brands\" b ON b.\"id\" = p.\"brand_id\" "), QString());
+        levers.push_back({"without the unread brand join", noBrand, screenQuery.spec().params});
+        // The summary and the waiting lines joined by product instead of a union grouped again.
+        QString joined = rows;
+        const int from = joined.indexOf(QStringLiteral("stock_summary AS ("));
+        const int to = joined.indexOf(QStringLiteral(" SELECT p.\"id\" AS list_key"));
+        if (from > 0 && to > from) {
+            joined.replace(
+                from, to - from,
+                QStringLiteral(
+                    "stock_summary AS (SELECT b.product_id, b.synced + COALESCE(d.delta_qty, 0) AS current_stock, "
+                    "b.value, b.sales, b.op, b.purchase, b.last_update FROM stock_base b LEFT JOIN pending_delta d "
+                    "ON d.product_id = b.product_id UNION ALL SELECT d.product_id, d.delta_qty, 0, 0, 0, 0, NULL "
+                    "FROM pending_delta d WHERE d.product_id NOT IN (SELECT product_id FROM stock_base))"));
+            levers.push_back(
+                {"summary joined to the waiting lines (no second grouping)", joined, screenQuery.spec().params});
+            QString both = joined;
+            both.replace(QStringLiteral("LEFT JOIN \"product_brands\" b ON b.\"id\" = p.\"brand_id\" "), QString());
+            levers.push_back({"both", both, screenQuery.spec().params});
+        }
+        // The order computed over the narrow pairs (product, stock), the wide rows read for the
+        // page's 100 products only; the stock step made once for both.
+        {
+            const QString select = QStringLiteral(" SELECT p.\"id\" AS list_key");
+            const QString from = QStringLiteral(" FROM \"products\" p");
+            const QString where = QStringLiteral(" WHERE p.\"business_id\" = ?1");
+            const QString order = QStringLiteral(" ORDER BY COALESCE(ss.current_stock, 0) ASC, p.rowid ASC");
+            const int atSelect = rows.indexOf(select), atFrom = rows.indexOf(from), atWhere = rows.indexOf(where),
+                      atOrder = rows.indexOf(order);
+            if (atSelect > 0 && atFrom > atSelect && atWhere > atFrom && atOrder > atWhere) {
+                QString steps = rows.left(atSelect);
+                steps.replace(QStringLiteral("stock_summary AS ("), QStringLiteral("stock_summary AS MATERIALIZED ("));
+                const QString joins = rows.mid(atFrom + from.size(), atWhere - atFrom - from.size());
+                const QString filter = rows.mid(atWhere, atOrder - atWhere);
+                const QString narrow =
+                    steps + QStringLiteral(", page AS (SELECT p.rowid AS rid FROM \"products\" p LEFT JOIN stock_summary ss "
+                                           "ON ss.product_id = p.\"id\"") +
+                    filter + order + QStringLiteral(" LIMIT 100 OFFSET 0)") + rows.mid(atSelect, atFrom - atSelect) +
+                    QStringLiteral(" FROM page JOIN \"products\" p ON p.rowid = page.rid") + joins + order;
+                levers.push_back({"the order over (product, stock) only, the page's rows read after", narrow,
+                                  screenQuery.spec().params});
+            }
+        }
+        // The waiting lines read once into the statement (a materialized step).
+        QString once = rows;
+        once.replace(QStringLiteral("pending_delta AS ("), QStringLiteral("pending_delta AS MATERIALIZED ("));
+        levers.push_back({"the waiting lines' delta materialized once", once, screenQuery.spec().params});
+    }
+
     // The cashier's picks: current stock and one product's batches.
     std::vector<double> currents, batchWatches, batchSelects;
     for (int i = 0; i < 200; ++i) {
@@ -402,6 +495,20 @@ int main(int argc, char** argv) {
     report("stock list screen in pages: one-line commit to the shown page read again (median of 10)",
            median(screenPaged), "<= 20 ms");
     report("  of which the shown page read again", median(screenCounted));
+    for (const auto& [what, ms] : pageParts) report((QStringLiteral("  part: ") + what).toUtf8().constData(), ms);
+    for (const Part& lever : levers) {
+        std::vector<double> times;
+        bool same = true;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const QueryResult result = client.select(lever.sql, lever.params);
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+            same = same && result.rows == screenPage.rows;
+        }
+        report((QStringLiteral("  lever: ") + lever.what + (same ? "" : " (OTHER ROWS)")).toUtf8().constData(),
+               median(times));
+    }
     report("getCurrentStock (median of 200)", median(currents), "<= 10 ms");
     report("one product's batch-wise stock, watch to first list (median of 200)", median(batchWatches), "<= 10 ms");
     report("  of which its query", median(batchSelects));

@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QSignalSpy>
 
-#include <stdexcept>
-
 #include "uikit/tables.h"
 #include "uikit/windowed_list.h"
 
@@ -16,30 +14,57 @@ namespace {
 
 using Row = WindowedListModel::Row;
 
-// A list held here as a database would hold it, with the reads it was asked for.
+// A list held here as a database would hold it, with the reads it was asked for. A read takes
+// its rows when asked (a database reads a snapshot) and answers when the test says so.
 struct FakeList {
     std::vector<Row> rows;
     int countReads = 0;
     std::vector<std::pair<int, int>> pageReads;
     bool failing = false;
+    // Answers not given yet, in the order asked, with the handle the model keeps for each.
+    struct Waiting {
+        std::function<void()> answer;
+        std::weak_ptr<void> handle;
+    };
+    std::vector<Waiting> waiting;
 
     explicit FakeList(int count) {
         for (int i = 0; i < count; ++i)
             rows.push_back(row(QStringLiteral("p%1").arg(i), QStringLiteral("Product %1").arg(i)));
     }
     static Row row(const QString& key, const QString& name) { return Row{key, {key, name}}; }
+    WindowedListModel::Pending wait(std::function<void()> answer) {
+        auto handle = std::make_shared<int>(0);
+        waiting.push_back({std::move(answer), handle});
+        return handle;
+    }
     WindowedListModel::Feed feed() {
-        return {[this] {
+        return {[this](std::function<void(int)> done, WindowedListModel::Failed failed) {
                     ++countReads;
-                    if (failing) throw std::runtime_error("database is locked");
-                    return int(rows.size());
+                    const int count = int(rows.size());
+                    const bool fails = failing;
+                    return wait([=] { fails ? failed("database is locked") : done(count); });
                 },
-                [this](int offset, int limit) {
+                [this](int offset, int limit, std::function<void(WindowedListModel::Rows)> done,
+                       WindowedListModel::Failed failed) {
                     pageReads.push_back({offset, limit});
-                    if (failing) throw std::runtime_error("database is locked");
                     const int end = std::min(int(rows.size()), offset + limit);
-                    return std::vector<Row>(rows.begin() + std::min(offset, end), rows.begin() + end);
+                    WindowedListModel::Rows page(rows.begin() + std::min(offset, end), rows.begin() + end);
+                    const bool fails = failing;
+                    return wait([=] { fails ? failed("database is locked") : done(page); });
                 }};
+    }
+    // Gives the waiting answer at `i` (late, out of order: as the test says).
+    void answer(size_t i) {
+        Waiting next = std::move(waiting.at(i));
+        waiting.erase(waiting.begin() + std::ptrdiff_t(i));
+        next.answer();
+    }
+    // Gives every waiting answer, those asked meanwhile too; how many were given.
+    int answerAll() {
+        int given = 0;
+        for (; !waiting.empty(); ++given) answer(0);
+        return given;
     }
 };
 
@@ -75,6 +100,17 @@ protected:
         table->enableKeyboardNavigation();
     }
     QString shown(int row) const { return model->data(model->index(row, 1), Qt::DisplayRole).toString(); }
+    // The row once its page has arrived: drawn (its page asked for), answered, drawn again.
+    QString shownOnceRead(int row) {
+        shown(row);
+        list.answerAll();
+        return shown(row);
+    }
+    // Paints, answers what the paint asked for, and paints again until nothing more is asked.
+    void settle() {
+        do table->view()->viewport()->repaint();
+        while (list.answerAll() > 0);
+    }
     FakeList list{100000};
     WindowedListModel* model = nullptr;
     FlexTable* table = nullptr;
@@ -82,7 +118,7 @@ protected:
 
 TEST_F(WindowedListTest, AHundredThousandRowsAreCountedAndOnlyTheDrawnPagesRead) {
     showWindow();
-    table->view()->viewport()->repaint();
+    settle();
     EXPECT_EQ(model->rowCount(), 100000);
     EXPECT_EQ(list.countReads, 1);
     ASSERT_FALSE(list.pageReads.empty());
@@ -93,16 +129,16 @@ TEST_F(WindowedListTest, AHundredThousandRowsAreCountedAndOnlyTheDrawnPagesRead)
     ASSERT_TRUE(waitUntil([&] { return table->view()->hasFocus(); }));
     list.pageReads.clear();
     QTest::keyClick(table->view(), Qt::Key_End);
-    table->view()->viewport()->repaint();
+    settle();
     EXPECT_EQ(table->navigation().highlighted(), 99999);
-    EXPECT_EQ(shown(99999), "Product 99999");
+    EXPECT_EQ(shownOnceRead(99999), "Product 99999");
     EXPECT_EQ(model->data(model->index(99999, 0), Qt::DisplayRole).toString(), "100000");
     for (const auto& [offset, limit] : list.pageReads) EXPECT_GE(offset, 99900) << offset;
 }
 
 TEST_F(WindowedListTest, AChangeIsReportedRowByRowNeverAsAReset) {
     showWindow();
-    table->view()->viewport()->repaint();
+    settle();
     ASSERT_EQ(shown(3), "Product 3");
     struct Case {
         const char* what;
@@ -124,6 +160,9 @@ TEST_F(WindowedListTest, AChangeIsReportedRowByRowNeverAsAReset) {
         c.edit(list.rows);
         Signals spies(model);
         model->refresh();
+        // Nothing changes before the reads answer.
+        EXPECT_EQ(spies.changed.count() + spies.inserted.count() + spies.removed.count(), 0);
+        list.answerAll();
         EXPECT_EQ(spies.resets.count(), 0);
         EXPECT_EQ(spies.inserted.count(), c.inserted);
         EXPECT_EQ(spies.removed.count(), c.removed);
@@ -135,37 +174,161 @@ TEST_F(WindowedListTest, AChangeIsReportedRowByRowNeverAsAReset) {
         for (int r : {0, 3, 5, 6, 49}) EXPECT_EQ(shown(r), list.rows[size_t(r)].values[1].toString()) << r;
     }
     // A row far away is read when it is drawn, as it is now.
-    EXPECT_EQ(shown(70000), "Far away");
+    EXPECT_EQ(shownOnceRead(70000), "Far away");
 }
 
 TEST_F(WindowedListTest, AFailedReadKeepsTheShownRowsAndSaysWhy) {
     showWindow();
-    table->view()->viewport()->repaint();
+    settle();
     QSignalSpy failed(model, &WindowedListModel::readFailed);
     list.failing = true;
     Signals spies(model);
     model->refresh();
+    list.answerAll();
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(model->lastFailure(), "database is locked");
     EXPECT_EQ(spies.changed.count() + spies.removed.count() + spies.resets.count(), 0);
     EXPECT_EQ(shown(2), "Product 2");
+    // A page that cannot be read draws empty, says why, and is not read again on every paint.
+    const size_t reads = list.pageReads.size();
+    EXPECT_EQ(shownOnceRead(2500), "");
+    EXPECT_EQ(failed.count(), 2);
+    EXPECT_EQ(shown(2500), "");
+    EXPECT_EQ(list.pageReads.size(), reads + 1);
     list.failing = false;
     list.rows[2].values[1] = "Back";
     model->refresh();
+    list.answerAll();
     EXPECT_EQ(model->lastFailure(), "");
     EXPECT_EQ(shown(2), "Back");
 }
 
 TEST_F(WindowedListTest, ANewFeedIsAnotherListAndKeepsTheHighlightInRange) {
     showWindow();
+    settle();
     table->view()->setFocus();
     ASSERT_TRUE(waitUntil([&] { return table->view()->hasFocus(); }));
     QTest::keyClick(table->view(), Qt::Key_End);
     FakeList fewer(10);
+    Signals spies(model);
     model->setFeed(fewer.feed());
+    // The old list stays until the new one is counted, then one reset shows the new one.
+    EXPECT_EQ(model->rowCount(), 100000);
+    fewer.answerAll();
+    EXPECT_EQ(spies.resets.count(), 1);
     EXPECT_EQ(model->rowCount(), 10);
     EXPECT_EQ(table->navigation().highlighted(), 9);
     EXPECT_EQ(shown(9), "Product 9");
+}
+
+TEST_F(WindowedListTest, RowsArriveLateAndOutOfOrderAndOnlyWhileWanted) {
+    // Nothing is shown or read on the window's thread before the count arrives.
+    EXPECT_EQ(model->rowCount(), 0);
+    ASSERT_EQ(list.waiting.size(), 2u);  // the first page, beside the count
+    list.answer(1);
+    EXPECT_EQ(model->rowCount(), 100000);
+    // A row whose page has not arrived draws empty; asking for it does not wait.
+    EXPECT_EQ(shown(0), "");
+    EXPECT_FALSE(model->rowAt(0));
+    EXPECT_TRUE(model->isReading());
+    Signals spies(model);
+    list.answer(0);
+    ASSERT_EQ(spies.changed.count(), 1);
+    EXPECT_EQ(Signals::range(spies.changed.first()), (std::pair{0, 49}));
+    EXPECT_EQ(shown(0), "Product 0");
+    EXPECT_EQ(model->rowAt(49)->key, "p49");
+
+    // Pages answered in another order than asked each land where they belong.
+    shown(500);
+    shown(1000);
+    ASSERT_EQ(list.waiting.size(), 2u);
+    list.answer(1);
+    list.answer(0);
+    EXPECT_EQ(shown(1000), "Product 1000");
+    EXPECT_EQ(shown(500), "Product 500");
+    EXPECT_FALSE(model->isReading());
+
+    // A newer refresh drops the answers of an older one, whatever their order.
+    for (const bool newerFirst : {false, true}) {
+        SCOPED_TRACE(newerFirst ? "the newer refresh answered first" : "the older refresh answered first");
+        list.rows[1].values[1] = QStringLiteral("First %1").arg(newerFirst);
+        model->refresh();
+        const size_t older = list.waiting.size();
+        list.rows[1].values[1] = QStringLiteral("Second %1").arg(newerFirst);
+        model->refresh();
+        spies.changed.clear();
+        if (newerFirst)
+            while (list.waiting.size() > older) list.answer(older);
+        list.answerAll();
+        EXPECT_EQ(shown(1), QStringLiteral("Second %1").arg(newerFirst));
+        EXPECT_EQ(spies.changed.count(), 1);
+    }
+
+    // A page asked for before a change and answered after it was re-shown is asked again.
+    shown(2000);
+    list.rows[2000].values[1] = "Changed";
+    model->setShownRows(1990, 2010);
+    model->refresh();
+    const size_t before = list.pageReads.size();
+    list.answer(1);  // the refresh's count (no kept page is shown)
+    ASSERT_EQ(list.pageReads.size(), before + 1);
+    EXPECT_EQ(list.pageReads.back(), (std::pair{2000, 50}));
+    list.answer(0);  // the old answer, from before the change: dropped
+    EXPECT_EQ(shown(2000), "");
+    list.answerAll();
+    EXPECT_EQ(shown(2000), "Changed");
+
+    // A page scrolled far past is given up; its late answer changes nothing.
+    shown(3000);
+    ASSERT_EQ(list.waiting.size(), 1u);
+    model->setShownRows(0, 20);
+    EXPECT_TRUE(list.waiting.front().handle.expired());
+    spies.changed.clear();
+    list.answerAll();
+    EXPECT_EQ(spies.changed.count(), 0);
+
+    // Answers for the list shown before another search are dropped.
+    shown(1500);
+    FakeList other(3);
+    spies.resets.clear();
+    model->setFeed(other.feed());
+    spies.changed.clear();
+    list.answerAll();
+    EXPECT_EQ(spies.changed.count() + spies.resets.count(), 0);
+    other.answerAll();
+    EXPECT_EQ(spies.resets.count(), 1);
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(shown(2), "Product 2");
+    EXPECT_EQ(shown(1500), "");
+}
+
+TEST_F(WindowedListTest, AFeedThatAnswersAtOnceIsShownAtOnce) {
+    // Rows made in memory, not read (the gallery's list): the same model, no wait.
+    std::vector<std::pair<int, int>> asked;
+    model->setFeed(
+        {[](std::function<void(int)> done, WindowedListModel::Failed) {
+             done(1000);
+             return WindowedListModel::Pending();
+         },
+         [&](int offset, int limit, std::function<void(WindowedListModel::Rows)> done, WindowedListModel::Failed) {
+             asked.push_back({offset, limit});
+             WindowedListModel::Rows rows;
+             for (int i = offset; i < offset + limit; ++i)
+                 rows.push_back(FakeList::row(QString::number(i), QStringLiteral("Made %1").arg(i)));
+             done(std::move(rows));
+             return WindowedListModel::Pending();
+         }});
+    EXPECT_EQ(model->rowCount(), 1000);
+    EXPECT_EQ(shown(0), "Made 0");
+    EXPECT_EQ(shown(999), "Made 999");
+    EXPECT_EQ(model->rowAt(120)->key, "120");
+    EXPECT_FALSE(model->isReading());
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 50}, {950, 50}, {100, 50}}));
+    // A known count shows a new list at once; its rows are read when drawn.
+    model->setFeed(list.feed(), 7);
+    EXPECT_EQ(model->rowCount(), 7);
+    EXPECT_EQ(list.countReads, 1);  // the fixture's own feed only
+    EXPECT_EQ(shownOnceRead(6), "Product 6");
 }
 
 }  // namespace

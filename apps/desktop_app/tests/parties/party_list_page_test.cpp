@@ -67,9 +67,16 @@ protected:
                                  std::move(actions), &window);
         window.layout()->addWidget(page);
         page->show();
-        ASSERT_TRUE(waitUntil([&] { return rows() == 5; }));
+        ASSERT_TRUE(waitUntil([&] { return shownRows(5); }));
     }
     int rows() const { return page->table()->view()->model()->rowCount(); }
+    // The list holds `count` rows and each has arrived (the pages are read beside the window).
+    bool shownRows(int count) const {
+        if (rows() != count) return false;
+        for (int r = 0; r < count; ++r)
+            if (cell(r, 1).isEmpty()) return false;
+        return true;
+    }
     QString cell(int row, int column) const {
         auto* model = page->table()->view()->model();
         return model->data(model->index(row, column)).toString();
@@ -105,18 +112,18 @@ TEST_F(PartyListPageTest, SearchAndFilterNarrowTheTableWhileTheFooterStays) {
     ASSERT_TRUE(screen.waitForText("200"));
 
     screen.typeInto(page->header()->searchField(), "rahim");
-    ASSERT_TRUE(waitUntil([&] { return rows() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(1); }));
     EXPECT_EQ(cell(0, 1), "Rahim Traders");
     EXPECT_TRUE(screen.shownText("550")) << "the footer ignores the search";
     page->header()->searchField()->clear();
-    ASSERT_TRUE(waitUntil([&] { return rows() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(5); }));
     screen.typeInto(page->header()->searchField(), "nobody");
     ASSERT_TRUE(screen.waitForText("No matched data"));
     page->header()->searchField()->clear();
-    ASSERT_TRUE(waitUntil([&] { return rows() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(5); }));
 
     page->cubit().applyPartyFilter(uikit::OptionKey::due, QString());
-    ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(2); }));
     EXPECT_TRUE(screen.shownText("550"));
 
     uikit::setCurrentLanguage(uikit::Language::bengali);

@@ -153,7 +153,9 @@ TEST_F(PaymentPagesTest, TheReceivableListNamesAnEmptyAddressInBothLanguages) {
         auto* page = show(new TotalBalanceListPage(
             std::make_unique<TotalBalanceListCubit>(ledger.parties, menus, reports::MenuViewer{kUser, kBusiness}, true),
             TotalBalanceListPage::OpenParty()));
-        ASSERT_TRUE(waitUntil([&] { return page->table()->view()->model()->rowCount() == 1; }));
+        // The one row, once its page has arrived (it is read beside the window).
+        ASSERT_TRUE(waitUntil(
+            [&] { return page->table()->view()->model()->rowCount() == 1 && !cell(page->table(), 0, 1).isEmpty(); }));
         EXPECT_EQ(cell(page->table(), 0, 1), "Karim Store");
         EXPECT_EQ(cell(page->table(), 0, 2), text);
         delete page;

@@ -276,7 +276,10 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
     stock::StockListPage* stockPage = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         stockPage = screen.visible<stock::StockListPage>("stockListPage");
+        // Both rows arrived (they are read beside the window).
         return stockPage && stockPage->table()->view()->model()->rowCount() == 2 &&
+               !stockPage->table()->view()->model()->index(0, 1).data().toString().isEmpty() &&
+               !stockPage->table()->view()->model()->index(1, 1).data().toString().isEmpty() &&
                !stockPage->cubit()->state().brands.isEmpty();
     }, 20000)) << (stockPage ? stockPage->table()->view()->model()->rowCount() : -1) << " rows, "
                << (stockPage ? stockPage->cubit()->state().brands.size() : -1) << " brands";

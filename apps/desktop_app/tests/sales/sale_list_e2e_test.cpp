@@ -151,7 +151,14 @@ TEST_F(SalesFromThePanel, ASaleFromTheServerIsListedOpenedAndDeletedHereAndThere
     testing_support::openFromPanel(screen, "sales", "sales");
     auto* table = screen.find<uikit::FlexTable>("saleListTable");
     ASSERT_TRUE(table);
-    ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() == 1; }, 30000)) << "the sale came down";
+    // The row, once its page has arrived (it is read beside the window).
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return table->model()->rowCount() == 1 &&
+                   !table->model()->data(table->model()->index(0, 1), Qt::DisplayRole).toString().isEmpty();
+        },
+        30000))
+        << "the sale came down";
     EXPECT_EQ(table->model()->data(table->model()->index(0, 1), Qt::DisplayRole).toString(), "INV-E2E-1");
     EXPECT_EQ(table->model()->data(table->model()->index(0, 2), Qt::DisplayRole).toString(), "General Customer");
     screen.shot("sale_list");
@@ -166,7 +173,10 @@ TEST_F(SalesFromThePanel, ASaleFromTheServerIsListedOpenedAndDeletedHereAndThere
     testing_support::openFromPanel(screen, "sales", "sales");
     table = screen.find<uikit::FlexTable>("saleListTable");
     ASSERT_TRUE(table);
-    ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return table->model()->rowCount() == 1 &&
+               table->model()->data(table->model()->index(0, 1), Qt::DisplayRole).toString() == "INV-E2E-1";
+    }));
     QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, table->rowActionRect(0, "Delete").center());
     ASSERT_TRUE(screen.waitForText("Delete Invoice No: INV-E2E-1?"));
     screen.click("confirmationYes");

@@ -90,7 +90,7 @@ protected:
             permission, actions);
         window.layout()->addWidget(page);
         window.show();
-        EXPECT_TRUE(waitUntil([&] { return page->screen()->table()->model()->rowCount() == 3; }));
+        EXPECT_TRUE(waitUntil([&] { return shownRows(page->screen()->table(), 3); }));
         return page->screen();
     }
     void pressAction(uikit::FlexTable* table, int row, const QString& action) {
@@ -98,6 +98,13 @@ protected:
         ASSERT_FALSE(icon.isEmpty()) << action.toStdString();
         QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
         QCoreApplication::processEvents();
+    }
+    // The list holds `count` rows and each has arrived (the pages are read beside the window).
+    static bool shownRows(uikit::FlexTable* table, int count) {
+        if (table->model()->rowCount() != count) return false;
+        for (int r = 0; r < count; ++r)
+            if (table->model()->data(table->model()->index(r, 1), Qt::DisplayRole).toString().isEmpty()) return false;
+        return true;
     }
     QString cell(uikit::FlexTable* table, int row, int column) {
         return table->model()->data(table->model()->index(row, column), Qt::DisplayRole).toString();
@@ -138,13 +145,13 @@ TEST_F(SaleListPagesTest, TheHeaderTotalFollowsTheSearchTypedAndTheFilterChosen)
     EXPECT_EQ(cell(page->table(), 1, 5), "Due");
 
     screen.typeInto(page->header()->searchField(), "inv");
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(page->table(), 2); }));
     EXPECT_EQ(badge->text(), uikit::formatTakaAmount(350, locale));
     // Filter "Due" from the header's menu: the search stays.
     QMenu* menu = page->header()->choiceFilter()->popup();
     ASSERT_EQ(menu->actions().size(), 3);
     menu->actions().at(2)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(page->table(), 1); }));
     EXPECT_EQ(cell(page->table(), 0, 1), "INV-2");
     EXPECT_EQ(badge->text(), uikit::formatTakaAmount(250, locale));
     menu->actions().at(1)->trigger();
@@ -235,7 +242,7 @@ TEST_F(SaleListPagesTest, DeletingTheHighlightedLastRowMovesTheHighlightUp) {
     EXPECT_EQ(page->table()->navigation().highlighted(), std::optional<int>(2)) << "the last row stays";
     pressAction(page->table(), 2, "Delete");
     confirm();
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(page->table(), 2); }));
     EXPECT_EQ(page->table()->navigation().highlighted(), std::optional<int>(1));
     EXPECT_TRUE(waitUntil([&] { return toasts().contains("Karim Delete Successfully"); }));
     EXPECT_EQ(db.rowsOf("sa-1"), 0);
@@ -423,7 +430,7 @@ TEST_F(TotalSaleListPageTest, TheCardSumsTheKindAndTheCheckBoxTurnsTheDateFilter
     EXPECT_FALSE(check->isChecked());
     EXPECT_EQ(check->text(), "Enable Date wise Filter");
     EXPECT_EQ(page->card()->amountLabel()->text(), uikit::formatTakaAmount(200, uikit::currentLocale()));
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(page->table(), 1); }));
     EXPECT_EQ(cell(page->table(), 0, 3), "Due: ৳ 200");
     screen.click(check);
     ASSERT_TRUE(waitUntil([&] { return page->emptyView()->isVisible(); })) << "May 2024 is not this month";
@@ -446,9 +453,9 @@ TEST_F(TotalSaleListPageTest, TheCardSumsTheKindAndTheCheckBoxTurnsTheDateFilter
 TEST_F(TotalSaleListPageTest, ACustomPeriodCountsItsLastDayWhole) {
     const uikit::DateRange may{QDateTime(QDate(2024, 5, 1), QTime(0, 0)), QDateTime(QDate(2024, 5, 2), QTime(0, 0))};
     TotalSaleListScreen* page = totalPage(SaleType::all, may);
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 1; })) << "a range as given";
+    ASSERT_TRUE(waitUntil([&] { return shownRows(page->table(), 1); })) << "a range as given";
     page->chooseCustomRange(may);
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(page->table(), 2); }));
     EXPECT_EQ(page->cubit()->state().period.to, uikit::endOfDay(may.to));
     EXPECT_EQ(page->card()->amountLabel()->text(), uikit::formatTakaAmount(350, uikit::currentLocale()));
     EXPECT_EQ(cell(page->table(), 1, 3), "Paid");
@@ -477,7 +484,7 @@ TEST_F(SaleListPagesTest, TheRoutesReadTheirExtrasAndBuildTheirPages) {
     navigator.go("sale_list", core::RouteExtras::map({{"permission", rights(true, true, true)}}));
     auto* list = qobject_cast<SaleListPage*>(navigator.topPage());
     ASSERT_TRUE(list);
-    ASSERT_TRUE(waitUntil([&] { return list->screen()->table()->model()->rowCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(list->screen()->table(), 3); }));
     EXPECT_EQ(list->screen()->table()->rowActionNames(0), (QStringList{"View", "Edit", "Delete"}))
         << "without a print hook nothing prints";
     navigator.go("total_sale_list", core::RouteExtras::map({{"type", SaleType::due}}));

@@ -290,13 +290,18 @@ KitGalleryPage::KitGalleryPage(QWidget* parent) : QScrollArea(parent) {
             return TableCell{formatTakaAmount(row.values.value(1).toDouble(), locale)};
         },
         body_);
+    // Made here, not read: the feed answers at once.
     largeList->setFeed(
-        {[] { return 100000; },
-         [](int offset, int limit) {
+        {[](auto done, auto) {
+             done(100000);
+             return WindowedListModel::Pending();
+         },
+         [](int offset, int limit, auto done, auto) {
              std::vector<WindowedListModel::Row> rows;
              for (int i = offset; i < offset + limit; ++i)
                  rows.push_back({QString::number(i), {QStringLiteral("Product %1").arg(i + 1), 10.0 + i % 500}});
-             return rows;
+             done(std::move(rows));
+             return WindowedListModel::Pending();
          }});
     auto* largeTable = new FlexTable({tr2(kSl), tr2(kProduct), tr2(kAmount)}, body_);
     largeTable->setObjectName(QStringLiteral("galleryLargeList"));

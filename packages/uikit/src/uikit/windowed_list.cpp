@@ -1,21 +1,12 @@
 #include "uikit/windowed_list.h"
 
+#include <QPointer>
+
 #include <algorithm>
-#include <exception>
 
 namespace uikit {
 
 namespace {
-QString failureText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // Only the most recently drawn pages are read again after a change; the others are dropped
 // and read when drawn.
 constexpr int kPagesReadAgain = 3;
@@ -25,56 +16,263 @@ WindowedListModel::WindowedListModel(QStringList titles, CellOf cell, QObject* p
     : KitTableModel(std::move(titles), parent),
       cell_(std::move(cell)) {}
 
+WindowedListModel::~WindowedListModel() = default;
+
 void WindowedListModel::setPageSize(int rows) {
     pageSize_ = std::max(1, rows);
     pages_.clear();
+    pageReads_.clear();
+    refresh_.reset();
+    early_.reset();
     forgetCell();
+    if (countRead_) askPage(0);
 }
 
 void WindowedListModel::setKeptPages(int pages) { keptPages_ = std::max(1, pages); }
 
-void WindowedListModel::setFeed(Feed feed) {
-    beginResetModel();
+void WindowedListModel::setFeed(Feed feed, std::optional<int> count) {
     feed_ = std::move(feed);
-    pages_.clear();
+    // The old list's reads are given up; its rows stay shown until the new count arrives.
+    pageReads_.clear();
+    refresh_.reset();
     pagesRead_ = 0;
+    counted_ = false;
+    if (count)
+        showCounted(*count);
+    else
+        askCount();
+}
+
+void WindowedListModel::showCounted(int count) {
+    pageReads_.clear();
+    early_.reset();
+    earlyFailure_.clear();
+    const quint64 id = nextRead_++;
+    countRead_ = Read{id, epoch_, {}};
+    countArrived(id, count, {});
+}
+
+void WindowedListModel::askCount() {
+    early_.reset();
+    earlyFailure_.clear();
+    countRead_.reset();
+    pageReads_.clear();
+    if (!feed_.count) return;
+    // The first page is read beside the count: the first rows need not wait for it.
+    askPage(0);
+    const quint64 id = nextRead_++;
+    countRead_ = Read{id, epoch_, {}};
+    QPointer<WindowedListModel> self(this);
+    Pending pending = feed_.count(
+        [self, id](int count) {
+            if (self) self->countArrived(id, count, {});
+        },
+        [self, id](const QString& failure) {
+            if (self) self->countArrived(id, 0, failure.isEmpty() ? QStringLiteral("unknown error") : failure);
+        });
+    if (countRead_ && countRead_->id == id) countRead_->pending = std::move(pending);
+}
+
+void WindowedListModel::countArrived(quint64 id, int count, const QString& failure) {
+    if (!countRead_ || countRead_->id != id) return;
+    countRead_.reset();
+    beginResetModel();
+    counted_ = true;
+    pages_.clear();
+    count_ = failure.isEmpty() ? std::max(0, count) : 0;
+    if (failure.isEmpty() && early_) {
+        early_->rows.resize(size_t(std::min(int(early_->rows.size()), rowsIn(0, count_))));
+        pages_.push_back(std::move(*early_));
+    }
+    if (!failure.isEmpty()) pageReads_.clear();
+    early_.reset();
     forgetCell();
-    count_ = readCount();
     clampHighlight();
     endResetModel();
-}
-
-void WindowedListModel::refresh() {
-    if (!feed_.count) return;
-    lastFailure_.clear();
-    const int count = readCount();
-    if (lastFailure_.isEmpty()) applyRefresh(count);  // a failed read keeps the rows shown
-}
-
-void WindowedListModel::refresh(int count) { applyRefresh(std::max(0, count)); }
-
-int WindowedListModel::readCount() {
-    if (!feed_.count) return 0;
-    try {
-        const int count = std::max(0, feed_.count());
+    if (!failure.isEmpty())
+        fail(failure);
+    else if (!earlyFailure_.isEmpty())
+        fail(earlyFailure_);
+    else
         lastFailure_.clear();
-        return count;
-    } catch (...) {
-        fail(failureText(std::current_exception()));
-        return count_;
-    }
+    earlyFailure_.clear();
 }
 
-std::vector<WindowedListModel::Row> WindowedListModel::readRows(int offset, int limit) const {
-    if (!feed_.rows || limit <= 0) return {};
-    try {
-        std::vector<Row> rows = feed_.rows(offset, limit);
-        if (int(rows.size()) > limit) rows.resize(size_t(limit));
-        return rows;
-    } catch (...) {
-        fail(failureText(std::current_exception()));
-        return {};
+int WindowedListModel::rowsIn(int number, int count) const {
+    return std::clamp(count - number * pageSize_, 0, pageSize_);
+}
+
+void WindowedListModel::askPage(int number) const {
+    if (!feed_.rows || pageReads_.contains(number)) return;
+    if (counted_ && rowsIn(number, count_) == 0) return;
+    const quint64 id = nextRead_++;
+    pageReads_[number] = Read{id, epoch_, {}};
+    ++pagesRead_;
+    QPointer<WindowedListModel> self(const_cast<WindowedListModel*>(this));
+    Pending pending = feed_.rows(
+        number * pageSize_, counted_ ? rowsIn(number, count_) : pageSize_,
+        [self, number, id](Rows rows) {
+            if (self) self->pageArrived(number, id, std::move(rows), {});
+        },
+        [self, number, id](const QString& failure) {
+            if (self) self->pageArrived(number, id, {}, failure.isEmpty() ? QStringLiteral("unknown error") : failure);
+        });
+    auto it = pageReads_.find(number);
+    if (it != pageReads_.end() && it->second.id == id) it->second.pending = std::move(pending);
+}
+
+void WindowedListModel::pageArrived(int number, quint64 id, Rows rows, const QString& failure) {
+    auto it = pageReads_.find(number);
+    if (it == pageReads_.end() || it->second.id != id) return;  // given up: another feed, another page size
+    const quint64 epoch = it->second.epoch;
+    // The read's own handle goes after this answer: the feed may still be inside its call.
+    Pending done = std::move(it->second.pending);
+    pageReads_.erase(it);
+    if (!counted_) {
+        early_ = Page{number, std::move(rows), ++uses_, epoch};
+        earlyFailure_ = failure;
+        return;
     }
+    // A failed page is kept empty (not read again on every paint) until it is dropped.
+    rows.resize(size_t(std::min(int(rows.size()), rowsIn(number, count_))));
+    const int arrived = int(rows.size());
+    keep(Page{number, std::move(rows), ++uses_, epoch});
+    if (!failure.isEmpty()) fail(failure);
+    if (asking_ == number || arrived == 0 || columnCount() == 0) return;
+    forgetCell();
+    emit dataChanged(index(number * pageSize_, 0), index(number * pageSize_ + arrived - 1, columnCount() - 1));
+}
+
+void WindowedListModel::keep(Page page) const {
+    std::erase_if(pages_, [&](const Page& p) { return p.number == page.number; });
+    if (int(pages_.size()) >= keptPages_) {
+        const auto oldest = std::min_element(pages_.begin(), pages_.end(),
+                                             [](const Page& a, const Page& b) { return a.lastUse < b.lastUse; });
+        pages_.erase(oldest);
+    }
+    pages_.push_back(std::move(page));
+}
+
+void WindowedListModel::refresh() { startRefresh(std::nullopt); }
+
+void WindowedListModel::refresh(int count) { startRefresh(std::max(0, count)); }
+
+void WindowedListModel::startRefresh(std::optional<int> count) {
+    if (!feed_.count && !feed_.rows) return;
+    if (!counted_) {
+        // The new list is still being counted, maybe from before the change: count it again, or
+        // take the count given (the rows are then read as they are drawn).
+        if (!count) {
+            askCount();
+            return;
+        }
+        showCounted(*count);
+        return;
+    }
+    ++epoch_;
+    // The pages read again: those of the shown rows when the table told them, else the most
+    // recently drawn.
+    std::vector<Page> kept = pages_;
+    std::sort(kept.begin(), kept.end(), [](const Page& a, const Page& b) { return a.lastUse > b.lastUse; });
+    if (shownRows_) {
+        const int first = shownRows_->first / pageSize_, last = shownRows_->second / pageSize_;
+        std::erase_if(kept, [&](const Page& p) { return p.number < first || p.number > last; });
+    }
+    if (int(kept.size()) > kPagesReadAgain) kept.resize(size_t(kPagesReadAgain));
+    RefreshRead read;
+    read.id = nextRead_++;
+    read.epoch = epoch_;
+    read.count = count;
+    for (const Page& p : kept)
+        if (!count || rowsIn(p.number, *count) > 0) read.numbers.push_back(p.number);
+    std::sort(read.numbers.begin(), read.numbers.end());
+    read.waiting = int(read.numbers.size()) + (count ? 0 : 1);
+    refresh_ = std::move(read);
+    const quint64 id = refresh_->id;
+    QPointer<WindowedListModel> self(this);
+    auto failed = [self, id](const QString& failure) {
+        if (self)
+            self->refreshArrived(id, std::nullopt, 0, {},
+                                 failure.isEmpty() ? QStringLiteral("unknown error") : failure);
+    };
+    auto stillAsking = [&] { return refresh_ && refresh_->id == id; };
+    if (!count && feed_.count) {
+        Pending pending = feed_.count(
+            [self, id](int n) {
+                if (self) self->refreshArrived(id, std::nullopt, n, {}, {});
+            },
+            failed);
+        if (!stillAsking()) return;
+        refresh_->pending.push_back(std::move(pending));
+    }
+    for (int number : std::vector<int>(refresh_->numbers)) {
+        if (!feed_.rows) break;
+        ++pagesRead_;
+        Pending pending = feed_.rows(
+            number * pageSize_, count ? rowsIn(number, *count) : pageSize_,
+            [self, id, number](Rows rows) {
+                if (self) self->refreshArrived(id, number, 0, std::move(rows), {});
+            },
+            failed);
+        if (!stillAsking()) return;
+        refresh_->pending.push_back(std::move(pending));
+    }
+    refresh_->asking = false;
+    if (refresh_->waiting <= 0) finishRefresh();
+}
+
+void WindowedListModel::refreshArrived(quint64 id, std::optional<int> number, int count, Rows rows,
+                                       const QString& failure) {
+    if (!refresh_ || refresh_->id != id) return;  // superseded, or given up after a failure
+    if (!failure.isEmpty()) {
+        // A failed read keeps the rows shown.
+        RefreshRead givenUp = std::move(*refresh_);
+        refresh_.reset();
+        fail(failure);
+        return;
+    }
+    if (number)
+        refresh_->answers[*number] = std::move(rows);
+    else
+        refresh_->count = std::max(0, count);
+    if (--refresh_->waiting <= 0 && !refresh_->asking) finishRefresh();
+}
+
+void WindowedListModel::finishRefresh() {
+    RefreshRead read = std::move(*refresh_);
+    refresh_.reset();
+    const int count = read.count.value_or(count_);
+    // The kept pages as they are shown and as they are now; pages read since the refresh was
+    // asked for stay, the older others go (they are read again when drawn).
+    std::vector<Page> before, after, others;
+    for (Page& p : pages_) {
+        if (std::binary_search(read.numbers.begin(), read.numbers.end(), p.number))
+            before.push_back(std::move(p));
+        else if (p.epoch >= read.epoch && rowsIn(p.number, count) > 0)
+            others.push_back(std::move(p));
+    }
+    pages_.clear();
+    std::sort(before.begin(), before.end(), [](const Page& a, const Page& b) { return a.number < b.number; });
+    for (const Page& p : before) {
+        const int rows = rowsIn(p.number, count);
+        if (rows == 0) continue;
+        Rows now = std::move(read.answers[p.number]);
+        now.resize(size_t(std::min(int(now.size()), rows)));
+        after.push_back({p.number, std::move(now), p.lastUse, read.epoch});
+    }
+    for (Page& p : others) p.rows.resize(size_t(std::min(int(p.rows.size()), rowsIn(p.number, count))));
+    // Reads asked for before the change may answer rows from before it: they are asked again.
+    std::vector<int> stale;
+    for (auto it = pageReads_.begin(); it != pageReads_.end();) {
+        if (it->second.epoch < read.epoch) {
+            stale.push_back(it->first);
+            it = pageReads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    applyRefresh(count, std::move(before), std::move(after), std::move(others));
+    for (int number : stale) askPage(number);
 }
 
 void WindowedListModel::fail(const QString& failure) const {
@@ -82,75 +280,58 @@ void WindowedListModel::fail(const QString& failure) const {
     emit const_cast<WindowedListModel*>(this)->readFailed(failure);
 }
 
-const WindowedListModel::Page* WindowedListModel::page(int number) const {
+const WindowedListModel::Page* WindowedListModel::keptPage(int number) const {
     for (Page& p : pages_) {
         if (p.number != number) continue;
         p.lastUse = ++uses_;
         return &p;
     }
-    const int offset = number * pageSize_;
-    Page read{number, readRows(offset, std::min(pageSize_, count_ - offset)), ++uses_};
-    ++pagesRead_;
-    if (int(pages_.size()) >= keptPages_) {
-        const auto oldest = std::min_element(pages_.begin(), pages_.end(),
-                                             [](const Page& a, const Page& b) { return a.lastUse < b.lastUse; });
-        pages_.erase(oldest);
-    }
-    pages_.push_back(std::move(read));
-    return &pages_.back();
+    return nullptr;
 }
 
 std::optional<WindowedListModel::Row> WindowedListModel::rowAt(int index) const {
     if (index < 0 || index >= count_) return std::nullopt;
-    const Page* p = page(index / pageSize_);
+    const int number = index / pageSize_;
+    const Page* p = keptPage(number);
+    if (!p && counted_) {
+        // A row asked for while it is drawn: an answer given at once is drawn now, unannounced.
+        const int before = asking_;
+        asking_ = number;
+        askPage(number);
+        asking_ = before;
+        p = keptPage(number);
+    }
+    if (!p) return std::nullopt;
     const int at = index - p->number * pageSize_;
     if (at >= int(p->rows.size())) return std::nullopt;
     return p->rows[size_t(at)];
 }
 
 void WindowedListModel::setShownRows(int first, int last) {
-    if (first < 0 || last < first)
+    if (first < 0 || last < first) {
         shownRows_.reset();
-    else
-        shownRows_ = std::pair{first, last};
+        return;
+    }
+    shownRows_ = std::pair{first, last};
+    if (!counted_) return;
+    // Reads of pages scrolled past are given up: they would hold back the ones shown now.
+    const int from = first / pageSize_ - 1, to = last / pageSize_ + 1;
+    std::erase_if(pageReads_, [&](const auto& entry) { return entry.first < from || entry.first > to; });
 }
 
 int WindowedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
 
 TableCell WindowedListModel::cellAt(int row, int column) const {
     if (row < 0 || row >= count_ || !cell_) return {};
-    const Page* p = page(row / pageSize_);
-    const int at = row - p->number * pageSize_;
-    if (at >= int(p->rows.size())) return {};
-    return cell_(p->rows[size_t(at)], row, column);
+    const std::optional<Row> shown = rowAt(row);
+    if (!shown) return {};
+    return cell_(*shown, row, column);
 }
 
-void WindowedListModel::applyRefresh(int count) {
+void WindowedListModel::applyRefresh(int count, std::vector<Page> before, std::vector<Page> after,
+                                     std::vector<Page> others) {
     forgetCell();
     lastFailure_.clear();
-    // The kept pages as they were, row by row, and as they are now: the pages of the shown
-    // rows when the table told them, else the most recently drawn.
-    std::sort(pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.lastUse > b.lastUse; });
-    if (shownRows_) {
-        const int first = shownRows_->first / pageSize_, last = shownRows_->second / pageSize_;
-        std::erase_if(pages_, [&](const Page& p) { return p.number < first || p.number > last; });
-    }
-    if (int(pages_.size()) > kPagesReadAgain) pages_.resize(size_t(kPagesReadAgain));
-    std::sort(pages_.begin(), pages_.end(), [](const Page& a, const Page& b) { return a.number < b.number; });
-    std::vector<Page> before = std::move(pages_);
-    pages_.clear();
-    const int oldCount = count_;
-    std::vector<Page> after;
-    for (const Page& p : before) {
-        const int offset = p.number * pageSize_;
-        if (offset >= count) continue;
-        after.push_back({p.number, readRows(offset, std::min(pageSize_, count - offset)), p.lastUse});
-        ++pagesRead_;
-    }
-    if (!lastFailure_.isEmpty()) {
-        pages_ = std::move(before);  // a failed read keeps the rows shown
-        return;
-    }
     auto rowIn = [this](const std::vector<Page>& pages, int index) -> const Row* {
         for (const Page& p : pages) {
             const int at = index - p.number * pageSize_;
@@ -158,11 +339,16 @@ void WindowedListModel::applyRefresh(int count) {
         }
         return nullptr;
     };
+    auto show = [&] {
+        pages_ = std::move(after);
+        for (Page& p : others) pages_.push_back(std::move(p));
+    };
     // The kept rows, in order.
     std::vector<int> keptRows;
     for (const Page& p : before)
         for (int i = 0; i < int(p.rows.size()); ++i) keptRows.push_back(p.number * pageSize_ + i);
 
+    const int oldCount = count_;
     const int columns = columnCount();
     std::vector<int> changed;
     if (count != oldCount) {
@@ -181,12 +367,12 @@ void WindowedListModel::applyRefresh(int count) {
         if (count > oldCount) {
             beginInsertRows({}, at, at + (count - oldCount) - 1);
             count_ = count;
-            pages_ = std::move(after);
+            show();
             endInsertRows();
         } else {
             beginRemoveRows({}, at, at + (oldCount - count) - 1);
             count_ = count;
-            pages_ = std::move(after);
+            show();
             endRemoveRows();
         }
         clampHighlight();
@@ -206,7 +392,7 @@ void WindowedListModel::applyRefresh(int count) {
             return;
         }
     } else {
-        pages_ = std::move(after);
+        show();
         for (int r : keptRows) {
             const Row* now = rowIn(pages_, r);
             const Row* was = rowIn(before, r);

@@ -1,5 +1,6 @@
 #include "database/engine/database_client.h"
 
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -128,6 +129,8 @@ struct DatabaseClient::Watch {
     QTimer* timer = nullptr;
     QElapsedTimer sinceRun;
     bool cancelled = false;
+    // The same for a worker: a run still queued when its watch is cancelled reads nothing.
+    std::shared_ptr<std::atomic<bool>> givenUp = std::make_shared<std::atomic<bool>>(false);
     quint64 running = 0;   // the run in flight on a worker (0: none)
     quint64 runs = 0;      // runs started so far
     bool changedMeanwhile = false;  // a table changed while a run was in flight: run once more after it
@@ -307,6 +310,7 @@ void DatabaseClient::cancelWatch(quint64 id) {
     std::shared_ptr<Watch> watch = std::move(it->second);
     watches_.erase(it);
     watch->cancelled = true;
+    watch->givenUp->store(true);
     watch->timer->stop();
     watch->timer->deleteLater();
 }
@@ -344,8 +348,9 @@ void DatabaseClient::run(const std::shared_ptr<Watch>& w) {
     // The worker gets copies of what it needs and posts its answer back by id: a watch cancelled
     // meanwhile is no longer found, so nothing is delivered.
     const bool keepRows = !w->map;
-    workers_.start([this, db = database_, id = w->id, run = w->running, sql = w->sql, params = w->params,
-                    map = w->map, keepRows] {
+    workers_.start([this, db = database_, id = w->id, run = w->running, sql = w->sql, params = w->params, map = w->map,
+                    keepRows, givenUp = w->givenUp] {
+        if (givenUp->load()) return;  // nothing would be delivered
         Value value;
         std::optional<QueryResult> rows;
         QString error;

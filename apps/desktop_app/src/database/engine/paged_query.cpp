@@ -16,10 +16,26 @@ int PagedQuery::count() const {
     return row && !row->isEmpty() ? row->first().toInt() : 0;
 }
 
-QueryResult PagedQuery::rows(int offset, int limit) const {
+QString PagedQuery::rowsSql() const { return spec_.rowsSql + QStringLiteral(" LIMIT ? OFFSET ?"); }
+
+QVariantList PagedQuery::rowsParams(int offset, int limit) const {
     QVariantList params = spec_.params;
     params << qMax(0, limit) << qMax(0, offset);
-    return client_.select(spec_.rowsSql + QStringLiteral(" LIMIT ? OFFSET ?"), params);
+    return params;
+}
+
+QueryResult PagedQuery::rows(int offset, int limit) const {
+    return client_.select(rowsSql(), rowsParams(offset, limit));
+}
+
+namespace {
+int countOf(const QueryResult& result) {
+    return result.rows.empty() || result.rows.front().isEmpty() ? 0 : result.rows.front().first().toInt();
+}
+}  // namespace
+
+WatchSubscription PagedQuery::readCount(std::function<void(int)> onCount, DatabaseClient::ErrorCallback onError) const {
+    return client_.readMapped<int>(spec_.countSql, spec_.params, countOf, std::move(onCount), std::move(onError));
 }
 
 WatchSubscription PagedQuery::watchCount(std::function<void(int)> onCount,
@@ -39,8 +55,7 @@ WatchSubscription PagedQuery::watchCount(std::function<void(int)> onCount,
     return client_.watchTables(
         spec_.countSql, spec_.params, read, counted,
         [onCount = std::move(onCount)](const QueryResult& result) {
-            if (onCount)
-                onCount(result.rows.empty() || result.rows.front().isEmpty() ? 0 : result.rows.front().first().toInt());
+            if (onCount) onCount(countOf(result));
         },
         std::move(onError));
 }

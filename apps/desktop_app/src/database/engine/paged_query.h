@@ -2,14 +2,16 @@
 // A list read in pages, for lists too large to read whole (products, parties, sale lines): its
 // row count, its rows from an offset, and a watch that answers the count again after every commit
 // that touched a table the list reads. A repository builds it (the SQL is its own); a page shows
-// it through the kit's windowed list model.
+// it through the kit's windowed list model, whose feed (`feed`) reads on the client's workers.
 #include "database/engine/database_client.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 namespace database::engine {
 
@@ -39,7 +41,49 @@ public:
     [[nodiscard]] WatchSubscription watchCount(std::function<void(int count)> onCount,
                                                DatabaseClient::ErrorCallback onError = {}) const;
 
+    // One read of the count, or of rows [offset, offset + limit) mapped by `map`, on the client's
+    // workers, answered once on the client's thread; a subscription destroyed first drops it.
+    [[nodiscard]] WatchSubscription readCount(std::function<void(int count)> onCount,
+                                              DatabaseClient::ErrorCallback onError) const;
+    template <typename T>
+    [[nodiscard]] WatchSubscription readRows(int offset, int limit, DatabaseClient::Mapper<T> map,
+                                             std::function<void(const T&)> onRows,
+                                             DatabaseClient::ErrorCallback onError) const {
+        return client_.readMapped<T>(rowsSql(), rowsParams(offset, limit), std::move(map), std::move(onRows),
+                                     std::move(onError));
+    }
+
+    // A windowed list's feed (the kit's `WindowedListModel::Feed`) over these reads: `toRows`
+    // makes a page's rows on the worker (pure: it touches no widget and no state object).
+    template <typename Feed>
+    Feed feed(DatabaseClient::Mapper<typename Feed::Rows> toRows) const {
+        using Rows = typename Feed::Rows;
+        using Pending = std::shared_ptr<void>;
+        auto query = std::make_shared<const PagedQuery>(*this);
+        QPointer<DatabaseClient> client(&client_);
+        Feed feed;
+        feed.count = [query, client](std::function<void(int)> done, auto failed) -> Pending {
+            if (!client) return failedAtOnce(failed);
+            return std::make_shared<WatchSubscription>(query->readCount(std::move(done), std::move(failed)));
+        };
+        feed.rows = [query, client, toRows = std::move(toRows)](int offset, int limit, std::function<void(Rows)> done,
+                                                                auto failed) -> Pending {
+            if (!client) return failedAtOnce(failed);
+            return std::make_shared<WatchSubscription>(query->readRows<Rows>(
+                offset, limit, toRows, [done = std::move(done)](const Rows& rows) { done(rows); }, std::move(failed)));
+        };
+        return feed;
+    }
+
 private:
+    QString rowsSql() const;
+    QVariantList rowsParams(int offset, int limit) const;
+    template <typename Failed>
+    static std::shared_ptr<void> failedAtOnce(const Failed& failed) {
+        if (failed) failed(QStringLiteral("The database is closed."));
+        return {};
+    }
+
     DatabaseClient& client_;
     PagedQuerySpec spec_;
 };

@@ -173,15 +173,16 @@ std::optional<Party> PartyListPage::shownParty(int row) const {
 void PartyListPage::setFeed() {
     feedSet_ = true;
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-    model_->setFeed({[query] { return query->count(); },
-                     [query](int offset, int limit) {
-                         std::vector<uikit::WindowedListModel::Row> rows;
-                         for (Party& party : PartyRepository::partiesOfPage(query->rows(offset, limit))) {
-                             const QString id = party.id;
-                             rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
-                         }
-                         return rows;
-                     }});
+    // The pages are read, and the parties made, on the database's workers; the count is the list's.
+    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        std::vector<uikit::WindowedListModel::Row> rows;
+        for (Party& party : PartyRepository::partiesOfPage(page)) {
+            const QString id = party.id;
+            rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
+        }
+        return rows;
+    });
+    model_->setFeed(std::move(feed), cubit_->state().summary.count);
 }
 
 std::vector<uikit::RowActionItem> PartyListPage::rowActions(int row) {
@@ -263,9 +264,11 @@ void PartyListPage::render() {
                                s.summary.payable != shown_.summary.payable;
     firstRender_ = false;
     shown_ = s;
-    header_->setBadgeValue(double(model_->rowCount()));
+    // The model takes the count once the shown rows are read again; the list has it now.
+    const int count = feedSet_ ? s.summary.count : 0;
+    header_->setBadgeValue(double(count));
     if (header_->choiceFilter()) header_->choiceFilter()->setCurrent(s.filter);
-    const bool none = model_->rowCount() == 0;
+    const bool none = count == 0;
     table_->setVisible(!none);
     empty_->setVisible(none && !s.isSearching);
     emptySearching_->setVisible(none && s.isSearching);

@@ -277,21 +277,23 @@ void TotalBalanceListPage::render() {
     if (s.revision != shownRevision_) {
         if (shownRevision_ == 0) {
             const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-            model_->setFeed({[query] { return query->count(); },
-                             [query](int offset, int limit) {
-                                 std::vector<uikit::WindowedListModel::Row> rows;
-                                 for (Party& party : PartyRepository::splitPartiesOfPage(query->rows(offset, limit))) {
-                                     const QString id = party.id;
-                                     rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
-                                 }
-                                 return rows;
-                             }});
+            // The pages are read, and the parties made, on the database's workers; the count is the list's.
+            auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+                std::vector<uikit::WindowedListModel::Row> rows;
+                for (Party& party : PartyRepository::splitPartiesOfPage(page)) {
+                    const QString id = party.id;
+                    rows.push_back({id, {id, QVariant::fromValue(std::move(party))}});
+                }
+                return rows;
+            });
+            model_->setFeed(std::move(feed), s.summary.count);
         } else {
             model_->refresh(s.summary.count);
         }
         shownRevision_ = s.revision;
     }
-    body_->setCurrentIndex(model_->rowCount() == 0 ? 2 : 1);
+    // The model takes the count once the shown rows are read again; the list has it now.
+    body_->setCurrentIndex(s.summary.count == 0 ? 2 : 1);
 }
 
 TotalPaymentPage::TotalPaymentPage(std::unique_ptr<TotalPaymentCubit> cubit, OpenDetails openDetails,

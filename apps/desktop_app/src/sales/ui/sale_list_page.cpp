@@ -137,13 +137,17 @@ SaleListScreen::~SaleListScreen() = default;
 void SaleListScreen::setFeed() {
     feedSet_ = true;
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-    // The count is the one the list's watch delivered (on a worker) for this same query: the model
-    // need not count again on the window's thread.
+    // The pages are read on the database's workers. The count is the one the list's watch
+    // delivered (on a worker) for this same query: the model need not count again.
     SaleListCubit* cubit = cubit_.get();
-    model_->setFeed({[cubit] { return cubit->state().summary.count; },
-                     [query](int offset, int limit) {
-                         return uikit::WindowedListModel::keyedByFirstValue(query->rows(offset, limit).rows);
-                     }});
+    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        return uikit::WindowedListModel::keyedByFirstValue(page.rows);
+    });
+    feed.count = [cubit](std::function<void(int)> done, auto) {
+        done(cubit->state().summary.count);
+        return uikit::WindowedListModel::Pending();
+    };
+    model_->setFeed(std::move(feed));
 }
 
 std::optional<SaleListItem> SaleListScreen::shownItem(int row) const {
@@ -231,7 +235,8 @@ void SaleListScreen::render() {
         model_->refresh(s.summary.count);
     header_->setBadgeValue(s.shownTotal());
     shown_ = s;
-    const bool none = model_->rowCount() == 0;
+    // The model takes the count once the shown rows are read again; the list has it now.
+    const bool none = !feedSet_ || s.summary.count == 0;
     table_->setVisible(!none);
     empty_->setVisible(none && !s.searchActive);
     emptySearching_->setVisible(none && s.searchActive);

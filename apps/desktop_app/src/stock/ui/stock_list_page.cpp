@@ -204,13 +204,14 @@ std::optional<StockListItem> StockListPage::shownItem(int row) const {
 void StockListPage::setFeed() {
     feedSet_ = true;
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit_->query();
-    model_->setFeed({[query] { return query->count(); },
-                     [query](int offset, int limit) {
-                         std::vector<uikit::WindowedListModel::Row> rows;
-                         for (const StockListItem& item : stockListItemsOfPage(query->rows(offset, limit)))
-                             rows.push_back({item.productId, {item.productId, QVariant::fromValue(item)}});
-                         return rows;
-                     }});
+    // The pages are read, and the items made, on the database's workers; the count is the list's.
+    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        std::vector<uikit::WindowedListModel::Row> rows;
+        for (const StockListItem& item : stockListItemsOfPage(page))
+            rows.push_back({item.productId, {item.productId, QVariant::fromValue(item)}});
+        return rows;
+    });
+    model_->setFeed(std::move(feed), cubit_->state().count);
 }
 
 std::vector<uikit::RowActionItem> StockListPage::rowActions(int row) {
@@ -264,8 +265,10 @@ void StockListPage::render() {
         model_->refresh(s.count);
     // A row's draft quantity is drawn from the state: the shown rows are drawn again.
     if (before && before->draftQuantities != s.draftQuantities) table_->view()->viewport()->update();
-    header_->setBadgeValue(double(model_->rowCount()));
-    const bool none = model_->rowCount() == 0;
+    // The model takes the count once the shown rows are read again; the list has it now.
+    const int count = feedSet_ ? s.count : 0;
+    header_->setBadgeValue(double(count));
+    const bool none = count == 0;
     table_->setVisible(!none);
     empty_->setVisible(none && !s.isSearching);
     emptySearching_->setVisible(none && s.isSearching);

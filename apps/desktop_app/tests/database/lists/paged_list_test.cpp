@@ -9,6 +9,9 @@
 
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -75,10 +78,9 @@ TEST_F(PagedListTest, AQueryThatCannotRunFailsThroughItsCallbacks) {
     uikit::WindowedListModel model(
         {"Id"}, [](const uikit::WindowedListModel::Row& row, int, int) { return uikit::TableCell{row.key}; });
     QSignalSpy failed(&model, &uikit::WindowedListModel::readFailed);
-    model.setFeed({[&] { return broken.count(); },
-                   [&](int offset, int limit) {
-                       return uikit::WindowedListModel::keyedByFirstValue(broken.rows(offset, limit).rows);
-                   }});
+    model.setFeed(broken.feed<uikit::WindowedListModel::Feed>(
+        [](const QueryResult& page) { return uikit::WindowedListModel::keyedByFirstValue(page.rows); }));
+    ASSERT_TRUE(waitUntil([&] { return !model.isReading(); }));
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(failed.count(), 1);
     EXPECT_TRUE(model.lastFailure().contains("no_such_table"));
@@ -91,23 +93,21 @@ TEST_F(PagedListTest, ACommitIsReShownRowByRowWithoutAReset) {
             return uikit::TableCell{column == 0 ? QString::number(index + 1) : row.values.value(1).toString()};
         });
     model->setPageSize(50);
-    model->setFeed({[&] { return query.count(); },
-                    [&](int offset, int limit) {
-                        return uikit::WindowedListModel::keyedByFirstValue(query.rows(offset, limit).rows);
-                    }});
+    model->setFeed(query.feed<uikit::WindowedListModel::Feed>(
+        [](const QueryResult& page) { return uikit::WindowedListModel::keyedByFirstValue(page.rows); }));
     uikit::FlexTable table({"SL", "Name"});
     model->setParent(&table);
     table.setModel(model);
     table.resize(1000, 600);
     table.show();
-    table.view()->viewport()->repaint();
-    ASSERT_EQ(model->data(model->index(2, 1), Qt::DisplayRole).toString(), "Product 0002");
+    auto shown = [&](int row) { return model->data(model->index(row, 1), Qt::DisplayRole).toString(); };
+    ASSERT_TRUE(waitUntil([&] { return shown(2) == "Product 0002"; }));
     int deliveries = 0;
     const WatchSubscription watch = query.watchCount([&](int count) {
         ++deliveries;
         model->refresh(count);
     });
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return deliveries == 1 && !model->isReading(); }));
 
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
@@ -115,14 +115,17 @@ TEST_F(PagedListTest, ACommitIsReShownRowByRowWithoutAReset) {
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
     // A row changed by a download: that one row, once.
     ASSERT_TRUE(db->applyServerChanges({product(2, "Product 0002 (500 g)")}));
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 2; }));
+    // Each change waits until its re-read is in: a re-read overtaken by the next commit would pair
+    // the count from before it with rows from after it.
+    ASSERT_TRUE(
+        waitUntil([&] { return deliveries == 2 && shown(2) == "Product 0002 (500 g)" && !model->isReading(); }));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).value<QModelIndex>().row(), 2);
     EXPECT_EQ(changed.first().at(1).value<QModelIndex>().row(), 2);
     EXPECT_EQ(model->data(model->index(2, 1), Qt::DisplayRole).toString(), "Product 0002 (500 g)");
     // A new row among the drawn ones: inserted where it sorts.
     ASSERT_TRUE(db->applyServerChanges({product(5000, "Product 0003a")}));
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return deliveries == 3 && inserted.count() == 1 && !model->isReading(); }));
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.first().at(1).toInt(), 4);
     EXPECT_EQ(model->rowCount(), 1001);
@@ -131,10 +134,40 @@ TEST_F(PagedListTest, ACommitIsReShownRowByRowWithoutAReset) {
     client->batch([](Batch& b) {
         b.update("products", {{"name", QStringLiteral("Product 0001 renamed")}}, "id = ?", {productId(1)});
     });
-    ASSERT_TRUE(waitUntil([&] { return deliveries == 4; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return deliveries == 4 && shown(1) == "Product 0001 renamed" && !model->isReading(); }));
     EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(), "Product 0001 renamed");
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(removed.count(), 0);
+}
+
+TEST_F(PagedListTest, APageIsReadOnAWorkerAndShownOnTheWindowsThread) {
+    const PagedQuery query = productsContaining("");
+    std::atomic<int> mappedOnWindowThread{0}, mapped{0};
+    QThread* const window = QThread::currentThread();
+    uikit::WindowedListModel model({"Name"}, [](const uikit::WindowedListModel::Row& row, int, int) {
+        return uikit::TableCell{row.values.value(1).toString()};
+    });
+    model.setPageSize(50);
+    std::vector<QThread*> announcedOn;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &model,
+                     [&] { announcedOn.push_back(QThread::currentThread()); });
+    auto feed = query.feed<uikit::WindowedListModel::Feed>([&](const QueryResult& page) {
+        ++mapped;
+        if (QThread::currentThread() == window) ++mappedOnWindowThread;
+        return uikit::WindowedListModel::keyedByFirstValue(page.rows);
+    });
+    model.setFeed(std::move(feed), 1000);
+    auto shown = [&](int row) { return model.data(model.index(row, 0), Qt::DisplayRole).toString(); };
+    // Asking for a row far away answers at once (empty) and reads its page beside the window.
+    EXPECT_EQ(shown(777), "");
+    EXPECT_FALSE(model.rowAt(777));
+    ASSERT_TRUE(waitUntil([&] { return shown(777) == "Product 0777"; }));
+    EXPECT_EQ(mapped.load(), 1);
+    EXPECT_EQ(mappedOnWindowThread.load(), 0);
+    ASSERT_EQ(announcedOn.size(), 1u);
+    EXPECT_EQ(announcedOn.front(), window);
+    EXPECT_EQ(model.rowAt(760)->values.value(1).toString(), "Product 0760");
 }
 
 }  // namespace
