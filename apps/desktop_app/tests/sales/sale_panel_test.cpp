@@ -296,7 +296,15 @@ protected:
         s.payModes = payModes();
         // What the product picker's search finds.
         for (const auto& [id, p] : source.products) source.pickItems.push_back(pick(p));
-        auto tabCubit = std::make_unique<SaleEntryCubit>(services(), s);
+        // What the customer field's search finds: Karim, in the database.
+        data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        data.database.download("parties", karim.id,
+                               {{"name", karim.partyName}, {"company_name", ""}, {"phone", karim.mobileNumber},
+                                {"address", ""}, {"party_type_id", "pt-customer"},
+                                {"business_id", sales_test::kBusiness}, {"created_by", "u"}, {"created_at", 1}});
+        SaleEntryServices tabServices = services();
+        tabServices.parties = &partyRepository;
+        auto tabCubit = std::make_unique<SaleEntryCubit>(tabServices, s);
         window.resize(1280, 800);
         frame = new SaleEntryTabFrame(std::move(tabCubit),
                                       {.editor = {.barcodeReader = barcodeReader, .itemWiseNote = true},
@@ -344,10 +352,17 @@ protected:
         QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
         QCoreApplication::processEvents();
     }
-    // The customer chosen as the panel's field chooses it (this fixture has no party search).
+    // Karim chosen as a cashier chooses him: his name typed into the customer field, Enter on the answer.
     void chooseKarim() {
-        frame->cubit().updateSaleEntryFields({.customer = karim});
+        uikit::SearchDropdownField* field = frame->panel()->customerField();
+        screen.typeInto(field->lineEdit(), QStringLiteral("Kar"));
+        ASSERT_TRUE(waitUntil([&] {
+            return field->isMenuShown() && field->menu()->model()->rowCount() == 1 &&
+                   field->menuRowText(0).startsWith(karim.partyName);
+        }));
+        QTest::keyClick(field->menu(), Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().customer.id == karim.id; }));
+        EXPECT_EQ(field->lineEdit()->text(), karim.partyName);
     }
     // Tab on from the focused field to the first control of the tab that is not a text editor.
     bool tabToAButton() {
@@ -356,6 +371,7 @@ protected:
                frame->isAncestorOf(QApplication::focusWidget());
     }
     SaleEntryTabFrame* frame = nullptr;
+    parties::PartyRepository partyRepository{*data.database.client};
 };
 
 // Stock is counted: no step of an ordinary sale within the stock shows "Quantity exceeds stock!".
