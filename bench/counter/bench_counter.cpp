@@ -545,7 +545,10 @@ int main(int argc, char** argv) {
     heart.begin();
     navigator.push(QStringLiteral("sale_entry"), permissionExtras());
     const double pushMs = msSince(since);
-    auto* entry = qobject_cast<sales::SaleEntryPage*>(navigator.topPage());
+    // The route may hand the page inside the shell that parks it while another page is open.
+    QWidget* entryTop = navigator.topPage();
+    auto* entry = qobject_cast<sales::SaleEntryPage*>(entryTop);
+    if (!entry && entryTop) entry = entryTop->findChild<sales::SaleEntryPage*>();
     if (!entry) {
         std::fprintf(stderr, "the sale entry did not open\n");
         return 1;
