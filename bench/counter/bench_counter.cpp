@@ -601,6 +601,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "product %d not picked: %s\n", p, qPrintable(cubit.state().message));
             if (!cubit.addSaleLine()) std::fprintf(stderr, "line refused: %s\n", qPrintable(cubit.state().message));
             cubit.selectLineProduct(std::nullopt);
+            // The editor starts again on the next turn after an add, as the cashier sees it before the next pick.
+            QCoreApplication::processEvents();
         }
         cubit.payFullAmount();
         const QString invoiceNo = cubit.state().invoiceNo;

@@ -434,8 +434,10 @@ TEST_F(SaleTabScreen, APickWaitsForItsStockAndALaterPickDropsTheEarlierAnswer) {
 
     // pr-300's answer, then pr-250's older one.
     source.answerHeldPicks();
+    const int readsOfThePicks = source.reads;
     ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().lines.size() == 1; }))
         << frame->cubit().state().message.toStdString();
+    EXPECT_EQ(source.reads, readsOfThePicks) << "the add read the stock again on the window's thread";
     const SaleLine& line = frame->cubit().state().lines.front();
     EXPECT_EQ(line.productId, QStringLiteral("pr-300"));
     EXPECT_EQ(line.price, 320) << "the stock's price";

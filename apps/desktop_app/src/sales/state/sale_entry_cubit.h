@@ -241,6 +241,8 @@ private:
     // The read of the picked product's stock, and which pick it answers.
     core::Subscription lineStockRead_;
     quint64 lineStockPick_ = 0;
+    // What the last pick read of its first batch's prices, for the cost of a new line from that batch.
+    std::optional<PickedProductReads> pickedReads_;
     core::Subscription customerSearch_;
     // The route's party or the edited sale's customer, read once.
     core::Subscription customerRead_;

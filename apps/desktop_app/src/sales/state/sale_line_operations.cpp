@@ -73,6 +73,7 @@ void SaleEntryCubit::changeLineType(SaleLineType type) {
 void SaleEntryCubit::dropLineStockRead() {
     ++lineStockPick_;
     lineStockRead_.cancel();
+    pickedReads_.reset();
 }
 
 void SaleEntryCubit::selectLineProduct(const std::optional<stock::ProductStockItem>& item) {
@@ -140,6 +141,7 @@ void SaleEntryCubit::applyPickedProduct(const stock::ProductStockItem& item,
         return;
     }
     const PickedProductReads& r = read.value();
+    pickedReads_ = r;
     const products::Product& product = r.product;
     const catalogue::Unit unit = unitOf(product);
     update({.pickedProduct = item,
@@ -379,6 +381,8 @@ bool SaleEntryCubit::selectScannedProduct(const products::Product& product,
         selectLineProduct(std::nullopt);
         quantity = state().lineQuantity;
     }
+    // The scanned product's stock is read below, not taken from an earlier pick.
+    pickedReads_.reset();
     const catalogue::Unit unit = unitOf(product);
     update({.lineProduct = product,
             .lineUnit = unit,
@@ -451,25 +455,42 @@ database::RepositoryResult<double> SaleEntryCubit::lineCostPrice(const std::opti
                                                                  double quantity) {
     if (!services_.lineSource) return database::RepositoryFailure{kNoSource};
     const double rate = unitRate(state().lineUnit);
+    // A new line from the batch its pick read: the cost comes from those reads, not from the
+    // database again on the window's thread.
+    const PickedProductReads* picked =
+        !lineId && batch && pickedReads_ && pickedReads_->product.id == productId && !pickedReads_->batches.empty() &&
+                pickedReads_->batches.front().batchNo == batch->batchNo
+            ? &*pickedReads_
+            : nullptr;
+    // The units the price's unit converts to, from the pick when it read them.
+    auto perOwnUnit = [&](const QString& unitId) -> database::RepositoryResult<double> {
+        if (picked && unitId == stockPriceUnitId(picked->batches.front(), picked->firstBatch))
+            return ownUnitsPerFrom(unitId, picked->firstBatch.priceUnits);
+        return ownUnitsPer(unitId);
+    };
     if (batch && !batch->batchNo.isEmpty()) {
-        const auto prices = services_.lineSource->batchPrices(batch->batchNo, productId);
+        const auto prices = picked ? database::RepositoryResult<std::optional<stock::BatchPrices>>(
+                                         picked->firstBatch.batchPrices)
+                                   : services_.lineSource->batchPrices(batch->batchNo, productId);
         if (!prices.ok()) return prices.failure();
         // A numbered batch without purchase line or opening entry has no known cost.
         if (!prices.value()) return 0.0;
-        const auto per = ownUnitsPer(prices.value()->unitId);
+        const auto per = perOwnUnit(prices.value()->unitId);
         if (!per.ok()) return per.failure();
         return prices.value()->purchasePrice / per.value() / rate;
     }
     const double wanted = quantity / rate;
     if (!(wanted > 0)) return 0.0;
-    const auto lots = services_.lineSource->fifoLots(productId, lineId);
+    const auto lots = picked ? database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>>(
+                                   picked->firstBatch.lots)
+                             : services_.lineSource->fifoLots(productId, lineId);
     if (!lots.ok()) return lots.failure();
     if (!lots.value()) return 0.0;
     // Walk the layers in the product's own unit, oldest first.
     double rest = wanted;
     double sum = 0;
     for (const stock::FifoStockLot& lot : *lots.value()) {
-        const auto per = ownUnitsPer(lot.unitId);
+        const auto per = perOwnUnit(lot.unitId);
         if (!per.ok()) return per.failure();
         const double lotQuantity = lot.quantity * per.value();
         const double lotPrice = lot.unitPrice / per.value();
@@ -652,6 +673,7 @@ bool SaleEntryCubit::submitSaleLine() { return state().isEditingLine ? updateSal
 void SaleEntryCubit::editSaleLine(const SaleLine& line) {
     if (closed_) return;
     if (state().isLoadingLineStock) selectLineProduct(std::nullopt);
+    pickedReads_.reset();
     const bool productLine = line.productId && !line.productId->isEmpty();
     const products::Product product = productLine ? line.product.value_or(products::Product{}) : products::Product{};
     const catalogue::Unit lineUnit = line.unit.value_or(catalogue::Unit{});
