@@ -490,10 +490,16 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
     uikit::FlexTable* cart = tab->cartTable()->table();
     ASSERT_TRUE(waitUntil([&] { return cart->isVisible() && cart->model()->rowCount() == 1; }));
     // The long-named customer, typed into the customer field and taken with Enter.
-    uikit::SearchDropdownField* customer = tab->panel()->customerField();
-    screen.typeInto(customer->lineEdit(), QStringLiteral("Abdur"));
-    ASSERT_TRUE(waitUntil([&] { return customer->isMenuShown() && customer->menu()->model()->rowCount() == 1; }));
-    QTest::keyClick(customer->menu(), Qt::Key_Return);
+    screen.click(tab->panel()->customerField()->lineEdit());
+    tab->panel()->customerField()->lineEdit()->selectAll();
+    screen.press(Qt::Key_Backspace);
+    screen.type(QStringLiteral("Abdur"));
+    ASSERT_TRUE(waitUntil([&] {
+        uikit::SearchDropdownField* customer = tab->panel()->customerField();
+        return customer->isMenuShown() && customer->menu()->model()->rowCount() == 1 &&
+               customer->menuRowText(0).startsWith(longName);
+    })) << tab->panel()->customerField()->lineEdit()->text().toStdString();
+    QTest::keyClick(tab->panel()->customerField()->menu(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().customer.id == QStringLiteral("e2e-long"); }));
 
     // A text its field cuts: the editor's text wider than its room, or the label wider than the outline.

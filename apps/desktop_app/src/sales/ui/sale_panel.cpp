@@ -506,7 +506,9 @@ void SalePanel::follow(const SaleEntryState& s) {
     }
     dateButton_->setText(
         uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(s.invoiceDate), options_.dateType));
-    if (shownCustomerId_ != s.customer.id || first) {
+    // Only a change of customer writes the field: a page state delivered again (after a commit
+    // elsewhere) leaves what the cashier is typing there.
+    if (shownCustomerId_ != s.customer.id) {
         shownCustomerId_ = s.customer.id;
         customerField_->lineEdit()->setText(s.customer.partyName);
         // A name longer than the field shows its start; the whole name is its tooltip.
