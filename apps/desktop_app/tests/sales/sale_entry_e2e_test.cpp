@@ -490,7 +490,15 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
     uikit::FlexTable* cart = tab->cartTable()->table();
     ASSERT_TRUE(waitUntil([&] { return cart->isVisible() && cart->model()->rowCount() == 1; }));
     // The long-named customer, typed into the customer field and taken with Enter.
+    // Once the editor started again after the add (the caret back in the scanner) and the tab's
+    // first customer (the general one) shows, the cashier types over it.
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->field()->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const parties::Party& shown = tab->cubit().state().customer;
+        return !shown.id.isEmpty() && tab->panel()->customerField()->lineEdit()->text() == shown.partyName;
+    }));
     screen.click(tab->panel()->customerField()->lineEdit());
+    ASSERT_TRUE(focusIs(tab->panel()->customerField()->lineEdit())) << focusName();
     tab->panel()->customerField()->lineEdit()->selectAll();
     screen.press(Qt::Key_Backspace);
     screen.type(QStringLiteral("Abdur"));
