@@ -545,7 +545,10 @@ int main(int argc, char** argv) {
     heart.begin();
     navigator.push(QStringLiteral("sale_entry"), permissionExtras());
     const double pushMs = msSince(since);
-    auto* entry = qobject_cast<sales::SaleEntryPage*>(navigator.topPage());
+    // The route may hand the page inside the shell that parks it while another page is open.
+    QWidget* entryTop = navigator.topPage();
+    auto* entry = qobject_cast<sales::SaleEntryPage*>(entryTop);
+    if (!entry && entryTop) entry = entryTop->findChild<sales::SaleEntryPage*>();
     if (!entry) {
         std::fprintf(stderr, "the sale entry did not open\n");
         return 1;
@@ -571,6 +574,8 @@ int main(int argc, char** argv) {
 
     // (b) Ten 10-line sales saved from the panel with the sale list open.
     Stats saveStall, saveShown, saveDelivered, saveClick;
+    // Each line's pick: the call itself, the longest stall until its stock is in the line, and that time.
+    Stats pickCall, pickStall, pickLoaded;
     int refused = 0;
     const int saves = args.contains(QStringLiteral("--no-saves")) ? 0 : 10;
     for (int n = 0; n < saves; ++n) {
@@ -584,11 +589,20 @@ int main(int argc, char** argv) {
             item.item.id = QStringLiteral("pr-%1").arg(p);
             item.item.name = productName(p);
             item.unitId = QStringLiteral("unit-1");
+            QElapsedTimer picked;
+            picked.start();
+            heart.begin();
             cubit.selectLineProduct(item);
+            pickCall.add(msSince(picked));
+            heart.runUntil([&] { return !cubit.state().isLoadingLineStock; });
+            pickLoaded.add(msSince(picked));
+            pickStall.add(heart.end());
             if (cubit.state().lineProduct.id.isEmpty())
                 std::fprintf(stderr, "product %d not picked: %s\n", p, qPrintable(cubit.state().message));
             if (!cubit.addSaleLine()) std::fprintf(stderr, "line refused: %s\n", qPrintable(cubit.state().message));
             cubit.selectLineProduct(std::nullopt);
+            // The editor starts again on the next turn after an add, as the cashier sees it before the next pick.
+            QCoreApplication::processEvents();
         }
         cubit.payFullAmount();
         const QString invoiceNo = cubit.state().invoiceNo;
@@ -763,6 +777,11 @@ int main(int argc, char** argv) {
     row("(b) save: longest stall (median of 10)", saveStall.med(), "ms",
         QStringLiteral("max %1 ms").arg(saveStall.max(), 0, 'f', 1), "<= 50 ms (aim 16)");
     row("(b) save: the click itself", saveClick.med(), "ms", QString(), "");
+    row("(b) a line's pick: longest stall until its stock is in", pickStall.med(), "ms",
+        QStringLiteral("max %1 ms, the call %2 ms").arg(pickStall.max(), 0, 'f', 1).arg(pickCall.med(), 0, 'f', 1),
+        "<= 50 ms (aim 16)");
+    row("(b) a line's pick to its stock in the line", pickLoaded.med(), "ms",
+        QStringLiteral("max %1 ms").arg(pickLoaded.max(), 0, 'f', 1), "");
     row("(b) save to the sale list's watch delivered", saveDelivered.med(), "ms",
         QStringLiteral("count query %1 ms").arg(countMs, 0, 'f', 1), "<= 300 ms");
     row("(b) save to the sale list showing it", saveShown.med(), "ms",

@@ -118,4 +118,89 @@ TEST_F(SearchDropdownFieldTest, GainingTheFocusSelectsTheWholeText) {
     EXPECT_TRUE(waitUntil([&] { return field->lineEdit()->selectedText() == QStringLiteral("Karim Traders"); }));
 }
 
+// Search mode with a search that answers when the test says, as the database's worker answers
+// some time after the key. Enter pressed in the menu before the answer for the typed text came
+// never chooses a row of the older answer still shown.
+class SearchDropdownFieldSearchTest : public ViewTest {
+protected:
+    SearchDropdownField* makeSearchField() {
+        auto* field = add(new SearchDropdownField(txSame("Party"), {}));
+        field->setSearch([this](const QString& text) { asked << text; });
+        QObject::connect(field, &SearchDropdownField::chosen, field, [this, field](int index) {
+            chosen << field->lineEdit()->text();
+            chosenIndexes.push_back(index);
+        });
+        return field;
+    }
+    // The parties whose name holds the text, as the search finds them.
+    static QStringList found(const QString& text) {
+        QStringList labels;
+        for (const QString& party : kParties)
+            if (party.contains(text.trimmed(), Qt::CaseInsensitive)) labels << party;
+        return labels;
+    }
+    // Types through the menu, as keys go while it shows.
+    static void typeInMenu(SearchDropdownField* field, const QString& text) {
+        for (const QChar c : text) QTest::keyClicks(field->menu(), QString(c));
+    }
+    QStringList asked;
+    QStringList chosen;
+    std::vector<int> chosenIndexes;
+};
+
+TEST_F(SearchDropdownFieldSearchTest, EnterBeforeTheAnswerChoosesFromTheAnswerForWhatWasTyped) {
+    struct Case {
+        const char* more;       // typed after the answer for "karim" shows
+        QStringList expected;   // what the Enter pressed at once chooses, once the answer comes
+    };
+    const std::vector<Case> cases{{" &", {QStringLiteral("Karim & Sons")}}, {"x", {}}};
+    std::vector<SearchDropdownField*> fields;
+    for (size_t i = 0; i < cases.size(); ++i) fields.push_back(makeSearchField());
+    showWindow();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.more);
+        asked.clear();
+        chosen.clear();
+        SearchDropdownField* field = fields[i];
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("karim"));
+        ASSERT_EQ(asked.last(), QStringLiteral("karim"));
+        ASSERT_TRUE(field->setSearchResults(QStringLiteral("karim"), found(QStringLiteral("karim"))));
+        ASSERT_TRUE(waitUntil([&] { return field->isMenuShown() && field->menu()->model()->rowCount() == 2; }));
+
+        const QString typed = QStringLiteral("karim") + QString::fromLatin1(c.more);
+        typeInMenu(field, QString::fromLatin1(c.more));
+        ASSERT_EQ(field->lineEdit()->text(), typed);
+        ASSERT_TRUE(field->isAwaitingAnswer());
+        QTest::keyClick(field->menu(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chosen, QStringList()) << "a row of the answer for \"karim\"";
+        EXPECT_EQ(field->lineEdit()->text(), typed);
+
+        // An answer for the older text, late, chooses nothing either.
+        EXPECT_FALSE(field->setSearchResults(QStringLiteral("karim"), found(QStringLiteral("karim"))));
+        EXPECT_EQ(chosen, QStringList());
+        ASSERT_TRUE(field->setSearchResults(typed, found(typed)));
+        EXPECT_EQ(chosen, c.expected);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(field->selectedIndex(), 0);
+            EXPECT_EQ(field->lineEdit()->text(), c.expected.front());
+        }
+        EXPECT_TRUE(waitUntil([&] { return !field->isMenuShown(); }));
+    }
+}
+
+TEST_F(SearchDropdownFieldSearchTest, EnterAfterTheAnswerChoosesItsFirstRowAtOnce) {
+    auto* field = makeSearchField();
+    showWindow();
+    field->lineEdit()->setFocus();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("rah"));
+    ASSERT_TRUE(field->setSearchResults(QStringLiteral("rah"), found(QStringLiteral("rah"))));
+    ASSERT_TRUE(waitUntil([&] { return field->isMenuShown(); }));
+    EXPECT_FALSE(field->isAwaitingAnswer());
+    QTest::keyClick(field->menu(), Qt::Key_Return);
+    EXPECT_EQ(chosen, QStringList({QStringLiteral("Rahim Store")}));
+}
+
 }  // namespace

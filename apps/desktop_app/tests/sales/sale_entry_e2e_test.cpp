@@ -20,6 +20,7 @@
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/searchable_dropdown.h"
@@ -36,6 +37,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QApplication>
 #include <QPushButton>
@@ -462,8 +464,18 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_fit_e2e");
     signUp(screen);
     if (HasFatalFailure()) return;
+    // A customer with a long name, from another device.
+    const QString longName = QStringLiteral("Abdur Rahman Trading House");
+    const std::string customerType = serverValue("SELECT id FROM party_types WHERE content_key = 'customer'");
+    ASSERT_FALSE(customerType.empty());
+    upload("other-device-1", {{"parties", common({{"id", "e2e-long"}, {"name", longName.toStdString()},
+                                                  {"company_name", ""}, {"phone", "01711223355"}, {"address", ""},
+                                                  {"party_type_id", customerType}})}});
+    if (HasFatalFailure()) return;
     uploadRice(screen);
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitUntil([&] { return localCount("SELECT COUNT(*) FROM parties WHERE id = 'e2e-long'") == 1; }, 30000))
+        << "the customer came down";
     sales::SaleEntryTabFrame* tab = openCounter(screen);
     ASSERT_TRUE(tab);
     sales::SaleLineEditor* editor = tab->editor();
@@ -477,20 +489,63 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
     screen.press(Qt::Key_Return, Qt::ControlModifier);
     uikit::FlexTable* cart = tab->cartTable()->table();
     ASSERT_TRUE(waitUntil([&] { return cart->isVisible() && cart->model()->rowCount() == 1; }));
+    // The long-named customer, typed into the customer field and taken with Enter.
+    // Once the editor started again after the add (the caret back in the scanner) and the tab's
+    // first customer (the general one) shows, the cashier types over it.
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->field()->text().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const parties::Party& shown = tab->cubit().state().customer;
+        return !shown.id.isEmpty() && tab->panel()->customerField()->lineEdit()->text() == shown.partyName;
+    }));
+    screen.click(tab->panel()->customerField()->lineEdit());
+    ASSERT_TRUE(focusIs(tab->panel()->customerField()->lineEdit())) << focusName();
+    tab->panel()->customerField()->lineEdit()->selectAll();
+    screen.press(Qt::Key_Backspace);
+    screen.type(QStringLiteral("Abdur"));
+    ASSERT_TRUE(waitUntil([&] {
+        uikit::SearchDropdownField* customer = tab->panel()->customerField();
+        return customer->isMenuShown() && customer->menu()->model()->rowCount() == 1 &&
+               customer->menuRowText(0).startsWith(longName);
+    })) << tab->panel()->customerField()->lineEdit()->text().toStdString();
+    QTest::keyClick(tab->panel()->customerField()->menu(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().customer.id == QStringLiteral("e2e-long"); }));
 
-    for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
-        SCOPED_TRACE(std::to_string(size.width()));
-        root->resize(size);
-        ASSERT_TRUE(waitUntil([&] { return root->size() == size; }));
-        // Settled: the cart's columns follow the width it now has.
-        ASSERT_TRUE(waitUntil([&] {
-            QScrollBar* sideways = cart->findChild<QAbstractScrollArea*>()->horizontalScrollBar();
-            return sideways->maximum() == 0;
-        })) << "the cart scrolls sideways";
-        screen.shot(QStringLiteral("counter_%1").arg(size.width()));
-        const QStringList cut = screen.cutAtTheSides(tab);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+    // A text its field cuts: the editor's text wider than its room, or the label wider than the outline.
+    const auto cutTexts = [&] {
+        QStringList cut;
+        sales::SalePanel* panel = tab->panel();
+        for (uikit::LabeledTextField* f : {panel->invoiceField(), panel->discountPercentField(), panel->discountAmountField()}) {
+            if (f->lineEdit()->fontMetrics().horizontalAdvance(f->text()) > uikit::lineEditTextRoom(f->lineEdit()))
+                cut << f->objectName() + QStringLiteral(": ") + f->text();
+            if (QFontMetrics(uikit::appFont(14)).horizontalAdvance(f->labelText()) > f->labelRoom())
+                cut << f->objectName() + QStringLiteral(" label: ") + f->labelText();
+        }
+        QLineEdit* name = panel->customerField()->lineEdit();
+        if (name->fontMetrics().horizontalAdvance(name->text()) > uikit::lineEditTextRoom(name))
+            cut << QStringLiteral("customer: ") + name->text();
+        if (name->toolTip() != name->text()) cut << QStringLiteral("customer's tooltip: ") + name->toolTip();
+        return cut;
+    };
+    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+        uikit::setCurrentLanguage(language);
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+            const QString name = QStringLiteral("%1_%2").arg(size.width()).arg(language == uikit::Language::english ? "en" : "bn");
+            SCOPED_TRACE(name.toStdString());
+            root->resize(size);
+            ASSERT_TRUE(waitUntil([&] { return root->size() == size; }));
+            // Settled: the cart's columns follow the width it now has.
+            ASSERT_TRUE(waitUntil([&] {
+                QScrollBar* sideways = cart->findChild<QAbstractScrollArea*>()->horizontalScrollBar();
+                return sideways->maximum() == 0;
+            })) << "the cart scrolls sideways";
+            EXPECT_TRUE(waitUntil([&] { return cutTexts().isEmpty(); })) << cutTexts().join(" | ").toStdString();
+            EXPECT_EQ(tab->panel()->customerField()->lineEdit()->text(), longName);
+            screen.shot(QStringLiteral("counter_") + name);
+            const QStringList cut = screen.cutAtTheSides(tab);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+        }
     }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 TEST_F(CounterOnTheApplication, AQuickSaleOfAnExpressionToACustomerPayingPartLeavesTheDueOnTheServer) {

@@ -111,6 +111,21 @@ public:
         return later(std::move(onData), page);
     }
 
+    // With holdPicks, a pick's reads are answered only by answerHeldPicks (newest first, as a
+    // slow read may land after a later one), as the database's workers answer some time later.
+    // A held answer comes even when its read was ended: the tab must drop it itself.
+    bool holdPicks = false;
+    std::vector<std::function<void()>> heldPicks;
+    core::Subscription readPickedProduct(const QString& id, const QString& unitId, PickAnswer onData) override {
+        if (!holdPicks) return SaleLineSource::readPickedProduct(id, unitId, std::move(onData));
+        heldPicks.push_back([this, id, unitId, onData] { SaleLineSource::readPickedProduct(id, unitId, onData); });
+        return {};
+    }
+    void answerHeldPicks() {
+        std::vector<std::function<void()>> held = std::exchange(heldPicks, {});
+        for (auto it = held.rbegin(); it != held.rend(); ++it) (*it)();
+    }
+
 private:
     template <typename Answer, typename Value>
     static core::Subscription later(Answer onData, Value value) {

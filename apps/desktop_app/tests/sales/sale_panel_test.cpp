@@ -12,6 +12,7 @@
 #include "sales/ui/sale_entry_tab_frame.h"
 #include "sales/ui/sale_entry_page.h"
 #include "core/frame/multi_tab_host.h"
+#include "parties/data/party_texts.h"
 #include "settings/data/additional_charge_repository.h"
 #include "stock/data/stock_repository.h"
 #include "sales/ui/sale_panel.h"
@@ -24,6 +25,7 @@
 #include "uikit/toasts.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QKeySequence>
@@ -294,7 +296,15 @@ protected:
         s.payModes = payModes();
         // What the product picker's search finds.
         for (const auto& [id, p] : source.products) source.pickItems.push_back(pick(p));
-        auto tabCubit = std::make_unique<SaleEntryCubit>(services(), s);
+        // What the customer field's search finds: Karim, in the database.
+        data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+        data.database.download("parties", karim.id,
+                               {{"name", karim.partyName}, {"company_name", ""}, {"phone", karim.mobileNumber},
+                                {"address", ""}, {"party_type_id", "pt-customer"},
+                                {"business_id", sales_test::kBusiness}, {"created_by", "u"}, {"created_at", 1}});
+        SaleEntryServices tabServices = services();
+        tabServices.parties = &partyRepository;
+        auto tabCubit = std::make_unique<SaleEntryCubit>(tabServices, s);
         window.resize(1280, 800);
         frame = new SaleEntryTabFrame(std::move(tabCubit),
                                       {.editor = {.barcodeReader = barcodeReader, .itemWiseNote = true},
@@ -342,12 +352,26 @@ protected:
         QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, icon.center());
         QCoreApplication::processEvents();
     }
-    // The customer chosen as the panel's field chooses it (this fixture has no party search).
+    // Karim chosen as a cashier chooses him: his name typed into the customer field, Enter on the answer.
     void chooseKarim() {
-        frame->cubit().updateSaleEntryFields({.customer = karim});
+        uikit::SearchDropdownField* field = frame->panel()->customerField();
+        screen.typeInto(field->lineEdit(), QStringLiteral("Kar"));
+        ASSERT_TRUE(waitUntil([&] {
+            return field->isMenuShown() && field->menu()->model()->rowCount() == 1 &&
+                   field->menuRowText(0).startsWith(karim.partyName);
+        }));
+        QTest::keyClick(field->menu(), Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().customer.id == karim.id; }));
+        EXPECT_EQ(field->lineEdit()->text(), karim.partyName);
+    }
+    // Tab on from the focused field to the first control of the tab that is not a text editor.
+    bool tabToAButton() {
+        for (int i = 0; i < 20 && qobject_cast<QLineEdit*>(QApplication::focusWidget()); ++i) screen.press(Qt::Key_Tab);
+        return QApplication::focusWidget() && !qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
+               frame->isAncestorOf(QApplication::focusWidget());
     }
     SaleEntryTabFrame* frame = nullptr;
+    parties::PartyRepository partyRepository{*data.database.client};
 };
 
 // Stock is counted: no step of an ordinary sale within the stock shows "Quantity exceeds stock!".
@@ -380,6 +404,49 @@ TEST_F(SaleTabScreen, NoStepWithinTheStockRaisesTheStockAlarm) {
     // The alarm still rings above the stock.
     screen.type(QStringLiteral("00"));
     EXPECT_EQ(quantityError(), QStringLiteral("Quantity exceeds stock!"));
+}
+
+// A picked product's stock comes later (the database's workers read it): the line waits for it.
+// Ctrl+Enter before it comes adds the line once it is here, at the stock's price; a pick that a
+// later pick replaced leaves nothing of itself, even when its answer lands last.
+TEST_F(SaleTabScreen, APickWaitsForItsStockAndALaterPickDropsTheEarlierAnswer) {
+    // The newest cost layer of each product prices it above its list price.
+    for (const char* id : {"pr-250", "pr-300"}) {
+        stock::FifoStockLot lot;
+        lot.quantity = 20;
+        lot.mrpPrice = QString::fromLatin1(id) == QStringLiteral("pr-250") ? 260 : 320;
+        lot.unitId = QStringLiteral("un-pcs");
+        source.lots[QString::fromLatin1(id)] = {lot};
+    }
+    source.holdPicks = true;
+    openTab(false);
+    SaleLineEditor* editor = frame->editor();
+    pickProduct(QStringLiteral("pr-250"));
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(source.heldPicks.size(), 1u);
+    EXPECT_TRUE(frame->cubit().state().isLoadingLineStock);
+    EXPECT_FALSE(editor->submitButton()->isVisible()) << "the add waits for the stock";
+    pickProduct(QStringLiteral("pr-300"));
+    if (HasFatalFailure()) return;
+    screen.type(QStringLiteral("2"));
+    screen.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(frame->cubit().state().lines.empty()) << "added before its stock came";
+
+    // pr-300's answer, then pr-250's older one.
+    source.answerHeldPicks();
+    const int readsOfThePicks = source.reads;
+    ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().lines.size() == 1; }))
+        << frame->cubit().state().message.toStdString();
+    EXPECT_EQ(source.reads, readsOfThePicks) << "the add read the stock again on the window's thread";
+    const SaleLine& line = frame->cubit().state().lines.front();
+    EXPECT_EQ(line.productId, QStringLiteral("pr-300"));
+    EXPECT_EQ(line.price, 320) << "the stock's price";
+    EXPECT_EQ(line.quantity, 2);
+    // The editor starts again; the dropped answer put nothing back into it.
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->field()->text().isEmpty(); }));
+    EXPECT_TRUE(frame->cubit().state().lineProduct.id.isEmpty());
+    EXPECT_FALSE(frame->cubit().state().isLoadingLineStock);
+    EXPECT_TRUE(editor->submitButton()->isVisible());
 }
 
 // After "Update" the editor starts again empty, and "Reset" leaves the line as it stands.
@@ -454,10 +521,45 @@ TEST_F(SaleTabScreen, ShortcutsMoveTheFocus) {
     ASSERT_EQ(QApplication::focusWidget(), price);
     screen.type(QStringLiteral("95"));
     EXPECT_EQ(price->text(), QStringLiteral("95")) << "the whole price was selected";
+    // Ctrl+C in a field copies (below); from a control that is no text field it goes to the customer.
+    ASSERT_TRUE(tabToAButton());
     screen.press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), frame->panel()->customerField()->lineEdit());
     screen.press(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), frame->editor()->productPicker()->field()->lineEdit());
+}
+
+// Inside a text field the editing keys act on its text, as in every editor; the tab's shortcuts
+// on the same keys are not run from there.
+TEST_F(SaleTabScreen, EditingKeysInAFieldActOnItsText) {
+    openTab(false);
+    QLineEdit* note = frame->editor()->noteField()->lineEdit();
+    screen.typeInto(note, QStringLiteral("gift wrap"));
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;       // the field's text after the key
+        const char* clipboard;  // the clipboard after it
+        int cursor;             // the caret after it
+    };
+    QApplication::clipboard()->clear();
+    for (const Step& step : {Step{Qt::Key_Home, Qt::NoModifier, "gift wrap", "", 0},
+                             Step{Qt::Key_End, Qt::NoModifier, "gift wrap", "", 9},
+                             Step{Qt::Key_A, Qt::ControlModifier, "gift wrap", "", 9},
+                             Step{Qt::Key_C, Qt::ControlModifier, "gift wrap", "gift wrap", 9},
+                             Step{Qt::Key_X, Qt::ControlModifier, "", "gift wrap", 0},
+                             Step{Qt::Key_V, Qt::ControlModifier, "gift wrap", "gift wrap", 9},
+                             Step{Qt::Key_V, Qt::ControlModifier, "gift wrapgift wrap", "gift wrap", 18},
+                             Step{Qt::Key_Z, Qt::ControlModifier, "gift wrap", "gift wrap", 9}}) {
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        screen.press(step.key, step.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), note) << "a shortcut took the key";
+        EXPECT_EQ(note->text(), QString::fromLatin1(step.text));
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(step.clipboard));
+        EXPECT_EQ(note->cursorPosition(), step.cursor);
+    }
+    EXPECT_FALSE(screen.visible(QStringLiteral("saleChargesDialog")));
+    EXPECT_EQ(frame->cubit().state().lineNote, QStringLiteral("gift wrap"));
 }
 
 // Ctrl+A in a field selects its text, as in every editor; away from the fields it opens the
@@ -470,12 +572,6 @@ TEST_F(SaleTabScreen, ControlASelectsAFieldsTextAndElsewhereOpensTheCharges) {
     EXPECT_EQ(note->selectedText(), QStringLiteral("gift wrap"));
     EXPECT_FALSE(screen.visible(QStringLiteral("saleChargesDialog")));
 
-    // Tab on to the first control that is not a text editor (a button of the tab).
-    const auto tabToAButton = [&] {
-        for (int i = 0; i < 20 && qobject_cast<QLineEdit*>(QApplication::focusWidget()); ++i) screen.press(Qt::Key_Tab);
-        return QApplication::focusWidget() && !qobject_cast<QLineEdit*>(QApplication::focusWidget()) &&
-               frame->isAncestorOf(QApplication::focusWidget());
-    };
     for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
         uikit::setCurrentLanguage(language);
         screen.click(note);
@@ -541,7 +637,10 @@ public:
     database::RepositoryResult<> updateBusinessProfile(const accounts::Business&) override { return {}; }
 };
 
-TEST_F(SalePanelScreen, TheSalePageOpensNineTabsAndNoTenth) {
+// The sale page over the database, in multi-tab mode, with the due pay mode and the general party.
+class SalePageScreen : public SalePanelScreen {
+protected:
+    SaleEntryPage* openPage(const std::function<void()>& beforeOpen = {}) {
     data.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"key", "customer"}});
     testing_support::seedRows(*data.database.client,
                               settings::payModeToRow(settings::PayMode{.id = "pm-due",
@@ -550,10 +649,6 @@ TEST_F(SalePanelScreen, TheSalePageOpensNineTabsAndNoTenth) {
                                                                        .createdAt = 1,
                                                                        .name = "Due",
                                                                        .contentKey = "due"}));
-    StaticBusiness business;
-    settings::PayModeRepository payModeRepository(*data.database.client);
-    parties::PartyRepository partyRepository(*data.database.client);
-    settings::AdditionalChargeRepository chargeRepository(*data.database.client);
     // The party a new sale starts with: the page waits for it.
     testing_support::seedRows(*data.database.client,
                               parties::toPartyData(parties::Party{.id = "cu-general",
@@ -565,6 +660,7 @@ TEST_F(SalePanelScreen, TheSalePageOpensNineTabsAndNoTenth) {
                                                                   .businessId = sales_test::kBusiness,
                                                                   .createdBy = "u1",
                                                                   .createdAt = 1}));
+    if (beforeOpen) beforeOpen();
     auto pageCubit = std::make_unique<SaleEntryPageCubit>(sales_test::kBusiness, QStringLiteral("user-abc"), business,
                                                           payModeRepository, partyRepository, chargeRepository,
                                                           [] { return qint64(1); });
@@ -581,7 +677,18 @@ TEST_F(SalePanelScreen, TheSalePageOpensNineTabsAndNoTenth) {
     auto* page = new SaleEntryPage(std::move(pageCubit), std::move(makeTab), {.multiTab = true}, &window);
     window.layout()->addWidget(page);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    return page;
+    }
+    StaticBusiness business;
+    settings::PayModeRepository payModeRepository{*data.database.client};
+    parties::PartyRepository partyRepository{*data.database.client};
+    settings::AdditionalChargeRepository chargeRepository{*data.database.client};
+};
+
+TEST_F(SalePageScreen, TheSalePageOpensNineTabsAndNoTenth) {
+    SaleEntryPage* page = openPage();
+    ASSERT_TRUE(page);
     auto* newTab = screen.find<QPushButton>(QStringLiteral("newTabButton"));
     ASSERT_TRUE(newTab);
     ASSERT_TRUE(page->tabHost());
@@ -596,6 +703,26 @@ TEST_F(SalePanelScreen, TheSalePageOpensNineTabsAndNoTenth) {
     QTest::qWait(core::MultiTabHost::kNewTabDelayMs + 100);
     EXPECT_EQ(count(), 9);
     EXPECT_EQ(page->tabHost()->tabList().numbers(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// A general party row that cannot be read ends the page's loading with the parties' failure text.
+TEST_F(SalePageScreen, AGeneralPartyThatCannotBeReadSaysSoInsteadOfLoadingOnAndOn) {
+    SaleEntryPage* page = openPage([&] {
+        data.database.client->customStatement(
+            QStringLiteral("UPDATE parties SET created_at = 'yesterday' WHERE id = 'cu-general'"));
+    });
+    ASSERT_TRUE(page);
+    const QString failure = uikit::tr2(parties::texts::readPartiesFailed);
+    uikit::StatusAlertDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<uikit::StatusAlertDialog*>()) != nullptr; }))
+        << "no alert";
+    EXPECT_EQ(dialog->alert().type, uikit::StatusAlertType::error);
+    EXPECT_EQ(dialog->alert().message, failure);
+    auto* said = screen.find<QLabel>(QStringLiteral("saleEntryFailure"));
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->text(), failure);
+    EXPECT_FALSE(screen.visible(QStringLiteral("saleEntryBusy"))) << "still loading";
+    EXPECT_FALSE(page->currentTab());
 }
 
 }  // namespace

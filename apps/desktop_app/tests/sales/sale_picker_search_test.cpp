@@ -108,10 +108,19 @@ TEST_F(SalePickerSearch, TypingIntoTheProductPickerShowsTheSearchedRowsInTheirRa
         << productRows().join(", ").toStdString();
     screen.press(Qt::Key_Down);
     ASSERT_TRUE(waitUntil([&] { return frame->editor()->productPicker()->listView()->hasFocus(); }));
-    screen.press(Qt::Key_Return);
+    // The key alone, no turn of the event loop after it: the window's thread read nothing yet.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(frame->cubit().state().isLoadingLineStock);
+    EXPECT_TRUE(frame->cubit().state().lineProduct.id.isEmpty()) << "the stock was read on the window's thread";
     ASSERT_TRUE(waitUntil([&] { return frame->cubit().state().pickedProduct.item.id == QStringLiteral("t1"); }))
         << frame->cubit().state().message.toStdString();
     EXPECT_EQ(picker->text(), QStringLiteral("Tea Green"));
+    // Once the workers answer, the line holds the product at its price, in its unit.
+    ASSERT_TRUE(waitUntil([&] { return !frame->cubit().state().isLoadingLineStock; }));
+    EXPECT_EQ(frame->cubit().state().lineProduct.id, QStringLiteral("t1")) << frame->cubit().state().message.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return frame->editor()->priceField()->text() == QStringLiteral("30"); }))
+        << frame->editor()->priceField()->text().toStdString();
+    EXPECT_TRUE(frame->editor()->submitButton()->isVisible());
 }
 
 TEST_F(SalePickerSearch, ABarcodeIsSearchedWhenNoNameHoldsTheText) {

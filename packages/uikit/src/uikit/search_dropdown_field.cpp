@@ -6,9 +6,12 @@
 #include <QAbstractListModel>
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <utility>
 
 namespace uikit {
 
@@ -64,6 +67,8 @@ SearchDropdownField::SearchDropdownField(Tx label, const QStringList& itemLabels
     completer_->setMaxVisibleItems(1000);
     completer_->setWidget(line_);
     completer_->popup()->setTextElideMode(Qt::ElideRight);
+    // Installed after the completer's own filter, so it sees the menu's keys first.
+    completer_->popup()->installEventFilter(this);
     auto* arrow = new QLabel;
     arrow->setPixmap(kitPixmap(KitIcon::arrowDown, colors::secondaryText, 18, devicePixelRatioF()));
     setSuffixWidget(arrow);
@@ -73,6 +78,7 @@ SearchDropdownField::SearchDropdownField(Tx label, const QStringList& itemLabels
         // In search mode the answer for what was typed opens the menu (once; later answers for
         // the same text, after a change in the database, only refresh a menu already open).
         openOnAnswer_ = true;
+        enterHeld_ = false;
         refilter(typed);
         showMenu();
     });
@@ -94,18 +100,40 @@ void SearchDropdownField::setSearch(std::function<void(const QString&)> search) 
 
 bool SearchDropdownField::setSearchResults(const QString& text, const QStringList& labels) {
     if (!search_ || text != asked_) return false;
+    answered_ = true;
+    // Held only while the menu it was pressed in still shows.
+    const bool enter = std::exchange(enterHeld_, false) && isMenuShown();
     // The same answer again (the search re-ran after a commit): the menu keeps its place.
-    if (labels == labels_ && int(shown_.size()) == labels_.size()) return true;
+    if (labels == labels_ && int(shown_.size()) == labels_.size()) {
+        if (enter) choose(0);
+        return true;
+    }
     labels_ = labels;
     // The chosen entry's index belonged to the labels before.
     selected_ = -1;
     shown_.clear();
     for (int i = 0; i < labels_.size(); ++i) shown_.push_back(i);
     model_->reset();
+    if (enter) {
+        // The Enter pressed while this answer was on its way takes its best row (none: the menu closes).
+        if (labels_.isEmpty()) completer_->popup()->hide();
+        choose(0);
+        return true;
+    }
     if (line_->hasFocus() && !labels_.isEmpty() && (openOnAnswer_ || isMenuShown())) {
         openOnAnswer_ = false;
         showMenu();
     }
+    return true;
+}
+
+bool SearchDropdownField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != completer_->popup() || event->type() != QEvent::KeyPress || !isAwaitingAnswer())
+        return OutlinedField::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return OutlinedField::eventFilter(watched, event);
+    // The rows shown answer an older text: none of them is what was typed.
+    enterHeld_ = true;
     return true;
 }
 
@@ -136,6 +164,7 @@ void SearchDropdownField::refilter(const QString& typed) {
     if (search_) {
         // The menu keeps what it lists until the answer for this text comes.
         asked_ = typed;
+        answered_ = false;
         search_(typed);
         return;
     }
@@ -165,6 +194,7 @@ void SearchDropdownField::showMenu() {
 }
 
 void SearchDropdownField::choose(int row) {
+    enterHeld_ = false;
     if (row < 0 || row >= int(shown_.size())) return;
     selected_ = shown_[size_t(row)];
     line_->setText(labels_[selected_]);

@@ -31,7 +31,9 @@ public:
     void setEntryFilter(EntryFilter filter);
     // Search mode: the entries are what a search answers for the typed text (their labels, in
     // the menu's order). The mode's start and each edit ask `search` for the text; an answer
-    // for another text than the last one asked is dropped.
+    // for another text than the last one asked is dropped. Enter in the menu before the answer
+    // for the typed text came chooses nothing of the older rows: it chooses the answer's first
+    // row when that answer comes.
     void setSearch(std::function<void(const QString& text)> search);
     // False when the answer was dropped.
     bool setSearchResults(const QString& text, const QStringList& labels);
@@ -50,9 +52,14 @@ public:
     // The text of the menu's row (the entry view's text).
     QString menuRowText(int row) const;
     void showMenu();
+    // True while the answer for the typed text has not come (search mode).
+    bool isAwaitingAnswer() const { return search_ && !answered_; }
 
 signals:
     void chosen(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refilter(const QString& typed);
@@ -66,6 +73,9 @@ private:
     EntryFilter filter_;
     std::function<void(const QString&)> search_;
     QString asked_;
+    bool answered_ = false;
+    // Enter was pressed in the menu while the answer was awaited.
+    bool enterHeld_ = false;
     bool openOnAnswer_ = false;
     EntryView view_;
     std::vector<int> shown_;

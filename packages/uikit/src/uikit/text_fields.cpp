@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -240,6 +242,19 @@ void OutlinedField::setErrorText(const std::optional<QString>& error) {
 void OutlinedField::onEdited() {
     if (autovalidate_) validate();
     update();
+}
+
+int OutlinedField::labelRoom() const { return int(outlineRect().width()) - 24; }
+
+int lineEditTextRoom(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    // The editor keeps two pixels on each side of its text.
+    return contents.width() - margins.left() - margins.right() - 4;
 }
 
 QRectF OutlinedField::outlineRect() const { return QRectF(box_->geometry()).adjusted(0.5, 0.5, -0.5, -0.5); }

@@ -59,6 +59,8 @@ public:
     bool isRequired() const { return required_; }
     // The label as drawn: the label, with "*" when required.
     QString labelText() const;
+    // The width the floating label has inside the outline (its font is appFont(14)).
+    int labelRoom() const;
     void setLabelBehavior(LabelBehavior behavior);
     bool isLabelFloating() const;
 
@@ -197,6 +199,9 @@ LabeledTextField* businessAddressField(const QString& initial, QWidget* parent =
 LabeledTextField* companyNameField(QWidget* parent = nullptr);
 LabeledTextField* titleField(const QString& initial, QWidget* parent = nullptr);
 LabeledTextField* partyNameField(QWidget* parent = nullptr);
+
+// The width a line editor's text can take: its contents less its text margins.
+int lineEditTextRoom(const QLineEdit* edit);
 
 // Selects the whole text each time the editor gains the keyboard focus (also on a click),
 // so that typing replaces it. With alsoEmpty the selection is set on an empty text too.

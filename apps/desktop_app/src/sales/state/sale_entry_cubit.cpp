@@ -64,6 +64,7 @@ void SaleEntryCubit::close() {
     productSearch_.cancel();
     customerSearch_.cancel();
     customerRead_.cancel();
+    dropLineStockRead();
 }
 
 void SaleEntryCubit::searchLineProducts(const QString& text, SaleLineSource::ProductsAnswer onData) {

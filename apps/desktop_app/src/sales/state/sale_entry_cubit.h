@@ -115,7 +115,9 @@ public:
 
     // ---- line editor: item choice, batches, units, fields and serials
     void changeLineType(SaleLineType type);
-    // None puts the product part of the working line back to its defaults.
+    // None puts the product part of the working line back to its defaults. A product's stock,
+    // batches, units and serials are read by the line source and applied when they come (the
+    // state says isLoadingLineStock until then); a later pick or reset drops an earlier answer.
     void selectLineProduct(const std::optional<stock::ProductStockItem>& item);
     void selectLineService(const std::optional<catalogue::Service>& service);
     void selectLineBatch(const std::optional<products::BatchStock>& batch);
@@ -191,8 +193,17 @@ private:
     };
     // The chosen stock's MRP and minimum sale price in the product's own unit; none without a record.
     database::RepositoryResult<std::optional<StockPrices>> stockPricesOf(const products::BatchStock& batch);
+    // The same from what was read for it.
+    std::optional<StockPrices> stockPricesFrom(const products::BatchStock& batch, const StockPriceReads& reads) const;
+    void applyStockPrices(const products::BatchStock& batch, const std::optional<StockPrices>& prices);
     // How many of the product's own unit make one of `unitId` (1 when no conversion links them).
     database::RepositoryResult<double> ownUnitsPer(const QString& unitId);
+    // The same from the units converted to `unitId`.
+    double ownUnitsPerFrom(const QString& unitId, const std::vector<catalogue::Unit>& units) const;
+    void applyPickedProduct(const stock::ProductStockItem& item,
+                            const database::RepositoryResult<PickedProductReads>& read);
+    // Ends the read of a picked product's stock: its answer, if it still comes, is dropped.
+    void dropLineStockRead();
     bool prepareLineWarranties(const std::optional<std::vector<ProductWarranty>>& previous);
     database::RepositoryResult<SaleLine> buildSaleLine(const std::optional<SaleLine>& old);
     void applyAvailableSerials(const std::vector<products::ProductSerial>& serials,
@@ -227,6 +238,11 @@ private:
     database::engine::WatchSubscription servicesRead_;
     core::Subscription smsBalanceWatch_;
     core::Subscription productSearch_;
+    // The read of the picked product's stock, and which pick it answers.
+    core::Subscription lineStockRead_;
+    quint64 lineStockPick_ = 0;
+    // What the last pick read of its first batch's prices, for the cost of a new line from that batch.
+    std::optional<PickedProductReads> pickedReads_;
     core::Subscription customerSearch_;
     // The route's party or the edited sale's customer, read once.
     core::Subscription customerRead_;

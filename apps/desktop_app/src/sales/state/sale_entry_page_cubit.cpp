@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "core/foundation/logger.h"
+#include "parties/data/party_texts.h"
 #include "uikit/dates.h"
 
 namespace sales {
@@ -72,13 +74,26 @@ void SaleEntryPageCubit::watchPagePayModes() {
 void SaleEntryPageCubit::watchPageGeneralParty() {
     partyWatch_.cancel();
     lastGeneralParty_.reset();
-    partyWatch_ = partyRepository_.watchGeneralParties(businessId_, [this](const QList<parties::Party>& list) {
-        // The first by name, as the whole list offered it.
-        const std::optional<parties::Party> party =
-            list.isEmpty() ? std::nullopt : std::optional<parties::Party>(list.front());
-        if (lastGeneralParty_ == party) return;
-        lastGeneralParty_ = party;
-        update([&](SaleEntryPageState& s) { s.generalParty = party; });
+    partyWatch_ = partyRepository_.watchGeneralParties(
+        businessId_,
+        [this](const QList<parties::Party>& list) {
+            // The first by name, as the whole list offered it.
+            const std::optional<parties::Party> party =
+                list.isEmpty() ? std::nullopt : std::optional<parties::Party>(list.front());
+            if (lastGeneralParty_ == party) return;
+            lastGeneralParty_ = party;
+            update([&](SaleEntryPageState& s) { s.generalParty = party; });
+        },
+        [this](const QString& error) { failPage(uikit::tr2(parties::texts::readPartiesFailed), error); });
+}
+
+void SaleEntryPageCubit::failPage(const QString& failureText, const QString& error) {
+    core::Logger::get(QStringLiteral("SaleEntryPageCubit")).severe(QStringLiteral("A page read failed."), error);
+    if (state().status != SaleEntryStatus::loading) return;
+    readiness_.cancel();
+    update([&](SaleEntryPageState& s) {
+        s.status = SaleEntryStatus::failure;
+        s.alert = uikit::StatusAlert::error(failureText);
     });
 }
 

@@ -18,7 +18,8 @@
 
 namespace sales {
 
-enum class SaleEntryStatus { loading, initial };
+// failure: a read the page needs failed; the alert says which, and the page stays without tabs.
+enum class SaleEntryStatus { loading, initial, failure };
 
 struct SaleEntryPageState {
     SaleEntryStatus status = SaleEntryStatus::loading;
@@ -49,6 +50,8 @@ public:
 
     // Ends every watch; later emissions are dropped.
     void close();
+    // Leaves loading with the repository's failure text as an error alert (the cause is logged).
+    void failPage(const QString& failureText, const QString& error);
 
     // Each (re)starts one watch; an emission equal to the one before is dropped.
     void watchPageBusiness();

@@ -32,6 +32,7 @@ SaleEntryState saleEntryStateCopyWith(const SaleEntryState& state, SaleEntryStat
     if (changes.attachmentPath) next.attachmentPath = std::move(*changes.attachmentPath);
     if (changes.hasSavedCharges) next.hasSavedCharges = std::move(*changes.hasSavedCharges);
     if (changes.isSubmittingLine) next.isSubmittingLine = std::move(*changes.isSubmittingLine);
+    if (changes.isLoadingLineStock) next.isLoadingLineStock = std::move(*changes.isLoadingLineStock);
     if (changes.lineAutovalidateMode) next.lineAutovalidateMode = std::move(*changes.lineAutovalidateMode);
     if (changes.lineType) next.lineType = std::move(*changes.lineType);
     if (changes.pickedProduct) next.pickedProduct = std::move(*changes.pickedProduct);

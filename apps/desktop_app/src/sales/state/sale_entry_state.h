@@ -73,6 +73,8 @@ struct SaleEntryState {
 
     // Line editor working values.
     bool isSubmittingLine = false;
+    // A picked product's stock, batches and prices are being read: no line is added until they come.
+    bool isLoadingLineStock = false;
     LineValidationMode lineAutovalidateMode = LineValidationMode::disabled;
     SaleLineType lineType = SaleLineType::product;
     stock::ProductStockItem pickedProduct{};
@@ -140,6 +142,7 @@ struct SaleEntryStateChanges {
     std::optional<bool> hasSavedCharges{};
 
     std::optional<bool> isSubmittingLine{};
+    std::optional<bool> isLoadingLineStock{};
     std::optional<LineValidationMode> lineAutovalidateMode{};
     std::optional<SaleLineType> lineType{};
     std::optional<stock::ProductStockItem> pickedProduct{};

@@ -45,7 +45,9 @@ bool SaleEntryCubit::took(const database::RepositoryResult<T>& read) {
 
 void SaleEntryCubit::changeLineType(SaleLineType type) {
     if (closed_ || type == state().lineType) return;
-    update({.lineType = type,
+    dropLineStockRead();
+    update({.isLoadingLineStock = false,
+            .lineType = type,
             .lineProduct = products::Product{},
             .lineService = std::optional<catalogue::Service>(catalogue::Service{}),
             .lineUnit = catalogue::Unit{},
@@ -68,10 +70,18 @@ void SaleEntryCubit::changeLineType(SaleLineType type) {
     update({.lineUnits = std::vector<catalogue::Unit>{}});
 }
 
+void SaleEntryCubit::dropLineStockRead() {
+    ++lineStockPick_;
+    lineStockRead_.cancel();
+    pickedReads_.reset();
+}
+
 void SaleEntryCubit::selectLineProduct(const std::optional<stock::ProductStockItem>& item) {
     if (closed_) return;
+    dropLineStockRead();
     if (!item) {
-        update({.pickedProduct = stock::ProductStockItem{},
+        update({.isLoadingLineStock = false,
+                .pickedProduct = stock::ProductStockItem{},
                 .lineProduct = products::Product{},
                 .lineUnits = std::vector<catalogue::Unit>{},
                 .lineUnit = catalogue::Unit{},
@@ -97,11 +107,44 @@ void SaleEntryCubit::selectLineProduct(const std::optional<stock::ProductStockIt
         saleEntryFailed(kNoSource);
         return;
     }
-    const auto read = services_.lineSource->currentStock(item->item.id);
-    if (!took(read)) return;
-    const products::Product& product = read.value();
+    // Until the product's stock comes, nothing of the product before it stays in the line.
+    update({.isLoadingLineStock = true,
+            .pickedProduct = *item,
+            .lineProduct = products::Product{},
+            .lineUnits = std::vector<catalogue::Unit>{},
+            .lineUnit = catalogue::Unit{},
+            .lineBaseUnit = catalogue::Unit{},
+            .lineBatches = std::vector<products::BatchStock>{},
+            .lineBatch = std::optional<products::BatchStock>(),
+            .linePrice = 0,
+            .lineSalePrice = 0,
+            .lineMinSalePrice = 0,
+            .lineBatchMrp = std::optional<double>(),
+            .availableSerials = std::vector<products::ProductSerial>{}});
+    const quint64 pick = lineStockPick_;
+    const stock::ProductStockItem picked = *item;
+    core::Subscription read = services_.lineSource->readPickedProduct(
+        item->item.id, item->unitId, [this, pick, picked](const database::RepositoryResult<PickedProductReads>& r) {
+            if (pick == lineStockPick_) applyPickedProduct(picked, r);
+        });
+    // A source that answered at once has nothing left to cancel.
+    if (pick == lineStockPick_ && state().isLoadingLineStock) lineStockRead_ = std::move(read);
+}
+
+void SaleEntryCubit::applyPickedProduct(const stock::ProductStockItem& item,
+                                        const database::RepositoryResult<PickedProductReads>& read) {
+    if (closed_) return;
+    ++lineStockPick_;  // answered: nothing more of this read is taken
+    if (!read.ok()) {
+        update({.isLoadingLineStock = false});
+        saleEntryFailed(read.failureText());
+        return;
+    }
+    const PickedProductReads& r = read.value();
+    pickedReads_ = r;
+    const products::Product& product = r.product;
     const catalogue::Unit unit = unitOf(product);
-    update({.pickedProduct = *item,
+    update({.pickedProduct = item,
             .lineProduct = product,
             .lineUnits = std::vector<catalogue::Unit>{},
             .lineUnit = unit,
@@ -113,11 +156,13 @@ void SaleEntryCubit::selectLineProduct(const std::optional<stock::ProductStockIt
             .lineDiscountAmount = product.discountAmount,
             .lineDiscountPercentage = product.discountPercentage,
             .lineVat = product.vat});
-    loadLineBatches(product.id);
-    loadLineUnits(item->unitId.isEmpty() ? product.unitId : item->unitId);
-    const auto serials = services_.lineSource->availableSerials(product.id);
-    if (!took(serials)) return;
-    update({.availableSerials = serials.value()});
+    // The first batch is chosen, at its stock's prices.
+    const std::optional<products::BatchStock> first =
+        r.batches.empty() ? std::nullopt : std::optional<products::BatchStock>(r.batches.front());
+    update({.lineBatches = r.batches, .lineBatch = first});
+    if (first) applyStockPrices(*first, stockPricesFrom(*first, r.firstBatch));
+    onLineUnitsLoaded(r.units, r.lineUnitId);
+    update({.isLoadingLineStock = false, .availableSerials = r.serials});
 }
 
 void SaleEntryCubit::selectLineService(const std::optional<catalogue::Service>& service) {
@@ -132,58 +177,78 @@ void SaleEntryCubit::selectLineService(const std::optional<catalogue::Service>& 
             .lineVat = 0});
 }
 
-database::RepositoryResult<double> SaleEntryCubit::ownUnitsPer(const QString& unitId) {
+double SaleEntryCubit::ownUnitsPerFrom(const QString& unitId, const std::vector<catalogue::Unit>& units) const {
     const QString own = state().lineBaseUnit.id;
     if (unitId.isEmpty() || unitId == own) return 1.0;
-    const auto units = services_.lineSource->unitsOf(unitId);
-    if (!units.ok()) return units.failure();
-    for (const catalogue::Unit& u : units.value())
+    for (const catalogue::Unit& u : units)
         if (u.id == own) return unitRate(u);
     lineLog().warning(QStringLiteral("No conversion of unit ") + unitId + QStringLiteral(" to unit ") + own +
                       QStringLiteral(", counted at rate 1"));
     return 1.0;
 }
 
+database::RepositoryResult<double> SaleEntryCubit::ownUnitsPer(const QString& unitId) {
+    if (unitId.isEmpty() || unitId == state().lineBaseUnit.id) return 1.0;
+    const auto units = services_.lineSource->unitsOf(unitId);
+    if (!units.ok()) return units.failure();
+    return ownUnitsPerFrom(unitId, units.value());
+}
+
+std::optional<SaleEntryCubit::StockPrices> SaleEntryCubit::stockPricesFrom(const products::BatchStock& batch,
+                                                                           const StockPriceReads& reads) const {
+    double mrp = 0;
+    std::optional<double> sale;
+    if (!batch.batchNo.isEmpty()) {
+        if (!reads.batchPrices) return std::nullopt;
+        mrp = reads.batchPrices->mrpPrice;
+        sale = reads.batchPrices->salePrice;
+    } else {
+        if (!reads.lots || reads.lots->isEmpty()) return std::nullopt;
+        // The newest layer left in stock, listed last.
+        const stock::FifoStockLot& newest = reads.lots->back();
+        mrp = newest.mrpPrice;
+        sale = newest.salePrice;
+    }
+    const double r = ownUnitsPerFrom(stockPriceUnitId(batch, reads), reads.priceUnits);
+    return StockPrices{.mrp = mrp / r, .minimum = sale ? *sale / r : state().lineProduct.salePrice.value_or(0)};
+}
+
 database::RepositoryResult<std::optional<SaleEntryCubit::StockPrices>> SaleEntryCubit::stockPricesOf(
     const products::BatchStock& batch) {
     const QString productId = state().lineProduct.id;
-    double mrp = 0;
-    std::optional<double> sale;
-    QString unitId;
+    StockPriceReads reads;
     if (!batch.batchNo.isEmpty()) {
         const auto prices = services_.lineSource->batchPrices(batch.batchNo, productId);
         if (!prices.ok()) return prices.failure();
-        if (!prices.value()) return std::optional<StockPrices>();
-        mrp = prices.value()->mrpPrice;
-        sale = prices.value()->salePrice;
-        unitId = prices.value()->unitId;
+        reads.batchPrices = prices.value();
     } else {
         const auto lots = services_.lineSource->fifoLots(productId, std::nullopt);
         if (!lots.ok()) return lots.failure();
-        if (!lots.value() || lots.value()->isEmpty()) return std::optional<StockPrices>();
-        // The newest layer left in stock, listed last.
-        const stock::FifoStockLot& newest = lots.value()->back();
-        mrp = newest.mrpPrice;
-        sale = newest.salePrice;
-        unitId = newest.unitId;
+        reads.lots = lots.value();
     }
-    const auto per = ownUnitsPer(unitId);
-    if (!per.ok()) return per.failure();
-    const double r = per.value();
-    return std::optional<StockPrices>(
-        StockPrices{.mrp = mrp / r, .minimum = sale ? *sale / r : state().lineProduct.salePrice.value_or(0)});
+    const QString unitId = stockPriceUnitId(batch, reads);
+    if (!unitId.isEmpty() && unitId != state().lineBaseUnit.id) {
+        const auto units = services_.lineSource->unitsOf(unitId);
+        if (!units.ok()) return units.failure();
+        reads.priceUnits = units.value();
+    }
+    return stockPricesFrom(batch, reads);
 }
 
 void SaleEntryCubit::selectLineBatch(const std::optional<products::BatchStock>& batch) {
     if (closed_ || !batch || !services_.lineSource) return;
     const auto prices = stockPricesOf(*batch);
     if (!took(prices)) return;
-    if (!prices.value()) {
+    applyStockPrices(*batch, prices.value());
+}
+
+void SaleEntryCubit::applyStockPrices(const products::BatchStock& batch, const std::optional<StockPrices>& prices) {
+    if (!prices) {
         update({.lineBatch = batch,
                 .lineMinSalePrice = state().lineProduct.salePrice.value_or(0),
                 .lineBatchMrp = std::optional<double>()});
     } else {
-        const StockPrices& p = *prices.value();
+        const StockPrices& p = *prices;
         const catalogue::Unit& unit = state().lineUnit;
         const bool own = unit.id == state().lineBaseUnit.id;
         update({.lineBatch = batch,
@@ -305,6 +370,7 @@ LineCodeOutcome SaleEntryCubit::lookupLineCode(const QString& code, LineCodeMode
 bool SaleEntryCubit::selectScannedProduct(const products::Product& product,
                                           const std::optional<QString>& scannedSerial) {
     if (closed_ || !services_.lineSource) return false;
+    if (state().isLoadingLineStock) selectLineProduct(std::nullopt);
     const QString inEditor = state().lineProduct.id;
     double quantity = state().lineQuantity;
     if (!inEditor.isEmpty() && inEditor == product.id) {
@@ -315,6 +381,8 @@ bool SaleEntryCubit::selectScannedProduct(const products::Product& product,
         selectLineProduct(std::nullopt);
         quantity = state().lineQuantity;
     }
+    // The scanned product's stock is read below, not taken from an earlier pick.
+    pickedReads_.reset();
     const catalogue::Unit unit = unitOf(product);
     update({.lineProduct = product,
             .lineUnit = unit,
@@ -387,25 +455,42 @@ database::RepositoryResult<double> SaleEntryCubit::lineCostPrice(const std::opti
                                                                  double quantity) {
     if (!services_.lineSource) return database::RepositoryFailure{kNoSource};
     const double rate = unitRate(state().lineUnit);
+    // A new line from the batch its pick read: the cost comes from those reads, not from the
+    // database again on the window's thread.
+    const PickedProductReads* picked =
+        !lineId && batch && pickedReads_ && pickedReads_->product.id == productId && !pickedReads_->batches.empty() &&
+                pickedReads_->batches.front().batchNo == batch->batchNo
+            ? &*pickedReads_
+            : nullptr;
+    // The units the price's unit converts to, from the pick when it read them.
+    auto perOwnUnit = [&](const QString& unitId) -> database::RepositoryResult<double> {
+        if (picked && unitId == stockPriceUnitId(picked->batches.front(), picked->firstBatch))
+            return ownUnitsPerFrom(unitId, picked->firstBatch.priceUnits);
+        return ownUnitsPer(unitId);
+    };
     if (batch && !batch->batchNo.isEmpty()) {
-        const auto prices = services_.lineSource->batchPrices(batch->batchNo, productId);
+        const auto prices = picked ? database::RepositoryResult<std::optional<stock::BatchPrices>>(
+                                         picked->firstBatch.batchPrices)
+                                   : services_.lineSource->batchPrices(batch->batchNo, productId);
         if (!prices.ok()) return prices.failure();
         // A numbered batch without purchase line or opening entry has no known cost.
         if (!prices.value()) return 0.0;
-        const auto per = ownUnitsPer(prices.value()->unitId);
+        const auto per = perOwnUnit(prices.value()->unitId);
         if (!per.ok()) return per.failure();
         return prices.value()->purchasePrice / per.value() / rate;
     }
     const double wanted = quantity / rate;
     if (!(wanted > 0)) return 0.0;
-    const auto lots = services_.lineSource->fifoLots(productId, lineId);
+    const auto lots = picked ? database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>>(
+                                   picked->firstBatch.lots)
+                             : services_.lineSource->fifoLots(productId, lineId);
     if (!lots.ok()) return lots.failure();
     if (!lots.value()) return 0.0;
     // Walk the layers in the product's own unit, oldest first.
     double rest = wanted;
     double sum = 0;
     for (const stock::FifoStockLot& lot : *lots.value()) {
-        const auto per = ownUnitsPer(lot.unitId);
+        const auto per = perOwnUnit(lot.unitId);
         if (!per.ok()) return per.failure();
         const double lotQuantity = lot.quantity * per.value();
         const double lotPrice = lot.unitPrice / per.value();
@@ -532,7 +617,7 @@ database::RepositoryResult<SaleLine> SaleEntryCubit::buildSaleLine(const std::op
 // ---------------------------------------------------------------- cart
 
 bool SaleEntryCubit::addSaleLine() {
-    if (closed_ || state().isSubmittingLine) return false;
+    if (closed_ || state().isSubmittingLine || state().isLoadingLineStock) return false;
     update({.message = QString(), .isSubmittingLine = true, .lineAutovalidateMode = LineValidationMode::always});
     if (const std::optional<QString> refusal = validateSaleLine(state())) {
         saleEntryFailed(*refusal);
@@ -556,7 +641,7 @@ bool SaleEntryCubit::addSaleLine() {
 }
 
 bool SaleEntryCubit::updateSaleLine() {
-    if (closed_ || state().isSubmittingLine || !state().isEditingLine) return false;
+    if (closed_ || state().isSubmittingLine || state().isLoadingLineStock || !state().isEditingLine) return false;
     update({.message = QString(), .isSubmittingLine = true});
     if (const std::optional<QString> refusal = validateSaleLine(state())) {
         saleEntryFailed(*refusal);
@@ -587,6 +672,8 @@ bool SaleEntryCubit::submitSaleLine() { return state().isEditingLine ? updateSal
 
 void SaleEntryCubit::editSaleLine(const SaleLine& line) {
     if (closed_) return;
+    if (state().isLoadingLineStock) selectLineProduct(std::nullopt);
+    pickedReads_.reset();
     const bool productLine = line.productId && !line.productId->isEmpty();
     const products::Product product = productLine ? line.product.value_or(products::Product{}) : products::Product{};
     const catalogue::Unit lineUnit = line.unit.value_or(catalogue::Unit{});

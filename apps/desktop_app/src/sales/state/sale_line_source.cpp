@@ -1,11 +1,187 @@
 #include "sales/state/sale_line_source.h"
 
+#include "catalogue/data/unit_texts.h"
+#include "core/foundation/errors.h"
 #include "database/engine/query_rows.h"
+
+#include <memory>
 
 namespace sales {
 
 namespace {
 inline constexpr uikit::Tx kStockReadFailed{"Couldn't read the stock of the product!", "পণ্যের স্টক পড়া যায়নি!"};
+const QString kProductNotFound = QStringLiteral("Product not found");
+
+QString ownUnitIdOf(const products::Product& product) { return product.unit ? product.unit->id : product.unitId; }
+
+// The first batch's prices are in another unit than the product's own: its conversions are read too.
+bool needsPriceUnits(const PickedProductReads& reads) {
+    const QString unitId = stockPriceUnitId(reads.batches.front(), reads.firstBatch);
+    return !unitId.isEmpty() && unitId != ownUnitIdOf(reads.product);
+}
+
+using database::engine::DatabaseClient;
+using database::engine::QueryResult;
+
+// One pick's reads on the database's workers: the product first, then its units, batches and
+// serials side by side, then the first batch's prices, then the conversions of their unit. Each
+// answer lands on the window's thread; the last one answers the pick.
+class PickRead : public std::enable_shared_from_this<PickRead> {
+public:
+    PickRead(QString businessId, DatabaseClient& client, catalogue::UnitRepository& units, const core::Logger& logger,
+             QString productId, QString unitId, SaleLineSource::PickAnswer onData)
+        : businessId_(std::move(businessId)),
+          client_(client),
+          units_(units),
+          logger_(logger),
+          productId_(std::move(productId)),
+          unitId_(std::move(unitId)),
+          onData_(std::move(onData)) {}
+
+    void start() {
+        const stock::StockQuery q = stock::StockRepository::currentStockQuery(businessId_, productId_);
+        read<std::optional<products::Product>>(
+            q,
+            [](const QueryResult& result) -> std::optional<products::Product> {
+                const std::vector<database::ResultRow> rows = database::engine::toResultRows(result);
+                if (rows.empty()) return std::nullopt;
+                return stock::productFromCurrentStockRow(rows.front());
+            },
+            [](PickRead& self, const std::optional<products::Product>& product) {
+                if (!product) return self.fail(kProductNotFound, QStringLiteral("no current stock row"));
+                self.reads_.product = *product;
+                self.reads_.lineUnitId = self.unitId_.isEmpty() ? product->unitId : self.unitId_;
+                self.readDetails();
+            });
+    }
+
+private:
+    void readDetails() {
+        readUnits(reads_.lineUnitId, [](PickRead& self, std::vector<catalogue::Unit> units) {
+            self.reads_.units = std::move(units);
+        });
+        read<std::vector<products::BatchStock>>(
+            stock::StockRepository::batchWiseStockQuery(businessId_, productId_, std::nullopt),
+            [](const QueryResult& result) {
+                std::vector<products::BatchStock> out;
+                for (const database::ResultRow& row : database::engine::toResultRows(result))
+                    out.push_back(stock::batchStockFromRow(row));
+                return out;
+            },
+            [](PickRead& self, const std::vector<products::BatchStock>& batches) { self.reads_.batches = batches; });
+        read<std::vector<products::ProductSerial>>(
+            stock::StockRepository::availableSerialsQuery(businessId_, productId_),
+            [](const QueryResult& result) {
+                std::vector<products::ProductSerial> out;
+                for (const database::ResultRow& row : database::engine::toResultRows(result))
+                    out.push_back(stock::productSerialFromRow(row));
+                return out;
+            },
+            [](PickRead& self, const std::vector<products::ProductSerial>& serials) { self.reads_.serials = serials; });
+        then_ = [](PickRead& self) { self.readPrices(); };
+    }
+
+    void readPrices() {
+        if (reads_.batches.empty()) return answer();
+        const products::BatchStock& first = reads_.batches.front();
+        if (!first.batchNo.isEmpty()) {
+            read<std::optional<stock::BatchPrices>>(
+                stock::StockRepository::batchPricesQuery(businessId_, first.batchNo, productId_),
+                [](const QueryResult& result) {
+                    return stock::batchPricesFromRows(database::engine::toResultRows(result));
+                },
+                [](PickRead& self, const std::optional<stock::BatchPrices>& prices) {
+                    self.reads_.firstBatch.batchPrices = prices;
+                });
+        } else {
+            read<std::optional<QList<stock::FifoStockLot>>>(
+                stock::StockRepository::fifoStockLotsQuery(businessId_, productId_, std::nullopt),
+                [](const QueryResult& result) {
+                    return stock::fifoLotsFromRows(database::engine::toResultRows(result));
+                },
+                [](PickRead& self, const std::optional<QList<stock::FifoStockLot>>& lots) {
+                    self.reads_.firstBatch.lots = lots;
+                });
+        }
+        then_ = [](PickRead& self) {
+            if (!needsPriceUnits(self.reads_)) return self.answer();
+            self.readUnits(stockPriceUnitId(self.reads_.batches.front(), self.reads_.firstBatch),
+                           [](PickRead& me, std::vector<catalogue::Unit> units) {
+                               me.reads_.firstBatch.priceUnits = std::move(units);
+                           });
+            self.then_ = [](PickRead& me) { me.answer(); };
+        };
+    }
+
+    template <typename T>
+    void read(const stock::StockQuery& q, DatabaseClient::Mapper<T> map, void (*take)(PickRead&, const T&)) {
+        std::weak_ptr<PickRead> weak = weak_from_this();
+        ++waiting_;
+        try {
+            pendingReads_.push_back(client_.readMapped<T>(
+                q.sql, q.params, std::move(map),
+                [weak, take](const T& value) {
+                    if (auto self = weak.lock()) self->landed([&] { take(*self, value); });
+                },
+                [weak](const QString& error) {
+                    if (auto self = weak.lock()) self->fail(uikit::tr2(kStockReadFailed), error);
+                }));
+        } catch (...) {
+            fail(uikit::tr2(kStockReadFailed), core::describeException(std::current_exception()).text);
+        }
+    }
+
+    void readUnits(const QString& unitId, void (*take)(PickRead&, std::vector<catalogue::Unit>)) {
+        std::weak_ptr<PickRead> weak = weak_from_this();
+        ++waiting_;
+        pendingUnits_.push_back(units_.getUnitConversionsOfProduct(
+            unitId,
+            [weak, take](const QList<catalogue::Unit>& units) {
+                if (auto self = weak.lock())
+                    self->landed([&] { take(*self, std::vector<catalogue::Unit>(units.begin(), units.end())); });
+            },
+            [weak](const QString& error) {
+                if (auto self = weak.lock()) self->fail(uikit::tr2(catalogue::unit_texts::readUnitsFailed), error);
+            }));
+    }
+
+    // One read's answer taken; the last of a step starts the next.
+    template <typename Take>
+    void landed(Take take) {
+        if (done_) return;
+        take();
+        if (--waiting_ > 0 || !then_) return;
+        std::function<void(PickRead&)> next = std::exchange(then_, nullptr);
+        next(*this);
+    }
+
+    void fail(const QString& text, const QString& error) {
+        if (done_) return;
+        done_ = true;
+        logger_.severe(QStringLiteral("read the picked product"), error);
+        if (onData_) onData_(database::RepositoryFailure{text});
+    }
+
+    void answer() {
+        if (done_) return;
+        done_ = true;
+        if (onData_) onData_(reads_);
+    }
+
+    QString businessId_;
+    DatabaseClient& client_;
+    catalogue::UnitRepository& units_;
+    const core::Logger& logger_;
+    QString productId_;
+    QString unitId_;
+    SaleLineSource::PickAnswer onData_;
+    PickedProductReads reads_;
+    int waiting_ = 0;
+    bool done_ = false;
+    std::function<void(PickRead&)> then_;
+    std::vector<database::engine::WatchSubscription> pendingReads_;
+    std::vector<database::engine::WatchSubscription> pendingUnits_;
+};
 
 template <typename T>
 database::RepositoryResult<std::vector<T>> asVector(database::RepositoryResult<QList<T>> read) {
@@ -13,6 +189,51 @@ database::RepositoryResult<std::vector<T>> asVector(database::RepositoryResult<Q
     return std::vector<T>(read.value().begin(), read.value().end());
 }
 }  // namespace
+
+QString stockPriceUnitId(const products::BatchStock& batch, const StockPriceReads& reads) {
+    if (!batch.batchNo.isEmpty()) return reads.batchPrices ? reads.batchPrices->unitId : QString();
+    return reads.lots && !reads.lots->isEmpty() ? reads.lots->back().unitId : QString();
+}
+
+core::Subscription SaleLineSource::readPickedProduct(const QString& productId, const QString& unitId,
+                                                     PickAnswer onData) {
+    auto answer = [&](const database::RepositoryResult<PickedProductReads>& result) {
+        if (onData) onData(result);
+        return core::Subscription();
+    };
+    PickedProductReads r;
+    const auto product = currentStock(productId);
+    if (!product.ok()) return answer(product.failure());
+    r.product = product.value();
+    r.lineUnitId = unitId.isEmpty() ? r.product.unitId : unitId;
+    const auto batchList = batches(productId);
+    if (!batchList.ok()) return answer(batchList.failure());
+    r.batches = batchList.value();
+    if (!r.batches.empty()) {
+        const products::BatchStock& first = r.batches.front();
+        if (!first.batchNo.isEmpty()) {
+            const auto prices = batchPrices(first.batchNo, productId);
+            if (!prices.ok()) return answer(prices.failure());
+            r.firstBatch.batchPrices = prices.value();
+        } else {
+            const auto lots = fifoLots(productId, std::nullopt);
+            if (!lots.ok()) return answer(lots.failure());
+            r.firstBatch.lots = lots.value();
+        }
+        if (needsPriceUnits(r)) {
+            const auto units = unitsOf(stockPriceUnitId(first, r.firstBatch));
+            if (!units.ok()) return answer(units.failure());
+            r.firstBatch.priceUnits = units.value();
+        }
+    }
+    const auto units = unitsOf(r.lineUnitId);
+    if (!units.ok()) return answer(units.failure());
+    r.units = units.value();
+    const auto serials = availableSerials(productId);
+    if (!serials.ok()) return answer(serials.failure());
+    r.serials = serials.value();
+    return answer(r);
+}
 
 RepositorySaleLineSource::RepositorySaleLineSource(QString businessId, database::engine::DatabaseClient& client,
                                                    stock::StockRepository& stock, catalogue::UnitRepository& units,
@@ -91,6 +312,14 @@ database::RepositoryResult<std::vector<products::ProductSerial>> RepositorySaleL
 core::Subscription RepositorySaleLineSource::searchProducts(const QString& text, bool onlyInStock,
                                                             ProductsAnswer onData) {
     return core::holdAsSubscription(stock_.watchProductSearch(businessId_, text, onlyInStock, std::move(onData)));
+}
+
+core::Subscription RepositorySaleLineSource::readPickedProduct(const QString& productId, const QString& unitId,
+                                                               PickAnswer onData) {
+    auto read = std::make_shared<PickRead>(businessId_, client_, units_, logger_, productId, unitId, std::move(onData));
+    read->start();
+    // Dropping the read cancels what it still waits for: nothing is answered after that.
+    return core::Subscription([read]() mutable { read.reset(); });
 }
 
 }  // namespace sales

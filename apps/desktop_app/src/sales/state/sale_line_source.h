@@ -3,7 +3,8 @@
 // batches, serials and units, the prices and cost layers of its stock, the product behind a code,
 // and where a batch came from. One business; every read answers at once. And what the product
 // picker searches: a page of products for a typed text, answered later and again after every
-// commit that changes it, until the subscription ends.
+// commit that changes it, until the subscription ends. A picked product's stock is read on the
+// database's workers and answered later (readPickedProduct).
 #include "catalogue/data/unit_repository.h"
 #include "core/foundation/subscription.h"
 #include "products/data/product_models.h"
@@ -20,9 +21,38 @@
 
 namespace sales {
 
+// The reads the prices of a stock choice come from: a numbered batch's prices, or the product's
+// cost layers for unbatched stock, and the units of the unit those prices are in.
+struct StockPriceReads {
+    std::optional<stock::BatchPrices> batchPrices;
+    std::optional<QList<stock::FifoStockLot>> lots;
+    std::vector<catalogue::Unit> priceUnits;
+};
+
+// The unit a stock choice's prices are in (empty when there are none).
+QString stockPriceUnitId(const products::BatchStock& batch, const StockPriceReads& reads);
+
+// What a picked product's line starts from, read together: the product with its current stock,
+// the units of the unit the line starts in, its batches and serials in stock, and the prices of
+// the first batch.
+struct PickedProductReads {
+    products::Product product;
+    QString lineUnitId;
+    std::vector<catalogue::Unit> units;
+    std::vector<products::BatchStock> batches;
+    std::vector<products::ProductSerial> serials;
+    StockPriceReads firstBatch;
+};
+
 class SaleLineSource {
 public:
     virtual ~SaleLineSource() = default;
+    using PickAnswer = std::function<void(const database::RepositoryResult<PickedProductReads>&)>;
+    // The picked product's reads, answered once (the unit the line starts in is the product's own
+    // when `unitId` is empty); nothing is answered once the subscription ends. This one reads at
+    // once with the reads below and answers before it returns.
+    virtual core::Subscription readPickedProduct(const QString& productId, const QString& unitId, PickAnswer onData);
+
     virtual database::RepositoryResult<products::Product> currentStock(const QString& productId) = 0;
     virtual database::RepositoryResult<std::vector<products::BatchStock>> batches(const QString& productId) = 0;
     virtual database::RepositoryResult<std::vector<products::ProductSerial>> availableSerials(
@@ -72,6 +102,8 @@ public:
     database::RepositoryResult<std::vector<products::ProductSerial>> serialsForSaleEdit(
         const QString& saleId, const QString& productId) override;
     core::Subscription searchProducts(const QString& text, bool onlyInStock, ProductsAnswer onData) override;
+    // On the database's workers, delivered on the window's thread.
+    core::Subscription readPickedProduct(const QString& productId, const QString& unitId, PickAnswer onData) override;
 
 private:
     QString businessId_;

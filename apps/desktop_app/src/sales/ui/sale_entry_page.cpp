@@ -2,6 +2,9 @@
 
 #include "core/frame/multi_tab_host.h"
 
+#include "uikit/dialogs.h"
+
+#include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -25,8 +28,16 @@ SaleEntryPage::SaleEntryPage(std::unique_ptr<SaleEntryPageCubit> cubit, TabFacto
     busy->setObjectName(QStringLiteral("saleEntryBusy"));
     busy->setRange(0, 0);
     busy->setTextVisible(false);
+    busy_ = busy;
+    // Said in place of the indicator when a read the page needs failed.
+    failure_ = new QLabel(waiting);
+    failure_->setObjectName(QStringLiteral("saleEntryFailure"));
+    failure_->setAlignment(Qt::AlignCenter);
+    failure_->setWordWrap(true);
+    failure_->hide();
     waitingLayout->addStretch(1);
     waitingLayout->addWidget(busy);
+    waitingLayout->addWidget(failure_);
     waitingLayout->addStretch(1);
     stack_->addWidget(waiting);
     watch_ = cubit_->subscribe([this](const SaleEntryPageState& s) { follow(s); });
@@ -47,6 +58,17 @@ SaleEntryTabFrame* SaleEntryPage::track(SaleEntryTabFrame* tab) {
 }
 
 void SaleEntryPage::follow(const SaleEntryPageState& state) {
+    if (state.status == SaleEntryStatus::failure) {
+        if (built_) return;
+        stack_->setCurrentIndex(0);
+        busy_->hide();
+        if (!state.alert.message.isEmpty()) {
+            failure_->setText(state.alert.message);
+            failure_->show();
+            uikit::showStatusAlertDialog(state.alert, this);
+        }
+        return;
+    }
     if (state.status == SaleEntryStatus::loading) {
         if (!built_) stack_->setCurrentIndex(0);
         return;

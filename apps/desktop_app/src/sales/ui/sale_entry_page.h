@@ -18,6 +18,8 @@ namespace core {
 class MultiTabHost;
 }
 
+class QLabel;
+
 namespace sales {
 
 class SaleEntryPage : public QWidget {
@@ -49,6 +51,8 @@ private:
     TabFactory makeTab_;
     Options options_;
     QStackedWidget* stack_ = nullptr;
+    QWidget* busy_ = nullptr;
+    QLabel* failure_ = nullptr;
     core::MultiTabHost* host_ = nullptr;
     QPointer<SaleEntryTabFrame> single_;
     std::vector<QPointer<SaleEntryTabFrame>> tabs_;

@@ -88,6 +88,14 @@ bool isTextEditor(QWidget* widget) {
     if (auto* rich = qobject_cast<QTextEdit*>(widget)) return !rich->isReadOnly();
     return false;
 }
+
+// The editing keys a text field keeps for its text; the tab's shortcuts on the same keys act elsewhere.
+bool isTextEditingKey(const QKeyEvent* key) {
+    for (const QKeySequence::StandardKey standard : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                                     QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll})
+        if (key->matches(standard)) return true;
+    return false;
+}
 }  // namespace
 
 bool SaleEntryTabFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -102,12 +110,10 @@ bool SaleEntryTabFrame::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_C:
     case Qt::Key_D:
     case Qt::Key_R:
-        // Left unaccepted, the key goes to the tab's shortcut instead of the field.
-        return true;
     case Qt::Key_A:
-        // In a text editor Ctrl+A selects its text (accepted here, the key goes to the editor);
-        // elsewhere it opens the charges.
-        if (isTextEditor(widget)) event->accept();
+        // In a text field Ctrl+C copies and Ctrl+A selects (accepted here, the key goes to the
+        // field); left unaccepted, the key goes to the tab's shortcut instead.
+        if (isTextEditor(widget) && isTextEditingKey(key)) event->accept();
         return true;
     default:
         return false;

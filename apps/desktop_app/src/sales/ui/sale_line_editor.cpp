@@ -518,6 +518,16 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
              before->availableSerials.empty() && state.chosenSerials.empty())
         openSerialPicker();
 
+    if (submitWhenLoaded_ && before && before->isLoadingLineStock && !state.isLoadingLineStock) {
+        // Added now, with the stock that came; a failed read adds nothing.
+        submitWhenLoaded_ = false;
+        QPointer<SaleLineEditor> self(this);
+        if (!state.lineProduct.id.isEmpty())
+            QTimer::singleShot(0, this, [self] {
+                if (self) self->submit();
+            });
+    }
+
     // A line went into the cart (or was written back): the editor starts again.
     if (before && before->lastChangedLine != state.lastChangedLine && state.lastChangedLine) {
         QPointer<SaleLineEditor> self(this);
@@ -544,8 +554,9 @@ void SaleLineEditor::refreshSummary(const SaleEntryState& state) {
     vatNote_->setText(QStringLiteral("(") + uikit::formatNumberForDisplay(state.lineVat) + QStringLiteral("%)"));
     vatValue_->setText(QStringLiteral("+") + uikit::formatTakaAmount(workingLineVat(state), locale));
     total_->setText(uikit::formatTakaAmount(workingLineTotal(state), locale, d));
-    submit_->setVisible(!state.isSubmittingLine);
-    busy_->setVisible(state.isSubmittingLine);
+    const bool busy = state.isSubmittingLine || state.isLoadingLineStock;
+    submit_->setVisible(!busy);
+    busy_->setVisible(busy);
     submit_->setText(
         uikit::tr2(state.isEditingLine ? texts::updateLine : (product ? texts::addProduct : texts::addService)));
 }
@@ -569,6 +580,12 @@ bool SaleLineEditor::validateForm() {
 
 void SaleLineEditor::submit() {
     if (cubit_.state().isSubmittingLine) return;
+    // The picked product's stock is still on its way: the line is added once it is here.
+    if (cubit_.state().isLoadingLineStock) {
+        submitWhenLoaded_ = true;
+        return;
+    }
+    submitWhenLoaded_ = false;
     if (!validateForm()) {
         cubit_.markLineFormInvalid();
         return;
@@ -615,6 +632,7 @@ void SaleLineEditor::clearLineEditorFields() {
 }
 
 void SaleLineEditor::reset() {
+    submitWhenLoaded_ = false;
     clearLineEditorFields();
     cubit_.cancelLineEdit();
     cubit_.selectLineProduct(std::nullopt);

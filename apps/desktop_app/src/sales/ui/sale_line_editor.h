@@ -126,6 +126,8 @@ private:
     core::Subscription watch_;
     std::optional<SaleEntryState> shown_;
     bool applying_ = false;
+    // The line was asked for while the picked product's stock was being read.
+    bool submitWhenLoaded_ = false;
 };
 
 }  // namespace sales

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,9 +29,12 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sales {
 
@@ -93,6 +97,8 @@ void SalePanel::build() {
     // The column scrolls up and down as a whole; its rows shrink to its width instead of hiding a side.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
+    scroll_ = scroll;
+    body_ = body;
     auto* column = new QVBoxLayout(body);
     column->setSpacing(6);
     scroll->setWidget(body);
@@ -477,6 +483,7 @@ void SalePanel::refreshCustomers() {
     QWidget::setTabOrder(fresh->lineEdit(), addCustomer_ ? static_cast<QWidget*>(addCustomer_)
                                                          : static_cast<QWidget*>(discountPercent_->lineEdit()));
     shownCustomerId_.clear();
+    fitTextsLater();
 }
 
 void SalePanel::sendCustomer(const parties::Party& customer) {
@@ -499,11 +506,14 @@ void SalePanel::follow(const SaleEntryState& s) {
     }
     dateButton_->setText(
         uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(s.invoiceDate), options_.dateType));
-    if (shownCustomerId_ != s.customer.id || first) {
+    // Only a change of customer writes the field: a page state delivered again (after a commit
+    // elsewhere) leaves what the cashier is typing there.
+    if (shownCustomerId_ != s.customer.id) {
         shownCustomerId_ = s.customer.id;
         customerField_->lineEdit()->setText(s.customer.partyName);
-        // A name longer than the field shows its start.
+        // A name longer than the field shows its start; the whole name is its tooltip.
         customerField_->lineEdit()->setCursorPosition(0);
+        customerField_->lineEdit()->setToolTip(s.customer.partyName);
     }
     const double items = saleItemsTotal(s);
     discountPercent_->setEnabled(items > 0);
@@ -549,7 +559,68 @@ void SalePanel::follow(const SaleEntryState& s) {
     if (s.saleFormSubmitted) {
         for (uikit::FormFieldBase* f : form_.fields()) f->validate();
     }
+    if (first || shown_->invoiceNo != s.invoiceNo || shown_->customer.partyName != s.customer.partyName)
+        fitTextsLater();
     shown_ = s;
+}
+
+namespace {
+// The widest text a customer's name gets before it shows only its start (about 28 letters).
+constexpr int kNameRoom = 240;
+
+// The width `field` needs for `text` in its editor and for its label, from what it has now.
+int widthForText(const uikit::OutlinedField* field, const QLineEdit* edit, const QString& text, int cap) {
+    const int forText = field->width() - uikit::lineEditTextRoom(edit) +
+                        std::min(edit->fontMetrics().horizontalAdvance(text) + 1, cap);
+    const int forLabel = field->width() - field->labelRoom() +
+                         QFontMetrics(uikit::appFont(14)).horizontalAdvance(field->labelText()) + 1;
+    return std::max(forText, field->labelText().isEmpty() ? 0 : forLabel);
+}
+}  // namespace
+
+void SalePanel::fitTextsLater() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitPending_ = false;
+        fitTexts();
+    });
+}
+
+void SalePanel::fitTexts() {
+    // Measured only once laid out: a field not shown has no width of its own yet.
+    if (!isVisible() || invoiceField_->width() <= 0) return;
+    struct Fit {
+        uikit::OutlinedField* field;
+        QLineEdit* edit;
+        QString text;
+        int cap;
+    };
+    bool changed = false;
+    for (const Fit& fit : {Fit{invoiceField_, invoiceField_->lineEdit(), invoiceField_->text(), QWIDGETSIZE_MAX},
+                           Fit{discountPercent_, discountPercent_->lineEdit(), discountPercent_->text(), QWIDGETSIZE_MAX},
+                           Fit{discountAmount_, discountAmount_->lineEdit(), discountAmount_->text(), QWIDGETSIZE_MAX},
+                           Fit{customerField_, customerField_->lineEdit(), customerField_->lineEdit()->text(), kNameRoom}}) {
+        const int wanted = widthForText(fit.field, fit.edit, fit.text, fit.cap);
+        if (fit.field->minimumWidth() == wanted) continue;
+        fit.field->setMinimumWidth(wanted);
+        changed = true;
+    }
+    if (changed) updateGeometry();
+}
+
+QSize SalePanel::minimumSizeHint() const {
+    const QSize own = QWidget::minimumSizeHint();
+    if (!body_) return own;
+    const QMargins margins = layout()->contentsMargins();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    return {std::max(own.width(), body_->minimumSizeHint().width() + bar + margins.left() + margins.right()),
+            own.height()};
+}
+
+void SalePanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitTextsLater();
 }
 
 bool SalePanel::validateForm() { return form_.validate(); }

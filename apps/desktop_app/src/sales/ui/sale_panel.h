@@ -20,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace uikit {
 class AttachmentPreview;
@@ -91,7 +92,16 @@ public:
     uikit::EntryNoteButton* noteButton() const { return noteButton_; }
     QWidget* cartPart() const { return cartPart_; }
 
+    // As wide as the texts it must show whole need (the rows of its scrolled column).
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Gives the invoice number, the discount labels and the customer's name the room they need.
+    void fitTexts();
+    void fitTextsLater();
     void build();
     void follow(const SaleEntryState& state);
     void followNumber(uikit::LabeledTextField* field, double value);
@@ -111,6 +121,9 @@ private:
     QPushButton* dateButton_ = nullptr;
     uikit::SearchDropdownField* customerField_ = nullptr;
     QWidget* customerRow_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* body_ = nullptr;
+    bool fitPending_ = false;
     QPushButton* addCustomer_ = nullptr;
     uikit::LabeledTextField* discountPercent_ = nullptr;
     uikit::LabeledTextField* discountAmount_ = nullptr;
