@@ -119,11 +119,23 @@ public:
     database::RepositoryResult<purchases::LastPurchasePrices> lastPurchasePrices(const QString& businessId,
                                                                                const products::Product& product) const;
 
-    // The business's sales that are not quick sales, newest first, each with its customer and
-    // lines (sales without either are left out); again after every change of a table it reads.
-    [[nodiscard]] database::engine::WatchSubscription watchNonQuickSales(
-        const QString& businessId, std::function<void(const std::vector<sales::Sale>&)> onData,
-        ErrorCallback onError = {}) const;
+    // The invoice picker's page: the business's sales that are not quick sales and have a customer
+    // and a line, each with its customer (without lines). A typed text (trimmed, any letter case)
+    // keeps the invoice numbers that start with it, then those that contain it; failing both, the
+    // sales with a sold serial that starts with it, then contains it; each group newest invoice
+    // first. With `customerId` only that customer's sales. At most `limit` sales; again after
+    // every change of a table it reads.
+    static constexpr int kInvoicePickerPage = 50;
+    static BoundQuery saleInvoiceSearchQuery(const QString& businessId, const QString& text,
+                                             const std::optional<QString>& customerId,
+                                             int limit = kInvoicePickerPage);
+    [[nodiscard]] database::engine::WatchSubscription watchSaleInvoiceSearch(
+        const QString& businessId, const QString& text, const std::optional<QString>& customerId,
+        std::function<void(const std::vector<sales::Sale>&)> onData, ErrorCallback onError = {}) const;
+    // One such sale by id, read once (none when it is gone or no longer offered).
+    [[nodiscard]] database::engine::WatchSubscription readSaleForReturn(
+        const QString& businessId, const QString& saleId,
+        std::function<void(const std::optional<sales::Sale>&)> onData, ErrorCallback onError = {}) const;
     std::vector<sales::SaleLine> toReturnableSoldLines(const std::vector<database::ResultRow>& rows) const;
 
 private:

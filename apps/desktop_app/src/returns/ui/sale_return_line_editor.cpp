@@ -54,14 +54,6 @@ QLabel* editorLine(QWidget* parent, const QString& name, int size = 13, int weig
     return label;
 }
 
-QString serialsOf(const sales::Sale& sale) {
-    QStringList serials;
-    for (const sales::SaleLine& l : sale.lines.value_or(std::vector<sales::SaleLine>{}))
-        for (const sales::SaleProductSerial& s : l.productSerials.value_or(std::vector<sales::SaleProductSerial>{}))
-            serials << s.serialNo;
-    return serials.join(QLatin1Char(' '));
-}
-
 }  // namespace
 
 SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget* parent)
@@ -199,7 +191,8 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
         cubit_.chooseSoldLine(line);
         quantity_->lineEdit()->setFocus();
     });
-    // The database answers each typed text with a page of products.
+    // The database answers each typed text with a page of invoices, or of products.
+    invoice_->setSearch([this](const QString& text) { cubit_.searchSaleInvoices(text); });
     product_->setSearch([this](const QString& text) { cubit_.searchReturnProducts(text); });
     connect(product_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (rendering_ || index < 0 || index >= int(shownProducts_.size())) return;
@@ -296,19 +289,13 @@ void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
     soldLine_->setVisible(s.withInvoice);
     product_->setVisible(!s.withInvoice);
 
-    // With invoice lines, only the invoices of the same customer.
-    std::vector<sales::Sale> offered;
-    const std::optional<QString> customerId =
-        s.selectedSale && !s.selectedSale->customerId.isEmpty() ? std::optional(s.selectedSale->customerId)
-        : s.customer                                            ? std::optional(s.customer->id)
-                                                                : std::nullopt;
-    for (const sales::Sale& sale : s.sales)
-        if (s.invoiceLines.empty() || std::optional(sale.customerId) == customerId) offered.push_back(sale);
-    if (offered != shownSales_) {
-        shownSales_ = offered;
+    // The search answers the invoices offered (only the same customer's once there are invoice lines).
+    if (s.sales != answeredSales_ || s.invoiceSearchText != answeredInvoiceText_) {
+        answeredSales_ = s.sales;
+        answeredInvoiceText_ = s.invoiceSearchText;
         std::vector<uikit::DropdownEntry> entries;
-        for (const sales::Sale& sale : shownSales_) entries.push_back({sale.invoiceNo, serialsOf(sale), true});
-        invoice_->setEntries(std::move(entries));
+        for (const sales::Sale& sale : s.sales) entries.push_back({sale.invoiceNo, QString(), true});
+        if (invoice_->setSearchResults(s.invoiceSearchText, std::move(entries))) shownSales_ = s.sales;
     }
     if (s.saleLines != shownSoldLines_) {
         shownSoldLines_ = s.saleLines;

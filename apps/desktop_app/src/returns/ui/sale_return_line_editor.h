@@ -77,6 +77,8 @@ private:
     uikit::PrimaryButton* submit_;
     core::Subscription stateWatch_;
     std::vector<sales::Sale> shownSales_;
+    std::vector<sales::Sale> answeredSales_;
+    QString answeredInvoiceText_;
     std::vector<sales::SaleLine> shownSoldLines_;
     std::vector<stock::ProductStockItem> shownProducts_;
     // The last page the search answered, and for which text.
