@@ -59,6 +59,8 @@ public:
     bool isRequired() const { return required_; }
     // The label as drawn: the label, with "*" when required.
     QString labelText() const;
+    // The width at which the floating label shows whole (its inset and the outline's notch with it).
+    int floatingLabelWidth() const;
     void setLabelBehavior(LabelBehavior behavior);
     bool isLabelFloating() const;
 

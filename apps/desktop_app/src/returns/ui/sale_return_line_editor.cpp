@@ -106,13 +106,15 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     quantityRow->addWidget(unit_, 1);
     left->addLayout(quantityRow);
 
-    auto* discountRow = new QHBoxLayout;
+    discountRow_ = new QHBoxLayout;
     discount_ = new uikit::LineEditorFields(this);
     discount_->setObjectName(QStringLiteral("saleReturnLineDiscount"));
     vat_ = numberField(texts::vatLabel, QStringLiteral("saleReturnLineVat"), this);
-    discountRow->addWidget(discount_, 2);
-    discountRow->addWidget(vat_, 1);
-    left->addLayout(discountRow);
+    discountRow_->addWidget(discount_, 2);
+    discountRow_->addWidget(vat_, 1);
+    left->addLayout(discountRow_);
+    vatRow_ = new QHBoxLayout;
+    left->addLayout(vatRow_);
     left->addStretch(1);
 
     auto* serialRow = new QHBoxLayout;
@@ -276,6 +278,31 @@ void SaleReturnLineEditor::clearFields() {
     shownSoldLineId_.reset();
     shownProductId_.reset();
     rendering_ = false;
+}
+
+void SaleReturnLineEditor::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeVat();
+}
+
+void SaleReturnLineEditor::placeVat() {
+    // The left column is two thirds of the editor; the discount section two thirds of its row.
+    const QMargins m = layout()->contentsMargins();
+    const int left = (width() - m.left() - m.right() - layout()->spacing()) * 2 / 3;
+    const int section = (left - discountRow_->spacing()) * 2 / 3;
+    const bool wrapped = vatRow_->indexOf(vat_) >= 0;
+    const bool wrap = discount_->labelsWidth() > section;
+    if (wrap == wrapped) return;
+    (wrapped ? vatRow_ : discountRow_)->removeWidget(vat_);
+    if (wrap) {
+        vatRow_->addWidget(vat_, 1);
+        discountRow_->setStretch(0, 1);
+        vatRow_->addStretch(2);
+    } else {
+        while (QLayoutItem* rest = vatRow_->takeAt(0)) delete rest;
+        discountRow_->setStretch(0, 2);
+        discountRow_->addWidget(vat_, 1);
+    }
 }
 
 void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
