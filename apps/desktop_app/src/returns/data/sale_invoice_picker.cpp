@@ -19,10 +19,12 @@ const QSet<QString>& pickerTables() {
     return tables;
 }
 
-// What makes a sale one the picker offers, over the sales' alias.
+// What makes a sale one the picker offers, over the sales' alias. The "+" keeps the business test
+// off the business index (one business fills the local database), so that the invoice number's
+// index serves the search.
 QString offeredSale(const QString& alias, const QString& business, const QString& customer) {
     QString keep = QStringLiteral(
-                       "%1.\"is_quick_sale\" = 0 AND %1.\"business_id\" = %2 AND EXISTS (SELECT 1 FROM \"parties\" c "
+                       "%1.\"is_quick_sale\" = 0 AND +%1.\"business_id\" = %2 AND EXISTS (SELECT 1 FROM \"parties\" c "
                        "WHERE c.\"id\" = %1.\"customer_id\") AND EXISTS (SELECT 1 FROM \"sale_details\" d WHERE "
                        "d.\"sale_id\" = %1.\"id\")")
                        .arg(alias, business);
