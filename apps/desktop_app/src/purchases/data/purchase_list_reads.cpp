@@ -8,8 +8,12 @@ using database::engine::WatchSubscription;
 
 namespace {
 
-const QString kListFrom = QStringLiteral(
-    " FROM \"purchases\" pu INNER JOIN \"parties\" pt ON pt.\"id\" = pu.\"supplier_id\" WHERE pu.\"business_id\" = ?1");
+const QString kListJoin =
+    QStringLiteral(" FROM \"purchases\" pu INNER JOIN \"parties\" pt ON pt.\"id\" = pu.\"supplier_id\" ");
+// The page's "+" keeps its business test off the business index (one business fills the local
+// database), so that the bill date's index serves the order and the page stops at its limit.
+const QString kPageBusinessTest = QStringLiteral("WHERE +pu.\"business_id\" = ?1");
+const QString kCountBusinessTest = QStringLiteral("WHERE pu.\"business_id\" = ?1");
 
 PurchaseListSummary summaryOf(const QueryResult& result) {
     PurchaseListSummary summary;
@@ -39,11 +43,11 @@ database::engine::PagedQuerySpec PurchaseRepository::purchaseListQuery(const QSt
     if (payment == PurchaseListPayment::paid)
         where += QStringLiteral(" AND COALESCE(pu.\"total_paid\", 0) >= COALESCE(pu.\"total_bill\", 0)");
     database::engine::PagedQuerySpec spec;
-    spec.countSql = QStringLiteral("SELECT COUNT(*), TOTAL(pu.\"total_bill\")") + kListFrom + where;
+    spec.countSql = QStringLiteral("SELECT COUNT(*), TOTAL(pu.\"total_bill\")") + kListJoin + kCountBusinessTest + where;
     spec.rowsSql = QStringLiteral(
                        "SELECT pu.\"id\", pu.\"bill_no\", pu.\"bill_date\", pu.\"total_bill\", pu.\"total_paid\", "
                        "pu.\"due_pay\", pt.\"name\", pt.\"phone\"") +
-                   kListFrom + where + QStringLiteral(" ORDER BY pu.\"bill_date\" DESC, pu.\"id\"");
+                   kListJoin + kPageBusinessTest + where + QStringLiteral(" ORDER BY pu.\"bill_date\" DESC, pu.\"id\"");
     spec.params = params;
     return spec;
 }
