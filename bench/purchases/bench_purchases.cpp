@@ -6,6 +6,7 @@
 // purchase list's re-emission after a commit of a new purchase.
 #include "database/engine/app_database.h"
 #include "bench_timing.h"
+#include "database/engine/paged_query.h"
 #include "large_fixture.h"
 #include "purchases/data/purchase_builders.h"
 #include "purchases/data/purchase_repository.h"
@@ -144,6 +145,30 @@ int main(int argc, char** argv) {
                 [](const QString& error) { std::fprintf(stderr, "watchPurchaseList: %s\n", qPrintable(error)); });
         });
 
+    // The purchase list as its screen reads it now, in pages: the count and sum watched, the shown
+    // page of 100 read again after each answer.
+    size_t counted = 0;
+    const database::engine::PagedQuery paged(
+        client, purchases::PurchaseRepository::purchaseListQuery(kBusiness, purchases::PurchaseListPayment::all, {}));
+    const bench::WatchFigures pagedList = bench::measureWatch(
+        *db, 20,
+        [&](int n) {
+            const purchases::PurchaseEntryFigures entry = entryOf(productIds, 4 * kRuns + n);
+            const Built b = build(entry);
+            if (!repository.insertPurchase({}, b.purchase, entry.lines, b.money, b.stock).ok()) ++failures;
+        },
+        [&](std::function<void()> delivered) {
+            return repository.watchPurchaseListSummary(
+                paged.spec(),
+                [&counted, &paged, delivered](const purchases::PurchaseListSummary& summary) {
+                    counted = size_t(summary.count);
+                    for (const QVariantList& row : paged.rows(0, 100).rows)
+                        (void)purchases::PurchaseRepository::purchaseListItemFromRow(row);
+                    delivered();
+                },
+                [](const QString& error) { std::fprintf(stderr, "purchase list: %s\n", qPrintable(error)); });
+        });
+
     const double save = median(saveMs), direct = median(batchMs), same = median(sameMs);
     std::printf("\n%-72s %10s\n", "measure", "value");
     std::printf("%-72s %8.3f ms\n", "10-line purchase built and saved through insertPurchase (median of 200)", save);
@@ -152,6 +177,9 @@ int main(int argc, char** argv) {
     std::printf("%-72s %8.2f x\n", "ratio to the copy", same > 0 ? save / same : 0.0);
     std::printf("%-72s %8.3f ms (%zu rows)\n", "watchPurchaseList first list", list.firstMs, listed);
     std::printf("%-72s %8.3f ms\n", "watchPurchaseList re-emit after a commit (median of 20)", list.reemitMs);
+    std::printf("%-72s %8.3f ms (%zu rows)\n", "paged purchase list: count, sum and shown page, first", pagedList.firstMs,
+                counted);
+    std::printf("%-72s %8.3f ms\n", "paged purchase list: re-shown after a commit (median of 20)", pagedList.reemitMs);
     std::printf("%-72s %8d\n", "purchases refused", failures);
     return failures == 0 ? 0 : 1;
 }

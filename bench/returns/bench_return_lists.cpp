@@ -5,6 +5,7 @@
 // installment list after one installment is marked collected.
 #include "bench_timing.h"
 #include "database/engine/app_database.h"
+#include "database/engine/paged_query.h"
 #include "large_fixture.h"
 #include "parties/data/installment_repository.h"
 #include "returns/data/sale_return_repository.h"
@@ -59,6 +60,37 @@ QStringList fillInstallments(SyncDatabase& db, DatabaseClient& client) {
     std::printf("%d sales, %s installments stored\n", int(sales.rows.size()),
                 qPrintable(client.select("SELECT count(*) FROM sale_installment").rows.front().value(0).toString()));
     return ids;
+}
+
+// One line for each sale through the download path, and every sale marked as not a quick sale:
+// the sales the sale return's invoice picker offers.
+void fillSaleLines(SyncDatabase& db, DatabaseClient& client) {
+    const auto sales = client.select("SELECT id FROM sales");
+    std::vector<ServerOp> ops;
+    for (const auto& row : sales.rows) {
+        const QString sale = row.value(0).toString();
+        ops.push_back({ServerOp::Kind::Put, "sale_details", uikit::generateUuid(),
+                       QJsonObject{{"sale_id", sale},
+                                   {"product_id", "p-1"},
+                                   {"quantity", 1},
+                                   {"price", 10.0},
+                                   {"business_id", kBusiness},
+                                   {"created_by", "u1"},
+                                   {"created_at", double(bench::kFirstDay)}}});
+        if (ops.size() >= 6000) {
+            if (!db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+            ops.clear();
+        }
+    }
+    if (!ops.empty() && !db.applyServerChanges(ops)) std::fprintf(stderr, "download held back\n");
+    client.customStatement("UPDATE sales SET is_quick_sale = 0");
+    bench::drainUploadQueue(db);
+    std::printf("%s sales offered to the invoice picker\n",
+                qPrintable(client.select("SELECT count(*) FROM sales WHERE is_quick_sale = 0 AND EXISTS (SELECT 1 "
+                                         "FROM sale_details d WHERE d.sale_id = sales.id)")
+                               .rows.front()
+                               .value(0)
+                               .toString()));
 }
 
 void printError(const QString& text) { std::fprintf(stderr, "watch error: %s\n", qPrintable(text)); }
@@ -140,6 +172,23 @@ int main(int argc, char** argv) {
                   printError);
           }));
 
+    // The installment list as its screen reads it now, in pages: the count and the period's total
+    // watched, the shown page of 100 read again after each answer.
+    {
+        const PagedQuery paged(client, parties::InstallmentRepository::installmentListPageQuery(
+                                           kBusiness, dueStart, dueEnd, parties::InstallmentListStatusFilter::all, {}));
+        print("paged installment list, a month: count and shown page",
+              measure(*db, collect, [&](std::function<void(size_t)> delivered) {
+                  return installmentRepository.watchInstallmentListSummary(
+                      paged.spec(),
+                      [&paged, delivered](const parties::InstallmentListSummary& summary) {
+                          (void)parties::InstallmentRepository::installmentsOfPage(paged.rows(0, 100));
+                          delivered(size_t(summary.count));
+                      },
+                      printError);
+              }));
+    }
+
     returns::SaleReturnRepository saleReturns(client);
     returnEnd = client.select("SELECT max(return_date) FROM sale_returns").rows.front().value(0).toLongLong();
     returns::SaleReturnFilter month;
@@ -172,6 +221,55 @@ int main(int argc, char** argv) {
     };
     print("sale return list, a month", returnList(month));
     print("sale return list, all time", returnList(returns::SaleReturnFilter{}));
+    // The sale return list as its screen reads it now: the count and sum watched, the shown page
+    // of 100 read again after each answer with the items of its returns.
+    {
+        const PagedQuery paged(client, returns::SaleReturnRepository::saleReturnListQuery(
+                                           kBusiness, returns::SaleReturnListPayment::all, {}));
+        print("paged sale return list, all time: count, sum and shown page with its items",
+              measure(*db, newReturn, [&](std::function<void(size_t)> delivered) {
+                  return saleReturns.watchSaleReturnList(
+                      paged.spec(),
+                      [&, delivered](const returns::SaleReturnListSummary& summary) {
+                          QStringList ids;
+                          for (const QVariantList& row : paged.rows(0, 100).rows) ids << row.value(0).toString();
+                          if (saleReturns.readSaleReturnsByIds(kBusiness, ids).size() != size_t(ids.size()))
+                              std::fprintf(stderr, "the shown page's returns are short\n");
+                          delivered(size_t(summary.count));
+                      },
+                      printError);
+              }));
+    }
+    // The sale return's invoice picker: the first answer of a search, median of 10 each.
+    std::printf("filling a line for each of the 100,000 sales...\n");
+    fillSaleLines(*db, client);
+    for (const char* typed : {"", "i", "inv", "INV-9", "INV-4321", "INV-99999", "zzz-none"}) {
+        std::vector<double> times;
+        size_t found = 0;
+        for (int k = 0; k < 10; ++k) {
+            bool answered = false;
+            QElapsedTimer t;
+            t.start();
+            auto watch = saleReturns.watchSaleInvoiceSearch(
+                kBusiness, QString::fromLatin1(typed), std::nullopt,
+                [&](const std::vector<sales::Sale>& page) {
+                    found = page.size();
+                    answered = true;
+                },
+                printError);
+            bench::pumpUntil([&] { return answered; });
+            times.push_back(msSince(t));
+        }
+        std::printf("%-72s %8.3f ms (%zu sales)\n",
+                    (std::string("invoice picker search \"") + typed + "\": first answer (median of 10)").c_str(),
+                    median(times), found);
+    }
+    {
+        const returns::BoundQuery picker =
+            returns::SaleReturnRepository::saleInvoiceSearchQuery(kBusiness, QStringLiteral("INV-9"), std::nullopt);
+        for (const auto& r : client.select("EXPLAIN QUERY PLAN " + picker.sql, picker.params).rows)
+            std::printf("  picker plan: %s\n", qPrintable(r.value(3).toString()));
+    }
     std::printf("(%d installments filled, %d unpaid in the window)\n", int(installments.size()),
                 int(windowIds.rows.size()));
     return 0;

@@ -5,13 +5,16 @@
 // a state object, and a step can leave a screenshot for a person to look at.
 #include "testing/event_loop.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -157,6 +160,44 @@ public:
                            .arg(drawn.width());
         }
         return cut;
+    }
+
+    // The scroll areas in `area` that scroll sideways now (a bar that moves and is not turned off).
+    QStringList scrollingSideways(QWidget* area) const {
+        QStringList sideways;
+        for (auto* scroll : area->findChildren<QAbstractScrollArea*>())
+            if (scroll->isVisible() && scroll->horizontalScrollBar()->maximum() > 0 &&
+                scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                sideways << QStringLiteral("%1<%2> by %3")
+                                .arg(scroll->objectName(), QString::fromLatin1(scroll->metaObject()->className()))
+                                .arg(scroll->horizontalScrollBar()->maximum());
+        return sideways;
+    }
+
+    // The window at each size: once settled nothing in `area` scrolls sideways and nothing is cut
+    // at a side; a screenshot "<shot>_<width>" of each.
+    void expectFitsFromSideToSide(QWidget* area, const QString& shotName,
+                                  std::initializer_list<QSize> sizes = {QSize(1024, 768), QSize(1366, 768)}) {
+        QWidget* top = window();
+        ASSERT_TRUE(top && area);
+        // The pointer rests at the right: nothing unfolds over the page.
+        QTest::mouseMove(top, QPoint(top->width() - 40, top->height() / 2));
+        // Every animation that ends (a panel folding) has ended.
+        const auto still = [top] {
+            for (QAbstractAnimation* a : top->findChildren<QAbstractAnimation*>())
+                if (a->state() == QAbstractAnimation::Running && a->loopCount() > 0) return false;
+            return true;
+        };
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            top->resize(size);
+            ASSERT_TRUE(waitUntil([&] { return top->size() == size; }, timeoutMs_));
+            const bool settled = waitUntil([&] { return still() && scrollingSideways(area).isEmpty(); }, timeoutMs_);
+            shot(QStringLiteral("%1_%2").arg(shotName).arg(size.width()));
+            EXPECT_TRUE(settled) << "scrolls sideways: " << scrollingSideways(area).join(" | ").toStdString();
+            const QStringList cut = cutAtTheSides(area);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+        }
     }
 
 private:

@@ -519,7 +519,9 @@ TEST_F(RepositoryContract, WatchesOnABrokenDatabaseReportTheirErrorInsteadOfThro
         {"installments due", [&](auto onError) { return installmentList.watchInstallmentList("b-1", 0, 1, {}, onError); }},
         {"returnable sold lines",
          [&](auto onError) { return saleReturns.watchReturnableSoldLines("sa-1", {}, onError); }},
-        {"sales to return", [&](auto onError) { return saleReturns.watchNonQuickSales("b-1", {}, onError); }},
+        {"sales to return",
+         [&](auto onError) { return saleReturns.watchSaleInvoiceSearch("b-1", "inv", std::nullopt, {}, onError); }},
+        {"a sale to return", [&](auto onError) { return saleReturns.readSaleForReturn("b-1", "sa-1", {}, onError); }},
         {"pay mode ledger",
          [&](auto onError) {
              return payModes.watchPayModeLedger(

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 using namespace purchases;
@@ -80,55 +81,81 @@ protected:
 
 }  // namespace
 
-TEST(PurchaseListFilter, SearchAndFilterKeepTheRightBillsAndTheBadgesFollowThePayment) {
+// The list's rules over the whole list as the old whole-list watch held it: newest bill first;
+// the lower-cased supplier name, phone or bill number holds the lower-cased text; paid keeps bills
+// paid in full or beyond, due keeps bills with a due above 0.
+QStringList byTheOldRules(const std::vector<PurchaseListItem>& all, uikit::OptionKey filter, const QString& search) {
+    const QString lower = search.toLower();
+    QStringList kept;
+    for (const PurchaseListItem& item : all) {
+        const bool found = lower.isEmpty() || item.supplierName.toLower().contains(lower) ||
+                           item.supplierPhone.toLower().contains(lower) || item.billNo.toLower().contains(lower);
+        if (!found) continue;
+        if (filter == uikit::OptionKey::due && !(item.duePay > 0)) continue;
+        if (filter == uikit::OptionKey::paid && !(item.totalPaid >= item.totalBill)) continue;
+        kept << item.id;
+    }
+    return kept;
+}
+
+TEST(PurchaseListFilter, TheBadgesFollowThePayment) {
     const PurchaseListItem full = item("a", "B-100", "Karim Traders", "01711", 100, 100);
     const PurchaseListItem beyond = item("b", "B-200", "Rahim Store", "01822", 100, 150);
     const PurchaseListItem due = item("c", "X-7", "karim & sons", "01933", 100, 40);
-    PurchaseListItem odd = item("d", "Q-1", "Odd", "000", 100, 60);
-    odd.duePay = 0;  // neither paid nor due
-    const std::vector<PurchaseListItem> all{full, beyond, due, odd};
-    const struct {
-        uikit::OptionKey filter;
-        QString search;
-        QStringList kept;
-    } cases[] = {
-        {uikit::OptionKey::all, "", {"a", "b", "c", "d"}},
-        {uikit::OptionKey::paid, "", {"a", "b"}},
-        {uikit::OptionKey::due, "", {"c"}},
-        {uikit::OptionKey::all, "karim", {"a", "c"}},
-        {uikit::OptionKey::all, "0182", {"b"}},
-        {uikit::OptionKey::all, "x-7", {"c"}},
-        {uikit::OptionKey::paid, "karim", {"a"}},
-        {uikit::OptionKey::due, "rahim", {}},
-    };
-    for (const auto& c : cases) {
-        QStringList kept;
-        for (const auto& i : all)
-            if (matchesPurchaseListFilter(i, c.filter, c.search.toLower())) kept << i.id;
-        EXPECT_EQ(kept, c.kept) << c.search.toStdString() << " " << int(c.filter);
-    }
     EXPECT_EQ(purchaseListBadges(full), (PurchaseListBadges{.due = false, .advance = false}));
     EXPECT_EQ(purchaseListBadges(beyond), (PurchaseListBadges{.due = false, .advance = true}));
     EXPECT_EQ(purchaseListBadges(due), (PurchaseListBadges{.due = true, .advance = false}));
 }
 
-TEST_F(PurchaseListTest, TheListSumsTheShownBillsAndANewListIsFilteredAtOnce) {
-    PurchaseListCubit cubit(services(), kShop);
-    cubit.onPurchaseListLoaded({item("a", "B-1", "Karim", "1", 100, 100), item("b", "B-2", "Rahim", "2", 50, 0)});
-    EXPECT_EQ(cubit.state().status, PurchaseListStatus::initial);
-    EXPECT_TRUE(cubit.state().filteredItems.empty());
-    EXPECT_EQ(cubit.state().shownTotal(), 150);
+TEST_F(PurchaseListTest, ThePagedListShowsWhatTheOldRulesShowedWithItsCountAndSum) {
+    testing_support::seedRows(*db.database.client, parties::toPartyData(supplier("su-2", "01822000000")),
+                              parties::toPartyData(supplier("ÉMILE", "01933000000")));
+    db.database.sql("UPDATE parties SET name = 'ÉMILE & Sons' WHERE id = 'ÉMILE'");
+    saveBill("pu-1", 1'700'000'000'000, 100, 100);           // paid in full
+    saveBill("pu-2", 1'700'000'100'000, 100, 150, "su-2");   // paid beyond
+    saveBill("pu-3", 1'700'000'200'000, 100, 40, "ÉMILE");   // due
+    saveBill("pu-4", 1'700'000'200'000, 100, 60);            // the same day: by id
+    db.database.sql("UPDATE purchases SET due_pay = 0, bill_no = 'Q_1%' WHERE id = 'pu-4'");  // neither paid nor due
+    std::optional<std::vector<PurchaseListItem>> whole;
+    auto wholeWatch = db.repository.watchPurchaseList(kShop, [&](const auto& items) { whole = items; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return whole && whole->size() == 4; }));
+    // The old watch left equal dates in any order; the list orders them by id.
+    std::stable_sort(whole->begin(), whole->end(), [](const PurchaseListItem& a, const PurchaseListItem& b) {
+        return a.billDate != b.billDate ? a.billDate > b.billDate : a.id < b.id;
+    });
 
+    PurchaseListCubit cubit(services(), kShop);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().revision > 0; }));
+    const struct {
+        uikit::OptionKey filter;
+        QString search;
+    } cases[] = {
+        {uikit::OptionKey::paid, ""},    {uikit::OptionKey::due, ""},       {uikit::OptionKey::all, ""},
+        {uikit::OptionKey::all, "SUPPLIER"}, {uikit::OptionKey::all, "0182"}, {uikit::OptionKey::all, "bill-pu-3"},
+        {uikit::OptionKey::paid, "su-1"}, {uikit::OptionKey::all, "émile"},  {uikit::OptionKey::all, "_1%"},
+        {uikit::OptionKey::all, "%"},    {uikit::OptionKey::due, "su-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search.toStdString() + " / " + std::to_string(int(c.filter)));
+        const quint64 generation = cubit.state().generation;
+        cubit.applyPurchaseListFilter(c.filter, c.search);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().generation > generation; }));
+        const QStringList expected = byTheOldRules(*whole, c.filter, c.search);
+        EXPECT_EQ(idsOf(cubit.readRows(0, 100)), expected);
+        EXPECT_EQ(cubit.state().summary.count, expected.size());
+        double sum = 0;
+        for (const PurchaseListItem& i : *whole)
+            if (expected.contains(i.id)) sum += i.totalBill;
+        EXPECT_DOUBLE_EQ(cubit.state().shownTotal(), sum);
+    }
+    // A new bill shows up in the filtered list by itself.
     cubit.applyPurchaseListFilter(uikit::OptionKey::due, "");
-    EXPECT_EQ(idsOf(cubit.state().shownItems()), QStringList{"b"});
-    EXPECT_EQ(cubit.state().shownTotal(), 50);
-    cubit.onPurchaseListLoaded({item("a", "B-1", "Karim", "1", 100, 100), item("b", "B-2", "Rahim", "2", 50, 0),
-                                item("c", "B-3", "Karim", "1", 70, 10)});
-    EXPECT_EQ(idsOf(cubit.state().shownItems()), (QStringList{"b", "c"}));
-    EXPECT_EQ(cubit.state().shownTotal(), 120);
-    cubit.applyPurchaseListFilter(uikit::OptionKey::all, "");
-    EXPECT_FALSE(cubit.state().filterActive);
-    EXPECT_EQ(cubit.state().shownItems().size(), 3u);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().summary.count == 1; }));
+    saveBill("pu-5", 1'700'000'300'000, 70, 10);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().summary.count == 2; }));
+    EXPECT_EQ(idsOf(cubit.readRows(0, 100)), (QStringList{"pu-5", "pu-3"}));
+    EXPECT_DOUBLE_EQ(cubit.state().shownTotal(), 170);
+    EXPECT_EQ(idsOf(cubit.readRows(1, 5)), QStringList{"pu-3"}) << "a page from an offset";
 }
 
 TEST_F(PurchaseListTest, ADeleteRemovesExactlyTheBillsRowsAndIsRefusedWhileAReturnNamesIt) {
@@ -136,8 +163,8 @@ TEST_F(PurchaseListTest, ADeleteRemovesExactlyTheBillsRowsAndIsRefusedWhileARetu
     saveBill("pu-2", 1'700'000'100'000, 80, 80);
     const int otherRows = db.database.count("parties") + db.database.count("products");
     PurchaseListCubit cubit(services(), kShop);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().allItems.size() == 2; }));
-    const PurchaseListItem first = cubit.state().allItems.back();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().summary.count == 2; }));
+    const PurchaseListItem first = cubit.readRows(1, 1).at(0);
     ASSERT_EQ(first.id, "pu-1");
 
     db.download("purchase_returns", "prt-1",
@@ -170,7 +197,7 @@ TEST_F(PurchaseListTest, ADeleteRemovesExactlyTheBillsRowsAndIsRefusedWhileARetu
     EXPECT_GT(db.database.count("transaction_detail"), 0);
     EXPECT_EQ(db.database.count("parties") + db.database.count("products"), otherRows);
     EXPECT_EQ(db.ids("purchase_returns"), QStringList{"prt-1"});
-    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().allItems.size() == 1; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubit.state().summary.count == 1; }));
 
     cubit.deletePurchaseFromList(first);
     EXPECT_EQ(cubit.state().message, "Purchase entry not found");

@@ -276,6 +276,9 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
         << page->cubit().state().message.toStdString();
     ASSERT_TRUE(waitUntil([&] { return page->panel()->supplierField()->text() == "Karim Traders"; }));
     settle(screen, "purchase_return_entry");
+    // The entry with its line fits a small window as well as the laptop's, from side to side.
+    screen.expectFitsFromSideToSide(page, QStringLiteral("purchase_return_entry"));
+    if (HasFatalFailure()) return;
     screen.click(page->panel()->saveButton());
     ASSERT_TRUE(waitUntil([&] { return localCount("SELECT COUNT(*) FROM purchase_returns") == 1; }, 20000))
         << page->cubit().state().message.toStdString();

@@ -10,6 +10,8 @@
 
 #include <QPromise>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace returns;
@@ -270,6 +272,14 @@ protected:
         return {QDateTime::fromMSecsSinceEpoch(qint64(from) * 86400000),
                 QDateTime::fromMSecsSinceEpoch(qint64(to) * 86400000)};
     }
+    // The rows the list shows now (its first page).
+    static std::vector<SaleInstallment> shown(const InstallmentListCubit& cubit) { return cubit.readRows(0, 100); }
+    // Another search or filter, once its list has answered.
+    static void filter(InstallmentListCubit& cubit, uikit::OptionKey status, const QString& text) {
+        const quint64 generation = cubit.state().generation;
+        cubit.filterInstallments(status, text);
+        EXPECT_TRUE(waitUntil([&] { return cubit.state().generation > generation; })) << text.toStdString();
+    }
     static QStringList labels(const std::vector<SaleInstallment>& rows) {
         QStringList out;
         for (const auto& r : rows) out << r.id + " " + r.invoiceNo.value_or("");
@@ -287,13 +297,31 @@ TEST_F(InstallmentListTest, TheLabelCountsCollectedRowsInTheWindowAndTheQueryKee
                                                                   .serialNo = 1, .dueDate = 2 * 86400000,
                                                                   .amount = 5, .isCredit = false}));
     auto all = list(days(1, 3));
-    EXPECT_EQ(labels(all->state().shownInstallments()),
+    EXPECT_EQ(labels(shown(*all)),
               (QStringList{"in-1 INV-7 (2/3)", "in-2 INV-7 (2/3)", "in-3 INV-7 (2/3)"}));
-    EXPECT_EQ(all->state().shownInstallments()[0].customerName, "Karim Store");
-    EXPECT_EQ(all->state().shownInstallments()[0].customerPhone, "0171cu-1");
-    EXPECT_EQ(all->state().shownInstallments()[0].partyId, "cu-1");
+    EXPECT_EQ(shown(*all)[0].customerName, "Karim Store");
+    EXPECT_EQ(shown(*all)[0].customerPhone, "0171cu-1");
+    EXPECT_EQ(shown(*all)[0].partyId, "cu-1");
     auto later = list(days(2, 3));
-    EXPECT_EQ(labels(later->state().shownInstallments()), (QStringList{"in-2 INV-7 (1/3)", "in-3 INV-7 (1/3)"}));
+    EXPECT_EQ(labels(shown(*later)), (QStringList{"in-2 INV-7 (1/3)", "in-3 INV-7 (1/3)"}));
+}
+
+// The list's rules over the whole window as the old whole-list watch held it: the customer's name
+// in any case, the installment's own phone or the label as typed; due keeps the uncollected rows,
+// paid the collected ones; by due date.
+QStringList byTheOldRules(std::vector<SaleInstallment> all, uikit::OptionKey filter, const QString& text) {
+    std::stable_sort(all.begin(), all.end(),
+                     [](const SaleInstallment& a, const SaleInstallment& b) { return a.dueDate < b.dueDate; });
+    QStringList ids;
+    for (const SaleInstallment& i : all) {
+        const bool found = text.isEmpty() || i.customerName.value_or(QString()).toLower().contains(text.toLower()) ||
+                           i.phone.value_or(QString()).contains(text) || i.invoiceNo.value_or(QString()).contains(text);
+        const bool kept = filter == uikit::OptionKey::due    ? !i.isCredit
+                          : filter == uikit::OptionKey::paid ? i.isCredit
+                                                             : true;
+        if (found && kept) ids << i.id;
+    }
+    return ids;
 }
 
 TEST_F(InstallmentListTest, SearchAndStatusFilterNarrowTheRowsButNotTheTotal) {
@@ -301,6 +329,11 @@ TEST_F(InstallmentListTest, SearchAndStatusFilterNarrowTheRowsButNotTheTotal) {
     ledger.database.sql("UPDATE \"sale_installment\" SET \"phone\" = '01999' WHERE \"id\" = 'in-2'");
     auto cubit = list(days(1, 3));
     EXPECT_DOUBLE_EQ(cubit->state().totalAmount(), 300);
+    std::optional<std::vector<SaleInstallment>> whole;
+    auto watch = ledger.installments.watchInstallmentList(
+        kBusiness, days(1, 3).from.toMSecsSinceEpoch(), days(1, 3).to.toMSecsSinceEpoch(),
+        [&](const std::vector<SaleInstallment>& list) { whole = list; });
+    ASSERT_TRUE(waitUntil([&] { return whole && whole->size() == 3; }));
     struct Case {
         uikit::OptionKey filter;
         QString text;
@@ -313,21 +346,27 @@ TEST_F(InstallmentListTest, SearchAndStatusFilterNarrowTheRowsButNotTheTotal) {
         {uikit::OptionKey::all, "01999", {"in-2"}},
         {uikit::OptionKey::all, "INV-7", {"in-1", "in-2", "in-3"}},
         {uikit::OptionKey::all, "inv-7", {}},
+        {uikit::OptionKey::all, "(1/3)", {"in-1", "in-2", "in-3"}},
         {uikit::OptionKey::due, "", {"in-2", "in-3"}},
         {uikit::OptionKey::paid, "karim", {"in-1"}},
+        {uikit::OptionKey::paid, "", {"in-1"}},
     };
     for (const Case& c : cases) {
-        cubit->filterInstallments(c.filter, c.text);
+        SCOPED_TRACE(c.text.toStdString());
+        filter(*cubit, c.filter, c.text);
         QStringList ids;
-        for (const auto& r : cubit->state().shownInstallments()) ids << r.id;
-        EXPECT_EQ(ids, c.ids) << c.text.toStdString();
+        for (const auto& r : shown(*cubit)) ids << r.id;
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(ids, byTheOldRules(*whole, c.filter, c.text));
+        EXPECT_EQ(cubit->state().summary.count, c.ids.size());
         EXPECT_DOUBLE_EQ(cubit->state().totalAmount(), 300);
     }
     // A new list is filtered again.
-    cubit->filterInstallments(uikit::OptionKey::due, "");
+    filter(*cubit, uikit::OptionKey::due, "");
     ledger.database.sql("UPDATE \"sale_installment\" SET \"is_collected\" = 1 WHERE \"id\" = 'in-2'");
-    ASSERT_TRUE(waitUntil([&] { return cubit->state().shownInstallments().size() == 1; }));
-    EXPECT_EQ(cubit->state().shownInstallments()[0].id, "in-3");
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().summary.count == 1; }));
+    ASSERT_EQ(shown(*cubit).size(), 1u);
+    EXPECT_EQ(shown(*cubit)[0].id, "in-3");
 }
 
 TEST_F(InstallmentListTest, AnAmountEditCarriesIntoTheNextAndRefusesWhatCannotBeAbsorbed) {
@@ -347,7 +386,7 @@ TEST_F(InstallmentListTest, AnAmountEditCarriesIntoTheNextAndRefusesWhatCannotBe
         ledger.database.sql("DELETE FROM \"sales\"");
         seedPlan();
         auto cubit = list(days(1, 3));
-        const SaleInstallment first = cubit->state().shownInstallments()[0];
+        const SaleInstallment first = shown(*cubit)[0];
         cubit->editAmount(c.amount);
         cubit->editDueDate(7 * 86400000);
         cubit->editInstallmentAmount(first);
@@ -356,7 +395,7 @@ TEST_F(InstallmentListTest, AnAmountEditCarriesIntoTheNextAndRefusesWhatCannotBe
     }
     // The last installment's amount stays; its due date moves.
     auto cubit = list(days(1, 3));
-    const SaleInstallment last = cubit->state().shownInstallments().back();
+    const SaleInstallment last = shown(*cubit).back();
     cubit->editAmount(90);
     cubit->editDueDate(9 * 86400000);
     cubit->editInstallmentAmount(last);
@@ -376,11 +415,11 @@ TEST_F(InstallmentListTest, UndoTakesBackThePaymentAndItsMoneyRowsButNotTheCarry
     const QString paymentId = ledger.payments.readPartyPaymentById(kBusiness, "in-1").value()->id;
     auto cubit = list(days(0, 3));
     SaleInstallment collected;
-    for (const auto& r : cubit->state().shownInstallments())
+    for (const auto& r : shown(*cubit))
         if (r.id == "in-1") collected = r;
     ASSERT_TRUE(collected.isCredit);
     // An uncollected row has nothing to take back.
-    cubit->undoInstallmentCollection(cubit->state().shownInstallments().back());
+    cubit->undoInstallmentCollection(shown(*cubit).back());
     EXPECT_EQ(cubit->state().status, InstallmentListStatus::failure);
     cubit->undoInstallmentCollection(collected);
     EXPECT_EQ(cubit->state().message, "Installment updated successfully");

@@ -225,6 +225,9 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     ASSERT_TRUE(waitUntil([&] { return panel->payModeField()->comboBox()->currentText() == "Cash"; }))
         << panel->payModeField()->comboBox()->currentText().toStdString();
     screen.shot(QStringLiteral("sale_return_before_save"));
+    // The entry with its line fits a small window as well as the laptop's, from side to side.
+    screen.expectFitsFromSideToSide(page, QStringLiteral("sale_return_entry"));
+    if (HasFatalFailure()) return;
     screen.click(panel->saveButton());
     ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("saleReturnEntryPage")) == nullptr; }))
         << "the page closes after the save: " << page->cubit().state().message.toStdString() << " / "

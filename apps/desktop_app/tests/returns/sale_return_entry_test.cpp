@@ -422,3 +422,58 @@ TEST_F(SaleReturnEntryTest, TheSmsTickTurnsOnOnlyWithSmsLeftAndOnline) {
         }
     }
 }
+
+TEST_F(SaleReturnEntryTest, TheInvoicePickerSearchesTheTypedTextAndOnlyTheCustomersSalesOnceALineIsAdded) {
+    // Another customer's sale, newer than the fixture's.
+    parties::Party rahim = karim();
+    rahim.id = "cu-2";
+    rahim.partyName = "Rahim";
+    sales::Sale other;
+    other.id = "sa-2";
+    other.invoiceNo = "INV-2";
+    other.invoiceDate = 1'700'000'100'000;
+    other.customerId = "cu-2";
+    other.paymentModeId = "pm-cash";
+    other.businessId = kBusiness;
+    other.createdBy = kUser;
+    other.createdAt = 100;
+    sales::SaleLine line = soldLine("sd-other", "pr-pcs", "un-pcs", 1);
+    line.saleId = "sa-2";
+    testing_support::seedRows(*db.database.client, parties::toPartyData(rahim), sales::saleToTableData(other),
+                              sales::saleLineToTableData(line));
+    const auto c = open();
+    const auto invoices = [&] {
+        QStringList out;
+        for (const sales::Sale& s : c->state().sales) out << s.invoiceNo;
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return invoices() == QStringList{"INV-2", "INV-1"}; }));
+    c->searchSaleInvoices("inv-1");
+    ASSERT_TRUE(waitUntil([&] { return invoices() == QStringList{"INV-1"}; }));
+    EXPECT_EQ(c->state().invoiceSearchText, "inv-1") << "the page names the text it answers";
+    c->searchSaleInvoices("");
+    ASSERT_TRUE(waitUntil([&] { return invoices().size() == 2; }));
+    // The sale of the first line: its customer's sales alone are offered now.
+    c->chooseSaleInvoice(c->state().sales.back());
+    ASSERT_TRUE(waitUntil([&] { return !c->state().saleLines.empty(); }));
+    ASSERT_TRUE(addLine(*c, "sd-box", 1, unit("un-box", 1.0 / 12)));
+    ASSERT_TRUE(waitUntil([&] { return invoices() == QStringList{"INV-1"}; }));
+    c->removeSaleReturnLine(ReturnLine(c->state().invoiceLines.front()));
+    ASSERT_TRUE(waitUntil([&] { return invoices().size() == 2; })) << "every sale again without a line";
+}
+
+TEST_F(SaleReturnEntryTest, AnEditedLineWhoseSaleIsNotOnThePickersPageReadsItsSale) {
+    const auto saved = db.repository.saveNewSaleReturn(draft({invoiceLine("rl-1", 1, 600)}));
+    ASSERT_TRUE(saved.ok());
+    const auto stored = db.repository.readSaleReturnById(kBusiness, saved.value().id);
+    ASSERT_TRUE(stored.ok() && stored.value());
+    const auto c = open(*stored.value());
+    c->searchSaleInvoices("no such invoice");
+    ASSERT_TRUE(waitUntil([&] { return c->state().invoiceSearchText == "no such invoice" && c->state().sales.empty(); }));
+    c->openReturnLineForEdit(ReturnLine(c->state().invoiceLines.front()));
+    ASSERT_TRUE(waitUntil([&] { return c->state().selectedSale && !c->state().saleLines.empty(); }));
+    EXPECT_EQ(c->state().selectedSale->invoiceNo, "INV-1");
+    EXPECT_EQ(c->state().selectedSale->customer->partyName, "Karim");
+    ASSERT_TRUE(c->state().selectedSaleLine);
+    EXPECT_EQ(c->state().selectedSaleLine->id, "sd-box");
+}

@@ -67,48 +67,106 @@ protected:
     cash::TransactionRepository transactions{*db.database.client};
 };
 
-TEST_F(SaleReturnListTest, SearchAndFilterPickTheShownReturnsAndFollowNewLists) {
-    saveThree();
-    SaleReturnListCubit cubit(db.repository, transactions, kBusiness);
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().saleReturns.size() == 3; }));
-    EXPECT_EQ(cubit.state().status, SaleReturnListStatus::success);
-    EXPECT_EQ(numbers(cubit.state().shownReturns()), (QStringList{"SR-3", "SR-2", "SR-1"})) << "newest first";
-    EXPECT_DOUBLE_EQ(cubit.state().shownTotal(), 270);
+// The list's rules over the whole list as the old whole-list watch held it: newest first; the
+// lower-cased customer name, else phone, else return number holds the lower-cased text; due keeps
+// a remainder (total − paid) above 0, paid one of 0 or less.
+QStringList byTheOldRules(const std::vector<SaleReturn>& all, uikit::OptionKey filter, const QString& text) {
+    QStringList out;
+    const QString lower = text.toLower();
+    for (const SaleReturn& r : all) {
+        const QString name = r.customer ? r.customer->partyName.toLower() : QString();
+        const QString phone = r.customer ? r.customer->mobileNumber.toLower() : QString();
+        if (!lower.isEmpty() && !name.contains(lower) && !phone.contains(lower) && !r.returnNo.toLower().contains(lower))
+            continue;
+        const double remainder = r.totalAmount - r.totalPaid.value_or(0);
+        if (filter == uikit::OptionKey::due && !(remainder > 0)) continue;
+        if (filter == uikit::OptionKey::paid && !(remainder <= 0)) continue;
+        out << r.returnNo;
+    }
+    return out;
+}
 
+TEST_F(SaleReturnListTest, ThePagedListShowsWhatTheOldRulesShowedWithItsCountAndSum) {
+    saveThree();
+    // Letters beyond ASCII, the LIKE wildcards taken literally, and two returns of one day.
+    parties::Party emile = karim();
+    emile.id = "cu-3";
+    emile.partyName = "ÉMILE Bazar";
+    emile.mobileNumber = "01555000111";
+    testing_support::seedRows(*db.database.client, parties::toPartyData(emile));
+    saveReturn("SR-5%", 30, 0, 3, "cu-3");
+    saveReturn("SR_6", 40, 40, 3);
+    saveReturn("SR-7", 0, 0, 4);
+    std::optional<std::vector<SaleReturn>> whole;
+    auto wholeWatch = db.repository.watchSaleReturns(kBusiness, {}, [&](const auto& list) { whole = list; });
+    ASSERT_TRUE(waitUntil([&] { return whole && whole->size() == 6; }));
+
+    SaleReturnListCubit cubit(db.repository, transactions, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().revision > 0; }));
+    EXPECT_EQ(cubit.state().status, SaleReturnListStatus::success);
     struct Case {
         uikit::OptionKey filter;
         QString text;
-        QStringList shown;
     };
     const Case cases[] = {
-        {uikit::OptionKey::due, "", {"SR-2"}},
-        // Paid in full and paid beyond the total both count as paid.
-        {uikit::OptionKey::paid, "", {"SR-3", "SR-1"}},
-        {uikit::OptionKey::all, "RAHIM", {"SR-3"}},
-        {uikit::OptionKey::all, "0189", {"SR-3"}},
-        {uikit::OptionKey::all, "sr-2", {"SR-2"}},
-        {uikit::OptionKey::paid, "karim", {"SR-1"}},
-        {uikit::OptionKey::all, "nobody", {}},
+        {uikit::OptionKey::due, ""},        {uikit::OptionKey::paid, ""},    {uikit::OptionKey::all, ""},
+        {uikit::OptionKey::all, "RAHIM"},   {uikit::OptionKey::all, "0189"}, {uikit::OptionKey::all, "sr-2"},
+        {uikit::OptionKey::paid, "karim"},  {uikit::OptionKey::all, "émile"}, {uikit::OptionKey::due, "bazar"},
+        {uikit::OptionKey::all, "5%"},      {uikit::OptionKey::all, "_"},    {uikit::OptionKey::all, "nobody"},
+        {uikit::OptionKey::paid, "sr"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " / " + std::to_string(int(c.filter)));
+        const quint64 generation = cubit.state().generation;
         cubit.filterSaleReturns(c.filter, c.text);
-        EXPECT_EQ(numbers(cubit.state().shownReturns()), c.shown) << c.text.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return cubit.state().generation > generation; }));
+        const QStringList expected = byTheOldRules(*whole, c.filter, c.text);
+        QStringList rows;
+        for (const SaleReturnListItem& item : cubit.readRows(0, 100)) rows << item.row.returnNo;
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(cubit.state().summary.count, expected.size());
+        double sum = 0;
+        for (const SaleReturn& r : *whole)
+            if (expected.contains(r.returnNo)) sum += r.totalAmount;
+        EXPECT_DOUBLE_EQ(cubit.state().shownTotal(), sum);
+        EXPECT_EQ(cubit.state().isSearching, !c.text.isEmpty());
+        EXPECT_EQ(cubit.state().isFiltered, c.filter != uikit::OptionKey::all);
     }
-    // Paid, then the search cleared: still filtered.
+    // A page from an offset, with the items of its returns.
+    cubit.filterSaleReturns(uikit::OptionKey::all, "");
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.count == 6; }));
+    const auto page = cubit.readRows(1, 2);
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0].row.returnNo, byTheOldRules(*whole, uikit::OptionKey::all, "").at(1));
+    EXPECT_EQ(page[0].items, saleReturnItemsText((*whole)[1]));
+    EXPECT_TRUE(page[0].items.endsWith(") Product pr-box")) << page[0].items.toStdString();
+}
+
+TEST_F(SaleReturnListTest, AFilteredListFollowsNewReturnsAndKeepsItsFilterWhenTheSearchIsCleared) {
+    saveThree();
+    SaleReturnListCubit cubit(db.repository, transactions, kBusiness);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.count == 3; }));
+    EXPECT_DOUBLE_EQ(cubit.state().shownTotal(), 270);
+    const auto shown = [&] {
+        QStringList out;
+        for (const SaleReturnListItem& item : cubit.readRows(0, 100)) out << item.row.returnNo;
+        return out;
+    };
     cubit.filterSaleReturns(uikit::OptionKey::paid, "karim");
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.count == 1; }));
     cubit.filterSaleReturns(uikit::OptionKey::paid, "");
     EXPECT_TRUE(cubit.state().isFiltered);
     EXPECT_FALSE(cubit.state().isSearching);
-    EXPECT_EQ(numbers(cubit.state().shownReturns()), (QStringList{"SR-3", "SR-1"}));
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.count == 2; }));
+    EXPECT_EQ(shown(), (QStringList{"SR-3", "SR-1"}));
     EXPECT_DOUBLE_EQ(cubit.state().shownTotal(), 150);
     // A new paid return shows up in the filtered list by itself.
     saveReturn("SR-4", 10, 10, 3);
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().shownReturns().size() == 3; }));
-    EXPECT_EQ(numbers(cubit.state().shownReturns()), (QStringList{"SR-4", "SR-3", "SR-1"}));
-    // Back to all with no search: the full list, the filtered one empty.
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.count == 3; }));
+    EXPECT_EQ(shown(), (QStringList{"SR-4", "SR-3", "SR-1"}));
+    EXPECT_DOUBLE_EQ(cubit.state().shownTotal(), 160);
     cubit.filterSaleReturns(uikit::OptionKey::all, "");
-    EXPECT_TRUE(cubit.state().filteredSaleReturns.empty());
-    EXPECT_EQ(cubit.state().shownReturns().size(), 4u);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.count == 4; }));
 }
 
 TEST(SaleReturnItems, EveryLineWithAProductAsQuantityUnitAndNameCutAtThirty) {
@@ -132,21 +190,37 @@ TEST(SaleReturnItems, EveryLineWithAProductAsQuantityUnitAndNameCutAtThirty) {
 TEST_F(SaleReturnListTest, ADeleteTakesTheMoneyRowsWithItAndAFailedReadDeletesNothing) {
     saveThree();
     SaleReturnListCubit cubit(db.repository, transactions, kBusiness);
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().saleReturns.size() == 3; }));
-    const SaleReturn first = cubit.state().saleReturns.back();
-    ASSERT_EQ(first.returnNo, "SR-1");
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.count == 3; }));
+    const auto whole = [&](int row) {
+        std::optional<SaleReturn> read;
+        cubit.readSaleReturn(cubit.readRows(row, 1).at(0).row.id, [&](const SaleReturn& r) { read = r; });
+        return read;
+    };
+    const std::optional<SaleReturn> first = whole(2);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->returnNo, "SR-1");
+    ASSERT_TRUE(first->lines && first->lines->size() == 1) << "read whole";
     const int moneyRows = db.count("transaction");
-    cubit.removeSaleReturn(first);
+    cubit.removeSaleReturn(*first);
     EXPECT_EQ(cubit.state().status, SaleReturnListStatus::success);
     EXPECT_EQ(cubit.state().message, "Karim Delete Successfully");
     EXPECT_EQ(db.count("transaction"), moneyRows - 1);
-    EXPECT_FALSE(db.ids("sale_returns").contains(first.id));
-    ASSERT_TRUE(waitUntil([&] { return cubit.state().saleReturns.size() == 2; }));
+    EXPECT_FALSE(db.ids("sale_returns").contains(first->id));
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().summary.count == 2; }));
+
+    // A return gone meanwhile is not handed on.
+    bool handed = false;
+    cubit.readSaleReturn(first->id, [&](const SaleReturn&) { handed = true; });
+    EXPECT_FALSE(handed);
+    EXPECT_EQ(cubit.state().status, SaleReturnListStatus::failure);
+    EXPECT_EQ(cubit.state().message, "Couldn't read Sale Return!");
 
     // The money rows cannot be read: nothing goes.
+    const std::optional<SaleReturn> next = whole(0);
+    ASSERT_TRUE(next);
     const std::vector<int> before = db.returnRowCounts();
     db.database.sql("DROP TABLE transaction_detail");
-    cubit.removeSaleReturn(cubit.state().saleReturns.front());
+    cubit.removeSaleReturn(*next);
     EXPECT_EQ(cubit.state().status, SaleReturnListStatus::failure);
     EXPECT_FALSE(cubit.state().message.isEmpty());
     EXPECT_EQ(db.count("sale_returns"), before[0]);

@@ -251,6 +251,10 @@ QTreeWidgetItem* CategoryTreeView::itemFor(const QString& id) const {
 
 QString discountDisplayText(double value) { return formatNumberForDisplay(value); }
 
+int LineEditorFields::labelsWidth() const {
+    return percent_->floatingLabelWidth() + amount_->floatingLabelWidth() + layout()->spacing();
+}
+
 LineEditorFields::LineEditorFields(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -106,6 +106,8 @@ public:
     void setState(double percent, double amount, double baseAmount);
     LabeledTextField* percentField() const { return percent_; }
     LabeledTextField* amountField() const { return amount_; }
+    // The width at which both fields show their labels whole.
+    int labelsWidth() const;
 
 signals:
     void percentChanged(const QString& text);

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+
+#include <cmath>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegularExpression>
@@ -158,6 +160,11 @@ void OutlinedField::setRequired(bool required) {
 }
 
 QString OutlinedField::labelText() const { return required_ ? label_ + QStringLiteral("*") : label_; }
+
+int OutlinedField::floatingLabelWidth() const {
+    // Drawn 12 from the outline's left, in the floating font; the same room on the right.
+    return int(std::ceil(QFontMetricsF(appFont(14)).horizontalAdvance(labelText()))) + 24;
+}
 
 void OutlinedField::setLabelBehavior(LabelBehavior behavior) {
     behavior_ = behavior;

@@ -61,6 +61,8 @@ public:
     QString labelText() const;
     // The width the floating label has inside the outline (its font is appFont(14)).
     int labelRoom() const;
+    // The width at which the floating label shows whole (its inset and the outline's notch with it).
+    int floatingLabelWidth() const;
     void setLabelBehavior(LabelBehavior behavior);
     bool isLabelFloating() const;
 

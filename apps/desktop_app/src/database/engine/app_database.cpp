@@ -53,6 +53,10 @@ EngineSchema appEngineSchema() {
             table.searchColumns = {QStringLiteral("name"), QStringLiteral("barcode")};
         else if (table.name == QLatin1String("parties"))
             table.searchColumns = {QStringLiteral("name"), QStringLiteral("phone")};
+        else if (table.name == QLatin1String("sales"))
+            table.searchColumns = {QStringLiteral("invoice_no")};
+        else if (table.name == QLatin1String("sale_product_serial"))
+            table.searchColumns = {QStringLiteral("serial_no")};
         for (const SyncIndex& i : t.indexes) {
             EngineIndex index{QString::fromUtf8(i.name), {}};
             for (const char* column : i.columns) index.columns << QString::fromUtf8(column);

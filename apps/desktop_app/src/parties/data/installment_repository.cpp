@@ -110,9 +110,66 @@ QString InstallmentRepository::installmentListQuery() {
                "\"parties\".\"id\" AS party_id FROM \"sale_installment\" "
                "INNER JOIN \"sales\" ON \"sale_installment\".\"sale_id\" = \"sales\".\"id\" "
                "INNER JOIN \"parties\" ON \"sales\".\"customer_id\" = \"parties\".\"id\" "
-               "WHERE \"sale_installment\".\"due_date\" >= ? AND \"sale_installment\".\"due_date\" <= ? "
-               "AND \"sale_installment\".\"business_id\" = ?")
+               "WHERE \"sale_installment\".\"due_date\" >= ?1 AND \"sale_installment\".\"due_date\" <= ?2 "
+               "AND \"sale_installment\".\"business_id\" = ?3")
         .arg(database::SaleInstallmentTable().selectColumns());
+}
+
+database::engine::PagedQuerySpec InstallmentRepository::installmentListPageQuery(const QString& businessId,
+                                                                                 qint64 startMs, qint64 endMs,
+                                                                                 InstallmentListStatusFilter status,
+                                                                                 const QString& search) {
+    // The label counts the collected rows of the whole window, whatever the search and filter.
+    const QString window = QStringLiteral("(") + installmentListQuery() + QStringLiteral(") AS \"l\"");
+    QStringList kept;
+    QVariantList params{startMs, endMs, businessId};
+    if (!search.isEmpty()) {
+        kept << QStringLiteral(
+            "(lower_contains(\"l\".\"customer\", ?4) OR instr(\"l\".\"sale_installment.phone\", ?4) > 0 OR "
+            "instr(\"l\".\"invoice_label\", ?4) > 0)");
+        params << search;
+    }
+    // A missing flag reads uncollected, as the model reads it.
+    const QString collected = QStringLiteral("COALESCE(\"l\".\"sale_installment.is_collected\", 0) != 0");
+    if (status == InstallmentListStatusFilter::due) kept << QStringLiteral("NOT ") + collected;
+    if (status == InstallmentListStatusFilter::paid) kept << collected;
+    const QString where = kept.isEmpty() ? QStringLiteral("1") : kept.join(QStringLiteral(" AND "));
+    database::engine::PagedQuerySpec spec;
+    spec.countSql =
+        QStringLiteral("SELECT COUNT(*) FILTER (WHERE %1), TOTAL(\"l\".\"sale_installment.amount\") FROM %2")
+            .arg(where, window);
+    spec.rowsSql = QStringLiteral(
+                       "SELECT * FROM %1 WHERE %2 ORDER BY \"l\".\"sale_installment.due_date\", "
+                       "\"l\".\"sale_installment.id\"")
+                       .arg(window, where);
+    spec.params = params;
+    return spec;
+}
+
+std::vector<sales::SaleInstallment> InstallmentRepository::installmentsOfPage(const database::engine::QueryResult& page) {
+    std::vector<sales::SaleInstallment> list;
+    for (const database::ResultRow& row : database::engine::toResultRows(page)) list.push_back(listRowOf(row));
+    return list;
+}
+
+database::engine::WatchSubscription InstallmentRepository::watchInstallmentListSummary(
+    const database::engine::PagedQuerySpec& query, std::function<void(const InstallmentListSummary&)> onData,
+    ErrorCallback onError) const {
+    auto summaryOf = [](const database::engine::QueryResult& result) {
+        InstallmentListSummary summary;
+        if (!result.rows.empty()) {
+            summary.count = result.rows.front().value(0).toInt();
+            summary.periodTotal = result.rows.front().value(1).toDouble();
+        }
+        return summary;
+    };
+    const QSet<QString> tables{QStringLiteral("sale_installment"), QStringLiteral("sales"), QStringLiteral("parties")};
+    return database::startWatch(
+        [&] {
+            return client_.watchMapped<InstallmentListSummary>(query.countSql, query.params, tables, summaryOf,
+                                                               std::move(onData), onError);
+        },
+        onError);
 }
 
 database::engine::WatchSubscription InstallmentRepository::watchInstallmentList(const QString& businessId,

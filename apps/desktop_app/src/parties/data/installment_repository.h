@@ -5,6 +5,7 @@
 #include "cash/data/transaction_repository.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/repository_result.h"
 #include "parties/data/party_repository.h"
 #include "parties/data/payment_models.h"
@@ -19,6 +20,16 @@
 namespace parties {
 
 using InstallmentChanges = uikit::KeyDiff<sales::SaleInstallment>;
+
+// The installment list's status filter: due keeps the uncollected rows, paid the collected ones.
+enum class InstallmentListStatusFilter { all, paid, due };
+
+// The installment list's count (searched and filtered) and the amount due over the whole period.
+struct InstallmentListSummary {
+    int count = 0;
+    double periodTotal = 0;
+    friend bool operator==(const InstallmentListSummary&, const InstallmentListSummary&) = default;
+};
 
 class InstallmentRepository {
 public:
@@ -35,6 +46,18 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchInstallmentList(const QString& businessId, qint64 startMs,
                                                                            qint64 endMs, ListCallback onData,
                                                                            ErrorCallback onError = {}) const;
+
+    // The same rows read in pages, by due date (then id): searched (the customer's name in any
+    // case, the installment's own phone or the label as typed) and filtered by status in SQL.
+    static database::engine::PagedQuerySpec installmentListPageQuery(const QString& businessId, qint64 startMs,
+                                                                     qint64 endMs, InstallmentListStatusFilter status,
+                                                                     const QString& search);
+    static std::vector<sales::SaleInstallment> installmentsOfPage(const database::engine::QueryResult& page);
+    // The count and the period's total, on a worker, again whenever they may change.
+    [[nodiscard]] database::engine::WatchSubscription watchInstallmentListSummary(
+        const database::engine::PagedQuerySpec& query, std::function<void(const InstallmentListSummary&)> onData,
+        ErrorCallback onError = {}) const;
+    database::engine::DatabaseClient& client() const { return client_; }
 
     // The sale's installments by due date, read once.
     database::RepositoryResult<std::vector<sales::SaleInstallment>> watchInstallmentsOfSale(

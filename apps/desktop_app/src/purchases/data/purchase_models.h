@@ -118,6 +118,16 @@ struct PurchaseListItem {
     }
 };
 
+// The purchase list's payment filter.
+enum class PurchaseListPayment { all, paid, due };
+
+// The count and the sum of the bills of the rows the purchase list shows.
+struct PurchaseListSummary {
+    int count = 0;
+    double total = 0;
+    friend bool operator==(const PurchaseListSummary&, const PurchaseListSummary&) = default;
+};
+
 // What a copy of a purchase replaces; each only when given. Its id, business and creation stay.
 struct PurchaseChanges {
     std::optional<qint64> updatedAt{};

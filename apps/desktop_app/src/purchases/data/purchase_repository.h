@@ -7,6 +7,7 @@
 #include "cash/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
 #include "purchases/data/purchase_models.h"
@@ -98,6 +99,17 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchPurchaseList(const QString& businessId,
                                                                         ListCallback onData,
                                                                         ErrorCallback onError = {}) const;
+    // The purchase list read in pages: the same rows newest bill first (then id), searched (the
+    // supplier's name or phone or the bill number holds the text, in any case and script) and
+    // filtered by payment in SQL (paid: paid at least the bill; due: a due above 0); the count and
+    // the sum of the bills.
+    static database::engine::PagedQuerySpec purchaseListQuery(const QString& businessId, PurchaseListPayment payment,
+                                                              const QString& search);
+    // The count and sum, on a worker, again after every commit that changes them.
+    [[nodiscard]] database::engine::WatchSubscription watchPurchaseListSummary(
+        const database::engine::PagedQuerySpec& query, std::function<void(const PurchaseListSummary&)> onData,
+        ErrorCallback onError = {}) const;
+    database::engine::DatabaseClient& client() const { return client_; }
     // The bill numbers of the business's purchases, lower-cased.
     [[nodiscard]] database::engine::WatchSubscription watchPurchaseBillNumbers(const QString& businessId,
                                                                                TextsCallback onData,

@@ -8,24 +8,19 @@
 
 namespace purchases {
 
-bool matchesPurchaseListFilter(const PurchaseListItem& item, uikit::OptionKey filter, const QString& lowerSearch) {
-    const bool found = lowerSearch.isEmpty() || item.supplierName.toLower().contains(lowerSearch) ||
-                       item.supplierPhone.toLower().contains(lowerSearch) ||
-                       item.billNo.toLower().contains(lowerSearch);
-    if (!found) return false;
-    if (filter == uikit::OptionKey::due) return item.duePay > 0;
-    if (filter == uikit::OptionKey::paid) return item.totalPaid >= item.totalBill;
-    return true;
+PurchaseListPayment purchaseListPaymentOf(uikit::OptionKey filter) {
+    switch (filter) {
+        case uikit::OptionKey::paid:
+            return PurchaseListPayment::paid;
+        case uikit::OptionKey::due:
+            return PurchaseListPayment::due;
+        default:
+            return PurchaseListPayment::all;
+    }
 }
 
 PurchaseListBadges purchaseListBadges(const PurchaseListItem& item) {
     return {.due = item.duePay > 0, .advance = item.totalBill - item.totalPaid < 0};
-}
-
-double PurchaseListState::shownTotal() const {
-    double sum = 0.0;
-    for (const PurchaseListItem& item : shownItems()) sum += item.totalBill;
-    return sum;
 }
 
 void loadPurchaseWithCreator(const PurchaseListServices& services, const QString& businessId, const QString& purchaseId,
@@ -52,14 +47,7 @@ PurchaseListCubit::PurchaseListCubit(PurchaseListServices services, QString busi
     : core::Cubit<PurchaseListState>(PurchaseListState{}, parent),
       services_(services),
       businessId_(std::move(businessId)) {
-    listWatch_ = services_.purchases.watchPurchaseList(
-        businessId_, [this](const std::vector<PurchaseListItem>& items) { onPurchaseListLoaded(items); },
-        [this](const QString& error) {
-            PurchaseListState s = state();
-            s.status = PurchaseListStatus::failure;
-            s.message = error;
-            emitState(std::move(s));
-        });
+    watchList();
     if (services_.businesses)
         businessWatch_ = services_.businesses->watchBusinessProfile(businessId_, [this](const accounts::Business& b) {
             PurchaseListState s = state();
@@ -75,28 +63,49 @@ void PurchaseListCubit::close() {
     businessWatch_.cancel();
 }
 
-void PurchaseListCubit::onPurchaseListLoaded(const std::vector<PurchaseListItem>& items) {
-    PurchaseListState s = state();
-    s.allItems = items;
-    s.status = PurchaseListStatus::initial;
-    emitState(std::move(s));
-    // A new list keeps the shown subset current.
-    if (state().searchActive || state().filterActive) applyPurchaseListFilter(state().filter, state().searchText);
+void PurchaseListCubit::watchList() {
+    listWatch_ = {};
+    query_ = std::make_shared<const database::engine::PagedQuery>(
+        services_.purchases.client(),
+        PurchaseRepository::purchaseListQuery(businessId_, purchaseListPaymentOf(state().filter), state().searchText));
+    listWatch_ = services_.purchases.watchPurchaseListSummary(
+        query_->spec(),
+        [this](const PurchaseListSummary& summary) {
+            PurchaseListState s = state();
+            s.summary = summary;
+            s.status = PurchaseListStatus::initial;
+            ++s.revision;
+            // The first answer of another search or filter: the screen reads the new list from its start.
+            if (newList_) ++s.generation;
+            newList_ = false;
+            emitState(std::move(s));
+        },
+        [this](const QString& error) {
+            PurchaseListState s = state();
+            s.status = PurchaseListStatus::failure;
+            s.message = error;
+            emitState(std::move(s));
+        });
+}
+
+std::vector<PurchaseListItem> PurchaseListCubit::readRows(int offset, int limit) const {
+    std::vector<PurchaseListItem> items;
+    for (const QVariantList& row : query_->rows(offset, limit).rows)
+        items.push_back(PurchaseRepository::purchaseListItemFromRow(row));
+    return items;
 }
 
 void PurchaseListCubit::applyPurchaseListFilter(uikit::OptionKey filter, const QString& searchText) {
     PurchaseListState s = state();
     s.searchActive = !searchText.isEmpty();
     s.filterActive = filter != uikit::OptionKey::all;
+    const bool another = s.filter != filter || s.searchText != searchText;
     s.filter = filter;
     s.searchText = searchText;
-    s.filteredItems.clear();
-    if (s.searchActive || s.filterActive) {
-        const QString lower = searchText.toLower();
-        for (const PurchaseListItem& item : s.allItems)
-            if (matchesPurchaseListFilter(item, filter, lower)) s.filteredItems.push_back(item);
-    }
     emitState(std::move(s));
+    if (!another) return;
+    newList_ = true;
+    watchList();
 }
 
 void PurchaseListCubit::deletePurchaseFromList(const PurchaseListItem& item) {

@@ -12,14 +12,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace purchases {
-
-// Search (supplier name, phone or bill number, any case; `lowerSearch` already lower-cased) and
-// filter: paid keeps bills paid in full or beyond, due keeps bills with a due above 0.
-bool matchesPurchaseListFilter(const PurchaseListItem& item, uikit::OptionKey filter, const QString& lowerSearch);
 
 // The badges of a bill: Due or Paid, and Advance when paid beyond the bill.
 struct PurchaseListBadges {
@@ -46,21 +43,25 @@ enum class PurchaseListStatus { initial, loading, success, failure };
 struct PurchaseListState {
     PurchaseListStatus status = PurchaseListStatus::loading;
     QString message{};
-    std::vector<PurchaseListItem> allItems{};
     bool searchActive = false;
     bool filterActive = false;
     uikit::OptionKey filter = uikit::OptionKey::all;
     QString searchText{};
-    std::vector<PurchaseListItem> filteredItems{};
+    // The count and the sum of the bills of the rows shown (searched and filtered).
+    PurchaseListSummary summary{};
+    // Grows with every answer of the list: the screen re-reads the rows it shows.
+    quint64 revision = 0;
+    // Grows with the first answer of every new search or filter: the screen reads from the start.
+    quint64 generation = 0;
     accounts::Business business{};
     bool operator==(const PurchaseListState&) const = default;
 
-    const std::vector<PurchaseListItem>& shownItems() const {
-        return searchActive || filterActive ? filteredItems : allItems;
-    }
     // The sum of the shown bills.
-    double shownTotal() const;
+    double shownTotal() const { return summary.total; }
 };
+
+// The kit's payment-state choice as the list's filter (anything else: all).
+PurchaseListPayment purchaseListPaymentOf(uikit::OptionKey filter);
 
 class PurchaseListCubit : public core::Cubit<PurchaseListState> {
     Q_OBJECT
@@ -70,7 +71,7 @@ public:
     PurchaseListCubit(PurchaseListServices services, QString businessId, QObject* parent = nullptr);
     ~PurchaseListCubit() override;
 
-    void onPurchaseListLoaded(const std::vector<PurchaseListItem>& items);
+    // The search and the filter are applied in SQL; the count and sum follow on a worker.
     void applyPurchaseListFilter(uikit::OptionKey filter, const QString& searchText);
     // Deletes the row's purchase with its rows; the outcome is the state's message.
     void deletePurchaseFromList(const PurchaseListItem& item);
@@ -80,9 +81,19 @@ public:
     void loadPurchaseForPrint(const QString& purchaseId, const PurchaseCallback& then);
     void close();
 
+    // The list as the state's search and filter select it, read in pages.
+    std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
+    // Its rows [offset, offset + limit); throws as the database does.
+    std::vector<PurchaseListItem> readRows(int offset, int limit) const;
+
 private:
+    void watchList();
+
     PurchaseListServices services_;
     QString businessId_;
+    std::shared_ptr<const database::engine::PagedQuery> query_;
+    // A search or filter was applied and its list has not answered yet.
+    bool newList_ = false;
     database::engine::WatchSubscription listWatch_;
     core::Subscription businessWatch_;
 };

@@ -13,6 +13,7 @@
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -143,8 +144,7 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       permission_(permission),
-      actions_(std::move(actions)),
-      shown_(std::make_shared<const std::vector<PurchaseListItem>>()) {
+      actions_(std::move(actions)) {
     setObjectName(QStringLiteral("purchaseListPage"));
     stack_ = new QStackedLayout(this);
     auto* body = new QWidget(this);
@@ -165,9 +165,36 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
     };
     header_ = new uikit::PageHeaderBar(options, body);
     column->addWidget(header_);
+    // Cells are made from the row's values when a row is drawn.
+    model_ = new uikit::WindowedListModel(
+        listTitles(),
+        [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
+            const PurchaseListItem item = PurchaseRepository::purchaseListItemFromRow(row.values);
+            const QLocale locale = uikit::currentLocale();
+            switch (column) {
+                case 0:
+                    return {QString::number(index + 1)};
+                case 1:
+                    return {item.billNo};
+                case 2:
+                    return {item.supplierName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 3:
+                    return {uikit::formatEpochMillisAsDate(locale, item.billDate)};
+                case 4:
+                    return {uikit::formatTakaAmount(item.totalBill, locale)};
+                case kListStatusColumn:
+                    return {badgesText(purchaseListRowBadges(item))};
+                default:
+                    return {QString()};
+            }
+        },
+        this);
+    connect(model_, &uikit::WindowedListModel::readFailed, this,
+            [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
     table_ = new uikit::FlexTable(listTitles(), body);
     table_->setObjectName(QStringLiteral("purchaseListTable"));
     table_->setFlexes({1, 4, 5, 3, 4, 2, 4});
+    table_->setModel(model_);
     table_->enableKeyboardNavigation();
     table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
     table_->view()->setItemDelegateForColumn(kListStatusColumn, new PurchaseBadgesDelegate(
@@ -182,16 +209,29 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
-        table_->sourceModel()->setColumnTitles(listTitles());
-        shown_ = std::make_shared<const std::vector<PurchaseListItem>>();
-        render();
+        model_->setColumnTitles(listTitles());
+        // The cells are made when drawn: the shown rows are drawn again in the new language.
+        if (feedSet_) model_->refresh();
+        table_->view()->viewport()->update();
     });
     render();
 }
 
+void PurchaseListPage::setFeed() {
+    feedSet_ = true;
+    // The count is the one the list's watch delivered (on a worker) for this same query.
+    PurchaseListCubit* cubit = cubit_.get();
+    const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
+    model_->setFeed({[cubit] { return cubit->state().summary.count; },
+                     [query](int offset, int limit) {
+                         return uikit::WindowedListModel::keyedByFirstValue(query->rows(offset, limit).rows);
+                     }});
+}
+
 std::optional<PurchaseListItem> PurchaseListPage::shownItem(int row) const {
-    if (row < 0 || row >= int(shown_->size())) return std::nullopt;
-    return (*shown_)[size_t(row)];
+    const auto shown = model_->rowAt(row);
+    if (!shown) return std::nullopt;
+    return PurchaseRepository::purchaseListItemFromRow(shown->values);
 }
 
 std::vector<uikit::RowActionItem> PurchaseListPage::rowActions(int row) {
@@ -257,36 +297,17 @@ void PurchaseListPage::deleteRow(int row) {
 void PurchaseListPage::render() {
     const PurchaseListState& s = cubit_->state();
     stack_->setCurrentIndex(s.status == PurchaseListStatus::loading ? 1 : 0);
-    if (shownMessage_.isEmpty() && !s.message.isEmpty())
+    if (shown_.message.isEmpty() && !s.message.isEmpty())
         uikit::showStatusToast(this, s.message,
                                s.status == PurchaseListStatus::success ? uikit::colors::positive : uikit::colors::error);
-    shownMessage_ = s.message;
     header_->setBadgeValue(s.shownTotal());
-    if (*shown_ == s.shownItems()) return;
-    shown_ = std::make_shared<const std::vector<PurchaseListItem>>(s.shownItems());
-    table_->setSource(uikit::tableRowSource(
-        shown_,
-        [](const PurchaseListItem& item, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0:
-                    return {QString::number(row + 1)};
-                case 1:
-                    return {item.billNo};
-                case 2:
-                    return {item.supplierName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 3:
-                    return {uikit::formatEpochMillisAsDate(locale, item.billDate)};
-                case 4:
-                    return {uikit::formatTakaAmount(item.totalBill, locale)};
-                case kListStatusColumn:
-                    return {badgesText(purchaseListRowBadges(item))};
-                default:
-                    return {QString()};
-            }
-        },
-        [](const PurchaseListItem& item) { return item.id; }));
-    table_->view()->viewport()->update();
+    // Another search or filter reads the list from its start; another answer of the same list
+    // re-reads the shown rows and reports only what changed.
+    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
+        setFeed();
+    else if (feedSet_ && s.revision != shown_.revision)
+        model_->refresh(s.summary.count);
+    shown_ = s;
 }
 
 // ---- The details ----

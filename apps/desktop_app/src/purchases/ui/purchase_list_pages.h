@@ -19,6 +19,7 @@ class QStackedLayout;
 
 namespace uikit {
 class EmptyRecordsView;
+class WindowedListModel;
 class FlexTable;
 class PageHeaderBar;
 class PeriodSummaryCard;
@@ -72,6 +73,9 @@ public:
 
 private:
     void render();
+    // Reads the list from its start (another search or filter).
+    void setFeed();
+    // The list's row (read when its page is not kept).
     std::optional<PurchaseListItem> shownItem(int row) const;
 
     core::PageState<PurchaseListCubit> cubit_;
@@ -80,8 +84,9 @@ private:
     QStackedLayout* stack_;
     uikit::PageHeaderBar* header_;
     uikit::FlexTable* table_;
-    std::shared_ptr<const std::vector<PurchaseListItem>> shown_;
-    QString shownMessage_;
+    uikit::WindowedListModel* model_;
+    bool feedSet_ = false;
+    PurchaseListState shown_;
 };
 
 class PurchaseDetailsPage : public QWidget {

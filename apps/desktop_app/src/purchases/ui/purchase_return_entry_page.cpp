@@ -350,7 +350,9 @@ PurchaseReturnLinesTable::PurchaseReturnLinesTable(PurchaseReturnEntryCubit& cub
                                    uikit::tr2(t::price), uikit::tr2(t::totalPrice), uikit::tr2(t::action)},
                                   this);
     table_->setObjectName(QStringLiteral("purchaseReturnLinesGrid"));
-    table_->setFlexes({1, 5, 3, 3, 3, 3, 3});
+    table_->setFlexes({1, 5, 3, 3, 3, 3, 4});
+    // The columns share the width the table has: nothing to scroll sideways.
+    table_->setWidthRule(uikit::FlexTable::WidthRule::fit);
     table_->enableKeyboardNavigation();
     table_->setRowColor([this](int row) -> std::optional<QColor> {
         if (row < 0 || row >= int(shown_.size())) return std::nullopt;

@@ -109,37 +109,6 @@ RepositoryResult<purchases::LastPurchasePrices> SaleReturnRepository::lastPurcha
     return purchases::withProductPrices(prices.value(), product);
 }
 
-WatchSubscription SaleReturnRepository::watchNonQuickSales(const QString& businessId,
-                                                           std::function<void(const std::vector<sales::Sale>&)> onData,
-                                                           ErrorCallback onError) const {
-    static const QSet<QString> tables{QStringLiteral("sales"),        QStringLiteral("parties"),
-                                      QStringLiteral("sale_details"), QStringLiteral("products"),
-                                      QStringLiteral("services"),     QStringLiteral("sale_product_serial")};
-    const QString sql = QStringLiteral(
-                            "SELECT %1, %2, %3, %4, %5 FROM \"sales\" INNER JOIN \"parties\" ON \"parties\".\"id\" = "
-                            "\"sales\".\"customer_id\" INNER JOIN \"sale_details\" ON \"sale_details\".\"sale_id\" = "
-                            "\"sales\".\"id\" LEFT OUTER JOIN \"products\" ON \"products\".\"id\" = "
-                            "\"sale_details\".\"product_id\" LEFT OUTER JOIN \"services\" ON \"services\".\"id\" = "
-                            "\"sale_details\".\"service_id\" WHERE \"sales\".\"is_quick_sale\" = 0 AND "
-                            "\"sales\".\"business_id\" = ? ORDER BY \"sales\".\"invoice_date\" DESC, \"sales\".\"id\", "
-                            "\"sale_details\".\"created_at\", \"sale_details\".\"id\"")
-                            .arg(database::SaleTable().selectColumns(), database::PartyTable().selectColumns(),
-                                 database::SaleDetailsTable().selectColumns(), database::ProductTable().selectColumns(),
-                                 database::ServiceTable().selectColumns());
-    auto deliver = [this, onData = std::move(onData), onError](const database::engine::QueryResult& result) {
-        std::vector<sales::Sale> list;
-        try {
-            list = sales_.salesForReturnFromRows(database::engine::toResultRows(result));
-        } catch (...) {
-            if (onError) onError(database::describeRepositoryError(std::current_exception()));
-            return;
-        }
-        if (onData) onData(list);
-    };
-    return database::startWatch(
-        [&] { return client_.watchTables(sql, {businessId}, tables, std::move(deliver), onError); }, onError);
-}
-
 RepositoryResult<> SaleReturnRepository::insertSaleReturn(const std::vector<SaleReturnAdditionalCharge>& charges,
                                                           const std::vector<ReturnLine>& lines,
                                                           const SaleReturn& saleReturn,

@@ -8,6 +8,7 @@
 #include "cash/data/voucher_ledger.h"
 #include "core/foundation/logger.h"
 #include "database/engine/database_client.h"
+#include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
 #include "database/engine/repository_result.h"
 #include "purchases/data/last_purchase_prices.h"
@@ -51,6 +52,28 @@ struct BoundQuery {
 // inverse the other way); 1 when none does.
 double unitFactorBetween(const std::vector<catalogue::UnitConversion>& conversions, const QString& a, const QString& b);
 
+// The sale return list's payment filter: paid keeps a remainder (total − paid) of 0 or less, due
+// one above 0.
+enum class SaleReturnListPayment { all, paid, due };
+
+// The count and the sum of the totals of the rows the sale return list shows.
+struct SaleReturnListSummary {
+    int count = 0;
+    double total = 0;
+    friend bool operator==(const SaleReturnListSummary&, const SaleReturnListSummary&) = default;
+};
+
+// A row of the sale return list page's query: what its cells show besides the items.
+struct SaleReturnListRow {
+    QString id;
+    QString returnNo;
+    qint64 returnDate = 0;
+    double totalAmount = 0;
+    double totalPaid = 0;
+    QString customerName;
+};
+SaleReturnListRow saleReturnListRowOf(const QVariantList& row);
+
 class SaleReturnRepository {
 public:
     using ReturnsCallback = std::function<void(const std::vector<SaleReturn>&)>;
@@ -87,6 +110,19 @@ public:
                                                                        const SaleReturnFilter& filter,
                                                                        ReturnsCallback onData,
                                                                        ErrorCallback onError = {}) const;
+    // The sale return list read in pages: the returns of the business newest first, searched (the
+    // customer's name or phone or the return number holds the text, in any case and script) and
+    // filtered by payment in SQL; the count and the sum of the totals of those rows.
+    static database::engine::PagedQuerySpec saleReturnListQuery(const QString& businessId,
+                                                                SaleReturnListPayment payment, const QString& search);
+    // The count and sum, on a worker, again after every commit that changes them.
+    [[nodiscard]] database::engine::WatchSubscription watchSaleReturnList(
+        const database::engine::PagedQuerySpec& query, std::function<void(const SaleReturnListSummary&)> onData,
+        ErrorCallback onError = {}) const;
+    // The returns of these ids whole (lines, charges, serials), in the list's order. Throws on a failed read.
+    std::vector<SaleReturn> readSaleReturnsByIds(const QString& businessId, const QStringList& ids) const;
+    database::engine::DatabaseClient& client() const { return client_; }
+
     // None for an unknown id (or one whose customer or pay mode row is missing).
     database::RepositoryResult<std::optional<SaleReturn>> readSaleReturnById(const QString& businessId,
                                                                              const QString& id) const;
@@ -119,11 +155,23 @@ public:
     database::RepositoryResult<purchases::LastPurchasePrices> lastPurchasePrices(const QString& businessId,
                                                                                const products::Product& product) const;
 
-    // The business's sales that are not quick sales, newest first, each with its customer and
-    // lines (sales without either are left out); again after every change of a table it reads.
-    [[nodiscard]] database::engine::WatchSubscription watchNonQuickSales(
-        const QString& businessId, std::function<void(const std::vector<sales::Sale>&)> onData,
-        ErrorCallback onError = {}) const;
+    // The invoice picker's page: the business's sales that are not quick sales and have a customer
+    // and a line, each with its customer (without lines). A typed text (trimmed, any letter case)
+    // keeps the invoice numbers that start with it, then those that contain it; failing both, the
+    // sales with a sold serial that starts with it, then contains it; each group newest invoice
+    // first. With `customerId` only that customer's sales. At most `limit` sales; again after
+    // every change of a table it reads.
+    static constexpr int kInvoicePickerPage = 50;
+    static BoundQuery saleInvoiceSearchQuery(const QString& businessId, const QString& text,
+                                             const std::optional<QString>& customerId,
+                                             int limit = kInvoicePickerPage);
+    [[nodiscard]] database::engine::WatchSubscription watchSaleInvoiceSearch(
+        const QString& businessId, const QString& text, const std::optional<QString>& customerId,
+        std::function<void(const std::vector<sales::Sale>&)> onData, ErrorCallback onError = {}) const;
+    // One such sale by id, read once (none when it is gone or no longer offered).
+    [[nodiscard]] database::engine::WatchSubscription readSaleForReturn(
+        const QString& businessId, const QString& saleId,
+        std::function<void(const std::optional<sales::Sale>&)> onData, ErrorCallback onError = {}) const;
     std::vector<sales::SaleLine> toReturnableSoldLines(const std::vector<database::ResultRow>& rows) const;
 
 private:

@@ -12,29 +12,15 @@ namespace returns {
 
 using sales::SaleInstallment;
 
-std::vector<SaleInstallment> InstallmentListState::shownInstallments() const {
-    std::vector<SaleInstallment> rows = isSearching || isFiltered ? filteredInstallments : installments;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const SaleInstallment& a, const SaleInstallment& b) { return a.dueDate < b.dueDate; });
-    return rows;
-}
-
-double InstallmentListState::totalAmount() const {
-    double total = 0;
-    for (const SaleInstallment& i : installments) total += i.amount;
-    return total;
-}
-
-bool matchesInstallmentSearch(const SaleInstallment& i, const QString& text) {
-    if (text.isEmpty()) return true;
-    return i.customerName.value_or(QString()).toLower().contains(text.toLower()) ||
-           i.phone.value_or(QString()).contains(text) || i.invoiceNo.value_or(QString()).contains(text);
-}
-
-bool matchesInstallmentStatus(const SaleInstallment& i, uikit::OptionKey filter) {
-    if (filter == uikit::OptionKey::due) return !i.isCredit;
-    if (filter == uikit::OptionKey::paid) return i.isCredit;
-    return true;
+parties::InstallmentListStatusFilter installmentStatusFilterOf(uikit::OptionKey filter) {
+    switch (filter) {
+        case uikit::OptionKey::paid:
+            return parties::InstallmentListStatusFilter::paid;
+        case uikit::OptionKey::due:
+            return parties::InstallmentListStatusFilter::due;
+        default:
+            return parties::InstallmentListStatusFilter::all;
+    }
 }
 
 InstallmentListCubit::InstallmentListCubit(parties::InstallmentRepository& installments,
@@ -61,12 +47,23 @@ void InstallmentListCubit::loadInstallments(const uikit::DateRange& range) {
     InstallmentListState next = state();
     next.dateRange = range;
     emitState(next);
+    watchList();
+}
+
+void InstallmentListCubit::watchList() {
     listWatch_ = {};
+    const InstallmentListState& s = state();
+    query_ = std::make_shared<const database::engine::PagedQuery>(
+        installments_.client(),
+        parties::InstallmentRepository::installmentListPageQuery(
+            businessId_, s.dateRange.from.toMSecsSinceEpoch(), s.dateRange.to.toMSecsSinceEpoch(),
+            installmentStatusFilterOf(s.statusFilter), s.searchText));
+    newList_ = true;
     QPointer<InstallmentListCubit> self(this);
-    listWatch_ = installments_.watchInstallmentList(
-        businessId_, range.from.toMSecsSinceEpoch(), range.to.toMSecsSinceEpoch(),
-        [self](const std::vector<SaleInstallment>& list) {
-            if (self) self->onList(list);
+    listWatch_ = installments_.watchInstallmentListSummary(
+        query_->spec(),
+        [self](const parties::InstallmentListSummary& summary) {
+            if (self) self->onSummary(summary);
         },
         [self](const QString& error) {
             // The list keeps its rows; the failure is the message.
@@ -74,27 +71,29 @@ void InstallmentListCubit::loadInstallments(const uikit::DateRange& range) {
         });
 }
 
-void InstallmentListCubit::onList(const std::vector<SaleInstallment>& list) {
+std::vector<SaleInstallment> InstallmentListCubit::readRows(int offset, int limit) const {
+    return parties::InstallmentRepository::installmentsOfPage(query_->rows(offset, limit));
+}
+
+void InstallmentListCubit::onSummary(const parties::InstallmentListSummary& summary) {
     InstallmentListState next = state();
     next.status = InstallmentListStatus::initial;
-    next.installments = list;
+    next.summary = summary;
+    ++next.revision;
+    if (newList_) ++next.generation;
+    newList_ = false;
     emitState(next);
-    if (state().isSearching || state().isFiltered) filterInstallments(state().statusFilter, state().searchText);
 }
 
 void InstallmentListCubit::filterInstallments(uikit::OptionKey statusFilter, const QString& searchText) {
     InstallmentListState next = state();
     next.isSearching = !searchText.isEmpty();
-    const bool filtered = statusFilter != uikit::OptionKey::all;
+    const bool another = next.searchText != searchText || next.statusFilter != statusFilter;
     next.searchText = searchText;
     next.statusFilter = statusFilter;
-    next.isFiltered = filtered;
-    next.filteredInstallments.clear();
-    if (next.isSearching || filtered)
-        for (const SaleInstallment& i : next.installments)
-            if (matchesInstallmentSearch(i, searchText) && matchesInstallmentStatus(i, statusFilter))
-                next.filteredInstallments.push_back(i);
+    next.isFiltered = statusFilter != uikit::OptionKey::all;
     emitState(next);
+    if (another) watchList();
 }
 
 void InstallmentListCubit::editAmount(double amount) {

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,23 +26,23 @@ struct InstallmentListState {
     QString searchText{};
     uikit::OptionKey statusFilter = uikit::OptionKey::all;
     bool isFiltered = false;
-    std::vector<sales::SaleInstallment> installments{};
-    std::vector<sales::SaleInstallment> filteredInstallments{};
+    // The count of the rows shown (searched and filtered) and the period's total amount.
+    parties::InstallmentListSummary summary{};
+    // Grows with every answer of the list: the screen re-reads the rows it shows.
+    quint64 revision = 0;
+    // Grows with the first answer of another period, search or filter: the screen reads from the start.
+    quint64 generation = 0;
     uikit::DateRange dateRange{};
     std::optional<qint64> editDueDate{};
     std::optional<double> editAmount{};
     friend bool operator==(const InstallmentListState&, const InstallmentListState&) = default;
 
-    // The searched or filtered rows (else all) by due date.
-    std::vector<sales::SaleInstallment> shownInstallments() const;
     // Σ amount over the whole period, whatever the search and the filter.
-    double totalAmount() const;
+    double totalAmount() const { return summary.periodTotal; }
 };
 
-// The customer's name (any case), the installment's own phone or the label (as typed); and the
-// status: due keeps uncollected rows, paid collected ones.
-bool matchesInstallmentSearch(const sales::SaleInstallment& installment, const QString& text);
-bool matchesInstallmentStatus(const sales::SaleInstallment& installment, uikit::OptionKey filter);
+// The kit's payment-state choice as the list's status filter (anything else: all).
+parties::InstallmentListStatusFilter installmentStatusFilterOf(uikit::OptionKey filter);
 
 class InstallmentListCubit : public core::Cubit<InstallmentListState> {
     Q_OBJECT
@@ -57,13 +58,18 @@ public:
     // The amount dialog's values.
     void editAmount(double amount);
     void editDueDate(qint64 dueDateMs);
+    // The list as the period, search and filter select it, read in pages.
+    std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
+    // Its rows [offset, offset + limit), by due date; throws as the database does.
+    std::vector<sales::SaleInstallment> readRows(int offset, int limit) const;
     // Uses the edit amount and due date.
     void editInstallmentAmount(const sales::SaleInstallment& installment);
     // For a collected installment: it becomes uncollected, its payment and money rows go.
     void undoInstallmentCollection(const sales::SaleInstallment& installment);
 
 private:
-    void onList(const std::vector<sales::SaleInstallment>& list);
+    void watchList();
+    void onSummary(const parties::InstallmentListSummary& summary);
     void finish(std::optional<QString> failure);
     InstallmentListState with(InstallmentListStatus status, const QString& message) const;
 
@@ -71,6 +77,9 @@ private:
     parties::PaymentRepository& payments_;
     QString businessId_;
     int decimals_;
+    std::shared_ptr<const database::engine::PagedQuery> query_;
+    // Another period, search or filter has not answered yet.
+    bool newList_ = false;
     database::engine::WatchSubscription listWatch_;
 };
 

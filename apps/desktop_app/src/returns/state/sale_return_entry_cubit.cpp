@@ -101,12 +101,9 @@ void SaleReturnEntryCubit::loadSaleReturnForEdit() {
 }
 
 void SaleReturnEntryCubit::startWatches() {
-    salesWatch_ = services_.returns.watchNonQuickSales(setup_.businessId, [this](const std::vector<sales::Sale>& list) {
-        SaleReturnEntryState s = state();
-        s.sales = list;
-        s.salesLoading = false;
-        emitState(std::move(s));
-    });
+    followInvoiceSearch();
+    // Adding the first invoice line (or removing the last) changes the invoices offered.
+    ownStateWatch_ = subscribe([this](const SaleReturnEntryState&) { followInvoiceSearch(); });
     chargesWatch_ = services_.charges.watchAdditionalCharges(
         settings::AdditionalChargeFilter{.isEnabled = true, .isSaleReturnEnabled = true},
         [this](const QList<settings::AdditionalCharge>& list) { onCharges(list); });
@@ -115,6 +112,26 @@ void SaleReturnEntryCubit::startWatches() {
     partiesWatch_ = services_.parties.watchGeneralParties(
         setup_.businessId, [this](const QList<parties::Party>& list) { onGeneralParties(list); });
     followCustomer();
+}
+
+void SaleReturnEntryCubit::searchSaleInvoices(const QString& text) {
+    invoiceText_ = text;
+    followInvoiceSearch();
+}
+
+void SaleReturnEntryCubit::followInvoiceSearch() {
+    const auto searched = std::pair(invoiceText_, state().offeredInvoiceCustomer());
+    if (searchedInvoices_ == searched) return;
+    searchedInvoices_ = searched;
+    const QString text = invoiceText_;
+    salesWatch_ = services_.returns.watchSaleInvoiceSearch(
+        setup_.businessId, text, searched.second, [this, text](const std::vector<sales::Sale>& list) {
+            SaleReturnEntryState s = state();
+            s.sales = list;
+            s.salesLoading = false;
+            s.invoiceSearchText = text;
+            emitState(std::move(s));
+        });
 }
 
 void SaleReturnEntryCubit::searchReturnProducts(const QString& text) {
@@ -588,19 +605,30 @@ void SaleReturnEntryCubit::openReturnLineForEdit(const ReturnLine& opened) {
     const ReturnLine line = opened;
     SaleReturnEntryState s = state();
     s.editingLine = line;
+    editedSaleRead_.cancel();
     std::optional<sales::Sale> sale;
-    std::optional<sales::SaleLine> soldLine;
-    if (const auto* l = std::get_if<SaleReturnLine>(&line)) {
+    const auto* invoiceLine = std::get_if<SaleReturnLine>(&line);
+    if (invoiceLine) {
         for (const sales::Sale& candidate : s.sales)
-            if (candidate.id == l->saleId) sale = candidate;
-        soldLine = l->saleDetails;
-        s.returnSerials = l->productSerials.value_or(std::vector<SaleReturnProductSerial>{});
+            if (candidate.id == invoiceLine->saleId) sale = candidate;
+        s.returnSerials = invoiceLine->productSerials.value_or(std::vector<SaleReturnProductSerial>{});
     }
     emitState(std::move(s));
     if (const auto* q = std::get_if<QuickSaleReturnLine>(&line); q && q->product) {
         chooseReturnProduct(*q->product);
         loadUnitOptions(q->product->unitId, q->product->unit ? q->product->unit : q->unit);
     }
+    if (!invoiceLine || sale) return editWithSale(line, sale);
+    // The picker's page need not hold the line's sale: it is read first.
+    const QString id = lineId(line);
+    editedSaleRead_ = services_.returns.readSaleForReturn(
+        setup_.businessId, invoiceLine->saleId, [this, line, id](const std::optional<sales::Sale>& read) {
+            if (!state().editingLine || lineId(*state().editingLine) != id) return;
+            editWithSale(line, read);
+        });
+}
+
+void SaleReturnEntryCubit::editWithSale(const ReturnLine& line, const std::optional<sales::Sale>& sale) {
     // The editor shows the line's own values over those of its product or sold line.
     const auto fillFromLine = [this, line] {
         SaleReturnEntryState filled = state();
@@ -609,6 +637,7 @@ void SaleReturnEntryCubit::openReturnLineForEdit(const ReturnLine& opened) {
         selectListedUnit(baseOf(line).unitId);
     };
     if (!sale) return fillFromLine();
+    const std::optional<sales::SaleLine> soldLine = std::get<SaleReturnLine>(line).saleDetails;
     // The sold line's lines are read again: what they allow now counts this line's stored quantity.
     chooseSaleInvoice(*sale);
     SaleReturnEntryState next = state();
@@ -618,7 +647,6 @@ void SaleReturnEntryCubit::openReturnLineForEdit(const ReturnLine& opened) {
     if (soldLine) loadSoldLineUnits(*soldLine);
     fillFromLine();
 }
-
 
 std::optional<QString> SaleReturnEntryCubit::validateSerialNumber(const QString& text) const {
     const QString serial = text.trimmed();

@@ -100,6 +100,9 @@ public:
 
     // The line editor.
     void setWithInvoice(bool withInvoice);
+    // Searches the invoice picker's page for a typed text (again whenever the offered customer
+    // changes, and after every commit that changes it); the search before it ends.
+    void searchSaleInvoices(const QString& text);
     void chooseSaleInvoice(const sales::Sale& sale);
     void chooseSoldLine(const sales::SaleLine& line);
     // Adds (or, while a line is open for editing, replaces) a line of the chosen sold line in
@@ -155,6 +158,10 @@ private:
     void onGeneralParties(const QList<parties::Party>& list);
     // Reads the chosen customer again (its balance) whenever it is another party than before.
     void followCustomer();
+    // Searches the invoices again when the typed text or the offered customer changed.
+    void followInvoiceSearch();
+    // The part of opening a line for editing that needs the line's sale.
+    void editWithSale(const ReturnLine& line, const std::optional<sales::Sale>& sale);
     void fail(const QString& message);
     SaleReturnDraft draftOf(const SaleReturnEntryState& s) const;
     void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged);
@@ -169,8 +176,12 @@ private:
     bool saving_ = false;
     bool written_ = false;
     database::engine::WatchSubscription salesWatch_, chargesWatch_, payModesWatch_, partiesWatch_, soldLinesWatch_, productsWatch_;
-    database::engine::WatchSubscription customerWatch_;
+    database::engine::WatchSubscription customerWatch_, editedSaleRead_;
     QString followedCustomerId_;
+    QString invoiceText_;
+    // What the invoice watch searches; none before the first search.
+    std::optional<std::pair<QString, std::optional<QString>>> searchedInvoices_;
+    core::Subscription ownStateWatch_;
 };
 
 }  // namespace returns

@@ -15,6 +15,12 @@ std::vector<ReturnLine> SaleReturnEntryState::currentLines() const {
     return lines;
 }
 
+std::optional<QString> SaleReturnEntryState::offeredInvoiceCustomer() const {
+    if (invoiceLines.empty()) return std::nullopt;
+    if (selectedSale && !selectedSale->customerId.isEmpty()) return selectedSale->customerId;
+    return customer ? customer->id : QString();
+}
+
 LineEditorAmounts lineEditorAmounts(double quantity, double price, double vatPercent, double discountAmount) {
     LineEditorAmounts a;
     a.subTotal = price > 0 && quantity > 0 ? price * quantity : price;

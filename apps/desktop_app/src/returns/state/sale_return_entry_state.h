@@ -16,8 +16,10 @@ struct SaleReturnEntryState {
     SaleReturnEntryStatus status = SaleReturnEntryStatus::initial;
     QString message{};
     bool submitted = false;
+    // The invoice picker's page for `invoiceSearchText` (a search of the database).
     std::vector<sales::Sale> sales{};
     bool salesLoading = true;
+    QString invoiceSearchText{};
     QString returnNo{};
     // Milliseconds.
     qint64 returnDate = 0;
@@ -73,6 +75,9 @@ struct SaleReturnEntryState {
 
     // The invoice lines when withInvoice, else the quick lines.
     std::vector<ReturnLine> currentLines() const;
+    // The customer whose invoices alone the picker offers once the return has invoice lines: the
+    // chosen sale's, else the return's (empty, none at all, without either); none before.
+    std::optional<QString> offeredInvoiceCustomer() const;
 };
 
 // The amounts of the line in the editor: the sub total is price × quantity when both are above

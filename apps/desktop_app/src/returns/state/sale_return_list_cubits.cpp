@@ -4,22 +4,22 @@
 #include "returns/state/sale_return_list_texts.h"
 #include "uikit/number_format.h"
 
+#include <QHash>
 #include <QTime>
 
 namespace returns {
 
 double saleReturnRemainder(const SaleReturn& r) { return r.totalAmount - r.totalPaid.value_or(0); }
 
-bool matchesSaleReturnListFilter(const SaleReturn& r, uikit::OptionKey filter, const QString& lowerSearch) {
-    if (!lowerSearch.isEmpty()) {
-        const QString name = r.customer ? r.customer->partyName.toLower() : QString();
-        const QString phone = r.customer ? r.customer->mobileNumber.toLower() : QString();
-        if (!name.contains(lowerSearch) && !phone.contains(lowerSearch) && !r.returnNo.toLower().contains(lowerSearch))
-            return false;
+SaleReturnListPayment saleReturnListPaymentOf(uikit::OptionKey filter) {
+    switch (filter) {
+        case uikit::OptionKey::paid:
+            return SaleReturnListPayment::paid;
+        case uikit::OptionKey::due:
+            return SaleReturnListPayment::due;
+        default:
+            return SaleReturnListPayment::all;
     }
-    if (filter == uikit::OptionKey::due) return saleReturnRemainder(r) > 0;
-    if (filter == uikit::OptionKey::paid) return saleReturnRemainder(r) <= 0;
-    return true;
 }
 
 QString saleReturnItemsText(const SaleReturn& r) {
@@ -34,12 +34,6 @@ QString saleReturnItemsText(const SaleReturn& r) {
     return text.size() > 30 ? text.left(30) + QStringLiteral("...") : text;
 }
 
-double SaleReturnListState::shownTotal() const {
-    double sum = 0;
-    for (const SaleReturn& r : shownReturns()) sum += r.totalAmount;
-    return sum;
-}
-
 // ---- The list ----
 
 SaleReturnListCubit::SaleReturnListCubit(SaleReturnRepository& returns, cash::TransactionRepository& transactions,
@@ -48,50 +42,77 @@ SaleReturnListCubit::SaleReturnListCubit(SaleReturnRepository& returns, cash::Tr
       returns_(returns),
       transactions_(transactions),
       businessId_(std::move(businessId)) {
-    listWatch_ = returns_.watchSaleReturns(businessId_, SaleReturnFilter{},
-                                           [this](const std::vector<SaleReturn>& list) { onList(list); });
+    watchList();
 }
 
 SaleReturnListCubit::~SaleReturnListCubit() { listWatch_ = {}; }
 
-void SaleReturnListCubit::onList(const std::vector<SaleReturn>& list) {
+void SaleReturnListCubit::watchList() {
+    listWatch_ = {};
+    query_ = std::make_shared<const database::engine::PagedQuery>(
+        returns_.client(), SaleReturnRepository::saleReturnListQuery(
+                               businessId_, saleReturnListPaymentOf(state().statusFilter), state().searchText));
+    listWatch_ = returns_.watchSaleReturnList(
+        query_->spec(), [this](const SaleReturnListSummary& summary) { onSummary(summary); },
+        [this](const QString& error) { finish(SaleReturnListStatus::failure, error); });
+}
+
+std::vector<SaleReturnListItem> SaleReturnListCubit::readRows(int offset, int limit) const {
+    std::vector<SaleReturnListItem> items;
+    QStringList ids;
+    for (const QVariantList& row : query_->rows(offset, limit).rows) {
+        items.push_back({saleReturnListRowOf(row), QString()});
+        ids << items.back().row.id;
+    }
+    // The items of the page's returns, from their lines.
+    QHash<QString, QString> itemsOf;
+    for (const SaleReturn& r : returns_.readSaleReturnsByIds(businessId_, ids)) itemsOf.insert(r.id, saleReturnItemsText(r));
+    for (SaleReturnListItem& item : items) item.items = itemsOf.value(item.row.id);
+    return items;
+}
+
+void SaleReturnListCubit::onSummary(const SaleReturnListSummary& summary) {
     SaleReturnListState s = state();
     s.status = SaleReturnListStatus::success;
-    s.saleReturns = list;
+    s.summary = summary;
+    ++s.revision;
+    // The first answer of another search or filter: the screen reads the new list from its start.
+    if (newList_) ++s.generation;
+    newList_ = false;
     emitState(std::move(s));
-    // A new list keeps the shown subset current.
-    if (state().isSearching || state().isFiltered) filterSaleReturns(state().statusFilter, state().searchText);
 }
 
 void SaleReturnListCubit::filterSaleReturns(uikit::OptionKey filter, const QString& text) {
     SaleReturnListState s = state();
     s.isSearching = !text.isEmpty();
     s.isFiltered = filter != uikit::OptionKey::all;
+    const bool another = s.statusFilter != filter || s.searchText != text;
     s.statusFilter = filter;
     s.searchText = text;
-    s.filteredSaleReturns.clear();
-    if (s.isSearching || s.isFiltered) {
-        const QString lower = text.toLower();
-        for (const SaleReturn& r : s.saleReturns)
-            if (matchesSaleReturnListFilter(r, filter, lower)) s.filteredSaleReturns.push_back(r);
-    }
     emitState(std::move(s));
+    if (!another) return;
+    // The count of the new list is read on a worker; the screen hears of it with its first answer.
+    newList_ = true;
+    watchList();
+}
+
+void SaleReturnListCubit::finish(SaleReturnListStatus status, const QString& message) {
+    SaleReturnListState s = state();
+    s.status = status;
+    s.message = message;
+    emitState(std::move(s));
+}
+
+void SaleReturnListCubit::readSaleReturn(const QString& id, const ReturnCallback& onReturn) {
+    const auto read = returns_.readSaleReturnById(businessId_, id);
+    if (!read.ok()) return finish(SaleReturnListStatus::failure, read.failureText());
+    if (!read.value()) return finish(SaleReturnListStatus::failure, uikit::tr2(texts::readSaleReturnFailed));
+    if (onReturn) onReturn(*read.value());
 }
 
 void SaleReturnListCubit::removeSaleReturn(const SaleReturn& chosen) {
     const SaleReturn saleReturn = chosen;
-    {
-        SaleReturnListState s = state();
-        s.status = SaleReturnListStatus::loading;
-        s.message.clear();
-        emitState(std::move(s));
-    }
-    auto finish = [this](SaleReturnListStatus status, const QString& message) {
-        SaleReturnListState s = state();
-        s.status = status;
-        s.message = message;
-        emitState(std::move(s));
-    };
+    finish(SaleReturnListStatus::loading, QString());
     // Without its money rows the return cannot go whole: nothing is deleted.
     const auto money = transactions_.readTransactionsByReference(saleReturn.id);
     if (!money.ok()) return finish(SaleReturnListStatus::failure, money.failureText());

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,52 +20,74 @@ namespace returns {
 // totalAmount − totalPaid (an absent paid amount counts as 0).
 double saleReturnRemainder(const SaleReturn& saleReturn);
 
-// Search (`lowerSearch` already lower-cased: the customer's name, else phone, else the return
-// number) and filter: due keeps a remainder above 0, paid one of 0 or less.
-bool matchesSaleReturnListFilter(const SaleReturn& saleReturn, uikit::OptionKey filter, const QString& lowerSearch);
-
 // "(quantity unit) product" of every line with a product, joined by ", ", cut to 30 characters
 // and "..." beyond.
 QString saleReturnItemsText(const SaleReturn& saleReturn);
 
 enum class SaleReturnListStatus { loading, success, failure };
 
+// A row of the list: its header values and the items text of its lines.
+struct SaleReturnListItem {
+    SaleReturnListRow row;
+    QString items;
+};
+
+// The kit's payment-state choice as the list's filter (anything else: all).
+SaleReturnListPayment saleReturnListPaymentOf(uikit::OptionKey filter);
+
 struct SaleReturnListState {
     SaleReturnListStatus status = SaleReturnListStatus::loading;
     QString message{};
-    std::vector<SaleReturn> saleReturns{};
     bool isSearching = false;
     bool isFiltered = false;
     uikit::OptionKey statusFilter = uikit::OptionKey::all;
     QString searchText{};
-    std::vector<SaleReturn> filteredSaleReturns{};
+    // The count and the sum of the totals of the rows shown (searched and filtered).
+    SaleReturnListSummary summary{};
+    // Grows with every answer of the list: the screen re-reads the rows it shows.
+    quint64 revision = 0;
+    // Grows with the first answer of every new search or filter: the screen reads from the start.
+    quint64 generation = 0;
     friend bool operator==(const SaleReturnListState&, const SaleReturnListState&) = default;
 
-    const std::vector<SaleReturn>& shownReturns() const {
-        return isSearching || isFiltered ? filteredSaleReturns : saleReturns;
-    }
     // Σ totalAmount of the shown returns.
-    double shownTotal() const;
+    double shownTotal() const { return summary.total; }
 };
 
 class SaleReturnListCubit : public core::Cubit<SaleReturnListState> {
     Q_OBJECT
 public:
+    using ReturnCallback = std::function<void(const SaleReturn&)>;
+
     SaleReturnListCubit(SaleReturnRepository& returns, cash::TransactionRepository& transactions,
                         QString businessId, QObject* parent = nullptr);
     ~SaleReturnListCubit() override;
 
+    // The search and the filter are applied in SQL; the count and sum follow on a worker.
     void filterSaleReturns(uikit::OptionKey filter, const QString& text);
     // Reads the return's money and stock rows first (a failed read deletes nothing), then
     // deletes it with them; the outcome is the state's message.
     void removeSaleReturn(const SaleReturn& saleReturn);
+    // Reads the row's return whole and hands it on; one that can no longer be read ends in a
+    // failure and nothing is handed on.
+    void readSaleReturn(const QString& id, const ReturnCallback& onReturn);
+
+    // The list as the state's search and filter select it, read in pages.
+    std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
+    // Its rows [offset, offset + limit) with their items; throws as the database does.
+    std::vector<SaleReturnListItem> readRows(int offset, int limit) const;
 
 private:
-    void onList(const std::vector<SaleReturn>& list);
+    void watchList();
+    void onSummary(const SaleReturnListSummary& summary);
+    void finish(SaleReturnListStatus status, const QString& message);
 
     SaleReturnRepository& returns_;
     cash::TransactionRepository& transactions_;
     QString businessId_;
+    std::shared_ptr<const database::engine::PagedQuery> query_;
+    // A search or filter was applied and its list has not answered yet.
+    bool newList_ = false;
     database::engine::WatchSubscription listWatch_;
 };
 

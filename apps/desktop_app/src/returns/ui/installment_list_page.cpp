@@ -20,6 +20,7 @@
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -181,8 +182,7 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       permission_(permission),
-      actions_(std::move(actions)),
-      shown_(std::make_shared<const std::vector<SaleInstallment>>()) {
+      actions_(std::move(actions)) {
     setObjectName(QStringLiteral("installmentListPage"));
     stack_ = new QStackedLayout(this);
     auto* page = new QWidget(this);
@@ -210,9 +210,32 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
     column->addWidget(header_);
     auto* bodyHost = new QWidget(page);
     body_ = new QStackedLayout(bodyHost);
+    // Cells are made from the row's installment when a row is drawn.
+    model_ = new uikit::WindowedListModel(
+        columnTitles(),
+        [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
+            const auto i = row.values.value(0).value<SaleInstallment>();
+            const QLocale locale = uikit::currentLocale();
+            switch (column) {
+                case 0: return {QString::number(index + 1)};
+                case 1: return {uikit::formatEpochMillisAsDate(locale, i.dueDate)};
+                case 2: return {i.customerName.value_or(QString()), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 3: return {i.invoiceNo.value_or(QString())};
+                case 4: return {i.customerPhone.value_or(QString())};
+                case 5: return {uikit::formatTakaAmount(i.amount, locale)};
+                case 6:
+                    return {uikit::tr2(i.isCredit ? installment_ui::paid : installment_ui::due),
+                            i.isCredit ? ConditionTextType::positive : ConditionTextType::negative};
+                default: return {QString()};
+            }
+        },
+        this);
+    connect(model_, &uikit::WindowedListModel::readFailed, this,
+            [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
     table_ = new uikit::FlexTable(columnTitles(), bodyHost);
     table_->setObjectName(QStringLiteral("installmentListTable"));
     table_->setFlexes({2, 6, 8, 8, 6, 6, 4, 8});
+    table_->setModel(model_);
     table_->enableKeyboardNavigation();
     table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
     body_->addWidget(table_);
@@ -225,17 +248,34 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
-        table_->sourceModel()->setColumnTitles(columnTitles());
+        model_->setColumnTitles(columnTitles());
         header_->titleLabel()->setText(uikit::tr2(kTotalAmount));
-        shown_ = std::make_shared<const std::vector<SaleInstallment>>();
-        render();
+        // The cells are made when drawn: the shown rows are drawn again in the new language.
+        if (feedSet_) model_->refresh();
+        table_->view()->viewport()->update();
     });
     render();
 }
 
+void InstallmentListPage::setFeed() {
+    feedSet_ = true;
+    InstallmentListCubit* cubit = cubit_.get();
+    // The count is the one the list's watch delivered (on a worker) for this same query.
+    const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
+    model_->setFeed({[cubit] { return cubit->state().summary.count; },
+                     [cubit, query](int offset, int limit) {
+                         std::vector<uikit::WindowedListModel::Row> rows;
+                         if (cubit->query() != query) return rows;
+                         for (const SaleInstallment& i : cubit->readRows(offset, limit))
+                             rows.push_back({i.id, {QVariant::fromValue(i)}});
+                         return rows;
+                     }});
+}
+
 std::optional<SaleInstallment> InstallmentListPage::shownRow(int row) const {
-    if (row < 0 || row >= int(shown_->size())) return std::nullopt;
-    return (*shown_)[size_t(row)];
+    const auto shown = model_->rowAt(row);
+    if (!shown) return std::nullopt;
+    return shown->values.value(0).value<SaleInstallment>();
 }
 
 std::vector<uikit::RowActionItem> InstallmentListPage::rowActions(int row) {
@@ -287,34 +327,19 @@ void InstallmentListPage::unpayRow(int row) {
 void InstallmentListPage::render() {
     const InstallmentListState& s = cubit_->state();
     stack_->setCurrentIndex(s.status == InstallmentListStatus::loading ? 1 : 0);
-    if (shownMessage_.isEmpty() && !s.message.isEmpty())
+    if (shown_.message.isEmpty() && !s.message.isEmpty())
         uikit::showStatusToast(this, s.message,
                                s.status == InstallmentListStatus::failure ? uikit::colors::error : uikit::colors::primary);
-    shownMessage_ = s.message;
     header_->setBadgeValue(s.totalAmount());
     header_->setRange(s.dateRange);
-    const std::vector<SaleInstallment> rows = s.shownInstallments();
-    body_->setCurrentIndex(!rows.empty() ? 0 : s.isSearching ? 2 : 1);
-    if (*shown_ == rows) return;
-    shown_ = std::make_shared<const std::vector<SaleInstallment>>(rows);
-    table_->setSource(uikit::tableRowSource(
-        shown_,
-        [](const SaleInstallment& i, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0: return {QString::number(row + 1)};
-                case 1: return {uikit::formatEpochMillisAsDate(locale, i.dueDate)};
-                case 2: return {i.customerName.value_or(QString()), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 3: return {i.invoiceNo.value_or(QString())};
-                case 4: return {i.customerPhone.value_or(QString())};
-                case 5: return {uikit::formatTakaAmount(i.amount, locale)};
-                case 6:
-                    return {uikit::tr2(i.isCredit ? installment_ui::paid : installment_ui::due),
-                            i.isCredit ? ConditionTextType::positive : ConditionTextType::negative};
-                default: return {QString()};
-            }
-        },
-        [](const SaleInstallment& i) { return i.id; }));
+    // Another period, search or filter reads the list from its start; another answer of the same
+    // list re-reads the shown rows. Rows are read once the list has answered.
+    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
+        setFeed();
+    else if (feedSet_ && s.revision != shown_.revision)
+        model_->refresh(s.summary.count);
+    shown_ = s;
+    body_->setCurrentIndex(model_->rowCount() > 0 ? 0 : s.isSearching ? 2 : 1);
 }
 
 }  // namespace returns

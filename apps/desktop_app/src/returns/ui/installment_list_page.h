@@ -24,6 +24,7 @@ class FlexTable;
 class LabeledTextField;
 class ModalOverlay;
 class PageHeaderBar;
+class WindowedListModel;
 struct RowActionItem;
 }  // namespace uikit
 
@@ -81,6 +82,8 @@ public:
 private:
     void render();
     std::optional<sales::SaleInstallment> shownRow(int row) const;
+    // Reads the list from its start (another period, search or filter).
+    void setFeed();
     void receiveRow(int row);
     void editRow(int row);
     void unpayRow(int row);
@@ -94,8 +97,9 @@ private:
     uikit::FlexTable* table_ = nullptr;
     uikit::EmptyRecordsView* empty_ = nullptr;
     uikit::EmptyRecordsView* emptySearching_ = nullptr;
-    std::shared_ptr<const std::vector<sales::SaleInstallment>> shown_;
-    QString shownMessage_;
+    uikit::WindowedListModel* model_;
+    bool feedSet_ = false;
+    InstallmentListState shown_;
 };
 
 }  // namespace returns

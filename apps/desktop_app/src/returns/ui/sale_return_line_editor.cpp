@@ -54,14 +54,6 @@ QLabel* editorLine(QWidget* parent, const QString& name, int size = 13, int weig
     return label;
 }
 
-QString serialsOf(const sales::Sale& sale) {
-    QStringList serials;
-    for (const sales::SaleLine& l : sale.lines.value_or(std::vector<sales::SaleLine>{}))
-        for (const sales::SaleProductSerial& s : l.productSerials.value_or(std::vector<sales::SaleProductSerial>{}))
-            serials << s.serialNo;
-    return serials.join(QLatin1Char(' '));
-}
-
 }  // namespace
 
 SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget* parent)
@@ -114,13 +106,15 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     quantityRow->addWidget(unit_, 1);
     left->addLayout(quantityRow);
 
-    auto* discountRow = new QHBoxLayout;
+    discountRow_ = new QHBoxLayout;
     discount_ = new uikit::LineEditorFields(this);
     discount_->setObjectName(QStringLiteral("saleReturnLineDiscount"));
     vat_ = numberField(texts::vatLabel, QStringLiteral("saleReturnLineVat"), this);
-    discountRow->addWidget(discount_, 2);
-    discountRow->addWidget(vat_, 1);
-    left->addLayout(discountRow);
+    discountRow_->addWidget(discount_, 2);
+    discountRow_->addWidget(vat_, 1);
+    left->addLayout(discountRow_);
+    vatRow_ = new QHBoxLayout;
+    left->addLayout(vatRow_);
     left->addStretch(1);
 
     auto* serialRow = new QHBoxLayout;
@@ -199,7 +193,8 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
         cubit_.chooseSoldLine(line);
         quantity_->lineEdit()->setFocus();
     });
-    // The database answers each typed text with a page of products.
+    // The database answers each typed text with a page of invoices, or of products.
+    invoice_->setSearch([this](const QString& text) { cubit_.searchSaleInvoices(text); });
     product_->setSearch([this](const QString& text) { cubit_.searchReturnProducts(text); });
     connect(product_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (rendering_ || index < 0 || index >= int(shownProducts_.size())) return;
@@ -285,6 +280,31 @@ void SaleReturnLineEditor::clearFields() {
     rendering_ = false;
 }
 
+void SaleReturnLineEditor::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeVat();
+}
+
+void SaleReturnLineEditor::placeVat() {
+    // The left column is two thirds of the editor; the discount section two thirds of its row.
+    const QMargins m = layout()->contentsMargins();
+    const int left = (width() - m.left() - m.right() - layout()->spacing()) * 2 / 3;
+    const int section = (left - discountRow_->spacing()) * 2 / 3;
+    const bool wrapped = vatRow_->indexOf(vat_) >= 0;
+    const bool wrap = discount_->labelsWidth() > section;
+    if (wrap == wrapped) return;
+    (wrapped ? vatRow_ : discountRow_)->removeWidget(vat_);
+    if (wrap) {
+        vatRow_->addWidget(vat_, 1);
+        discountRow_->setStretch(0, 1);
+        vatRow_->addStretch(2);
+    } else {
+        while (QLayoutItem* rest = vatRow_->takeAt(0)) delete rest;
+        discountRow_->setStretch(0, 2);
+        discountRow_->addWidget(vat_, 1);
+    }
+}
+
 void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
     rendering_ = true;
     const bool noLines = s.invoiceLines.empty() && s.quickLines.empty();
@@ -296,19 +316,13 @@ void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
     soldLine_->setVisible(s.withInvoice);
     product_->setVisible(!s.withInvoice);
 
-    // With invoice lines, only the invoices of the same customer.
-    std::vector<sales::Sale> offered;
-    const std::optional<QString> customerId =
-        s.selectedSale && !s.selectedSale->customerId.isEmpty() ? std::optional(s.selectedSale->customerId)
-        : s.customer                                            ? std::optional(s.customer->id)
-                                                                : std::nullopt;
-    for (const sales::Sale& sale : s.sales)
-        if (s.invoiceLines.empty() || std::optional(sale.customerId) == customerId) offered.push_back(sale);
-    if (offered != shownSales_) {
-        shownSales_ = offered;
+    // The search answers the invoices offered (only the same customer's once there are invoice lines).
+    if (s.sales != answeredSales_ || s.invoiceSearchText != answeredInvoiceText_) {
+        answeredSales_ = s.sales;
+        answeredInvoiceText_ = s.invoiceSearchText;
         std::vector<uikit::DropdownEntry> entries;
-        for (const sales::Sale& sale : shownSales_) entries.push_back({sale.invoiceNo, serialsOf(sale), true});
-        invoice_->setEntries(std::move(entries));
+        for (const sales::Sale& sale : s.sales) entries.push_back({sale.invoiceNo, QString(), true});
+        if (invoice_->setSearchResults(s.invoiceSearchText, std::move(entries))) shownSales_ = s.sales;
     }
     if (s.saleLines != shownSoldLines_) {
         shownSoldLines_ = s.saleLines;

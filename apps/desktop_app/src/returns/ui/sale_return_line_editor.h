@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -45,7 +46,12 @@ public:
     // Checks the fields and hands the line over, as the button does.
     void submit();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The VAT field goes to a row of its own when the discount section's labels would be cut.
+    void placeVat();
     void render(const SaleReturnEntryState& s);
     void renderAmounts(const SaleReturnEntryState& s);
     void showLineNames(const ReturnLine& line);
@@ -76,7 +82,11 @@ private:
     QLabel* total_;
     uikit::PrimaryButton* submit_;
     core::Subscription stateWatch_;
+    QHBoxLayout* discountRow_ = nullptr;
+    QHBoxLayout* vatRow_ = nullptr;
     std::vector<sales::Sale> shownSales_;
+    std::vector<sales::Sale> answeredSales_;
+    QString answeredInvoiceText_;
     std::vector<sales::SaleLine> shownSoldLines_;
     std::vector<stock::ProductStockItem> shownProducts_;
     // The last page the search answered, and for which text.

@@ -17,6 +17,7 @@
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,12 +49,6 @@ QStringList totalTitles() {
     return uikit::tr2All({texts::sn, texts::name, texts::date, texts::totalAmount, texts::status, texts::action});
 }
 
-// Due with the positive tone while something is left, else Paid with the negative one.
-TableCell listStatusCell(const SaleReturn& r) {
-    const bool due = saleReturnRemainder(r) > 0;
-    return {uikit::tr2(due ? texts::due : texts::paid), due ? ConditionTextType::positive : ConditionTextType::negative};
-}
-
 QString customerName(const SaleReturn& r) { return r.customer ? r.customer->partyName : QString(); }
 
 std::vector<ReturnLine> linesOf(const SaleReturn& r) { return r.lines.value_or(std::vector<ReturnLine>{}); }
@@ -62,13 +57,32 @@ std::vector<ReturnLine> linesOf(const SaleReturn& r) { return r.lines.value_or(s
 
 // ---- The list ----
 
+namespace {
+
+// The values of a list row, as the model keeps them.
+QVariantList valuesOf(const SaleReturnListItem& item) {
+    return {item.row.id,          item.row.returnNo,  item.row.returnDate, item.row.totalAmount,
+            item.row.totalPaid,   item.row.customerName, item.items};
+}
+
+SaleReturnListItem itemOf(const QVariantList& values) {
+    SaleReturnListItem item;
+    item.row = saleReturnListRowOf(values);
+    item.items = values.value(6).toString();
+    return item;
+}
+
+// Due with the positive tone while something is left, else Paid with the negative one.
+TableCell listRowStatusCell(const SaleReturnListRow& r) {
+    const bool due = r.totalAmount - r.totalPaid > 0;
+    return {uikit::tr2(due ? texts::due : texts::paid), due ? ConditionTextType::positive : ConditionTextType::negative};
+}
+
+}  // namespace
+
 SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubit, core::MenuPermission permission,
                                        SaleReturnPageActions actions, QWidget* parent)
-    : QWidget(parent),
-      cubit_(this, std::move(cubit)),
-      permission_(permission),
-      actions_(std::move(actions)),
-      shown_(std::make_shared<const std::vector<SaleReturn>>()) {
+    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("saleReturnListPage"));
     stack_ = new QStackedLayout(this);
     auto* page = new QWidget(this);
@@ -91,9 +105,30 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
     column->addWidget(header_);
     auto* bodyHost = new QWidget(page);
     body_ = new QStackedLayout(bodyHost);
+    // Cells are made from the row's values when a row is drawn.
+    model_ = new uikit::WindowedListModel(
+        listTitles(),
+        [](const uikit::WindowedListModel::Row& row, int index, int column) -> TableCell {
+            const SaleReturnListItem item = itemOf(row.values);
+            const QLocale locale = uikit::currentLocale();
+            switch (column) {
+                case 0: return {QString::number(index + 1)};
+                case 1: return {item.row.returnNo};
+                case 2: return {item.row.customerName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 3: return {uikit::formatEpochMillisAsDate(locale, item.row.returnDate)};
+                case 4: return {uikit::formatTakaAmount(item.row.totalAmount, locale)};
+                case 5: return {item.items, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 6: return listRowStatusCell(item.row);
+                default: return {QString()};
+            }
+        },
+        this);
+    connect(model_, &uikit::WindowedListModel::readFailed, this,
+            [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
     table_ = new uikit::FlexTable(listTitles(), bodyHost);
     table_->setObjectName(QStringLiteral("saleReturnListTable"));
     table_->setFlexes({1, 4, 5, 3, 3, 4, 3, 4});
+    table_->setModel(model_);
     table_->enableKeyboardNavigation();
     table_->setRowActions(kListActionColumn, [this](int row) { return rowActions(row); });
     body_->addWidget(table_);
@@ -106,20 +141,37 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
     stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     uikit::onLanguageChanged(this, [this] {
-        table_->sourceModel()->setColumnTitles(listTitles());
-        shown_ = std::make_shared<const std::vector<SaleReturn>>();
-        render();
+        model_->setColumnTitles(listTitles());
+        // The cells are made when drawn: the shown rows are drawn again in the new language.
+        if (feedSet_) model_->refresh();
+        table_->view()->viewport()->update();
     });
     render();
 }
 
-std::optional<SaleReturn> SaleReturnListPage::shownReturn(int row) const {
-    if (row < 0 || row >= int(shown_->size())) return std::nullopt;
-    return (*shown_)[size_t(row)];
+void SaleReturnListPage::setFeed() {
+    feedSet_ = true;
+    SaleReturnListCubit* cubit = cubit_.get();
+    // The count is the one the list's watch delivered (on a worker) for this same query.
+    const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
+    model_->setFeed({[cubit] { return cubit->state().summary.count; },
+                     [cubit, query](int offset, int limit) {
+                         std::vector<uikit::WindowedListModel::Row> rows;
+                         if (cubit->query() != query) return rows;
+                         for (const SaleReturnListItem& item : cubit->readRows(offset, limit))
+                             rows.push_back({item.row.id, valuesOf(item)});
+                         return rows;
+                     }});
+}
+
+std::optional<SaleReturnListItem> SaleReturnListPage::shownItem(int row) const {
+    const auto shown = model_->rowAt(row);
+    if (!shown) return std::nullopt;
+    return itemOf(shown->values);
 }
 
 std::vector<uikit::RowActionItem> SaleReturnListPage::rowActions(int row) {
-    if (!shownReturn(row)) return {};
+    if (!shownItem(row)) return {};
     uikit::RowActions a;
     a.onView = [this, row] { viewRow(row); };
     a.onEdit = [this, row] { editRow(row); };
@@ -129,33 +181,42 @@ std::vector<uikit::RowActionItem> SaleReturnListPage::rowActions(int row) {
 }
 
 void SaleReturnListPage::viewRow(int row) {
-    const auto r = shownReturn(row);
-    if (r && actions_.open) actions_.open(QStringLiteral("sale_return_details"), r, permission_);
+    const auto item = shownItem(row);
+    if (!item) return;
+    cubit_->readSaleReturn(item->row.id, [this](const SaleReturn& r) {
+        if (actions_.open) actions_.open(QStringLiteral("sale_return_details"), r, permission_);
+    });
 }
 
 void SaleReturnListPage::editRow(int row) {
-    const auto r = shownReturn(row);
-    if (!r) return;
+    const auto item = shownItem(row);
+    if (!item) return;
     if (!permission_.isWrite) {
         uikit::AppBanners::of(this).showNoEditAccess();
         return;
     }
-    if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), r, permission_);
+    cubit_->readSaleReturn(item->row.id, [this](const SaleReturn& r) {
+        if (actions_.open) actions_.open(QStringLiteral("sale_return_entry"), r, permission_);
+    });
 }
 
 void SaleReturnListPage::deleteRow(int row) {
-    const auto r = shownReturn(row);
-    if (!r) return;
+    const auto item = shownItem(row);
+    if (!item) return;
     if (!permission_.isDelete) {
         core::permissionGuardOf(this).showPermissionRequired();
         return;
     }
-    const SaleReturn chosen = *r;
+    const QString id = item->row.id;
     QPointer<SaleReturnListPage> self(this);
     uikit::showConfirmationDialog({uikit::tr2(texts::deleteWord) + QStringLiteral(" ") + uikit::tr2(texts::returnNo) +
-                                       QStringLiteral(": ") + chosen.returnNo + QStringLiteral("?"),
-                                   [self, chosen] {
-                                       if (self) self->cubit_->removeSaleReturn(chosen);
+                                       QStringLiteral(": ") + item->row.returnNo + QStringLiteral("?"),
+                                   [self, id] {
+                                       // The return as it is now, whole, is what goes.
+                                       if (self)
+                                           self->cubit_->readSaleReturn(id, [self](const SaleReturn& r) {
+                                               if (self) self->cubit_->removeSaleReturn(r);
+                                           });
                                    }},
                                   this);
 }
@@ -163,30 +224,20 @@ void SaleReturnListPage::deleteRow(int row) {
 void SaleReturnListPage::render() {
     const SaleReturnListState& s = cubit_->state();
     stack_->setCurrentIndex(s.status == SaleReturnListStatus::loading ? 1 : 0);
-    if (shownMessage_.isEmpty() && !s.message.isEmpty())
+    if (shown_.message.isEmpty() && !s.message.isEmpty())
         uikit::showStatusToast(this, s.message,
                                s.status == SaleReturnListStatus::failure ? uikit::colors::error : uikit::colors::positive);
-    shownMessage_ = s.message;
+    // Another search or filter reads the list from its start; another answer of the same list
+    // re-reads the shown rows and reports only what changed. Rows are read once the list has
+    // answered, so that they and the sum agree.
+    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
+        setFeed();
+    else if (feedSet_ && s.revision != shown_.revision)
+        model_->refresh(s.summary.count);
     header_->setBadgeValue(s.shownTotal());
-    body_->setCurrentIndex(!s.shownReturns().empty() ? 0 : s.isSearching ? 2 : 1);
-    if (*shown_ == s.shownReturns()) return;
-    shown_ = std::make_shared<const std::vector<SaleReturn>>(s.shownReturns());
-    table_->setSource(uikit::tableRowSource(
-        shown_,
-        [](const SaleReturn& r, int row, int column) -> TableCell {
-            const QLocale locale = uikit::currentLocale();
-            switch (column) {
-                case 0: return {QString::number(row + 1)};
-                case 1: return {r.returnNo};
-                case 2: return {customerName(r), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 3: return {uikit::formatEpochMillisAsDate(locale, r.returnDate)};
-                case 4: return {uikit::formatTakaAmount(r.totalAmount, locale)};
-                case 5: return {saleReturnItemsText(r), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
-                case 6: return listStatusCell(r);
-                default: return {QString()};
-            }
-        },
-        [](const SaleReturn& r) { return r.id; }));
+    shown_ = s;
+    const bool none = model_->rowCount() == 0;
+    body_->setCurrentIndex(!none ? 0 : s.isSearching ? 2 : 1);
 }
 
 // ---- The details ----

@@ -19,6 +19,7 @@ class FlexTable;
 class PageHeaderBar;
 class PeriodSummaryCard;
 struct RowActionItem;
+class WindowedListModel;
 }  // namespace uikit
 
 namespace returns {
@@ -47,7 +48,10 @@ public:
 
 private:
     void render();
-    std::optional<SaleReturn> shownReturn(int row) const;
+    // Reads the list from its start (another search or filter).
+    void setFeed();
+    // The id and return number of the list's row (read when its page is not kept).
+    std::optional<SaleReturnListItem> shownItem(int row) const;
     std::vector<uikit::RowActionItem> rowActions(int row);
 
     core::PageState<SaleReturnListCubit> cubit_;
@@ -57,10 +61,11 @@ private:
     QStackedLayout* body_;
     uikit::PageHeaderBar* header_;
     uikit::FlexTable* table_;
+    uikit::WindowedListModel* model_;
     uikit::EmptyRecordsView* empty_;
     uikit::EmptyRecordsView* emptySearching_;
-    std::shared_ptr<const std::vector<SaleReturn>> shown_;
-    QString shownMessage_;
+    bool feedSet_ = false;
+    SaleReturnListState shown_;
 };
 
 // The summary rows (label, value) of a return: lines, each charge, bill, paid, due or advance,

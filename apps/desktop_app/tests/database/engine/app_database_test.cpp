@@ -36,8 +36,11 @@ TEST_F(AppDatabaseTest, EveryTableOfTheSchemaIsATypedTableUnderItsOwnNameAfterTh
                 .toInt();
         };
         EXPECT_EQ(countTriggers("ps_crud_*"), t.localOnly ? 0 : 3) << t.name;
-        // The pickers' search indexes (products, parties) follow their table through three more.
-        const bool searched = QByteArray(t.name) == "products" || QByteArray(t.name) == "parties";
+        // The pickers' search indexes (products, parties, sales' invoice numbers and sold serials)
+        // follow their table through three more.
+        const QByteArray name(t.name);
+        const bool searched =
+            name == "products" || name == "parties" || name == "sales" || name == "sale_product_serial";
         EXPECT_EQ(countTriggers("*"), (t.localOnly ? 0 : 3) + (searched ? 3 : 0)) << t.name;
         EXPECT_EQ(countTriggers("*_search_*"), searched ? 3 : 0) << t.name;
         // "id" plus the schema's columns, in its order.

@@ -1,0 +1,67 @@
+// The purchase list's reads: its count and sum watched, its rows read a page at a time.
+#include "purchases/data/purchase_repository.h"
+
+namespace purchases {
+
+using database::engine::QueryResult;
+using database::engine::WatchSubscription;
+
+namespace {
+
+const QString kListJoin =
+    QStringLiteral(" FROM \"purchases\" pu INNER JOIN \"parties\" pt ON pt.\"id\" = pu.\"supplier_id\" ");
+// The page's "+" keeps its business test off the business index (one business fills the local
+// database), so that the bill date's index serves the order and the page stops at its limit.
+const QString kPageBusinessTest = QStringLiteral("WHERE +pu.\"business_id\" = ?1");
+const QString kCountBusinessTest = QStringLiteral("WHERE pu.\"business_id\" = ?1");
+
+PurchaseListSummary summaryOf(const QueryResult& result) {
+    PurchaseListSummary summary;
+    if (!result.rows.empty()) {
+        summary.count = result.rows.front().value(0).toInt();
+        summary.total = result.rows.front().value(1).isNull() ? 0.0 : result.rows.front().value(1).toDouble();
+    }
+    return summary;
+}
+
+}  // namespace
+
+database::engine::PagedQuerySpec PurchaseRepository::purchaseListQuery(const QString& businessId,
+                                                                       PurchaseListPayment payment,
+                                                                       const QString& search) {
+    QString where;
+    QVariantList params{businessId};
+    if (!search.isEmpty()) {
+        // Lower-cased as QString does, in every script; the text taken literally.
+        where += QStringLiteral(
+            " AND (lower_contains(pt.\"name\", ?2) OR lower_contains(pt.\"phone\", ?2) OR "
+            "lower_contains(pu.\"bill_no\", ?2))");
+        params << search;
+    }
+    // A missing amount reads 0, as the rows read it.
+    if (payment == PurchaseListPayment::due) where += QStringLiteral(" AND COALESCE(pu.\"due_pay\", 0) > 0");
+    if (payment == PurchaseListPayment::paid)
+        where += QStringLiteral(" AND COALESCE(pu.\"total_paid\", 0) >= COALESCE(pu.\"total_bill\", 0)");
+    database::engine::PagedQuerySpec spec;
+    spec.countSql = QStringLiteral("SELECT COUNT(*), TOTAL(pu.\"total_bill\")") + kListJoin + kCountBusinessTest + where;
+    spec.rowsSql = QStringLiteral(
+                       "SELECT pu.\"id\", pu.\"bill_no\", pu.\"bill_date\", pu.\"total_bill\", pu.\"total_paid\", "
+                       "pu.\"due_pay\", pt.\"name\", pt.\"phone\"") +
+                   kListJoin + kPageBusinessTest + where + QStringLiteral(" ORDER BY pu.\"bill_date\" DESC, pu.\"id\"");
+    spec.params = params;
+    return spec;
+}
+
+WatchSubscription PurchaseRepository::watchPurchaseListSummary(const database::engine::PagedQuerySpec& query,
+                                                               std::function<void(const PurchaseListSummary&)> onData,
+                                                               ErrorCallback onError) const {
+    return database::startWatch(
+        [&] {
+            return client_.watchMapped<PurchaseListSummary>(query.countSql, query.params,
+                                                            {QStringLiteral("purchases"), QStringLiteral("parties")},
+                                                            &summaryOf, std::move(onData), onError);
+        },
+        onError);
+}
+
+}  // namespace purchases
