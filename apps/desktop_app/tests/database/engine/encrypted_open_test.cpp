@@ -76,8 +76,9 @@ TEST_F(EngineTest, AnEmptyKeyIsRefused) {
 TEST_F(EngineTest, EveryConnectionRunsTheOpenPragmas) {
     auto db = openSyncDatabase(dir.path(), kKey, smallSchema());
     EXPECT_TRUE(QFile::exists(dbPath()));
-    // The reads below are the readers' once both are open.
-    ASSERT_TRUE(testing_support::waitUntil([&] { return db->readersOpen() == 2; }, 20000));
+    // The reads below are the readers' once every one is open (two of three open is a moment only).
+    const int readers = SyncDatabaseOptions{}.readerCount;
+    ASSERT_TRUE(testing_support::waitUntil([&] { return db->readersOpen() == readers; }, 20000));
     struct Case {
         const char* pragma;
         QVariant writer;
