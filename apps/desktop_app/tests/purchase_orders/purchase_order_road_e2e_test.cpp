@@ -189,11 +189,9 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
     purchase_orders::PurchaseOrderEntryPage* page = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         page = screen.visible<purchase_orders::PurchaseOrderEntryPage>("purchaseOrderEntryPage");
-        return page && !page->cubit()->state().products.isEmpty() && !page->cubit()->state().suppliers.isEmpty();
-    }, 20000)) << (page ? QString("products %1 suppliers %2")
-                              .arg(page->cubit()->state().products.size())
-                              .arg(page->cubit()->state().suppliers.size())
-                              .toStdString()
+        // The supplier picker searches as it is typed into: choose() waits for its answer.
+        return page && !page->cubit()->state().products.isEmpty();
+    }, 20000)) << (page ? QString("products %1").arg(page->cubit()->state().products.size()).toStdString()
                         : std::string("no editor"));
     choose(screen, page->supplierDropdown()->dropdown(), "Rahim");
     if (HasFatalFailure()) return;
