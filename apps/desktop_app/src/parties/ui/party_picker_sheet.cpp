@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,6 +104,18 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
       parties_(std::move(parties)),
       visible_(parties_),
       onPicked_(std::move(onPicked)) {
+    build();
+}
+
+PartyPickerSheet::PartyPickerSheet(Search search, OnPicked onPicked, QWidget* parent)
+    : QFrame(parent),
+      searchParties_(std::move(search)),
+      onPicked_(std::move(onPicked)) {
+    build();
+    this->search(QString());
+}
+
+void PartyPickerSheet::build() {
     setObjectName(QStringLiteral("partyPickerSheet"));
     setStyleSheet(
         QStringLiteral("#partyPickerSheet { background: white; border-top-left-radius: 16px; "
@@ -148,8 +161,19 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
 }
 
 void PartyPickerSheet::search(const QString& text) {
-    visible_ = filterPickerParties(parties_, text);
-    showList();
+    if (!searchParties_) {
+        visible_ = filterPickerParties(parties_, text);
+        showList();
+        return;
+    }
+    searching_.cancel();
+    QPointer<PartyPickerSheet> self(this);
+    searching_ = searchParties_(text, [self, text](const QList<Party>& found) {
+        // An answer for another text than the field's now is dropped.
+        if (!self || self->search_->text() != text) return;
+        self->visible_ = found;
+        self->showList();
+    });
 }
 
 void PartyPickerSheet::showList() {
@@ -173,9 +197,9 @@ void PartyPickerSheet::showList() {
     list_->addStretch(1);
 }
 
-uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
-                                          std::function<void()> openPartyEntry) {
-    auto* sheet = new PartyPickerSheet(std::move(parties), std::move(onPicked));
+namespace {
+
+uikit::ModalOverlay* showSheet(QWidget* context, PartyPickerSheet* sheet, std::function<void()> openPartyEntry) {
     const QWidget* window = context ? context->window() : nullptr;
     sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.6)));
     auto* overlay = new uikit::ModalOverlay(context, sheet, true);
@@ -187,6 +211,18 @@ uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties
                          if (openPartyEntry) openPartyEntry();
                      });
     return overlay;
+}
+
+}  // namespace
+
+uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
+                                          std::function<void()> openPartyEntry) {
+    return showSheet(context, new PartyPickerSheet(std::move(parties), std::move(onPicked)), std::move(openPartyEntry));
+}
+
+uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, PartyPickerSheet::Search search,
+                                          PartyPickerSheet::OnPicked onPicked, std::function<void()> openPartyEntry) {
+    return showSheet(context, new PartyPickerSheet(std::move(search), std::move(onPicked)), std::move(openPartyEntry));
 }
 
 }  // namespace parties

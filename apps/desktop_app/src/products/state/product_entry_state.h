@@ -76,7 +76,6 @@ struct ProductEntryState {
     QStringList knownSerialNos{};
     std::optional<Product> product{};
     std::optional<parties::Party> supplier{};
-    QList<parties::Party> suppliers{};
     QList<Attribute> attributes{};
     QStringList selectedAttributeIds{};
     QMap<QString, QList<AttributeValue>> attributeValues{};
@@ -112,7 +111,6 @@ struct ProductEntryChange {
     std::optional<QStringList> knownSerialNos;
     std::optional<Product> product;
     std::optional<parties::Party> supplier;
-    std::optional<QList<parties::Party>> suppliers;
     std::optional<QList<Attribute>> attributes;
     std::optional<QStringList> selectedAttributeIds;
     std::optional<QMap<QString, QList<AttributeValue>>> attributeValues, selectedAttributeValues;
