@@ -169,9 +169,9 @@ products::ProductEntryHooks productEntryHooks(Providers* p, const RouteSessionSo
         catalogue::showUnitEntryDialog(p->get<catalogue::UnitRepository>(), {s.userId, s.businessId, canWrite},
                                        std::nullopt, over);
     };
-    hooks.pickSupplier = [navigator](QWidget* over, products::ProductEntryHooks::PartySearch search,
+    hooks.pickSupplier = [navigator](QWidget* over, const QList<parties::Party>& list,
                                      std::function<void(const parties::Party&)> onPicked) {
-        parties::showPartyPickerSheet(over, std::move(search), std::move(onPicked),
+        parties::showPartyPickerSheet(over, list, std::move(onPicked),
                                       [navigator] { navigator->push(QStringLiteral("party_entry")); });
     };
     const catalogue::AttributeAuthor attributeAuthor{s.userId, s.businessId};

@@ -176,48 +176,4 @@ TEST_F(QuickPartyScreensTest, BanglaTexts) {
     screen.shot("party_picker_bangla");
 }
 
-TEST_F(QuickPartyScreensTest, TheSearchingPickerSheetOffersWhatItsFilterOfferedOverTheWholeList) {
-    for (const auto& [id, name, phone] : {std::tuple{"a", "ANIS Store", "01711000001"},
-                                          std::tuple{"b", "Badal Traders", "01811000002"},
-                                          std::tuple{"c", "Chandni anis", "01911000003"},
-                                          std::tuple{"g", "General Customer", "N/A"}})
-        ASSERT_TRUE(repository
-                        .insertParty({.id = id,
-                                      .partyName = name,
-                                      .mobileNumber = phone,
-                                      .partyTypeId = "pt-customer",
-                                      .businessId = kBusiness,
-                                      .createdBy = "u",
-                                      .createdAt = 1})
-                        .ok());
-    // The product entry's supplier picker: every party but the general ones, filtered by the sheet.
-    QList<Party> whole;
-    for (const Party& p : listed())
-        if (p.mobileNumber != "N/A") whole << p;
-    showPartyPickerSheet(
-        &window,
-        [this](const QString& text, std::function<void(const QList<Party>&)> onData) {
-            return core::holdAsSubscription(repository.watchPartySearch(
-                kBusiness, text, database::engine::PickerRanking::containsEither, std::move(onData), {},
-                PartyRepository::kPickerPage, true));
-        },
-        {}, {});
-    PartyPickerSheet* sheet = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (sheet = window.findChild<PartyPickerSheet*>()) && sheet->isVisible(); }));
-    auto ids = [](const QList<Party>& parties) {
-        QStringList out;
-        for (const Party& p : parties) out << p.id;
-        return out;
-    };
-    ASSERT_TRUE(waitUntil([&] { return ids(sheet->visibleParties()) == ids(whole); }));
-    auto* field = screen.find<QLineEdit>("partyPickerSearch");
-    for (const QString typed : {"anis", "AN", "0171", "1000", "n/a", "zzz"}) {
-        field->clear();
-        screen.typeInto(field, typed);
-        const QStringList expected = ids(filterPickerParties(whole, typed));
-        EXPECT_TRUE(waitUntil([&] { return ids(sheet->visibleParties()) == expected; }))
-            << "typed \"" << typed.toStdString() << "\": " << ids(sheet->visibleParties()).join(",").toStdString();
-    }
-}
-
 }  // namespace

@@ -41,16 +41,14 @@ TEST(ProductEntryStart, ANewProductGetsASixteenDigitBarcodeAndListsWithoutTheGen
     EXPECT_EQ(entry->newProductId().size(), 36);
 
     // Each list comes from a watch of its own, in any order.
-    ASSERT_TRUE(waitUntil([&] { return !entry->state().units.isEmpty() && !entry->state().categories.isEmpty(); }))
-        << entry->state().units.size() << " " << entry->state().categories.size();
-    // The supplier picker searches the parties.
-    std::optional<QList<parties::Party>> suppliers;
-    const core::Subscription search = entry->searchProductEntrySuppliers(
-        QString(), [&](const QList<parties::Party>& found) { suppliers = found; });
-    ASSERT_TRUE(waitUntil([&] { return suppliers.has_value(); }));
-    ASSERT_EQ(suppliers->size(), 2) << "customers may supply too; the general party may not";
-    EXPECT_EQ(suppliers->front().id, "cust-1");
-    EXPECT_EQ(suppliers->back().id, "sup-1");
+    ASSERT_TRUE(waitUntil([&] {
+        return !entry->state().suppliers.isEmpty() && !entry->state().units.isEmpty() &&
+               !entry->state().categories.isEmpty();
+    }))
+        << entry->state().suppliers.size() << " " << entry->state().units.size() << " " << entry->state().categories.size();
+    ASSERT_EQ(entry->state().suppliers.size(), 2) << "customers may supply too; the general party may not";
+    EXPECT_EQ(entry->state().suppliers.front().id, "cust-1");
+    EXPECT_EQ(entry->state().suppliers.back().id, "sup-1");
     EXPECT_EQ(entry->state().categories.size(), 1);
 
     // Two saved products: an entry on one lists only the other.

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -104,18 +103,6 @@ PartyPickerSheet::PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWid
       parties_(std::move(parties)),
       visible_(parties_),
       onPicked_(std::move(onPicked)) {
-    build();
-}
-
-PartyPickerSheet::PartyPickerSheet(Search search, OnPicked onPicked, QWidget* parent)
-    : QFrame(parent),
-      searchParties_(std::move(search)),
-      onPicked_(std::move(onPicked)) {
-    build();
-    this->search(QString());
-}
-
-void PartyPickerSheet::build() {
     setObjectName(QStringLiteral("partyPickerSheet"));
     setStyleSheet(
         QStringLiteral("#partyPickerSheet { background: white; border-top-left-radius: 16px; "
@@ -161,19 +148,8 @@ void PartyPickerSheet::build() {
 }
 
 void PartyPickerSheet::search(const QString& text) {
-    if (!searchParties_) {
-        visible_ = filterPickerParties(parties_, text);
-        showList();
-        return;
-    }
-    searching_.cancel();
-    QPointer<PartyPickerSheet> self(this);
-    searching_ = searchParties_(text, [self, text](const QList<Party>& found) {
-        // An answer for another text than the field's now is dropped.
-        if (!self || self->search_->text() != text) return;
-        self->visible_ = found;
-        self->showList();
-    });
+    visible_ = filterPickerParties(parties_, text);
+    showList();
 }
 
 void PartyPickerSheet::showList() {
@@ -197,9 +173,9 @@ void PartyPickerSheet::showList() {
     list_->addStretch(1);
 }
 
-namespace {
-
-uikit::ModalOverlay* showSheet(QWidget* context, PartyPickerSheet* sheet, std::function<void()> openPartyEntry) {
+uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
+                                          std::function<void()> openPartyEntry) {
+    auto* sheet = new PartyPickerSheet(std::move(parties), std::move(onPicked));
     const QWidget* window = context ? context->window() : nullptr;
     sheet->setFixedHeight(qMax(300, int((window ? window->height() : 800) * 0.6)));
     auto* overlay = new uikit::ModalOverlay(context, sheet, true);
@@ -211,18 +187,6 @@ uikit::ModalOverlay* showSheet(QWidget* context, PartyPickerSheet* sheet, std::f
                          if (openPartyEntry) openPartyEntry();
                      });
     return overlay;
-}
-
-}  // namespace
-
-uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
-                                          std::function<void()> openPartyEntry) {
-    return showSheet(context, new PartyPickerSheet(std::move(parties), std::move(onPicked)), std::move(openPartyEntry));
-}
-
-uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, PartyPickerSheet::Search search,
-                                          PartyPickerSheet::OnPicked onPicked, std::function<void()> openPartyEntry) {
-    return showSheet(context, new PartyPickerSheet(std::move(search), std::move(onPicked)), std::move(openPartyEntry));
 }
 
 }  // namespace parties

@@ -1,7 +1,6 @@
 #pragma once
-// The sheet in which the user picks a party from a given list or from what a search answers, with
-// a search field and a shortcut to create a new party.
-#include "core/foundation/subscription.h"
+// The sheet in which the user picks a party from a given list, with a search field and a
+// shortcut to create a new party.
 #include "parties/data/party_models.h"
 #include "uikit/dialogs.h"
 
@@ -23,13 +22,7 @@ class PartyPickerSheet : public QFrame {
     Q_OBJECT
 public:
     using OnPicked = std::function<void(const Party&)>;
-    // The parties for a typed text, answered now or later and again after each change, until the
-    // subscription ends.
-    using Search = std::function<core::Subscription(const QString& text,
-                                                    std::function<void(const QList<Party>&)> onData)>;
     PartyPickerSheet(QList<Party> parties, OnPicked onPicked, QWidget* parent = nullptr);
-    // Search mode: the list is the search's answer for the text in the field now.
-    PartyPickerSheet(Search search, OnPicked onPicked, QWidget* parent = nullptr);
     const QList<Party>& visibleParties() const { return visible_; }
 
 signals:
@@ -38,11 +31,8 @@ signals:
     void addRequested();
 
 private:
-    void build();
     void search(const QString& text);
     void showList();
-    Search searchParties_;
-    core::Subscription searching_;
     QList<Party> parties_;
     QList<Party> visible_;
     OnPicked onPicked_;
@@ -54,7 +44,5 @@ private:
 // sheet; the add button closes the sheet, then runs `openPartyEntry` (the "party_entry" route).
 uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, QList<Party> parties, PartyPickerSheet::OnPicked onPicked,
                                           std::function<void()> openPartyEntry);
-uikit::ModalOverlay* showPartyPickerSheet(QWidget* context, PartyPickerSheet::Search search,
-                                          PartyPickerSheet::OnPicked onPicked, std::function<void()> openPartyEntry);
 
 }  // namespace parties

@@ -20,6 +20,7 @@ namespace {
 
 namespace et = entry_texts;
 
+const QString kGeneralPartyMobile = QStringLiteral("N/A");
 
 qint64 systemNow() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -54,6 +55,14 @@ ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, Prod
         business, [this](const QList<catalogue::ProductCategory>& categories) {
             if (!closed_) publish({.categories = categories});
         });
+    suppliersWatch_ = repositories_.parties.watchPartiesByName(business, [this](const QList<parties::Party>& all) {
+        if (closed_) return;
+        QList<parties::Party> suppliers;
+        // The general walk-in party is no supplier; customers may be.
+        for (const parties::Party& party : all)
+            if (party.mobileNumber != kGeneralPartyMobile) suppliers.append(party);
+        publish({.suppliers = suppliers});
+    });
     brandsWatch_ = repositories_.brands.watchProductBrands(business, [this](const QList<catalogue::ProductBrand>& b) {
         if (!closed_) publish({.brands = b});
     });
@@ -102,19 +111,11 @@ ProductEntryCubit::ProductEntryCubit(ProductEntryRepositories repositories, Prod
 
 ProductEntryCubit::~ProductEntryCubit() { closeProductEntry(); }
 
-core::Subscription ProductEntryCubit::searchProductEntrySuppliers(
-    const QString& text, std::function<void(const QList<parties::Party>&)> onData) const {
-    if (closed_) return {};
-    // The general walk-in party is no supplier; customers may be.
-    return core::holdAsSubscription(repositories_.parties.watchPartySearch(
-        session_.businessId, text, database::engine::PickerRanking::containsEither, std::move(onData), {},
-        parties::PartyRepository::kPickerPage, true));
-}
-
 void ProductEntryCubit::closeProductEntry() {
     closed_ = true;
     unitsWatch_.cancel();
     unitConversionsWatch_.cancel();
+    suppliersWatch_.cancel();
     genericNamesWatch_.cancel();
     brandsWatch_.cancel();
     categoriesWatch_.cancel();

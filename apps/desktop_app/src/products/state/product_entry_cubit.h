@@ -103,10 +103,6 @@ public:
 
     // Setters.
     void productEntrySetSupplier(const parties::Party& party);
-    // The supplier picker's page for a typed text: the parties of every kind but the general ones
-    // (phone "N/A") whose name or phone holds it, by name, again after every change.
-    [[nodiscard]] core::Subscription searchProductEntrySuppliers(
-        const QString& text, std::function<void(const QList<parties::Party>&)> onData) const;
     void setProductEntryWarranty(bool on);
     void setProductEntryVatIncluded(bool on);
     void watchEntryUnitConversions(const catalogue::Unit& unit);
@@ -203,7 +199,7 @@ private:
     bool closed_ = false;
     bool otherProductsRead_ = false;
     bool serialNosRead_ = false;
-    database::engine::WatchSubscription unitsWatch_, categoriesWatch_, brandsWatch_,
+    database::engine::WatchSubscription unitsWatch_, categoriesWatch_, suppliersWatch_, brandsWatch_,
         genericNamesWatch_, otherProductsWatch_, serialNosWatch_, unitConversionsWatch_;
 };
 

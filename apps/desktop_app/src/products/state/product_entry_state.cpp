@@ -54,6 +54,7 @@ ProductEntryState productEntryCopyWith(const ProductEntryState& s, const Product
     take(n.knownSerialNos, c.knownSerialNos);
     if (c.product) n.product = c.product;
     if (c.supplier) n.supplier = c.supplier;
+    take(n.suppliers, c.suppliers);
     take(n.attributes, c.attributes);
     take(n.selectedAttributeIds, c.selectedAttributeIds);
     take(n.attributeValues, c.attributeValues);

@@ -76,6 +76,7 @@ struct ProductEntryState {
     QStringList knownSerialNos{};
     std::optional<Product> product{};
     std::optional<parties::Party> supplier{};
+    QList<parties::Party> suppliers{};
     QList<Attribute> attributes{};
     QStringList selectedAttributeIds{};
     QMap<QString, QList<AttributeValue>> attributeValues{};
@@ -111,6 +112,7 @@ struct ProductEntryChange {
     std::optional<QStringList> knownSerialNos;
     std::optional<Product> product;
     std::optional<parties::Party> supplier;
+    std::optional<QList<parties::Party>> suppliers;
     std::optional<QList<Attribute>> attributes;
     std::optional<QStringList> selectedAttributeIds;
     std::optional<QMap<QString, QList<AttributeValue>>> attributeValues, selectedAttributeValues;

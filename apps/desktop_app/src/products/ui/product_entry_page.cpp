@@ -626,13 +626,8 @@ ProductDetailsTab::ProductDetailsTab(ProductEntryCubit& cubit, bool isEdit, cons
     right->addWidget(supplierBox_);
     connect(supplierButton, &QPushButton::clicked, this, [this] {
         if (!hooks_.pickSupplier) return;
-        QPointer<ProductEntryCubit> entry(&cubit_);
-        hooks_.pickSupplier(
-            this,
-            [entry](const QString& text, std::function<void(const QList<parties::Party>&)> onData) {
-                return entry ? entry->searchProductEntrySuppliers(text, std::move(onData)) : core::Subscription();
-            },
-            [this](const parties::Party& party) { cubit_.productEntrySetSupplier(party); });
+        hooks_.pickSupplier(this, cubit_.state().suppliers,
+                            [this](const parties::Party& party) { cubit_.productEntrySetSupplier(party); });
     });
 
     left->addStretch(1);

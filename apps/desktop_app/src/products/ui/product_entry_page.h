@@ -6,7 +6,6 @@
 #include "products/ui/product_variations_tab.h"
 
 #include "core/foundation/page_state.h"
-#include "core/foundation/subscription.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -45,10 +44,8 @@ struct ProductEntryFlags {
 struct ProductEntryHooks {
     std::function<void(QWidget* over, const QStringList& names)> addGenericName, addCategory, addBrand;
     std::function<void(QWidget* over)> addUnit;
-    // `search` answers the parties for a typed text until its subscription ends.
-    using PartySearch = std::function<core::Subscription(const QString& text,
-                                                         std::function<void(const QList<parties::Party>&)> onData)>;
-    std::function<void(QWidget* over, PartySearch search, std::function<void(const parties::Party&)> onPicked)>
+    std::function<void(QWidget* over, const QList<parties::Party>& parties,
+                       std::function<void(const parties::Party&)> onPicked)>
         pickSupplier;
     uikit::BarcodeScanner* scanner = nullptr;
     ProductEntryFlags flags{};
