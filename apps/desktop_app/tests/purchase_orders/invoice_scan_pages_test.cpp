@@ -7,6 +7,7 @@
 #include "purchase_orders/ui/invoice_scan_item_editor.h"
 #include "purchase_orders/ui/invoice_scan_review_page.h"
 #include "purchase_orders/ui/invoice_scan_upload_page.h"
+#include "testing/screen_driver.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace purchase_orders;
 using namespace purchase_orders_test;
@@ -118,6 +120,75 @@ TEST(InvoiceScanPages, TheUploadPageFollowsItsState) {
 
 namespace {
 
+TEST(InvoiceScanPages, TypingIntoTheSupplierPickersOffersWhatTheirRankingOfferedOverAllParties) {
+    ScanDatabase db;
+    testing_support::seedRows(
+        *db.database.client,
+        database::PartyTypeTableData({.id = "pt-customer", .name = "Customer", .key = QStringLiteral("customer")}));
+    for (const auto& [id, name, phone] : std::vector<std::tuple<QString, QString, QString>>{
+             {"pa-1", "Karim Traders", "01711000001"}, {"pa-2", "karim store", "01811000002"},
+             {"pa-3", "ABDUL KARIM", "01911000003"}, {"pa-gc", "General Customer", "N/A"}}) {
+        parties::Party p = supplier(id);
+        p.partyName = name;
+        p.mobileNumber = phone;
+        p.partyTypeId = "pt-customer";
+        p.partyType = parties::PartyType::customer;
+        testing_support::seedRows(*db.database.client, parties::toPartyData(p));
+    }
+    // What the pickers offered over the whole list: their ranking of every party.
+    std::optional<QList<parties::Party>> all;
+    auto watch = db.parties.watchPartiesByName(kShop, [&](const QList<parties::Party>& list) { all = list; });
+    ASSERT_TRUE(waitUntil([&] { return all.has_value(); }));
+    std::vector<uikit::DropdownEntry> entries;
+    for (const parties::Party& p : *all) entries.push_back({p.partyName, p.mobileNumber, true});
+
+    FakeScanRepository scans;
+    uikit::FileRepository files(std::make_unique<uikit::FakeFilePicker>());
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* upload = new PurchaseInvoiceScanUploadPage(
+        std::make_unique<PurchaseInvoiceScanUploadCubit>(scans, db.parties, files, kShop), {[](const QString&) {}, [] {}});
+    auto* review = new PurchaseInvoiceScanReviewPage(
+        std::make_unique<PurchaseInvoiceScanReviewCubit>(scans, db.products, db.parties, kShop, kClerk), std::nullopt,
+        [] {});
+    column->addWidget(upload);
+    column->addWidget(review);
+    window.resize(1300, 1400);
+    window.show();
+    testing_support::ScreenDriver screen([&] { return &window; }, QStringLiteral("purchase_orders"));
+    scans.pendingLists.answer({});
+    scans.pendingLists.answer({pendingScan("p-1", std::nullopt, {scanLine("i-1", "pr-1", 1, 5)})});
+    scans.reviewedLists.answer({});
+    ASSERT_TRUE(waitUntil([&] { return review->cubit()->state().pendingScans.size() == 1; }));
+    review->cubit()->selectScan(review->cubit()->state().pendingScans.front());
+    ASSERT_TRUE(waitUntil([&] { return review->supplierDropdown()->isVisible(); })) << "no supplier yet";
+
+    for (uikit::SearchableDropdown* picker : {upload->supplierDropdown(), review->supplierDropdown()}) {
+        for (const QString typed : {"k", "karim", "KAR", "0171", "n/a", "zzz"}) {
+            screen.click(picker->lineEdit());
+            screen.press(Qt::Key_A, Qt::ControlModifier);
+            screen.type(typed);
+            ASSERT_TRUE(waitUntil([&] { return picker->lineEdit()->text() == typed && !picker->isSearching(); }))
+                << picker->lineEdit()->text().toStdString();
+            QStringList expected, offered;
+            for (int i : uikit::rankDropdownMatches(entries, typed)) expected << (*all)[i].partyName;
+            for (int i : picker->matches()) offered << picker->entries()[size_t(i)].displayText;
+            EXPECT_EQ(offered, expected) << picker->objectName().toStdString() << " typed \"" << typed.toStdString() << "\"";
+        }
+        screen.press(Qt::Key_A, Qt::ControlModifier);
+        screen.type("abdul");
+        ASSERT_TRUE(waitUntil([&] { return picker->isListShown() && picker->matches().size() == 1 && !picker->isSearching(); }));
+        screen.press(Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return picker->listView()->hasFocus(); }));
+        screen.press(Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& up = upload->cubit()->state().selectedSupplier;
+        const auto& rev = review->cubit()->state().selectedSupplier;
+        return up && up->id == "pa-3" && rev && rev->id == "pa-3";
+    }));
+}
+
 class ReviewPage : public ::testing::Test {
 protected:
     void open(std::optional<QString> initial) {
@@ -126,7 +197,7 @@ protected:
             [] {});
         page->resize(1300, 800);
         page->show();
-        ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().suppliers.size() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().products.size() == 2; }));
     }
     ScanDatabase db;
     FakeScanRepository scans;
@@ -161,7 +232,8 @@ TEST_F(ReviewPage, TheInitialScanIsSelectedOnlyFromThePendingList) {
     scans.reviewedLists.answer({});
     ASSERT_TRUE(waitUntil([&] { return page->itemTable()->rows().size() == 3; }));
     EXPECT_EQ(page->titleLabel()->text(), "Supplier of p-1");
-    EXPECT_FALSE(page->supplierDropdown()->isVisible()) << "the scan's supplier is among the parties";
+    // The scan's supplier is read by id: the picker goes once it is there.
+    EXPECT_TRUE(waitUntil([&] { return !page->supplierDropdown()->isVisible(); })) << "the scan's supplier is among the parties";
     EXPECT_EQ(page->totalValue(2)->text(), "120.00");
 }
 
@@ -225,6 +297,11 @@ TEST_F(ReviewPage, TheItemRowsFilterDigitsShowTheRulesAndWalkWithTheArrows) {
     ASSERT_TRUE(waitUntil([&] { return page->cubit()->state().items[2].productId == QString("pr-1"); }));
     EXPECT_EQ(page->cubit()->state().items[2].productCode, QString("bc-pr-1"));
     EXPECT_EQ(rows[2]->matchScore()->text(), "Not Found") << "a picked product does not change the score";
+    // The scan's supplier is read by id before the review can be confirmed.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& supplier = page->cubit()->state().selectedSupplier;
+        return supplier && !supplier->id.isEmpty();
+    }));
     QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
     EXPECT_FALSE(page->confirmButton()->isEnabled()) << "busy while saving";
     QTest::mouseClick(page->confirmButton(), Qt::LeftButton);

@@ -235,7 +235,8 @@ TEST_F(InvoiceScanRoad, TwoInvoicesAreScannedOneDeletedAndTheOtherReviewedAndCon
     })) << "the review opens with the scan selected";
     ASSERT_TRUE(screen.waitForText("Invoice: " + keptInvoice));
     EXPECT_EQ(review->tabs()->tabText(0), "Pending (1)");
-    EXPECT_FALSE(review->supplierDropdown()->isVisible()) << "the scan's supplier is known";
+    // The scan's supplier is read by id: the picker goes once it is there.
+    EXPECT_TRUE(waitUntil([&] { return !review->supplierDropdown()->isVisible(); })) << "the scan's supplier is known";
     // The uploaded picture comes back from the server whole: the dialog grows to hold it.
     screen.click("invoiceReviewViewImage");
     QDialog* imageDialog = nullptr;

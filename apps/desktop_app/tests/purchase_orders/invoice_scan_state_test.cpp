@@ -14,6 +14,15 @@ using testing_support::waitUntil;
 
 namespace {
 
+// What the supplier picker's search answers for the text (every party for none).
+template <typename Cubit>
+QList<parties::Party> searchedSuppliers(Cubit& cubit, const QString& text = QString()) {
+    std::optional<QList<parties::Party>> found;
+    cubit.searchSuppliers(text, [&](const QList<parties::Party>& list) { found = list; });
+    EXPECT_TRUE(waitUntil([&] { return found.has_value(); }));
+    return found.value_or(QList<parties::Party>());
+}
+
 using Upload = PurchaseInvoiceScanUploadStatus;
 using Review = PurchaseInvoiceScanReviewStatus;
 
@@ -48,7 +57,8 @@ protected:
 }  // namespace
 
 TEST_F(UploadState, AScanRunsOnceAndItsSuccessClearsTheFileAndReloads) {
-    ASSERT_TRUE(waitUntil([&] { return s().suppliers.size() == 2; }));
+    const QList<parties::Party> suppliers = searchedSuppliers(*cubit);
+    ASSERT_EQ(suppliers.size(), 2);
     ASSERT_EQ(scans.pendingLists.count(), 1) << "the pending list loads on opening";
     scans.pendingLists.answer({pendingScan("s-1", "su-1", {})});
     ASSERT_TRUE(waitUntil([&] { return s().scans.size() == 1; }));
@@ -82,11 +92,11 @@ TEST_F(UploadState, AScanRunsOnceAndItsSuccessClearsTheFileAndReloads) {
     EXPECT_EQ(s().lastScan, result());
     ASSERT_EQ(scans.pendingLists.count(), 2) << "the list is read again";
 
-    cubit->selectSupplier(s().suppliers[0]);
+    cubit->selectSupplier(suppliers[0]);
     pick("/tmp/second.pdf");
     cubit->scanInvoicePressed();
     ASSERT_EQ(scans.uploadsAsked.size(), 2u);
-    EXPECT_EQ(scans.uploadsAsked[1].supplierId, s().suppliers[0].id);
+    EXPECT_EQ(scans.uploadsAsked[1].supplierId, suppliers[0].id);
 }
 
 TEST_F(UploadState, EveryFailureEndsTheRunWithItsText) {
@@ -167,7 +177,8 @@ TEST_F(ReviewState, BothListsLoadTogetherAndAFailureKeepsThem) {
     EXPECT_EQ(scans.listedStatuses, (QStringList{"needs_review", "reviewed"})) << "both asked at once";
     load({pendingScan("p-1", "su-1", {})}, {pendingScan("r-1", "su-2", {})});
     EXPECT_EQ(s().reviewedScans.size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return s().suppliers.size() == 2 && s().products.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return s().products.size() == 2; }));
+    EXPECT_EQ(searchedSuppliers(*cubit).size(), 2);
 
     cubit->loadInvoiceScans();
     scans.pendingLists.answer({});
@@ -183,7 +194,8 @@ TEST_F(ReviewState, BothListsLoadTogetherAndAFailureKeepsThem) {
 }
 
 TEST_F(ReviewState, TheConfirmChecksRunInOrderThenSendTheNotesOnceAndReload) {
-    ASSERT_TRUE(waitUntil([&] { return s().suppliers.size() == 2; }));
+    const QList<parties::Party> suppliers = searchedSuppliers(*cubit);
+    ASSERT_EQ(suppliers.size(), 2);
     const PurchaseInvoiceScan noSupplier = pendingScan("p-1", "someone-else", {scanLine("i-1", "pr-1", 2, 10)});
     const PurchaseInvoiceScan noProduct =
         pendingScan("p-2", "su-1", {scanLine("i-1", "pr-1", 2, 10), scanLine("i-2", std::nullopt, 1, 5)});
@@ -205,6 +217,10 @@ TEST_F(ReviewState, TheConfirmChecksRunInOrderThenSendTheNotesOnceAndReload) {
                                            {noQuantity, kReviewNeedsQuantityText},
                                            {noItems, kReviewNeedsProductsText}}) {
         cubit->selectScan(c.scan);
+        // The scan's supplier is read by id.
+        if (c.scan.supplierId == "su-1") {
+            ASSERT_TRUE(waitUntil([&] { return s().selectedSupplier && s().selectedSupplier->id == "su-1"; }));
+        }
         cubit->confirmScanReview();
         EXPECT_EQ(s().status, Review::failure) << c.scan.scanId.toStdString();
         EXPECT_EQ(s().message, c.message) << c.scan.scanId.toStdString();
@@ -214,11 +230,11 @@ TEST_F(ReviewState, TheConfirmChecksRunInOrderThenSendTheNotesOnceAndReload) {
     cubit->selectScan(noSupplier);
     ASSERT_TRUE(s().selectedSupplier);
     EXPECT_EQ(s().selectedSupplier->id, "") << "a supplier not among the parties gives the empty party";
-    cubit->setSupplier(s().suppliers[1]);
+    cubit->setSupplier(suppliers[1]);
     cubit->setNotes("First note");
     cubit->selectScan(good);
     EXPECT_EQ(s().notes, "") << "a new selection clears the notes";
-    EXPECT_EQ(s().selectedSupplier->id, "su-1");
+    ASSERT_TRUE(waitUntil([&] { return s().selectedSupplier && s().selectedSupplier->id == "su-1"; }));
     cubit->setNotes("Two boxes short");
     cubit->confirmScanReview();
     EXPECT_EQ(s().status, Review::saving);

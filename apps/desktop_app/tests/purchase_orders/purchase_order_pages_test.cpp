@@ -2,8 +2,11 @@
 // enabled, the leave question, and screenshots in both languages.
 #include "purchase_order_state_fixture.h"
 
+#include "purchase_orders/state/purchase_order_services.h"
 #include "purchase_orders/ui/purchase_order_entry_page.h"
 #include "purchase_orders/ui/total_purchase_order_list_page.h"
+#include "parties/data/party_repository.h"
+#include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
@@ -167,6 +170,63 @@ TEST_F(PageTest, TheListCountsSumsBadgesAndOffersDeleteOnlyForDrafts) {
         host.grab().save(testing_support::testOutputDir("purchase_orders") + "/order_list_" +
                          (language == uikit::Language::english ? "en" : "bn") + ".png");
     }
+}
+
+using testing_support::waitUntil;
+
+TEST_F(PageTest, TypingIntoTheSupplierPickerOffersWhatItsRankingOfferedOverAllParties) {
+    db.database.download("party_types", "pt-customer", {{"name", "Customer"}, {"content_key", "customer"}});
+    for (const auto& [id, name, phone] : std::vector<std::tuple<QString, QString, QString>>{
+             {"pa-1", "Karim Traders", "01711000001"}, {"pa-2", "karim store", "01811000002"},
+             {"pa-3", "ABDUL KARIM", "01911000003"}, {"pa-gc", "General Customer", "N/A"}})
+        db.database.download("parties", id,
+                             {{"name", name}, {"company_name", ""}, {"phone", phone}, {"address", ""},
+                              {"party_type_id", "pt-customer"}, {"business_id", kShop}, {"created_by", kClerk},
+                              {"created_at", 1}});
+    const auto realFeeds = repositoryPurchaseOrderEditorFeeds(*db.database.client, kShop);
+    PurchaseOrderEntrySetup setup;
+    setup.businessId = kShop;
+    setup.userId = kClerk;
+    setup.permission.isWrite = true;
+    setup.now = [this] { return clock; };
+    window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    auto* p = new PurchaseOrderEntryPage(
+        std::make_unique<PurchaseOrderEntryCubit>(PurchaseOrderEntryServices{db.repository, *realFeeds}, setup), {},
+        window.get());
+    column->addWidget(p);
+    window->resize(1400, 1000);
+    window->show();
+    testing_support::ScreenDriver screen([this] { return window.get(); }, QStringLiteral("purchase_orders"));
+
+    // What the picker offered over the whole list: its ranking of every party.
+    std::optional<QList<parties::Party>> all;
+    auto watch = parties::PartyRepository(*db.database.client)
+                     .watchPartiesByName(kShop, [&](const QList<parties::Party>& list) { all = list; });
+    ASSERT_TRUE(waitUntil([&] { return all.has_value(); }));
+    std::vector<uikit::DropdownEntry> entries;
+    for (const parties::Party& party : *all) entries.push_back({party.partyName, party.mobileNumber, true});
+
+    uikit::SearchableDropdown* picker = p->supplierDropdown()->dropdown();
+    for (const QString typed : {"k", "karim", "KAR", "0171", "n/a", "general", "zzz"}) {
+        screen.click(picker->lineEdit());
+        screen.press(Qt::Key_A, Qt::ControlModifier);
+        screen.type(typed);
+        ASSERT_TRUE(waitUntil([&] { return picker->lineEdit()->text() == typed && !picker->isSearching(); }))
+            << picker->lineEdit()->text().toStdString();
+        QStringList expected, offered;
+        for (int i : uikit::rankDropdownMatches(entries, typed)) expected << (*all)[i].partyName;
+        for (int i : picker->matches()) offered << picker->entries()[size_t(i)].displayText;
+        EXPECT_EQ(offered, expected) << "typed \"" << typed.toStdString() << "\"";
+    }
+    // A customer may supply too.
+    screen.press(Qt::Key_A, Qt::ControlModifier);
+    screen.type("abdul");
+    ASSERT_TRUE(waitUntil([&] { return picker->isListShown() && picker->matches().size() == 1 && !picker->isSearching(); }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return picker->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return p->cubit()->state().order.supplierId == "pa-3"; }));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "database/engine/database_client.h"
 #include "database/generated/schema_tables.h"
 #include "http_server.h"
+#include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
 #include "purchase_orders/ui/purchase_order_entry_page.h"
 #include "purchase_orders/ui/total_purchase_order_list_page.h"
@@ -189,11 +190,9 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
     purchase_orders::PurchaseOrderEntryPage* page = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         page = screen.visible<purchase_orders::PurchaseOrderEntryPage>("purchaseOrderEntryPage");
-        return page && !page->cubit()->state().products.isEmpty() && !page->cubit()->state().suppliers.isEmpty();
-    }, 20000)) << (page ? QString("products %1 suppliers %2")
-                              .arg(page->cubit()->state().products.size())
-                              .arg(page->cubit()->state().suppliers.size())
-                              .toStdString()
+        // The supplier picker searches as it is typed into: choose() waits for its answer.
+        return page && !page->cubit()->state().products.isEmpty();
+    }, 20000)) << (page ? QString("products %1").arg(page->cubit()->state().products.size()).toStdString()
                         : std::string("no editor"));
     choose(screen, page->supplierDropdown()->dropdown(), "Rahim");
     if (HasFatalFailure()) return;
@@ -294,6 +293,26 @@ TEST_F(PurchaseOrderRoad, ADraftIsKeyedSavedReopenedAndSubmittedWithTheSmsAndALo
     auto* dialog = screen.find<stock::AddToDraftPurchaseOrderDialog>("addToDraftPurchaseOrderDialog");
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return !dialog->supplierDropdown()->dropdown()->entries().empty(); }));
+    {
+        // Typed texts offer what the picker's ranking offered over every party, in its order.
+        std::optional<QList<parties::Party>> all;
+        auto watch = parties::PartyRepository(local()).watchPartiesByName(
+            QString::fromStdString(business), [&](const QList<parties::Party>& list) { all = list; });
+        ASSERT_TRUE(waitUntil([&] { return all.has_value(); }));
+        std::vector<uikit::DropdownEntry> entries;
+        for (const parties::Party& p : *all) entries.push_back({p.partyName, p.mobileNumber, true});
+        uikit::SearchableDropdown* picker = dialog->supplierDropdown()->dropdown();
+        for (const QString typed : {"ra", "General", "n/a", "0171", "zzz"}) {
+            screen.click(picker->lineEdit());
+            screen.press(Qt::Key_A, Qt::ControlModifier);
+            screen.type(typed);
+            ASSERT_TRUE(waitUntil([&] { return picker->lineEdit()->text() == typed && !picker->isSearching(); }));
+            QStringList expected, offered;
+            for (int i : uikit::rankDropdownMatches(entries, typed)) expected << (*all)[i].partyName;
+            for (int i : picker->matches()) offered << picker->entries()[size_t(i)].displayText;
+            EXPECT_EQ(offered, expected) << "typed \"" << typed.toStdString() << "\"";
+        }
+    }
     choose(screen, dialog->supplierDropdown()->dropdown(), "Rahim");
     if (HasFatalFailure()) return;
     choose(screen, dialog->brandDropdown()->dropdown(), "Squ");

@@ -5,12 +5,41 @@
 #include "purchase_orders/state/purchase_order_entry_cubit.h"
 
 #include "testing/event_loop.h"
+#include "uikit/searchable_dropdown.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+
 namespace purchase_orders_test {
+
+// The parties the supplier search answers from, again each time the test hands new ones; a search
+// answers at once, ranked as the picker ranks (the search tests hold the database to it).
+struct PartyTable {
+    QList<parties::Party> rows;
+    std::map<int, std::function<void()>> answers;
+    int next = 0;
+    void operator()(const QList<parties::Party>& fresh) {
+        rows = fresh;
+        const auto now = answers;
+        for (const auto& [key, answer] : now)
+            if (answers.count(key)) answer();
+    }
+    core::Subscription search(const QString& text, std::function<void(const QList<parties::Party>&)> onData) {
+        const int key = next++;
+        answers[key] = [this, text, onData] {
+            std::vector<uikit::DropdownEntry> entries;
+            for (const parties::Party& p : rows) entries.push_back({p.partyName, p.mobileNumber, true});
+            QList<parties::Party> found;
+            for (int i : uikit::rankDropdownMatches(entries, text)) found << rows[i];
+            onData(found);
+        };
+        answers[key]();
+        return core::Subscription([this, key] { answers.erase(key); });
+    }
+};
 
 template <typename T>
 struct ManualFeed {
@@ -32,8 +61,9 @@ struct ManualFeed {
 
 class FakeFeeds : public purchase_orders::PurchaseOrderEditorFeeds {
 public:
-    core::Subscription watchSuppliers(purchase_orders::Feed<QList<parties::Party>> onData) override {
-        return suppliers.hold(std::move(onData));
+    core::Subscription searchSuppliers(const QString& text,
+                                       purchase_orders::Feed<QList<parties::Party>> onData) override {
+        return suppliers.search(text, std::move(onData));
     }
     core::Subscription watchBrands(purchase_orders::Feed<QList<catalogue::ProductBrand>> onData) override {
         return brands.hold(std::move(onData));
@@ -53,7 +83,7 @@ public:
         if (partyId == "su-1") return supplier("su-1");
         return database::RepositoryFailure{"Couldn't read party"};
     }
-    ManualFeed<QList<parties::Party>> suppliers;
+    PartyTable suppliers;
     ManualFeed<QList<catalogue::ProductBrand>> brands;
     ManualFeed<QList<catalogue::Unit>> units;
     ManualFeed<QList<products::Product>> products;

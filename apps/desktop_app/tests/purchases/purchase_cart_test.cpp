@@ -328,8 +328,8 @@ TEST_F(PurchaseCartTest, TheCartTheSerialSheetAndTheBatchSectionReadInBangla) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     ASSERT_TRUE(driver.waitForText(tr(texts::cartTotalPrice)));
     driver.shot("purchase_cart_batch_bn");
-    // Data and the texts the shop keeps in English.
-    const QStringList allowed{"Product", "pr", "un", "box", "Serial", "Numbers", "Batch", "Details", "SN", "W"};
+    // Data only: the section titles read in Bangla too.
+    const QStringList allowed{"Product", "pr", "un", "box", "SN", "W"};
     QStringList left = testing_support::englishLeftovers(&window, allowed);
     EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
 

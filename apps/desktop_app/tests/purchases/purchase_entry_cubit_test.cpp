@@ -25,7 +25,6 @@ TEST_F(PurchaseEntryTest, ANewEntryStartsWithDueTheGeneralSupplierAndEveryCharge
     ASSERT_EQ(s.charges.size(), 2u);
     EXPECT_EQ(s.charges[0].amount, 0);
     EXPECT_EQ(s.charges[1].additionalChargeId, "ac-pct");
-    EXPECT_FALSE(s.productsLoading);
     EXPECT_EQ(businesses.asked, QStringList{kShop});
     accounts::Business shop;
     shop.id = kShop;
@@ -541,7 +540,7 @@ TEST(PurchaseEntryFeeds, TheRepositoriesFeedTheEntryOfTheBusiness) {
     PurchaseEntryCubit cubit({db.repository, transactions, *feeds}, setup);
     ASSERT_TRUE(testing_support::waitUntil([&] {
         const PurchaseEntryState& s = cubit.state();
-        return s.payModes.size() == 2 && s.suppliers.size() == 2 && !s.billNumbers.isEmpty() &&
+        return s.payModes.size() == 2 && s.supplier && !s.billNumbers.isEmpty() &&
                !s.serialNumbers.isEmpty() && s.charges.size() == 2;
     }));
     const PurchaseEntryState& s = cubit.state();
@@ -550,6 +549,15 @@ TEST(PurchaseEntryFeeds, TheRepositoriesFeedTheEntryOfTheBusiness) {
     ASSERT_TRUE(s.payMode && s.supplier);
     EXPECT_EQ(s.payMode->id, "pm-due");
     EXPECT_EQ(s.supplier->id, "su-gen");
+    // The supplier picker offers the business's parties, the product picker its products.
+    std::optional<QList<parties::Party>> offered;
+    cubit.searchSuppliers(QString(), [&](const QList<parties::Party>& found) { offered = found; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return offered.has_value(); }));
+    EXPECT_EQ(offered->size(), 2);
+    std::optional<QList<stock::ProductStockItem>> products;
+    cubit.searchProducts(QString(), [&](const QList<stock::ProductStockItem>& found) { products = found; });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return products.has_value(); }));
+    EXPECT_FALSE(products->isEmpty());
 
     // The last purchase's price and MRP, the product's own sale price, the units of its unit.
     cubit.loadPurchaseProductLine(stock::ProductStockItem{.item = {.id = "pr-1"}});

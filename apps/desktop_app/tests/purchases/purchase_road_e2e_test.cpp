@@ -208,7 +208,9 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     purchases::PurchaseEntryPage* page = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         page = screen.window()->findChild<purchases::PurchaseEntryPage*>();
-        return page && page->isVisible() && !page->body()->cubit().state().productItems.isEmpty();
+        // The product picker's first search has answered.
+        return page && page->isVisible() && !page->body()->linePanel()->productField()->isSearching() &&
+               !page->body()->linePanel()->productField()->entries().empty();
     }, 20000));
 
     keyLine(screen, page, "890100", "Rice", {"R-1", "R-2"}, "RB-1");
@@ -226,6 +228,9 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     ASSERT_TRUE(focusIs(summary->supplierField()->lineEdit()));
     press(screen, Qt::Key_A, Qt::ControlModifier);
     screen.type("Karim");
+    ASSERT_TRUE(waitUntil([&] {
+        return !summary->supplierField()->isSearching() && summary->supplierField()->matches().size() == 1;
+    })) << "the search answered the typed name";
     press(screen, Qt::Key_Down);
     ASSERT_TRUE(waitUntil([&] { return summary->supplierField()->isListShown(); }));
     testing_support::waitUntil([] { return false; }, 50);

@@ -7,6 +7,7 @@
 
 #include "purchase_fixture.h"
 #include "testing/event_loop.h"
+#include "uikit/searchable_dropdown.h"
 
 #include <QFile>
 #include <QPromise>
@@ -27,11 +28,63 @@ public:
         }
     };
 
-    core::Subscription watchProducts(purchases::Feed<QList<stock::ProductStockItem>> f) override {
-        return keep(products, std::move(f));
+    // A table the searches and reads answer from, again each time the test hands a new one. A
+    // search answers at once from the table it has; a read by id waits for the next table.
+    template <typename T>
+    struct Table {
+        QList<T> rows;
+        std::map<int, std::function<void()>> answers;
+        int next = 0;
+        void operator()(const QList<T>& fresh) {
+            rows = fresh;
+            // A copy: an answer may start or end a watch.
+            const auto now = answers;
+            for (const auto& [key, answer] : now)
+                if (answers.count(key)) answer();
+        }
+        core::Subscription hold(std::function<void()> answer, bool atOnce) {
+            const int key = next++;
+            answers[key] = answer;
+            if (atOnce) answer();
+            return core::Subscription([this, key] { answers.erase(key); });
+        }
+    };
+
+    core::Subscription searchProducts(const QString& text, purchases::Feed<QList<stock::ProductStockItem>> f) override {
+        productSearches << text;
+        return products.hold([this, text, f] { f(ranked(products.rows, text, [](const stock::ProductStockItem& p) {
+                                 return uikit::DropdownEntry{p.item.name, p.item.barcode, true};
+                             })); }, true);
     }
-    core::Subscription watchSuppliers(purchases::Feed<QList<parties::Party>> f) override {
-        return keep(suppliers, std::move(f));
+    core::Subscription findProductsByBarcode(const QString& barcode,
+                                             purchases::Feed<QList<stock::ProductStockItem>> f) override {
+        QList<stock::ProductStockItem> found;
+        for (const stock::ProductStockItem& p : products.rows)
+            if (p.item.barcode == barcode) found << p;
+        f(found);
+        return {};
+    }
+    core::Subscription searchSuppliers(const QString& text, purchases::Feed<QList<parties::Party>> f) override {
+        return suppliers.hold([this, text, f] { f(ranked(suppliers.rows, text, [](const parties::Party& p) {
+                                  return uikit::DropdownEntry{p.partyName, p.mobileNumber, true};
+                              })); }, true);
+    }
+    core::Subscription watchGeneralParties(purchases::Feed<QList<parties::Party>> f) override {
+        return suppliers.hold([this, f] {
+            QList<parties::Party> general;
+            for (const parties::Party& p : suppliers.rows)
+                if (p.mobileNumber == "N/A") general << p;
+            f(general);
+        }, false);
+    }
+    core::Subscription watchParty(const QString& partyId, purchases::Feed<std::optional<parties::Party>> f) override {
+        partiesRead << partyId;
+        return suppliers.hold([this, partyId, f] {
+            std::optional<parties::Party> found;
+            for (const parties::Party& p : suppliers.rows)
+                if (p.id == partyId) found = p;
+            f(found);
+        }, false);
     }
     core::Subscription watchCharges(purchases::Feed<QList<settings::AdditionalCharge>> f) override {
         return keep(charges, std::move(f));
@@ -64,8 +117,11 @@ public:
         return soldSerials.contains(serialNo);
     }
 
-    Slot<QList<stock::ProductStockItem>> products;
-    Slot<QList<parties::Party>> suppliers;
+    // The products and the parties (of every kind) of the shop.
+    Table<stock::ProductStockItem> products;
+    Table<parties::Party> suppliers;
+    QStringList productSearches;
+    QStringList partiesRead;
     Slot<QList<settings::AdditionalCharge>> charges;
     Slot<std::vector<settings::PayMode>> payModes;
     Slot<QStringList> billNumbers;
@@ -78,6 +134,16 @@ public:
     bool serialCheckFails = false;
 
 private:
+    // The rows the picker's ranking offers for the text, in its order (the database search is held
+    // to this ranking by the search tests).
+    template <typename T, typename Entry>
+    static QList<T> ranked(const QList<T>& rows, const QString& text, Entry entry) {
+        std::vector<uikit::DropdownEntry> entries;
+        for (const T& row : rows) entries.push_back(entry(row));
+        QList<T> out;
+        for (int i : uikit::rankDropdownMatches(entries, text)) out << rows[i];
+        return out;
+    }
     template <typename T>
     core::Subscription keep(Slot<T>& slot, purchases::Feed<T> f) {
         slot.feed = std::move(f);

@@ -53,7 +53,6 @@ protected:
                                                         std::optional<ReuseProductRecord> e = std::nullopt) {
         auto cubit = std::make_unique<ReuseProductRecordEntryCubit>(parties, records, kBusiness, "user-2", p, e,
                                                                     [] { return qint64(5000); });
-        EXPECT_TRUE(waitUntil([&] { return !cubit->state().customers.isEmpty(); }));
         return cubit;
     }
     std::optional<ReuseProductRecord> readRecord(const QString& id) {
@@ -73,8 +72,11 @@ TEST_F(ReuseCubitTest, ANewRecordStartsFromTheCustomersLatestBalanceAndTheGenera
     stored("r1", "karim", 5, 0, 5, 100, 10);
     stored("r2", "karim", 3, 0, 8, 200, 20);
     auto cubit = entry();
+    std::optional<QList<parties::Party>> found;
+    cubit->searchReuseCustomers(QString(), [&](const QList<parties::Party>& list) { found = list; });
+    ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
     QStringList offered;
-    for (const auto& p : cubit->state().customers) offered << p.id;
+    for (const auto& p : *found) offered << p.id;
     offered.sort();
     EXPECT_EQ(offered, (QStringList{"karim", "rahim"})) << "no \"N/A\" party, no other business's party";
     EXPECT_EQ(cubit->state().returnDate, 5000) << "a new record is dated now";

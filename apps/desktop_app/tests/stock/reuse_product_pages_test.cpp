@@ -66,6 +66,7 @@ TEST_F(ReusePagesTest, ARecordTypedIntoTheEntryShowsInTheHistoryWithItsBalance) 
 
     auto* customer = screen.find<QLineEdit>(QStringLiteral("reuseCustomerField"));
     screen.typeInto(customer, QStringLiteral("gen"));
+    ASSERT_TRUE(waitUntil([&] { return customer->text() == "gen" && !entry->customerField()->isSearching(); }));
     EXPECT_FALSE(screen.shownText(QStringLiteral("General Customer"))) << "the general customer is never offered";
     customer->selectAll();
     screen.type(QStringLiteral("kar"));
@@ -174,6 +175,47 @@ TEST_F(ReusePagesTest, TheHistoryListsHighlightFollowsTheKeyboardFromItsFirstRow
     view->setFocus();
     ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
     EXPECT_EQ(history->table()->navigation().highlighted(), 1) << "a highlighted row is kept when focus comes back";
+}
+
+TEST_F(ReusePagesTest, TypingIntoTheCustomerPickerOffersWhatItsRankingOfferedOverThePartiesItOffers) {
+    for (const auto& [id, name, phone] : {std::tuple{"karima", "karima store", "01811111112"},
+                                          std::tuple{"abdul", "ABDUL KARIM", "01911111113"}})
+        ASSERT_TRUE(parties
+                        .insertParty({.id = id,
+                                      .partyName = name,
+                                      .mobileNumber = phone,
+                                      .partyTypeId = "pt-customer",
+                                      .businessId = kBusiness,
+                                      .createdBy = "u",
+                                      .createdAt = 1})
+                        .ok());
+    auto* entry = new ReuseProductRecordEntryPage(
+        std::make_unique<ReuseProductRecordEntryCubit>(parties, records, kBusiness, "u-7"), false, [] {});
+    window.layout()->addWidget(entry);
+    window.show();
+    // What the picker offered over the whole list: every party but the general ones, ranked.
+    std::optional<QList<parties::Party>> all;
+    auto watch = parties.watchPartiesByName(kBusiness, [&](const QList<parties::Party>& list) { all = list; });
+    ASSERT_TRUE(waitUntil([&] { return all.has_value(); }));
+    QList<parties::Party> offeredBefore;
+    std::vector<uikit::DropdownEntry> entries;
+    for (const parties::Party& p : *all)
+        if (p.mobileNumber != "N/A") {
+            offeredBefore << p;
+            entries.push_back({p.partyName, p.mobileNumber.toLower()});
+        }
+    uikit::SearchableDropdown* picker = entry->customerField();
+    for (const QString typed : {"k", "karim", "KAR", "0171", "n/a", "general", "zzz"}) {
+        screen.click(picker->lineEdit());
+        screen.press(Qt::Key_A, Qt::ControlModifier);
+        screen.type(typed);
+        ASSERT_TRUE(waitUntil([&] { return picker->lineEdit()->text() == typed && !picker->isSearching(); }))
+            << picker->lineEdit()->text().toStdString();
+        QStringList expected, offered;
+        for (int i : uikit::rankDropdownMatches(entries, typed)) expected << offeredBefore[i].partyName;
+        for (int i : picker->matches()) offered << picker->entries()[size_t(i)].displayText;
+        EXPECT_EQ(offered, expected) << "typed \"" << typed.toStdString() << "\"";
+    }
 }
 
 }  // namespace

@@ -51,22 +51,20 @@ PurchaseInvoiceScanReviewCubit::PurchaseInvoiceScanReviewCubit(PurchaseInvoiceSc
             s.products = list;
             emitState(std::move(s));
         });
-    partiesWatch_.cancel();
-    partiesWatch_ = parties_.watchPartiesByName(businessId_, [this](const QList<parties::Party>& list) {
-        PurchaseInvoiceScanReviewState s = state();
-        s.suppliers = list;
-        // A scan selected before its supplier was listed takes it once it is; a choice stays.
-        if (s.selectedScan && s.selectedScan->supplierId && (!s.selectedSupplier || s.selectedSupplier->id.isEmpty()))
-            for (const parties::Party& p : list)
-                if (p.id == *s.selectedScan->supplierId) s.selectedSupplier = p;
-        emitState(std::move(s));
-    });
     loadInvoiceScans();
 }
 
 PurchaseInvoiceScanReviewCubit::~PurchaseInvoiceScanReviewCubit() {
     productsWatch_.cancel();
-    partiesWatch_.cancel();
+    supplierSearch_.cancel();
+    supplierRead_.cancel();
+}
+
+void PurchaseInvoiceScanReviewCubit::searchSuppliers(const QString& text,
+                                                     std::function<void(const QList<parties::Party>&)> onData) {
+    supplierSearch_.cancel();
+    supplierSearch_ = parties_.watchPartySearch(businessId_, text, database::engine::PickerRanking::dropdown,
+                                                std::move(onData));
 }
 
 void PurchaseInvoiceScanReviewCubit::fail(const QString& message) {
@@ -122,12 +120,20 @@ void PurchaseInvoiceScanReviewCubit::loadInvoiceScans() {
 
 void PurchaseInvoiceScanReviewCubit::selectScan(const PurchaseInvoiceScan& scan) {
     PurchaseInvoiceScanReviewState s = state();
-    parties::Party supplier;
-    for (const parties::Party& p : s.suppliers)
-        if (scan.supplierId && p.id == *scan.supplierId) {
-            supplier = p;
-            break;
-        }
+    // The scan's supplier is read by id: it takes the empty choice once it is there; a choice stays.
+    supplierRead_.cancel();
+    if (scan.supplierId && !scan.supplierId->isEmpty()) {
+        const QString scanId = scan.scanId;
+        supplierRead_ = parties_.watchPartyWithBalance(
+            *scan.supplierId, [this, scanId](const std::optional<parties::Party>& party) {
+                PurchaseInvoiceScanReviewState now = state();
+                if (!party || !now.selectedScan || now.selectedScan->scanId != scanId) return;
+                if (now.selectedSupplier && !now.selectedSupplier->id.isEmpty()) return;
+                now.selectedSupplier = *party;
+                emitState(std::move(now));
+            });
+    }
+    const parties::Party supplier;
     QList<PurchaseInvoiceScanItem> items;
     for (const PurchaseInvoiceScanLine& line : scan.items) items.append(scanItemFromLine(line));
     s.selectedScan = scan;
@@ -209,7 +215,6 @@ void PurchaseInvoiceScanReviewCubit::confirmScanReview() {
         cleared.pendingScans = ok.pendingScans;
         cleared.reviewedScans = ok.reviewedScans;
         cleared.products = ok.products;
-        cleared.suppliers = ok.suppliers;
         emitState(std::move(cleared));
         loadInvoiceScans();
     });

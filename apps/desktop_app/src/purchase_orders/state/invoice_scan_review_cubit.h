@@ -28,7 +28,6 @@ struct PurchaseInvoiceScanReviewState {
     std::optional<PurchaseInvoiceScan> selectedScan{};
     QList<PurchaseInvoiceScanItem> items{};
     QList<products::ProductPickItem> products{};
-    QList<parties::Party> suppliers{};
     std::optional<parties::Party> selectedSupplier{};
     QString notes{};
     std::optional<double> profitPercent{};
@@ -60,6 +59,10 @@ public:
     void loadInvoiceScans();
     void selectScan(const PurchaseInvoiceScan& scan);
     void setSupplier(const parties::Party& party);
+    // The supplier picker's page for a typed text: the parties of every kind whose name or phone
+    // matches, ranked as the picker ranks them, again after every change; each search replaces
+    // the one before it.
+    void searchSuppliers(const QString& text, std::function<void(const QList<parties::Party>&)> onData);
     void setNotes(const QString& notes);
     void applyProfitToAllItems(const std::optional<double>& percent);
     void updateScanItem(const QString& scanItemId,
@@ -78,7 +81,9 @@ private:
     QString businessId_;
     QString userId_;
     database::engine::WatchSubscription productsWatch_;
-    database::engine::WatchSubscription partiesWatch_;
+    database::engine::WatchSubscription supplierSearch_;
+    // The selected scan's supplier, read by id.
+    database::engine::WatchSubscription supplierRead_;
 };
 
 }  // namespace purchase_orders

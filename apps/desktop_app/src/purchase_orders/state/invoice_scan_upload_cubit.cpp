@@ -30,19 +30,16 @@ PurchaseInvoiceScanUploadCubit::PurchaseInvoiceScanUploadCubit(PurchaseInvoiceSc
       parties_(parties),
       files_(files),
       businessId_(std::move(businessId)) {
-    loadSuppliers();
     loadPendingScans();
 }
 
-PurchaseInvoiceScanUploadCubit::~PurchaseInvoiceScanUploadCubit() { partiesWatch_.cancel(); }
+PurchaseInvoiceScanUploadCubit::~PurchaseInvoiceScanUploadCubit() { supplierSearch_.cancel(); }
 
-void PurchaseInvoiceScanUploadCubit::loadSuppliers() {
-    partiesWatch_.cancel();
-    partiesWatch_ = parties_.watchPartiesByName(businessId_, [this](const QList<parties::Party>& list) {
-        PurchaseInvoiceScanUploadState s = state();
-        s.suppliers = list;
-        emitState(std::move(s));
-    });
+void PurchaseInvoiceScanUploadCubit::searchSuppliers(const QString& text,
+                                                     std::function<void(const QList<parties::Party>&)> onData) {
+    supplierSearch_.cancel();
+    supplierSearch_ = parties_.watchPartySearch(businessId_, text, database::engine::PickerRanking::dropdown,
+                                                std::move(onData));
 }
 
 void PurchaseInvoiceScanUploadCubit::reloadScans(std::function<void(bool)> then) {

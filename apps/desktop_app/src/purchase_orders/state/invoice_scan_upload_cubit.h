@@ -1,5 +1,5 @@
 #pragma once
-// The invoice scan upload page's state: the supplier choice over all parties, the chosen file, the
+// The invoice scan upload page's state: the supplier chosen from a search of the parties, the chosen file, the
 // upload and its reply, and the scans still waiting for review.
 #include "core/foundation/cubit.h"
 #include "database/engine/database_client.h"
@@ -20,7 +20,6 @@ enum class PurchaseInvoiceScanUploadStatus { initial, loading, scanning, success
 struct PurchaseInvoiceScanUploadState {
     PurchaseInvoiceScanUploadStatus status = PurchaseInvoiceScanUploadStatus::initial;
     QString message{};
-    QList<parties::Party> suppliers{};
     std::optional<parties::Party> selectedSupplier{};
     QString filePath{};
     QList<PurchaseInvoiceScan> scans{};
@@ -38,12 +37,15 @@ QString scanFailureText(const std::exception_ptr& error);
 class PurchaseInvoiceScanUploadCubit : public core::Cubit<PurchaseInvoiceScanUploadState> {
     Q_OBJECT
 public:
-    // Starts the supplier watch and the pending list at once.
+    // Starts the pending list at once.
     PurchaseInvoiceScanUploadCubit(PurchaseInvoiceScanRepository& scans, parties::PartyRepository& parties,
                                    uikit::FileRepository& files, QString businessId, QObject* parent = nullptr);
     ~PurchaseInvoiceScanUploadCubit() override;
 
-    void loadSuppliers();
+    // The supplier picker's page for a typed text: the parties of every kind whose name or phone
+    // matches, ranked as the picker ranks them, again after every change; each search replaces
+    // the one before it.
+    void searchSuppliers(const QString& text, std::function<void(const QList<parties::Party>&)> onData);
     void loadPendingScans();
     // None stores the empty party: no supplier is sent.
     void selectSupplier(const std::optional<parties::Party>& party);
@@ -61,7 +63,7 @@ private:
     parties::PartyRepository& parties_;
     uikit::FileRepository& files_;
     QString businessId_;
-    database::engine::WatchSubscription partiesWatch_;
+    database::engine::WatchSubscription supplierSearch_;
 };
 
 }  // namespace purchase_orders

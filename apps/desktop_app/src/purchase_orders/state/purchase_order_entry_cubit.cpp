@@ -58,9 +58,6 @@ PurchaseOrderEntryCubit::PurchaseOrderEntryCubit(PurchaseOrderEntryServices serv
     initial.permission = setup_.permission;
     publish(std::move(initial));
 
-    suppliersWatch_ = services_.feeds.watchSuppliers([this](const QList<parties::Party>& list) {
-        change([&](PurchaseOrderEditorState& s) { s.suppliers = list; });
-    });
     brandsWatch_ = services_.feeds.watchBrands([this](const QList<catalogue::ProductBrand>& list) {
         change([&](PurchaseOrderEditorState& s) { s.brands = list; });
     });
@@ -72,10 +69,16 @@ PurchaseOrderEntryCubit::PurchaseOrderEntryCubit(PurchaseOrderEntryServices serv
 
 PurchaseOrderEntryCubit::~PurchaseOrderEntryCubit() { closePurchaseOrderEntry(); }
 
+void PurchaseOrderEntryCubit::searchPurchaseOrderSuppliers(const QString& text, Feed<QList<parties::Party>> onData) {
+    supplierSearch_.cancel();
+    if (closed_) return;
+    supplierSearch_ = services_.feeds.searchSuppliers(text, std::move(onData));
+}
+
 void PurchaseOrderEntryCubit::closePurchaseOrderEntry() {
     closed_ = true;
     *alive_ = false;
-    suppliersWatch_.cancel();
+    supplierSearch_.cancel();
     brandsWatch_.cancel();
     unitsWatch_.cancel();
     productsWatch_.cancel();

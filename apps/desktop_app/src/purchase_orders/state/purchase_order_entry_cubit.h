@@ -26,7 +26,10 @@ using Feed = std::function<void(const T&)>;
 class PurchaseOrderEditorFeeds {
 public:
     virtual ~PurchaseOrderEditorFeeds() = default;
-    [[nodiscard]] virtual core::Subscription watchSuppliers(Feed<QList<parties::Party>> onData) = 0;
+    // The supplier picker's page for a typed text: the parties of every kind whose name or phone
+    // matches, ranked as the picker ranks them; again after every change.
+    [[nodiscard]] virtual core::Subscription searchSuppliers(const QString& text,
+                                                             Feed<QList<parties::Party>> onData) = 0;
     [[nodiscard]] virtual core::Subscription watchBrands(Feed<QList<catalogue::ProductBrand>> onData) = 0;
     [[nodiscard]] virtual core::Subscription watchUnits(Feed<QList<catalogue::Unit>> onData) = 0;
     // The products whose name or codes match the text, over all products (blank: the newest).
@@ -86,6 +89,8 @@ public:
 
     // The Item cells' search: the offered products are those matching the typed text.
     void searchPurchaseOrderProducts(const QString& text);
+    // The supplier picker's search; each one replaces the one before it, whose answers no longer come.
+    void searchPurchaseOrderSuppliers(const QString& text, Feed<QList<parties::Party>> onData);
 
     // The rows.
     void addPurchaseOrderLine();
@@ -126,7 +131,7 @@ private:
     PurchaseOrderEntrySetup setup_;
     bool isStored_ = false;
     bool closed_ = false;
-    core::Subscription suppliersWatch_;
+    core::Subscription supplierSearch_;
     core::Subscription brandsWatch_;
     core::Subscription unitsWatch_;
     core::Subscription productsWatch_;

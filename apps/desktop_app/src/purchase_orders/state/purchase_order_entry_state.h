@@ -43,7 +43,6 @@ struct PurchaseOrderEditorState {
     // The header as last stored (or as created): leaving asks when the order differs from it.
     PurchaseOrder savedHeader{};
     QList<PurchaseOrderLineRow> rows{};
-    QList<parties::Party> suppliers{};
     QList<catalogue::ProductBrand> brands{};
     QList<products::Product> products{};
     QList<catalogue::Unit> units{};

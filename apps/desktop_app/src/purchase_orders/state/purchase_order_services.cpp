@@ -31,8 +31,9 @@ public:
           products_(client),
           variants_(client) {}
 
-    core::Subscription watchSuppliers(Feed<QList<parties::Party>> onData) override {
-        return held(parties_.watchPartiesByName(businessId_, std::move(onData)));
+    core::Subscription searchSuppliers(const QString& text, Feed<QList<parties::Party>> onData) override {
+        return held(parties_.watchPartySearch(businessId_, text, database::engine::PickerRanking::dropdown,
+                                              std::move(onData)));
     }
     core::Subscription watchBrands(Feed<QList<catalogue::ProductBrand>> onData) override {
         return held(brands_.watchProductBrands(businessId_, std::move(onData)));

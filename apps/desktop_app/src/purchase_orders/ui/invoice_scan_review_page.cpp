@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <algorithm>
 
 namespace purchase_orders {
@@ -250,6 +252,18 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
     supplier_ = new uikit::SearchableDropdown(QStringLiteral("Select Supplier *"), reviewPane_);
     supplier_->setObjectName(QStringLiteral("invoiceReviewSupplier"));
     supplier_->setFixedWidth(320);
+    // The database answers each typed text with a page of parties.
+    supplier_->setSearch([this](const QString& text) {
+        QPointer<PurchaseInvoiceScanReviewPage> self(this);
+        cubit_->searchSuppliers(text, [self, text](const QList<parties::Party>& found) {
+            if (!self) return;
+            std::vector<uikit::DropdownEntry> entries;
+            for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber});
+            // The rows read shownSuppliers_: an answer for another text leaves them as they were.
+            QList<parties::Party> previous = std::exchange(self->shownSuppliers_, found);
+            if (!self->supplier_->setSearchResults(text, std::move(entries))) self->shownSuppliers_ = std::move(previous);
+        });
+    });
     connect(supplier_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (index >= 0 && index < shownSuppliers_.size()) cubit_->setSupplier(shownSuppliers_[index]);
     });
@@ -491,12 +505,6 @@ void PurchaseInvoiceScanReviewPage::renderReview() {
     info_[2]->setText(QStringLiteral("Payment: ") + scan.paymentMode.value_or(QStringLiteral("-")));
     info_[3]->setText(QStringLiteral("Status: ") + scan.status);
 
-    if (shownSuppliers_ != s.suppliers) {
-        shownSuppliers_ = s.suppliers;
-        std::vector<uikit::DropdownEntry> entries;
-        for (const parties::Party& p : s.suppliers) entries.push_back({p.partyName, p.mobileNumber});
-        supplier_->setEntries(std::move(entries));
-    }
     supplier_->setVisible(!s.selectedSupplier || s.selectedSupplier->id.isEmpty());
 
     itemsBlock_->setVisible(!scan.items.isEmpty());

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace purchase_orders {
 
 namespace {
@@ -97,6 +99,18 @@ PurchaseInvoiceScanUploadPage::PurchaseInvoiceScanUploadPage(std::unique_ptr<Pur
     supplier_ = new uikit::SearchableDropdown(QStringLiteral("Supplier"), this);
     supplier_->setObjectName(QStringLiteral("invoiceScanSupplier"));
     supplier_->setEmptyText(QStringLiteral("No Product Found!"));
+    // The database answers each typed text with a page of parties.
+    supplier_->setSearch([this](const QString& text) {
+        QPointer<PurchaseInvoiceScanUploadPage> self(this);
+        cubit_->searchSuppliers(text, [self, text](const QList<parties::Party>& found) {
+            if (!self) return;
+            std::vector<uikit::DropdownEntry> entries;
+            for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber});
+            // The rows read shownSuppliers_: an answer for another text leaves them as they were.
+            QList<parties::Party> previous = std::exchange(self->shownSuppliers_, found);
+            if (!self->supplier_->setSearchResults(text, std::move(entries))) self->shownSuppliers_ = std::move(previous);
+        });
+    });
     connect(supplier_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
         if (index >= 0 && index < shownSuppliers_.size()) cubit_->selectSupplier(shownSuppliers_[index]);
     });
@@ -229,12 +243,6 @@ void PurchaseInvoiceScanUploadPage::render() {
             this, s.message, s.status == UploadStatus::failure ? uikit::colors::errorRed : uikit::colors::successGreen);
     lastMessage_ = s.message;
 
-    if (shownSuppliers_ != s.suppliers) {
-        shownSuppliers_ = s.suppliers;
-        std::vector<uikit::DropdownEntry> entries;
-        for (const parties::Party& p : s.suppliers) entries.push_back({p.partyName, p.mobileNumber});
-        supplier_->setEntries(std::move(entries));
-    }
 
     const bool scanning = s.status == UploadStatus::scanning;
     upload_->setEnabled(!scanning);

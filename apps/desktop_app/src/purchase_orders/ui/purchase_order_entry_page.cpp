@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace purchase_orders {
 
 namespace {
@@ -593,13 +595,27 @@ void PurchaseOrderEntryPage::render() {
     poDate_->setEnabled(editable);
     deliveryDate_->setEnabled(editable);
 
-    const QList<parties::Party> suppliers = editable ? s.suppliers : QList<parties::Party>();
-    if (suppliers != suppliersShown_ || !supplierOptionsShown_) {
-        suppliersShown_ = suppliers;
-        supplierOptionsShown_ = true;
-        supplier_->dropdown()->setEntries(entriesOf(
-            suppliersShown_, [](const parties::Party& p) { return p.partyName; },
-            [](const parties::Party& p) { return p.mobileNumber; }));
+    if (suppliersSearched_ != editable) {
+        suppliersSearched_ = editable;
+        // The database answers each typed text with a page of parties; an order that cannot be
+        // edited offers none.
+        QPointer<PurchaseOrderEntryPage> self(this);
+        supplier_->dropdown()->setSearch([self, editable](const QString& text) {
+            if (!self) return;
+            auto show = [self, text](const QList<parties::Party>& found) {
+                if (!self) return;
+                // The rows read suppliersShown_: an answer for another text leaves them as they were.
+                QList<parties::Party> previous = std::exchange(self->suppliersShown_, found);
+                if (!self->supplier_->dropdown()->setSearchResults(
+                        text, entriesOf(found, [](const parties::Party& p) { return p.partyName; },
+                                        [](const parties::Party& p) { return p.mobileNumber; })))
+                    self->suppliersShown_ = std::move(previous);
+            };
+            if (editable)
+                self->cubit_->searchPurchaseOrderSuppliers(text, show);
+            else
+                show({});
+        });
     }
     const QList<catalogue::ProductBrand> brands = editable ? s.brands : QList<catalogue::ProductBrand>();
     if (brands != brandsShown_ || !brandOptionsShown_) {

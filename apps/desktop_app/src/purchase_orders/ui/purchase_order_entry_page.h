@@ -153,9 +153,11 @@ private:
     QVBoxLayout* rowsColumn_ = nullptr;
     QHash<QString, PurchaseOrderGridRow*> rows_;
     QString lastMessage_;
+    // What the supplier picker lists: the search's answer for the typed text.
     QList<parties::Party> suppliersShown_;
     QList<catalogue::ProductBrand> brandsShown_;
-    bool supplierOptionsShown_ = false;
+    // Whether the supplier search answers: only while the order can be edited.
+    std::optional<bool> suppliersSearched_;
     bool brandOptionsShown_ = false;
 };
 

@@ -103,8 +103,9 @@ PurchaseEntryCubit::~PurchaseEntryCubit() { closePurchaseEntry(); }
 
 void PurchaseEntryCubit::closePurchaseEntry() {
     closed_ = true;
-    for (core::Subscription* s : {&suppliers_, &charges_, &business_, &products_, &payModes_, &billNumbers_, &serialNumbers_,
-                                  &batchWatch_, &unitsWatch_, &smsBalanceWatch_})
+    for (core::Subscription* s : {&generalParties_, &supplierWatch_, &charges_, &business_, &payModes_, &billNumbers_,
+                                  &serialNumbers_, &batchWatch_, &unitsWatch_, &smsBalanceWatch_, &productSearch_,
+                                  &supplierSearch_, &barcodeRead_})
         s->cancel();
     onlineWatch_.reset();
 }
@@ -135,13 +136,16 @@ void PurchaseEntryCubit::purchaseEntryReset() {
 }
 
 void PurchaseEntryCubit::startWatches() {
-    products_ = services_.feeds.watchProducts([this](const QList<stock::ProductStockItem>& items) {
-        PurchaseEntryState s = state();
-        s.productItems = items;
-        s.productsLoading = false;
-        publish(std::move(s));
-    });
-    suppliers_ = services_.feeds.watchSuppliers([this](const QList<parties::Party>& p) { onSuppliers(p); });
+    // A given or an edited supplier is read by id; until it answers the general supplier waits.
+    const std::optional<QString> wanted = setup_.fromParty ? std::optional(setup_.fromParty->id)
+                                          : setup_.entry    ? std::optional(setup_.entry->supplierId)
+                                                            : std::nullopt;
+    if (wanted) {
+        supplierPending_ = true;
+        followSupplier(*wanted);
+    }
+    generalParties_ =
+        services_.feeds.watchGeneralParties([this](const QList<parties::Party>& p) { onGeneralParties(p); });
     if (services_.businesses)
         business_ = services_.businesses->watchBusinessProfile(setup_.businessId, [this](const accounts::Business& b) {
             PurchaseEntryState s = state();
@@ -164,11 +168,36 @@ void PurchaseEntryCubit::startWatches() {
     });
 }
 
-void PurchaseEntryCubit::onSuppliers(const QList<parties::Party>& parties) {
+void PurchaseEntryCubit::followSupplier(const QString& partyId) {
+    followedSupplierId_ = partyId;
+    supplierWatch_ = services_.feeds.watchParty(
+        partyId, [this, partyId](const std::optional<parties::Party>& party) { onFollowedSupplier(partyId, party); });
+}
+
+void PurchaseEntryCubit::onFollowedSupplier(const QString& partyId, const std::optional<parties::Party>& party) {
+    if (closed_ || partyId != followedSupplierId_) return;
+    const bool first = std::exchange(supplierPending_, false);
     PurchaseEntryState s = state();
-    s.suppliers = parties;
-    // A choice survives a refresh: the same party with its new balance.
+    const bool chosen = first || (s.supplier && s.supplier->id == partyId);
+    if (!chosen) return;
+    if (party) {
+        // The same party with its new balance.
+        s.supplier = *party;
+    } else {
+        // Gone (or never there): the default rule applies again.
+        followedSupplierId_.clear();
+        s.supplier = generalSupplier_;
+    }
+    publish(std::move(s));
+}
+
+void PurchaseEntryCubit::onGeneralParties(const QList<parties::Party>& parties) {
+    const auto general = std::find_if(parties.begin(), parties.end(), isDefaultSupplier);
+    generalSupplier_ = general != parties.end() ? std::optional(*general) : std::nullopt;
+    PurchaseEntryState s = state();
+    if (supplierPending_ || (s.supplier && s.supplier->id == followedSupplierId_)) return;
     if (s.supplier) {
+        // A general party chosen (by default or by hand) survives a refresh with its new balance.
         const auto same = std::find_if(parties.begin(), parties.end(),
                                        [&](const parties::Party& p) { return p.id == s.supplier->id; });
         if (same != parties.end()) {
@@ -176,37 +205,27 @@ void PurchaseEntryCubit::onSuppliers(const QList<parties::Party>& parties) {
             publish(std::move(s));
             return;
         }
-        s.supplier.reset();
     }
-    const std::optional<QString> rules[] = {
-        setup_.fromParty ? std::optional(setup_.fromParty->id) : std::nullopt,
-        setup_.entry ? std::optional(setup_.entry->supplierId) : std::nullopt,
-        createdSupplier_ ? std::optional(createdSupplier_->id) : std::nullopt,
-    };
-    for (const auto& id : rules) {
-        if (!id) continue;
-        const auto match =
-            std::find_if(parties.begin(), parties.end(), [&](const parties::Party& p) { return p.id == *id; });
-        if (match != parties.end()) {
-            s.supplier = *match;
-            publish(std::move(s));
-            return;
-        }
-    }
-    const auto general = std::find_if(parties.begin(), parties.end(), isDefaultSupplier);
-    if (general != parties.end()) s.supplier = *general;
+    s.supplier = generalSupplier_;
     publish(std::move(s));
 }
 
 void PurchaseEntryCubit::reloadSuppliers(const std::optional<parties::Party>& created) {
-    createdSupplier_ = created;
     // A supplier just created is chosen unless the page follows a given or an edited supplier.
     if (!created || setup_.fromParty || setup_.entry) return;
-    PurchaseEntryState s = state();
-    s.supplier = *created;
-    if (std::none_of(s.suppliers.begin(), s.suppliers.end(), [&](const parties::Party& p) { return p.id == created->id; }))
-        s.suppliers.append(*created);
-    publish(std::move(s));
+    updatePurchaseHeader({.supplier = *created});
+}
+
+void PurchaseEntryCubit::searchProducts(const QString& text, Feed<QList<stock::ProductStockItem>> onData) {
+    productSearch_.cancel();
+    if (closed_) return;
+    productSearch_ = services_.feeds.searchProducts(text, std::move(onData));
+}
+
+void PurchaseEntryCubit::searchSuppliers(const QString& text, Feed<QList<parties::Party>> onData) {
+    supplierSearch_.cancel();
+    if (closed_) return;
+    supplierSearch_ = services_.feeds.searchSuppliers(text, std::move(onData));
 }
 
 void PurchaseEntryCubit::onPayModes(const std::vector<settings::PayMode>& modes) {
@@ -319,6 +338,16 @@ void PurchaseEntryCubit::updatePurchaseHeader(const PurchaseHeaderChange& change
     if (change.supplier) s.supplier = change.supplier;
     if (change.note) s.note = *change.note;
     publish(std::move(s));
+    if (change.supplier) {
+        supplierPending_ = false;
+        // The chosen party's balance follows its changes; a general party's comes with the general list.
+        if (change.supplier->mobileNumber == QLatin1String("N/A")) {
+            followedSupplierId_.clear();
+            supplierWatch_.cancel();
+        } else if (change.supplier->id != followedSupplierId_) {
+            followSupplier(change.supplier->id);
+        }
+    }
 }
 
 void PurchaseEntryCubit::setPurchaseChargeAmount(int index, double amount) {
@@ -682,13 +711,13 @@ void PurchaseEntryCubit::editPurchaseLine(PurchaseLine line) {
         s.editedLine = line;
         publish(std::move(s));
     }
+    // The editor reads the product by id; the line's own name and barcode stand for it meanwhile.
     stock::ProductStockItem item;
-    const auto known = std::find_if(state().productItems.begin(), state().productItems.end(),
-                                    [&](const stock::ProductStockItem& i) { return i.item.id == line.productId; });
-    if (known != state().productItems.end())
-        item = *known;
-    else
-        item.item.id = line.productId;
+    item.item.id = line.productId;
+    if (line.product) {
+        item.item.name = line.product->name;
+        item.item.barcode = line.product->barcode;
+    }
     loadPurchaseProductLine(item);
     PurchaseEntryState s = state();
     const double rate = lineUnitRate(line);
@@ -711,13 +740,17 @@ void PurchaseEntryCubit::editPurchaseLine(PurchaseLine line) {
     publish(std::move(s));
 }
 
-void PurchaseEntryCubit::findProductByBarcode(const QString& barcode) {
-    const auto& items = state().productItems;
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [&](const stock::ProductStockItem& i) { return i.item.barcode == barcode; });
-    if (found == items.end()) return purchaseEntryFailed(uikit::tr2(texts::noProductFound));
-    loadScannedProduct(*found);
-    purchaseEntryReset();
+void PurchaseEntryCubit::findProductByBarcode(const QString& barcode, std::function<void()> found) {
+    barcodeRead_.cancel();
+    if (closed_) return;
+    barcodeRead_ = services_.feeds.findProductsByBarcode(
+        barcode, [this, found = std::move(found)](const QList<stock::ProductStockItem>& items) {
+            if (closed_) return;
+            if (items.isEmpty()) return purchaseEntryFailed(uikit::tr2(texts::noProductFound));
+            loadScannedProduct(items.front());
+            purchaseEntryReset();
+            if (found && !state().editorProduct.id.isEmpty()) found();
+        });
 }
 
 void PurchaseEntryCubit::loadScannedProduct(const stock::ProductStockItem& item) {

@@ -93,7 +93,13 @@ public:
     void updatePurchaseHeader(const PurchaseHeaderChange& change);
     void setPurchaseChargeAmount(int index, double amount);
     void removePurchaseLine(const PurchaseLine& line);
+    // A supplier just created becomes the chosen one unless the page follows a given or an edited
+    // supplier.
     void reloadSuppliers(const std::optional<parties::Party>& created = std::nullopt);
+    // The pickers' pages for a typed text (PurchaseEntryFeeds), again after every change; each
+    // search replaces the one before it, whose answers no longer come.
+    void searchProducts(const QString& text, Feed<QList<stock::ProductStockItem>> onData);
+    void searchSuppliers(const QString& text, Feed<QList<parties::Party>> onData);
     void setAttachmentPath(const QString& path);
     // The picker's path becomes the attachment; a picker failure only puts its text in the message.
     void pickPurchaseAttachment(const std::function<QString()>& pick);
@@ -107,7 +113,9 @@ public:
     void loadPurchaseProductLine(const std::optional<stock::ProductStockItem>& item);
     // Picked from the list or scanned: refused with a warning when the product is in the cart.
     void loadScannedProduct(const stock::ProductStockItem& item);
-    void findProductByBarcode(const QString& barcode);
+    // Reads the product with that barcode (off the window's thread) and loads it; `found` runs once
+    // it is loaded. None: "No product found".
+    void findProductByBarcode(const QString& barcode, std::function<void()> found = {});
     void updatePurchaseLineEditor(const PurchaseLineFieldChange& change);
     void changePurchaseLineUnit(const std::optional<catalogue::Unit>& unit);
     void applyProductUnits(const QList<catalogue::Unit>& units, const QString& productUnitId,
@@ -144,7 +152,11 @@ private:
     void warn(const QString& text);
     void startWatches();
     void loadExistingPurchase();
-    void onSuppliers(const QList<parties::Party>& parties);
+    // The chosen supplier is read by id, its balance following its changes; the general parties
+    // give the default supplier.
+    void followSupplier(const QString& partyId);
+    void onFollowedSupplier(const QString& partyId, const std::optional<parties::Party>& party);
+    void onGeneralParties(const QList<parties::Party>& parties);
     void onPayModes(const std::vector<settings::PayMode>& modes);
     void onCharges(const QList<settings::AdditionalCharge>& masters);
     void recomputeEditorDiscount(PurchaseEntryState& s, std::optional<double> percent, std::optional<double> amount,
@@ -158,13 +170,18 @@ private:
 
     PurchaseEntryServices services_;
     PurchaseEntrySetup setup_;
-    std::optional<parties::Party> createdSupplier_;
     std::optional<Purchase> saved_;
     QString attachmentName_;
     bool saving_ = false;
     bool closed_ = false;
     int warnings_ = 0;
-    core::Subscription products_, suppliers_, business_, charges_, payModes_, billNumbers_, serialNumbers_;
+    core::Subscription generalParties_, supplierWatch_, business_, charges_, payModes_, billNumbers_, serialNumbers_;
+    core::Subscription productSearch_, supplierSearch_, barcodeRead_;
+    // The first general party of the supplier kind, the default of a new purchase.
+    std::optional<parties::Party> generalSupplier_;
+    QString followedSupplierId_;
+    // A given or edited supplier is being read: the general supplier waits for its answer.
+    bool supplierPending_ = false;
     core::Subscription batchWatch_, unitsWatch_;
     std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
     core::Subscription smsBalanceWatch_;

@@ -31,11 +31,22 @@ public:
           units_(client),
           products_(client) {}
 
-    core::Subscription watchProducts(Feed<QList<stock::ProductStockItem>> onData) override {
-        return held(stock_.watchProductStockList(businessId_, false, std::move(onData)));
+    core::Subscription searchProducts(const QString& text, Feed<QList<stock::ProductStockItem>> onData) override {
+        return held(stock_.watchProductSearch(businessId_, text, false, std::move(onData)));
     }
-    core::Subscription watchSuppliers(Feed<QList<parties::Party>> onData) override {
-        return held(parties_.watchPartiesByName(businessId_, std::move(onData)));
+    core::Subscription findProductsByBarcode(const QString& barcode,
+                                             Feed<QList<stock::ProductStockItem>> onData) override {
+        return held(stock_.readProductsWithBarcode(businessId_, barcode, std::move(onData)));
+    }
+    core::Subscription searchSuppliers(const QString& text, Feed<QList<parties::Party>> onData) override {
+        return held(parties_.watchPartySearch(businessId_, text, database::engine::PickerRanking::dropdown,
+                                              std::move(onData)));
+    }
+    core::Subscription watchGeneralParties(Feed<QList<parties::Party>> onData) override {
+        return held(parties_.watchGeneralParties(businessId_, std::move(onData)));
+    }
+    core::Subscription watchParty(const QString& partyId, Feed<std::optional<parties::Party>> onData) override {
+        return held(parties_.watchPartyWithBalance(partyId, std::move(onData)));
     }
     core::Subscription watchCharges(Feed<QList<settings::AdditionalCharge>> onData) override {
         return held(charges_.watchAdditionalCharges(settings::AdditionalChargeFilter::purchase(), std::move(onData)));

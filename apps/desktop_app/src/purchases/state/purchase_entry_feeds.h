@@ -1,8 +1,9 @@
 #pragma once
-// What the purchase entry reads: the lists it keeps current (products with stock, suppliers with
-// balances, purchase charges, pay modes with balances, bill numbers, serial numbers) and what the
-// line editor loads for a product. The repositories serve it in the application; a test can
-// deliver by hand.
+// What the purchase entry reads: the lists it keeps current (purchase charges, pay modes with
+// balances, bill numbers, serial numbers), the pickers' searches (a page of products or parties for
+// a typed text), the general parties and one party by id with its balance, and what the line
+// editor loads for a product. The repositories serve it in the application; a test can deliver
+// by hand.
 #include "database/engine/repository_result.h"
 #include "purchases/data/last_purchase_prices.h"
 #include "stock/data/stock_models.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace database::engine {
@@ -32,8 +34,22 @@ using Feed = std::function<void(const T&)>;
 class PurchaseEntryFeeds {
 public:
     virtual ~PurchaseEntryFeeds() = default;
-    [[nodiscard]] virtual core::Subscription watchProducts(Feed<QList<stock::ProductStockItem>> onData) = 0;
-    [[nodiscard]] virtual core::Subscription watchSuppliers(Feed<QList<parties::Party>> onData) = 0;
+    // The product picker's page for a typed text: every product (in stock or not) whose name or
+    // barcode matches, ranked as the picker ranks them, with stock; again after every change.
+    [[nodiscard]] virtual core::Subscription searchProducts(const QString& text,
+                                                            Feed<QList<stock::ProductStockItem>> onData) = 0;
+    // The products whose barcode is exactly `barcode`, by name, read once.
+    [[nodiscard]] virtual core::Subscription findProductsByBarcode(const QString& barcode,
+                                                                   Feed<QList<stock::ProductStockItem>> onData) = 0;
+    // The supplier picker's page for a typed text: the parties of every kind whose name or phone
+    // matches, ranked as the picker ranks them, with their balances; again after every change.
+    [[nodiscard]] virtual core::Subscription searchSuppliers(const QString& text,
+                                                             Feed<QList<parties::Party>> onData) = 0;
+    // The general parties (phone "N/A") with their balances, by name; again after every change.
+    [[nodiscard]] virtual core::Subscription watchGeneralParties(Feed<QList<parties::Party>> onData) = 0;
+    // One party with its balance, again after every change; none once it is gone.
+    [[nodiscard]] virtual core::Subscription watchParty(const QString& partyId,
+                                                        Feed<std::optional<parties::Party>> onData) = 0;
     // The charges enabled for purchases.
     [[nodiscard]] virtual core::Subscription watchCharges(Feed<QList<settings::AdditionalCharge>> onData) = 0;
     [[nodiscard]] virtual core::Subscription watchPayModes(Feed<std::vector<settings::PayMode>> onData) = 0;

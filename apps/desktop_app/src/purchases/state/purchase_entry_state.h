@@ -1,6 +1,7 @@
 #pragma once
 // The state of the purchase entry page: the header, the cart, the line editor and the lookup
-// lists its watches keep current. A value: every change publishes a new copy.
+// lists its watches keep current (the pickers' rows are their searches' answers, not state). A
+// value: every change publishes a new copy.
 #include "accounts/data/business_repository.h"
 #include "purchases/data/purchase_builders.h"
 #include "purchases/data/purchase_models.h"
@@ -30,10 +31,8 @@ struct PurchaseEntryState {
     QString message;
     PurchaseEntryWarning warning;
     bool submitted = false;
-    QList<stock::ProductStockItem> productItems;
     stock::ProductStockItem editorItem;
     std::vector<products::Product> cartProducts;
-    QList<parties::Party> suppliers;
     std::optional<parties::Party> supplier;
     QString billNo;
     qint64 date = 0;
@@ -49,7 +48,6 @@ struct PurchaseEntryState {
     bool hasChargeList = false;
     // The current business, for the print layouts.
     accounts::Business business;
-    bool productsLoading = true;
     PurchaseLine editedLine;
     QString attachmentPath;
     QString note;

@@ -37,7 +37,7 @@ inline constexpr uikit::Tx detailRemove{"Remove", "রিমুভ করুন"
 inline constexpr uikit::Tx detailOkay{"Okay", "ঠিক আছে"};
 
 // The serial section and sheet.
-inline constexpr uikit::Tx serialSectionTitle = uikit::txSame("Serial Numbers");
+inline constexpr uikit::Tx serialSectionTitle{"Serial Numbers", "সিরিয়াল নম্বর"};
 inline constexpr uikit::Tx serialNoLabel{"Serial No", "সিরিয়াল নং"};
 inline constexpr uikit::Tx serialGenerate = uikit::txSame("Generate ");
 inline constexpr uikit::Tx serialTotal = uikit::txSame("Total: ");
@@ -46,7 +46,7 @@ inline constexpr uikit::Tx serialAddTip{"Add", "যোগ করুন"};
 inline constexpr uikit::Tx serialCloseTip{"Close", "বন্ধ করুন"};
 
 // The batch section.
-inline constexpr uikit::Tx batchSectionTitle = uikit::txSame("Batch Details");
+inline constexpr uikit::Tx batchSectionTitle{"Batch Details", "ব্যাচের বিবরণ"};
 inline constexpr uikit::Tx batchNoLabel{"Batch No.", "ব্যাচ নং"};
 inline constexpr uikit::Tx mfgDateLabel{"Mfg. Date*", "উৎপাদন তাং*"};
 inline constexpr uikit::Tx expDateLabel{"Expiration Date*", "মেয়াদ কাল*"};

@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace purchases {
 
 namespace {
@@ -119,6 +121,18 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     supplier_->setObjectName(QStringLiteral("purchaseSupplier"));
     supplier_->setEmptyText(texts::noProductFound);
     supplier_->setRowText([this](int i) { return i >= 0 && i < shownSuppliers_.size() ? supplierRow(shownSuppliers_.at(i)) : QString(); });
+    // The database answers each typed text with a page of parties of every kind.
+    supplier_->setSearch([this](const QString& text) {
+        QPointer<PurchaseSummaryPanel> self(this);
+        cubit_.searchSuppliers(text, [self, text](const QList<parties::Party>& found) {
+            if (!self) return;
+            std::vector<uikit::DropdownEntry> entries;
+            for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber, true});
+            // The rows read shownSuppliers_: an answer for another text leaves them as they were.
+            QList<parties::Party> previous = std::exchange(self->shownSuppliers_, found);
+            if (!self->supplier_->setSearchResults(text, std::move(entries))) self->shownSuppliers_ = std::move(previous);
+        });
+    });
     auto* supplierRowWidget = new uikit::DropdownWithAddButton(supplier_, [this] {
         if (!actions_.addSupplier) return cubit_.reloadSuppliers();
         QPointer<PurchaseSummaryPanel> self(this);
@@ -264,12 +278,6 @@ void PurchaseSummaryPanel::render(const PurchaseEntryState& s) {
     billProblem_->setVisible(billProblem.has_value());
     billProblem_->setText(billProblem.value_or(QString()));
 
-    if (shownSuppliers_ != s.suppliers) {
-        shownSuppliers_ = s.suppliers;
-        std::vector<uikit::DropdownEntry> entries;
-        for (const parties::Party& p : shownSuppliers_) entries.push_back({p.partyName, p.mobileNumber, true});
-        supplier_->setEntries(std::move(entries));
-    }
     const std::optional<QString> supplierId = s.supplier ? std::optional(s.supplier->id) : std::nullopt;
     if (shownSupplierId_ != supplierId) {
         shownSupplierId_ = supplierId;
@@ -404,7 +412,8 @@ PurchaseEntryBody::PurchaseEntryBody(std::unique_ptr<PurchaseEntryCubit> cubit, 
     left->addWidget(lines_, 4);
     cart_ = new PurchaseCartTable(*cubit_, lines_->productField(), this);
     left->addWidget(cart_, 5);
-    row->addLayout(left, 5);
+    // Three parts to two: at 1024 wide the summary still shows a supplier's whole name.
+    row->addLayout(left, 3);
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("purchaseSummaryCard"));
     card->setStyleSheet(QStringLiteral("#purchaseSummaryCard { background: %1; border: 1px solid %2; border-radius: 8px; }")

@@ -105,6 +105,7 @@ private:
     uikit::PrimaryButton* save_;
     uikit::PrimaryButton* savePrint_;
     core::Subscription stateWatch_;
+    // What the supplier picker lists: the search's answer for the typed text.
     QList<parties::Party> shownSuppliers_;
     std::vector<settings::PayMode> shownModes_;
     std::optional<QString> shownSupplierId_;

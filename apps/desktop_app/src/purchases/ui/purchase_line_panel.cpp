@@ -23,6 +23,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace purchases {
 
 namespace {
@@ -49,6 +51,13 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
 
     product_ = new uikit::SearchableDropdown(texts::productLabel, this);
     product_->setObjectName(QStringLiteral("purchaseLineProduct"));
+    // The database answers each typed text with a page of products (one search at a time).
+    product_->setSearch([this](const QString& text) {
+        QPointer<PurchaseLinePanel> self(this);
+        cubit_.searchProducts(text, [self, text](const QList<stock::ProductStockItem>& items) {
+            if (self) self->showProducts(text, items);
+        });
+    });
     column->addWidget(product_);
 
     auto* row1 = new QHBoxLayout;
@@ -103,8 +112,10 @@ PurchaseLinePanel::PurchaseLinePanel(PurchaseEntryCubit& cubit, PurchaseLinePane
     });
     connect(product_, &uikit::SearchableDropdown::submitted, this,
             [this](const QString& text) {
-                cubit_.findProductByBarcode(text.trimmed());
-                if (!cubit_.state().editorProduct.id.isEmpty()) quantity_->lineEdit()->setFocus();
+                QPointer<QLineEdit> quantity = quantity_->lineEdit();
+                cubit_.findProductByBarcode(text.trimmed(), [quantity] {
+                    if (quantity) quantity->setFocus();
+                });
             });
     connect(product_, &uikit::SearchableDropdown::typedTextChanged, this, [this](const QString& text) {
         if (text.isEmpty() && !rendering_) cubit_.loadPurchaseProductLine(std::nullopt);
@@ -149,15 +160,17 @@ void PurchaseLinePanel::clearFields() {
     product_->lineEdit()->clear();
 }
 
+void PurchaseLinePanel::showProducts(const QString& text, const QList<stock::ProductStockItem>& items) {
+    std::vector<uikit::DropdownEntry> entries;
+    entries.reserve(size_t(items.size()));
+    for (const stock::ProductStockItem& item : items) entries.push_back({item.item.name, item.item.barcode, true});
+    // The rows read shownItems_: an answer for another text leaves them as they were.
+    QList<stock::ProductStockItem> previous = std::exchange(shownItems_, items);
+    if (!product_->setSearchResults(text, std::move(entries))) shownItems_ = std::move(previous);
+}
+
 void PurchaseLinePanel::render(const PurchaseEntryState& s) {
     rendering_ = true;
-    if (shownItems_ != s.productItems) {
-        shownItems_ = s.productItems;
-        std::vector<uikit::DropdownEntry> entries;
-        for (const stock::ProductStockItem& item : shownItems_)
-            entries.push_back({item.item.name, item.item.barcode, true});
-        product_->setEntries(std::move(entries));
-    }
     if (shownProductId_ != s.editorProduct.id) {
         shownProductId_ = s.editorProduct.id;
         if (shownProductId_.isEmpty())

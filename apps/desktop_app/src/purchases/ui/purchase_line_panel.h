@@ -54,6 +54,8 @@ private:
     void render(const PurchaseEntryState& state);
     void followNumber(uikit::LabeledTextField* field, double value);
     void clearFields();
+    // The picker's rows for a search answer; an answer for another text is dropped.
+    void showProducts(const QString& text, const QList<stock::ProductStockItem>& items);
 
     PurchaseEntryCubit& cubit_;
     // The language follow-up runs only while the state object is there.
@@ -72,6 +74,7 @@ private:
     QLabel* problem_;
     uikit::PrimaryButton* submit_;
     core::Subscription stateWatch_;
+    // What the product picker lists: the search's answer for the typed text.
     QList<stock::ProductStockItem> shownItems_;
     QList<catalogue::Unit> shownUnits_;
     QString shownProductId_;

@@ -261,6 +261,19 @@ StockQuery StockRepository::productStockOfQuery(const QString& businessId, const
     return {sql, params.values()};
 }
 
+StockQuery StockRepository::productsWithBarcodeQuery(const QString& businessId, const QString& barcode) {
+    database::engine::SqlParams params;
+    const QString business = params.add(businessId);
+    const QString code = params.add(barcode);
+    const QString ranked = QStringLiteral(
+                               "ranked AS (SELECT p.rowid AS rid, 0 AS tier FROM \"products\" p WHERE p.\"barcode\" = %1 "
+                               "AND p.\"business_id\" = %2)")
+                               .arg(code, business);
+    const QString sql = QStringLiteral("WITH ") + pendingStockDeltaSql() + QStringLiteral(", ") + ranked +
+                        QLatin1Char(' ') + pickerRowsSql(business, kProductOrder);
+    return {sql, params.values()};
+}
+
 StockQuery StockRepository::batchWiseStockQuery(const QString& businessId, const std::optional<QString>& productId,
                                                 const std::optional<qint64>& expiryLimit) {
     QVariantList params;
@@ -422,6 +435,18 @@ WatchSubscription StockRepository::watchProductStockList(const QString& business
     return database::startWatch(
         [&] {
             return watchStockItems(client_, q, std::move(onData), onError);
+        },
+        onError);
+}
+
+WatchSubscription StockRepository::readProductsWithBarcode(const QString& businessId, const QString& barcode,
+                                                           StockItemsCallback onData, ErrorCallback onError) const {
+    const StockQuery q = productsWithBarcodeQuery(businessId, barcode);
+    return database::startWatch(
+        [&] {
+            return client_.readMapped<QList<ProductStockItem>>(q.sql, q.params,
+                                                               mapRows<ProductStockItem>(productStockItemFromRow),
+                                                               std::move(onData), onError);
         },
         onError);
 }

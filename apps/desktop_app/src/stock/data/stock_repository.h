@@ -53,6 +53,8 @@ public:
                                          int limit = kPickerPage);
     // The same rows for the given products, in the list's order (the cart's products).
     static StockQuery productStockOfQuery(const QString& businessId, const QStringList& productIds);
+    // The same rows for the products whose barcode is exactly the given one, by name.
+    static StockQuery productsWithBarcodeQuery(const QString& businessId, const QString& barcode);
     static constexpr int kPickerPage = 50;
     // With a product, its batches; with an expiry limit, only batches that expire before it.
     static StockQuery batchWiseStockQuery(const QString& businessId, const std::optional<QString>& productId,
@@ -70,6 +72,11 @@ public:
     [[nodiscard]] database::engine::WatchSubscription watchProductSearch(const QString& businessId, const QString& text,
                                                                          bool onlyInStock, StockItemsCallback onData,
                                                                          ErrorCallback onError = {}) const;
+    // The products whose barcode is exactly `barcode` (productsWithBarcodeQuery), read once on a worker.
+    [[nodiscard]] database::engine::WatchSubscription readProductsWithBarcode(const QString& businessId,
+                                                                              const QString& barcode,
+                                                                              StockItemsCallback onData,
+                                                                              ErrorCallback onError = {}) const;
     [[nodiscard]] database::engine::WatchSubscription watchProductStockList(const QString& businessId, bool onlyInStock,
                                                                             StockItemsCallback onData,
                                                                             ErrorCallback onError = {}) const;

@@ -102,25 +102,28 @@ ReuseProductRecordEntryCubit::ReuseProductRecordEntryCubit(parties::PartyReposit
     ReuseProductRecordEntryState initial;
     initial.returnDate = entry_ ? entry_->returnDate : now_();
     emitState(initial);
-    watch_ = parties_.watchPartiesByName(businessId_, [this](const QList<parties::Party>& all) {
-        if (closed_) return;
+    if (!entry_) return;
+    watch_ = parties_.watchPartyWithBalance(entry_->partyId, [this](const std::optional<parties::Party>& read) {
+        // Only the first answer presets the form: a later one must not undo what was typed.
+        if (closed_ || presetDone_) return;
+        presetDone_ = true;
         ReuseProductRecordEntryState s = state();
-        s.customers.clear();
-        for (const parties::Party& p : all)
-            if (isOffered(p)) s.customers.append(p);
-        // Only the first list presets the form: a later one must not undo what was typed.
-        if (entry_ && !presetDone_) {
-            presetDone_ = true;
-            for (const parties::Party& p : s.customers)
-                if (p.id == entry_->partyId) s.customer = p;
-            s.saleQuantity = entry_->saleQuantity;
-            s.returnQty = entry_->returnQty;
-            parties::Party edited = s.customer;
-            edited.id = entry_->partyId;
-            loadPreviousBalance(s, edited);
-        }
+        if (read && read->businessId == businessId_ && isOffered(*read)) s.customer = *read;
+        s.saleQuantity = entry_->saleQuantity;
+        s.returnQty = entry_->returnQty;
+        parties::Party edited = s.customer;
+        edited.id = entry_->partyId;
+        loadPreviousBalance(s, edited);
         emitState(s);
     });
+}
+
+void ReuseProductRecordEntryCubit::searchReuseCustomers(const QString& text,
+                                                        std::function<void(const QList<parties::Party>&)> onData) {
+    search_.cancel();
+    if (closed_) return;
+    search_ = parties_.watchPartySearch(businessId_, text, database::engine::PickerRanking::dropdown, std::move(onData),
+                                        {}, parties::PartyRepository::kPickerPage, true);
 }
 
 ReuseProductRecordEntryCubit::~ReuseProductRecordEntryCubit() { close(); }
@@ -232,6 +235,7 @@ void ReuseProductRecordEntryCubit::saveReuseRecord() {
 void ReuseProductRecordEntryCubit::close() {
     closed_ = true;
     watch_.cancel();
+    search_.cancel();
 }
 
 }  // namespace stock

@@ -72,7 +72,6 @@ enum class ReuseProductRecordEntryStatus { initial, loading, success, failure, r
 struct ReuseProductRecordEntryState {
     ReuseProductRecordEntryStatus status = ReuseProductRecordEntryStatus::initial;
     QString message{};
-    QList<parties::Party> customers{};
     parties::Party customer{};
     double saleQuantity = 0;
     double returnQty = 0;
@@ -100,6 +99,10 @@ public:
 
     bool editing() const { return entry_.has_value(); }
     void selectReuseCustomer(const parties::Party& party);
+    // The customer picker's page for a typed text: the parties whose name or phone matches, ranked
+    // as the picker ranks them, without the general parties (phone "N/A"), again after every
+    // change; each search replaces the one before it.
+    void searchReuseCustomers(const QString& text, std::function<void(const QList<parties::Party>&)> onData);
     // The text read as a number; an empty or unreadable text counts 0.
     void setSaleQuantity(const QString& text);
     void setReturnQty(const QString& text);
@@ -121,7 +124,9 @@ private:
     // Set while the chosen customer's balance could not be read: a save then would write a wrong balance.
     std::optional<QString> balanceFailure_;
     bool presetDone_ = false;
+    // The edited record's customer, read by id.
     database::engine::WatchSubscription watch_;
+    database::engine::WatchSubscription search_;
     bool closed_ = false;
 };
 

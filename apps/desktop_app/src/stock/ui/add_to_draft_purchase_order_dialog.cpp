@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace stock {
 
 AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem& item,
@@ -50,11 +52,21 @@ AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem
         selectedSupplier_ = suppliers_[i];
     });
     column->addWidget(supplier_);
-    suppliersWatch_ = services_.parties.watchPartiesByName(services_.businessId, [this](const QList<parties::Party>& list) {
-        suppliers_ = list;
-        std::vector<uikit::DropdownEntry> entries;
-        for (const parties::Party& p : list) entries.push_back({p.partyName, p.mobileNumber, true});
-        supplier_->dropdown()->setEntries(std::move(entries));
+    // The database answers each typed text with a page of parties of every kind.
+    supplier_->dropdown()->setSearch([this](const QString& text) {
+        QPointer<AddToDraftPurchaseOrderDialog> self(this);
+        suppliersWatch_.cancel();
+        suppliersWatch_ = services_.parties.watchPartySearch(
+            services_.businessId, text, database::engine::PickerRanking::dropdown,
+            [self, text](const QList<parties::Party>& found) {
+                if (!self) return;
+                std::vector<uikit::DropdownEntry> entries;
+                for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber, true});
+                // The rows read suppliers_: an answer for another text leaves them as they were.
+                QList<parties::Party> previous = std::exchange(self->suppliers_, found);
+                if (!self->supplier_->dropdown()->setSearchResults(text, std::move(entries)))
+                    self->suppliers_ = std::move(previous);
+            });
     });
 
     brand_ = new uikit::SupplierTableDropdown(

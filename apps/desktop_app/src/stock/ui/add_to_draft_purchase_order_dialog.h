@@ -54,6 +54,7 @@ private:
 
     StockListItem item_;
     QList<catalogue::ProductBrand> brands_;
+    // What the supplier picker lists: the search's answer for the typed text.
     QList<parties::Party> suppliers_;
     DraftOrderServices services_;
     std::optional<parties::Party> selectedSupplier_;

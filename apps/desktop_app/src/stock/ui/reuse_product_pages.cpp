@@ -19,9 +19,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace stock {
 namespace {
@@ -215,9 +218,15 @@ ReuseProductRecordEntryPage::ReuseProductRecordEntryPage(std::unique_ptr<ReusePr
     const ReuseProductRecordEntryState& s = cubit_->state();
     sale_->setText(two(s.saleQuantity));
     return_->setText(two(s.returnQty));
+    // The database answers each typed text with a page of parties.
+    customer_->setSearch([this](const QString& text) {
+        QPointer<ReuseProductRecordEntryPage> self(this);
+        cubit_->searchReuseCustomers(text, [self, text](const QList<parties::Party>& found) {
+            if (self) self->showCustomers(text, found);
+        });
+    });
     connect(customer_, &uikit::SearchableDropdown::chosen, this, [this](int index) {
-        const auto& customers = cubit_->state().customers;
-        if (index >= 0 && index < customers.size()) cubit_->selectReuseCustomer(customers[index]);
+        if (index >= 0 && index < shownCustomers_.size()) cubit_->selectReuseCustomer(shownCustomers_[index]);
     });
     connect(sale_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         sale_->clearError();
@@ -238,21 +247,21 @@ ReuseProductRecordEntryPage::ReuseProductRecordEntryPage(std::unique_ptr<ReusePr
     render();
 }
 
-void ReuseProductRecordEntryPage::showCustomers() {
+void ReuseProductRecordEntryPage::showCustomers(const QString& text, const QList<parties::Party>& found) {
     std::vector<uikit::DropdownEntry> entries;
-    for (const parties::Party& p : cubit_->state().customers)
-        entries.push_back({p.partyName, p.mobileNumber.toLower()});
-    customer_->setEntries(std::move(entries));
+    for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber.toLower()});
+    // The rows read shownCustomers_: an answer for another text leaves them as they were.
+    QList<parties::Party> previous = std::exchange(shownCustomers_, found);
+    if (!customer_->setSearchResults(text, std::move(entries))) shownCustomers_ = std::move(previous);
 }
 
 void ReuseProductRecordEntryPage::render() {
     const ReuseProductRecordEntryState& s = cubit_->state();
-    if (!shown_ || shown_->customers != s.customers) showCustomers();
     if ((!shown_ || shown_->customer.id != s.customer.id) && customer_->lineEdit()->text() != s.customer.partyName) {
         QSignalBlocker block(customer_->lineEdit());
         customer_->lineEdit()->setText(s.customer.partyName);
     }
-    // The edited record's quantities arrive with the first list of customers.
+    // The edited record's quantities arrive with its customer's first read.
     if (shown_ && cubit_->editing() && shown_->customer.id.isEmpty() && !s.customer.id.isEmpty()) {
         sale_->setText(two(s.saleQuantity));
         return_->setText(two(s.returnQty));

@@ -74,11 +74,13 @@ public:
 
 private:
     void render();
-    void showCustomers();
+    void showCustomers(const QString& text, const QList<parties::Party>& found);
 
     core::PageState<ReuseProductRecordEntryCubit> cubit_;
     std::function<void()> onSaved_;
     uikit::SearchableDropdown* customer_ = nullptr;
+    // What the customer picker lists: the search's answer for the typed text.
+    QList<parties::Party> shownCustomers_;
     QPushButton* date_ = nullptr;
     uikit::LabeledTextField* sale_ = nullptr;
     uikit::LabeledTextField* return_ = nullptr;
