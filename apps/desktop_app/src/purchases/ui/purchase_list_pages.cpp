@@ -222,10 +222,11 @@ void PurchaseListPage::setFeed() {
     // The count is the one the list's watch delivered (on a worker) for this same query.
     PurchaseListCubit* cubit = cubit_.get();
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
-    model_->setFeed({[cubit] { return cubit->state().summary.count; },
-                     [query](int offset, int limit) {
-                         return uikit::WindowedListModel::keyedByFirstValue(query->rows(offset, limit).rows);
-                     }});
+    // The pages are read on the database's workers.
+    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        return uikit::WindowedListModel::keyedByFirstValue(page.rows);
+    });
+    model_->setFeed(std::move(feed), cubit->state().summary.count);
 }
 
 std::optional<PurchaseListItem> PurchaseListPage::shownItem(int row) const {

@@ -58,17 +58,26 @@ void SaleReturnListCubit::watchList() {
 }
 
 std::vector<SaleReturnListItem> SaleReturnListCubit::readRows(int offset, int limit) const {
-    std::vector<SaleReturnListItem> items;
-    QStringList ids;
-    for (const QVariantList& row : query_->rows(offset, limit).rows) {
-        items.push_back({saleReturnListRowOf(row), QString()});
-        ids << items.back().row.id;
-    }
-    // The items of the page's returns, from their lines.
-    QHash<QString, QString> itemsOf;
-    for (const SaleReturn& r : returns_.readSaleReturnsByIds(businessId_, ids)) itemsOf.insert(r.id, saleReturnItemsText(r));
-    for (SaleReturnListItem& item : items) item.items = itemsOf.value(item.row.id);
-    return items;
+    return pageRows()(query_->rows(offset, limit));
+}
+
+std::function<std::vector<SaleReturnListItem>(const database::engine::QueryResult&)> SaleReturnListCubit::pageRows()
+    const {
+    const SaleReturnRepository* returns = &returns_;
+    return [returns, businessId = businessId_](const database::engine::QueryResult& page) {
+        std::vector<SaleReturnListItem> items;
+        QStringList ids;
+        for (const QVariantList& row : page.rows) {
+            items.push_back({saleReturnListRowOf(row), QString()});
+            ids << items.back().row.id;
+        }
+        // The items of the page's returns, from their lines.
+        QHash<QString, QString> itemsOf;
+        for (const SaleReturn& r : returns->readSaleReturnsByIds(businessId, ids))
+            itemsOf.insert(r.id, saleReturnItemsText(r));
+        for (SaleReturnListItem& item : items) item.items = itemsOf.value(item.row.id);
+        return items;
+    };
 }
 
 void SaleReturnListCubit::onSummary(const SaleReturnListSummary& summary) {

@@ -76,6 +76,9 @@ public:
     std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
     // Its rows [offset, offset + limit) with their items; throws as the database does.
     std::vector<SaleReturnListItem> readRows(int offset, int limit) const;
+    // The list's page made into rows with their items text, on the database's workers: it reads
+    // through the repository only (no state).
+    std::function<std::vector<SaleReturnListItem>(const database::engine::QueryResult&)> pageRows() const;
 
 private:
     void watchList();

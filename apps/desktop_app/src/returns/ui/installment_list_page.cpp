@@ -262,14 +262,14 @@ void InstallmentListPage::setFeed() {
     InstallmentListCubit* cubit = cubit_.get();
     // The count is the one the list's watch delivered (on a worker) for this same query.
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
-    model_->setFeed({[cubit] { return cubit->state().summary.count; },
-                     [cubit, query](int offset, int limit) {
-                         std::vector<uikit::WindowedListModel::Row> rows;
-                         if (cubit->query() != query) return rows;
-                         for (const SaleInstallment& i : cubit->readRows(offset, limit))
-                             rows.push_back({i.id, {QVariant::fromValue(i)}});
-                         return rows;
-                     }});
+    // The pages are read, and made into installments, on the database's workers.
+    auto feed = query->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        std::vector<uikit::WindowedListModel::Row> rows;
+        for (const SaleInstallment& i : parties::InstallmentRepository::installmentsOfPage(page))
+            rows.push_back({i.id, {QVariant::fromValue(i)}});
+        return rows;
+    });
+    model_->setFeed(std::move(feed), cubit->state().summary.count);
 }
 
 std::optional<SaleInstallment> InstallmentListPage::shownRow(int row) const {
@@ -339,7 +339,8 @@ void InstallmentListPage::render() {
     else if (feedSet_ && s.revision != shown_.revision)
         model_->refresh(s.summary.count);
     shown_ = s;
-    body_->setCurrentIndex(model_->rowCount() > 0 ? 0 : s.isSearching ? 2 : 1);
+    // The list's own count: the model's rows may still be on their way.
+    body_->setCurrentIndex(s.summary.count > 0 ? 0 : s.isSearching ? 2 : 1);
 }
 
 }  // namespace returns

@@ -154,14 +154,14 @@ void SaleReturnListPage::setFeed() {
     SaleReturnListCubit* cubit = cubit_.get();
     // The count is the one the list's watch delivered (on a worker) for this same query.
     const std::shared_ptr<const database::engine::PagedQuery> query = cubit->query();
-    model_->setFeed({[cubit] { return cubit->state().summary.count; },
-                     [cubit, query](int offset, int limit) {
-                         std::vector<uikit::WindowedListModel::Row> rows;
-                         if (cubit->query() != query) return rows;
-                         for (const SaleReturnListItem& item : cubit->readRows(offset, limit))
-                             rows.push_back({item.row.id, valuesOf(item)});
-                         return rows;
-                     }});
+    // The pages are read, and their items read and made into rows, on the database's workers.
+    auto feed = query->feed<uikit::WindowedListModel::Feed>(
+        [toItems = cubit->pageRows()](const database::engine::QueryResult& page) {
+            std::vector<uikit::WindowedListModel::Row> rows;
+            for (const SaleReturnListItem& item : toItems(page)) rows.push_back({item.row.id, valuesOf(item)});
+            return rows;
+        });
+    model_->setFeed(std::move(feed), cubit->state().summary.count);
 }
 
 std::optional<SaleReturnListItem> SaleReturnListPage::shownItem(int row) const {
@@ -236,7 +236,8 @@ void SaleReturnListPage::render() {
         model_->refresh(s.summary.count);
     header_->setBadgeValue(s.shownTotal());
     shown_ = s;
-    const bool none = model_->rowCount() == 0;
+    // The list's own count: the model's rows may still be on their way.
+    const bool none = s.summary.count == 0;
     body_->setCurrentIndex(!none ? 0 : s.isSearching ? 2 : 1);
 }
 
