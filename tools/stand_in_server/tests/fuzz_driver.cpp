@@ -30,6 +30,7 @@
 
 #include "crypto.h"
 #include "http_server.h"
+#include "testing/memory_temp_dir.h"
 
 using nlohmann::json;
 
@@ -562,6 +563,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: stand_in_fuzz [--seed N] [--count N] [--seconds N]" << std::endl;
         return 2;
     }
+    testing_support::keepTemporaryFilesInMemory();
     const auto dir = std::filesystem::temp_directory_path() / ("stand_in_fuzz_" + standin::randomHex(6));
     std::filesystem::create_directories(dir);
     int failures = 0;

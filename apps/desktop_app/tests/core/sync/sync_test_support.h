@@ -9,6 +9,7 @@
 #include "database/engine/app_database.h"
 #include "database/engine/database_client.h"
 #include "database/engine/sync_database.h"
+#include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/stand_in_launcher.h"
 
@@ -251,7 +252,7 @@ protected:
         c->dir = root_.path() + "/" + name;
         QDir().mkpath(c->dir);
         c->attachments = c->dir + "/Documents/Brivano/attachments";
-        c->sync = database::engine::SyncDatabase::open(c->dir + "/powersync.db", "test-key-" + name,
+        c->sync = database::engine::SyncDatabase::open(c->dir + "/powersync.db", testing_support::rawDatabaseKey(name),
                                                        database::engine::appEngineSchema());
         c->database = std::make_unique<database::engine::DatabaseClient>(c->sync, database::engine::appOrmMigration());
         c->database->ensureOpen();
