@@ -579,6 +579,9 @@ int main(int argc, char** argv) {
         o.maxOtpSendsPerHour = 1000000;
         o.maxBodyBytes = 256 * 1024;
         o.heartbeatSeconds = 1;
+        // A raw request whose length announces more than it sends is answered once the server
+        // stops waiting for the rest: a second, not five, per such request.
+        o.readTimeoutSeconds = 1;
         o.otpSink = [](const std::string&, int) {};
         standin::StandInServer server(o);
         server.start();
