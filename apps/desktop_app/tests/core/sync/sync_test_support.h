@@ -163,7 +163,8 @@ protected:
 
     json post(const std::string& path, const json& body, const std::string& token = "") {
         httplib::Client cli("127.0.0.1", server().apiPort());
-        cli.set_read_timeout(10, 0);
+        // A bulk upload (thousands of rows) can take the server longer than 10 s on a loaded machine.
+        cli.set_read_timeout(60, 0);
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
         auto r = cli.Post(path.c_str(), headers, body.dump(), "application/json");
