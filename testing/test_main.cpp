@@ -1,3 +1,5 @@
+#include "testing/memory_temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #ifdef BRIVANO_TEST_GUI
@@ -10,6 +12,7 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing_support::keepTemporaryFilesInMemory();
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     return RUN_ALL_TESTS();

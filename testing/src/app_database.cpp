@@ -1,5 +1,6 @@
 #include "testing/app_database.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 #include <stdexcept>
@@ -15,6 +16,11 @@ TempAppDatabase::TempAppDatabase(const QString& key, const QString& fileName) {
     db = SyncDatabase::open(filePath(fileName), key, database::engine::appEngineSchema(),
                             database::engine::SyncDatabaseOptions{1});
     client = std::make_unique<DatabaseClient>(db, database::engine::appOrmMigration());
+}
+
+QString rawDatabaseKey(const QString& seed) {
+    return QStringLiteral("raw:") +
+           QString::fromLatin1(QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 QString TempAppDatabase::filePath(const QString& name) const { return QDir(dir.path()).filePath(name); }

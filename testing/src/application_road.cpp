@@ -4,7 +4,10 @@
 #include "app/application_view.h"
 #include "app/root_view.h"
 #include "core/navigation/route_table.h"
+#include "core/storage/platform_store.h"
+#include "core/storage/storage_client.h"
 #include "core/startup/startup_settings.h"
+#include "testing/app_database.h"
 #include "uikit/pin_pad.h"
 #include "uikit/text_fields.h"
 
@@ -33,6 +36,10 @@ void pointApplicationAt(const QString& home, const StandInLauncher& launcher, co
     core::setRouteTableBuilder(&core::routeTable);
 }
 
+void storeRawDatabaseKey(const QString& seed) {
+    core::createPlatformStore()->write(core::storage_keys::kCipherKey, rawDatabaseKey(seed));
+}
+
 std::unique_ptr<app::RootView> showApplication(app::AppBootServices& services) {
     auto root = std::make_unique<app::RootView>(services, [](core::DependencyBundlePtr bundle) {
         const core::InitialLocationInputs start = app::initialLocationInputs(*bundle);
@@ -55,6 +62,7 @@ void ApplicationOnStandIn::SetUp() {
     launcher = std::make_unique<StandInLauncher>(home.filePath("server.db"),
                                                  [this](standin::ServerOptions& o) { o.signingKey = signingKey_; });
     pointApplicationAt(home.path(), *launcher, applicationName_);
+    storeRawDatabaseKey(applicationName_);
     services = std::make_unique<app::AppBootServices>();
     root = showApplication(*services);
 }

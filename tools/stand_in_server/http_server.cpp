@@ -67,7 +67,7 @@ StandInServer::StandInServer(ServerOptions options)
     // clients, idle connections let go soon, and a client that stops sending is dropped.
     api_->new_task_queue = [] { return new httplib::ThreadPool(kApiWorkers); };
     api_->set_keep_alive_timeout(2);
-    api_->set_read_timeout(5, 0);
+    api_->set_read_timeout(options_.readTimeoutSeconds, 0);
     api_->set_write_timeout(5, 0);
     installCommon(*sync_, 64 * 1024);
     // Every stream holds a worker for its life. Streams are capped below the pool's size, so the
@@ -75,7 +75,7 @@ StandInServer::StandInServer(ServerOptions options)
     const std::size_t syncWorkers = std::size_t(std::max(1, options_.maxStreams)) + kRequestWorkers;
     sync_->new_task_queue = [syncWorkers] { return new httplib::ThreadPool(syncWorkers); };
     sync_->set_keep_alive_timeout(2);
-    sync_->set_read_timeout(5, 0);
+    sync_->set_read_timeout(options_.readTimeoutSeconds, 0);
     sync_->set_write_timeout(5, 0);
     addApiRoutes();
     addSyncRoutes();

@@ -20,6 +20,7 @@ struct ServerOptions {
     std::int64_t refreshSeconds = 30 * 24 * 3600;
     int heartbeatSeconds = 10;  // "token_expires_in" lines on the sync stream
     std::size_t maxBodyBytes = 8u * 1024u * 1024u;
+    int readTimeoutSeconds = 5;  // a request that stops arriving is answered or dropped after this
     int maxStreamsPerUser = 8;  // open sync streams of one user; more are answered 429
     int maxStreams = 48;        // open sync streams in all; the sync side keeps workers beyond these
     int maxOtpSendsPerHour = 3;

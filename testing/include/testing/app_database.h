@@ -14,7 +14,14 @@
 
 namespace testing_support {
 
-inline const QString kTestDatabaseKey = QStringLiteral("dGVzdC1kYXRhYmFzZS1rZXktMDEyMzQ1Njc4OWFiY2RlZg==");
+// The cipher's 256-bit key itself ("raw:" and 64 hex digits): the pages are encrypted and
+// authenticated as with any key, but no connection spends a few hundred milliseconds deriving it
+// from a passphrase. Deriving a passphrase key stays tested by the engine's encrypted-open tests.
+inline const QString kTestDatabaseKey =
+    QStringLiteral("raw:746573742d64617461626173652d6b65792d3031323334353637383961626364");
+
+// A raw cipher key of a test's own database, the same for the same seed (a file opened again).
+QString rawDatabaseKey(const QString& seed);
 
 class TempAppDatabase {
 public:

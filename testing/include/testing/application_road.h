@@ -28,11 +28,16 @@ namespace testing_support {
 // its settings under `applicationName`; remote server mode and the application's route table.
 void pointApplicationAt(const QString& home, const StandInLauncher& launcher, const QString& applicationName);
 
+// Stores a raw cipher key of its own as the profile's database key (after pointApplicationAt), so
+// the application's connections skip deriving a key from a passphrase. A road that checks the first
+// start of a fresh install leaves this out: that start makes its own key.
+void storeRawDatabaseKey(const QString& seed);
+
 // The application's window over `services`, shown and active at the laptop screen's size.
 std::unique_ptr<app::RootView> showApplication(app::AppBootServices& services);
 
-// A test over the whole application on a fresh profile and stand-in server: both start before each
-// test (the window shown), and go after it, the window first.
+// A test over the whole application on a fresh profile (holding only its raw database key) and
+// stand-in server: both start before each test (the window shown), and go after it, the window first.
 class ApplicationOnStandIn : public ::testing::Test {
 protected:
     ApplicationOnStandIn(std::string signingKey, QString applicationName);

@@ -132,7 +132,8 @@ public:
         const QString path =
             QStringLiteral("%1/%2_%3.png").arg(shotDir_).arg(++shotCount_, 2, 10, QLatin1Char('0')).arg(name);
         QWidget* top = window();
-        EXPECT_TRUE(top && top->grab().save(path)) << path.toStdString();
+        // PNG at zlib's fastest level (Qt's quality 80): the same pixels, a third less time.
+        EXPECT_TRUE(top && top->grab().save(path, "PNG", 80)) << path.toStdString();
         return path;
     }
 

@@ -30,6 +30,7 @@
 
 #include "crypto.h"
 #include "http_server.h"
+#include "testing/memory_temp_dir.h"
 
 using nlohmann::json;
 
@@ -562,6 +563,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: stand_in_fuzz [--seed N] [--count N] [--seconds N]" << std::endl;
         return 2;
     }
+    testing_support::keepTemporaryFilesInMemory();
     const auto dir = std::filesystem::temp_directory_path() / ("stand_in_fuzz_" + standin::randomHex(6));
     std::filesystem::create_directories(dir);
     int failures = 0;
@@ -577,6 +579,9 @@ int main(int argc, char** argv) {
         o.maxOtpSendsPerHour = 1000000;
         o.maxBodyBytes = 256 * 1024;
         o.heartbeatSeconds = 1;
+        // A raw request whose length announces more than it sends is answered once the server
+        // stops waiting for the rest: a second, not five, per such request.
+        o.readTimeoutSeconds = 1;
         o.otpSink = [](const std::string&, int) {};
         standin::StandInServer server(o);
         server.start();

@@ -36,7 +36,8 @@
 
 namespace accounts_test {
 
-inline const QString kDbKey = QStringLiteral("QWNjb3VudHMtdGVzdHMta2V5LW9mLXRoZS1kYXRhYmFzZT0=");
+// A raw cipher key, as testing_support::kTestDatabaseKey: no key derivation per connection.
+inline const QString kDbKey = QStringLiteral("raw:6163636f756e74732d74657374732d6b65792d6f662d7468652d646174616261");
 
 using testing_support::MemoryStore;
 

@@ -65,6 +65,11 @@ bool somethingIsLoading(QWidget* top) {
 
 class ScreenGallery : public WholeApplication, public ::testing::WithParamInterface<uikit::Language> {
 protected:
+    // The first start's own key is the first road's concern, not the gallery's.
+    void SetUp() override {
+        WholeApplication::SetUp();
+        testing_support::storeRawDatabaseKey(QStringLiteral("screen-gallery"));
+    }
     void TearDown() override {
         WholeApplication::TearDown();
         uikit::setCurrentLanguage(uikit::Language::english);
@@ -74,9 +79,14 @@ protected:
     }
     // Saves what the window shows once nothing loads any more; the picture must not be blank.
     void shot(ScreenDriver& screen, const QString& name) {
-        // A toast of the step before goes by itself: the screen is taken without it.
-        waitUntil([&] { return !somethingIsLoading(root.get()) && uikit::visibleStatusToasts(root.get()).isEmpty(); },
-                  10000);
+        // A toast of the step before is tapped away, as a person may: the screen is taken without it.
+        waitUntil(
+            [&] {
+                for (uikit::StatusToastView* toast : uikit::visibleStatusToasts(root.get()))
+                    QTest::mouseClick(toast, Qt::LeftButton);
+                return !somethingIsLoading(root.get()) && uikit::visibleStatusToasts(root.get()).isEmpty();
+            },
+            10000);
         QCoreApplication::processEvents();
         const QString path = screen.shot(name);
         const QImage image(path);

@@ -271,7 +271,8 @@ TEST(MainFrameScreenshots, ExpandedAndCollapsedInBothLanguages) {
         const QString dir = testing_support::testOutputDir("screenshots");
         f.navigator->grab().save(dir + "/main_frame_collapsed_" + lang + ".png");
         f.frame->cubit().expandPanel();
-        QTest::qWait(MainFrame::kPanelAnimationMs + 100);
+        // The panel's animation ends at the expanded width.
+        EXPECT_TRUE(testing_support::waitUntil([&] { return f.frame->panelWidth() == f.frame->expandedPanelWidth(); }));
         EXPECT_EQ(f.frame->panelWidth(), f.frame->expandedPanelWidth());
         f.navigator->grab().save(dir + "/main_frame_expanded_" + lang + ".png");
         if (language == uikit::Language::bengali) {

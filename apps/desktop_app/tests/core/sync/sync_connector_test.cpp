@@ -10,6 +10,7 @@
 #include "database/engine/sync_database.h"
 #include "loopback_server.h"
 #include "test_support.h"
+#include "testing/app_database.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -44,8 +45,8 @@ protected:
         });
         server.start();
         ASSERT_TRUE(dir.isValid());
-        sync = database::engine::SyncDatabase::open(dir.path() + "/powersync.db", "key",
-                                                    database::engine::appEngineSchema());
+        sync = database::engine::SyncDatabase::open(
+            dir.path() + "/powersync.db", testing_support::rawDatabaseKey("key"), database::engine::appEngineSchema());
         database = std::make_unique<database::engine::DatabaseClient>(sync, database::engine::appOrmMigration());
         database->ensureOpen();
         powersync = std::make_unique<PowersyncClient>(sync, "Brivano/attachments", dir.path() + "/attachments");

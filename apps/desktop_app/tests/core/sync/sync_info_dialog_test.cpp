@@ -7,6 +7,7 @@
 #include "core/sync/ui/sync_info_dialog.h"
 #include "database/engine/app_database.h"
 #include "database/engine/database_client.h"
+#include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/cards.h"
@@ -135,8 +136,8 @@ TEST(SyncInfoButton, BadgeAndIconFollowTheState) {
 TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto sync =
-        database::engine::SyncDatabase::open(dir.path() + "/powersync.db", "key", database::engine::appEngineSchema());
+    auto sync = database::engine::SyncDatabase::open(
+        dir.path() + "/powersync.db", testing_support::rawDatabaseKey("key"), database::engine::appEngineSchema());
     database::engine::DatabaseClient database(sync, database::engine::appOrmMigration());
     database.ensureOpen();
     PowersyncClient powersync(sync, "Brivano/attachments", dir.path() + "/attachments");

@@ -9,6 +9,7 @@
 #include "database/engine/app_database.h"
 #include "database/engine/database_client.h"
 #include "database/engine/sync_database.h"
+#include "testing/app_database.h"
 #include "testing/event_loop.h"
 #include "testing/stand_in_launcher.h"
 
@@ -162,7 +163,8 @@ protected:
 
     json post(const std::string& path, const json& body, const std::string& token = "") {
         httplib::Client cli("127.0.0.1", server().apiPort());
-        cli.set_read_timeout(10, 0);
+        // A bulk upload (thousands of rows) can take the server longer than 10 s on a loaded machine.
+        cli.set_read_timeout(60, 0);
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
         auto r = cli.Post(path.c_str(), headers, body.dump(), "application/json");
@@ -251,7 +253,7 @@ protected:
         c->dir = root_.path() + "/" + name;
         QDir().mkpath(c->dir);
         c->attachments = c->dir + "/Documents/Brivano/attachments";
-        c->sync = database::engine::SyncDatabase::open(c->dir + "/powersync.db", "test-key-" + name,
+        c->sync = database::engine::SyncDatabase::open(c->dir + "/powersync.db", testing_support::rawDatabaseKey(name),
                                                        database::engine::appEngineSchema());
         c->database = std::make_unique<database::engine::DatabaseClient>(c->sync, database::engine::appOrmMigration());
         c->database->ensureOpen();
