@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for tests that wait on the Qt event loop without sleeping blindly.
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,6 +18,15 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QTest::qWait(1);
     }
+    return true;
+}
+
+// A paged list shows exactly `rows` rows and every one has arrived (its cell in `column` is
+// drawn): a row whose page is still being read draws empty.
+inline bool rowsShown(const QAbstractItemModel* model, int rows, int column = 1) {
+    if (model->rowCount() != rows) return false;
+    for (int r = 0; r < rows; ++r)
+        if (model->index(r, column).data().toString().isEmpty()) return false;
     return true;
 }
 

@@ -78,7 +78,7 @@ TEST_F(PurchaseListPageTest, RowsShowTheirBadgesAndTheHeaderSumsTheShownBills) {
     saveBill("pu-2", 80, 20);
     PurchaseListPage* page = openList({.isRead = true, .isWrite = true, .isDelete = true, .isPrint = true});
     auto* model = page->table()->view()->model();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return model->rowCount() == 2; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return testing_support::rowsShown(model, 2); }));
     QStringList status;
     for (int r = 0; r < 2; ++r) status << model->index(r, 5).data().toString();
     status.sort();
@@ -90,7 +90,7 @@ TEST_F(PurchaseListPageTest, EditAndDeleteAreRefusedWithoutTheirRightsAndViewIsA
     saveBill("pu-1", 100, 40);
     PurchaseListPage* page = openList({.isRead = true});
     auto* model = page->table()->view()->model();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return model->rowCount() == 1; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return testing_support::rowsShown(model, 1); }));
     QStringList names;
     for (const auto& a : page->rowActions(0)) names << a.text;
     EXPECT_EQ(names, (QStringList{"View", "Edit", "Delete"})) << "no Print without a printing hook";
@@ -111,7 +111,7 @@ TEST_F(PurchaseListPageTest, ADeleteAsksThenRemovesTheBillAndToastsTheOutcome) {
     saveBill("pu-1", 100, 40);
     PurchaseListPage* page = openList({.isRead = true, .isWrite = true, .isDelete = true});
     auto* model = page->table()->view()->model();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return model->rowCount() == 1; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return testing_support::rowsShown(model, 1); }));
     tap(page->table(), 0, "Edit");
     ASSERT_TRUE(testing_support::waitUntil([&] { return opened == QStringList{"purchase_entry:pu-1"}; }));
     tap(page->table(), 0, "Delete");
@@ -168,7 +168,7 @@ TEST_F(PurchaseListPageTest, TheListAndTheDetailsReadInBangla) {
     saveBill("pu-1", 100, 40);
     uikit::setCurrentLanguage(uikit::Language::bengali);
     PurchaseListPage* page = openList({.isRead = true, .isWrite = true, .isDelete = true});
-    ASSERT_TRUE(testing_support::waitUntil([&] { return page->table()->view()->model()->rowCount() == 1; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return testing_support::rowsShown(page->table()->view()->model(), 1); }));
     ASSERT_TRUE(driver.waitForText(QStringLiteral("বাকি")));
     driver.shot("purchase_list_bn");
     const QStringList allowed{"Supplier", "su", "Bill", "pu", "SN"};

@@ -79,7 +79,7 @@ protected:
             std::move(actions), &window);
         p->resize(window.size());
         window.show();
-        EXPECT_TRUE(waitUntil([&] { return p->table()->model()->rowCount() == 3; }));
+        EXPECT_TRUE(waitUntil([&] { return testing_support::rowsShown(p->table()->model(), 3); }));
         return p;
     }
     static core::MenuPermission rights(bool write, bool remove) {

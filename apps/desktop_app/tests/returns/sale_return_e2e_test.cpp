@@ -256,7 +256,7 @@ TEST_F(SaleReturnOnTheApplication, AnInvoiceLineWithItsSerialAChargeAndARefundAr
     // Back on the list: the return is listed, opened, edited and deleted.
     ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("saleReturnListPage")) != nullptr; }));
     auto* rows = list->table()->model();
-    ASSERT_TRUE(waitUntil([&] { return rows->rowCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(rows, 1); }));
     EXPECT_EQ(rows->index(0, 2).data().toString(), "General Customer");
     EXPECT_EQ(rows->index(0, 6).data().toString(), "Paid");
     screen.shot(QStringLiteral("sale_return_list"));

@@ -322,7 +322,7 @@ protected:
 TEST_F(SaleReturnListPagesTest, RowsShowTheReturnsAndTheActionsFollowTheRights) {
     saveThree();
     SaleReturnListPage* page = listPage(rights(false, false));
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 3); }));
     EXPECT_EQ(cell(page->table(), 0, 1), "SR-3");
     EXPECT_EQ(cell(page->table(), 0, 2), "Rahim Store");
     EXPECT_EQ(cell(page->table(), 0, 6), "Paid");
@@ -354,7 +354,7 @@ TEST_F(SaleReturnListPagesTest, RowsShowTheReturnsAndTheActionsFollowTheRights) 
 TEST_F(SaleReturnListPagesTest, EditOpensTheEntryAndDeleteAsksThenRemovesTheReturn) {
     saveThree();
     SaleReturnListPage* page = listPage(rights(true, true));
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 3); }));
     pressAction(page->table(), 2, "Edit");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].route, "sale_return_entry");
@@ -363,7 +363,7 @@ TEST_F(SaleReturnListPagesTest, EditOpensTheEntryAndDeleteAsksThenRemovesTheRetu
     pressAction(page->table(), 2, "Delete");
     EXPECT_TRUE(screen.waitForText(QStringLiteral("Delete Return No: SR-1?")));
     confirm();
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 2); }));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("Karim Delete Successfully")));
     EXPECT_EQ(db.count("sale_returns"), 2);
 }
@@ -449,7 +449,7 @@ TEST_F(SaleReturnListPagesTest, TheTotalsByKindAndTheListInBangla) {
     screen.shot(QStringLiteral("total_sale_return_bn"));
     cash->hide();
     SaleReturnListPage* page = listPage(rights(true, true));
-    ASSERT_TRUE(waitUntil([&] { return page->table()->model()->rowCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(page->table()->model(), 3); }));
     EXPECT_TRUE(screen.waitForText(QStringLiteral("মোট বিক্রয় ফেরত")));
     EXPECT_EQ(cell(page->table(), 1, 6), "বাকি");
     screen.shot(QStringLiteral("sale_return_list_bn"));
