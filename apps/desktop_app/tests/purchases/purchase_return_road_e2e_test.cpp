@@ -299,7 +299,7 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
     list = listPage(screen);
     ASSERT_TRUE(list);
     auto* model = list->table()->view()->model();
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(model, 1); }, 20000));
     EXPECT_EQ(model->index(0, 2).data().toString(), "Karim Traders");
     const QString items = model->index(0, 5).data().toString();
     EXPECT_TRUE(items.startsWith("(1 ") && items.endsWith(") Table Fan")) << items.toStdString();
@@ -317,7 +317,7 @@ TEST_F(PurchaseReturnRoad, AReturnOfPartOfABillLineLowersStockAndThePayableAndIs
     list = listPage(screen);
     ASSERT_TRUE(list);
     model = list->table()->view()->model();
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(model, 1); }, 20000));
     tap(list, "Edit");
     page = entryPage(screen);
     ASSERT_TRUE(page);

@@ -297,7 +297,7 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     list = screen.find<purchases::PurchaseListPage>("purchaseListPage");
     ASSERT_TRUE(list);
     auto* model = list->table()->view()->model();
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 1; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(model, 1); }, 20000));
     EXPECT_EQ(model->index(0, 1).data().toString(), billNo);
     EXPECT_EQ(model->index(0, 2).data().toString(), "Karim Traders");
     EXPECT_EQ(model->index(0, 5).data().toString(), "Due");

@@ -130,7 +130,7 @@ TEST_F(InstallmentsOnTheApplication, TheFirstInstallmentIsReceivedForLessItsDiff
     ASSERT_TRUE(list);
     // Today's period holds the first installment only.
     auto* model = list->table()->model();
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 1; }, 30000)) << "today's installment came down";
+    ASSERT_TRUE(waitUntil([&] { return testing_support::rowsShown(model, 1); }, 30000)) << "today's installment came down";
     EXPECT_EQ(model->index(0, 2).data().toString(), "Nasima");
     EXPECT_EQ(model->index(0, 3).data().toString(), "INV-E2E-47 (0/3)");
     EXPECT_EQ(model->index(0, 6).data().toString(), "Due");
