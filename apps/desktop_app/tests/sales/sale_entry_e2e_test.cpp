@@ -20,6 +20,8 @@
 #include "testing/application_road.h"
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
+#include "uikit/choice_fields.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/search_dropdown_field.h"
@@ -37,6 +39,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QApplication>
@@ -394,7 +397,38 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     ASSERT_EQ(tab->cubit().state().lines.size(), 1u);
     EXPECT_EQ(tab->cubit().state().lines.front().quantity, 2);
     EXPECT_EQ(tab->editor()->productPicker()->lineEdit()->text(), QStringLiteral("Soy"));
+    // The caret is back where the cashier left it: what is typed next goes on the search.
+    ASSERT_TRUE(waitUntil([&] { return tab->editor()->productPicker()->lineEdit()->hasFocus(); })) << focusName();
+    screen.type(QStringLiteral("a"));
+    EXPECT_EQ(tab->editor()->productPicker()->lineEdit()->text(), QStringLiteral("Soya"));
     screen.shot(QStringLiteral("after_coming_back"));
+
+    // The language changed in the settings while the sale waits: the parked tab reads in Bangla too.
+    testing_support::openFromPanel(screen, "settings", "settings");
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("settingTile")) != nullptr; }));
+    screen.click(screen.visible<QWidget>(QStringLiteral("settingTile")));
+    QComboBox* language = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* row = screen.visible<uikit::LabeledDropdownRow>(QStringLiteral("settingDropdown_app_language"));
+        language = row ? row->comboBox() : nullptr;
+        return language != nullptr;
+    }));
+    screen.click(language);
+    ASSERT_TRUE(waitUntil([&] { return language->view()->isVisible(); }));
+    screen.press(Qt::Key_Home);
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return uikit::currentLanguage() == uikit::Language::bengali; }));
+    tab = openCounter(screen, false);
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(waitUntil([&] { return screen.shownText(QStringLiteral("মোট দাম")); }));
+    // Names the shop stored stay as stored: the product, the unit, the general customer, the pay
+    // mode and the invoice number.
+    QStringList stored{"Miniket", "Rice", "Soya", "Dozen", "General", "Customer", "Due", "SN"};
+    stored << tab->panel()->invoiceField()->text().split(QRegularExpression(QStringLiteral("[^A-Za-z]+")), Qt::SkipEmptyParts);
+    const QStringList left = testing_support::englishLeftovers(tab, stored);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QStringLiteral(" | ")).toStdString();
+    screen.shot(QStringLiteral("after_coming_back_bn"));
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 // The counter from the keyboard: Tab walks the line editor as it is laid out and on into the panel,

@@ -9,6 +9,9 @@ namespace uikit {
 void bindText(QLabel* label, Tx tx) {
     onLanguageChanged(label, [label, tx] { label->setText(tr2(tx)); });
 }
+void bindText(QLabel* label, Tx tx, QString tail) {
+    onLanguageChanged(label, [label, tx, tail = std::move(tail)] { label->setText(tr2(tx) + tail); });
+}
 void bindText(QAbstractButton* button, Tx tx) {
     onLanguageChanged(button, [button, tx] { button->setText(tr2(tx)); });
 }

@@ -11,6 +11,8 @@ namespace uikit {
 
 // Keeps a widget's text in the current language.
 void bindText(QLabel* label, Tx tx);
+// The text followed by a fixed tail (": ", "*").
+void bindText(QLabel* label, Tx tx, QString tail);
 void bindText(QAbstractButton* button, Tx tx);
 void bindPlaceholder(QLineEdit* edit, Tx tx);
 void bindToolTip(QWidget* widget, Tx tx);

@@ -46,14 +46,19 @@ SaleCartTable::SaleCartTable(SaleEntryCubit& cubit, QWidget* returnFocus, QWidge
     setObjectName(QStringLiteral("saleCartTable"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    empty_ = new QLabel(uikit::tr2(kCartEmpty), this);
+    empty_ = new QLabel(this);
+    uikit::bindText(empty_, kCartEmpty);
     empty_->setObjectName(QStringLiteral("cartEmpty"));
     empty_->setAlignment(Qt::AlignCenter);
     column->addWidget(empty_, 1);
-    table_ = new uikit::FlexTable(
-        {uikit::tr2(kCartSn), uikit::tr2(kCartName), uikit::tr2(kCartQuantity), uikit::tr2(kCartUnit),
-         uikit::tr2(kCartPrice), uikit::tr2(kCartTotalPrice), uikit::tr2(kCartAction)},
-        this);
+    const auto titles = [] {
+        return QStringList{uikit::tr2(kCartSn),    uikit::tr2(kCartName),       uikit::tr2(kCartQuantity),
+                           uikit::tr2(kCartUnit),  uikit::tr2(kCartPrice),      uikit::tr2(kCartTotalPrice),
+                           uikit::tr2(kCartAction)};
+    };
+    table_ = new uikit::FlexTable(titles(), this);
+    connect(&uikit::LanguageController::instance(), &uikit::LanguageController::languageChanged, table_,
+            [this, titles] { table_->sourceModel()->setColumnTitles(titles()); });
     table_->setObjectName(QStringLiteral("cartTable"));
     table_->setFlexes({1, 7, 3, 3, 3, 4, 5});
     // The columns share the width the cart has: nothing to scroll sideways.

@@ -4,7 +4,11 @@
 
 #include "uikit/dialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -42,12 +46,26 @@ SaleEntryPage::SaleEntryPage(std::unique_ptr<SaleEntryPageCubit> cubit, TabFacto
     stack_->addWidget(waiting);
     watch_ = cubit_->subscribe([this](const SaleEntryPageState& s) { follow(s); });
     follow(cubit_->state());
+    // Only fields the cashier types into: a hidden page hands its focus on to its buttons.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now) &&
+            (qobject_cast<QLineEdit*>(now) || qobject_cast<QComboBox*>(now) || qobject_cast<QPlainTextEdit*>(now)))
+            lastFocus_ = now;
+    });
 }
 
 SaleEntryTabFrame* SaleEntryPage::currentTab() const {
     if (single_) return single_;
     if (host_) return qobject_cast<SaleEntryTabFrame*>(host_->currentPage());
     return nullptr;
+}
+
+void SaleEntryPage::restoreFocus() {
+    if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()) {
+        lastFocus_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (SaleEntryTabFrame* tab = currentTab(); tab && tab->focusTarget()) tab->focusTarget()->setFocus();
 }
 
 SaleEntryTabFrame* SaleEntryPage::track(SaleEntryTabFrame* tab) {

@@ -42,6 +42,9 @@ public:
     core::MultiTabHost* tabHost() const { return host_; }
     // The tab on screen (none while loading).
     SaleEntryTabFrame* currentTab() const;
+    // Shown again after a visit to another page: the field the cashier was in takes the focus
+    // back (else the tab's scan field), so what is typed next is not lost.
+    void restoreFocus();
 
 private:
     void follow(const SaleEntryPageState& state);
@@ -58,6 +61,7 @@ private:
     std::vector<QPointer<SaleEntryTabFrame>> tabs_;
     core::Subscription watch_;
     bool built_ = false;
+    QPointer<QWidget> lastFocus_;
 };
 
 }  // namespace sales

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <any>
@@ -70,6 +71,10 @@ public:
         page->setParent(this);
         layout->addWidget(page);
         page->show();
+        // After the navigator has shown the shell (and moved the focus to it).
+        QTimer::singleShot(0, page, [page = QPointer<SaleEntryPage>(page)] {
+            if (page && page->isVisible()) page->restoreFocus();
+        });
     }
     ~SaleEntryShell() override {
         --park_->liveShells;

@@ -54,6 +54,12 @@ void focusAfterChoice(QWidget* next) {
     });
 }
 
+QLabel* boundLabel(uikit::Tx tx, const QString& tail, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    uikit::bindText(label, tx, tail);
+    return label;
+}
+
 QLabel* smallGrey(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(uikit::css(uikit::colors::secondaryText)));
@@ -69,6 +75,9 @@ SaleLineEditor::SaleLineEditor(SaleEntryCubit& cubit, SaleLineEditorFlags flags,
     build();
     watch_ = cubit_.subscribe([this](const SaleEntryState& s) { follow(s); });
     follow(cubit_.state());
+    // The texts made from the state (the serial count, the add button) follow a change of language.
+    connect(&uikit::LanguageController::instance(), &uikit::LanguageController::languageChanged, this,
+            [this] { follow(cubit_.state()); });
 }
 
 QPushButton* SaleLineEditor::submitButton() const { return submit_; }
@@ -158,7 +167,8 @@ void SaleLineEditor::build() {
     priceBox->addWidget(minimumSale_);
     form->addLayout(priceBox, 0, 1);
     if (flags_.overInvoice) {
-        overInvoice_ = new QCheckBox(uikit::tr2(kOverInvoicing), this);
+        overInvoice_ = new QCheckBox(this);
+    uikit::bindText(overInvoice_, kOverInvoicing);
         overInvoice_->setObjectName(QStringLiteral("lineOverInvoiceToggle"));
         form->addWidget(overInvoice_, 0, 2);
         connect(overInvoice_, &QCheckBox::clicked, this, [this] { cubit_.toggleOverwritePrice(); });
@@ -223,9 +233,11 @@ void SaleLineEditor::build() {
     typeSwitch_ = new QWidget(this);
     auto* segments = new QHBoxLayout(typeSwitch_);
     segments->setContentsMargins(0, 0, 0, 0);
-    productSegment_ = new QPushButton(uikit::tr2(texts::productLabel), typeSwitch_);
+    productSegment_ = new QPushButton(typeSwitch_);
+    uikit::bindText(productSegment_, texts::productLabel);
     productSegment_->setObjectName(QStringLiteral("lineTypeProduct"));
-    serviceSegment_ = new QPushButton(uikit::tr2(texts::serviceLabel), typeSwitch_);
+    serviceSegment_ = new QPushButton(typeSwitch_);
+    uikit::bindText(serviceSegment_, texts::serviceLabel);
     serviceSegment_->setObjectName(QStringLiteral("lineTypeService"));
     for (QPushButton* b : {productSegment_, serviceSegment_}) {
         b->setCheckable(true);
@@ -237,7 +249,7 @@ void SaleLineEditor::build() {
     typeSwitch_->setVisible(cubit_.state().serviceSales);
     summary->addWidget(typeSwitch_);
     auto* subRow = new QHBoxLayout;
-    subRow->addWidget(new QLabel(uikit::tr2(texts::subTotal) + QStringLiteral(": "), this));
+    subRow->addWidget(boundLabel(texts::subTotal, QStringLiteral(": "), this));
     subTotalNote_ = smallGrey(this);
     subTotalNote_->setObjectName(QStringLiteral("lineSubTotalNote"));
     subRow->addWidget(subTotalNote_, 1, Qt::AlignCenter);
@@ -248,7 +260,7 @@ void SaleLineEditor::build() {
     discountRow_ = new QWidget(this);
     auto* dRow = new QHBoxLayout(discountRow_);
     dRow->setContentsMargins(0, 0, 0, 0);
-    dRow->addWidget(new QLabel(uikit::tr2(texts::discountLabel) + QStringLiteral(":"), discountRow_));
+    dRow->addWidget(boundLabel(texts::discountLabel, QStringLiteral(":"), discountRow_));
     dRow->addStretch();
     discountValue_ = new QLabel(discountRow_);
     discountValue_->setObjectName(QStringLiteral("lineDiscountValue"));
@@ -257,7 +269,7 @@ void SaleLineEditor::build() {
     vatRow_ = new QWidget(this);
     auto* vRow = new QHBoxLayout(vatRow_);
     vRow->setContentsMargins(0, 0, 0, 0);
-    vRow->addWidget(new QLabel(uikit::tr2(texts::vatColon), vatRow_));
+    vRow->addWidget(boundLabel(texts::vatColon, QString(), vatRow_));
     vatNote_ = smallGrey(vatRow_);
     vatNote_->setObjectName(QStringLiteral("lineVatNote"));
     vRow->addWidget(vatNote_, 1, Qt::AlignCenter);
@@ -269,7 +281,7 @@ void SaleLineEditor::build() {
     rule->setFrameShape(QFrame::HLine);
     summary->addWidget(rule);
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(new QLabel(uikit::tr2(texts::totalPrice) + QStringLiteral(": "), this));
+    totalRow->addWidget(boundLabel(texts::totalPrice, QStringLiteral(": "), this));
     totalRow->addStretch();
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("lineTotalPrice"));
@@ -288,7 +300,8 @@ void SaleLineEditor::build() {
     busy_->hide();
     summary->addWidget(submit_);
     summary->addWidget(busy_);
-    reset_ = new QPushButton(uikit::tr2(texts::resetLine), this);
+    reset_ = new QPushButton(this);
+    uikit::bindText(reset_, texts::resetLine);
     reset_->setObjectName(QStringLiteral("lineResetButton"));
     reset_->setFlat(true);
     summary->addWidget(reset_);
