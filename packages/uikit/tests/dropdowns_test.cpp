@@ -1,6 +1,7 @@
 #include "qstring_printer.h"
 #include "view_fixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -8,7 +9,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "uikit/choice_fields.h"
 #include "uikit/dropdowns.h"
+#include "uikit/theme.h"
 
 using namespace uikit;
 using testing_support::waitUntil;
@@ -61,6 +64,53 @@ TEST(DropdownRow, LongLabelIsCutToTheWindowWidth) {
     const QString label(40, QLatin1Char('a'));
     EXPECT_EQ(dropdownRowLabel(label, 600), QString(30, QLatin1Char('a')) + "...");
     EXPECT_EQ(dropdownRowLabel(QStringLiteral("Size"), 600), "Size ");
+}
+
+// Each test runs in a process of its own: the row is shown with the application's theme.
+class DropdownRowTest : public ViewTest {
+protected:
+    void SetUp() override {
+        applyAppTheme(*qApp);
+        ViewTest::SetUp();
+    }
+};
+
+// A choice list (the settings' rows, a bare one as the pay mode's): the open list shows every choice
+// whole, the current one too.
+TEST_F(DropdownRowTest, TheOpenListShowsEveryChoice) {
+    for (const int current : {0, 1, 2, 3}) {
+        QWidget* row = nullptr;
+        QComboBox* combo = nullptr;
+        if (current < 2) {
+            auto* labelled = add(new LabeledDropdownRow(QStringLiteral("App Language"), {"Bengali", "English"}, current));
+            row = labelled;
+            combo = labelled->comboBox();
+        } else {
+            combo = add(new QComboBox);
+            combo->addItems({"Cash", "Due", "Bkash"});
+            combo->setCurrentIndex(current - 1);
+            row = combo;
+        }
+        showWindow();
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+        // Whole: inside the popup and under none of its other parts (the scroll arrows).
+        QWidget* popup = view->window();
+        for (int r = 0; r < combo->count(); ++r) {
+            const QRect item = view->visualRect(view->model()->index(r, 0));
+            const QRect shown(popup->mapFromGlobal(view->viewport()->mapToGlobal(item.topLeft())),
+                              QSize(1, item.height()));
+            bool covered = !popup->rect().contains(shown);
+            for (QObject* child : popup->children())
+                if (auto* part = qobject_cast<QWidget*>(child); part && part != view && part->isVisible())
+                    covered = covered || part->geometry().intersects(shown);
+            EXPECT_FALSE(covered) << "choice " << r << " with choice " << current << " current, at " << shown.y()
+                                  << "+" << shown.height() << " in a popup " << popup->height() << " high";
+        }
+        combo->hidePopup();
+        delete row;
+    }
 }
 
 class SearchableDropdownTest : public ViewTest {
