@@ -18,7 +18,17 @@ QString LogConsoleOverlay::plainLine(const QString& line) {
     return out.remove(escapes);
 }
 
-LogConsoleOverlay::LogConsoleOverlay(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
+bool LogConsoleOverlay::developmentBuild() {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+LogConsoleOverlay::LogConsoleOverlay(QWidget* content, QWidget* parent, bool cornerButton)
+    : QWidget(parent),
+      content_(content) {
     setObjectName("logConsoleOverlay");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -30,6 +40,7 @@ LogConsoleOverlay::LogConsoleOverlay(QWidget* content, QWidget* parent) : QWidge
     button_->setAutoRaise(true);
     button_->setFixedSize(28, 28);
     connect(button_, &QToolButton::clicked, this, [this] { toggleConsole(); });
+    button_->setVisible(cornerButton);
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+L")), this);
     connect(shortcut, &QShortcut::activated, this, [this] { toggleConsole(); });
 
@@ -78,7 +89,8 @@ void LogConsoleOverlay::place() {
     const bool desktop = uikit::layoutTypeForWidth(width()) == uikit::LayoutType::desktop;
     const int w = desktop ? width() / 2 : width();
     const int h = desktop ? height() / 2 : height() * 2 / 3;
-    panel_->setGeometry(width() - w, height() - h - button_->height() - 8, w, h);
+    const int below = button_->isVisibleTo(this) ? button_->height() + 8 : 0;
+    panel_->setGeometry(width() - w, height() - h - below, w, h);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
-// The in-app log console around a page: a small button in the corner opens a panel with the
-// console buffer (newest last), following it live. Ctrl+Shift+L toggles it too.
+// The in-app log console around a page: Ctrl+Shift+L opens a panel with the console buffer
+// (newest last), following it live. Development builds also show a small button in the corner
+// that toggles it; a shop's build shows none over its pages.
 #include "app/app_namespace.h"
 
 #include <QPointer>
@@ -14,7 +15,9 @@ namespace app {
 class LogConsoleOverlay : public QWidget {
     Q_OBJECT
 public:
-    explicit LogConsoleOverlay(QWidget* content, QWidget* parent = nullptr);
+    explicit LogConsoleOverlay(QWidget* content, QWidget* parent = nullptr, bool cornerButton = developmentBuild());
+    // A build with assertions on (not a release build).
+    static bool developmentBuild();
     bool isConsoleShown() const;
     void toggleConsole();
     QString consoleText() const;

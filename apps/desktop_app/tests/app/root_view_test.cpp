@@ -51,6 +51,7 @@ TEST(AppLifecycleHandler, NamesEachLifecycleState) {
 #include "core/foundation/app_log.h"
 #include "app/log_console_overlay.h"
 
+#include <QLineEdit>
 #include <QToolButton>
 
 TEST(LogConsoleOverlay, ShowsTheBufferWithoutColoursAndFollowsIt) {
@@ -67,5 +68,23 @@ TEST(LogConsoleOverlay, ShowsTheBufferWithoutColoursAndFollowsIt) {
     appLog("while open", "[Test] ");
     ASSERT_TRUE(testing_support::waitUntil([&] { return overlay.consoleText().contains("[Test] while open"); }));
     overlay.toggleConsole();
+    EXPECT_FALSE(overlay.isConsoleShown());
+}
+
+// A shop's build: nothing over the page's corner, the console still opens from the keyboard.
+TEST(LogConsoleOverlay, WithoutTheCornerButtonTheShortcutOpensIt) {
+    auto* field = new QLineEdit;
+    LogConsoleOverlay overlay(field, nullptr, false);
+    overlay.resize(1000, 700);
+    overlay.show();
+    QApplication::setActiveWindow(&overlay);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&overlay));
+    EXPECT_FALSE(overlay.findChild<QToolButton*>("logConsoleButton")->isVisible());
+    appLog("before the shortcut", "[Test] ");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return overlay.isConsoleShown(); }));
+    EXPECT_TRUE(overlay.consoleText().contains("[Test] before the shortcut"));
+    QTest::keyClick(field, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(overlay.isConsoleShown());
 }
