@@ -35,10 +35,12 @@ protected:
             menu_->hide();
             return true;
         }
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            const bool inside = widget && (widget == menu_ || menu_->isAncestorOf(widget));
-            const bool onToggle = widget && toggle_ && (widget == toggle_ || toggle_->isAncestorOf(widget));
+        // The press reaches the window before the widget under it: only a widget's press is judged
+        // (else the menu closed before its item got the click).
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::MouseButtonPress && widget) {
+            const bool inside = widget == menu_ || menu_->isAncestorOf(widget);
+            const bool onToggle = toggle_ && (widget == toggle_ || toggle_->isAncestorOf(widget));
             if (!inside && !onToggle) menu_->hide();
         }
         return false;

@@ -320,3 +320,47 @@ TEST(MainFrameAppBar, PrimaryBarWithWhiteTextsAndIcons) {
     ASSERT_GT(inked, 0);
     EXPECT_EQ(white, inked);
 }
+
+// The profile menu clicked as a mouse clicks: the press goes through the window first. Each item
+// acts: the two profiles open their pages, sign-out asks first.
+TEST(MainFrameProfileMenu, EachItemActsOnAClickThroughTheWindow) {
+    FrameFixture f;
+    f.navigator->go("dashboard");
+    f.navigator->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.navigator.get()));
+    auto click = [&](const QString& name) {
+        auto* target = f.navigator->findChild<QWidget*>(name);
+        EXPECT_TRUE(target && target->isVisible()) << name.toStdString();
+        if (!target || !target->isVisible()) return;
+        QTest::mouseClick(f.navigator->windowHandle(), Qt::LeftButton, {},
+                          target->mapTo(f.navigator.get(), target->rect().center()));
+    };
+    auto pageShown = [&](const QString& route) {
+        for (auto* label : f.navigator->findChildren<QLabel*>())
+            if (label->text() == route && label->isVisible()) return true;
+        return false;
+    };
+    const struct {
+        const char* item;
+        const char* route;
+    } pages[] = {{"profileUser", "user_profile"}, {"profileBusiness", "business_profile"}};
+    for (const auto& page : pages) {
+        f.navigator->go("dashboard");
+        ASSERT_TRUE(testing_support::waitUntil([&] { return pageShown("dashboard"); }));
+        click("profileButton");
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            auto* menu = f.navigator->findChild<QWidget*>("profileMenu");
+            return menu && menu->isVisible();
+        }));
+        click(page.item);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return pageShown(page.route); })) << page.item;
+        EXPECT_FALSE(f.navigator->findChild<QWidget*>("profileMenu")->isVisible());
+    }
+    click("profileButton");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return f.navigator->findChild<QWidget*>("profileMenu")->isVisible(); }));
+    click("profileSignOut");
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        auto* yes = f.navigator->findChild<QWidget*>("confirmationYes");
+        return yes && yes->isVisible();
+    })) << "sign-out asks first";
+}
