@@ -89,6 +89,9 @@ protected:
 private:
     void render(const NavigationState& state);
     void rebuildPanel();
+    // A page opened outside the panel (the app bar, Quick Sale): the panel marks the menu that
+    // opens the same route, or none.
+    void selectMenuOfRoute(const QString& route);
     void layoutPanel();
     void updateAppBar();
     QWidget* buildAppBar();

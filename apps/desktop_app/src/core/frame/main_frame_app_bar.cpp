@@ -120,14 +120,18 @@ void MainFrame::openQuickEntry(int index) {
         case 1: {
             const QString menuKey = index == 0 ? QStringLiteral("sales") : QStringLiteral("purchase");
             const QString route = index == 0 ? QStringLiteral("sale_entry") : QStringLiteral("purchase_entry");
-            if (const auto permission = core::findMenuItemByKey(groups_, menuKey))
+            if (const auto permission = core::findMenuItemByKey(groups_, menuKey)) {
                 openQuickEntryRoute(*context_.navigator, route,
                                     RouteExtras::map({{QStringLiteral("permission"), *permission}}));
+                selectMenuOfRoute(route);
+            }
             break;
         }
         case 2:
-            if (core::findMenuItemByKey(groups_, QStringLiteral("product_name")))
+            if (core::findMenuItemByKey(groups_, QStringLiteral("product_name"))) {
                 openQuickEntryRoute(*context_.navigator, QStringLiteral("product_entry"));
+                selectMenuOfRoute(QStringLiteral("product_entry"));
+            }
             break;
         case 3: {
             uikit::StatusAlert alert;

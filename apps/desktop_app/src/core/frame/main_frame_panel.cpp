@@ -146,6 +146,9 @@ void MainFrame::rebuildPanel() {
         tile->setText(menuLabel(item));
         tile->setToolTip(tile->text());
         tile->setCursor(Qt::PointingHandCursor);
+        // As tall as the collapsed icons: the row under the pointer when the panel opens is the
+        // row of the icon it was on.
+        tile->setFixedHeight(kCollapsedTileHeight);
         widestTile = std::max(widestTile, tile->sizeHint().width() + column->contentsMargins().left());
         connect(tile, &QPushButton::clicked, this, guarded([this, item] { openMenuItem(item); }, "MainFrame"));
         column->addWidget(tile);
@@ -200,6 +203,7 @@ void MainFrame::rebuildPanel() {
             header->setIcon(menuIcon(group.key, false));
             header->setIconSize(QSize(kIconSize, kIconSize));
             header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            header->setFixedHeight(kCollapsedTileHeight);
             header->setCursor(Qt::PointingHandCursor);
             widestTile = std::max(widestTile, header->sizeHint().width());
             expandedColumn->addWidget(header);
@@ -241,6 +245,17 @@ QIcon MainFrame::nestedTileIcon() const {
     icon.addPixmap(uikit::kitPixmap(uikit::KitIcon::doubleArrow, uikit::colors::primary, kIconSize), QIcon::Normal,
                    QIcon::On);
     return icon;
+}
+
+void MainFrame::selectMenuOfRoute(const QString& route) {
+    core::ReportMenuItem found;
+    for (const core::ReportMenuGroup& group : groups_)
+        for (const core::ReportMenuItem& item : group.items)
+            if (item.route && *item.route == route && found.key.isEmpty()) found = item;
+    if (route == QStringLiteral("dashboard")) found = core::dashboardMenuItem();
+    if (found == selected_) return;
+    selected_ = found;
+    rebuildPanel();
 }
 
 void MainFrame::openMenuItem(const core::ReportMenuItem& item) {

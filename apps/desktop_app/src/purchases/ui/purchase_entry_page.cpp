@@ -281,8 +281,11 @@ void PurchaseSummaryPanel::render(const PurchaseEntryState& s) {
     const std::optional<QString> supplierId = s.supplier ? std::optional(s.supplier->id) : std::nullopt;
     if (shownSupplierId_ != supplierId) {
         shownSupplierId_ = supplierId;
-        if (!supplier_->lineEdit()->hasFocus() || s.supplier)
-            uikit::setTextAfterFrame(supplier_->lineEdit(), s.supplier ? s.supplier->partyName : QString());
+        // What the cashier is typing there stays: the general supplier read at the start, arriving
+        // after the first keys, does not write over them (a choice from the list writes its name).
+        QLineEdit* edit = supplier_->lineEdit();
+        if (!edit->hasFocus() || (s.supplier && !edit->isModified()))
+            uikit::setTextAfterFrame(edit, s.supplier ? s.supplier->partyName : QString());
     }
 
     itemTotal_->setText(QStringLiteral("%1 (%2): %3")

@@ -364,3 +364,47 @@ TEST(MainFrameProfileMenu, EachItemActsOnAClickThroughTheWindow) {
         return yes && yes->isVisible();
     })) << "sign-out asks first";
 }
+
+// The rail as a mouse meets it: the pointer on an icon opens the panel, and the click lands on that
+// icon's own row, down to the last of a long list; a page opened from the app bar moves the mark to
+// its menu.
+TEST(MainFrameRail, AClickOnAnIconOpensThatIconsEntry) {
+    FrameFixture f;
+    QList<ReportMenuItem> many;
+    for (int i = 0; i < 14; ++i)
+        many << item(QStringLiteral("o%1").arg(i), QStringLiteral("entry_%1").arg(i), QStringLiteral("reports"), "g4");
+    f.groups = {f.groups[0], ReportMenuGroup{"g4", "Others", "others", 4, many}};
+    f.navigator->resize(1280, 900);
+    f.navigator->go("dashboard");
+    f.navigator->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.navigator.get()));
+    QWindow* window = f.navigator->windowHandle();
+    QWidget* working = f.navigator->findChild<QWidget*>("workingArea");
+    // The panel's lists are built again after each choice.
+    auto collapsedShown = [&] {
+        auto* list = f.navigator->findChild<QWidget*>("panelCollapsed");
+        return list && list->isVisible();
+    };
+    ASSERT_TRUE(collapsedShown() && working);
+    std::vector<std::pair<QString, QPoint>> icons;
+    for (auto* icon : f.navigator->findChild<QWidget*>("panelCollapsed")->findChildren<QToolButton*>())
+        if (icon->objectName().startsWith("menuIcon_") && icon->objectName() != "menuIcon_sales_group")
+            icons.emplace_back(icon->objectName().mid(9), icon->mapTo(f.navigator.get(), icon->rect().center()));
+    ASSERT_EQ(icons.size(), 15u) << "the dashboard and the fourteen entries";
+    for (const auto& [key, at] : icons) {
+        QTest::mouseMove(window, working->mapTo(f.navigator.get(), working->rect().center()));
+        ASSERT_TRUE(testing_support::waitUntil(collapsedShown)) << key.toStdString();
+        QTest::mouseMove(window, at);
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            auto* expanded = f.navigator->findChild<QWidget*>("panelExpanded");
+            return expanded && expanded->isVisible();
+        })) << key.toStdString();
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        EXPECT_EQ(f.frame->selectedItem().key.toStdString(), key.toStdString()) << "the icon at y " << at.y();
+    }
+
+    // The app bar's sale entry: the sales menu is marked, no longer the last choice.
+    f.frame->openQuickEntry(0);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return f.frame->selectedItem().key == "sales"; }))
+        << f.frame->selectedItem().key.toStdString();
+}
