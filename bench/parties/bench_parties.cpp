@@ -2,7 +2,8 @@
 // server's balance summary, downloaded as the sync worker writes them; then the party list by name
 // (`PartyRepository::watchPartiesByName`): its first answer, and its re-emission after a one-row
 // commit (one party renamed through the repository), from the commit to the delivered list; and
-// the party list screen as it reads now, in pages: its re-delivery after a commit and its search in SQL.
+// the party list screen as it reads now, in pages: its re-delivery after a commit, its search in SQL
+// and the window's longest stall while a search is typed.
 #include "database/engine/app_database.h"
 #include "database/engine/paged_query.h"
 #include "database/engine/query_rows.h"
@@ -261,16 +262,49 @@ int main(int argc, char** argv) {
     }
 
     // The list's search, in SQL: each text typed as the search field hands it over (name in any
-    // case, then the phone): the new count and totals and the first page of 100.
+    // case, then the phone). The call itself, on the window's thread; and from the call to the new
+    // list's answer (count and totals, read on the workers) and its first page of 100 read on a
+    // worker, as the screen's feed reads it.
+    auto waitForGeneration = [&](quint64 generation) {
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (list.state().generation >= generation) wait.quit();
+        });
+        poll.start(1);
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        if (list.state().generation < generation) wait.exec();
+        return list.state().generation >= generation;
+    };
+    auto firstPageOnAWorker = [&] {
+        int rows = -1;
+        QEventLoop wait;
+        const WatchSubscription read = list.query()->readRows<int>(
+            0, 100, [](const QueryResult& page) { return int(parties::PartyRepository::partiesOfPage(page).size()); },
+            [&](const int& n) {
+                rows = n;
+                wait.quit();
+            },
+            [&](const QString& failure) {
+                std::fprintf(stderr, "%s\n", qPrintable(failure));
+                wait.quit();
+            });
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        wait.exec();
+        return rows;
+    };
     const QStringList searches{"k", "ka", "kar", "kari", "karim", "karim store", "01710001", "0171001234", "zzz", ""};
-    std::vector<double> searchMs;
+    std::vector<double> callMs, searchMs;
     int lastFound = 0;
     for (int round = 0; round < 5; ++round) {
         for (const QString& text : searches) {
+            const quint64 generation = list.state().generation;
             QElapsedTimer t;
             t.start();
             list.applyPartyFilter(uikit::OptionKey::all, text);
-            (void)list.readRows(0, 100);
+            callMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (!waitForGeneration(generation + 1)) std::fprintf(stderr, "no answer to \"%s\"\n", qPrintable(text));
+            (void)firstPageOnAWorker();
             searchMs.push_back(double(t.nsecsElapsed()) / 1e6);
             lastFound = list.state().summary.count;
         }
@@ -278,13 +312,82 @@ int main(int argc, char** argv) {
     if (lastFound != kParties) std::fprintf(stderr, "a cleared search shows %d parties\n", lastFound);
     std::vector<double> dueMs;
     for (int round = 0; round < 10; ++round) {
+        const quint64 generation = list.state().generation;
         QElapsedTimer t;
         t.start();
         list.applyPartyFilter(round % 2 == 0 ? uikit::OptionKey::due : uikit::OptionKey::all, QString());
-        (void)list.readRows(0, 100);
+        if (!waitForGeneration(generation + 1)) std::fprintf(stderr, "no answer to the due filter\n");
+        (void)firstPageOnAWorker();
         dueMs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
+    // The window's longest stall while a search is typed: a 1 ms heartbeat on the window's thread,
+    // "karim store" typed a key every 60 ms and erased again (each text a new search, as the field
+    // hands it over), three times, each new list's first page read on a worker as the screen's feed
+    // reads it. Beside it the same with the count and totals read on the window's thread, as the
+    // list read them before.
+    QStringList typed;
+    const QString word = QStringLiteral("karim store");
+    for (int n = 1; n <= word.size(); ++n) typed << word.left(n);
+    for (int n = word.size() - 1; n >= 0; --n) typed << word.left(n);
+    auto typedStall = [&](bool onTheWindowsThread) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = clock.nsecsElapsed();
+        double longest = 0;
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        heartbeat.setInterval(1);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, double(now - last) / 1e6);
+            last = now;
+        });
+        // The screen: each new list's first page read on a worker.
+        WatchSubscription pageRead;
+        bool pageShown = true;
+        quint64 shownGeneration = list.state().generation;
+        const QMetaObject::Connection screen = QObject::connect(&list, &core::CubitBase::stateChanged, [&] {
+            if (list.state().generation == shownGeneration) return;
+            shownGeneration = list.state().generation;
+            pageShown = false;
+            pageRead = list.query()->readRows<int>(
+                0, 100, [](const QueryResult& page) { return int(parties::PartyRepository::partiesOfPage(page).size()); },
+                [&](const int&) { pageShown = true; }, [&](const QString&) { pageShown = true; });
+        });
+        QTimer typist;
+        typist.setInterval(60);
+        int key = 0;
+        quint64 generationAtLastKey = 0;
+        QEventLoop done;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            const QString text = typed[key % typed.size()];
+            list.applyPartyFilter(uikit::OptionKey::all, text);
+            if (onTheWindowsThread) (void)repository.readPartyListSummary(list.query()->spec());
+            if (++key == 3 * int(typed.size())) {
+                generationAtLastKey = list.state().generation;
+                typist.stop();
+                done.quit();
+            }
+        });
+        last = clock.nsecsElapsed();
+        heartbeat.start();
+        typist.start();
+        done.exec();
+        // Until the last search's answer and its first page are in, still under the heartbeat.
+        QEventLoop settle;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &settle, [&] {
+            if (list.state().generation > generationAtLastKey && pageShown) settle.quit();
+        });
+        poll.start(1);
+        QTimer::singleShot(60000, &settle, &QEventLoop::quit);
+        settle.exec();
+        if (!pageShown) std::fprintf(stderr, "the last search was not shown\n");
+        heartbeat.stop();
+        QObject::disconnect(screen);
+        return longest;
+    };
     std::printf("\nparty list by name, %d parties listed (medians)\n", kParties);
     printRow("first answer of watchPartiesByName", firstAnswer);
     printRow("re-emission after a one-row commit (median of 50)", median(reEmissions), "<= 20 ms");
@@ -300,8 +403,16 @@ int main(int argc, char** argv) {
              "<= 20 ms");
     printRow("re-delivery after a one-row commit (max of 50)", maximum(listRedelivery));
     printRow("  its count and footer totals alone, right after a commit", median(summaryMs));
-    printRow("list search: count, totals and first page (median of 50 searches)", median(searchMs), "<= 10 ms");
-    printRow("list search (max of 50)", maximum(searchMs));
-    printRow("due filter on and off (median of 10)", median(dueMs));
+    printRow("list search: the call on the window's thread (median of 50)", median(callMs));
+    printRow("list search: the call on the window's thread (max of 50)", maximum(callMs));
+    printRow("list search: call to answer and first page, on the workers (median of 50)", median(searchMs),
+             "<= 10 ms");
+    printRow("list search: call to answer and first page (max of 50)", maximum(searchMs));
+    printRow("due filter on and off: call to answer and first page (median of 10)", median(dueMs));
+    const double beside = typedStall(false);
+    const double onWindow = typedStall(true);
+    std::printf("\nthe window's longest stall, \"karim store\" typed and erased three times, a key every 60 ms\n");
+    printRow("count and totals read on the database client's workers", beside, "<= 50 ms");
+    printRow("count and totals read on the window's thread (as before)", onWindow);
     return 0;
 }

@@ -2,12 +2,14 @@
 // one stock summary row per product, downloaded as the sync worker applies them; then 1,000 ledger
 // lines written on this device that wait in the upload queue. Measures the stock list's first
 // load and its re-emission after a one-line commit, getCurrentStock, and one product's batch-wise
-// stock; and the stock list screen (lowest stock first), watched whole and read in pages.
+// stock; the stock list screen (lowest stock first), watched whole and read in pages; and the
+// window's longest stall while a search is typed into that screen.
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
 #include "database/generated/schema_tables.h"
 #include "stock/data/stock_list.h"
 #include "stock/data/stock_repository.h"
+#include "stock/state/stock_list_cubit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -465,6 +467,94 @@ int main(int argc, char** argv) {
         batchSelects.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
+    // The window's longest stall while a search is typed into the stock list screen: a 1 ms heartbeat
+    // on the window's thread, "product 0042" typed a key every 60 ms and erased again (each text a new
+    // search, as the field hands it over), each new list's first page of 400 read on a worker as the
+    // screen's feed reads it. Beside it the same with the count also read on the window's thread, as
+    // the list read it before (typed once: every key then waits for a whole count).
+    catalogue::ProductBrandRepository brands(client);
+    catalogue::ProductCategoryRepository categories(client);
+    stock::StockListCubit screen(
+        stock::StockListDeps{
+            .stock = stockList, .brands = brands, .categories = categories, .businessId = kBusiness, .permission = {}},
+        QStringLiteral("from_stock"));
+    {
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (screen.state().status == stock::StockListStatus::initial) wait.quit();
+        });
+        poll.start(1);
+        QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    QStringList typed;
+    const QString word = QStringLiteral("product 0042");
+    for (int n = 1; n <= word.size(); ++n) typed << word.left(n);
+    for (int n = word.size() - 1; n >= 0; --n) typed << word.left(n);
+    std::vector<double> searchCalls;
+    auto typedStall = [&](bool onTheWindowsThread, int rounds) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = clock.nsecsElapsed();
+        double longest = 0;
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        heartbeat.setInterval(1);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, double(now - last) / 1e6);
+            last = now;
+        });
+        WatchSubscription pageRead;
+        bool pageShown = true;
+        quint64 shownGeneration = screen.state().generation;
+        const QMetaObject::Connection shown = QObject::connect(&screen, &core::CubitBase::stateChanged, [&] {
+            if (screen.state().generation == shownGeneration) return;
+            shownGeneration = screen.state().generation;
+            pageShown = false;
+            pageRead = screen.query()->readRows<int>(
+                0, 400, [](const QueryResult& page) { return int(stock::stockListItemsOfPage(page).size()); },
+                [&](const int&) { pageShown = true; }, [&](const QString&) { pageShown = true; });
+        });
+        QTimer typist;
+        typist.setInterval(60);
+        int key = 0;
+        quint64 generationAtLastKey = 0;
+        QEventLoop done;
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            QElapsedTimer call;
+            call.start();
+            screen.applyStockListFilters({.searchText = typed[key % typed.size()]});
+            if (!onTheWindowsThread) searchCalls.push_back(double(call.nsecsElapsed()) / 1e6);
+            if (onTheWindowsThread) (void)screen.query()->count();
+            if (++key == rounds * int(typed.size())) {
+                generationAtLastKey = screen.state().generation;
+                typist.stop();
+                done.quit();
+            }
+        });
+        last = clock.nsecsElapsed();
+        heartbeat.start();
+        typist.start();
+        done.exec();
+        // Until the last search's answer and its first page are in, still under the heartbeat.
+        QEventLoop settle;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &settle, [&] {
+            if (screen.state().generation > generationAtLastKey && pageShown) settle.quit();
+        });
+        poll.start(1);
+        QTimer::singleShot(60000, &settle, &QEventLoop::quit);
+        settle.exec();
+        if (!pageShown) std::fprintf(stderr, "the last search was not shown\n");
+        heartbeat.stop();
+        QObject::disconnect(shown);
+        return longest;
+    };
+    const double searchStall = typedStall(false, 3);
+    const double searchStallBefore = typedStall(true, 1);
+
     report("stock list in pages: count and first 100 rows (median of 20)", median(pageLoads), "<= 20 ms");
     report("stock list in pages: after a one-line commit, count and page (median of 20)", median(pageReEmissions),
            "<= 20 ms");
@@ -509,6 +599,12 @@ int main(int argc, char** argv) {
         report((QStringLiteral("  lever: ") + lever.what + (same ? "" : " (OTHER ROWS)")).toUtf8().constData(),
                median(times));
     }
+    report("stock list screen search: the call on the window's thread (median of the keys)", median(searchCalls));
+    report("stock list screen search: the call on the window's thread (max of the keys)",
+           searchCalls.empty() ? 0.0 : *std::max_element(searchCalls.begin(), searchCalls.end()));
+    report("window's longest stall, a search typed, count on the workers (3 rounds)", searchStall, "<= 50 ms");
+    report("window's longest stall, a search typed, count on the window's thread (as before, 1 round)",
+           searchStallBefore);
     report("getCurrentStock (median of 200)", median(currents), "<= 10 ms");
     report("one product's batch-wise stock, watch to first list (median of 200)", median(batchWatches), "<= 10 ms");
     report("  of which its query", median(batchSelects));

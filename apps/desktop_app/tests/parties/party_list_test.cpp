@@ -1,9 +1,12 @@
 #include "parties/state/party_list_cubit.h"
 
 #include "testing/app_database.h"
+#include "testing/busy_workers.h"
 #include "testing/event_loop.h"
 
 #include <QJsonObject>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace parties;
@@ -61,6 +64,12 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return cubit->state().summary.count == 5; }));
         return cubit;
     }
+    // Another search or filter, until the new list has answered (its count is read beside the window).
+    static void search(PartyListCubit& cubit, uikit::OptionKey filter, const QString& text) {
+        const quint64 generation = cubit.state().generation;
+        cubit.applyPartyFilter(filter, text);
+        EXPECT_TRUE(waitUntil([&] { return cubit.state().generation > generation; })) << text.toStdString();
+    }
     // The parties the list shows, read as the table reads them.
     static QList<Party> shown(const PartyListCubit& cubit) {
         const std::vector<Party> rows = cubit.readRows(0, 1000);
@@ -102,13 +111,13 @@ TEST_F(PartyListTest, FiltersAndSearchPickTheirPartiesWhileTheTotalsStayTheSame)
         {uikit::OptionKey::all, "nobody", {}},
     };
     for (const Case& c : cases) {
-        cubit->applyPartyFilter(c.filter, QString::fromUtf8(c.search));
+        search(*cubit, c.filter, QString::fromUtf8(c.search));
         const QStringList got = ids(shown(*cubit));
         EXPECT_EQ(got, c.expected) << c.search << " " << int(c.filter);
         EXPECT_EQ(totalsOf(*cubit), totals);
     }
     // The zero-balance party is listed only under all.
-    cubit->applyPartyFilter(uikit::OptionKey::all, QString());
+    search(*cubit, uikit::OptionKey::all, QString());
     EXPECT_FALSE(cubit->state().isSearching);
     EXPECT_FALSE(cubit->state().isFiltering);
     EXPECT_TRUE(cubit->state().searchText.isEmpty());
@@ -118,7 +127,7 @@ TEST_F(PartyListTest, FiltersAndSearchPickTheirPartiesWhileTheTotalsStayTheSame)
 
 TEST_F(PartyListTest, AnActiveFilterFollowsTheDatabase) {
     auto cubit = open();
-    cubit->applyPartyFilter(uikit::OptionKey::due, QString());
+    search(*cubit, uikit::OptionKey::due, QString());
     ASSERT_EQ(ids(shown(*cubit)), (QStringList{"p-karim", "p-open"}));
     summary("p-karim", 500, 500);  // paid off
     ASSERT_TRUE(waitUntil([&] { return cubit->state().summary.count == 1; }));
@@ -151,6 +160,100 @@ TEST_F(PartyListTest, ARefusedDeleteSaysWhyAndKeepsTheList) {
     EXPECT_EQ(cubit->state().message, "Zero Balance Delete Successfully");
     ASSERT_TRUE(waitUntil([&] { return cubit->state().summary.count == 4; }));
     EXPECT_EQ(shown(*cubit).size(), 4);
+}
+
+TEST_F(PartyListTest, ASearchIsReadOnTheWorkersAndAnsweredOnTheWindowsThread) {
+    auto cubit = open();
+    const quint64 generation = cubit->state().generation;
+    std::vector<QThread*> changedOn;
+    QObject::connect(cubit.get(), &core::CubitBase::stateChanged, cubit.get(),
+                     [&] { changedOn.push_back(QThread::currentThread()); });
+    {
+        testing_support::BusyWorkers busy(*database.client);
+        ASSERT_TRUE(busy.held());
+        cubit->applyPartyFilter(uikit::OptionKey::all, QStringLiteral("rahim"));
+        // The call is back while its read waits for a worker: the search is shown, the count is
+        // still the shown list's, and the window keeps turning.
+        EXPECT_EQ(cubit->state().searchText, "rahim");
+        EXPECT_TRUE(cubit->state().isSearching);
+        EXPECT_EQ(cubit->state().summary.count, 5);
+        bool turned = false;
+        QTimer::singleShot(0, cubit.get(), [&] { turned = true; });
+        ASSERT_TRUE(waitUntil([&] { return turned; }));
+        EXPECT_EQ(cubit->state().generation, generation) << "answered without a worker";
+        EXPECT_EQ(cubit->state().summary.count, 5);
+    }
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().generation == generation + 1; }));
+    EXPECT_EQ(cubit->state().status, PartyListStatus::success);
+    EXPECT_EQ(cubit->state().summary.count, 1);
+    EXPECT_EQ(ids(shown(*cubit)), QStringList{"p-rahim"});
+    EXPECT_EQ(totalsOf(*cubit), (PartyListTotals{550, 200}));
+    ASSERT_FALSE(changedOn.empty());
+    for (QThread* thread : changedOn) EXPECT_EQ(thread, QThread::currentThread());
+}
+
+TEST_F(PartyListTest, QuickSearchesEndWithTheNewestOnesCountAndRows) {
+    auto cubit = open();
+    // Every count the list answered after the searches, in order.
+    std::vector<int> answered;
+    quint64 revision = cubit->state().revision;
+    QObject::connect(cubit.get(), &core::CubitBase::stateChanged, cubit.get(), [&] {
+        if (cubit->state().revision == revision) return;
+        revision = cubit->state().revision;
+        answered.push_back(cubit->state().summary.count);
+    });
+    for (const bool olderAnswerMade : {false, true}) {
+        SCOPED_TRACE(olderAnswerMade ? "the oldest answer made before the newer searches" : "the older reads waiting");
+        answered.clear();
+        const quint64 before = cubit->state().generation;
+        {
+            testing_support::BusyWorkers busy(*database.client);
+            ASSERT_TRUE(busy.held());
+            cubit->applyPartyFilter(uikit::OptionKey::due, QString());  // 2 parties
+            if (olderAnswerMade) {
+                // Its read is handed to the workers; they make its answer while the window does
+                // not turn, so that it arrives after the newer searches.
+                bool turned = false;
+                QTimer::singleShot(0, cubit.get(), [&] { turned = true; });
+                ASSERT_TRUE(waitUntil([&] { return turned; }));
+                busy.release();
+                database.client->waitForWorkers();
+            }
+            cubit->applyPartyFilter(uikit::OptionKey::advance, QString());     // 1 party
+            cubit->applyPartyFilter(uikit::OptionKey::all, QStringLiteral("i"));  // 3 parties
+        }
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().generation > before; }));
+        // Whatever the older searches would still deliver is delivered now.
+        database.client->waitForWorkers();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answered, std::vector<int>{3}) << "an older search's answer was shown";
+        EXPECT_EQ(cubit->state().generation, before + 1);
+        EXPECT_EQ(cubit->state().filter, uikit::OptionKey::all);
+        EXPECT_EQ(cubit->state().searchText, "i");
+        EXPECT_EQ(ids(shown(*cubit)), (QStringList{"p-karim", "p-open", "p-rahim"}));
+        // Back to the whole list for the next case.
+        search(*cubit, uikit::OptionKey::all, QString());
+        ASSERT_EQ(cubit->state().summary.count, 5);
+    }
+}
+
+TEST_F(PartyListTest, AFailedSearchEndsInFailureWithTheRepositorysText) {
+    auto cubit = open();
+    const quint64 generation = cubit->state().generation;
+    database.sql(QStringLiteral("DROP TABLE party_balance_summary"));
+    cubit->applyPartyFilter(uikit::OptionKey::due, QString());
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == PartyListStatus::failure; }));
+    QString expected;
+    try {
+        (void)parties.readPartyListSummary(cubit->query()->spec());
+    } catch (...) {
+        expected = database::describeRepositoryError(std::current_exception());
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(cubit->state().message, expected);
+    EXPECT_EQ(cubit->state().filter, uikit::OptionKey::due);
+    EXPECT_EQ(cubit->state().generation, generation) << "the shown rows stay those of the shown count";
+    EXPECT_EQ(cubit->state().summary.count, 5);
 }
 
 }  // namespace

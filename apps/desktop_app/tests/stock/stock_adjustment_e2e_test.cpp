@@ -293,8 +293,9 @@ TEST_F(StockTakingFromThePanel, ADamageOfTwoSerialsLowersTheListsAndTheStockDeta
     })) << (details->productTable()->model()->rowCount() ? details->productTable()->model()->cellAt(0, 5).text.toStdString()
                                                           : std::string("no row"));
     ASSERT_TRUE(waitUntil([&] { return details->batchTable()->model()->rowCount() == 1; }));
-    uikit::ModalOverlay* free = details->openBatchSerials(0);
-    ASSERT_TRUE(free);
+    // The batch's serials are read apart from its row: the sheet opens once they are in.
+    uikit::ModalOverlay* free = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (free = details->openBatchSerials(0)) != nullptr; }));
     ASSERT_TRUE(screen.waitForText("SN-D-2"));
     EXPECT_FALSE(screen.shownText("SN-D-1"));
     EXPECT_FALSE(screen.shownText("SN-D-3"));

@@ -1,7 +1,10 @@
 #include "stock/state/stock_list_cubit.h"
 
 #include "stock_state_fixture.h"
+#include "testing/busy_workers.h"
 
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,6 +39,12 @@ protected:
             redirect);
         EXPECT_TRUE(waitUntil([&] { return cubit->state().status == StockListStatus::initial; }));
         return cubit;
+    }
+    // Another search or filter, until the new list has answered (its count is read beside the window).
+    static void filter(StockListCubit& cubit, const StockListFilters& filters) {
+        const quint64 generation = cubit.state().generation;
+        cubit.applyStockListFilters(filters);
+        EXPECT_TRUE(waitUntil([&] { return cubit.state().generation > generation; }));
     }
     // The rows the list shows, read as the table reads them.
     static QList<StockListItem> rowsOf(const StockListCubit& cubit) { return cubit.readRows(0, 1000); }
@@ -102,23 +111,131 @@ TEST_F(StockListTest, SearchAndFiltersRunAgainOnEveryList) {
     summary("b", -1, 3, 0);
     summary("p1", 2, 2, 0);
     auto list = open("from_stock");
-    list->applyStockListFilters({.searchText = "abc"});
+    filter(*list, {.searchText = "abc"});
     EXPECT_EQ(names(shown(*list)), (QStringList{"Apple=3"})) << "found by its barcode";
-    list->applyStockListFilters({.searchText = "", .stockFilter = uikit::OptionKey::outOfStock});
+    filter(*list, {.searchText = "", .stockFilter = uikit::OptionKey::outOfStock});
     EXPECT_EQ(names(shown(*list)), (QStringList{"Banana=-1"}));
-    list->applyStockListFilters({.stockFilter = uikit::OptionKey::inStock,
-                                 .category = catalogue::ProductCategory{.id = "cat-1"}});
+    filter(*list, {.stockFilter = uikit::OptionKey::inStock, .category = catalogue::ProductCategory{.id = "cat-1"}});
     EXPECT_EQ(names(shown(*list)), (QStringList{"Rice=2", "Apple=3"}));
-    list->applyStockListFilters({.brand = catalogue::ProductBrand{{.id = "none-such"}}});
+    filter(*list, {.brand = catalogue::ProductBrand{{.id = "none-such"}}});
     EXPECT_TRUE(shown(*list).isEmpty());
-    list->applyStockListFilters({.brand = catalogue::ProductBrand{}});
+    filter(*list, {.brand = catalogue::ProductBrand{}});
     // A row that leaves the database leaves the filtered rows too.
     fixture.database.sql("DELETE FROM product_stock_summary WHERE product_id = 'a'");
     EXPECT_TRUE(waitUntil([&] { return list->state().count == 1 && names(rowsOf(*list)) == QStringList{"Rice=2"}; }))
         << names(rowsOf(*list)).join(",").toStdString();
-    list->applyStockListFilters({.stockFilter = uikit::OptionKey::all, .category = catalogue::ProductCategory{}});
+    filter(*list, {.stockFilter = uikit::OptionKey::all, .category = catalogue::ProductCategory{}});
     EXPECT_FALSE(list->state().isFiltering);
     EXPECT_EQ(names(shown(*list)), (QStringList{"Banana=-1", "Rice=2"}));
+}
+
+class StockListSearchTest : public StockListTest {
+protected:
+    void SetUp() override {
+        product("a", "Apple", 0, "ABC-9");
+        product("b", "Banana", 0, "X-1");
+        summary("a", 3, 3, 0);
+        summary("b", -1, 3, 0);
+        summary("p1", 2, 2, 0);
+    }
+};
+
+TEST_F(StockListSearchTest, ASearchIsReadOnTheWorkersAndAnsweredOnTheWindowsThread) {
+    auto list = open("from_stock");
+    ASSERT_EQ(list->state().count, 3);
+    const quint64 generation = list->state().generation;
+    std::vector<QThread*> changedOn;
+    QObject::connect(list.get(), &core::CubitBase::stateChanged, list.get(),
+                     [&] { changedOn.push_back(QThread::currentThread()); });
+    {
+        testing_support::BusyWorkers busy(*fixture.database.client);
+        ASSERT_TRUE(busy.held());
+        list->applyStockListFilters({.searchText = "abc"});
+        // The call is back while its read waits for a worker: the search is shown, the count is
+        // still the shown list's, and the window keeps turning.
+        EXPECT_EQ(list->state().searchText, "abc");
+        EXPECT_TRUE(list->state().isSearching);
+        EXPECT_EQ(list->state().count, 3);
+        bool turned = false;
+        QTimer::singleShot(0, list.get(), [&] { turned = true; });
+        ASSERT_TRUE(waitUntil([&] { return turned; }));
+        EXPECT_EQ(list->state().generation, generation) << "answered without a worker";
+        EXPECT_EQ(list->state().count, 3);
+    }
+    ASSERT_TRUE(waitUntil([&] { return list->state().generation == generation + 1; }));
+    EXPECT_EQ(list->state().count, 1);
+    EXPECT_EQ(names(shown(*list)), QStringList{"Apple=3"});
+    ASSERT_FALSE(changedOn.empty());
+    for (QThread* thread : changedOn) EXPECT_EQ(thread, QThread::currentThread());
+}
+
+TEST_F(StockListSearchTest, QuickSearchesEndWithTheNewestOnesCountAndRows) {
+    auto list = open("from_stock");
+    ASSERT_EQ(list->state().count, 3);
+    // Every count the list answered after the searches, in order.
+    std::vector<int> answered;
+    quint64 revision = list->state().revision;
+    QObject::connect(list.get(), &core::CubitBase::stateChanged, list.get(), [&] {
+        if (list->state().revision == revision) return;
+        revision = list->state().revision;
+        answered.push_back(list->state().count);
+    });
+    for (const bool olderAnswerMade : {false, true}) {
+        SCOPED_TRACE(olderAnswerMade ? "the oldest answer made before the newer searches" : "the older reads waiting");
+        answered.clear();
+        const quint64 before = list->state().generation;
+        {
+            testing_support::BusyWorkers busy(*fixture.database.client);
+            ASSERT_TRUE(busy.held());
+            list->applyStockListFilters({.stockFilter = uikit::OptionKey::outOfStock});  // 1 product
+            if (olderAnswerMade) {
+                // Its read is handed to the workers; they make its answer while the window does
+                // not turn, so that it arrives after the newer searches.
+                bool turned = false;
+                QTimer::singleShot(0, list.get(), [&] { turned = true; });
+                ASSERT_TRUE(waitUntil([&] { return turned; }));
+                busy.release();
+                fixture.database.client->waitForWorkers();
+            }
+            list->applyStockListFilters({.searchText = "r"});                                // none
+            list->applyStockListFilters({.searchText = "a", .stockFilter = uikit::OptionKey::all});  // 2 products
+        }
+        ASSERT_TRUE(waitUntil([&] { return list->state().generation > before; }));
+        // Whatever the older searches would still deliver is delivered now.
+        fixture.database.client->waitForWorkers();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answered, std::vector<int>{2}) << "an older search's answer was shown";
+        EXPECT_EQ(list->state().generation, before + 1);
+        EXPECT_EQ(list->state().searchText, "a");
+        EXPECT_EQ(list->state().stockFilter, uikit::OptionKey::all);
+        EXPECT_EQ(names(shown(*list)), (QStringList{"Banana=-1", "Apple=3"}));
+        // Back to the whole list for the next case.
+        filter(*list, {.searchText = ""});
+        ASSERT_EQ(list->state().count, 3);
+    }
+}
+
+// The page has no failure state: a list that cannot be read ends its loading with no rows.
+TEST_F(StockListSearchTest, AListThatCannotBeReadShowsNoRows) {
+    auto list = open("from_stock");
+    const quint64 generation = list->state().generation;
+    fixture.database.sql("DROP TABLE product_stock_summary");
+    list->applyStockListFilters({.searchText = "a"});
+    ASSERT_TRUE(waitUntil([&] { return list->state().generation == generation + 1; }));
+    EXPECT_EQ(list->state().status, StockListStatus::initial);
+    EXPECT_EQ(list->state().count, 0);
+    EXPECT_EQ(list->state().searchText, "a");
+
+    // Opened on a database that cannot be read at all: no endless loading either.
+    const auto broken = testing_support::brokenClient(fixture.database);
+    StockListRepository brokenStock{*broken};
+    catalogue::ProductBrandRepository brokenBrands{*broken};
+    catalogue::ProductCategoryRepository brokenCategories{*broken};
+    StockListCubit unread(StockListDeps{.stock = brokenStock, .brands = brokenBrands, .categories = brokenCategories,
+                                        .businessId = kBusiness, .permission = {}},
+                          "from_stock");
+    ASSERT_TRUE(waitUntil([&] { return unread.state().status == StockListStatus::initial; }));
+    EXPECT_EQ(unread.state().count, 0);
 }
 
 }  // namespace

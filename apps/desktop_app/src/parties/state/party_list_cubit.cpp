@@ -37,23 +37,29 @@ void PartyListCubit::watchList(uikit::OptionKey filter, const QString& searchTex
     watch_.cancel();
     query_ = std::make_shared<const database::engine::PagedQuery>(
         parties_.client(), PartyRepository::partyListQuery(businessId_, partyBalanceFilterOf(filter), searchText));
-    // Each commit to the parties or their balances answers the summary again; the screen re-reads
-    // the rows it shows, so a search or filter follows the database.
+    // Each commit to the parties or their balances answers the summary again (on the database's
+    // workers); the screen re-reads the rows it shows, so a search or filter follows the database.
     watch_ = parties_.watchPartyList(
-        query_->spec(),
-        [this](const PartyListSummary& summary) {
-            PartyListState next = state();
-            next.status = PartyListStatus::success;
-            next.summary = summary;
-            ++next.revision;
-            emitState(std::move(next));
-        },
-        [this](const QString& error) {
-            PartyListState next = state();
-            next.status = PartyListStatus::failure;
-            next.message = error;
-            emitState(std::move(next));
-        });
+        query_->spec(), [this](const PartyListSummary& summary) { onSummary(summary); },
+        [this](const QString& error) { fail(error); });
+}
+
+void PartyListCubit::onSummary(const PartyListSummary& summary) {
+    PartyListState next = state();
+    next.status = PartyListStatus::success;
+    next.summary = summary;
+    ++next.revision;
+    // The first answer of another search or filter: the screen reads the new list from its start.
+    if (newList_) ++next.generation;
+    newList_ = false;
+    emitState(std::move(next));
+}
+
+void PartyListCubit::fail(const QString& message) {
+    PartyListState next = state();
+    next.status = PartyListStatus::failure;
+    next.message = message;
+    emitState(std::move(next));
 }
 
 void PartyListCubit::loadPartyList() { watchList(state().filter, state().searchText); }
@@ -65,10 +71,7 @@ std::vector<Party> PartyListCubit::readRows(int offset, int limit) const {
 QList<Party> PartyListCubit::readDueParties() {
     const auto due = parties_.readDueParties(businessId_);
     if (due.ok()) return due.value();
-    PartyListState next = state();
-    next.status = PartyListStatus::failure;
-    next.message = due.failureText();
-    emitState(std::move(next));
+    fail(due.failureText());
     return {};
 }
 
@@ -88,17 +91,12 @@ void PartyListCubit::applyPartyFilter(uikit::OptionKey filter, const QString& se
         emitState(std::move(next));
         return;
     }
-    ++next.generation;
-    // The new list and its count are in place before the screen hears of it: the rows it reads
-    // and the count it shows agree.
-    watchList(next.filter, next.searchText);
-    try {
-        next.summary = parties_.readPartyListSummary(query_->spec());
-    } catch (...) {
-        next.status = PartyListStatus::failure;
-        next.message = database::describeRepositoryError(std::current_exception());
-    }
+    // The count and totals of the new list are read on the database's workers; the screen hears
+    // of the new list with its first answer (a new generation), so that the rows it reads and the
+    // count it shows agree. The new watch replaces the older one, whose answers are dropped.
     emitState(std::move(next));
+    newList_ = true;
+    watchList(state().filter, state().searchText);
 }
 
 void PartyListCubit::deletePartyFromList(const Party& party) {
@@ -106,12 +104,6 @@ void PartyListCubit::deletePartyFromList(const Party& party) {
     cleared.message = QString();
     emitState(std::move(cleared));
     const auto rows = transactions_.readTransactionsByReference(party.id);
-    auto fail = [this](const QString& text) {
-        PartyListState next = state();
-        next.status = PartyListStatus::failure;
-        next.message = text;
-        emitState(std::move(next));
-    };
     if (!rows.ok()) return fail(rows.failureText());
     QStringList ids;
     for (const cash::VoucherTransaction& row : rows.value()) ids << row.id;

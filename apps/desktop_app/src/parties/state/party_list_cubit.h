@@ -61,11 +61,15 @@ public:
 
 private:
     void watchList(uikit::OptionKey filter, const QString& searchText);
+    void onSummary(const PartyListSummary& summary);
+    void fail(const QString& message);
     PartyRepository& parties_;
     cash::TransactionRepository& transactions_;
     QString businessId_;
     std::shared_ptr<const database::engine::PagedQuery> query_;
     database::engine::WatchSubscription watch_;
+    // Another search or filter waits for its first answer.
+    bool newList_ = false;
 };
 
 }  // namespace parties

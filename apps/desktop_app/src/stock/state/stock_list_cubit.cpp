@@ -1,6 +1,13 @@
 #include "stock/state/stock_list_cubit.h"
 
+#include "core/foundation/logger.h"
+
 namespace stock {
+namespace {
+
+const core::Logger& logger() { return core::Logger::get(QStringLiteral("StockListCubit")); }
+
+}  // namespace
 
 StockListFilter stockListFilterOf(const StockListState& s) {
     StockListFilter filter;
@@ -49,14 +56,26 @@ void StockListCubit::watchList(const StockListFilter& filter) {
     stockWatch_.cancel();
     query_ = std::make_shared<const database::engine::PagedQuery>(
         stock_.client(), stockListPageQuery(businessId_, lowStock_, !lowStock_, filter));
-    // Each commit to the products, their stock or the vouchers answers the count again; the
-    // screen re-reads the rows it shows, so the search and filters follow the database.
-    stockWatch_ = query_->watchCount([this](int count) {
-        update([&](StockListState& s) {
-            s.status = StockListStatus::initial;
-            s.count = count;
-            ++s.revision;
-        });
+    // Each commit to the products, their stock or the vouchers answers the count again (on the
+    // database's workers); the screen re-reads the rows it shows, so the search and filters follow
+    // the database.
+    stockWatch_ = query_->watchCount([this](int count) { onCount(count); },
+                                     [this](const QString& error) {
+                                         // The page has no failure state: a list that cannot be
+                                         // read shows no rows.
+                                         logger().severe(QStringLiteral("The stock list could not be read."), error);
+                                         onCount(0);
+                                     });
+}
+
+void StockListCubit::onCount(int count) {
+    update([&](StockListState& s) {
+        s.status = StockListStatus::initial;
+        s.count = count;
+        ++s.revision;
+        // The first answer of another search or filter: the screen reads the new list from its start.
+        if (newList_) ++s.generation;
+        newList_ = false;
     });
 }
 
@@ -72,6 +91,7 @@ void StockListCubit::update(const std::function<void(StockListState&)>& change) 
 }
 
 void StockListCubit::applyStockListFilters(const StockListFilters& f) {
+    bool another = false;
     update([&](StockListState& s) {
         if (f.searchText) s.searchText = *f.searchText;
         if (f.stockFilter) s.stockFilter = *f.stockFilter;
@@ -80,18 +100,14 @@ void StockListCubit::applyStockListFilters(const StockListFilters& f) {
         s.isSearching = !s.searchText.isEmpty();
         s.isFiltering = s.stockFilter != uikit::OptionKey::all || !s.selectedCategory.id.isEmpty() ||
                         !s.selectedBrand.id.isEmpty();
-        const StockListFilter filter = stockListFilterOf(s);
-        if (filter == stockListFilterOf(state())) return;
-        ++s.generation;
-        // The new list and its count are in place before the screen hears of it.
-        watchList(filter);
-        try {
-            s.count = query_->count();
-        } catch (...) {
-            // The page has no failure state: a list that cannot be read shows no rows.
-            s.count = 0;
-        }
+        another = stockListFilterOf(s) != stockListFilterOf(state());
     });
+    if (!another) return;
+    // The count of the new list is read on the database's workers; the screen hears of the new
+    // list with its first answer (a new generation), so that the rows it reads and the count it
+    // shows agree. The new watch replaces the older one, whose answers are dropped.
+    newList_ = true;
+    watchList(stockListFilterOf(state()));
 }
 
 }  // namespace stock

@@ -86,6 +86,7 @@ public:
 private:
     void update(const std::function<void(StockListState&)>& change);
     void watchList(const StockListFilter& filter);
+    void onCount(int count);
     StockListRepository& stock_;
     QString businessId_;
     bool lowStock_;
@@ -94,6 +95,8 @@ private:
     database::engine::WatchSubscription brandsWatch_;
     database::engine::WatchSubscription categoriesWatch_;
     database::engine::WatchSubscription draftWatch_;
+    // Another search or filter waits for its first answer.
+    bool newList_ = false;
 };
 
 // The tone of a row's stock badge: none left, above the minimum, or at or below it.
