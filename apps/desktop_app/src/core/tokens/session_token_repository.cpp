@@ -169,7 +169,9 @@ StorageSubscription SessionTokenRepository::watchTokenRecord(std::function<void(
 
 QFuture<TokenRecord> SessionTokenRepository::obtainSessionToken(const QString& businessId, bool isRefresh,
                                                                 const QString& userId, SessionTokenOptions options) {
-    if (!options.serialise) return obtainNow(businessId, isRefresh, userId, options);
+    // A refresh token is single-use: two refreshes in flight would send the same one and the
+    // second be refused, so refreshes always go one at a time.
+    if (!options.serialise && !isRefresh) return obtainNow(businessId, isRefresh, userId, options);
 
     // Queue behind the last serialised request; each one re-reads the stored record when its
     // turn comes, so a caller that waited finds the token the one before it obtained.

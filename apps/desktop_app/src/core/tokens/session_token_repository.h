@@ -55,7 +55,7 @@ TokenRecord readSessionTokenReply(const ApiResponse& response, const QString& bu
 struct SessionTokenOptions {
     bool useCachedIfValid = false;  // hand back the stored record while it is valid for the business
     bool withRetry = false;         // retry the request step with back-off (8 attempts)
-    bool serialise = false;         // one request at a time; a refresh token may be single-use
+    bool serialise = false;         // one request at a time (refreshes always are: a refresh token is single-use)
 };
 
 // Lives as long as the service that owns it; its requests refer to it until they complete.

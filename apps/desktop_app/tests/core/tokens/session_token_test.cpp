@@ -216,13 +216,23 @@ TEST_F(SessionTokens, TwoConcurrentSerialisedRequestsRefreshOnce) {
     EXPECT_EQ(a.refreshTokenRecord->token, "ISSUED-REFRESH-1");
 }
 
-TEST_F(SessionTokens, UnserialisedRequestsAreIndependent) {
+// Two refreshes asked for at once (a reconnect and the engine's first token at start-up): the second
+// waits for the first and sends the refresh token the first one stored, never the used one again.
+TEST_F(SessionTokens, RefreshesAskedForAtOnceGoOneAtATime) {
     keep(boundRecord(kNow - 1, "b1"));
-    QFuture<TokenRecord> first = repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true});
-    QFuture<TokenRecord> second = repository->obtainSessionToken("b1", true, "user-1", {.useCachedIfValid = true});
-    awaitValue(first);
-    awaitValue(second);
-    EXPECT_EQ(refreshCalls(), 2u);
+    QFuture<TokenRecord> first = repository->obtainSessionToken("b1", true, "user-1");
+    QFuture<TokenRecord> second = repository->obtainSessionToken("b1", true, "user-1");
+    const TokenRecord a = awaitValue(first);
+    const TokenRecord b = awaitValue(second);
+    ASSERT_EQ(refreshCalls(), 2u);
+    std::vector<std::string> sent;
+    for (const SeenRequest& r : server.requests())
+        if (r.path == "/api/Auth/refresh-token2") sent.push_back(r.body);
+    EXPECT_EQ(sent, (std::vector<std::string>{R"({"refresh_token":"STORED-REFRESH"})",
+                                               R"({"refresh_token":"ISSUED-REFRESH-1"})"}));
+    EXPECT_EQ(a.refreshTokenRecord->token, "ISSUED-REFRESH-1");
+    EXPECT_EQ(b.refreshTokenRecord->token, "ISSUED-REFRESH-2");
+    EXPECT_EQ(readStoredTokenRecord(*storage), b);
 }
 
 TEST_F(SessionTokens, ARefusedRefreshFailsCleanlyAndKeepsTheStoredRecord) {
