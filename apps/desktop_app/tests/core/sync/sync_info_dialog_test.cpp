@@ -11,7 +11,11 @@
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/cards.h"
+#include "uikit/theme.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QByteArray>
 #include <QImage>
 #include <QTemporaryDir>
@@ -129,6 +133,44 @@ TEST(SyncInfoButton, BadgeAndIconFollowTheState) {
     EXPECT_EQ(button.openDialog(), dialog) << "one dialog at a time";
     QMetaObject::invokeMethod(dialog->closeButton(), "click");
     EXPECT_EQ(refreshes, 1);
+}
+
+// The button sits in the app bar, whose theme writes white on blue: the dialog it opens is a window
+// of its own and reads dark on the dialog's light ground, its title and headings too.
+TEST(SyncInfoButton, TheDialogFromTheAppBarReadsDarkOnLight) {
+    uikit::applyAppTheme(*qApp);  // each test case runs in its own process
+    Fixture f;
+    QWidget window;
+    auto* bar = new QWidget(&window);
+    bar->setProperty("role", "appBar");
+    auto* button = new SyncInfoButton(f.readers(), [] {}, bar);
+    window.resize(400, 300);
+    window.show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    SyncInfoDialog* dialog = window.findChild<SyncInfoDialog*>();
+    if (!dialog)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<SyncInfoDialog*>(top)) dialog = d;
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return dialog->isVisible(); }));
+    const QColor ground = dialog->palette().color(dialog->backgroundRole());
+    QStringList shown;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->isVisible()) continue;
+        label->ensurePolished();
+        shown << label->text();
+        const QColor ink = label->palette().color(label->foregroundRole());
+        if (qobject_cast<uikit::StatusBadge*>(label)) {
+            // A chip writes in its tone's colour on a pale fill of it.
+            EXPECT_LT(ink.lightness(), 200) << label->text().toStdString() << " is drawn in " << ink.name().toStdString();
+            continue;
+        }
+        EXPECT_LT(ink.lightness(), 128) << label->text().toStdString() << " is drawn in " << ink.name().toStdString();
+        EXPECT_GT(std::abs(ink.lightness() - ground.lightness()), 100) << label->text().toStdString();
+    }
+    EXPECT_TRUE(shown.contains("Sync Info.")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains("Name") && shown.contains("Status")) << shown.join(" | ").toStdString();
+    dialog->close();
 }
 
 // A real database with two refused transactions, the dialog opened by a press on the button,

@@ -291,7 +291,8 @@ SyncInfoDialog* SyncInfoButton::openDialog() {
         [refresh = refresh_] {
             if (refresh) refresh();
         },
-        this);
+        // A child of the window, not of the app bar: the bar's white-on-blue theme stays out of it.
+        window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(uikit::tr2(sync_texts::kTitle));
     dialog_ = dialog;
