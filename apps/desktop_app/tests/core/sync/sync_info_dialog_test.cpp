@@ -203,6 +203,7 @@ TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
     const QString second = QString::number(refused[1].id);
 
     Fixture f;
+    f.state = {LocalSyncStatus::synced, 0, 0.0};
     SyncInfoReaders readers = f.readers();
     readers.refused.watch = [&](std::function<void(const RefusedChanges&)> on) {
         return connector.watchRefusedChanges(on);
@@ -212,6 +213,8 @@ TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
     SyncInfoButton button(readers, [] {});
     button.resize(48, 48);
     button.show();
+    // Nothing waits to go up, but two changes wait for the user: the badge counts them.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return button.badgeText() == "2"; })) << button.badgeText().toStdString();
     testing_support::ScreenDriver bar([&] { return &button; }, "sync");
     bar.click(&button);
     testing_support::ScreenDriver screen([&]() -> QWidget* { return button.findChild<SyncInfoDialog*>(); }, "sync");
@@ -229,8 +232,10 @@ TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
     EXPECT_EQ(sync->nextCrudTransaction()->entries.front().id, "p-1");
 
     // Discard: the last one goes and the section with it.
+    EXPECT_TRUE(testing_support::waitUntil([&] { return button.badgeText() == "1"; })) << button.badgeText().toStdString();
     screen.click("refusedDiscard_" + second);
     ASSERT_TRUE(testing_support::waitUntil([&] { return !screen.visible("syncInfoRefused"); }, 10000));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return button.badgeText().isEmpty(); })) << button.badgeText().toStdString();
     EXPECT_EQ(sync->refusedChangeCount(), 0);
     EXPECT_EQ(sync->pendingTransactionCount(), 1) << "a discard leaves the queue alone";
 }

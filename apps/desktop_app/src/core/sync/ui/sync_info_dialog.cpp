@@ -267,6 +267,11 @@ SyncInfoButton::SyncInfoButton(SyncInfoReaders readers, std::function<void()> re
     QObject::connect(turn_, &QVariantAnimation::valueChanged, this,
                      [this](const QVariant& v) { setIcon(syncIcon(crossed_, v.toDouble())); });
     QObject::connect(this, &QToolButton::clicked, this, [this] { openDialog(); });
+    if (readers_.refused.watch)
+        refusedWatch_ = readers_.refused.watch([this](const RefusedChanges& changes) {
+            refused_ = qint64(changes.size());
+            update();
+        });
     syncStateChanged();
 }
 
@@ -282,7 +287,10 @@ void SyncInfoButton::syncStateChanged() {
     update();
 }
 
-QString SyncInfoButton::badgeText() const { return pending_ != 0 ? QString::number(pending_) : QString(); }
+QString SyncInfoButton::badgeText() const {
+    const qint64 waiting = pending_ + refused_;
+    return waiting != 0 ? QString::number(waiting) : QString();
+}
 
 SyncInfoDialog* SyncInfoButton::openDialog() {
     if (dialog_) return dialog_;

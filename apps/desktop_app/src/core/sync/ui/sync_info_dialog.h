@@ -88,7 +88,8 @@ public:
 
     // Call whenever the state object's SyncState changes.
     void syncStateChanged();
-    QString badgeText() const;  // empty when nothing waits
+    // The uploads waiting and the refused ones (each needs the user's eye); empty when none.
+    QString badgeText() const;
     bool isCrossedOut() const { return crossed_; }
     // Opens the dialog (as a press does); the dialog lives while it is open.
     SyncInfoDialog* openDialog();
@@ -103,6 +104,8 @@ private:
     std::optional<LocalSyncStatus> lastStatus_;
     bool crossed_ = false;
     qint64 pending_ = 0;
+    qint64 refused_ = 0;
+    Subscription refusedWatch_;
     QPointer<SyncInfoDialog> dialog_;
 };
 
