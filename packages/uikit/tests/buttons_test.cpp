@@ -2,9 +2,12 @@
 #include "view_fixture.h"
 
 #include <QLabel>
+#include <QKeySequence>
 #include <QMenu>
+#include <QPushButton>
 
 #include "uikit/buttons.h"
+#include "uikit/text_binding.h"
 
 using namespace uikit;
 using testing_support::waitUntil;
@@ -109,3 +112,20 @@ TEST_F(ViewTest, RadioRowStaysSelectedWhenClickedAgain) {
 }
 
 }  // namespace
+
+// A button's "&" is drawn as written in both languages: never taken for a shortcut marker that
+// would underline the next letter and swallow the sign.
+TEST_F(ViewTest, AnAmpersandInAButtonsTextIsDrawnNotTakenForAShortcut) {
+    const Tx label{"Save & Print", "সেভ & প্রিন্ট"};
+    auto* bound = add(new QPushButton);
+    bindText(bound, label);
+    auto* primary = add(new PrimaryButton(label, [] {}));
+    for (const Language language : {Language::english, Language::bengali}) {
+        setCurrentLanguage(language);
+        for (QPushButton* button : {bound, static_cast<QPushButton*>(primary)}) {
+            EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
+            QString drawn = button->text();
+            EXPECT_EQ(drawn.replace(QStringLiteral("&&"), QStringLiteral("&")), tr2(label));
+        }
+    }
+}

@@ -12,8 +12,13 @@ void bindText(QLabel* label, Tx tx) {
 void bindText(QLabel* label, Tx tx, QString tail) {
     onLanguageChanged(label, [label, tx, tail = std::move(tail)] { label->setText(tr2(tx) + tail); });
 }
+QString buttonText(const QString& text) {
+    QString escaped = text;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void bindText(QAbstractButton* button, Tx tx) {
-    onLanguageChanged(button, [button, tx] { button->setText(tr2(tx)); });
+    onLanguageChanged(button, [button, tx] { button->setText(buttonText(tr2(tx))); });
 }
 void bindPlaceholder(QLineEdit* edit, Tx tx) {
     onLanguageChanged(edit, [edit, tx] { edit->setPlaceholderText(tr2(tx)); });

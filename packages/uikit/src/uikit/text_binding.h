@@ -9,7 +9,10 @@ class QWidget;
 
 namespace uikit {
 
-// Keeps a widget's text in the current language.
+// A text for a button as it reads: an "&" in it is drawn, not taken for a shortcut marker.
+QString buttonText(const QString& text);
+
+// Keeps a widget's text in the current language (a button's "&" drawn as written).
 void bindText(QLabel* label, Tx tx);
 // The text followed by a fixed tail (": ", "*").
 void bindText(QLabel* label, Tx tx, QString tail);

@@ -49,8 +49,8 @@ constexpr Tx kPeSendSms{"Send Payment SMS", "পেমেন্ট এসএম�
 constexpr Tx kPeSave{"Save", "সেভ"};
 constexpr Tx kPeUpdate{"Update", "আপডেট"};
 // "Save & Print" and "Update & Print": a button reads a single "&" as a shortcut mark.
-constexpr Tx kPeSavePrint{"Save && Print", "সেভ এন্ড প্রিন্ট"};
-constexpr Tx kPeUpdatePrint{"Update && Print", "আপডেট এবং প্রিন্ট"};
+constexpr Tx kPeSavePrint{"Save & Print", "সেভ এন্ড প্রিন্ট"};
+constexpr Tx kPeUpdatePrint{"Update & Print", "আপডেট এবং প্রিন্ট"};
 
 double numberOrZero(const QString& text) {
     bool ok = false;

@@ -352,7 +352,7 @@ void PurchaseSummaryPanel::render(const PurchaseEntryState& s) {
     buttons_->setVisible(!loading);
     progress_->setVisible(loading);
     save_->setText(uikit::tr2(s.editing ? texts::update : texts::save));
-    savePrint_->setText(uikit::tr2(s.editing ? texts::updatePrint : texts::savePrint));
+    savePrint_->setText(uikit::buttonText(uikit::tr2(s.editing ? texts::updatePrint : texts::savePrint)));
     rendering_ = false;
 }
 

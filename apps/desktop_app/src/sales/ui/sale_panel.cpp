@@ -380,7 +380,7 @@ void SalePanel::build() {
     savePrint_ = new uikit::PrimaryButton(printLabel, [this] { saveFromPanel(true); }, cartPart_);
     // The "&" is shown, not taken as a mnemonic.
     uikit::onLanguageChanged(savePrint_, [this, printLabel] {
-        savePrint_->setText(uikit::tr2(printLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        savePrint_->setText(uikit::buttonText(uikit::tr2(printLabel)));
     });
     savePrint_->setObjectName(QStringLiteral("saleSavePrintButton"));
     savePrint_->setMinimumHeight(60);
