@@ -177,10 +177,10 @@ TransactionTableData toTransactionData(const VoucherTransaction& t) {
         .salesReturnAdditionalCharges = t.salesReturnAdditionalCharges,
         .paymentModeId = t.paymentModeId,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &t.id},
-                                           {"transactionTypeId", &t.transactionTypeId},
-                                           {"businessId", &t.businessId},
-                                           {"createdBy", &t.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &t.id},
+                                                              {"transactionTypeId", &t.transactionTypeId},
+                                                              {"businessId", &t.businessId},
+                                                              {"createdBy", &t.createdBy}});
     return row;
 }
 
@@ -203,10 +203,10 @@ TransactionDetailsTableData toTransactionDetailsData(const TransactionDetailLine
         .discount = line.discount,
         .vat = line.vat,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &line.id},
-                                           {"transactionId", &line.transactionId},
-                                           {"businessId", &line.businessId},
-                                           {"createdBy", &line.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &line.id},
+                                                              {"transactionId", &line.transactionId},
+                                                              {"businessId", &line.businessId},
+                                                              {"createdBy", &line.createdBy}});
     return row;
 }
 

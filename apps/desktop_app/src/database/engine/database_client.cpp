@@ -13,6 +13,8 @@ namespace database::engine {
 
 namespace {
 
+constexpr qsizetype kInsertSqlLimit = 1024;
+
 core::Logger& clientLogger() { return core::Logger::get(QStringLiteral("DatabaseClient")); }
 
 QString describe(std::exception_ptr error) {
@@ -32,22 +34,11 @@ QString describe(std::exception_ptr error) {
 // ---- batch ----
 
 void Batch::insertWith(const char* verb, const QString& table, const RowValues& values) {
-    const QStringList known = client_.tableColumns(table);
-    if (known.isEmpty()) throw core::StateError(QStringLiteral("Unknown table: ") + table);
-    QStringList names;
-    QStringList marks;
+    QString sql = client_.insertSql(verb, table, values);
     QVariantList args;
-    for (const auto& [column, value] : values) {
-        if (!known.contains(column)) throw core::StateError(QStringLiteral("Unknown column: ") + table + "." + column);
-        names << quoteIdentifier(column);
-        marks << QStringLiteral("?");
-        args << value;
-    }
-    if (names.isEmpty()) throw core::StateError(QStringLiteral("An insert needs at least one column."));
-    statements_.push_back({QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-                               .arg(QString::fromLatin1(verb), quoteIdentifier(table), names.join(QStringLiteral(", ")),
-                                    marks.join(QStringLiteral(", "))),
-                           args});
+    args.reserve(qsizetype(values.size()));
+    for (const auto& [column, value] : values) args << value;
+    statements_.push_back({std::move(sql), std::move(args)});
 }
 
 void Batch::insert(const QString& table, const RowValues& values) { insertWith("INSERT", table, values); }
@@ -209,6 +200,7 @@ void DatabaseClient::openNow() {
     }
     std::lock_guard lock(columnsMutex_);
     columns_.clear();
+    insertSql_.clear();
 }
 
 QStringList DatabaseClient::tableColumns(const QString& table) {
@@ -227,6 +219,34 @@ QStringList DatabaseClient::tableColumns(const QString& table) {
         columns_.insert(table, names);
     }
     return names;
+}
+
+QString DatabaseClient::insertSql(const char* verb, const QString& table, const RowValues& values) {
+    // Each name after its length, so that no two lists give the same key.
+    QString key = QLatin1String(verb) + QString::number(table.size()) + QLatin1Char(':') + table;
+    for (const auto& [column, value] : values) key += QString::number(column.size()) + QLatin1Char(':') + column;
+    {
+        std::lock_guard lock(columnsMutex_);
+        auto it = insertSql_.constFind(key);
+        if (it != insertSql_.constEnd()) return *it;
+    }
+    const QStringList known = tableColumns(table);
+    if (known.isEmpty()) throw core::StateError(QStringLiteral("Unknown table: ") + table);
+    QStringList names;
+    QStringList marks;
+    for (const auto& [column, value] : values) {
+        if (!known.contains(column)) throw core::StateError(QStringLiteral("Unknown column: ") + table + "." + column);
+        names << quoteIdentifier(column);
+        marks << QStringLiteral("?");
+    }
+    if (names.isEmpty()) throw core::StateError(QStringLiteral("An insert needs at least one column."));
+    const QString sql = QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                            .arg(QString::fromLatin1(verb), quoteIdentifier(table), names.join(QStringLiteral(", ")),
+                                 marks.join(QStringLiteral(", ")));
+    std::lock_guard lock(columnsMutex_);
+    if (insertSql_.size() >= kInsertSqlLimit) insertSql_.clear();
+    insertSql_.insert(key, sql);
+    return sql;
 }
 
 QueryResult DatabaseClient::select(const QString& sql, const QVariantList& params) {

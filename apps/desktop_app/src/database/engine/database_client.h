@@ -161,6 +161,10 @@ public:
 
 private:
     friend class WatchSubscription;
+    friend class Batch;
+    // The INSERT text of `verb` into `table` with the columns of `values`; fails with a StateError
+    // for an unknown table or column, or no column.
+    QString insertSql(const char* verb, const QString& table, const RowValues& values);
     struct Watch;
     // A mapped value with its type erased, made on the worker and handed to the subscriber on the client's thread.
     using Value = std::shared_ptr<const void>;
@@ -198,6 +202,9 @@ private:
 
     std::mutex columnsMutex_;
     QHash<QString, QStringList> columns_;
+    // INSERT texts by verb, table and column list, each checked and built once (a save writes the
+    // same few shapes row after row).
+    QHash<QString, QString> insertSql_;
 
     quint64 nextWatchId_ = 1;
     std::map<quint64, std::shared_ptr<Watch>> watches_;

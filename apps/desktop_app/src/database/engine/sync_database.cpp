@@ -190,9 +190,11 @@ std::shared_ptr<SyncDatabase> SyncDatabase::open(const QString& path, const QStr
     }
     sqlite3_update_hook(db->writer_.connection->handle(), updateHook, &db->writer_.tracking);
     // Statement journals (every write that fires the upload-queue triggers keeps one) stay in
-    // memory instead of an encrypted temporary file, and the page cache may grow to 128 MB: a
-    // save into large tables touches random index pages, each one read from the file decrypted.
-    db->writer_.connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY; PRAGMA cache_size = -131072"));
+    // memory instead of an encrypted temporary file. The page cache keeps the connections' 32 MB:
+    // a commit after a b-tree split walks every cached page (SQLite's page cache keeps the split's
+    // temporary page number as its highest key), which in a full 128 MB cache cost a save more
+    // than the pages it would have found there.
+    db->writer_.connection->exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     db->installSchema();
     db->loadStatus();
     // Each reader derives the key again (a few hundred ms): they open meanwhile on threads of their

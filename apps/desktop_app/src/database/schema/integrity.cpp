@@ -23,8 +23,13 @@ InvalidDataException::InvalidDataException(const QString& rowText, const Verific
 
 void requireNonEmptyFields(const QString& rowText,
                            std::initializer_list<std::pair<const char*, const QString*>> fields) {
+    requireNonEmptyFields([&rowText] { return rowText; }, fields);
+}
+
+void requireNonEmptyFields(const std::function<QString()>& rowText,
+                           std::initializer_list<std::pair<const char*, const QString*>> fields) {
     for (const auto& [name, text] : fields)
-        if (text->isEmpty()) throw InvalidDataException(rowText, {{QString::fromLatin1(name), kFieldIsEmptyMessage}});
+        if (text->isEmpty()) throw InvalidDataException(rowText(), {{QString::fromLatin1(name), kFieldIsEmptyMessage}});
 }
 
 ColumnTypeError::ColumnTypeError(const TableDef& table, const ColumnDef& column, const SqlValue& value)

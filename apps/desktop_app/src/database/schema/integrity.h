@@ -43,6 +43,10 @@ inline const QString kFieldIsEmptyMessage = QStringLiteral("Field is empty");
 // "Field is empty" for the first of the named texts that is empty.
 void requireNonEmptyFields(const QString& rowText,
                            std::initializer_list<std::pair<const char*, const QString*>> fields);
+// The same with the row's text made only for a refusal: every voucher line passes here on its way
+// to the database.
+void requireNonEmptyFields(const std::function<QString()>& rowText,
+                           std::initializer_list<std::pair<const char*, const QString*>> fields);
 
 // A value whose kind the column cannot hold (text in an integer column, 2 in a boolean).
 // A programming error: raised at once, before any report is made.

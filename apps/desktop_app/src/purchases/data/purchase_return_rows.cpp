@@ -25,12 +25,12 @@ database::PurchaseReturnTableData purchaseReturnToRow(const PurchaseReturn& r) {
         .supplierId = r.supplierId,
         .paymentModeId = r.paymentModeId,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &r.id},
-                                           {"returnNo", &r.returnNo},
-                                           {"supplierId", &r.supplierId},
-                                           {"paymentModeId", &r.paymentModeId},
-                                           {"businessId", &r.businessId},
-                                           {"createdBy", &r.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &r.id},
+                                                              {"returnNo", &r.returnNo},
+                                                              {"supplierId", &r.supplierId},
+                                                              {"paymentModeId", &r.paymentModeId},
+                                                              {"businessId", &r.businessId},
+                                                              {"createdBy", &r.createdBy}});
     return row;
 }
 
@@ -55,14 +55,14 @@ database::PurchaseReturnDetailsTableData purchaseReturnLineToRow(const PurchaseR
         .billNo = l.billNo,
         .unitConversionId = l.unitConversionId,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &l.id},
-                                           {"billNo", &l.billNo},
-                                           {"productId", &l.productId},
-                                           {"purchaseReturnId", &owner},
-                                           {"unitId", &l.unitId},
-                                           {"purchaseDetailsId", &l.purchaseDetailsId},
-                                           {"businessId", &l.businessId},
-                                           {"createdBy", &l.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
+                                                              {"billNo", &l.billNo},
+                                                              {"productId", &l.productId},
+                                                              {"purchaseReturnId", &owner},
+                                                              {"unitId", &l.unitId},
+                                                              {"purchaseDetailsId", &l.purchaseDetailsId},
+                                                              {"businessId", &l.businessId},
+                                                              {"createdBy", &l.createdBy}});
     return row;
 }
 
@@ -80,11 +80,11 @@ database::PurchaseReturnAdditionalChargeTableData purchaseReturnChargeToRow(
         .additionalChargeId = c.additionalChargeId,
         .purchaseReturnId = owner,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &c.id},
-                                           {"additionalChargeId", &c.additionalChargeId},
-                                           {"purchaseReturnId", &owner},
-                                           {"businessId", &c.businessId},
-                                           {"createdBy", &c.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
+                                                              {"additionalChargeId", &c.additionalChargeId},
+                                                              {"purchaseReturnId", &owner},
+                                                              {"businessId", &c.businessId},
+                                                              {"createdBy", &c.createdBy}});
     return row;
 }
 

@@ -28,12 +28,12 @@ database::PurchaseTableData purchaseToTableData(const Purchase& p) {
         .paymentModeId = p.paymentModeId,
         .previousBalance = p.previousBalance,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &p.id},
-                                           {"businessId", &p.businessId},
-                                           {"createdBy", &p.createdBy},
-                                           {"billNo", &p.billNo},
-                                           {"supplierId", &p.supplierId},
-                                           {"paymentModeId", &p.paymentModeId}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &p.id},
+                                                              {"businessId", &p.businessId},
+                                                              {"createdBy", &p.createdBy},
+                                                              {"billNo", &p.billNo},
+                                                              {"supplierId", &p.supplierId},
+                                                              {"paymentModeId", &p.paymentModeId}});
     return row;
 }
 
@@ -61,12 +61,12 @@ database::PurchaseDetailsTableData purchaseLineToTableData(const PurchaseLine& l
         .unitId = l.unitId,
         .unitConversionId = l.unitConversionId,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &l.id},
-                                           {"productId", &l.productId},
-                                           {"purchaseId", &purchase},
-                                           {"unitId", &l.unitId},
-                                           {"businessId", &l.businessId},
-                                           {"createdBy", &l.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
+                                                              {"productId", &l.productId},
+                                                              {"purchaseId", &purchase},
+                                                              {"unitId", &l.unitId},
+                                                              {"businessId", &l.businessId},
+                                                              {"createdBy", &l.createdBy}});
     return row;
 }
 
@@ -84,11 +84,11 @@ database::PurchaseAdditionalChargeTableData purchaseChargeToTableData(const Purc
         .additionalChargeId = c.additionalChargeId,
         .purchaseId = purchase,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &c.id},
-                                           {"additionalChargeId", &c.additionalChargeId},
-                                           {"purchaseId", &purchase},
-                                           {"businessId", &c.businessId},
-                                           {"createdBy", &c.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
+                                                              {"additionalChargeId", &c.additionalChargeId},
+                                                              {"purchaseId", &purchase},
+                                                              {"businessId", &c.businessId},
+                                                              {"createdBy", &c.createdBy}});
     return row;
 }
 
@@ -111,11 +111,11 @@ std::vector<database::ProductSerialEntryTableData> purchaseSerialRows(const std:
                 .batchNo = line.batchNo,
                 .productVariantId = std::nullopt,
             });
-            requireNonEmptyFields(row.toString(), {{"id", &s.id},
-                                                   {"serialNo", &s.serialNo},
-                                                   {"productId", &s.productId},
-                                                   {"businessId", &s.businessId},
-                                                   {"createdBy", &s.createdBy}});
+            requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &s.id},
+                                                                      {"serialNo", &s.serialNo},
+                                                                      {"productId", &s.productId},
+                                                                      {"businessId", &s.businessId},
+                                                                      {"createdBy", &s.createdBy}});
             rows.push_back(std::move(row));
         }
     }

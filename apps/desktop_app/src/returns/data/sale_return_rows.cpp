@@ -26,11 +26,11 @@ database::SaleReturnTableData toSaleReturnData(const SaleReturn& s) {
         .paymentModeId = s.paymentModeId,
         .previousBalance = s.previousBalance,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &s.id},
-                                           {"returnNo", &s.returnNo},
-                                           {"paymentModeId", &s.paymentModeId},
-                                           {"businessId", &s.businessId},
-                                           {"createdBy", &s.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &s.id},
+                                                              {"returnNo", &s.returnNo},
+                                                              {"paymentModeId", &s.paymentModeId},
+                                                              {"businessId", &s.businessId},
+                                                              {"createdBy", &s.createdBy}});
     return row;
 }
 
@@ -56,14 +56,14 @@ database::SaleReturnDetailsTableData toReturnLineData(const SaleReturnLine& l, c
         .saleDetailsId = l.saleDetailsId,
         .unitConversionId = l.unitConversionId,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &l.id},
-                                           {"productId", &l.productId},
-                                           {"saleDetailsId", &l.saleDetailsId},
-                                           {"invoiceNo", &l.invoiceNo},
-                                           {"unitId", &l.unitId},
-                                           {"saleReturnId", &owner},
-                                           {"businessId", &l.businessId},
-                                           {"createdBy", &l.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
+                                                              {"productId", &l.productId},
+                                                              {"saleDetailsId", &l.saleDetailsId},
+                                                              {"invoiceNo", &l.invoiceNo},
+                                                              {"unitId", &l.unitId},
+                                                              {"saleReturnId", &owner},
+                                                              {"businessId", &l.businessId},
+                                                              {"createdBy", &l.createdBy}});
     return row;
 }
 
@@ -88,12 +88,12 @@ database::SaleReturnDetailsQuickTableData toQuickReturnLineData(const QuickSaleR
         .saleReturnId = owner,
         .unitConversionId = l.unitConversionId,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &l.id},
-                                           {"productId", &l.productId},
-                                           {"unitId", &l.unitId},
-                                           {"saleReturnId", &owner},
-                                           {"businessId", &l.businessId},
-                                           {"createdBy", &l.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
+                                                              {"productId", &l.productId},
+                                                              {"unitId", &l.unitId},
+                                                              {"saleReturnId", &owner},
+                                                              {"businessId", &l.businessId},
+                                                              {"createdBy", &l.createdBy}});
     return row;
 }
 
@@ -111,11 +111,11 @@ database::SaleReturnAdditionalChargeTableData toSaleReturnChargeData(const SaleR
         .additionalChargeId = c.additionalChargeId,
         .saleReturnId = owner,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &c.id},
-                                           {"additionalChargeId", &c.additionalChargeId},
-                                           {"saleReturnId", &owner},
-                                           {"businessId", &c.businessId},
-                                           {"createdBy", &c.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
+                                                              {"additionalChargeId", &c.additionalChargeId},
+                                                              {"saleReturnId", &owner},
+                                                              {"businessId", &c.businessId},
+                                                              {"createdBy", &c.createdBy}});
     return row;
 }
 

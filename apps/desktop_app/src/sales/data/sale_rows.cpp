@@ -42,12 +42,12 @@ database::SaleTableData saleToTableData(const Sale& s) {
         .previousBalance = s.previousBalance,
         .receiveAmount = s.receiveAmount,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &s.id},
-                                           {"invoiceNo", &s.invoiceNo},
-                                           {"customerId", &s.customerId},
-                                           {"paymentModeId", &s.paymentModeId},
-                                           {"businessId", &s.businessId},
-                                           {"createdBy", &s.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &s.id},
+                                                              {"invoiceNo", &s.invoiceNo},
+                                                              {"customerId", &s.customerId},
+                                                              {"paymentModeId", &s.paymentModeId},
+                                                              {"businessId", &s.businessId},
+                                                              {"createdBy", &s.createdBy}});
     return row;
 }
 
@@ -76,11 +76,11 @@ database::SaleDetailsTableData saleLineToTableData(const SaleLine& l, const std:
     });
     // A product line names its product; a service line its service; a line with neither is refused.
     const QString item = l.productId && !l.productId->isEmpty() ? *l.productId : l.serviceId.value_or(QString());
-    requireNonEmptyFields(row.toString(), {{"id", &l.id},
-                                           {"saleId", &sale},
-                                           {"businessId", &l.businessId},
-                                           {"createdBy", &l.createdBy},
-                                           {"productId", &item}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &l.id},
+                                                              {"saleId", &sale},
+                                                              {"businessId", &l.businessId},
+                                                              {"createdBy", &l.createdBy},
+                                                              {"productId", &item}});
     return row;
 }
 
@@ -99,11 +99,11 @@ database::SaleAdditionalChargeTableData saleChargeToTableData(const SaleAddition
         .saleId = sale,
         .isMyExpense = c.isMyExpense,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &c.id},
-                                           {"additionalChargeId", &c.additionalChargeId},
-                                           {"saleId", &sale},
-                                           {"businessId", &c.businessId},
-                                           {"createdBy", &c.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &c.id},
+                                                              {"additionalChargeId", &c.additionalChargeId},
+                                                              {"saleId", &sale},
+                                                              {"businessId", &c.businessId},
+                                                              {"createdBy", &c.createdBy}});
     return row;
 }
 
@@ -129,13 +129,13 @@ database::WarrantyTableData warrantyToTableData(const ProductWarranty& w, const 
         .saleDate = sale ? sale->invoiceDate : w.saleDate,
         .lastWarrantyDate = sale ? lastWarrantyDateOf(sale->invoiceDate, w.warrantyDays) : w.lastWarrantyDate,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &w.id},
-                                           {"purchaseVoucherNo", &w.purchaseVoucherNo},
-                                           {"supplierId", &w.supplierId},
-                                           {"productId", &w.productId},
-                                           {"productSerialNo", &w.productSerialNo},
-                                           {"businessId", &w.businessId},
-                                           {"createdBy", &w.createdBy}});
+    requireNonEmptyFields([&row] { return row.toString(); }, {{"id", &w.id},
+                                                              {"purchaseVoucherNo", &w.purchaseVoucherNo},
+                                                              {"supplierId", &w.supplierId},
+                                                              {"productId", &w.productId},
+                                                              {"productSerialNo", &w.productSerialNo},
+                                                              {"businessId", &w.businessId},
+                                                              {"createdBy", &w.createdBy}});
     return row;
 }
 
@@ -158,10 +158,9 @@ database::SaleInstallmentTableData saleInstallmentToTableData(const SaleInstallm
         .amount = i.amount,
         .isCredit = i.isCredit,
     });
-    requireNonEmptyFields(row.toString(), {{"id", &i.id},
-                                           {"saleId", &saleId},
-                                           {"businessId", &i.businessId},
-                                           {"createdBy", &i.createdBy}});
+    requireNonEmptyFields(
+        [&row] { return row.toString(); },
+        {{"id", &i.id}, {"saleId", &saleId}, {"businessId", &i.businessId}, {"createdBy", &i.createdBy}});
     return row;
 }
 

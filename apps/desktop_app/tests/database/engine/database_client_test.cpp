@@ -128,6 +128,28 @@ TEST_F(DatabaseClientTest, ABatchThatFailsWritesNothing) {
     EXPECT_EQ(db->getAll("SELECT count(*) FROM ps_crud").rows.at(0).at(0).toInt(), queuedBefore);
 }
 
+TEST_F(DatabaseClientTest, InsertsOfOneTableWithOtherColumnListsEachWriteTheirOwnColumns) {
+    client->batch([](Batch& b) {
+        b.insert("products", {{"id", "p1"}, {"name", "Soap"}});
+        b.insert("products", {{"name", "Oil"}, {"id", "p2"}});
+        b.insert("products", {{"id", "p3"}});
+        b.insert("products", {{"id", "p4"}, {"name", "Salt"}});
+    });
+    const auto rows = client->select("SELECT id, name FROM products ORDER BY id");
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.rows[0], (QVariantList{"p1", "Soap"}));
+    EXPECT_EQ(rows.rows[1], (QVariantList{"p2", "Oil"}));
+    EXPECT_EQ(rows.rows[2], (QVariantList{"p3", QVariant()}));
+    EXPECT_EQ(rows.rows[3], (QVariantList{"p4", "Salt"}));
+    // A list written before lets no unknown column through beside its own.
+    EXPECT_THROW(client->batch([](Batch& b) { b.insert("products", {{"id", "p5"}, {"nam", "x"}}); }), core::StateError);
+    EXPECT_THROW(client->batch([](Batch& b) {
+        b.insert("products", {{"id", "p6"}, {"name", "x"}, {"no_such_column", 1}});
+    }),
+                 core::StateError);
+    EXPECT_EQ(client->select("SELECT id FROM products").size(), 4);
+}
+
 TEST_F(DatabaseClientTest, GetFirstOrNullTakesTheFirstRowOrNothing) {
     client->batch([](Batch& b) {
         for (const char* id : {"p1", "p2", "p3"}) b.insert("products", {{"id", id}, {"name", id}});
