@@ -39,6 +39,10 @@ TEST(SalePanelRules, TheBalanceLineAddsTheSaleToTheCustomersBalance) {
     other.editedSaleDue = 200;
     other.editedSaleCustomerId = QStringLiteral("someone-else");
     EXPECT_EQ(salePanelBalances(other), (SalePanelBalances{700, 0}));
+    // Given the grand total already worked out, the same balances.
+    for (const SaleEntryState& s : {other, stateWith({line(3, 33.333)}, 2)})
+        EXPECT_EQ(salePanelBalances(s, saleGrandTotal(s)), salePanelBalances(s));
+    EXPECT_EQ(salePanelBalances(other, 1000), (SalePanelBalances{1400, 0}));  // 1000 − 100 + 500
 }
 
 TEST(SalePanelRules, TheBalanceIsRoundedToTheTabsPlaces) {

@@ -13,8 +13,12 @@ uikit::ValidationResult say(const uikit::Tx& text) { return uikit::tr2(text); }
 }  // namespace
 
 SalePanelBalances salePanelBalances(const SaleEntryState& state) {
+    return salePanelBalances(state, saleGrandTotal(state));
+}
+
+SalePanelBalances salePanelBalances(const SaleEntryState& state, double grandTotal) {
     const double balance = customerBalance(state.customer) - editedSaleDueOfCustomer(state);
-    const double f = saleGrandTotal(state) - state.paidAmount + balance;
+    const double f = grandTotal - state.paidAmount + balance;
     const int d = state.decimalPoint;
     if (f >= 0) return {uikit::roundHalfAwayFromZero(f, d), 0};
     return {0, uikit::roundHalfAwayFromZero(-f, d)};
