@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
 
 #include "qstring_printer.h"
 #include "uikit/number_format.h"
@@ -44,6 +48,9 @@ TEST(AmountFormatting, TakaAmounts) {
         {1e15, &en, 2, "৳ 1,000,000,000,000,000"},
         {-98765432109876.5, &en, 2, "-৳ 98,765,432,109,876.5"},
         {1e20, &bn, 2, "৳ ১০০,০০০,০০০,০০০,০০০,০০০,০০০"},
+        {9223372036854774784.0, &en, 0, "৳ 9,223,372,036,854,774,784"},  // the largest double below 2^63
+        {9223372036854775808.0, &en, 0, "৳ 9,223,372,036,854,775,808"},  // 2^63
+        {-9007199254740993.0, &en, 2, "-৳ 9,007,199,254,740,992"},       // stored as 2^53
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -129,6 +136,125 @@ TEST(NumberParsing, ReadsEnglishConventionsOnly) {
     ASSERT_TRUE(minusZero.has_value());
     EXPECT_EQ(*minusZero, 0.0);
     EXPECT_TRUE(std::signbit(*minusZero));
+}
+
+namespace {
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The rounding as the decimal text does it: the exact digits of the stored value, the digit after
+// the last kept one deciding, the text read back.
+double roundThroughText(double value, int decimals) {
+    char digits[1200];
+    std::snprintf(digits, sizeof digits, "%.*f", decimals + 80, std::fabs(value));
+    std::string text(digits);
+    const size_t point = text.find('.');
+    std::string kept = text.substr(0, point) + text.substr(point + 1, size_t(decimals));
+    if (text[point + 1 + size_t(decimals)] >= '5') {
+        size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0) kept.insert(kept.begin(), '1');
+        else ++kept[i - 1];
+    }
+    if (decimals > 0) kept.insert(kept.size() - size_t(decimals), ".");
+    return std::strtod(((std::signbit(value) ? "-" : "") + kept).c_str(), nullptr);
+}
+}  // namespace
+
+TEST(NumberRounding, HalvesAwayFromZeroOnTheStoredValue) {
+    struct Case {
+        double value;
+        int decimals;
+        double rounded;
+    };
+    const Case cases[] = {
+        {0.5, 0, 1.0},
+        {1.5, 0, 2.0},
+        {2.5, 0, 3.0},
+        {-0.5, 0, -1.0},
+        {-2.5, 0, -3.0},
+        {12.5, 0, 13.0},
+        {-12.5, 0, -13.0},
+        {0.49999999999999994, 0, 0.0},  // the double just below one half
+        {1.005, 2, 1.0},                // stored below 1.005
+        {-1.005, 2, -1.0},
+        {2.675, 2, 2.67},  // stored below 2.675
+        {-2.675, 2, -2.67},
+        {8.345, 2, 8.35},  // stored above 8.345
+        {0.125, 2, 0.13},  // an exact tie
+        {-0.125, 2, -0.13},
+        {0.005, 2, 0.01},
+        {0.015, 2, 0.01},
+        {0.045, 2, 0.04},
+        {0.285, 2, 0.28},
+        {1.45, 1, 1.4},
+        {1.0005, 3, 1.0},
+        {1.23456789, 6, 1.234568},
+        {99.995, 2, 100.0},  // a carry into the whole part
+        {-99.995, 2, -100.0},
+        {999999.9995, 3, 1000000.0},
+        {0.30000000000000004, 1, 0.3},
+        {0.3, 20, 0.3},
+        {5e-06, 5, 1e-05},
+        {5e-07, 6, 0.0},
+        {1e-07, 6, 0.0},
+        {1000000000000.5, 0, 1000000000001.0},
+        {-1000000000000.5, 0, -1000000000001.0},
+        {1000000000000.25, 1, 1000000000000.3},
+        {123456789.125, 2, 123456789.13},
+        {4503599627370495.5, 0, 4503599627370496.0},  // 2^52 − ½
+        {4503599627370497.0, 2, 4503599627370497.0},
+        {9007199254740992.0, 0, 9007199254740992.0},
+        {1e+20, 2, 1e+20},
+        {1.7976931348623157e+308, 2, 1.7976931348623157e+308},
+        {5e-324, 2, 0.0},
+        {-0.001, 2, -0.0},  // rounds to zero and keeps the sign, as the text "-0.00" reads
+        {-0.0, 2, -0.0},
+        {0.0, 0, 0.0},
+        {2.5, -3, 3.0},   // places below 0 count as 0
+        {0.3, 40, 0.3},   // and above 20 as 20
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " to " << c.decimals);
+        const double rounded = roundHalfAwayFromZero(c.value, c.decimals);
+        EXPECT_TRUE(sameBits(rounded, c.rounded)) << rounded;
+    }
+    EXPECT_TRUE(std::isnan(roundHalfAwayFromZero(std::nan(""), 2)));
+    EXPECT_EQ(roundHalfAwayFromZero(INFINITY, 2), INFINITY);
+    EXPECT_EQ(roundHalfAwayFromZero(-INFINITY, 2), -INFINITY);
+}
+
+TEST(NumberRounding, GivesWhatTheDecimalTextGivesForAnyValue) {
+    std::mt19937_64 random(20261219);
+    int differing = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = int(random() % (i % 2 ? 7 : 21));
+        double value = 0;
+        switch (i % 4) {
+        case 0: {  // any bit pattern that is a finite number
+            const uint64_t bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value)) continue;
+            break;
+        }
+        case 1:  // amounts of every size
+            value = std::ldexp(double(random() >> 11), -int(random() % 110));
+            break;
+        case 2: {  // a few steps from a tie at the places rounded to
+            value = (double(random() % 100000000000ULL) + 0.5) / std::pow(10.0, decimals);
+            const int steps = int(random() % 7) - 3;
+            for (int s = 0; s < std::abs(steps); ++s) value = std::nextafter(value, steps > 0 ? INFINITY : 0.0);
+            break;
+        }
+        default:  // quantity × price, as a sale line has them
+            value = double(random() % 1000) / 100 * (double(random() % 1000000) / 100);
+        }
+        if (random() % 2) value = -value;
+        const double expected = roundThroughText(value, decimals);
+        const double rounded = roundHalfAwayFromZero(value, decimals);
+        if (!sameBits(rounded, expected) && ++differing <= 5)
+            ADD_FAILURE() << std::hexfloat << value << " to " << decimals << ": " << rounded << ", not " << expected;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(NumberWords, English) {

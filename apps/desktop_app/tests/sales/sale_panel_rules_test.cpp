@@ -1,6 +1,8 @@
 // The sale panel's figures and field checks on a tab's state.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "sale_state_fixture.h"
 
 #include "sales/state/sale_panel_rules.h"
@@ -39,6 +41,10 @@ TEST(SalePanelRules, TheBalanceLineAddsTheSaleToTheCustomersBalance) {
     other.editedSaleDue = 200;
     other.editedSaleCustomerId = QStringLiteral("someone-else");
     EXPECT_EQ(salePanelBalances(other), (SalePanelBalances{700, 0}));
+    // Given the grand total already worked out, the same balances.
+    for (const SaleEntryState& s : {other, stateWith({line(3, 33.333)}, 2)})
+        EXPECT_EQ(salePanelBalances(s, saleGrandTotal(s)), salePanelBalances(s));
+    EXPECT_EQ(salePanelBalances(other, 1000), (SalePanelBalances{1400, 0}));  // 1000 − 100 + 500
 }
 
 TEST(SalePanelRules, TheBalanceIsRoundedToTheTabsPlaces) {
@@ -57,6 +63,52 @@ TEST(SalePanelRules, CashReturnableIsWhatWasReceivedAboveThePaidAmount) {
     EXPECT_EQ(cashReturnable(s), 0);
     s.receiveAmount = 480;
     EXPECT_EQ(cashReturnable(s), 0);
+}
+
+TEST(SalePanelRules, AnInvoiceNumberIsTakenWhenItEqualsAStoredOneInLowerCase) {
+    struct Case {
+        const char16_t* typed;
+        const char16_t* stored;
+        bool taken;
+    };
+    const Case cases[] = {
+        {u"INV-0007", u"INV-0007", true},
+        {u"inv-0007", u"INV-0007", true},
+        {u"Inv-0007", u"iNV-0007", true},
+        {u"INV-007", u"INV-0007", false},
+        {u"INV-0007 ", u"INV-0007", false},
+        {u"INV-00070", u"INV-0007", false},
+        {u"INV-\u09E7", u"inv-\u09E7", true},  // a Bangla digit
+        {u"INV-\u09E7", u"INV-1", false},
+        {u"k-1", u"\u212A-1", true},  // the Kelvin sign lowers to "k"
+        {u"\u212A-1", u"K-1", true},
+        {u"\u0130-1", u"i-1", false},  // a dotted capital I lowers to "i" and a combining dot
+        {u"\u0130-1", u"\u0130-1", true},
+        {u"\u03A3A", u"\u03C3a", true},  // Greek capital and small sigma
+        {u"STRASSE", u"stra\u00DFe", false},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        const QStringList stored{QStringLiteral("OTHER-1"), QString::fromUtf16(c.stored), QStringLiteral("OTHER-2")};
+        EXPECT_EQ(validateSaleInvoiceNo(typed, stored).has_value(), c.taken) << typed.toStdString();
+    }
+    // Against lowering every stored number, on texts from letters that lower in every way.
+    const QString letters = QString::fromUtf16(u"aAbBkK\u212A\u0130i\u00DF\u03A3\u03C3\u09E7-1");
+    std::mt19937 random(7);
+    auto word = [&] {
+        QString w;
+        const int length = 1 + int(random() % 4);
+        for (int i = 0; i < length; ++i) w += letters.at(qsizetype(random() % letters.size()));
+        return w;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const QStringList stored{word(), word(), word()};
+        const QString typed = word();
+        bool expected = false;
+        for (const QString& s : stored) expected = expected || s.toLower() == typed.toLower();
+        EXPECT_EQ(validateSaleInvoiceNo(typed, stored).has_value(), expected)
+            << typed.toStdString() << " against " << stored.join(QStringLiteral(",")).toStdString();
+    }
 }
 
 TEST(SalePanelRules, FieldChecks) {

@@ -106,6 +106,40 @@ TEST(SaleTotals, DueAdvanceOrSettled) {
     }
 }
 
+TEST(SaleTotals, FiguresWorkedOutOnceAreThoseOfEachTotal) {
+    auto with = [](SaleEntryState s, double discount, double paid) {
+        s.discountAmount = discount;
+        s.paidAmount = paid;
+        return s;
+    };
+    const SaleEntryState cases[] = {
+        with(stateWith({}, 2), 0, 0),
+        with(stateWith({}, 2), 50, 10),
+        with(stateWith({line(1, 100)}, 2), 0, 100),
+        with(stateWith({line(1, 100)}, 2), 0, 60),
+        with(stateWith({line(1, 100)}, 2), 0, 130),
+        with(stateWith({line(3, 33.333), line(2, 2.675, 1.005, 15)}, 2, {charge(10, true)}), 7.125, 50),
+        with(stateWith({line(1, 0.0625), line(7, 1.1, {}, 7.5)}, 3, {charge(12.5, false), charge(5, true, true)}),
+             0.0005, 8.2),
+        with(stateWith({line(1, 500)}, 2, {charge(-20, false)}), 30, 480),
+        with(stateWith({line(1, 500)}, 2, {charge(120, true)}), -10, 0),
+        with(stateWith({line(-2, 10.005), line(4, 0.015625)}, 6), 0, 0),
+        with(stateWith({line(1, 100, {}, {}, 120), line(2, 9.995)}, 5, {charge(2.5, true)}), 1, 1000),
+    };
+    for (const SaleEntryState& s : cases) {
+        SCOPED_TRACE(testing::Message() << s.lines.size() << " lines at " << s.decimalPoint << ", paid " << s.paidAmount);
+        const SaleEntryFigures figures = saleEntryFigures(s);
+        EXPECT_EQ(figures.itemsTotal, saleItemsTotal(s));
+        EXPECT_EQ(figures.chargesTotal, saleChargesOfState(s));
+        EXPECT_EQ(figures.grandTotal, saleGrandTotal(s));
+        EXPECT_EQ(figures.dueOrAdvance, saleDueOrAdvance(s));
+    }
+    // And the figures of one such state, worked out by hand: 250 + 10 % − 25, paid 100.
+    const SaleEntryFigures figures =
+        saleEntryFigures(with(stateWith({line(2, 100), line(1, 50)}, 2, {charge(10, true)}), 25, 100));
+    EXPECT_EQ(figures, (SaleEntryFigures{250, 25, 250, {DueKind::due, 150}}));
+}
+
 TEST(SaleTotals, OverPriceCountsVatOnTheOverPriceAndTheDiscountOnce) {
     // 1 x 100 sold over 120, VAT 10 %, discount 5: 120 + 12 − 5.
     const SaleLine over = line(1, 100, 5, 10, 120);

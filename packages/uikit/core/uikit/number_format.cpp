@@ -99,8 +99,14 @@ QString NumberFormat::format(double value) const {
         whole += 1;
         scaledFraction -= scale;
     }
-    QString wholeText = exactDecimal(whole, 0);
-    wholeText.truncate(wholeText.indexOf(QLatin1Char('.')));
+    // A whole number below 2^63 converts exactly to an integer; larger ones are written out digit by digit.
+    QString wholeText;
+    if (whole < 0x1p63) {
+        wholeText = QString::number(qint64(whole));
+    } else {
+        wholeText = exactDecimal(whole, 0);
+        wholeText.truncate(wholeText.indexOf(QLatin1Char('.')));
+    }
     QString fractionText;
     if (places > 0) {
         fractionText = QString::number(qint64(scaledFraction)).rightJustified(places, QLatin1Char('0'));
@@ -183,6 +189,28 @@ QString formatNumberForDisplay(double number) {
 double roundHalfAwayFromZero(double value, int decimals) {
     if (!isFiniteNumber(value)) return value;
     decimals = qBound(0, decimals, 20);
+    // Below 2^52 units of 10^-decimals the rounding needs no text: the exact product
+    // |value| × 10^decimals is `scaled` plus its error (exact through fma), the rounded count of
+    // units is an exact double, and dividing it by the exact power of ten rounds correctly, as
+    // reading back the rounded decimal text does. It runs for every line each time totals are asked.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                                              1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+    const double magnitude = std::fabs(value);
+    const double scale = kPowersOfTen[decimals];
+    const double scaled = magnitude * scale;
+    if (scaled < 0x1p52) {
+        double units = 0;
+        // A rounded product below one half is an exact one below it too.
+        if (scaled >= 0.5) {
+            const double error = std::fma(magnitude, scale, -scaled);
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            // The fraction is a multiple of the product's last place and the error at most half of
+            // one: only a fraction of exactly one half needs the error's sign.
+            units = whole + ((fraction > 0.5 || (fraction == 0.5 && error >= 0)) ? 1.0 : 0.0);
+        }
+        return std::copysign(units / scale, value);
+    }
     const auto [whole, fraction] = roundExact(value, decimals);
     const QString text = (std::signbit(value) ? QStringLiteral("-") : QString()) + whole +
                          (decimals > 0 ? QLatin1Char('.') + fraction : QString());

@@ -7,6 +7,7 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -153,7 +154,12 @@ void MultiTabHost::rebuild() {
     for (auto it = pages_.begin(); it != pages_.end();) {
         if (!open.contains(it.key())) {
             stack_->removeWidget(it.value());
-            it.value()->deleteLater();
+            // Torn down on a turn of its own (a timer's, not the posted events that follow this
+            // turn): a large page's teardown would otherwise add to the turn that builds and
+            // paints its successor.
+            QTimer::singleShot(1, this, [page = QPointer<QWidget>(it.value())] {
+                if (page) page->deleteLater();
+            });
             it = pages_.erase(it);
         } else {
             ++it;

@@ -13,8 +13,12 @@ uikit::ValidationResult say(const uikit::Tx& text) { return uikit::tr2(text); }
 }  // namespace
 
 SalePanelBalances salePanelBalances(const SaleEntryState& state) {
+    return salePanelBalances(state, saleGrandTotal(state));
+}
+
+SalePanelBalances salePanelBalances(const SaleEntryState& state, double grandTotal) {
     const double balance = customerBalance(state.customer) - editedSaleDueOfCustomer(state);
-    const double f = saleGrandTotal(state) - state.paidAmount + balance;
+    const double f = grandTotal - state.paidAmount + balance;
     const int d = state.decimalPoint;
     if (f >= 0) return {uikit::roundHalfAwayFromZero(f, d), 0};
     return {0, uikit::roundHalfAwayFromZero(-f, d)};
@@ -24,11 +28,34 @@ double cashReturnable(const SaleEntryState& state) {
     return state.receiveAmount >= state.paidAmount ? state.receiveAmount - state.paidAmount : 0;
 }
 
+namespace {
+bool isAscii(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// existing.toLower() == lower, without lowering `existing` into a new string when it is ASCII
+// (lower case keeps an ASCII text's length); another text, such as one with a Kelvin sign that
+// lowers to "k", is lowered as before.
+bool lowersTo(const QString& existing, const QString& lower, bool lowerIsAscii) {
+    if (!lowerIsAscii || !isAscii(existing)) return existing.toLower() == lower;
+    if (existing.size() != lower.size()) return false;
+    for (qsizetype i = 0; i < lower.size(); ++i)
+        if (asciiLower(existing.at(i).unicode()) != lower.at(i).unicode()) return false;
+    return true;
+}
+}  // namespace
+
 uikit::ValidationResult validateSaleInvoiceNo(const QString& text, const QStringList& existingInvoiceNumbers) {
     if (text.trimmed().isEmpty()) return say(texts::invoiceNoRequired);
+    // Checked on every state once the form was submitted, against every number of the business.
     const QString lower = text.toLower();
+    const bool lowerIsAscii = isAscii(lower);
     for (const QString& existing : existingInvoiceNumbers)
-        if (existing.toLower() == lower) return say(texts::invoiceNoExists);
+        if (lowersTo(existing, lower, lowerIsAscii)) return say(texts::invoiceNoExists);
     return std::nullopt;
 }
 

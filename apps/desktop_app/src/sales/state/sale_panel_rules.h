@@ -17,6 +17,8 @@ struct SalePanelBalances {
 // grand total − paid + the customer's balance (less the edited sale's own due), split into
 // what the customer owes and what the shop owes, each rounded to the tab's places.
 SalePanelBalances salePanelBalances(const SaleEntryState& state);
+// The same from the grand total already worked out for `state`.
+SalePanelBalances salePanelBalances(const SaleEntryState& state, double grandTotal);
 
 // received − paid when at least the paid amount was received, else 0; not rounded.
 double cashReturnable(const SaleEntryState& state);

@@ -91,11 +91,22 @@ double saleChargesOfState(const SaleEntryState& state) {
 }
 
 namespace {
-double grandTotalOn(double items, const SaleEntryState& state) {
-    const double charges = saleChargesOfState(state);
+// `charges` are those on the items total I, also for the over-price total.
+double grandTotalOn(double items, double charges, const SaleEntryState& state) {
     const double discount = state.discountAmount;
     if (items > 0 && charges >= 0 && discount >= 0) return r(items + charges - discount, state.decimalPoint);
     return r(items, state.decimalPoint);
+}
+
+double grandTotalOn(double items, const SaleEntryState& state) {
+    return grandTotalOn(items, saleChargesOfState(state), state);
+}
+
+DueOrAdvance dueOrAdvanceOf(double grandTotal, const SaleEntryState& state) {
+    const double e = r(grandTotal - state.paidAmount, state.decimalPoint);
+    if (e > 0) return {DueKind::due, e};
+    if (e < 0) return {DueKind::advance, -e};
+    return {DueKind::settled, 0};
 }
 }  // namespace
 
@@ -115,11 +126,15 @@ double saleTotalWithDiscount(const SaleEntryState& state) {
     return sum;
 }
 
-DueOrAdvance saleDueOrAdvance(const SaleEntryState& state) {
-    const double e = r(saleGrandTotal(state) - state.paidAmount, state.decimalPoint);
-    if (e > 0) return {DueKind::due, e};
-    if (e < 0) return {DueKind::advance, -e};
-    return {DueKind::settled, 0};
+DueOrAdvance saleDueOrAdvance(const SaleEntryState& state) { return dueOrAdvanceOf(saleGrandTotal(state), state); }
+
+SaleEntryFigures saleEntryFigures(const SaleEntryState& state) {
+    SaleEntryFigures figures;
+    figures.itemsTotal = saleItemsTotal(state);
+    figures.chargesTotal = saleAdditionalChargesTotal(state.additionalCharges, figures.itemsTotal);
+    figures.grandTotal = grandTotalOn(figures.itemsTotal, figures.chargesTotal, state);
+    figures.dueOrAdvance = dueOrAdvanceOf(figures.grandTotal, state);
+    return figures;
 }
 
 bool saleHasOverPrice(const SaleEntryState& state) { return saleOverPriceItemsTotal(state) > saleItemsTotal(state); }

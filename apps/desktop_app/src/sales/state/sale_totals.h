@@ -54,6 +54,17 @@ struct DueOrAdvance {
 // From e = r(grand total − paid, d).
 DueOrAdvance saleDueOrAdvance(const SaleEntryState& state);
 
+// The figures the tab shows, from one pass over its lines: I, the charges on I, the grand total
+// and what is left, each equal to what the functions above give on their own.
+struct SaleEntryFigures {
+    double itemsTotal = 0;
+    double chargesTotal = 0;
+    double grandTotal = 0;
+    DueOrAdvance dueOrAdvance{};
+    friend bool operator==(const SaleEntryFigures&, const SaleEntryFigures&) = default;
+};
+SaleEntryFigures saleEntryFigures(const SaleEntryState& state);
+
 bool saleHasOverPrice(const SaleEntryState& state);
 bool saleGrandTotalDiffersFromPaid(const SaleEntryState& state);
 

@@ -515,16 +515,18 @@ void SalePanel::follow(const SaleEntryState& s) {
         customerField_->lineEdit()->setCursorPosition(0);
         customerField_->lineEdit()->setToolTip(s.customer.partyName);
     }
-    const double items = saleItemsTotal(s);
+    // Worked out once for the state: each total goes over every line.
+    const SaleEntryFigures figures = saleEntryFigures(s);
+    const double items = figures.itemsTotal;
     discountPercent_->setEnabled(items > 0);
     discountAmount_->setEnabled(items > 0);
-    if (first || shown_->discountPercentage != s.discountPercentage || saleItemsTotal(*shown_) != items)
+    if (first || shown_->discountPercentage != s.discountPercentage || shownItemsTotal_ != items)
         followNumber(discountPercent_, s.discountPercentage);
-    if (first || shown_->discountAmount != s.discountAmount || saleItemsTotal(*shown_) != items)
+    if (first || shown_->discountAmount != s.discountAmount || shownItemsTotal_ != items)
         followNumber(discountAmount_, s.discountAmount);
     itemTotal_->setText(uikit::formatAmountUpTo6(locale, items));
-    invoiceAmount_->setText(uikit::formatAmountUpTo6(locale, saleGrandTotal(s)));
-    const bool due = saleDueOrAdvance(s).kind == DueKind::due;
+    invoiceAmount_->setText(uikit::formatAmountUpTo6(locale, figures.grandTotal));
+    const bool due = figures.dueOrAdvance.kind == DueKind::due;
     installment_->setVisible(due && options_.installmentFlag && bool(hooks_.installmentPlan));
     int payIndex = -1;
     for (int i = 0; i < int(page_.payModes.size()); ++i)
@@ -550,7 +552,7 @@ void SalePanel::follow(const SaleEntryState& s) {
     for (const SaleLine& line : s.lines)
         if (line.productId && !line.productId->isEmpty()) productLines = true;
     challan_->setVisible(options_.deliveryChallan && productLines && bool(hooks_.printChallan));
-    const SalePanelBalances b = salePanelBalances(s);
+    const SalePanelBalances b = salePanelBalances(s, figures.grandTotal);
     receivable_->setText(uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
                          uikit::formatTakaAmount(b.receivable, locale));
     payable_->setText(uikit::tr2(texts::totalPayable) + QStringLiteral(": ") + uikit::formatTakaAmount(b.payable, locale));
@@ -562,6 +564,7 @@ void SalePanel::follow(const SaleEntryState& s) {
     if (first || shown_->invoiceNo != s.invoiceNo || shown_->customer.partyName != s.customer.partyName)
         fitTextsLater();
     shown_ = s;
+    shownItemsTotal_ = items;
 }
 
 namespace {

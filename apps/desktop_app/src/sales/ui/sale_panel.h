@@ -149,6 +149,7 @@ private:
 
     core::Subscription watch_;
     std::optional<SaleEntryState> shown_;
+    double shownItemsTotal_ = 0;  // of shown_
     // What the customer field lists: the search's answer for the typed text.
     std::vector<parties::Party> shownCustomers_;
     bool customersSearched_ = false;
