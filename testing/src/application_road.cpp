@@ -1,5 +1,7 @@
 #include "testing/application_road.h"
 
+#include "uikit/theme.h"
+
 #include "app/app_boot_services.h"
 #include "app/application_view.h"
 #include "app/root_view.h"
@@ -63,6 +65,8 @@ void ApplicationOnStandIn::SetUp() {
                                                  [this](standin::ServerOptions& o) { o.signingKey = signingKey_; });
     pointApplicationAt(home.path(), *launcher, applicationName_);
     storeRawDatabaseKey(applicationName_);
+    // Dressed as main() dresses it: the theme's paddings decide what fits the window.
+    uikit::applyAppTheme(*qApp);
     services = std::make_unique<app::AppBootServices>();
     root = showApplication(*services);
 }

@@ -513,6 +513,51 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
     sales::SaleEntryTabFrame* tab = openCounter(screen);
     ASSERT_TRUE(tab);
     sales::SaleLineEditor* editor = tab->editor();
+    uikit::FlexTable* cart = tab->cartTable()->table();
+    // A text its field cuts: the editor's text wider than its room, or the label wider than the outline.
+    const auto cutTexts = [&] {
+        QStringList cut;
+        sales::SalePanel* panel = tab->panel();
+        for (uikit::LabeledTextField* f : {panel->invoiceField(), panel->discountPercentField(), panel->discountAmountField()}) {
+            if (f->lineEdit()->fontMetrics().horizontalAdvance(f->text()) > uikit::lineEditTextRoom(f->lineEdit()))
+                cut << f->objectName() + QStringLiteral(": ") + f->text();
+            if (QFontMetrics(uikit::appFont(14)).horizontalAdvance(f->labelText()) > f->labelRoom())
+                cut << f->objectName() + QStringLiteral(" label: ") + f->labelText();
+        }
+        QLineEdit* name = panel->customerField()->lineEdit();
+        if (name->fontMetrics().horizontalAdvance(name->text()) > uikit::lineEditTextRoom(name))
+            cut << QStringLiteral("customer: ") + name->text();
+        if (name->toolTip() != name->text()) cut << QStringLiteral("customer's tooltip: ") + name->toolTip();
+        return cut;
+    };
+    // Every field whole from side to side, in both languages and at both widths.
+    const auto checkFits = [&](const QString& stage) {
+        for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
+            uikit::setCurrentLanguage(language);
+            for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+                const QString name = QStringLiteral("%1%2_%3")
+                                         .arg(stage, QString::number(size.width()),
+                                              language == uikit::Language::english ? "en" : "bn");
+                SCOPED_TRACE(name.toStdString());
+                root->resize(size);
+                ASSERT_TRUE(waitUntil([&] { return root->size() == size; }));
+                // Settled: the cart's columns follow the width it now has.
+                ASSERT_TRUE(waitUntil([&] {
+                    QScrollBar* sideways = cart->findChild<QAbstractScrollArea*>()->horizontalScrollBar();
+                    return sideways->maximum() == 0;
+                })) << "the cart scrolls sideways";
+                EXPECT_TRUE(waitUntil([&] { return cutTexts().isEmpty(); })) << cutTexts().join(" | ").toStdString();
+                if (stage.isEmpty()) EXPECT_EQ(tab->panel()->customerField()->lineEdit()->text(), longName);
+                screen.shot(QStringLiteral("counter_") + name);
+                const QStringList cut = screen.cutAtTheSides(tab);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
+            }
+        }
+        uikit::setCurrentLanguage(uikit::Language::english);
+    };
+    // An empty cart first, as the counter opens.
+    checkFits(QStringLiteral("empty_"));
+    if (HasFatalFailure()) return;
     screen.click(editor->productPicker()->lineEdit());
     screen.type(QStringLiteral("Mini"));
     ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
@@ -521,7 +566,6 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
     screen.press(Qt::Key_Return);
     ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit()));
     screen.press(Qt::Key_Return, Qt::ControlModifier);
-    uikit::FlexTable* cart = tab->cartTable()->table();
     ASSERT_TRUE(waitUntil([&] { return cart->isVisible() && cart->model()->rowCount() == 1; }));
     // The long-named customer, typed into the customer field and taken with Enter.
     // Once the editor started again after the add (the caret back in the scanner) and the tab's
@@ -543,42 +587,8 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
     })) << tab->panel()->customerField()->lineEdit()->text().toStdString();
     QTest::keyClick(tab->panel()->customerField()->menu(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().customer.id == QStringLiteral("e2e-long"); }));
+    checkFits(QString());
 
-    // A text its field cuts: the editor's text wider than its room, or the label wider than the outline.
-    const auto cutTexts = [&] {
-        QStringList cut;
-        sales::SalePanel* panel = tab->panel();
-        for (uikit::LabeledTextField* f : {panel->invoiceField(), panel->discountPercentField(), panel->discountAmountField()}) {
-            if (f->lineEdit()->fontMetrics().horizontalAdvance(f->text()) > uikit::lineEditTextRoom(f->lineEdit()))
-                cut << f->objectName() + QStringLiteral(": ") + f->text();
-            if (QFontMetrics(uikit::appFont(14)).horizontalAdvance(f->labelText()) > f->labelRoom())
-                cut << f->objectName() + QStringLiteral(" label: ") + f->labelText();
-        }
-        QLineEdit* name = panel->customerField()->lineEdit();
-        if (name->fontMetrics().horizontalAdvance(name->text()) > uikit::lineEditTextRoom(name))
-            cut << QStringLiteral("customer: ") + name->text();
-        if (name->toolTip() != name->text()) cut << QStringLiteral("customer's tooltip: ") + name->toolTip();
-        return cut;
-    };
-    for (const uikit::Language language : {uikit::Language::english, uikit::Language::bengali}) {
-        uikit::setCurrentLanguage(language);
-        for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
-            const QString name = QStringLiteral("%1_%2").arg(size.width()).arg(language == uikit::Language::english ? "en" : "bn");
-            SCOPED_TRACE(name.toStdString());
-            root->resize(size);
-            ASSERT_TRUE(waitUntil([&] { return root->size() == size; }));
-            // Settled: the cart's columns follow the width it now has.
-            ASSERT_TRUE(waitUntil([&] {
-                QScrollBar* sideways = cart->findChild<QAbstractScrollArea*>()->horizontalScrollBar();
-                return sideways->maximum() == 0;
-            })) << "the cart scrolls sideways";
-            EXPECT_TRUE(waitUntil([&] { return cutTexts().isEmpty(); })) << cutTexts().join(" | ").toStdString();
-            EXPECT_EQ(tab->panel()->customerField()->lineEdit()->text(), longName);
-            screen.shot(QStringLiteral("counter_") + name);
-            const QStringList cut = screen.cutAtTheSides(tab);
-            EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
-        }
-    }
     uikit::setCurrentLanguage(uikit::Language::english);
 }
 

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
@@ -99,6 +100,9 @@ void SalePanel::build() {
     auto* body = new QWidget(scroll);
     scroll_ = scroll;
     body_ = body;
+    // The column's width follows what its rows need (a row shown or hidden, a field widened):
+    // the scroll area does not pass that on by itself.
+    body->installEventFilter(this);
     auto* column = new QVBoxLayout(body);
     column->setSpacing(6);
     scroll->setWidget(body);
@@ -619,6 +623,11 @@ QSize SalePanel::minimumSizeHint() const {
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
     return {std::max(own.width(), body_->minimumSizeHint().width() + bar + margins.left() + margins.right()),
             own.height()};
+}
+
+bool SalePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SalePanel::resizeEvent(QResizeEvent* event) {
