@@ -188,7 +188,7 @@ TEST_F(SaleLineOps, CodesAnsweredOutOfOrderAreTakenInTheOrderTheyCame) {
     source.holdCodes = true;
     auto cubit = tab();
     std::vector<std::pair<QString, LineCodeOutcome>> outcomes;
-    for (const char* code : {"bc-pr-a", "bc-pr-b", "nothing"})
+    for (const char* code : {"nothing", "bc-pr-a", "bc-pr-b"})
         EXPECT_EQ(cubit->lookupLineCode(code, LineCodeMode::codeField,
                                         [&outcomes, code](LineCodeOutcome o) { outcomes.emplace_back(code, o); }),
                   LineCodeOutcome::pending);
@@ -199,16 +199,22 @@ TEST_F(SaleLineOps, CodesAnsweredOutOfOrderAreTakenInTheOrderTheyCame) {
     EXPECT_TRUE(outcomes.empty()) << "a later code was taken before an earlier one";
     EXPECT_TRUE(cubit->state().lineProduct.id.isEmpty());
     EXPECT_TRUE(cubit->state().isLoadingLineStock);
+    // The line waits until the last code is in: no passing state says otherwise.
+    std::vector<bool> waiting;
+    auto watch = cubit->subscribe([&](const SaleEntryState& st) { waiting.push_back(st.isLoadingLineStock); });
+    waiting.clear();
     source.answerHeldCodes({0});
-    const std::vector<std::pair<QString, LineCodeOutcome>> inOrder{{"bc-pr-a", LineCodeOutcome::selected},
-                                                                   {"bc-pr-b", LineCodeOutcome::selected},
-                                                                   {"nothing", LineCodeOutcome::notFound}};
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_FALSE(waiting.back());
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), false), 1);
+    const std::vector<std::pair<QString, LineCodeOutcome>> inOrder{{"nothing", LineCodeOutcome::notFound},
+                                                                   {"bc-pr-a", LineCodeOutcome::selected},
+                                                                   {"bc-pr-b", LineCodeOutcome::selected}};
     EXPECT_EQ(outcomes, inOrder);
     ASSERT_EQ(cubit->state().lines.size(), 1u);
     EXPECT_EQ(cubit->state().lines.front().productId, QStringLiteral("pr-a"));
     EXPECT_EQ(cubit->state().lineProduct.id, QStringLiteral("pr-b"));
     EXPECT_EQ(cubit->state().lineSalePrice, 45) << "the first batch's price";
-    EXPECT_EQ(cubit->state().message, QStringLiteral("No Product Found!"));
     EXPECT_FALSE(cubit->state().isLoadingLineStock);
     // The line's cost comes from what the scan read.
     const int before = source.reads;

@@ -40,19 +40,35 @@ protected:
         db.download("product_categories", "cat-1",
                     {{"name", "Grocery"}, {"is_global", 1}, {"is_parent", 1}, {"created_by", "u"}, {"created_at", 1}});
         // Names sharing a start, one holding the text in the middle, and one found by its barcode.
-        for (const auto& [id, name, barcode] : std::vector<std::tuple<QString, QString, QString>>{
-                 {"t1", "Tea Green", "111"}, {"t2", "green tea", "222"}, {"t3", "Tea Black", "333"},
-                 {"t4", "Teapot", "444"}, {"t5", "Coffee", "TEA-9"}})
+        for (const auto& [id, name, barcode] :
+             std::vector<std::tuple<QString, QString, QString>>{{"t1", "Tea Green", "111"},
+                                                                {"t2", "green tea", "222"},
+                                                                {"t3", "Tea Black", "333"},
+                                                                {"t4", "Teapot", "444"},
+                                                                {"t5", "Coffee", "TEA-9"}})
             db.download("products", id,
-                        {{"name", name}, {"barcode", barcode}, {"category_id", "cat-1"}, {"unit_id", "un-pcs"},
-                         {"is_batch_wise", 0}, {"is_serialized", 0}, {"is_manage_stock", 0}, {"mrp_price", 30.0},
-                         {"business_id", sales_test::kBusiness}, {"created_by", "u"}, {"created_at", 1}});
+                        {{"name", name},
+                         {"barcode", barcode},
+                         {"category_id", "cat-1"},
+                         {"unit_id", "un-pcs"},
+                         {"is_batch_wise", 0},
+                         {"is_serialized", 0},
+                         {"is_manage_stock", 0},
+                         {"mrp_price", 30.0},
+                         {"business_id", sales_test::kBusiness},
+                         {"created_by", "u"},
+                         {"created_at", 1}});
         for (const auto& [id, name, phone] : std::vector<std::tuple<QString, QString, QString>>{
                  {"cu-2", "Karima Begum", "01811111112"}, {"cu-3", "Abdul", "01911111113"}})
             db.download("parties", id,
-                        {{"name", name}, {"company_name", ""}, {"phone", phone}, {"address", ""},
-                         {"party_type_id", "pt-customer"}, {"business_id", sales_test::kBusiness},
-                         {"created_by", "u"}, {"created_at", 1}});
+                        {{"name", name},
+                         {"company_name", ""},
+                         {"phone", phone},
+                         {"address", ""},
+                         {"party_type_id", "pt-customer"},
+                         {"business_id", sales_test::kBusiness},
+                         {"created_by", "u"},
+                         {"created_at", 1}});
     }
     ~SalePickerSearch() override { uikit::setCurrentLanguage(uikit::Language::english); }
 
@@ -62,8 +78,9 @@ protected:
         s.parties = &partyRepository;
         SaleEntryTabSetup setupValues = setup();
         setupValues.payModes = {settings::PayMode{.id = "pm-cash", .name = "Cash", .contentKey = "cash"}};
-        frame = new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(s, setupValues), {.editor = {.barcodeReader = barcodeReader}, .panel = {.canWrite = true}},
-                                      {}, &window);
+        frame = new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(s, setupValues),
+                                      {.editor = {.barcodeReader = barcodeReader}, .panel = {.canWrite = true}}, {},
+                                      &window);
         SaleEntryPageState page;
         page.status = SaleEntryStatus::initial;
         page.payModes = setupValues.payModes;
@@ -92,8 +109,8 @@ protected:
     catalogue::UnitRepository unitRepository{*data.database.client};
     SaleLineReads lineReads{*data.database.client, productRepository};
     purchases::BatchOriginReads origins{*data.database.client};
-    RepositorySaleLineSource lineSource{sales_test::kBusiness, *data.database.client, stockRepository,
-                                        unitRepository, lineReads, origins};
+    RepositorySaleLineSource lineSource{
+        sales_test::kBusiness, *data.database.client, stockRepository, unitRepository, lineReads, origins};
     parties::PartyRepository partyRepository{*data.database.client};
     QWidget window;
     testing_support::ScreenDriver screen{[this] { return &window; }, QStringLiteral("sales_pickers")};
@@ -106,8 +123,9 @@ TEST_F(SalePickerSearch, TypingIntoTheProductPickerShowsTheSearchedRowsInTheirRa
     screen.typeInto(picker, QStringLiteral("tea"));
     // Names starting with the text (in the list's order), then names holding it; no barcode
     // matches while a name matches.
-    ASSERT_TRUE(waitUntil([&] { return productRows() == QStringList({"Tea Black", "Tea Green", "Teapot", "green tea"}); }))
-        << productRows().join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return productRows() == QStringList({"Tea Black", "Tea Green", "Teapot", "green tea"});
+    })) << productRows().join(", ").toStdString();
     screen.type(QStringLiteral(" g"));
     ASSERT_TRUE(waitUntil([&] { return productRows() == QStringList({"Tea Green"}); }))
         << productRows().join(", ").toStdString();
@@ -122,7 +140,8 @@ TEST_F(SalePickerSearch, TypingIntoTheProductPickerShowsTheSearchedRowsInTheirRa
     EXPECT_EQ(picker->text(), QStringLiteral("Tea Green"));
     // Once the workers answer, the line holds the product at its price, in its unit.
     ASSERT_TRUE(waitUntil([&] { return !frame->cubit().state().isLoadingLineStock; }));
-    EXPECT_EQ(frame->cubit().state().lineProduct.id, QStringLiteral("t1")) << frame->cubit().state().message.toStdString();
+    EXPECT_EQ(frame->cubit().state().lineProduct.id, QStringLiteral("t1"))
+        << frame->cubit().state().message.toStdString();
     EXPECT_TRUE(waitUntil([&] { return frame->editor()->priceField()->text() == QStringLiteral("30"); }))
         << frame->editor()->priceField()->text().toStdString();
     EXPECT_TRUE(frame->editor()->submitButton()->isVisible());
@@ -200,9 +219,10 @@ TEST_F(SalePickerSearch, AFailedCodeLookupEndsWithItsMessage) {
 TEST_F(SalePickerSearch, TypingIntoTheCustomerFieldListsThePartiesWhoseNameOrPhoneHoldsIt) {
     openTab();
     screen.typeInto(frame->panel()->customerField()->lineEdit(), QStringLiteral("kar"));
-    ASSERT_TRUE(waitUntil([&] { return frame->panel()->customerField()->isMenuShown() &&
-                                       customerRows() == QStringList({"Karim", "Karima Begum"}); }))
-        << customerRows().join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return frame->panel()->customerField()->isMenuShown() &&
+               customerRows() == QStringList({"Karim", "Karima Begum"});
+    })) << customerRows().join(", ").toStdString();
     // By phone: Abdul's number holds "019".
     frame->panel()->customerField()->lineEdit()->clear();
     screen.typeInto(frame->panel()->customerField()->lineEdit(), QStringLiteral("019"));

@@ -129,7 +129,8 @@ void SaleEntryCubit::selectLineProduct(const std::optional<stock::ProductStockIt
 }
 
 void SaleEntryCubit::resetLineProduct() {
-    update({.isLoadingLineStock = stockReadOut_ || !pendingCodes_.empty(),
+    // A code being applied keeps the line waiting until it is in.
+    update({.isLoadingLineStock = stockReadOut_ || !pendingCodes_.empty() || applyingCodes_,
             .pickedProduct = stock::ProductStockItem{},
             .lineProduct = products::Product{},
             .lineUnits = std::vector<catalogue::Unit>{},

@@ -666,7 +666,7 @@ void SaleLineEditor::reset() {
 }
 
 void SaleLineEditor::showLineAfresh() {
-    submitWhenLoaded_ = false;
+    // An add asked for meanwhile still comes once the codes after it are in.
     clearLineEditorFields();
     clearFieldErrors();
     shown_.reset();
