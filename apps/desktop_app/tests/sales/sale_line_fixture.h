@@ -121,6 +121,34 @@ public:
         heldPicks.push_back([this, id, unitId, onData] { SaleLineSource::readPickedProduct(id, unitId, onData); });
         return {};
     }
+    // With holdCodes, a code's reads are answered only by answerHeldCodes, in the order given
+    // (indexes into heldCodes, each answered once), as the workers may answer a later code first.
+    bool holdCodes = false;
+    std::vector<std::function<void()>> heldCodes;
+    core::Subscription readScannedCode(const QString& code, CodeAnswer onData) override {
+        if (!holdCodes) return SaleLineSource::readScannedCode(code, std::move(onData));
+        heldCodes.push_back([this, code, onData] { SaleLineSource::readScannedCode(code, onData); });
+        return {};
+    }
+    void answerHeldCodes(const std::vector<size_t>& order) {
+        for (size_t i : order)
+            if (std::function<void()> answer = std::exchange(heldCodes.at(i), nullptr)) answer();
+    }
+    // With holdPrices, a chosen batch's prices are answered only by answerHeldPrices, newest first.
+    bool holdPrices = false;
+    std::vector<std::function<void()>> heldPrices;
+    core::Subscription readStockPrices(const products::BatchStock& batch, const QString& productId,
+                                       const QString& ownUnitId, PricesAnswer onData) override {
+        if (!holdPrices) return SaleLineSource::readStockPrices(batch, productId, ownUnitId, std::move(onData));
+        heldPrices.push_back([this, batch, productId, ownUnitId, onData] {
+            SaleLineSource::readStockPrices(batch, productId, ownUnitId, onData);
+        });
+        return {};
+    }
+    void answerHeldPrices() {
+        std::vector<std::function<void()>> held = std::exchange(heldPrices, {});
+        for (auto it = held.rbegin(); it != held.rend(); ++it) (*it)();
+    }
     void answerHeldPicks() {
         std::vector<std::function<void()>> held = std::exchange(heldPicks, {});
         for (auto it = held.rbegin(); it != held.rend(); ++it) (*it)();

@@ -177,6 +177,121 @@ TEST_F(SaleLineOps, AFirstProductThatCannotBeAddedStaysWhenASecondIsScanned) {
     EXPECT_TRUE(cubit->state().lines.empty());
 }
 
+// The workers may answer a later code first: the codes are still taken in the order they came,
+// so two quick scans of two products cart the first and leave the second in the line.
+TEST_F(SaleLineOps, CodesAnsweredOutOfOrderAreTakenInTheOrderTheyCame) {
+    stocked("pr-a", 100, {batch("pr-a", "", 50)});
+    stocked("pr-b", 40, {batch("pr-b", "B1", 50)});
+    source.prices[{"B1", "pr-b"}] = stock::BatchPrices{.unitId = "un-pcs", .purchasePrice = 30, .mrpPrice = 45};
+    source.codes["bc-pr-a"] = ProductCodeMatch{.product = source.products["pr-a"], .isSerial = false};
+    source.codes["bc-pr-b"] = ProductCodeMatch{.product = source.products["pr-b"], .isSerial = false};
+    source.holdCodes = true;
+    auto cubit = tab();
+    std::vector<std::pair<QString, LineCodeOutcome>> outcomes;
+    for (const char* code : {"nothing", "bc-pr-a", "bc-pr-b"})
+        EXPECT_EQ(cubit->lookupLineCode(code, LineCodeMode::codeField,
+                                        [&outcomes, code](LineCodeOutcome o) { outcomes.emplace_back(code, o); }),
+                  LineCodeOutcome::pending);
+    EXPECT_TRUE(cubit->state().isLoadingLineStock);
+    EXPECT_FALSE(cubit->addSaleLine()) << "added while the codes' reads were out";
+
+    source.answerHeldCodes({2, 1});
+    EXPECT_TRUE(outcomes.empty()) << "a later code was taken before an earlier one";
+    EXPECT_TRUE(cubit->state().lineProduct.id.isEmpty());
+    EXPECT_TRUE(cubit->state().isLoadingLineStock);
+    // The line waits until the last code is in: no passing state says otherwise.
+    std::vector<bool> waiting;
+    auto watch = cubit->subscribe([&](const SaleEntryState& st) { waiting.push_back(st.isLoadingLineStock); });
+    waiting.clear();
+    source.answerHeldCodes({0});
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_FALSE(waiting.back());
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), false), 1);
+    const std::vector<std::pair<QString, LineCodeOutcome>> inOrder{{"nothing", LineCodeOutcome::notFound},
+                                                                   {"bc-pr-a", LineCodeOutcome::selected},
+                                                                   {"bc-pr-b", LineCodeOutcome::selected}};
+    EXPECT_EQ(outcomes, inOrder);
+    ASSERT_EQ(cubit->state().lines.size(), 1u);
+    EXPECT_EQ(cubit->state().lines.front().productId, QStringLiteral("pr-a"));
+    EXPECT_EQ(cubit->state().lineProduct.id, QStringLiteral("pr-b"));
+    EXPECT_EQ(cubit->state().lineSalePrice, 45) << "the first batch's price";
+    EXPECT_FALSE(cubit->state().isLoadingLineStock);
+    // The line's cost comes from what the scan read.
+    const int before = source.reads;
+    ASSERT_TRUE(cubit->addSaleLine()) << cubit->state().message.toStdString();
+    EXPECT_EQ(source.reads, before);
+    EXPECT_EQ(cubit->state().lines.front().purchasePrice, 30);
+}
+
+// A failed read ends the wait with its text; a pick, a reset or a change of line type drops the
+// codes still waiting, whose answers then change nothing.
+TEST_F(SaleLineOps, AFailedCodeReadEndsWithItsTextAndAPickDropsTheCodesStillWaiting) {
+    stocked("pr-a", 100, {batch("pr-a", "", 50)});
+    stocked("pr-b", 40, {batch("pr-b", "", 50)});
+    source.codes["bc-pr-a"] = ProductCodeMatch{.product = source.products["pr-a"], .isSerial = false};
+    source.holdCodes = true;
+    auto cubit = tab();
+    int answered = 0;
+    cubit->lookupLineCode("bc-pr-a", LineCodeMode::codeField, [&](LineCodeOutcome) { ++answered; });
+    source.codeFailure = QStringLiteral("Couldn't read the product of the code!");
+    source.answerHeldCodes({0});
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(cubit->state().status, SaleEntryTabStatus::failure);
+    EXPECT_EQ(cubit->state().message, QStringLiteral("Couldn't read the product of the code!"));
+    EXPECT_FALSE(cubit->state().isLoadingLineStock);
+    source.codeFailure.reset();
+
+    struct Case {
+        const char* name;
+        std::function<void(SaleEntryCubit&)> act;
+        QString inLine;
+    };
+    const Case cases[] = {
+        {"a pick", [&](SaleEntryCubit& c) { c.selectLineProduct(pick(source.products["pr-b"])); }, "pr-b"},
+        {"a reset", [](SaleEntryCubit& c) { c.selectLineProduct(std::nullopt); }, ""},
+        {"a service line", [](SaleEntryCubit& c) { c.changeLineType(SaleLineType::service); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tabOfCase = tab();
+        answered = 0;
+        tabOfCase->lookupLineCode("bc-pr-a", LineCodeMode::codeField, [&](LineCodeOutcome) { ++answered; });
+        c.act(*tabOfCase);
+        EXPECT_FALSE(tabOfCase->state().isLoadingLineStock);
+        source.answerHeldCodes({source.heldCodes.size() - 1});
+        EXPECT_EQ(answered, 0);
+        EXPECT_EQ(tabOfCase->state().lineProduct.id, c.inLine);
+        EXPECT_TRUE(tabOfCase->state().lines.empty());
+    }
+}
+
+// Another batch's prices come later; the line waits for them, and a later choice drops an
+// earlier answer. A line from that batch costs what was read for it.
+TEST_F(SaleLineOps, AnotherBatchsPricesComeLaterAndTheLatestChoiceWins) {
+    stocked("pr-a", 100, {batch("pr-a", "B1", 5), batch("pr-a", "B2", 5), batch("pr-a", "B3", 5)});
+    source.prices[{"B2", "pr-a"}] = stock::BatchPrices{.unitId = "un-pcs", .purchasePrice = 70, .mrpPrice = 120};
+    source.prices[{"B3", "pr-a"}] = stock::BatchPrices{.unitId = "un-pcs", .purchasePrice = 80, .mrpPrice = 130};
+    auto cubit = tab();
+    choose(*cubit, source.products["pr-a"]);
+    source.holdPrices = true;
+    cubit->selectLineBatch(cubit->state().lineBatches[1]);
+    cubit->selectLineBatch(cubit->state().lineBatches[2]);
+    EXPECT_TRUE(cubit->state().isLoadingLineStock);
+    EXPECT_EQ(cubit->state().lineBatch->batchNo, QStringLiteral("B3"));
+    EXPECT_FALSE(cubit->addSaleLine());
+    // B3's answer, then B2's older one.
+    source.answerHeldPrices();
+    EXPECT_FALSE(cubit->state().isLoadingLineStock);
+    EXPECT_EQ(cubit->state().lineBatch->batchNo, QStringLiteral("B3"));
+    EXPECT_EQ(cubit->state().lineSalePrice, 130);
+    ASSERT_TRUE(cubit->state().lineBatchMrp);
+    EXPECT_EQ(*cubit->state().lineBatchMrp, 130);
+    const int before = source.reads;
+    ASSERT_TRUE(cubit->addSaleLine()) << cubit->state().message.toStdString();
+    EXPECT_EQ(source.reads, before) << "the cost was read again on the window's thread";
+    EXPECT_EQ(cubit->state().lines.front().purchasePrice, 80);
+}
+
 TEST_F(SaleLineOps, TheCostWalksTheLayersInTheProductsOwnUnit) {
     // A box product (own unit box) sold in pieces, twelve to a box.
     const catalogue::Unit box = unit("un-box", "Box"), piece = unit("un-pcs", "Piece", 12);

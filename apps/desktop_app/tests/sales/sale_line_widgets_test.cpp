@@ -301,6 +301,39 @@ TEST_F(SaleLineWidgets, ABarcodeScannedIntoTheCodeFieldThenEnterPutsTheLineIntoT
     shoot("cart_en");
 }
 
+// Three codes and Enter come faster than the codes' reads: each code is taken in its turn (a
+// second product carts the first), and Enter adds the last once every code is in.
+TEST_F(SaleLineWidgets, CodesScannedFasterThanTheirReadsAreEachCartedAndEnterAddsTheLast) {
+    source.holdCodes = true;
+    auto cubit = tab();
+    SaleLineEditor* editor = new SaleLineEditor(*cubit, {.barcodeReader = true, .itemWiseVat = true}, &window);
+    window.layout()->addWidget(editor);
+    show();
+    screen.typeInto(editor->codeField()->lineEdit(), "bc-pr-a");
+    screen.press(Qt::Key_Return);
+    for (const char* code : {"bc-pr-b", "bc-pr-c"}) {
+        screen.type(code);
+        screen.press(Qt::Key_Return);
+    }
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return source.heldCodes.size() == 3; }));
+    EXPECT_FALSE(editor->submitButton()->isVisible()) << "the add waits for the codes";
+
+    source.answerHeldCodes({0, 1});
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->field()->text() == "Product pr-b"; }))
+        << editor->productPicker()->field()->text().toStdString();
+    ASSERT_EQ(cubit->state().lines.size(), 1u);
+    EXPECT_EQ(cubit->state().lines.front().productId, QStringLiteral("pr-a"));
+    EXPECT_TRUE(cubit->state().isLoadingLineStock);
+
+    source.answerHeldCodes({2});
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().lines.size() == 3; })) << cubit->state().message.toStdString();
+    EXPECT_EQ(cubit->state().lines[0].productId, QStringLiteral("pr-c"));
+    EXPECT_EQ(cubit->state().lines[1].productId, QStringLiteral("pr-b"));
+    EXPECT_TRUE(waitUntil([&] { return editor->productPicker()->field()->text().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor->codeField()->lineEdit(); }));
+}
+
 TEST_F(SaleLineWidgets, AProductChosenFromThePickerByKeysPutsTheCaretInQuantity) {
     // What the product picker's search finds.
     source.pickItems = {pick(source.products["pr-a"]), pick(source.products["pr-b"])};
@@ -361,8 +394,8 @@ TEST_F(SaleLineWidgets, TheBarcodeReaderInputEmptiesAtOnceAndHandsEachCodeOnLate
 
 TEST_F(SaleLineWidgets, ALabeledFieldRowShowsItsLabelBesideTheFieldAndReportsEveryText) {
     QStringList texts;
-    auto* row = new LabeledFieldRow(uikit::Tx{"Guarantor Name", "জামিনদারের নাম"},
-                                    [&](const QString& text) { texts << text; }, &window);
+    auto* row = new LabeledFieldRow(
+        uikit::Tx{"Guarantor Name", "জামিনদারের নাম"}, [&](const QString& text) { texts << text; }, &window);
     row->setFixedWidth(600);
     window.layout()->addWidget(row);
     show();

@@ -1,11 +1,14 @@
 #include "sales/data/sale_line_reads.h"
 
 #include "database/engine/query_rows.h"
+#include "products/data/product_texts.h"
 #include "stock/data/stock_models.h"
 #include "uikit/l10n.h"
 
 #include <QStringList>
 #include <QVariant>
+
+#include <memory>
 
 namespace sales {
 
@@ -30,6 +33,14 @@ std::vector<products::ProductSerial> serialsFrom(const database::engine::QueryRe
         out.push_back(stock::productSerialFromRow(row));
     return out;
 }
+
+// The first row of a code's lookup, read on a worker.
+struct CodeRow {
+    bool found = false;
+    std::optional<QString> problem;
+    QString productId;
+    bool isSerial = false;
+};
 }  // namespace
 
 SaleLineReads::SaleLineReads(database::engine::DatabaseClient& client, products::ProductRepository& products)
@@ -90,6 +101,80 @@ database::RepositoryResult<std::optional<ProductCodeMatch>> SaleLineReads::findP
     if (!product.value()) return std::optional<ProductCodeMatch>{};
     return std::optional<ProductCodeMatch>(
         ProductCodeMatch{.product = *product.value(), .isSerial = !isAbsent(serial) && serial.toString() == code});
+}
+
+core::Subscription SaleLineReads::readProductByCode(const QString& businessId, const QString& code,
+                                                    CodeMatchAnswer onData) const {
+    // The lookup, then the product's details; each step's answer lands on the client's thread.
+    struct Read {
+        database::engine::WatchSubscription lookup;
+        database::engine::WatchSubscription details;
+    };
+    auto read = std::make_shared<Read>();
+    std::weak_ptr<Read> weak = read;
+    auto answer = std::make_shared<CodeMatchAnswer>(std::move(onData));
+    auto fail = [this, answer](const QString& operation, const QString& text, const QString& error) {
+        logger_.severe(operation, error);
+        if (*answer) (*answer)(database::RepositoryFailure{text});
+    };
+    auto found = [this, weak, answer, fail](const CodeRow& row) {
+        auto self = weak.lock();
+        if (!self || !*answer) return;
+        if (!row.found) return (*answer)(std::optional<ProductCodeMatch>{});
+        if (row.problem) {
+            logger_.severe(QStringLiteral("[FormatException] find product by code: ") + *row.problem);
+            return (*answer)(database::RepositoryFailure{*row.problem, database::FailureKind::refusedData});
+        }
+        const bool isSerial = row.isSerial;
+        auto failed = [weak, fail](const QString& error) {
+            if (weak.lock())
+                fail(QStringLiteral("read product details"), uikit::tr2(products::texts::readProductsFailed), error);
+        };
+        try {
+            self->details = client_.readMapped<std::optional<products::Product>>(
+                products::ProductRepository::productsWithRelationsSelect() +
+                    QStringLiteral(" WHERE \"products\".\"id\" = ?"),
+                {row.productId},
+                [](const database::engine::QueryResult& result) -> std::optional<products::Product> {
+                    const std::vector<database::ResultRow> rows = database::engine::toResultRows(result);
+                    if (rows.empty()) return std::nullopt;
+                    return products::productFromJoinedRow(rows);
+                },
+                [weak, answer, isSerial](const std::optional<products::Product>& product) {
+                    if (!weak.lock() || !*answer) return;
+                    if (!product) return (*answer)(std::optional<ProductCodeMatch>{});
+                    (*answer)(
+                        std::optional<ProductCodeMatch>(ProductCodeMatch{.product = *product, .isSerial = isSerial}));
+                },
+                failed);
+        } catch (...) {
+            failed(database::describeRepositoryError(std::current_exception()));
+        }
+    };
+    auto lookupFailed = [weak, fail](const QString& error) {
+        if (weak.lock()) fail(QStringLiteral("find product by code"), uikit::tr2(kLookupFailed), error);
+    };
+    const SaleLineQuery q = productCodeLookupQuery(businessId, code);
+    try {
+        read->lookup = client_.readMapped<CodeRow>(
+            q.sql, q.params,
+            [code](const database::engine::QueryResult& rows) {
+                CodeRow row;
+                if (rows.isEmpty()) return row;
+                row.found = true;
+                const QVariantList& first = rows.rows.front();
+                row.problem = codeLookupRowProblem(rows.columns, first);
+                if (row.problem) return row;
+                row.productId = first.value(rows.columnIndex(QStringLiteral("product_id"))).toString();
+                const QVariant serial = first.value(rows.columnIndex(QStringLiteral("serial_no")));
+                row.isSerial = !isAbsent(serial) && serial.toString() == code;
+                return row;
+            },
+            found, lookupFailed);
+    } catch (...) {
+        lookupFailed(database::describeRepositoryError(std::current_exception()));
+    }
+    return core::Subscription([read]() mutable { read.reset(); });
 }
 
 database::engine::WatchSubscription SaleLineReads::watchSerialsForSaleEdit(const QString& businessId,

@@ -2,6 +2,7 @@
 // The reads of the sale line editor that only it makes: the product behind a typed or scanned
 // code (barcode or serial number), and the serials a line of a stored sale may carry.
 #include "core/foundation/logger.h"
+#include "core/foundation/subscription.h"
 #include "database/engine/database_client.h"
 #include "database/engine/repository_result.h"
 #include "products/data/product_models.h"
@@ -51,6 +52,10 @@ public:
     // followed by the row.
     database::RepositoryResult<std::optional<ProductCodeMatch>> findProductByCode(const QString& businessId,
                                                                                   const QString& code) const;
+    using CodeMatchAnswer = std::function<void(const database::RepositoryResult<std::optional<ProductCodeMatch>>&)>;
+    // The same on the database's workers, answered once on the client's thread with the same
+    // failure texts; nothing is answered once the subscription ends.
+    core::Subscription readProductByCode(const QString& businessId, const QString& code, CodeMatchAnswer onData) const;
     [[nodiscard]] database::engine::WatchSubscription watchSerialsForSaleEdit(const QString& businessId,
                                                                               const QString& saleId,
                                                                               const QString& productId,

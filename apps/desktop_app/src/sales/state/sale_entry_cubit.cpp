@@ -65,6 +65,7 @@ void SaleEntryCubit::close() {
     customerSearch_.cancel();
     customerRead_.cancel();
     dropLineStockRead();
+    dropPendingCodes();
 }
 
 void SaleEntryCubit::searchLineProducts(const QString& text, SaleLineSource::ProductsAnswer onData) {

@@ -22,6 +22,7 @@
 #include <QList>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,8 +65,9 @@ struct LineFieldsChange {
 
 // Where a code was typed: the code field (barcode reader) or the product picker's search.
 enum class LineCodeMode { codeField, picker };
-// What a code lookup came to; the two "already" outcomes are shown as warning toasts.
-enum class LineCodeOutcome { selected, notFound, failed, productAlreadyAdded, serialAlreadyAdded };
+// What a code lookup came to; the two "already" outcomes are shown as warning toasts; pending
+// while its reads are out.
+enum class LineCodeOutcome { selected, notFound, failed, productAlreadyAdded, serialAlreadyAdded, pending };
 
 // What the page gives a new tab; the tab keeps these as they were.
 struct SaleEntryTabSetup {
@@ -128,9 +130,14 @@ public:
     void updateLineFields(const LineFieldsChange& change);
     void setLinePrice(std::optional<double> price);
     void toggleOverwritePrice();
-    LineCodeOutcome lookupLineCode(const QString& code, LineCodeMode mode);
-    // False when the product already in the editor could not be added first (the failure shows).
-    bool selectScannedProduct(const products::Product& product, const std::optional<QString>& scannedSerial);
+    // The code's product and its stock are read by the line source; the line waits for them
+    // (isLoadingLineStock). Codes are handled in the order they came, each once its reads and
+    // those of every code and pick before it are in: a scanned item is never lost. `onOutcome`
+    // gets the outcome once it is known (before the return when the source answered at once;
+    // the return is pending otherwise); a pick, a reset, a change of line type, a line opened
+    // for edit or the tab's close drops what is still waiting, and its outcome never comes.
+    LineCodeOutcome lookupLineCode(const QString& code, LineCodeMode mode,
+                                   std::function<void(LineCodeOutcome)> onOutcome = {});
     void addLineSerial(const QString& serialNo);
     void removeLineSerial(const QString& serialNo);
     void searchLineSerials(const QString& text);
@@ -202,8 +209,24 @@ private:
     double ownUnitsPerFrom(const QString& unitId, const std::vector<catalogue::Unit>& units) const;
     void applyPickedProduct(const stock::ProductStockItem& item,
                             const database::RepositoryResult<PickedProductReads>& read);
-    // Ends the read of a picked product's stock: its answer, if it still comes, is dropped.
+    // Ends the read of a picked product's stock or a chosen batch's prices: its answer, if it
+    // still comes, is dropped.
     void dropLineStockRead();
+    // Drops the codes still waiting: their answers are not taken.
+    void dropPendingCodes();
+    // The product part of the working line back to its defaults.
+    void resetLineProduct();
+    // isLoadingLineStock while a stock read is out or codes wait.
+    void updateLineWaiting();
+    void takeCodeAnswer(quint64 id, const database::RepositoryResult<ScannedCodeReads>& read);
+    // Applies the waiting codes whose turn it is, in order.
+    void applyAnsweredCodes();
+    LineCodeOutcome applyLineCode(const QString& code, LineCodeMode mode,
+                                  const database::RepositoryResult<ScannedCodeReads>& read);
+    // False when the product already in the editor could not be added first (the failure shows).
+    bool selectScannedProduct(const products::Product& product, const std::optional<QString>& scannedSerial,
+                              const PickedProductReads& reads);
+    void applyBatchPrices(const products::BatchStock& batch, const database::RepositoryResult<StockPriceReads>& read);
     bool prepareLineWarranties(const std::optional<std::vector<ProductWarranty>>& previous);
     database::RepositoryResult<SaleLine> buildSaleLine(const std::optional<SaleLine>& old);
     void applyAvailableSerials(const std::vector<products::ProductSerial>& serials,
@@ -241,8 +264,29 @@ private:
     // The read of the picked product's stock, and which pick it answers.
     core::Subscription lineStockRead_;
     quint64 lineStockPick_ = 0;
-    // What the last pick read of its first batch's prices, for the cost of a new line from that batch.
+    // A pick's stock or a chosen batch's prices are being read (lineStockRead_).
+    bool stockReadOut_ = false;
+    // What the last pick or scan read of its first batch's prices, for the cost of a new line from that batch.
     std::optional<PickedProductReads> pickedReads_;
+    // The codes waiting for their reads or their turn, oldest first.
+    struct PendingCode {
+        quint64 id = 0;
+        QString code;
+        LineCodeMode mode = LineCodeMode::codeField;
+        std::optional<database::RepositoryResult<ScannedCodeReads>> answer;
+        core::Subscription read;
+        std::function<void(LineCodeOutcome)> onOutcome;
+    };
+    std::deque<PendingCode> pendingCodes_;
+    // What the last batch chosen by hand read of its prices, for the cost of a new line from it.
+    struct BatchReads {
+        QString productId;
+        products::BatchStock batch;
+        StockPriceReads reads;
+    };
+    std::optional<BatchReads> batchReads_;
+    quint64 lastCode_ = 0;
+    bool applyingCodes_ = false;
     core::Subscription customerSearch_;
     // The route's party or the edited sale's customer, read once.
     core::Subscription customerRead_;

@@ -46,6 +46,7 @@ bool SaleEntryCubit::took(const database::RepositoryResult<T>& read) {
 void SaleEntryCubit::changeLineType(SaleLineType type) {
     if (closed_ || type == state().lineType) return;
     dropLineStockRead();
+    dropPendingCodes();
     update({.isLoadingLineStock = false,
             .lineType = type,
             .lineProduct = products::Product{},
@@ -73,41 +74,37 @@ void SaleEntryCubit::changeLineType(SaleLineType type) {
 void SaleEntryCubit::dropLineStockRead() {
     ++lineStockPick_;
     lineStockRead_.cancel();
+    stockReadOut_ = false;
     pickedReads_.reset();
+    batchReads_.reset();
+}
+
+void SaleEntryCubit::dropPendingCodes() {
+    // Moved out first: ending a read may answer nothing, but never into a list being emptied.
+    std::deque<PendingCode> dropped = std::exchange(pendingCodes_, {});
+    dropped.clear();
+}
+
+void SaleEntryCubit::updateLineWaiting() {
+    const bool waiting = stockReadOut_ || !pendingCodes_.empty();
+    if (state().isLoadingLineStock != waiting) update({.isLoadingLineStock = waiting});
 }
 
 void SaleEntryCubit::selectLineProduct(const std::optional<stock::ProductStockItem>& item) {
     if (closed_) return;
     dropLineStockRead();
+    dropPendingCodes();
     if (!item) {
-        update({.isLoadingLineStock = false,
-                .pickedProduct = stock::ProductStockItem{},
-                .lineProduct = products::Product{},
-                .lineUnits = std::vector<catalogue::Unit>{},
-                .lineUnit = catalogue::Unit{},
-                .lineBaseUnit = catalogue::Unit{},
-                .lineBatches = std::vector<products::BatchStock>{},
-                .lineBatch = std::optional<products::BatchStock>(),
-                .lineQuantity = 1,
-                .linePrice = 0,
-                .lineSalePrice = 0,
-                .lineMinSalePrice = 0,
-                .lineBatchMrp = std::optional<double>(),
-                .lineDiscountAmount = 0,
-                .lineDiscountPercentage = 0,
-                .lineVat = 0,
-                .lineNote = QString(),
-                .availableSerials = std::vector<products::ProductSerial>{},
-                .serialSearchResults = std::vector<products::ProductSerial>{},
-                .serialSearchActive = false,
-                .chosenSerials = std::vector<SaleProductSerial>{}});
+        resetLineProduct();
         return;
     }
     if (!services_.lineSource) {
+        update({.isLoadingLineStock = false});
         saleEntryFailed(kNoSource);
         return;
     }
     // Until the product's stock comes, nothing of the product before it stays in the line.
+    stockReadOut_ = true;
     update({.isLoadingLineStock = true,
             .pickedProduct = *item,
             .lineProduct = products::Product{},
@@ -128,16 +125,44 @@ void SaleEntryCubit::selectLineProduct(const std::optional<stock::ProductStockIt
             if (pick == lineStockPick_) applyPickedProduct(picked, r);
         });
     // A source that answered at once has nothing left to cancel.
-    if (pick == lineStockPick_ && state().isLoadingLineStock) lineStockRead_ = std::move(read);
+    if (pick == lineStockPick_ && stockReadOut_) lineStockRead_ = std::move(read);
+}
+
+void SaleEntryCubit::resetLineProduct() {
+    // A code being applied keeps the line waiting until it is in.
+    update({.isLoadingLineStock = stockReadOut_ || !pendingCodes_.empty() || applyingCodes_,
+            .pickedProduct = stock::ProductStockItem{},
+            .lineProduct = products::Product{},
+            .lineUnits = std::vector<catalogue::Unit>{},
+            .lineUnit = catalogue::Unit{},
+            .lineBaseUnit = catalogue::Unit{},
+            .lineBatches = std::vector<products::BatchStock>{},
+            .lineBatch = std::optional<products::BatchStock>(),
+            .lineQuantity = 1,
+            .linePrice = 0,
+            .lineSalePrice = 0,
+            .lineMinSalePrice = 0,
+            .lineBatchMrp = std::optional<double>(),
+            .lineDiscountAmount = 0,
+            .lineDiscountPercentage = 0,
+            .lineVat = 0,
+            .lineNote = QString(),
+            .availableSerials = std::vector<products::ProductSerial>{},
+            .serialSearchResults = std::vector<products::ProductSerial>{},
+            .serialSearchActive = false,
+            .chosenSerials = std::vector<SaleProductSerial>{}});
 }
 
 void SaleEntryCubit::applyPickedProduct(const stock::ProductStockItem& item,
                                         const database::RepositoryResult<PickedProductReads>& read) {
     if (closed_) return;
     ++lineStockPick_;  // answered: nothing more of this read is taken
+    stockReadOut_ = false;
+    lineStockRead_ = core::Subscription();
     if (!read.ok()) {
-        update({.isLoadingLineStock = false});
+        updateLineWaiting();
         saleEntryFailed(read.failureText());
+        applyAnsweredCodes();
         return;
     }
     const PickedProductReads& r = read.value();
@@ -162,7 +187,9 @@ void SaleEntryCubit::applyPickedProduct(const stock::ProductStockItem& item,
     update({.lineBatches = r.batches, .lineBatch = first});
     if (first) applyStockPrices(*first, stockPricesFrom(*first, r.firstBatch));
     onLineUnitsLoaded(r.units, r.lineUnitId);
-    update({.isLoadingLineStock = false, .availableSerials = r.serials});
+    update({.isLoadingLineStock = !pendingCodes_.empty(), .availableSerials = r.serials});
+    // Codes scanned after the pick come now, in their order.
+    applyAnsweredCodes();
 }
 
 void SaleEntryCubit::selectLineService(const std::optional<catalogue::Service>& service) {
@@ -237,9 +264,35 @@ database::RepositoryResult<std::optional<SaleEntryCubit::StockPrices>> SaleEntry
 
 void SaleEntryCubit::selectLineBatch(const std::optional<products::BatchStock>& batch) {
     if (closed_ || !batch || !services_.lineSource) return;
-    const auto prices = stockPricesOf(*batch);
-    if (!took(prices)) return;
-    applyStockPrices(*batch, prices.value());
+    // The batch shows at once; its prices follow (an earlier choice's answer is dropped).
+    std::optional<PickedProductReads> picked = std::exchange(pickedReads_, std::nullopt);
+    dropLineStockRead();
+    pickedReads_ = std::move(picked);
+    stockReadOut_ = true;
+    update({.isLoadingLineStock = true, .lineBatch = *batch});
+    const quint64 choice = lineStockPick_;
+    const products::BatchStock chosen = *batch;
+    core::Subscription read = services_.lineSource->readStockPrices(
+        chosen, state().lineProduct.id, state().lineBaseUnit.id,
+        [this, choice, chosen](const database::RepositoryResult<StockPriceReads>& r) {
+            if (choice == lineStockPick_) applyBatchPrices(chosen, r);
+        });
+    if (choice == lineStockPick_ && stockReadOut_) lineStockRead_ = std::move(read);
+}
+
+void SaleEntryCubit::applyBatchPrices(const products::BatchStock& batch,
+                                      const database::RepositoryResult<StockPriceReads>& read) {
+    if (closed_) return;
+    ++lineStockPick_;
+    stockReadOut_ = false;
+    lineStockRead_ = core::Subscription();
+    if (read.ok()) {
+        batchReads_ = BatchReads{.productId = state().lineProduct.id, .batch = batch, .reads = read.value()};
+        applyStockPrices(batch, stockPricesFrom(batch, read.value()));
+    }
+    updateLineWaiting();
+    if (!read.ok()) saleEntryFailed(read.failureText());
+    applyAnsweredCodes();
 }
 
 void SaleEntryCubit::applyStockPrices(const products::BatchStock& batch, const std::optional<StockPrices>& prices) {
@@ -342,35 +395,80 @@ void SaleEntryCubit::toggleOverwritePrice() {
 
 // ---------------------------------------------------------------- codes and serials
 
-LineCodeOutcome SaleEntryCubit::lookupLineCode(const QString& code, LineCodeMode mode) {
+LineCodeOutcome SaleEntryCubit::lookupLineCode(const QString& code, LineCodeMode mode,
+                                               std::function<void(LineCodeOutcome)> onOutcome) {
     if (closed_) return LineCodeOutcome::failed;
     if (!services_.lineSource) {
         saleEntryFailed(kNoSource);
+        if (onOutcome) onOutcome(LineCodeOutcome::failed);
         return LineCodeOutcome::failed;
     }
-    const auto found = services_.lineSource->findProductByCode(code);
-    if (!took(found)) return LineCodeOutcome::failed;
-    if (!found.value()) {
+    auto decided = std::make_shared<std::optional<LineCodeOutcome>>();
+    const quint64 id = ++lastCode_;
+    pendingCodes_.push_back(PendingCode{.id = id,
+                                        .code = code,
+                                        .mode = mode,
+                                        .onOutcome = [decided, onOutcome = std::move(onOutcome)](LineCodeOutcome o) {
+                                            *decided = o;
+                                            if (onOutcome) onOutcome(o);
+                                        }});
+    updateLineWaiting();
+    core::Subscription read = services_.lineSource->readScannedCode(
+        code, [this, id](const database::RepositoryResult<ScannedCodeReads>& r) { takeCodeAnswer(id, r); });
+    for (PendingCode& c : pendingCodes_)
+        if (c.id == id && !c.answer) c.read = std::move(read);
+    return decided->value_or(LineCodeOutcome::pending);
+}
+
+void SaleEntryCubit::takeCodeAnswer(quint64 id, const database::RepositoryResult<ScannedCodeReads>& read) {
+    if (closed_) return;
+    for (PendingCode& c : pendingCodes_)
+        if (c.id == id && !c.answer) {
+            c.answer = read;
+            applyAnsweredCodes();
+            return;
+        }
+}
+
+void SaleEntryCubit::applyAnsweredCodes() {
+    if (applyingCodes_) return;
+    applyingCodes_ = true;
+    // A code waits for the pick or batch before it and for every code before it.
+    while (!closed_ && !stockReadOut_ && !pendingCodes_.empty() && pendingCodes_.front().answer) {
+        PendingCode c = std::move(pendingCodes_.front());
+        pendingCodes_.pop_front();
+        c.read = core::Subscription();
+        const LineCodeOutcome outcome = applyLineCode(c.code, c.mode, *c.answer);
+        if (c.onOutcome) c.onOutcome(outcome);
+    }
+    applyingCodes_ = false;
+    if (!closed_) updateLineWaiting();
+}
+
+LineCodeOutcome SaleEntryCubit::applyLineCode(const QString& code, LineCodeMode mode,
+                                              const database::RepositoryResult<ScannedCodeReads>& read) {
+    if (!took(read)) return LineCodeOutcome::failed;
+    if (!read.value().match) {
         saleEntryFailed(uikit::tr2(texts::noProductFound));
         return LineCodeOutcome::notFound;
     }
-    const ProductCodeMatch& match = *found.value();
+    const ProductCodeMatch& match = *read.value().match;
     const bool serialChosen = match.isSerial && chosenSerialNumbers(state()).contains(code);
     LineCodeOutcome outcome = LineCodeOutcome::selected;
     if (mode == LineCodeMode::picker && hasProduct(state().cartProducts, match.product.id))
         outcome = LineCodeOutcome::productAlreadyAdded;
     else if (serialChosen)
         outcome = LineCodeOutcome::serialAlreadyAdded;
-    else if (!selectScannedProduct(match.product, match.isSerial ? std::optional<QString>(code) : std::nullopt))
+    else if (!selectScannedProduct(match.product, match.isSerial ? std::optional<QString>(code) : std::nullopt,
+                                   read.value().stock))
         return LineCodeOutcome::failed;
     saleEntryLineDone();
     return outcome;
 }
 
-bool SaleEntryCubit::selectScannedProduct(const products::Product& product,
-                                          const std::optional<QString>& scannedSerial) {
-    if (closed_ || !services_.lineSource) return false;
-    if (state().isLoadingLineStock) selectLineProduct(std::nullopt);
+bool SaleEntryCubit::selectScannedProduct(const products::Product& product, const std::optional<QString>& scannedSerial,
+                                          const PickedProductReads& reads) {
+    if (closed_) return false;
     const QString inEditor = state().lineProduct.id;
     double quantity = state().lineQuantity;
     if (!inEditor.isEmpty() && inEditor == product.id) {
@@ -378,11 +476,11 @@ bool SaleEntryCubit::selectScannedProduct(const products::Product& product,
     } else if (!inEditor.isEmpty()) {
         // The product in the editor goes into the cart first; when it cannot, it stays.
         if (!addSaleLine()) return false;
-        selectLineProduct(std::nullopt);
+        resetLineProduct();
         quantity = state().lineQuantity;
     }
-    // The scanned product's stock is read below, not taken from an earlier pick.
-    pickedReads_.reset();
+    // The scanned product's stock came with the code: a new line's cost is taken from it.
+    pickedReads_ = reads;
     const catalogue::Unit unit = unitOf(product);
     update({.lineProduct = product,
             .lineUnit = unit,
@@ -394,11 +492,13 @@ bool SaleEntryCubit::selectScannedProduct(const products::Product& product,
             .lineDiscountAmount = product.discountAmount,
             .lineDiscountPercentage = product.discountPercentage,
             .lineVat = product.vat});
-    loadLineUnits(product.unitId);
-    loadLineBatches(product.id);
-    const auto serials = services_.lineSource->availableSerials(product.id);
-    if (!took(serials)) return false;
-    applyAvailableSerials(serials.value(), scannedSerial);
+    onLineUnitsLoaded(reads.units, reads.lineUnitId);
+    // The first batch is chosen, at its stock's prices.
+    const std::optional<products::BatchStock> first =
+        reads.batches.empty() ? std::nullopt : std::optional<products::BatchStock>(reads.batches.front());
+    update({.lineBatches = reads.batches, .lineBatch = first});
+    if (first) applyStockPrices(*first, stockPricesFrom(*first, reads.firstBatch));
+    applyAvailableSerials(reads.serials, scannedSerial);
     return true;
 }
 
@@ -455,23 +555,23 @@ database::RepositoryResult<double> SaleEntryCubit::lineCostPrice(const std::opti
                                                                  double quantity) {
     if (!services_.lineSource) return database::RepositoryFailure{kNoSource};
     const double rate = unitRate(state().lineUnit);
-    // A new line from the batch its pick read: the cost comes from those reads, not from the
-    // database again on the window's thread.
-    const PickedProductReads* picked =
-        !lineId && batch && pickedReads_ && pickedReads_->product.id == productId && !pickedReads_->batches.empty() &&
-                pickedReads_->batches.front().batchNo == batch->batchNo
-            ? &*pickedReads_
-            : nullptr;
-    // The units the price's unit converts to, from the pick when it read them.
+    // A new line from the batch its pick, scan or choice read: the cost comes from those reads,
+    // not from the database again on the window's thread.
+    const StockPriceReads* known = nullptr;
+    if (!lineId && batch && pickedReads_ && pickedReads_->product.id == productId && !pickedReads_->batches.empty() &&
+        pickedReads_->batches.front().batchNo == batch->batchNo)
+        known = &pickedReads_->firstBatch;
+    else if (!lineId && batch && batchReads_ && batchReads_->productId == productId &&
+             batchReads_->batch.batchNo == batch->batchNo)
+        known = &batchReads_->reads;
+    // The units the price's unit converts to, from those reads when they hold them.
     auto perOwnUnit = [&](const QString& unitId) -> database::RepositoryResult<double> {
-        if (picked && unitId == stockPriceUnitId(picked->batches.front(), picked->firstBatch))
-            return ownUnitsPerFrom(unitId, picked->firstBatch.priceUnits);
+        if (known && unitId == stockPriceUnitId(*batch, *known)) return ownUnitsPerFrom(unitId, known->priceUnits);
         return ownUnitsPer(unitId);
     };
     if (batch && !batch->batchNo.isEmpty()) {
-        const auto prices = picked ? database::RepositoryResult<std::optional<stock::BatchPrices>>(
-                                         picked->firstBatch.batchPrices)
-                                   : services_.lineSource->batchPrices(batch->batchNo, productId);
+        const auto prices = known ? database::RepositoryResult<std::optional<stock::BatchPrices>>(known->batchPrices)
+                                  : services_.lineSource->batchPrices(batch->batchNo, productId);
         if (!prices.ok()) return prices.failure();
         // A numbered batch without purchase line or opening entry has no known cost.
         if (!prices.value()) return 0.0;
@@ -481,9 +581,8 @@ database::RepositoryResult<double> SaleEntryCubit::lineCostPrice(const std::opti
     }
     const double wanted = quantity / rate;
     if (!(wanted > 0)) return 0.0;
-    const auto lots = picked ? database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>>(
-                                   picked->firstBatch.lots)
-                             : services_.lineSource->fifoLots(productId, lineId);
+    const auto lots = known ? database::RepositoryResult<std::optional<QList<stock::FifoStockLot>>>(known->lots)
+                            : services_.lineSource->fifoLots(productId, lineId);
     if (!lots.ok()) return lots.failure();
     if (!lots.value()) return 0.0;
     // Walk the layers in the product's own unit, oldest first.
@@ -617,7 +716,8 @@ database::RepositoryResult<SaleLine> SaleEntryCubit::buildSaleLine(const std::op
 // ---------------------------------------------------------------- cart
 
 bool SaleEntryCubit::addSaleLine() {
-    if (closed_ || state().isSubmittingLine || state().isLoadingLineStock) return false;
+    // A code being applied adds the product before it while later codes still wait.
+    if (closed_ || state().isSubmittingLine || (state().isLoadingLineStock && !applyingCodes_)) return false;
     update({.message = QString(), .isSubmittingLine = true, .lineAutovalidateMode = LineValidationMode::always});
     if (const std::optional<QString> refusal = validateSaleLine(state())) {
         saleEntryFailed(*refusal);
@@ -673,6 +773,7 @@ bool SaleEntryCubit::submitSaleLine() { return state().isEditingLine ? updateSal
 void SaleEntryCubit::editSaleLine(const SaleLine& line) {
     if (closed_) return;
     if (state().isLoadingLineStock) selectLineProduct(std::nullopt);
+    dropPendingCodes();
     pickedReads_.reset();
     const bool productLine = line.productId && !line.productId->isEmpty();
     const products::Product product = productLine ? line.product.value_or(products::Product{}) : products::Product{};

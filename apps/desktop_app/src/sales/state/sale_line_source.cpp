@@ -38,6 +38,21 @@ public:
           unitId_(std::move(unitId)),
           onData_(std::move(onData)) {}
 
+    // A product already read (a scanned code's): its details only.
+    void startWith(const products::Product& product) {
+        reads_.product = product;
+        reads_.lineUnitId = unitId_.isEmpty() ? product.unitId : unitId_;
+        readDetails();
+    }
+
+    // The prices of one stock choice only, for a product whose own unit is `ownUnitId`.
+    void startPrices(const products::BatchStock& batch, const QString& ownUnitId) {
+        reads_.product.id = productId_;
+        reads_.product.unitId = ownUnitId;
+        reads_.batches = {batch};
+        readPrices();
+    }
+
     void start() {
         const stock::StockQuery q = stock::StockRepository::currentStockQuery(businessId_, productId_);
         read<std::optional<products::Product>>(
@@ -57,9 +72,8 @@ public:
 
 private:
     void readDetails() {
-        readUnits(reads_.lineUnitId, [](PickRead& self, std::vector<catalogue::Unit> units) {
-            self.reads_.units = std::move(units);
-        });
+        readUnits(reads_.lineUnitId,
+                  [](PickRead& self, std::vector<catalogue::Unit> units) { self.reads_.units = std::move(units); });
         read<std::vector<products::BatchStock>>(
             stock::StockRepository::batchWiseStockQuery(businessId_, productId_, std::nullopt),
             [](const QueryResult& result) {
@@ -197,42 +211,76 @@ QString stockPriceUnitId(const products::BatchStock& batch, const StockPriceRead
 
 core::Subscription SaleLineSource::readPickedProduct(const QString& productId, const QString& unitId,
                                                      PickAnswer onData) {
-    auto answer = [&](const database::RepositoryResult<PickedProductReads>& result) {
+    const auto product = currentStock(productId);
+    const database::RepositoryResult<PickedProductReads> read =
+        product.ok() ? stockReadsOf(product.value(), unitId)
+                     : database::RepositoryResult<PickedProductReads>(product.failure());
+    if (onData) onData(read);
+    return {};
+}
+
+core::Subscription SaleLineSource::readScannedCode(const QString& code, CodeAnswer onData) {
+    auto answer = [&](const database::RepositoryResult<ScannedCodeReads>& result) {
         if (onData) onData(result);
         return core::Subscription();
     };
+    const auto found = findProductByCode(code);
+    if (!found.ok()) return answer(found.failure());
+    if (!found.value()) return answer(ScannedCodeReads{});
+    const auto stock = stockReadsOf(found.value()->product, QString());
+    if (!stock.ok()) return answer(stock.failure());
+    return answer(ScannedCodeReads{.match = found.value(), .stock = stock.value()});
+}
+
+core::Subscription SaleLineSource::readStockPrices(const products::BatchStock& batch, const QString& productId,
+                                                   const QString& ownUnitId, PricesAnswer onData) {
+    const auto read = stockPriceReadsOf(batch, productId, ownUnitId);
+    if (onData) onData(read);
+    return {};
+}
+
+database::RepositoryResult<StockPriceReads> SaleLineSource::stockPriceReadsOf(const products::BatchStock& batch,
+                                                                              const QString& productId,
+                                                                              const QString& ownUnitId) {
+    StockPriceReads r;
+    if (!batch.batchNo.isEmpty()) {
+        const auto prices = batchPrices(batch.batchNo, productId);
+        if (!prices.ok()) return prices.failure();
+        r.batchPrices = prices.value();
+    } else {
+        const auto lots = fifoLots(productId, std::nullopt);
+        if (!lots.ok()) return lots.failure();
+        r.lots = lots.value();
+    }
+    const QString unitId = stockPriceUnitId(batch, r);
+    if (!unitId.isEmpty() && unitId != ownUnitId) {
+        const auto units = unitsOf(unitId);
+        if (!units.ok()) return units.failure();
+        r.priceUnits = units.value();
+    }
+    return r;
+}
+
+database::RepositoryResult<PickedProductReads> SaleLineSource::stockReadsOf(const products::Product& product,
+                                                                            const QString& unitId) {
     PickedProductReads r;
-    const auto product = currentStock(productId);
-    if (!product.ok()) return answer(product.failure());
-    r.product = product.value();
+    r.product = product;
     r.lineUnitId = unitId.isEmpty() ? r.product.unitId : unitId;
-    const auto batchList = batches(productId);
-    if (!batchList.ok()) return answer(batchList.failure());
+    const auto batchList = batches(product.id);
+    if (!batchList.ok()) return batchList.failure();
     r.batches = batchList.value();
     if (!r.batches.empty()) {
-        const products::BatchStock& first = r.batches.front();
-        if (!first.batchNo.isEmpty()) {
-            const auto prices = batchPrices(first.batchNo, productId);
-            if (!prices.ok()) return answer(prices.failure());
-            r.firstBatch.batchPrices = prices.value();
-        } else {
-            const auto lots = fifoLots(productId, std::nullopt);
-            if (!lots.ok()) return answer(lots.failure());
-            r.firstBatch.lots = lots.value();
-        }
-        if (needsPriceUnits(r)) {
-            const auto units = unitsOf(stockPriceUnitId(first, r.firstBatch));
-            if (!units.ok()) return answer(units.failure());
-            r.firstBatch.priceUnits = units.value();
-        }
+        const auto prices = stockPriceReadsOf(r.batches.front(), product.id, ownUnitIdOf(product));
+        if (!prices.ok()) return prices.failure();
+        r.firstBatch = prices.value();
     }
     const auto units = unitsOf(r.lineUnitId);
-    if (!units.ok()) return answer(units.failure());
+    if (!units.ok()) return units.failure();
     r.units = units.value();
-    const auto serials = availableSerials(productId);
-    if (!serials.ok()) return answer(serials.failure());
+    const auto serials = availableSerials(product.id);
+    if (!serials.ok()) return serials.failure();
     r.serials = serials.value();
-    return answer(r);
+    return r;
 }
 
 RepositorySaleLineSource::RepositorySaleLineSource(QString businessId, database::engine::DatabaseClient& client,
@@ -319,6 +367,48 @@ core::Subscription RepositorySaleLineSource::readPickedProduct(const QString& pr
     auto read = std::make_shared<PickRead>(businessId_, client_, units_, logger_, productId, unitId, std::move(onData));
     read->start();
     // Dropping the read cancels what it still waits for: nothing is answered after that.
+    return core::Subscription([read]() mutable { read.reset(); });
+}
+
+core::Subscription RepositorySaleLineSource::readScannedCode(const QString& code, CodeAnswer onData) {
+    // The code's product first; then its stock as a pick of it reads it.
+    struct Read {
+        core::Subscription lookup;
+        std::shared_ptr<PickRead> stock;
+    };
+    auto read = std::make_shared<Read>();
+    std::weak_ptr<Read> weak = read;
+    auto answer = std::make_shared<CodeAnswer>(std::move(onData));
+    read->lookup = lineReads_.readProductByCode(
+        businessId_, code,
+        [this, weak, answer](const database::RepositoryResult<std::optional<ProductCodeMatch>>& found) {
+            auto self = weak.lock();
+            if (!self || !*answer) return;
+            if (!found.ok()) return (*answer)(found.failure());
+            if (!found.value()) return (*answer)(ScannedCodeReads{});
+            const ProductCodeMatch match = *found.value();
+            self->stock = std::make_shared<PickRead>(
+                businessId_, client_, units_, logger_, match.product.id, QString(),
+                [answer, match](const database::RepositoryResult<PickedProductReads>& stock) {
+                    if (!stock.ok()) return (*answer)(stock.failure());
+                    (*answer)(ScannedCodeReads{.match = match, .stock = stock.value()});
+                });
+            self->stock->startWith(match.product);
+        });
+    return core::Subscription([read]() mutable { read.reset(); });
+}
+
+core::Subscription RepositorySaleLineSource::readStockPrices(const products::BatchStock& batch,
+                                                             const QString& productId, const QString& ownUnitId,
+                                                             PricesAnswer onData) {
+    auto read = std::make_shared<PickRead>(
+        businessId_, client_, units_, logger_, productId, QString(),
+        [onData = std::move(onData)](const database::RepositoryResult<PickedProductReads>& r) {
+            if (!onData) return;
+            if (!r.ok()) return onData(r.failure());
+            onData(r.value().firstBatch);
+        });
+    read->startPrices(batch, ownUnitId);
     return core::Subscription([read]() mutable { read.reset(); });
 }
 

@@ -3,8 +3,9 @@
 // batches, serials and units, the prices and cost layers of its stock, the product behind a code,
 // and where a batch came from. One business; every read answers at once. And what the product
 // picker searches: a page of products for a typed text, answered later and again after every
-// commit that changes it, until the subscription ends. A picked product's stock is read on the
-// database's workers and answered later (readPickedProduct).
+// commit that changes it, until the subscription ends. A picked product's stock, a scanned code's
+// product with its stock and another batch's prices are read on the database's workers and
+// answered later (readPickedProduct, readScannedCode, readStockPrices).
 #include "catalogue/data/unit_repository.h"
 #include "core/foundation/subscription.h"
 #include "products/data/product_models.h"
@@ -44,14 +45,28 @@ struct PickedProductReads {
     StockPriceReads firstBatch;
 };
 
+// What a scanned or typed code found: nothing, or its product with what its line starts from.
+struct ScannedCodeReads {
+    std::optional<ProductCodeMatch> match;
+    PickedProductReads stock;
+};
+
 class SaleLineSource {
 public:
     virtual ~SaleLineSource() = default;
     using PickAnswer = std::function<void(const database::RepositoryResult<PickedProductReads>&)>;
     // The picked product's reads, answered once (the unit the line starts in is the product's own
     // when `unitId` is empty); nothing is answered once the subscription ends. This one reads at
-    // once with the reads below and answers before it returns.
+    // once with the reads below and answers before it returns, as do the two after it.
     virtual core::Subscription readPickedProduct(const QString& productId, const QString& unitId, PickAnswer onData);
+    using CodeAnswer = std::function<void(const database::RepositoryResult<ScannedCodeReads>&)>;
+    // The product behind the code, then the same reads as a pick of it in its own unit.
+    virtual core::Subscription readScannedCode(const QString& code, CodeAnswer onData);
+    using PricesAnswer = std::function<void(const database::RepositoryResult<StockPriceReads>&)>;
+    // What the prices of `batch` of the product come from; the conversions of their unit only
+    // when it is not `ownUnitId`.
+    virtual core::Subscription readStockPrices(const products::BatchStock& batch, const QString& productId,
+                                               const QString& ownUnitId, PricesAnswer onData);
 
     virtual database::RepositoryResult<products::Product> currentStock(const QString& productId) = 0;
     virtual database::RepositoryResult<std::vector<products::BatchStock>> batches(const QString& productId) = 0;
@@ -76,6 +91,13 @@ public:
     // The product picker's page: names then barcodes, ranked as the picker ranks them, with stock;
     // with `onlyInStock` only products whose current stock is above 0.
     virtual core::Subscription searchProducts(const QString& text, bool onlyInStock, ProductsAnswer onData) = 0;
+
+private:
+    // The reads of a pick after its product, and of a stock choice's prices, with the reads above.
+    database::RepositoryResult<PickedProductReads> stockReadsOf(const products::Product& product,
+                                                                const QString& unitId);
+    database::RepositoryResult<StockPriceReads> stockPriceReadsOf(const products::BatchStock& batch,
+                                                                  const QString& productId, const QString& ownUnitId);
 };
 
 // The source over the application's repositories.
@@ -104,6 +126,9 @@ public:
     core::Subscription searchProducts(const QString& text, bool onlyInStock, ProductsAnswer onData) override;
     // On the database's workers, delivered on the window's thread.
     core::Subscription readPickedProduct(const QString& productId, const QString& unitId, PickAnswer onData) override;
+    core::Subscription readScannedCode(const QString& code, CodeAnswer onData) override;
+    core::Subscription readStockPrices(const products::BatchStock& batch, const QString& productId,
+                                       const QString& ownUnitId, PricesAnswer onData) override;
 
 private:
     QString businessId_;

@@ -37,9 +37,7 @@ namespace sales {
 namespace {
 inline constexpr uikit::Tx kOverInvoicing{"Enable Over Invoicing", "ওভার ইনভয়েসিং চালু করুন"};
 
-void restrictToAmount(QLineEdit* edit) {
-    uikit::applyDigitsInput(edit);
-}
+void restrictToAmount(QLineEdit* edit) { uikit::applyDigitsInput(edit); }
 
 // The number a field's text means, for comparing with a state member.
 QString shownNumber(const QString& text) {
@@ -94,9 +92,9 @@ void SaleLineEditor::focusScanTarget() {
         productPicker_->focusWithoutList();
 }
 
-// An empty code adds the edited line once a product is chosen; any other is scanned.
+// An empty code adds the edited line once a product is chosen (or on its way); any other is scanned.
 void SaleLineEditor::onCodeEntered(const QString& code) {
-    if (!code.isEmpty() || cubit_.state().lineProduct.id.isEmpty()) {
+    if (!code.isEmpty() || (cubit_.state().lineProduct.id.isEmpty() && !cubit_.state().isLoadingLineStock)) {
         lookup(code, LineCodeMode::codeField);
         codeField_->lineEdit()->setFocus();
     } else {
@@ -168,7 +166,7 @@ void SaleLineEditor::build() {
     form->addLayout(priceBox, 0, 1);
     if (flags_.overInvoice) {
         overInvoice_ = new QCheckBox(this);
-    uikit::bindText(overInvoice_, kOverInvoicing);
+        uikit::bindText(overInvoice_, kOverInvoicing);
         overInvoice_->setObjectName(QStringLiteral("lineOverInvoiceToggle"));
         form->addWidget(overInvoice_, 0, 2);
         connect(overInvoice_, &QCheckBox::clicked, this, [this] { cubit_.toggleOverwritePrice(); });
@@ -541,11 +539,18 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
             });
     }
 
-    // A line went into the cart (or was written back): the editor starts again.
+    // A line went into the cart (or was written back): the editor starts again, unless a scan
+    // that carted it has put the next product into the line already.
     if (before && before->lastChangedLine != state.lastChangedLine && state.lastChangedLine) {
         QPointer<SaleLineEditor> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self) self->reset();
+        const QString added = state.lastChangedLine->productId.value_or(QString());
+        QTimer::singleShot(0, this, [self, added] {
+            if (!self) return;
+            const QString now = self->cubit_.state().lineProduct.id;
+            if (!now.isEmpty() && now != added && !self->cubit_.state().isEditingLine)
+                self->showLineAfresh();
+            else
+                self->reset();
         });
     }
 }
@@ -620,9 +625,13 @@ void SaleLineEditor::enterFlow() {
 }
 
 void SaleLineEditor::lookup(const QString& code, LineCodeMode mode) {
-    const LineCodeOutcome outcome = cubit_.lookupLineCode(code, mode);
-    if (outcome == LineCodeOutcome::productAlreadyAdded) uikit::AppBanners::of(this).toastProductAlreadyAdded();
-    if (outcome == LineCodeOutcome::serialAlreadyAdded) uikit::AppBanners::of(this).toastSerialAlreadyAdded();
+    // The outcome comes once the code's reads are in.
+    QPointer<SaleLineEditor> self(this);
+    cubit_.lookupLineCode(code, mode, [self](LineCodeOutcome outcome) {
+        if (!self) return;
+        if (outcome == LineCodeOutcome::productAlreadyAdded) uikit::AppBanners::of(self).toastProductAlreadyAdded();
+        if (outcome == LineCodeOutcome::serialAlreadyAdded) uikit::AppBanners::of(self).toastSerialAlreadyAdded();
+    });
 }
 
 void SaleLineEditor::openSerialPicker() {
@@ -652,16 +661,27 @@ void SaleLineEditor::reset() {
     // The field keeps its text while it has the focus; the emptied editor shows the new quantity.
     followNumber(quantityField_, cubit_.state().lineQuantity, false);
     // An emptied editor is not a failed one: its next edit or add checks the fields again.
-    for (uikit::OutlinedField* f : {static_cast<uikit::OutlinedField*>(priceField_),
-                                    static_cast<uikit::OutlinedField*>(overwriteField_),
-                                    static_cast<uikit::OutlinedField*>(quantityField_),
-                                    static_cast<uikit::OutlinedField*>(vatField_),
-                                    static_cast<uikit::OutlinedField*>(productPicker_->field()),
-                                    static_cast<uikit::OutlinedField*>(servicePicker_->field()),
-                                    static_cast<uikit::OutlinedField*>(unitField_->field()),
-                                    static_cast<uikit::OutlinedField*>(batchPicker_)})
-        f->clearError();
+    clearFieldErrors();
     focusScanTarget();
+}
+
+void SaleLineEditor::showLineAfresh() {
+    // An add asked for meanwhile still comes once the codes after it are in.
+    clearLineEditorFields();
+    clearFieldErrors();
+    shown_.reset();
+    follow(cubit_.state());
+    focusScanTarget();
+}
+
+void SaleLineEditor::clearFieldErrors() {
+    for (uikit::OutlinedField* f :
+         {static_cast<uikit::OutlinedField*>(priceField_), static_cast<uikit::OutlinedField*>(overwriteField_),
+          static_cast<uikit::OutlinedField*>(quantityField_), static_cast<uikit::OutlinedField*>(vatField_),
+          static_cast<uikit::OutlinedField*>(productPicker_->field()),
+          static_cast<uikit::OutlinedField*>(servicePicker_->field()),
+          static_cast<uikit::OutlinedField*>(unitField_->field()), static_cast<uikit::OutlinedField*>(batchPicker_)})
+        f->clearError();
 }
 
 void SaleLineEditor::resetKeepingQuantityAndNote() {

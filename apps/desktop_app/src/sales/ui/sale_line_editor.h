@@ -82,6 +82,9 @@ private:
     void refreshBatches(const SaleEntryState& state);
     void refreshSummary(const SaleEntryState& state);
     bool validateForm();
+    // The fields shown again from the line as it stands (a scan carted the line before it).
+    void showLineAfresh();
+    void clearFieldErrors();
 
     SaleEntryCubit& cubit_;
     SaleLineEditorFlags flags_;
