@@ -308,9 +308,11 @@ TEST_F(SaleEntryFixture, AFailedSmsIsReportedAndTheSaleStillSucceeds) {
     fillSale(*cubit);
     cubit->toggleSendSms();
     ASSERT_TRUE(waitUntil([&] { return cubit->state().sendSms; }));
+    // Each message as it changes: a later state (a watch delivering after the save's write) that
+    // keeps the message is not a second one.
     std::vector<QString> messages;
     auto watch = cubit->subscribe([&](const SaleEntryState& s) {
-        if (!s.message.isEmpty()) messages.push_back(s.message);
+        if (!s.message.isEmpty() && (messages.empty() || messages.back() != s.message)) messages.push_back(s.message);
     });
     QFuture<void> saved = cubit->saveSale(false);
     ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
