@@ -118,6 +118,13 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"income_details", "আয়ের বিস্তারিত"},
         {"other_income_type", "অন্যান্য আয়ের ধরন"},
         {"total_other_expense", "মোট অন্যান্য খরচ"},
+        {"installment", "কিস্তি"},
+        {"reports", "প্রতিবেদন"},
+        {"cash_counter_list", "ক্যাশ কাউন্টার"},
+        {"cash_bank_accounts", "ক্যাশ এবং ব্যাংক অ্যাকাউন্ট সমূহ"},
+        {"mobile_banking", "মোবাইল ব্যাংকিং প্রতিবেদন"},
+        {"stock_summary", "স্টক সামারি প্রতিবেদন"},
+        {"item_details", "পণ্যের বিস্তারিত প্রতিবেদন"},
     };
     return titles;
 }
