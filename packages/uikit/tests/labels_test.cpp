@@ -77,6 +77,27 @@ TEST(ContentKeyLabels, ExactCaseSensitiveMatches) {
     }
 }
 
+TEST(ContentKeyLabels, AServerNameShowsTheLabelOfTheKeyItIsTheEnglishOf) {
+    const struct {
+        const char* name;
+        const char* key;  // whose Bangla label is shown; none: the name stays
+    } cases[] = {
+        {"Clothing Shop", "clothing_shop"},
+        {"Cash", "cash"},
+        {"Clothing shop", nullptr},  // exact only
+        {"Shapla Store", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        setCurrentLanguage(Language::bengali);
+        const QString expected = c.key ? contentKeyLabel(bangla, u(c.key)) : u(c.name);
+        EXPECT_EQ(labelOfServerName(u(c.name)), expected) << c.name;
+        if (c.key) EXPECT_NE(expected, u(c.name));
+        setCurrentLanguage(Language::english);
+        EXPECT_EQ(labelOfServerName(u(c.name)), u(c.name)) << c.name;
+    }
+}
+
 TEST(ContentKeyLabels, MissingKeyIsLoggedAndAnsweredWithTheFallbackOrTheKey) {
     CapturedLog log;
     EXPECT_EQ(contentKeyLabel(english, "customer", QStringLiteral("Walk-in")), "Walk-in");

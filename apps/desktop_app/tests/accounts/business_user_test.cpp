@@ -181,12 +181,17 @@ TEST_F(BusinessUsers, TheOwnOwnerRowOffersNothingAndMissingRightsAnswerWithTheGu
     struct Case {
         core::MenuPermission permission;
         bool refused;
+        uikit::Language language;
+        const char* ownerRole;
     };
     const Case cases[] = {
-        {core::MenuPermission{"p", "Users", true, false, false, false, "r", "m"}, true},
-        {core::MenuPermission{"p", "Users", true, true, true, true, "r", "m"}, false},
+        {core::MenuPermission{"p", "Users", true, false, false, false, "r", "m"}, true, uikit::Language::english,
+         "Owner"},
+        {core::MenuPermission{"p", "Users", true, true, true, true, "r", "m"}, false, uikit::Language::bengali,
+         "মালিক"},
     };
     for (const Case& c : cases) {
+        uikit::setCurrentLanguage(c.language);
         QStringList pushed;
         ManagementNavigation nav;
         nav.push = [&](const QString& name, const core::RouteExtras&, core::Navigator::PopCallback) { pushed << name; };
@@ -196,6 +201,9 @@ TEST_F(BusinessUsers, TheOwnOwnerRowOffersNothingAndMissingRightsAnswerWithTheGu
         page.resize(1200, 700);
         page.show();
         ASSERT_TRUE(waitUntil([&] { return page.table()->model()->rowCount() == 2; }, 20000));
+        // The owner's role reads in the language; the role the business named stays as named.
+        EXPECT_EQ(page.table()->model()->index(0, 4).data().toString(), QString::fromUtf8(c.ownerRole));
+        EXPECT_EQ(page.table()->model()->index(1, 4).data().toString(), "Staff");
         // The action column draws the row's actions; a press is a click on its icon.
         auto press = [&](int row, const QString& action) {
             const QRect icon = page.table()->rowActionRect(row, action);
@@ -221,6 +229,7 @@ TEST_F(BusinessUsers, TheOwnOwnerRowOffersNothingAndMissingRightsAnswerWithTheGu
         }
         while (uikit::ModalOverlay::closeTopOverlay(&page)) {}
     }
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 TEST_F(BusinessUsers, AssignableRolesNeverExceedTheSignedInRole) {

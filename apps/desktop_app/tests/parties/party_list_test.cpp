@@ -135,6 +135,25 @@ TEST_F(PartyListTest, AnActiveFilterFollowsTheDatabase) {
     EXPECT_EQ(cubit->state().filter, uikit::OptionKey::due);
 }
 
+TEST(ShownPartyName, OnlyTheServersGeneralCustomerReadsInTheLanguage) {
+    const struct {
+        const char* name;
+        const char* phone;
+        const char* bn;
+    } cases[] = {
+        {"General Customer", "N/A", "সাধারণ গ্রাহক"},
+        {"General Customer", "01711000001", "General Customer"},  // a party the business named so
+        {"Walk-in", "N/A", "Walk-in"},
+        {"Karim", "01711000002", "Karim"},
+    };
+    for (const auto& c : cases) {
+        uikit::setCurrentLanguage(uikit::Language::bengali);
+        EXPECT_EQ(shownPartyName(c.name, c.phone), QString::fromUtf8(c.bn)) << c.name << " " << c.phone;
+        uikit::setCurrentLanguage(uikit::Language::english);
+        EXPECT_EQ(shownPartyName(c.name, c.phone), QString::fromUtf8(c.name)) << c.name << " " << c.phone;
+    }
+}
+
 TEST_F(PartyListTest, TheGeneralPartyHasNoActions) {
     auto cubit = open();
     const QList<Party> all = shown(*cubit);

@@ -1,6 +1,7 @@
 #include "pay_mode_fixture.h"
 
 #include "testing/event_loop.h"
+#include "uikit/l10n.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,31 @@ TEST(PayModeLookups, CashAndDueFallBackToTheFirstPayMode) {
     EXPECT_EQ(findDuePayMode({bank, localDue}).id, "d") << "a due pay mode need not be global";
     EXPECT_EQ(findDuePayMode({bank, localCash}).id, "b");
     EXPECT_THROW(findCashPayMode({}), std::out_of_range);
+}
+
+TEST(PayModeModel, TheServersNameShowsInTheLanguageAndANameTheBusinessGaveStays) {
+    const struct {
+        const char* name;
+        std::optional<QString> key;
+        const char* bn;
+    } cases[] = {
+        {"Cash", QStringLiteral("cash"), "ক্যাশ"},
+        {"Bank", QStringLiteral("bank"), "ব্যাংক"},
+        {"City Bank", QStringLiteral("bank"), "City Bank"},
+        {"Cash", std::nullopt, "Cash"},
+        {"Cash", QStringLiteral("bank"), "Cash"},
+    };
+    for (const auto& c : cases) {
+        PayMode mode;
+        mode.name = QString::fromUtf8(c.name);
+        mode.contentKey = c.key;
+        uikit::setCurrentLanguage(uikit::Language::bengali);
+        EXPECT_EQ(shownPayModeName(mode), QString::fromUtf8(c.bn)) << c.name;
+        mode.bankAccountNo = QStringLiteral("0123");
+        EXPECT_EQ(payModeChoiceText(mode), QString::fromUtf8(c.bn) + " \nA/C: 0123") << c.name;
+        uikit::setCurrentLanguage(uikit::Language::english);
+        EXPECT_EQ(shownPayModeName(mode), QString::fromUtf8(c.name)) << c.name;
+    }
 }
 
 TEST(PayModeModel, CopyNeverClearsAndRowRefusesEmptyKeyTexts) {

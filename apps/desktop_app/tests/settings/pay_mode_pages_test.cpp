@@ -53,10 +53,11 @@ protected:
     void SetUp() override { uikit::setCurrentLanguage(GetParam()); }
     void TearDown() override { uikit::setCurrentLanguage(uikit::Language::english); }
     QString suffix() const { return GetParam() == uikit::Language::english ? "en" : "bn"; }
-    // In Bangla every text of the page is Bangla but the names of the ledger's pay modes.
+    // In Bangla every text of the page is Bangla but the names the business gave its pay modes; the
+    // server's "Cash" shows its Bangla name.
     void expectNoEnglishLeftInBangla(const QWidget& page) const {
         if (GetParam() != uikit::Language::bengali) return;
-        const QStringList left = testing_support::englishLeftovers(&page, {"Cash", "City", "Bank", "Bkash"});
+        const QStringList left = testing_support::englishLeftovers(&page, {"City", "Bank", "Bkash"});
         EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
     }
 };
@@ -73,9 +74,10 @@ TEST_P(PayModePages, ListShowsBalancesAndGatesRowActions) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return page.table()->model()->rowCount() == 3; }));
     auto* model = page.table()->model();
     int cash = -1, wallet = -1;
+    const QString cashName = GetParam() == uikit::Language::english ? "Cash" : "ক্যাশ";
     for (int r = 0; r < 3; ++r) {
         const QString name = model->data(model->index(r, 1), Qt::DisplayRole).toString();
-        if (name == "Cash") cash = r;
+        if (name == cashName) cash = r;
         if (name.startsWith("Bkash")) wallet = r;
     }
     ASSERT_GE(cash, 0);

@@ -467,6 +467,20 @@ QString contentKeyLabel(const AppLocalizations& l10n, const QString& key, const 
     return fallback ? *fallback : key;
 }
 
+QString labelOfServerName(const QString& name) {
+    if (name.isEmpty()) return name;
+    static const QHash<QString, Tx> byEnglish = [] {
+        QHash<QString, Tx> index;
+        for (const ContentKeyRow& row : kContentKeyRows)
+            if (!index.contains(QString::fromUtf8(row.label.en))) index.insert(QString::fromUtf8(row.label.en), row.label);
+        return index;
+    }();
+    const auto it = byEnglish.constFind(name);
+    if (it == byEnglish.constEnd()) return name;
+    const QString text = l10n().text(*it);
+    return text.isEmpty() ? name : text;
+}
+
 QStringList contentKeys() {
     QStringList keys;
     for (const ContentKeyRow& row : kContentKeyRows) keys.append(QString::fromUtf8(row.key));

@@ -111,6 +111,9 @@ inline QString contentKeyLabel(const QString& key, const std::optional<QString>&
     return contentKeyLabel(uikit::l10n(), key, fallback);
 }
 std::optional<Tx> contentKeyTx(const QString& key);
+// A name the server gave a row that carries no key (a business's type): in the language through the
+// content key whose English label is that name (exact), else the name itself.
+QString labelOfServerName(const QString& name);
 // Every key of the table, in matching order.
 QStringList contentKeys();
 

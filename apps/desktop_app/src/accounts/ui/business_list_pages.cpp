@@ -291,7 +291,7 @@ BusinessDetailsPage::BusinessDetailsPage(UserBusinessItem business, QWidget* par
     grid_->setSpacing(8);
     const std::vector<std::pair<Tx, QString>> tiles{{kRole, roleKindLabelOf(business_.roleName)},
                                                     {kBusinessName, business_.businessName},
-                                                    {kBusinessType, business_.businessType},
+                                                    {kBusinessType, uikit::labelOfServerName(business_.businessType)},
                                                     {kPhoneNumber, business_.businessPhone},
                                                     {kAddress, business_.businessAddress}};
     for (const auto& [label, value] : tiles) tiles_ << new BusinessDetailTile(uikit::tr2(label), value, card);

@@ -10,6 +10,7 @@
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/labels.h"
 #include "uikit/phone_field.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -55,6 +56,11 @@ constexpr Tx kUpdate{"Update", "আপডেট"};
 constexpr Tx kNoAssignableRole{"There is no role you can give.", "আপনি দিতে পারেন এমন কোনো রোল নেই।"};
 const QString kMustChangeRole = QStringLiteral("You must change the role, to delete the owner.");
 const QString kCouldNotCall = QStringLiteral("Couldn't make call!");
+
+// The owner's badge is in the catalogue; other roles carry the names their business gave them.
+QString shownRoleLabel(const QString& roleName) {
+    return isOwnerRole(roleName) ? uikit::enumLabel(uikit::OptionKey::owner) : roleLabel(roleName);
+}
 
 }  // namespace
 
@@ -156,7 +162,7 @@ void BusinessUserListPage::rebuildTable(const BusinessUserListState& state) {
                     return uikit::TableCell{uikit::localPhoneText(u.userPhone)};
                 case 4: {
                     const bool ownOwnerRow = u.id == me && isOwnerRole(u.roleName);
-                    return uikit::TableCell{roleLabel(u.roleName), ownOwnerRow ? uikit::ConditionTextType::negative
+                    return uikit::TableCell{shownRoleLabel(u.roleName), ownOwnerRow ? uikit::ConditionTextType::negative
                                                                                : uikit::ConditionTextType::positive};
                 }
                 default:
@@ -375,7 +381,7 @@ void BusinessUserEntryPage::render(const BusinessUserEntryState& previous, const
     {
         const QSignalBlocker block(role_->comboBox());
         role_->comboBox()->clear();
-        for (const BusinessRole& role : roles) role_->comboBox()->addItem(roleLabel(role.name));
+        for (const BusinessRole& role : roles) role_->comboBox()->addItem(shownRoleLabel(role.name));
         int index = -1;
         if (now.selectedRole)
             for (int i = 0; i < roles.size(); ++i)

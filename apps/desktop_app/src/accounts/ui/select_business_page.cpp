@@ -266,7 +266,7 @@ void SelectBusinessPage::render(const BusinessSelectionState& previous, const Bu
         if (auto* tile = qobject_cast<QRadioButton*>(tiles_->itemAt(i)->widget()))
             tile->setChecked(now.businesses.value(i) == now.selected);
     selectedLine_->setText(uikit::tr2(texts::type) + "/" + uikit::tr2(texts::role) + ": <b>" +
-                           now.selected.businessType.toHtmlEscaped() + "</b>  [" +
+                           uikit::labelOfServerName(now.selected.businessType).toHtmlEscaped() + "</b>  [" +
                            shownRoleKind(now.selected.roleName) + "]");
     uikit::bindText(noneButton_, now.wantsOwnBusiness ? texts::createNewBusiness : texts::signOut);
     parts::showAlertWhenNew(previous.alert, now.alert, this);

@@ -82,7 +82,7 @@ QWidget* recordBox(EntryKind kind, const ExpenseIncomeEntry& e, const QString& c
             switch (column) {
                 case 0: return TableCell{typeName(r)};
                 case 1: return TableCell{taka(r.amount)};
-                case 2: return TableCell{r.payMode ? r.payMode->name : QString()};
+                case 2: return TableCell{r.payMode ? settings::shownPayModeName(*r.payMode) : QString()};
                 default: return TableCell{};
             }
         },

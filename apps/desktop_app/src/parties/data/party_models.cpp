@@ -200,4 +200,10 @@ PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
     return change;
 }
 
+QString shownPartyName(const QString& name, const QString& phone) {
+    if (phone == QStringLiteral("N/A") && name == QString::fromUtf8(kGeneralCustomer.en))
+        return uikit::tr2(kGeneralCustomer);
+    return name;
+}
+
 }  // namespace parties

@@ -117,6 +117,12 @@ PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
                                                 const cash::TransactionTypeModel& openingType, const QString& userId,
                                                 const QString& newId);
 
+// The general customer (phone "N/A") named "General Customer" by the server shows that name in the
+// language; any other party shows its stored name.
+inline constexpr uikit::Tx kGeneralCustomer{"General Customer", "সাধারণ গ্রাহক"};
+QString shownPartyName(const QString& name, const QString& phone);
+inline QString shownPartyName(const Party& party) { return shownPartyName(party.partyName, party.mobileNumber); }
+
 }  // namespace parties
 
 // A list row carries its party (the windowed lists keep it as a value of the row).

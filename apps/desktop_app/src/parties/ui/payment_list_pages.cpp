@@ -456,7 +456,7 @@ void PaymentDetailsPage::render() {
     };
     row(uikit::tr2(paid ? kPlTotalPaid : kPlTotalCashReceived), moneyText(p.amount), "paymentDetailsAmount");
     if (p.discount && *p.discount != 0) row(uikit::tr2(kPlDiscount), moneyText(*p.discount), "paymentDetailsDiscount");
-    row(uikit::tr2(kPlPaymentMethod), p.payMode ? p.payMode->name : QString(), "paymentDetailsPayMode");
+    row(uikit::tr2(kPlPaymentMethod), p.payMode ? settings::shownPayModeName(*p.payMode) : QString(), "paymentDetailsPayMode");
     if (p.saleInstallment) {
         row(QStringLiteral("Sale Invoice NO :"), p.saleInstallment->invoiceNo.value_or(QString()), "paymentDetailsSale");
         row(QStringLiteral("Installment NO :"), QString::number(p.saleInstallment->serialNo),

@@ -261,7 +261,7 @@ QList<QPair<QString, QString>> saleReturnSummaryRows(const SaleReturn& r, const 
     rows.append({uikit::tr2(texts::detailsPaidAmount), taka(r.totalPaid.value_or(0))});
     if (saleReturnRemainder(r) > 0) rows.append({uikit::tr2(texts::due), taka(saleReturnRemainder(r))});
     if (overpaidAmount(r) > 0) rows.append({uikit::tr2(texts::advance), taka(overpaidAmount(r))});
-    rows.append({uikit::tr2(texts::paymentMethod), r.payMode ? r.payMode->name : QString()});
+    rows.append({uikit::tr2(texts::paymentMethod), r.payMode ? settings::shownPayModeName(*r.payMode) : QString()});
     return rows;
 }
 

@@ -157,7 +157,7 @@ void SaleDetailsView::rebuildBody() {
     column->setSpacing(16);
     const auto text = [](const std::optional<QString>& value) { return uikit::textOrNA(value); };
     auto* customer = uikit::paymentStatusLine(
-        text(sale.customer ? std::optional<QString>(sale.customer->partyName) : std::nullopt),
+        text(sale.customer ? std::optional<QString>(parties::shownPartyName(*sale.customer)) : std::nullopt),
         text(sale.customer ? std::optional<QString>(sale.customer->mobileNumber) : std::nullopt),
         sale.dueCollection.value_or(0.0) > 0, false, bodyHost_);
     customer->setFixedHeight(100);

@@ -1,6 +1,7 @@
 #include "sales/ui/sale_list_page.h"
 
 #include "core/navigation/permission_guard.h"
+#include "parties/data/party_models.h"
 #include "sales/ui/sale_list_ui_texts.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
@@ -84,7 +85,8 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
                 case 1:
                     return TableCell{item.invoiceNo};
                 case 2:
-                    return TableCell{item.customerName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    return TableCell{parties::shownPartyName(item.customerName, item.customerPhone), std::nullopt,
+                                     Qt::AlignLeft | Qt::AlignVCenter};
                 case 3:
                     return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), item.invoiceDate,
                                                                     actions_.settings.dateType)};

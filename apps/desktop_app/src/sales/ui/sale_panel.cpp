@@ -439,7 +439,7 @@ void SalePanel::setPageState(const SaleEntryPageState& page) {
     if (!customersSearched_) refreshCustomers();
     QSignalBlocker block(payMode_);
     payMode_->clear();
-    for (const settings::PayMode& mode : page_.payModes) payMode_->addItem(mode.name);
+    for (const settings::PayMode& mode : page_.payModes) payMode_->addItem(settings::shownPayModeName(mode));
     shown_.reset();
     follow(cubit_.state());
 }

@@ -185,7 +185,7 @@ void TotalSaleListScreen::render() {
         [settings](const Sale& sale, int, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{sale.customer ? sale.customer->partyName : QString(), std::nullopt,
+                    return TableCell{sale.customer ? parties::shownPartyName(*sale.customer) : QString(), std::nullopt,
                                      Qt::AlignLeft | Qt::AlignVCenter};
                 case 1:
                     return TableCell{uikit::formatDateByType(uikit::currentLocale(),

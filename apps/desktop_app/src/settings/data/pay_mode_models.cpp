@@ -3,6 +3,8 @@
 #include "database/schema/model_values.h"
 
 #include "database/schema/integrity.h"
+#include "uikit/labels.h"
+#include "uikit/l10n.h"
 
 #include <stdexcept>
 
@@ -120,9 +122,17 @@ bool hasAccountNo(const std::optional<PayMode>& payMode) {
     return payMode && payMode->bankAccountNo && !payMode->bankAccountNo->isEmpty();
 }
 
+QString shownPayModeName(const PayMode& m) {
+    if (!m.contentKey) return m.name;
+    const std::optional<uikit::Tx> label = uikit::contentKeyTx(*m.contentKey);
+    if (!label || m.name != QString::fromUtf8(label->en)) return m.name;
+    return uikit::l10n().text(*label);
+}
+
 QString payModeChoiceText(const PayMode& m) {
-    if (m.bankAccountNo && !m.bankAccountNo->isEmpty()) return m.name + QStringLiteral(" \nA/C: ") + *m.bankAccountNo;
-    return m.name;
+    if (m.bankAccountNo && !m.bankAccountNo->isEmpty())
+        return shownPayModeName(m) + QStringLiteral(" \nA/C: ") + *m.bankAccountNo;
+    return shownPayModeName(m);
 }
 
 const PayMode& findDuePayMode(const std::vector<PayMode>& payModes) {

@@ -77,7 +77,10 @@ const PayMode& findDuePayMode(const std::vector<PayMode>& payModes);
 
 // True for a pay mode with an account number (such an account may go below zero).
 bool hasAccountNo(const std::optional<PayMode>& payMode);
-// A pay mode as the pickers show it: its name, and " \nA/C: " with its account number.
+// The pay mode's name as shown: the label of its content key in the language when the name is the
+// one the server gave that key ("Cash" -> "ক্যাশ"), else the stored name.
+QString shownPayModeName(const PayMode& payMode);
+// A pay mode as the pickers show it: its shown name, and " \nA/C: " with its account number.
 QString payModeChoiceText(const PayMode& payMode);
 
 // The id of the ledger's opening row.

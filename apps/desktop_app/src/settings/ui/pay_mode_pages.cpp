@@ -225,7 +225,7 @@ void PayModeListPage::render() {
                 case 0:
                     return TableCell{QString::number(row + 1)};
                 case 1: {
-                    QString name = p.name;
+                    QString name = shownPayModeName(p);
                     if (!p.bankAccountNo.value_or(QString()).isEmpty())
                         name += QStringLiteral("   A/C : ") + *p.bankAccountNo;
                     else if (!p.bankPhone.value_or(QString()).isEmpty())
@@ -490,7 +490,7 @@ PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubi
     const PayMode& p = cubit_->payMode();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QLabel(p.name + uikit::tr2(kDetailsSuffix), this);
+    auto* title = new QLabel(shownPayModeName(p) + uikit::tr2(kDetailsSuffix), this);
     title->setFont(uikit::appFont(18, 600));
     column->addWidget(new uikit::BackTitleBar(title, nullptr, {}, this));
 
@@ -559,7 +559,7 @@ void PayModeDetailsPage::render() {
     const PayMode& p = cubit_->payMode();
     const bool hasAccount = !p.bankAccountNo.value_or(QString()).isEmpty();
     const bool hasPhone = !p.bankPhone.value_or(QString()).isEmpty();
-    std::vector<TableCell> summaryCells{TableCell{p.name, std::nullopt, Qt::AlignCenter, std::nullopt, 500}};
+    std::vector<TableCell> summaryCells{TableCell{shownPayModeName(p), std::nullopt, Qt::AlignCenter, std::nullopt, 500}};
     if (hasAccount) {
         summaryCells.push_back({p.bankShortName.value_or(QString())});
         summaryCells.push_back({p.bankAccountNo.value_or(QString())});

@@ -28,7 +28,8 @@ constexpr Tx kExpiring{"Expiring", "মেয়াদ শেষ হচ্ছে
 constexpr Tx kProducts{"Products", "পণ্য সমূহ"};
 constexpr Tx kExpirySearch{"Search Products", "পণ্য সার্চ করুন"};
 constexpr Tx kNoExpired{"No Expired Product", "কোনো মেয়াদ উত্তীর্ণ পণ্য নেই"};
-constexpr Tx kNoExpiring{"No Expiring Product", "মেয়াদ শেষ হচ্ছে এমন কোনো পণ্য নেই।"};
+// The sentence mark before the appended " !" is dropped: the message would end "। !".
+constexpr Tx kNoExpiring{"No Expiring Product", "মেয়াদ শেষ হচ্ছে এমন কোনো পণ্য নেই"};
 constexpr Tx kDate{"Date", "তারিখ"};
 constexpr Tx kSn{"SN", "SN"};
 constexpr Tx kProduct{"Product", "পণ্য"};

@@ -18,6 +18,7 @@
 #include "uikit/toasts.h"
 
 #include "testing/screen_driver.h"
+#include "testing/visible_texts.h"
 #include "whole_application.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -63,6 +65,35 @@ bool somethingIsLoading(QWidget* top) {
     return false;
 }
 
+// What a Bangla screen may show in English: the words of the data the gallery stores (names, the
+// address, the country of the phone field, the backup folder), the screens whose every text stays
+// English, and the texts that stay English in both languages on the screens that show them.
+const QStringList kStoredWords{"Shapla", "Store", "Khulna", "Bangladesh"};
+const QSet<QString> kEnglishScreens{"invoice_scan", "invoice_scan_review", "product_excel_import",
+                                    "total_purchase_order_list"};
+const QSet<QString> kEnglishTexts{
+    "Currently have no records!",  // the kit's empty view
+    "Referral code",
+    "Invoice Top Note", "Warranty Policy Note", "Invoice Footer Note",
+    "Last Backup At: \nN/A", "sha256: \nN/A", "Backup Now",
+    "Total Service",
+    "SN",
+    "Getting Started", "Your First Sale",  // the tutorials the stand-in server publishes
+    "Total Fund Transfer:0",
+};
+
+// A text without the codes the application makes: file paths and voucher numbers ("4bd-20261219-gdcqzjb").
+QString withoutCodes(QString text) {
+    static const QRegularExpression codes(QStringLiteral("(/\\S+)|\\b[0-9a-z]{3}-\\d{8}-[0-9a-z]+\\b"));
+    return text.remove(codes);
+}
+bool hasEnglishWord(const QString& text) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        if (!kStoredWords.contains(it.next().captured())) return true;
+    return false;
+}
+
 class ScreenGallery : public WholeApplication, public ::testing::WithParamInterface<uikit::Language> {
 protected:
     // The first start's own key is the first road's concern, not the gallery's.
@@ -82,8 +113,10 @@ protected:
         // A toast of the step before is tapped away, as a person may: the screen is taken without it.
         waitUntil(
             [&] {
-                for (uikit::StatusToastView* toast : uikit::visibleStatusToasts(root.get()))
+                for (uikit::StatusToastView* toast : uikit::visibleStatusToasts(root.get())) {
+                    checkLanguage(name, " (toast)", toast);
                     QTest::mouseClick(toast, Qt::LeftButton);
+                }
                 return !somethingIsLoading(root.get()) && uikit::visibleStatusToasts(root.get()).isEmpty();
             },
             10000);
@@ -94,6 +127,18 @@ protected:
         EXPECT_EQ(image.size(), root->size()) << name.toStdString();
         EXPECT_GT(inkShare(image), 0.01) << "a blank screen: " << path.toStdString();
         shots << name;
+        checkLanguage(name, "", root.get());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != root.get() && top->isVisible()) checkLanguage(name, " (window)", top);
+    }
+    // Notes every text of `widget` that is English on a Bangla screen without leave to be.
+    void checkLanguage(const QString& screen, const QString& where, const QWidget* widget) {
+        if (GetParam() != uikit::Language::bengali || kEnglishScreens.contains(screen)) return;
+        for (const QString& text : testing_support::englishLeftovers(widget, kStoredWords)) {
+            const QString line = screen + where + ": " + text;
+            if (!kEnglishTexts.contains(text) && hasEnglishWord(withoutCodes(text)) && !leftovers.contains(line))
+                leftovers << line;
+        }
     }
     int codeFor(const QString& national) { return launcher->lastCodeFor(national).value_or(-1); }
     settings::AppStateObject* appState() { return view()->appState(); }
@@ -110,6 +155,7 @@ protected:
         return {};
     }
     QStringList shots;
+    QStringList leftovers;
 };
 
 // Screens that show a record: opened from their list, as a person opens them.
@@ -298,6 +344,10 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
     manifest.write(("shown:\n  " + shots.join("\n  ") + "\nbuilt, needing a record the gallery does not open yet:\n  " +
                     unopened.join("\n  ") + "\nnot built yet:\n  " + notBuilt.join("\n  ") + "\n")
                        .toUtf8());
+    QFile leftoverFile(testing_support::testOutputDir(folder()) + "/leftovers.txt");
+    ASSERT_TRUE(leftoverFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    leftoverFile.write(leftovers.join("\n").toUtf8());
+    EXPECT_TRUE(leftovers.isEmpty()) << "English on Bangla screens:\n" << leftovers.join("\n").toStdString();
     for (const char* named : {"sign_in", "pin_entry", "select_business", "main_frame_panel_open",
                               "main_frame_panel_collapsed", "settings", "pay_mode_list", "pay_mode_details",
                               "additional_charge_list"})

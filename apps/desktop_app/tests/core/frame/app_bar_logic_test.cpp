@@ -38,6 +38,11 @@ TEST(AppBarTitle, BanglaShowsTheCatalogueTitleOfTheRouteElseTheDerivedOne) {
         {"/party_payment?type=received", "Party Payment", "পার্টি পেমেন্ট"},
         {"/sale_return_list", "Sale Return List", "বিক্রয় ফেরত তালিকা"},
         {"/other_expense_entry", "Other Expense Entry", "অন্যান্য খরচ এন্ট্রি"},
+        {"/installment", "Installment", "কিস্তি"},
+        {"/user_management", "User Management", "ব্যবহারকারী ব্যবস্থাপনা"},
+        {"/total_payable", "Total Payable", "মোট দিতে হবে"},
+        {"/reports?id=m1", "Reports", "প্রতিবেদন"},
+        {"/cash_counter_list", "Cash Counter List", "ক্যাশ কাউন্টার"},
         {"/stock_adjustment_history", "Stock Adjustment History", "Stock Adjustment History"},  // not built yet
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "core/backup/ui/backup_texts.h"
 #include "uikit/dialogs.h"
+#include "uikit/labels.h"
 #include "uikit/status_views.h"
 #include "uikit/theme.h"
 
@@ -78,6 +79,16 @@ ImportProductPage::ImportProductPage(std::unique_ptr<ImportProductCubit> cubit, 
         *previous = state;
     });
     render(cubit_->state(), cubit_->state());
+    uikit::onLanguageChanged(typeName_, [this] { showTypeName(cubit_->state()); });
+}
+
+// The server's name of the type, in Bangla where the label table has its key; an empty line
+// while the type is unknown.
+void ImportProductPage::showTypeName(const ImportProductState& state) {
+    const auto& type = state.businessType;
+    typeName_->setText(!type                ? QString()
+                       : type->key.isEmpty() ? type->name
+                                             : uikit::contentKeyLabel(type->key, type->name));
 }
 
 void ImportProductPage::requestImport() {
@@ -105,8 +116,7 @@ void ImportProductPage::render(const ImportProductState& previous, const ImportP
             stack_->setCurrentIndex(formPane);
             break;
     }
-    // While the type is unknown the card shows an empty line.
-    typeName_->setText(state.businessType ? state.businessType->name : QString());
+    showTypeName(state);
     if (previous.alert.isEmpty() && !state.alert.isEmpty()) uikit::showStatusAlertDialog(state.alert, this);
 }
 

@@ -25,6 +25,7 @@ public:
 
 private:
     void render(const ImportProductState& previous, const ImportProductState& state);
+    void showTypeName(const ImportProductState& state);
 
     core::PageState<ImportProductCubit> cubit_;
     core::Subscription stateWatch_;
