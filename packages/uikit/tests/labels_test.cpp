@@ -92,7 +92,9 @@ TEST(ContentKeyLabels, AServerNameShowsTheLabelOfTheKeyItIsTheEnglishOf) {
         setCurrentLanguage(Language::bengali);
         const QString expected = c.key ? contentKeyLabel(bangla, u(c.key)) : u(c.name);
         EXPECT_EQ(labelOfServerName(u(c.name)), expected) << c.name;
-        if (c.key) EXPECT_NE(expected, u(c.name));
+        if (c.key) {
+            EXPECT_NE(expected, u(c.name));
+        }
         setCurrentLanguage(Language::english);
         EXPECT_EQ(labelOfServerName(u(c.name)), u(c.name)) << c.name;
     }
