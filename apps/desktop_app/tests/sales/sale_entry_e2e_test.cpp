@@ -547,7 +547,9 @@ TEST_F(CounterOnTheApplication, TheCounterFitsTheWindowFromSideToSide) {
                     return sideways->maximum() == 0;
                 })) << "the cart scrolls sideways";
                 EXPECT_TRUE(waitUntil([&] { return cutTexts().isEmpty(); })) << cutTexts().join(" | ").toStdString();
-                if (stage.isEmpty()) EXPECT_EQ(tab->panel()->customerField()->lineEdit()->text(), longName);
+                if (stage.isEmpty()) {
+                    EXPECT_EQ(tab->panel()->customerField()->lineEdit()->text(), longName);
+                }
                 screen.shot(QStringLiteral("counter_") + name);
                 const QStringList cut = screen.cutAtTheSides(tab);
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
