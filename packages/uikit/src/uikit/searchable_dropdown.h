@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QListView;
@@ -157,5 +158,17 @@ private:
     SearchableDropdown* dropdown_;
     QWidget* add_;
 };
+
+// Shows a search's answer for `text` with `rows`, the records its entries were made from: the rows are
+// in place before the drop-down draws them, and an answer for another text (dropped) leaves the rows
+// shown before.
+template <typename Rows>
+bool takeSearchAnswer(SearchableDropdown& dropdown, const QString& text, std::vector<DropdownEntry> entries,
+                      Rows& shown, Rows rows) {
+    Rows previous = std::exchange(shown, std::move(rows));
+    if (dropdown.setSearchResults(text, std::move(entries))) return true;
+    shown = std::move(previous);
+    return false;
+}
 
 }  // namespace uikit

@@ -259,9 +259,7 @@ PurchaseInvoiceScanReviewPage::PurchaseInvoiceScanReviewPage(std::unique_ptr<Pur
             if (!self) return;
             std::vector<uikit::DropdownEntry> entries;
             for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber});
-            // The rows read shownSuppliers_: an answer for another text leaves them as they were.
-            QList<parties::Party> previous = std::exchange(self->shownSuppliers_, found);
-            if (!self->supplier_->setSearchResults(text, std::move(entries))) self->shownSuppliers_ = std::move(previous);
+            uikit::takeSearchAnswer(*self->supplier_, text, std::move(entries), self->shownSuppliers_, found);
         });
     });
     connect(supplier_, &uikit::SearchableDropdown::chosen, this, [this](int index) {

@@ -164,9 +164,7 @@ void PurchaseLinePanel::showProducts(const QString& text, const QList<stock::Pro
     std::vector<uikit::DropdownEntry> entries;
     entries.reserve(size_t(items.size()));
     for (const stock::ProductStockItem& item : items) entries.push_back({item.item.name, item.item.barcode, true});
-    // The rows read shownItems_: an answer for another text leaves them as they were.
-    QList<stock::ProductStockItem> previous = std::exchange(shownItems_, items);
-    if (!product_->setSearchResults(text, std::move(entries))) shownItems_ = std::move(previous);
+    uikit::takeSearchAnswer(*product_, text, std::move(entries), shownItems_, items);
 }
 
 void PurchaseLinePanel::render(const PurchaseEntryState& s) {

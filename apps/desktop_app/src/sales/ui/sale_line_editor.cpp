@@ -395,9 +395,8 @@ void SaleLineEditor::showProducts(const QString& text, const QList<stock::Produc
     std::vector<uikit::DropdownEntry> entries;
     entries.reserve(size_t(products.size()));
     for (const stock::ProductStockItem& p : products) entries.push_back({p.item.name, p.item.barcode, true});
-    std::vector<stock::ProductStockItem> previous = std::exchange(products_, {products.begin(), products.end()});
-    // The rows read products_: an answer for another text leaves them as they were.
-    if (!productPicker_->setSearchResults(text, std::move(entries))) products_ = std::move(previous);
+    uikit::takeSearchAnswer(*productPicker_, text, std::move(entries), products_,
+                            std::vector<stock::ProductStockItem>(products.begin(), products.end()));
 }
 
 void SaleLineEditor::refreshUnits(const SaleEntryState& state) {

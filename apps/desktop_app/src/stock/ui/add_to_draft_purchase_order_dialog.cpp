@@ -62,10 +62,7 @@ AddToDraftPurchaseOrderDialog::AddToDraftPurchaseOrderDialog(const StockListItem
                 if (!self) return;
                 std::vector<uikit::DropdownEntry> entries;
                 for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber, true});
-                // The rows read suppliers_: an answer for another text leaves them as they were.
-                QList<parties::Party> previous = std::exchange(self->suppliers_, found);
-                if (!self->supplier_->dropdown()->setSearchResults(text, std::move(entries)))
-                    self->suppliers_ = std::move(previous);
+                uikit::takeSearchAnswer(*self->supplier_->dropdown(), text, std::move(entries), self->suppliers_, found);
             });
     });
 

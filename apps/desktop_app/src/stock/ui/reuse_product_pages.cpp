@@ -250,9 +250,7 @@ ReuseProductRecordEntryPage::ReuseProductRecordEntryPage(std::unique_ptr<ReusePr
 void ReuseProductRecordEntryPage::showCustomers(const QString& text, const QList<parties::Party>& found) {
     std::vector<uikit::DropdownEntry> entries;
     for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber.toLower()});
-    // The rows read shownCustomers_: an answer for another text leaves them as they were.
-    QList<parties::Party> previous = std::exchange(shownCustomers_, found);
-    if (!customer_->setSearchResults(text, std::move(entries))) shownCustomers_ = std::move(previous);
+    uikit::takeSearchAnswer(*customer_, text, std::move(entries), shownCustomers_, found);
 }
 
 void ReuseProductRecordEntryPage::render() {
