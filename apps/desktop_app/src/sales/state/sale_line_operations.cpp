@@ -32,25 +32,10 @@ catalogue::Unit unitOf(const products::Product& product) {
 }
 
 const QString kNoSource = QStringLiteral("Something Went Wrong");
-}  // namespace
 
-template <typename T>
-bool SaleEntryCubit::took(const database::RepositoryResult<T>& read) {
-    if (read.ok()) return true;
-    saleEntryFailed(read.failureText());
-    return false;
-}
-
-// ---------------------------------------------------------------- item choice
-
-void SaleEntryCubit::changeLineType(SaleLineType type) {
-    if (closed_ || type == state().lineType) return;
-    dropLineStockRead();
-    dropPendingCodes();
-    update({.isLoadingLineStock = false,
-            .lineType = type,
-            .lineProduct = products::Product{},
-            .lineService = std::optional<catalogue::Service>(catalogue::Service{}),
+// The line editor's item and everything that follows from it, as a fresh line has them.
+SaleEntryStateChanges clearedLineItem() {
+    return {.lineProduct = products::Product{},
             .lineUnit = catalogue::Unit{},
             .lineBaseUnit = catalogue::Unit{},
             .lineBatches = std::vector<products::BatchStock>{},
@@ -67,7 +52,28 @@ void SaleEntryCubit::changeLineType(SaleLineType type) {
             .availableSerials = std::vector<products::ProductSerial>{},
             .serialSearchResults = std::vector<products::ProductSerial>{},
             .serialSearchActive = false,
-            .chosenSerials = std::vector<SaleProductSerial>{}});
+            .chosenSerials = std::vector<SaleProductSerial>{}};
+}
+}  // namespace
+
+template <typename T>
+bool SaleEntryCubit::took(const database::RepositoryResult<T>& read) {
+    if (read.ok()) return true;
+    saleEntryFailed(read.failureText());
+    return false;
+}
+
+// ---------------------------------------------------------------- item choice
+
+void SaleEntryCubit::changeLineType(SaleLineType type) {
+    if (closed_ || type == state().lineType) return;
+    dropLineStockRead();
+    dropPendingCodes();
+    SaleEntryStateChanges cleared = clearedLineItem();
+    cleared.isLoadingLineStock = false;
+    cleared.lineType = type;
+    cleared.lineService = catalogue::Service{};
+    update(std::move(cleared));
     update({.lineUnits = std::vector<catalogue::Unit>{}});
 }
 
@@ -130,27 +136,11 @@ void SaleEntryCubit::selectLineProduct(const std::optional<stock::ProductStockIt
 
 void SaleEntryCubit::resetLineProduct() {
     // A code being applied keeps the line waiting until it is in.
-    update({.isLoadingLineStock = stockReadOut_ || !pendingCodes_.empty() || applyingCodes_,
-            .pickedProduct = stock::ProductStockItem{},
-            .lineProduct = products::Product{},
-            .lineUnits = std::vector<catalogue::Unit>{},
-            .lineUnit = catalogue::Unit{},
-            .lineBaseUnit = catalogue::Unit{},
-            .lineBatches = std::vector<products::BatchStock>{},
-            .lineBatch = std::optional<products::BatchStock>(),
-            .lineQuantity = 1,
-            .linePrice = 0,
-            .lineSalePrice = 0,
-            .lineMinSalePrice = 0,
-            .lineBatchMrp = std::optional<double>(),
-            .lineDiscountAmount = 0,
-            .lineDiscountPercentage = 0,
-            .lineVat = 0,
-            .lineNote = QString(),
-            .availableSerials = std::vector<products::ProductSerial>{},
-            .serialSearchResults = std::vector<products::ProductSerial>{},
-            .serialSearchActive = false,
-            .chosenSerials = std::vector<SaleProductSerial>{}});
+    SaleEntryStateChanges cleared = clearedLineItem();
+    cleared.isLoadingLineStock = stockReadOut_ || !pendingCodes_.empty() || applyingCodes_;
+    cleared.pickedProduct = stock::ProductStockItem{};
+    cleared.lineUnits = std::vector<catalogue::Unit>{};
+    update(std::move(cleared));
 }
 
 void SaleEntryCubit::applyPickedProduct(const stock::ProductStockItem& item,
