@@ -7,6 +7,7 @@
 #include "purchase_orders/ui/invoice_scan_item_editor.h"
 #include "purchase_orders/ui/invoice_scan_review_page.h"
 #include "purchase_orders/ui/invoice_scan_upload_page.h"
+#include "testing/picker_offers.h"
 #include "testing/screen_driver.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/tables.h"
@@ -140,7 +141,11 @@ TEST(InvoiceScanPages, TypingIntoTheSupplierPickersOffersWhatTheirRankingOffered
     auto watch = db.parties.watchPartiesByName(kShop, [&](const QList<parties::Party>& list) { all = list; });
     ASSERT_TRUE(waitUntil([&] { return all.has_value(); }));
     std::vector<uikit::DropdownEntry> entries;
-    for (const parties::Party& p : *all) entries.push_back({p.partyName, p.mobileNumber, true});
+    QStringList names;
+    for (const parties::Party& p : *all) {
+        entries.push_back({p.partyName, p.mobileNumber, true});
+        names << p.partyName;
+    }
 
     FakeScanRepository scans;
     uikit::FileRepository files(std::make_unique<uikit::FakeFilePicker>());
@@ -164,17 +169,9 @@ TEST(InvoiceScanPages, TypingIntoTheSupplierPickersOffersWhatTheirRankingOffered
     ASSERT_TRUE(waitUntil([&] { return review->supplierDropdown()->isVisible(); })) << "no supplier yet";
 
     for (uikit::SearchableDropdown* picker : {upload->supplierDropdown(), review->supplierDropdown()}) {
-        for (const QString typed : {"k", "karim", "KAR", "0171", "n/a", "zzz"}) {
-            screen.click(picker->lineEdit());
-            screen.press(Qt::Key_A, Qt::ControlModifier);
-            screen.type(typed);
-            ASSERT_TRUE(waitUntil([&] { return picker->lineEdit()->text() == typed && !picker->isSearching(); }))
-                << picker->lineEdit()->text().toStdString();
-            QStringList expected, offered;
-            for (int i : uikit::rankDropdownMatches(entries, typed)) expected << (*all)[i].partyName;
-            for (int i : picker->matches()) offered << picker->entries()[size_t(i)].displayText;
-            EXPECT_EQ(offered, expected) << picker->objectName().toStdString() << " typed \"" << typed.toStdString() << "\"";
-        }
+        testing_support::expectOffersAsRanked(screen, picker, entries, names, {"k", "karim", "KAR", "0171", "n/a", "zzz"},
+                                              picker->objectName());
+        if (HasFailure()) return;
         screen.press(Qt::Key_A, Qt::ControlModifier);
         screen.type("abdul");
         ASSERT_TRUE(waitUntil([&] { return picker->isListShown() && picker->matches().size() == 1 && !picker->isSearching(); }));

@@ -6,6 +6,7 @@
 #include "purchase_orders/ui/purchase_order_entry_page.h"
 #include "purchase_orders/ui/total_purchase_order_list_page.h"
 #include "parties/data/party_repository.h"
+#include "testing/picker_offers.h"
 #include "testing/screen_driver.h"
 #include "uikit/grid_cells.h"
 #include "uikit/l10n.h"
@@ -205,20 +206,16 @@ TEST_F(PageTest, TypingIntoTheSupplierPickerOffersWhatItsRankingOfferedOverAllPa
                      .watchPartiesByName(kShop, [&](const QList<parties::Party>& list) { all = list; });
     ASSERT_TRUE(waitUntil([&] { return all.has_value(); }));
     std::vector<uikit::DropdownEntry> entries;
-    for (const parties::Party& party : *all) entries.push_back({party.partyName, party.mobileNumber, true});
+    QStringList names;
+    for (const parties::Party& party : *all) {
+        entries.push_back({party.partyName, party.mobileNumber, true});
+        names << party.partyName;
+    }
 
     uikit::SearchableDropdown* picker = p->supplierDropdown()->dropdown();
-    for (const QString typed : {"k", "karim", "KAR", "0171", "n/a", "general", "zzz"}) {
-        screen.click(picker->lineEdit());
-        screen.press(Qt::Key_A, Qt::ControlModifier);
-        screen.type(typed);
-        ASSERT_TRUE(waitUntil([&] { return picker->lineEdit()->text() == typed && !picker->isSearching(); }))
-            << picker->lineEdit()->text().toStdString();
-        QStringList expected, offered;
-        for (int i : uikit::rankDropdownMatches(entries, typed)) expected << (*all)[i].partyName;
-        for (int i : picker->matches()) offered << picker->entries()[size_t(i)].displayText;
-        EXPECT_EQ(offered, expected) << "typed \"" << typed.toStdString() << "\"";
-    }
+    testing_support::expectOffersAsRanked(screen, picker, entries, names,
+                                          {"k", "karim", "KAR", "0171", "n/a", "general", "zzz"});
+    if (HasFailure()) return;
     // A customer may supply too.
     screen.press(Qt::Key_A, Qt::ControlModifier);
     screen.type("abdul");

@@ -2,6 +2,7 @@
 
 #include "parties/data/party_repository.h"
 #include "testing/app_database.h"
+#include "testing/picker_offers.h"
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/l10n.h"
@@ -205,17 +206,10 @@ TEST_F(ReusePagesTest, TypingIntoTheCustomerPickerOffersWhatItsRankingOfferedOve
             entries.push_back({p.partyName, p.mobileNumber.toLower()});
         }
     uikit::SearchableDropdown* picker = entry->customerField();
-    for (const QString typed : {"k", "karim", "KAR", "0171", "n/a", "general", "zzz"}) {
-        screen.click(picker->lineEdit());
-        screen.press(Qt::Key_A, Qt::ControlModifier);
-        screen.type(typed);
-        ASSERT_TRUE(waitUntil([&] { return picker->lineEdit()->text() == typed && !picker->isSearching(); }))
-            << picker->lineEdit()->text().toStdString();
-        QStringList expected, offered;
-        for (int i : uikit::rankDropdownMatches(entries, typed)) expected << offeredBefore[i].partyName;
-        for (int i : picker->matches()) offered << picker->entries()[size_t(i)].displayText;
-        EXPECT_EQ(offered, expected) << "typed \"" << typed.toStdString() << "\"";
-    }
+    QStringList names;
+    for (const parties::Party& p : offeredBefore) names << p.partyName;
+    testing_support::expectOffersAsRanked(screen, picker, entries, names,
+                                          {"k", "karim", "KAR", "0171", "n/a", "general", "zzz"});
 }
 
 }  // namespace
