@@ -17,6 +17,12 @@ QString buttonText(const QString& text) {
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QLabel* boundLabel(Tx tx, const QString& tail, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    bindText(label, tx, tail);
+    return label;
+}
+
 void bindText(QAbstractButton* button, Tx tx) {
     onLanguageChanged(button, [button, tx] { button->setText(buttonText(tr2(tx))); });
 }

@@ -16,6 +16,8 @@ QString buttonText(const QString& text);
 void bindText(QLabel* label, Tx tx);
 // The text followed by a fixed tail (": ", "*").
 void bindText(QLabel* label, Tx tx, QString tail);
+// A new label of `parent` bound to the text and its tail.
+QLabel* boundLabel(Tx tx, const QString& tail, QWidget* parent);
 void bindText(QAbstractButton* button, Tx tx);
 void bindPlaceholder(QLineEdit* edit, Tx tx);
 void bindToolTip(QWidget* widget, Tx tx);

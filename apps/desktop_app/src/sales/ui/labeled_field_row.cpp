@@ -1,5 +1,6 @@
 #include "sales/ui/labeled_field_row.h"
 
+#include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
 
@@ -14,7 +15,7 @@ LabeledFieldRow::LabeledFieldRow(uikit::Tx label, ChangeAction onChanged, QWidge
     label_ = new QLabel(this);
     label_->setFont(uikit::appFont(16, 500));
     label_->setWordWrap(true);
-    uikit::onLanguageChanged(label_, [this, label] { label_->setText(uikit::tr2(label) + QStringLiteral(" :")); });
+    uikit::bindText(label_, label, QStringLiteral(" :"));
     field_ = new uikit::LabeledTextField(label, this);
     row->addWidget(label_, 2);
     row->addWidget(field_, 4);

@@ -52,12 +52,6 @@ void focusAfterChoice(QWidget* next) {
     });
 }
 
-QLabel* boundLabel(uikit::Tx tx, const QString& tail, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    uikit::bindText(label, tx, tail);
-    return label;
-}
-
 QLabel* smallGrey(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(uikit::css(uikit::colors::secondaryText)));
@@ -247,7 +241,7 @@ void SaleLineEditor::build() {
     typeSwitch_->setVisible(cubit_.state().serviceSales);
     summary->addWidget(typeSwitch_);
     auto* subRow = new QHBoxLayout;
-    subRow->addWidget(boundLabel(texts::subTotal, QStringLiteral(": "), this));
+    subRow->addWidget(uikit::boundLabel(texts::subTotal, QStringLiteral(": "), this));
     subTotalNote_ = smallGrey(this);
     subTotalNote_->setObjectName(QStringLiteral("lineSubTotalNote"));
     subRow->addWidget(subTotalNote_, 1, Qt::AlignCenter);
@@ -258,7 +252,7 @@ void SaleLineEditor::build() {
     discountRow_ = new QWidget(this);
     auto* dRow = new QHBoxLayout(discountRow_);
     dRow->setContentsMargins(0, 0, 0, 0);
-    dRow->addWidget(boundLabel(texts::discountLabel, QStringLiteral(":"), discountRow_));
+    dRow->addWidget(uikit::boundLabel(texts::discountLabel, QStringLiteral(":"), discountRow_));
     dRow->addStretch();
     discountValue_ = new QLabel(discountRow_);
     discountValue_->setObjectName(QStringLiteral("lineDiscountValue"));
@@ -267,7 +261,7 @@ void SaleLineEditor::build() {
     vatRow_ = new QWidget(this);
     auto* vRow = new QHBoxLayout(vatRow_);
     vRow->setContentsMargins(0, 0, 0, 0);
-    vRow->addWidget(boundLabel(texts::vatColon, QString(), vatRow_));
+    vRow->addWidget(uikit::boundLabel(texts::vatColon, QString(), vatRow_));
     vatNote_ = smallGrey(vatRow_);
     vatNote_->setObjectName(QStringLiteral("lineVatNote"));
     vRow->addWidget(vatNote_, 1, Qt::AlignCenter);
@@ -279,7 +273,7 @@ void SaleLineEditor::build() {
     rule->setFrameShape(QFrame::HLine);
     summary->addWidget(rule);
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(boundLabel(texts::totalPrice, QStringLiteral(": "), this));
+    totalRow->addWidget(uikit::boundLabel(texts::totalPrice, QStringLiteral(": "), this));
     totalRow->addStretch();
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("lineTotalPrice"));

@@ -52,14 +52,6 @@ QString panelNumberText(const QString& text) {
     return value ? uikit::formatNumberForDisplay(*value) : QString();
 }
 
-QLabel* panelLabel(uikit::Tx tx, const QString& tail, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    auto apply = [label, tx, tail] { label->setText(uikit::tr2(tx) + tail); };
-    apply();
-    uikit::onLanguageChanged(label, apply);
-    return label;
-}
-
 QFrame* panelBand(const QColor& colour, QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 6px; }").arg(uikit::css(colour)));
@@ -114,7 +106,7 @@ void SalePanel::build() {
 
     // 1: invoice number and date.
     auto* header = new QGridLayout;
-    header->addWidget(panelLabel(texts::invoiceNoLabel, QStringLiteral(": "), body), 0, 0);
+    header->addWidget(uikit::boundLabel(texts::invoiceNoLabel, QStringLiteral(": "), body), 0, 0);
     invoiceField_ = new uikit::LabeledTextField(QString(), {.dense = true}, body);
     invoiceField_->setObjectName(QStringLiteral("saleInvoiceNoField"));
     invoiceField_->setEditorStyle(
@@ -128,7 +120,7 @@ void SalePanel::build() {
         if (!applying_) cubit_.updateSaleEntryFields({.invoiceNo = text});
     });
     header->addWidget(invoiceField_, 0, 1);
-    header->addWidget(panelLabel(texts::dateLabel, QStringLiteral(": "), body), 1, 0);
+    header->addWidget(uikit::boundLabel(texts::dateLabel, QStringLiteral(": "), body), 1, 0);
     dateButton_ = new QPushButton(body);
     dateButton_->setObjectName(QStringLiteral("saleDateButton"));
     dateButton_->setFlat(true);
@@ -212,7 +204,7 @@ void SalePanel::build() {
         QFrame* frame = panelBand(colour, body);
         auto* row = new QHBoxLayout(frame);
         auto* left = new QVBoxLayout;
-        left->addWidget(panelLabel(title, sep, frame));
+        left->addWidget(uikit::boundLabel(title, sep, frame));
         auto* small = new QLabel(frame);
         auto apply = [small, note] { small->setText(QStringLiteral("(") + uikit::tr2(note) + QStringLiteral(")")); };
         apply();
@@ -232,7 +224,7 @@ void SalePanel::build() {
 
     // 7: paid amount with the tick.
     auto* paidRow = new QHBoxLayout;
-    paidRow->addWidget(panelLabel(texts::paidAmountLabel, QStringLiteral(": "), body), 3);
+    paidRow->addWidget(uikit::boundLabel(texts::paidAmountLabel, QStringLiteral(": "), body), 3);
     tick_ = new QPushButton(body);
     tick_->setObjectName(QStringLiteral("salePayFull"));
     tick_->setIcon(uikit::kitIcon(uikit::KitIcon::check, uikit::colors::onPrimary));
@@ -275,7 +267,7 @@ void SalePanel::build() {
     // 9: pay mode and SMS.
     auto* payRow = new QHBoxLayout;
     auto* payColumn = new QVBoxLayout;
-    payColumn->addWidget(panelLabel(texts::payModeLabel, QStringLiteral("*"), body));
+    payColumn->addWidget(uikit::boundLabel(texts::payModeLabel, QStringLiteral("*"), body));
     payMode_ = new QComboBox(body);
     payMode_->setObjectName(QStringLiteral("salePayModeBox"));
     connect(payMode_, &QComboBox::activated, this, [this](int index) {
@@ -297,7 +289,7 @@ void SalePanel::build() {
     // 10: cash received and returnable.
     auto* cashRow = new QHBoxLayout;
     auto* receivedColumn = new QVBoxLayout;
-    receivedColumn->addWidget(panelLabel(texts::cashReceived, QStringLiteral(":"), body));
+    receivedColumn->addWidget(uikit::boundLabel(texts::cashReceived, QStringLiteral(":"), body));
     cashReceived_ = new uikit::LabeledTextField(QString(), {.keyboard = uikit::KeyboardType::number, .dense = true}, body);
     cashReceived_->setObjectName(QStringLiteral("saleCashReceivedField"));
     // 120 wide where there is room, narrower in a small window.
@@ -313,7 +305,7 @@ void SalePanel::build() {
     receivedColumn->addWidget(cashReceived_);
     cashRow->addLayout(receivedColumn);
     auto* returnColumn = new QVBoxLayout;
-    returnColumn->addWidget(panelLabel(texts::cashReturnableLabel, QStringLiteral(":"), body));
+    returnColumn->addWidget(uikit::boundLabel(texts::cashReturnableLabel, QStringLiteral(":"), body));
     cashReturnable_ = new QLabel(body);
     cashReturnable_->setObjectName(QStringLiteral("saleCashReturnable"));
     cashReturnable_->setMinimumWidth(80);
