@@ -37,14 +37,6 @@ PinServices pinServicesOf(const AccountServices& s) { return PinServices{s.auth(
 
 }  // namespace
 
-bool storedSessionExpired(const core::StorageClient& storage) {
-    try {
-        return core::isJwtExpired(core::requireDecodedToken(core::readTokenRecordOrEmpty(storage)));
-    } catch (...) {
-        return true;
-    }
-}
-
 void attachAccountRoutes(core::AreaRegistry& registry, AccountServices s) {
     registry.attach<core::NoArgs>(routes::onboarding, [s](core::RouteContext& c, const core::NoArgs&) -> QWidget* {
         return new OnboardingPage(s.session(), navigationOf(c.navigator));
@@ -86,14 +78,14 @@ void attachAccountRoutes(core::AreaRegistry& registry, AccountServices s) {
             auto* sheet = new CreateBusinessSheet(
                 std::make_unique<BusinessEntryCubit>(s.businesses(), s.businessTypes(), s.session().currentUserId()),
                 std::move(onCreated), over);
-            sheet->setSessionCheck([storage] { return storedSessionExpired(*storage); }, &s.auth(),
+            sheet->setSessionCheck([storage] { return core::checkStoredSession(*storage); }, &s.auth(),
                                    [navigation] {
                                        if (navigation.go) navigation.go(QStringLiteral("sign_in"), {});
                                    });
         };
         auto* page = new SelectBusinessPage(
             std::make_unique<BusinessSelectionCubit>(s.auth(), s.businesses(), s.sync(), s.session().currentUserId()),
-            navigation, watch, [storage] { return storedSessionExpired(*storage); }, openCreate);
+            navigation, watch, [storage] { return core::checkStoredSession(*storage); }, openCreate);
         if (s.downloadProgress) page->setDownloadProgressSource(s.downloadProgress);
         return page;
     });

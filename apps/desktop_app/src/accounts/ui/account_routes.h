@@ -25,9 +25,6 @@ struct AccountServices {
     DownloadProgressSource downloadProgress = {};
 };
 
-// True when the stored session token has run out or cannot be read.
-bool storedSessionExpired(const core::StorageClient& storage);
-
 // Attaches the seven account-flow screens ("onboarding", "sign_in", "sign_up", "otp_verification",
 // "pin_entry", "pin_set", "select_business") to the routes core declares.
 void attachAccountRoutes(core::AreaRegistry& registry, AccountServices services);

@@ -52,6 +52,7 @@ inline constexpr Tx role{"Role", "ভূমিকা"};
 inline constexpr Tx wantSignOut{"Do you want to sign out?", "আপনি কি সাইন আউট করতে চান?"};
 inline constexpr Tx sessionTimeOut{"Session Time Out", "সেশনের সময় শেষ"};
 inline constexpr Tx loginAgain{"please login again", "আবার লগইন করুন"};
+inline constexpr Tx somethingWentWrong{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
 inline constexpr Tx signOut{"Sign Out", "সাইন আউট"};
 inline constexpr Tx noBusiness{"You have no business", "আপনার কোন ব্যবসা নেই"};
 inline constexpr Tx getStarted{"Get started by creating one now and open all the features.",

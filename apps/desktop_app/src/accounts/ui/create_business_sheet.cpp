@@ -1,6 +1,7 @@
 #include "accounts/ui/create_business_sheet.h"
 
 #include "accounts/ui/account_page_parts.h"
+#include "accounts/data/account_futures.h"
 #include "accounts/ui/account_texts.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -120,16 +121,39 @@ CreateBusinessSheet::CreateBusinessSheet(std::unique_ptr<BusinessEntryCubit> cub
     render(BusinessEntryState{}, shown_);
 }
 
-void CreateBusinessSheet::setSessionCheck(std::function<bool()> sessionExpired, AuthService* auth,
+void CreateBusinessSheet::setSessionCheck(core::StoredSessionCheck sessionCheck, AuthService* auth,
                                           std::function<void()> onSignedOut) {
-    sessionExpired_ = std::move(sessionExpired);
+    sessionCheck_ = std::move(sessionCheck);
     auth_ = auth;
     onSignedOut_ = std::move(onSignedOut);
 }
 
 void CreateBusinessSheet::save() {
+    if (!sessionCheck_ || !auth_) {
+        continueSave(core::StoredSession::valid);
+        return;
+    }
+    if (checkingSession_) return;
+    checkingSession_ = true;
+    whenDone<core::StoredSession>(
+        sessionCheck_(), this,
+        [this](core::StoredSession session) {
+            checkingSession_ = false;
+            continueSave(session);
+        },
+        [this](std::exception_ptr) {
+            checkingSession_ = false;
+            continueSave(core::StoredSession::storeFailed);
+        });
+}
+
+void CreateBusinessSheet::continueSave(core::StoredSession session) {
     QPointer<CreateBusinessSheet> self(this);
-    if (sessionExpired_ && sessionExpired_() && auth_) {
+    if (session == core::StoredSession::storeFailed) {
+        uikit::showStatusAlertDialog(uikit::StatusAlert::error(uikit::tr2(texts::somethingWentWrong)), this);
+        return;
+    }
+    if (session == core::StoredSession::expired) {
         uikit::StatusAlert alert =
             uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
         alert.onClose = [self] {

@@ -2,6 +2,7 @@
 #include "uikit/business_type_dropdown.h"
 #include "core/foundation/page_state.h"
 #include "accounts/state/business_cubits.h"
+#include "core/tokens/session_token_repository.h"
 
 #include <memory>
 #include <QWidget>
@@ -24,7 +25,7 @@ public:
     ~CreateBusinessSheet() override;
     // Before a save the stored session is checked; a timed-out one signs out and runs
     // onSignedOut instead (the opener goes to "sign_in").
-    void setSessionCheck(std::function<bool()> sessionExpired, AuthService* auth, std::function<void()> onSignedOut);
+    void setSessionCheck(core::StoredSessionCheck sessionCheck, AuthService* auth, std::function<void()> onSignedOut);
     BusinessEntryCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* nameField() const { return name_; }
     uikit::LabeledTextField* addressField() const { return address_; }
@@ -41,7 +42,9 @@ private:
     void render(const BusinessEntryState& previous, const BusinessEntryState& now);
     core::PageState<BusinessEntryCubit> cubit_;
     std::function<void()> onCreated_;
-    std::function<bool()> sessionExpired_;
+    core::StoredSessionCheck sessionCheck_;
+    bool checkingSession_ = false;
+    void continueSave(core::StoredSession session);
     AuthService* auth_ = nullptr;
     std::function<void()> onSignedOut_;
     QWidget* form_;

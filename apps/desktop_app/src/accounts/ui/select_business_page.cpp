@@ -1,6 +1,7 @@
 #include "accounts/ui/select_business_page.h"
 
 #include "accounts/ui/account_page_parts.h"
+#include "accounts/data/account_futures.h"
 #include "accounts/ui/account_texts.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
@@ -74,11 +75,11 @@ QWidget* picture(const QString& asset, int height, QWidget* parent) {
 SelectBusinessPage::SelectBusinessPage(
     std::unique_ptr<BusinessSelectionCubit> cubit, AccountNavigation navigation,
     std::function<std::function<void()>(std::function<void(const QString&)>)> watchCurrentBusinessId,
-    std::function<bool()> sessionExpired, CreateBusinessOpener openCreate, QWidget* parent)
+    core::StoredSessionCheck sessionCheck, CreateBusinessOpener openCreate, QWidget* parent)
     : QWidget(parent),
       cubit_(this, std::move(cubit)),
       navigation_(std::move(navigation)),
-      sessionExpired_(std::move(sessionExpired)),
+      sessionCheck_(std::move(sessionCheck)),
       openCreate_(std::move(openCreate)),
       shown_(cubit_->state()) {
     auto* column = new QWidget;
@@ -293,7 +294,30 @@ void SelectBusinessPage::signOutToSignIn(bool discardUnsent) {
 }
 
 void SelectBusinessPage::pressNext() {
-    if (sessionExpired_ && sessionExpired_()) {
+    if (!sessionCheck_) {
+        cubit_->connectSelectedBusiness();
+        return;
+    }
+    if (checkingSession_) return;
+    checkingSession_ = true;
+    whenDone<core::StoredSession>(
+        sessionCheck_(), this,
+        [this](core::StoredSession session) {
+            checkingSession_ = false;
+            continueNext(session);
+        },
+        [this](std::exception_ptr) {
+            checkingSession_ = false;
+            continueNext(core::StoredSession::storeFailed);
+        });
+}
+
+void SelectBusinessPage::continueNext(core::StoredSession session) {
+    if (session == core::StoredSession::storeFailed) {
+        uikit::showStatusAlertDialog(uikit::StatusAlert::error(uikit::tr2(texts::somethingWentWrong)), this);
+        return;
+    }
+    if (session == core::StoredSession::expired) {
         uikit::StatusAlert alert =
             uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
         alert.actionLabel = uikit::tr2(texts::signOut);

@@ -2,6 +2,7 @@
 // The choice of business after a sign-in, with the first download of its data.
 #include "core/foundation/page_state.h"
 #include "accounts/state/business_cubits.h"
+#include "core/tokens/session_token_repository.h"
 #include "accounts/ui/account_navigation.h"
 
 #include <memory>
@@ -34,11 +35,10 @@ class SelectBusinessPage : public QWidget {
     Q_OBJECT
 public:
     // `watchCurrentBusinessId` delivers the application's current business id; a change of it
-    // moves the page on to "dashboard". `sessionExpired` tells whether the stored token has
-    // run out (an unreadable token counts as run out).
+    // moves the page on to "dashboard". `sessionCheck` reads the stored session before "Next".
     SelectBusinessPage(std::unique_ptr<BusinessSelectionCubit> cubit, AccountNavigation navigation,
                        std::function<std::function<void()>(std::function<void(const QString&)>)> watchCurrentBusinessId,
-                       std::function<bool()> sessionExpired, CreateBusinessOpener openCreate,
+                       core::StoredSessionCheck sessionCheck, CreateBusinessOpener openCreate,
                        QWidget* parent = nullptr);
     ~SelectBusinessPage() override;
     BusinessSelectionCubit& cubit() const { return *cubit_; }
@@ -48,6 +48,8 @@ public:
     double downloadProgress() const { return progress_; }
 
 private:
+    void continueNext(core::StoredSession session);
+    bool checkingSession_ = false;
     void moveOn();
     void moveOnWhenDownloaded();
     bool movedOn_ = false;
@@ -57,7 +59,7 @@ private:
     void signOutToSignIn(bool discardUnsent);
     core::PageState<BusinessSelectionCubit> cubit_;
     AccountNavigation navigation_;
-    std::function<bool()> sessionExpired_;
+    core::StoredSessionCheck sessionCheck_;
     CreateBusinessOpener openCreate_;
     std::function<void()> stopWatch_;
     QStackedWidget* body_;

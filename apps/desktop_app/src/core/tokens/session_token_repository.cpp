@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPromise>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace core {
 
@@ -85,6 +87,36 @@ void writeTokenRecord(StorageClient& storage, const TokenRecord& record) {
 JwtToken requireDecodedToken(const TokenRecord& record) {
     if (isEmptyTokenRecord(record)) throw TokenNotInitializedException();
     return parseJwt(record.token);
+}
+
+StoredSession readStoredSession(const StorageClient& storage, const QDateTime& now, int attempts,
+                                std::chrono::milliseconds pause) {
+    QJsonValue stored;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            stored = storage.readStoredJsonValue(storage_keys::kTokenRecord);
+            break;
+        } catch (...) {
+            if (attempt >= attempts) {
+                tokenRecordLogger().warning(QStringLiteral("The stored session could not be read; it stays."));
+                return StoredSession::storeFailed;
+            }
+            QThread::msleep(static_cast<unsigned long>(pause.count()));
+        }
+    }
+    const TokenRecord record = recordFromValue(stored);
+    try {
+        return isJwtExpired(requireDecodedToken(record), now) ? StoredSession::expired : StoredSession::valid;
+    } catch (...) {
+        // No token, or one that cannot be decoded or dated: nothing to go on with.
+        return StoredSession::expired;
+    }
+}
+
+QFuture<StoredSession> checkStoredSession(const StorageClient& storage) {
+    const StorageClient* source = &storage;
+    return QtConcurrent::run(
+        [source] { return readStoredSession(*source, QDateTime::currentDateTimeUtc()); });
 }
 
 // ---- The two session requests ----

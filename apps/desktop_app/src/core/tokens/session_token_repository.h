@@ -13,6 +13,7 @@
 #include <QFuture>
 #include <QJsonObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,17 @@ TokenRecord requireTokenRecord(const StorageClient& storage);
 void writeTokenRecord(StorageClient& storage, const TokenRecord& record);
 // TokenNotInitializedException for the empty record, else parseJwt of its token.
 JwtToken requireDecodedToken(const TokenRecord& record);
+
+// What the stored session allows. Only a missing, unreadable-as-a-token or expired token ends
+// the session; a store that fails to answer is not the user's doing and ends nothing.
+enum class StoredSession { valid, expired, storeFailed };
+// Reads "tokenRecord" from the store itself (not the cache), up to `attempts` times with
+// `pause` between while the store fails. Blocks: run it beside the window.
+StoredSession readStoredSession(const StorageClient& storage, const QDateTime& now, int attempts = 3,
+                                std::chrono::milliseconds pause = std::chrono::milliseconds(200));
+// readStoredSession on a worker thread.
+QFuture<StoredSession> checkStoredSession(const StorageClient& storage);
+using StoredSessionCheck = std::function<QFuture<StoredSession>()>;
 
 // ---- The two session requests ----
 

@@ -27,12 +27,17 @@ constexpr qint64 kNow = 1'700'000'000;
 class MemoryStore : public PlatformStore {
 public:
     std::optional<QString> read(const QString& key) override {
+        if (failReads > 0) {
+            --failReads;
+            throw StorageClientException(QStringLiteral("The store did not answer."));
+        }
         auto it = values.find(key);
         return it == values.end() ? std::nullopt : std::optional<QString>(it->second);
     }
     void write(const QString& key, const QString& value) override { values[key] = value; }
     void remove(const QString& key) override { values.erase(key); }
     std::map<QString, QString> values;
+    int failReads = 0;
 };
 
 std::string jwtSegment(const std::string& json) {
@@ -353,6 +358,41 @@ TEST(SessionRequests, PathsAndBodies) {
     EXPECT_EQ(businessSelectUrl(client).toString(), "https://api.example.com:5109/api/Auth/business/select2");
     EXPECT_EQ(refreshTokenBody(RefreshTokenRecord{"r\"q", "a", "b"}), R"({"refresh_token":"r\"q"})");
     EXPECT_EQ(businessSelectBody("u\"1", "b", "d"), R"({"userId":"u\"1","businessId":"b","deviceId":"d"})");
+}
+
+// Only a missing, undecodable or expired token ends the session; a store that fails is asked
+// again, and when it keeps failing the session is kept.
+TEST(StoredSessionCheck, OnlyAMissingBadOrExpiredTokenEndsTheSessionAndAFailingStoreIsAskedAgain) {
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(kNow, Qt::UTC);
+    const QString valid = QString::fromStdString(makeJwt(kNow + 60));
+    const QString record = QStringLiteral(R"({"token":"%1","refreshTokenRecord":null})");
+    struct Case {
+        const char* name;
+        std::optional<QString> stored;
+        int failReads;
+        StoredSession expected;
+    };
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, 0, StoredSession::expired},
+        {"valid token", record.arg(valid), 0, StoredSession::valid},
+        {"expired token", record.arg(QString::fromStdString(makeJwt(kNow - 1))), 0, StoredSession::expired},
+        {"token without exp", record.arg(QString::fromStdString(jwtSegment(R"({"alg":"HS256"})") + "." +
+                                                                 jwtSegment(R"({"sub":"u"})") + ".S")),
+         0, StoredSession::valid},
+        {"not a JWT", record.arg(QStringLiteral("abc")), 0, StoredSession::expired},
+        {"not a record", QStringLiteral("42"), 0, StoredSession::expired},
+        {"store fails twice, then answers", record.arg(valid), 2, StoredSession::valid},
+        {"store keeps failing", record.arg(valid), 3, StoredSession::storeFailed},
+    };
+    for (const Case& c : cases) {
+        auto store = std::make_shared<MemoryStore>();
+        if (c.stored) store->values[storage_keys::kTokenRecord] = *c.stored;
+        StorageClient storage(store, QStringLiteral("DATABASE-KEY"), QStringLiteral("install-1"),
+                              QMap<QString, std::shared_ptr<StorageCacheEntry>>{});
+        store->failReads = c.failReads;
+        EXPECT_EQ(readStoredSession(storage, now, 3, 0ms), c.expected) << c.name;
+        EXPECT_EQ(store->failReads, 0) << c.name << ": every failing read was retried up to the limit";
+    }
 }
 
 }  // namespace
