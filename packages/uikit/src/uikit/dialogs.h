@@ -24,6 +24,8 @@ public:
     bool isClosed() const { return closed_; }
     // Closes the overlay (once); `finished` is emitted before it goes.
     void closeOverlay();
+    // Sizes and centres the card again (a card whose content grew or shrank calls it).
+    void fitToWindow();
 
     // The open overlays of a window, newest last.
     static QList<ModalOverlay*> openOverlays(const QWidget* context);
@@ -41,7 +43,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void fitToWindow();
     QWidget* card_;
     bool dismissible_;
     bool closed_ = false;

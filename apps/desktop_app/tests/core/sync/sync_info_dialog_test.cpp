@@ -11,6 +11,7 @@
 #include "testing/event_loop.h"
 #include "testing/screen_driver.h"
 #include "uikit/cards.h"
+#include "uikit/dialogs.h"
 #include "uikit/theme.h"
 
 #include <QApplication>
@@ -106,9 +107,50 @@ TEST(SyncInfoDialog, OnlyTheCloseButtonRunsTheRefresh) {
     EXPECT_EQ(f.refreshes, 1);
     EXPECT_FALSE(closed->isVisible());
 
-    auto dismissed = f.dialog();
-    dismissed->show();
-    dismissed->reject();  // Escape, the window's close
+}
+
+// From its button the dialog is a card over the dimmed window, as the kit's other dialogs: Escape
+// and a press beside the card close it without the refresh, its close button with it.
+TEST(SyncInfoButton, TheDialogIsACardOverTheWindowAndOnlyItsCloseButtonRefreshes) {
+    uikit::applyAppTheme(*qApp);
+    Fixture f;
+    QWidget window;
+    window.resize(800, 600);
+    auto* button = new SyncInfoButton(f.readers(), [&] { ++f.refreshes; }, &window);
+    window.show();
+    auto open = [&]() -> SyncInfoDialog* {
+        QTest::mouseClick(button, Qt::LeftButton);
+        SyncInfoDialog* dialog = nullptr;
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            dialog = window.findChild<SyncInfoDialog*>();
+            return dialog && dialog->isVisible();
+        }));
+        return dialog;
+    };
+    auto closed = [&] { return testing_support::waitUntil([&] { return !window.findChild<SyncInfoDialog*>(); }); };
+
+    SyncInfoDialog* dialog = open();
+    ASSERT_TRUE(dialog);
+    auto* overlay = qobject_cast<uikit::ModalOverlay*>(dialog->parentWidget());
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->geometry(), window.rect()) << "the backdrop covers the window";
+    EXPECT_TRUE(window.rect().contains(dialog->geometry())) << "the card lies inside the window";
+    EXPECT_NEAR(dialog->geometry().center().x(), window.rect().center().x(), 2);
+    window.grab().save(testing_support::testOutputDir("sync") + "/sync_info_over_window.png");
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(f.refreshes, 0);
+
+    dialog = open();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->parentWidget(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(f.refreshes, 0);
+
+    dialog = open();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed());
     EXPECT_EQ(f.refreshes, 1);
 }
 
@@ -135,8 +177,8 @@ TEST(SyncInfoButton, BadgeAndIconFollowTheState) {
     EXPECT_EQ(refreshes, 1);
 }
 
-// The button sits in the app bar, whose theme writes white on blue: the dialog it opens is a window
-// of its own and reads dark on the dialog's light ground, its title and headings too.
+// The button sits in the app bar, whose theme writes white on blue: the dialog it opens lies over
+// the window, outside the bar, and reads dark on its light ground, its title and headings too.
 TEST(SyncInfoButton, TheDialogFromTheAppBarReadsDarkOnLight) {
     uikit::applyAppTheme(*qApp);  // each test case runs in its own process
     Fixture f;
@@ -148,9 +190,6 @@ TEST(SyncInfoButton, TheDialogFromTheAppBarReadsDarkOnLight) {
     window.show();
     QTest::mouseClick(button, Qt::LeftButton);
     SyncInfoDialog* dialog = window.findChild<SyncInfoDialog*>();
-    if (!dialog)
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<SyncInfoDialog*>(top)) dialog = d;
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(testing_support::waitUntil([&] { return dialog->isVisible(); }));
     const QColor ground = dialog->palette().color(dialog->backgroundRole());
@@ -210,14 +249,16 @@ TEST(SyncInfoScreen, RefusedChangesAreListedAndRetriedOrDiscardedByMouse) {
     };
     readers.refused.retry = [&](qint64 id) { return connector.retryRefusedChange(id); };
     readers.refused.discard = [&](qint64 id) { return connector.discardRefusedChange(id); };
-    SyncInfoButton button(readers, [] {});
+    QWidget window;
+    window.resize(1024, 768);
+    auto& button = *new SyncInfoButton(readers, [] {}, &window);
     button.resize(48, 48);
-    button.show();
+    window.show();
     // Nothing waits to go up, but two changes wait for the user: the badge counts them.
     ASSERT_TRUE(testing_support::waitUntil([&] { return button.badgeText() == "2"; })) << button.badgeText().toStdString();
     testing_support::ScreenDriver bar([&] { return &button; }, "sync");
     bar.click(&button);
-    testing_support::ScreenDriver screen([&]() -> QWidget* { return button.findChild<SyncInfoDialog*>(); }, "sync");
+    testing_support::ScreenDriver screen([&]() -> QWidget* { return window.findChild<SyncInfoDialog*>(); }, "sync");
     ASSERT_TRUE(screen.waitForText("Server (403): The role may not change rows of parties"));
     ASSERT_TRUE(screen.waitForText("Server (400): Unknown column: products.colour"));
     EXPECT_TRUE(screen.shownText("2 change(s): parties, products"));

@@ -2,6 +2,7 @@
 
 #include "core/sync/ui/sync_info_texts.h"
 #include "uikit/cards.h"
+#include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/theme.h"
@@ -86,12 +87,16 @@ QIcon syncIcon(bool crossedOut, qreal turns, int size) {
 // ---- SyncInfoDialog ----
 
 SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> onClose, QWidget* parent)
-    : QDialog(parent),
+    : QFrame(parent),
       readers_(std::move(readers)),
       onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("SyncInfoDialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QFrame#SyncInfoDialog { background: white; border-radius: 20px; }"));
     setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(12);
 
     auto* header = new QHBoxLayout();
     auto* icon = new QLabel(this);
@@ -165,8 +170,11 @@ SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> on
     uikit::onLanguageChanged(this, [this] { showRefusedChanges(RefusedChanges(refused_)); });
 
     QObject::connect(close_, &QToolButton::clicked, this, [this] {
-        // Only this button runs the close operation; Escape or the window's own close do not.
-        accept();
+        // Only this button runs the close operation; Escape or a press beside the card do not.
+        if (auto* overlay = qobject_cast<uikit::ModalOverlay*>(parentWidget()))
+            overlay->closeOverlay();
+        else
+            hide();
         if (onClose_) onClose_();
     });
 
@@ -242,7 +250,10 @@ void SyncInfoDialog::showRefusedChanges(const RefusedChanges& changes) {
         row->show();  // at once, not on the layout's later pass
     }
     refusedSection_->setVisible(!refused_.empty());
-    adjustSize();
+    if (auto* overlay = qobject_cast<uikit::ModalOverlay*>(parentWidget()))
+        overlay->fitToWindow();
+    else
+        adjustSize();
 }
 
 QString SyncInfoDialog::pendingText() const { return pending_->text(); }
@@ -294,17 +305,12 @@ QString SyncInfoButton::badgeText() const {
 
 SyncInfoDialog* SyncInfoButton::openDialog() {
     if (dialog_) return dialog_;
-    auto* dialog = new SyncInfoDialog(
-        readers_,
-        [refresh = refresh_] {
-            if (refresh) refresh();
-        },
-        // A child of the window, not of the app bar: the bar's white-on-blue theme stays out of it.
-        window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(uikit::tr2(sync_texts::kTitle));
+    auto* dialog = new SyncInfoDialog(readers_, [refresh = refresh_] {
+        if (refresh) refresh();
+    });
+    // Over the window, not inside the app bar: the bar's white-on-blue theme stays out of it.
+    new uikit::ModalOverlay(this, dialog, true);
     dialog_ = dialog;
-    dialog->open();
     return dialog;
 }
 

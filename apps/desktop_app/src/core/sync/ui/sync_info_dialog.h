@@ -6,7 +6,7 @@
 #include "core/tokens/token_record.h"
 #include "database/engine/sync_database.h"
 
-#include <QDialog>
+#include <QFrame>
 #include <QIcon>
 #include <QPointer>
 #include <QToolButton>
@@ -44,7 +44,8 @@ struct SyncInfoReaders {
     RefusedChangeActions refused;  // no watch: the dialog lists none
 };
 
-class SyncInfoDialog : public QDialog {
+// A card of the kit's dialogs; the button shows it over the window on a dimmed backdrop.
+class SyncInfoDialog : public QFrame {
     Q_OBJECT
 public:
     SyncInfoDialog(SyncInfoReaders readers, std::function<void()> onClose, QWidget* parent = nullptr);
