@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -360,3 +361,26 @@ TEST(SearchableDropdownLifetime, WindowDeletesTheListBeforeTheField) {
     SUCCEED();
 }
 }  // namespace
+
+// A long page's scroll bar: its handle stands out from the page, and a press on the track below it
+// pages down.
+TEST_F(DropdownRowTest, TheScrollBarHandleIsSeenAndThePressedTrackPages) {
+    auto* area = add(new QScrollArea());
+    auto* page = new QWidget();
+    page->setMinimumHeight(3000);
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    showWindow();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return bar->isVisible() && bar->maximum() > 0; }));
+    const QImage shot = bar->grab().toImage();
+    const QColor track = shot.pixelColor(bar->width() / 2, bar->height() - 4);
+    const QColor handle = shot.pixelColor(bar->width() / 2, 12);
+    const QColor ground = page->grab().toImage().pixelColor(10, 10);
+    EXPECT_GT(std::abs(handle.lightness() - ground.lightness()), 60)
+        << "handle " << handle.name().toStdString() << " on page " << ground.name().toStdString();
+    EXPECT_GT(std::abs(handle.lightness() - track.lightness()), 60)
+        << "handle " << handle.name().toStdString() << " on track " << track.name().toStdString();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 10));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return bar->value() == bar->pageStep(); })) << bar->value();
+}

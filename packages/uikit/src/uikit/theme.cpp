@@ -58,6 +58,13 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QDateEdit, QTimeEdit, QSpinBox,
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QDateEdit:focus,
 QTimeEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus { border: 2px solid %1; padding: 7px 11px; }
 QComboBox { combobox-popup: 0; }
+QScrollBar:vertical { background: %8; width: 12px; margin: 0; }
+QScrollBar:horizontal { background: %8; height: 12px; margin: 0; }
+QScrollBar::handle:vertical { background: %6; border-radius: 4px; min-height: 32px; margin: 2px; }
+QScrollBar::handle:horizontal { background: %6; border-radius: 4px; min-width: 32px; margin: 2px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %2; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QComboBox QLineEdit { border: none; padding: 0; background: transparent; }
 QComboBox::drop-down { border: none; width: 28px; }
 QComboBox::down-arrow { image: url(:/packages/uikit/assets/icons/dropdown_arrow.svg); width: 12px; height: 12px; }
