@@ -135,7 +135,7 @@ TEST_F(PartyListTest, AnActiveFilterFollowsTheDatabase) {
     EXPECT_EQ(cubit->state().filter, uikit::OptionKey::due);
 }
 
-TEST(ShownPartyName, OnlyTheServersGeneralCustomerReadsInTheLanguage) {
+TEST(ShownPartyName, OnlyTheServersGeneralCustomerAndSupplierReadInTheLanguage) {
     const struct {
         const char* name;
         const char* phone;
@@ -143,6 +143,8 @@ TEST(ShownPartyName, OnlyTheServersGeneralCustomerReadsInTheLanguage) {
     } cases[] = {
         {"General Customer", "N/A", "সাধারণ গ্রাহক"},
         {"General Customer", "01711000001", "General Customer"},  // a party the business named so
+        {"General Supplier", "N/A", "সাধারণ সরবরাহকারী"},
+        {"General Supplier", "01711000003", "General Supplier"},
         {"Walk-in", "N/A", "Walk-in"},
         {"Karim", "01711000002", "Karim"},
     };

@@ -301,6 +301,14 @@ TEST_F(PurchaseEntryPageTest, TheSummaryShowsTotalsStatusBalanceAndTheSmsTickInB
     for (auto it = QRegularExpression("[A-Za-z]{2,}").globalMatch(cubitOf(page).state().billNo); it.hasNext();)
         allowed << it.next().captured();
     expectBangla("purchase entry", allowed);
+
+    // The server's general supplier reads in Bangla in its field.
+    parties::Party general = supplier("su-general", "N/A");
+    general.partyName = "General Supplier";
+    cubitOf(page).updatePurchaseHeader({.supplier = general});
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] { return s->supplierField()->lineEdit()->text() == QString::fromUtf8("সাধারণ সরবরাহকারী"); }))
+        << s->supplierField()->lineEdit()->text().toStdString();
 }
 
 TEST_F(PurchaseEntryPageTest, TheSmsTickTurnsOnOnlyWithSmsLeftAndSaysWhyNot) {

@@ -201,8 +201,9 @@ PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
 }
 
 QString shownPartyName(const QString& name, const QString& phone) {
-    if (phone == QStringLiteral("N/A") && name == QString::fromUtf8(kGeneralCustomer.en))
-        return uikit::tr2(kGeneralCustomer);
+    if (phone != QStringLiteral("N/A")) return name;
+    for (const uikit::Tx& general : {kGeneralCustomer, kGeneralSupplier})
+        if (name == QString::fromUtf8(general.en)) return uikit::tr2(general);
     return name;
 }
 

@@ -117,9 +117,10 @@ PartyOpeningChange buildPartyOpeningTransaction(const Party& party,
                                                 const cash::TransactionTypeModel& openingType, const QString& userId,
                                                 const QString& newId);
 
-// The general customer (phone "N/A") named "General Customer" by the server shows that name in the
-// language; any other party shows its stored name.
+// The general customer and supplier (phone "N/A") under the names the server gives them show those
+// names in the language; any other party shows its stored name.
 inline constexpr uikit::Tx kGeneralCustomer{"General Customer", "সাধারণ গ্রাহক"};
+inline constexpr uikit::Tx kGeneralSupplier{"General Supplier", "সাধারণ সরবরাহকারী"};
 QString shownPartyName(const QString& name, const QString& phone);
 inline QString shownPartyName(const Party& party) { return shownPartyName(party.partyName, party.mobileNumber); }
 

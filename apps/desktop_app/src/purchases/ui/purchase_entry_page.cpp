@@ -57,7 +57,7 @@ QString coloured(const QString& text, const QColor& colour) {
 }
 
 QString supplierRow(const parties::Party& p) {
-    QString text = p.partyName + QStringLiteral("  ") + p.mobileNumber;
+    QString text = parties::shownPartyName(p) + QStringLiteral("  ") + p.mobileNumber;
     const double balance = p.totalDue - p.totalAdvance;
     if (balance != 0) {
         const bool receivable = parties::balanceKind(p) == parties::PartyBalanceStatus::receivable;
@@ -127,7 +127,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
         cubit_.searchSuppliers(text, [self, text](const QList<parties::Party>& found) {
             if (!self) return;
             std::vector<uikit::DropdownEntry> entries;
-            for (const parties::Party& p : found) entries.push_back({p.partyName, p.mobileNumber, true});
+            for (const parties::Party& p : found) entries.push_back({parties::shownPartyName(p), p.mobileNumber, true});
             uikit::takeSearchAnswer(*self->supplier_, text, std::move(entries), self->shownSuppliers_, found);
         });
     });
@@ -283,7 +283,7 @@ void PurchaseSummaryPanel::render(const PurchaseEntryState& s) {
         // after the first keys, does not write over them (a choice from the list writes its name).
         QLineEdit* edit = supplier_->lineEdit();
         if (!edit->hasFocus() || (s.supplier && !edit->isModified()))
-            uikit::setTextAfterFrame(edit, s.supplier ? s.supplier->partyName : QString());
+            uikit::setTextAfterFrame(edit, s.supplier ? parties::shownPartyName(*s.supplier) : QString());
     }
 
     itemTotal_->setText(QStringLiteral("%1 (%2): %3")
@@ -320,7 +320,7 @@ void PurchaseSummaryPanel::render(const PurchaseEntryState& s) {
         payMode_->comboBox()->clear();
         int selected = -1;
         for (size_t i = 0; i < shownModes_.size(); ++i) {
-            payMode_->comboBox()->addItem(shownModes_[i].name);
+            payMode_->comboBox()->addItem(settings::shownPayModeName(shownModes_[i]));
             if (s.payMode && shownModes_[i].id == s.payMode->id) selected = int(i);
         }
         payMode_->comboBox()->setCurrentIndex(selected);

@@ -822,7 +822,7 @@ PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit&
 void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
     rendering_ = true;
     const QLocale locale = uikit::currentLocale();
-    const QString name = s.supplier ? s.supplier->partyName : QString();
+    const QString name = s.supplier ? parties::shownPartyName(*s.supplier) : QString();
     if (supplier_->text() != name) supplier_->setText(name);
     const double balance = s.supplier ? s.supplier->totalDue - s.supplier->totalAdvance : 0;
     balance_->setVisible(balance != 0);
@@ -852,7 +852,7 @@ void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
         payMode_->comboBox()->clear();
         int selected = -1;
         for (size_t i = 0; i < shownModes_.size(); ++i) {
-            payMode_->comboBox()->addItem(shownModes_[i].name);
+            payMode_->comboBox()->addItem(settings::shownPayModeName(shownModes_[i]));
             if (modeId && shownModes_[i].id == *modeId) selected = int(i);
         }
         payMode_->comboBox()->setCurrentIndex(selected);

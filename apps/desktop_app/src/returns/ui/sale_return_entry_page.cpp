@@ -208,7 +208,8 @@ SaleReturnPaymentPanel::SaleReturnPaymentPanel(SaleReturnEntryCubit& cubit, bool
 void SaleReturnPaymentPanel::render(const SaleReturnEntryState& s) {
     rendering_ = true;
     const QLocale locale = uikit::currentLocale();
-    if (s.customer && customer_->text() != s.customer->partyName) customer_->setText(s.customer->partyName);
+    if (s.customer && customer_->text() != parties::shownPartyName(*s.customer))
+        customer_->setText(parties::shownPartyName(*s.customer));
     balance_->setVisible(s.customerBalance != 0);
     const bool receivable = s.customerBalance > 0;
     balance_->setText(uikit::tr2(receivable ? texts::receivable : texts::payable) + QStringLiteral(" = ") +
@@ -234,7 +235,7 @@ void SaleReturnPaymentPanel::render(const SaleReturnEntryState& s) {
         payMode_->comboBox()->clear();
         int selected = -1;
         for (size_t i = 0; i < shownModes_.size(); ++i) {
-            payMode_->comboBox()->addItem(shownModes_[i].name);
+            payMode_->comboBox()->addItem(settings::shownPayModeName(shownModes_[i]));
             if (modeId && shownModes_[i].id == *modeId) selected = int(i);
         }
         payMode_->comboBox()->setCurrentIndex(selected);

@@ -294,7 +294,7 @@ void QuickSaleScreen::follow(const QuickSaleEntryState& s) {
     const bool first = !shown_;
     applying_ = true;
     if (first) refreshCustomers();
-    const QString partyName = s.party ? s.party->partyName : QString();
+    const QString partyName = s.party ? parties::shownPartyName(*s.party) : QString();
     if (customerField_->lineEdit()->text() != partyName && (first || !shown_ || shown_->party != s.party))
         customerField_->lineEdit()->setText(partyName);
 

@@ -448,7 +448,7 @@ void SalePanel::refreshCustomers() {
         cubit_.searchCustomers(text, [this, field, text](const QList<parties::Party>& found) {
             if (!field) return;
             QStringList labels;
-            for (const parties::Party& p : found) labels << p.partyName;
+            for (const parties::Party& p : found) labels << parties::shownPartyName(p);
             // The rows read shownCustomers_: an answer for another text leaves them as they were.
             std::vector<parties::Party> previous = std::exchange(shownCustomers_, {found.begin(), found.end()});
             if (!field->setSearchResults(text, labels)) shownCustomers_ = std::move(previous);
@@ -456,7 +456,7 @@ void SalePanel::refreshCustomers() {
     });
     fresh->setEntryView([this](int i) {
         const parties::Party& p = shownCustomers_[size_t(i)];
-        QString text = p.partyName + QStringLiteral("  ") + p.mobileNumber;
+        QString text = parties::shownPartyName(p) + QStringLiteral("  ") + p.mobileNumber;
         const double balance = customerBalance(p);
         if (balance > 0) text += QStringLiteral("  ") + uikit::tr2(texts::totalReceivable) + QStringLiteral(": ") +
                                  uikit::formatTakaAmount(balance, uikit::currentLocale());
@@ -506,10 +506,10 @@ void SalePanel::follow(const SaleEntryState& s) {
     // elsewhere) leaves what the cashier is typing there.
     if (shownCustomerId_ != s.customer.id) {
         shownCustomerId_ = s.customer.id;
-        customerField_->lineEdit()->setText(s.customer.partyName);
+        customerField_->lineEdit()->setText(parties::shownPartyName(s.customer));
         // A name longer than the field shows its start; the whole name is its tooltip.
         customerField_->lineEdit()->setCursorPosition(0);
-        customerField_->lineEdit()->setToolTip(s.customer.partyName);
+        customerField_->lineEdit()->setToolTip(parties::shownPartyName(s.customer));
     }
     // Worked out once for the state: each total goes over every line.
     const SaleEntryFigures figures = saleEntryFigures(s);
