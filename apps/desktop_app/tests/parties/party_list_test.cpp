@@ -122,7 +122,10 @@ TEST_F(PartyListTest, FiltersAndSearchPickTheirPartiesWhileTheTotalsStayTheSame)
     EXPECT_FALSE(cubit->state().isFiltering);
     EXPECT_TRUE(cubit->state().searchText.isEmpty());
     EXPECT_EQ(ids(shown(*cubit)), (QStringList{"p-general", "p-karim", "p-open", "p-zero", "p-rahim"}));
-    EXPECT_EQ(ids(cubit->readDueParties()), (QStringList{"p-karim", "p-open"}));
+    std::optional<QList<Party>> due;
+    cubit->readDueParties([&](const QList<Party>& read) { due = read; });
+    ASSERT_TRUE(waitUntil([&] { return due.has_value(); }));
+    EXPECT_EQ(ids(*due), (QStringList{"p-karim", "p-open"}));
 }
 
 TEST_F(PartyListTest, AnActiveFilterFollowsTheDatabase) {
@@ -170,14 +173,14 @@ TEST_F(PartyListTest, ARefusedDeleteSaysWhyAndKeepsTheList) {
     auto cubit = open();
     database.download("sales", "sale-1", {{"customer_id", "p-karim"}});
     cubit->deletePartyFromList(shown(*cubit).at(1));
-    EXPECT_EQ(cubit->state().status, PartyListStatus::failure);
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == PartyListStatus::failure; }));
     EXPECT_EQ(cubit->state().message, "You have transactions with this party, cannot be deleted");
     EXPECT_EQ(shown(*cubit).size(), 5);
 
     const Party zero = shown(*cubit).at(3);
     ASSERT_EQ(zero.id, "p-zero");
     cubit->deletePartyFromList(zero);
-    EXPECT_EQ(cubit->state().status, PartyListStatus::success);
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == PartyListStatus::success; }));
     EXPECT_EQ(cubit->state().message, "Zero Balance Delete Successfully");
     ASSERT_TRUE(waitUntil([&] { return cubit->state().summary.count == 4; }));
     EXPECT_EQ(shown(*cubit).size(), 4);

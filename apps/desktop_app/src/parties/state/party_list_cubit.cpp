@@ -1,5 +1,9 @@
 #include "parties/state/party_list_cubit.h"
 
+#include "core/foundation/future_steps.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "uikit/l10n.h"
 
 namespace parties {
@@ -68,11 +72,19 @@ std::vector<Party> PartyListCubit::readRows(int offset, int limit) const {
     return PartyRepository::partiesOfPage(query_->rows(offset, limit));
 }
 
-QList<Party> PartyListCubit::readDueParties() {
-    const auto due = parties_.readDueParties(businessId_);
-    if (due.ok()) return due.value();
-    fail(due.failureText());
-    return {};
+void PartyListCubit::readDueParties(std::function<void(const QList<Party>&)> onDue) {
+    PartyRepository* parties = &parties_;
+    const QString businessId = businessId_;
+    core::whenFinished(this, QtConcurrent::run([parties, businessId] { return parties->readDueParties(businessId); }),
+                       [this, onDue = std::move(onDue)](QFuture<database::RepositoryResult<QList<Party>>> done) {
+                           const auto due = done.result();
+                           if (!due.ok()) {
+                               fail(due.failureText());
+                               if (onDue) onDue({});
+                               return;
+                           }
+                           if (onDue) onDue(due.value());
+                       });
 }
 
 void PartyListCubit::applyPartyFilter(uikit::OptionKey filter, const QString& searchText) {
@@ -103,16 +115,26 @@ void PartyListCubit::deletePartyFromList(const Party& party) {
     PartyListState cleared = state();
     cleared.message = QString();
     emitState(std::move(cleared));
-    const auto rows = transactions_.readTransactionsByReference(party.id);
-    if (!rows.ok()) return fail(rows.failureText());
-    QStringList ids;
-    for (const cash::VoucherTransaction& row : rows.value()) ids << row.id;
-    const auto deleted = parties_.deleteParty(party.id, ids);
-    if (!deleted.ok()) return fail(deleted.failureText());
-    PartyListState next = state();
-    next.status = PartyListStatus::success;
-    next.message = party.partyName + uikit::tr2(kDeleteSuccessfully);
-    emitState(std::move(next));
+    PartyRepository* parties = &parties_;
+    cash::TransactionRepository* transactions = &transactions_;
+    const QString id = party.id;
+    auto work = [parties, transactions, id]() -> std::optional<QString> {
+        const auto rows = transactions->readTransactionsByReference(id);
+        if (!rows.ok()) return rows.failureText();
+        QStringList ids;
+        for (const cash::VoucherTransaction& row : rows.value()) ids << row.id;
+        const auto deleted = parties->deleteParty(id, ids);
+        if (!deleted.ok()) return deleted.failureText();
+        return std::nullopt;
+    };
+    core::whenFinished(this, QtConcurrent::run(work),
+                       [this, name = party.partyName](QFuture<std::optional<QString>> done) {
+                           if (const std::optional<QString> failure = done.result()) return fail(*failure);
+                           PartyListState next = state();
+                           next.status = PartyListStatus::success;
+                           next.message = name + uikit::tr2(kDeleteSuccessfully);
+                           emitState(std::move(next));
+                       });
 }
 
 }  // namespace parties

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,15 +50,17 @@ public:
 
     void loadPartyList();
     void applyPartyFilter(uikit::OptionKey filter, const QString& searchText);
+    // Reads the party's money rows and deletes it on the database's workers; the state says how it went.
     void deletePartyFromList(const Party& party);
 
     // The list as the state's search and filter select it, read in pages.
     std::shared_ptr<const database::engine::PagedQuery> query() const { return query_; }
     // Its rows [offset, offset + limit); throws as the database does.
     std::vector<Party> readRows(int offset, int limit) const;
-    // Every party that owes the business, whatever the search and filter, in list order; none
-    // (with the failure in the state) when they cannot be read.
-    QList<Party> readDueParties();
+    // Every party that owes the business, whatever the search and filter, in list order, read on
+    // the database's workers and handed over on this object's thread; none (with the failure in
+    // the state) when they cannot be read.
+    void readDueParties(std::function<void(const QList<Party>&)> onDue);
 
 private:
     void watchList(uikit::OptionKey filter, const QString& searchText);

@@ -119,7 +119,8 @@ PartyListPage::PartyListPage(std::unique_ptr<PartyListCubit> cubit, core::MenuPe
     sendDueSms_ = new uikit::PrimaryButton(
         kSendDueSms,
         [this] {
-            if (permission_.isWrite && actions_.sendDueSms) actions_.sendDueSms(cubit_->readDueParties());
+            if (permission_.isWrite && actions_.sendDueSms)
+                cubit_->readDueParties([this](const QList<Party>& due) { actions_.sendDueSms(due); });
         },
         body);
     sendDueSms_->setObjectName(QStringLiteral("partySendDueSms"));
