@@ -374,6 +374,12 @@ std::optional<QVariantList> SyncDatabase::getOptional(const QString& sql, const 
 }
 
 QSet<QString> SyncDatabase::tablesRead(const QString& sql) {
+    // Asked again for every watch a screen opens, often on the window's thread: answered from
+    // memory after the first time, without waiting for a reader.
+    {
+        std::lock_guard lock(tablesReadMutex_);
+        if (const auto known = tablesReadCache_.find(sql); known != tablesReadCache_.end()) return known->second;
+    }
     QSet<QString> names = withReader([&](Connection& c) { return c.tablesRead(sql); });
     for (auto it = names.begin(); it != names.end();) {
         if (isInternalTable(it->toUtf8().constData()))
@@ -381,6 +387,9 @@ QSet<QString> SyncDatabase::tablesRead(const QString& sql) {
         else
             ++it;
     }
+    std::lock_guard lock(tablesReadMutex_);
+    if (tablesReadCache_.size() >= 1024) tablesReadCache_.clear();  // texts built per search stay bounded
+    tablesReadCache_.emplace(sql, names);
     return names;
 }
 

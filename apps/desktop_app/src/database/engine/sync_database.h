@@ -286,6 +286,9 @@ private:
     QString path_;
     EngineSchema schema_;
     std::atomic<int> writersWaiting_{0};
+    // The tables each statement text reads: fixed for the schema the file opened with.
+    std::mutex tablesReadMutex_;
+    std::map<QString, QSet<QString>> tablesReadCache_;
     QString key_;
     QString rawSchema_;
     WriterSlot writer_;
