@@ -1,11 +1,14 @@
 #include "uikit/pdf_text.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
 #include <limits>
+#include <list>
+#include <mutex>
 
 #include "uikit/theme.h"
 
@@ -86,15 +89,19 @@ QSizeF layoutLines(QTextLayout& layout, double lineWidth, std::optional<int> max
 
 }  // namespace
 
-ShapedTextImage renderShapedTextImage(std::optional<int> maxLines, std::optional<double> width,
-                                      const ScreenTextStyle& style, PdfTextAlign textAlign,
-                                      PdfTextDirection textDirection, const QString& text) {
+namespace {
+
+ShapedTextImage paintShapedTextImage(std::optional<int> maxLines, std::optional<double> width,
+                                     const ScreenTextStyle& style, PdfTextAlign textAlign,
+                                     PdfTextDirection textDirection, const QString& text) {
     loadKitFonts();
     const double maxLineWidth =
         width && std::isfinite(*width) ? *width * pdfTextScale : std::numeric_limits<double>::max() / 4;
     const double fontPx = style.fontSize.value_or(8) * pdfTextScale;
     QFont font;
-    font.setFamilies(style.family.isEmpty() ? appFontFamilies() : QStringList{style.family});
+    font.setFamilies(!style.family.isEmpty()  ? QStringList{style.family}
+                     : !style.families.isEmpty() ? style.families
+                                                 : appFontFamilies());
     font.setPointSizeF(fontPx);
     font.setWeight(QFont::Weight(style.weight));
     const std::optional<double> lineHeightPx =
@@ -136,7 +143,120 @@ ShapedTextImage renderShapedTextImage(std::optional<int> maxLines, std::optional
     result.width = pixels.width() / pdfTextScale;
     result.height = pixels.height() / pdfTextScale;
     result.axis = axisOf(textAlign);
+    result.pixels = image;
     return result;
+}
+
+QString cacheKey(std::optional<int> maxLines, std::optional<double> width, const ScreenTextStyle& style,
+                 PdfTextAlign textAlign, PdfTextDirection textDirection, const QString& text) {
+    const QChar sep(0x1f);
+    QString key;
+    key.reserve(text.size() + 48);
+    key += style.family;
+    key += sep;
+    key += style.families.join(QChar(0x1e));
+    key += sep;
+    key += QString::number(style.fontSize.value_or(-1), 'g', 17);
+    key += sep;
+    key += QString::number(style.weight);
+    key += sep;
+    key += QString::number(style.lineHeight.value_or(-1), 'g', 17);
+    key += sep;
+    key += style.color ? QString::number(style.color->rgba64(), 16) : QString();
+    key += sep;
+    key += width && std::isfinite(*width) ? QString::number(*width, 'g', 17) : QString();
+    key += sep;
+    key += QString::number(maxLines.value_or(-1));
+    key += sep;
+    key += QString::number(int(textAlign));
+    key += QString::number(int(textDirection));
+    key += sep;
+    key += text;
+    return key;
+}
+
+// Least recently used first out, bounded by the pixels held.
+class ShapedTextCache {
+public:
+    std::optional<ShapedTextImage> find(const QString& key) {
+        std::lock_guard lock(mutex_);
+        const auto it = index_.find(key);
+        if (it == index_.end()) {
+            ++stats_.misses;
+            return std::nullopt;
+        }
+        ++stats_.hits;
+        order_.splice(order_.begin(), order_, it.value());
+        return it.value()->second;
+    }
+    void put(const QString& key, const ShapedTextImage& image) {
+        std::lock_guard lock(mutex_);
+        const qint64 cost = qint64(image.pixels.width()) * image.pixels.height();
+        if (limit_ <= 0 || cost > limit_ || index_.contains(key)) return;
+        order_.emplace_front(key, image);
+        index_.insert(key, order_.begin());
+        held_ += cost;
+        while (held_ > limit_ && !order_.empty()) {
+            const auto& last = order_.back();
+            held_ -= qint64(last.second.pixels.width()) * last.second.pixels.height();
+            index_.remove(last.first);
+            order_.pop_back();
+        }
+    }
+    ShapedTextCacheStats stats() {
+        std::lock_guard lock(mutex_);
+        ShapedTextCacheStats out = stats_;
+        out.entries = index_.size();
+        return out;
+    }
+    void resetStats() {
+        std::lock_guard lock(mutex_);
+        stats_ = {};
+    }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        order_.clear();
+        index_.clear();
+        held_ = 0;
+    }
+    void setLimit(qint64 pixels) {
+        {
+            std::lock_guard lock(mutex_);
+            limit_ = pixels;
+        }
+        if (pixels <= 0) clear();
+    }
+
+private:
+    using Entry = std::pair<QString, ShapedTextImage>;
+    std::mutex mutex_;
+    std::list<Entry> order_;
+    QHash<QString, std::list<Entry>::iterator> index_;
+    qint64 held_ = 0;
+    qint64 limit_ = 64ll * 1024 * 1024;  // pixels, about 256 MB at four bytes each at most
+    ShapedTextCacheStats stats_;
+};
+
+ShapedTextCache& shapedTextCache() {
+    static ShapedTextCache cache;
+    return cache;
+}
+
+}  // namespace
+
+ShapedTextCacheStats shapedTextCacheStats() { return shapedTextCache().stats(); }
+void resetShapedTextCacheStats() { shapedTextCache().resetStats(); }
+void clearShapedTextCache() { shapedTextCache().clear(); }
+void setShapedTextCacheLimit(qint64 pixels) { shapedTextCache().setLimit(pixels); }
+
+ShapedTextImage renderShapedTextImage(std::optional<int> maxLines, std::optional<double> width,
+                                      const ScreenTextStyle& style, PdfTextAlign textAlign,
+                                      PdfTextDirection textDirection, const QString& text) {
+    const QString key = cacheKey(maxLines, width, style, textAlign, textDirection, text);
+    if (std::optional<ShapedTextImage> cached = shapedTextCache().find(key)) return *std::move(cached);
+    ShapedTextImage image = paintShapedTextImage(maxLines, width, style, textAlign, textDirection, text);
+    shapedTextCache().put(key, image);
+    return image;
 }
 
 PdfElement pdfTextAsImage(std::optional<int> maxLines, std::optional<double> width, const PlainPdfBuilder& plainBuilder,
