@@ -66,7 +66,7 @@ PdfDocument SamplePageInvoice::build() const {
                        RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
     body.push_back(gap(8 * s));
     TableSpec table;
-    table.columns = {{30 * s}, {0, 1}, {50 * s}, {70 * s}, {80 * s}};
+    table.columns = {{40 * s}, {0, 1}, {50 * s}, {70 * s}, {80 * s}};
     table.header = std::vector<BoxPtr>{tableHeaderCell(context().text(kSerial), s), tableHeaderCell(context().text(kName), s),
                                        tableHeaderCell(context().text(kQuantity), s),
                                        tableHeaderCell(context().text(kRate), s), tableHeaderCell(context().text(kTotal), s)};

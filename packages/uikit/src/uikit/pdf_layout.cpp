@@ -216,7 +216,7 @@ void paintPdfLayout(QPainter& painter, const PdfLayout& layout, QPointF origin) 
                              text->text);
             painter.restore();
         } else if (const auto* image = std::get_if<PdfImageElement>(&placed.item)) {
-            const QImage picture = image->image.pixels.isNull() ? QImage::fromData(image->image.pngBytes, "PNG")
+            const QImage picture = image->image.pixels.isNull() ? QImage::fromData(image->image.png(), "PNG")
                                                                 : image->image.pixels;
             if (picture.isNull()) continue;
             QSizeF size(image->image.width, image->image.height);

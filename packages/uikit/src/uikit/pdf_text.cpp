@@ -133,13 +133,7 @@ ShapedTextImage paintShapedTextImage(std::optional<int> maxLines, std::optional<
         painter.setPen(style.color.value_or(Qt::black));
         layout.draw(&painter, QPointF(0, 0));
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-
     ShapedTextImage result;
-    result.pngBytes = png;
     result.width = pixels.width() / pdfTextScale;
     result.height = pixels.height() / pdfTextScale;
     result.axis = axisOf(textAlign);
@@ -249,9 +243,26 @@ void resetShapedTextCacheStats() { shapedTextCache().resetStats(); }
 void clearShapedTextCache() { shapedTextCache().clear(); }
 void setShapedTextCacheLimit(qint64 pixels) { shapedTextCache().setLimit(pixels); }
 
+QByteArray ShapedTextImage::png() const {
+    if (!pngBytes.isEmpty() || pixels.isNull()) return pngBytes;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
+    return bytes;
+}
+
 ShapedTextImage renderShapedTextImage(std::optional<int> maxLines, std::optional<double> width,
                                       const ScreenTextStyle& style, PdfTextAlign textAlign,
                                       PdfTextDirection textDirection, const QString& text) {
+    ShapedTextImage image = shapedTextPicture(maxLines, width, style, textAlign, textDirection, text);
+    image.pngBytes = image.png();
+    return image;
+}
+
+ShapedTextImage shapedTextPicture(std::optional<int> maxLines, std::optional<double> width,
+                                  const ScreenTextStyle& style, PdfTextAlign textAlign,
+                                  PdfTextDirection textDirection, const QString& text) {
     const QString key = cacheKey(maxLines, width, style, textAlign, textDirection, text);
     if (std::optional<ShapedTextImage> cached = shapedTextCache().find(key)) return *std::move(cached);
     ShapedTextImage image = paintShapedTextImage(maxLines, width, style, textAlign, textDirection, text);
@@ -263,7 +274,7 @@ PdfElement pdfTextAsImage(std::optional<int> maxLines, std::optional<double> wid
                           const ScreenTextStyle& style, const QString& text, PdfTextAlign textAlign,
                           PdfTextDirection textDirection) {
     if (!needsShaping(text) && plainBuilder) return plainBuilder(text);
-    return PdfImageElement{renderShapedTextImage(maxLines, width, style, textAlign, textDirection, text)};
+    return PdfImageElement{shapedTextPicture(maxLines, width, style, textAlign, textDirection, text)};
 }
 
 PdfElement pdfStyledText(const QString& text, const ScreenTextStyle& style, std::optional<double> width,

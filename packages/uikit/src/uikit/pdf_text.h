@@ -43,9 +43,11 @@ struct ShapedTextImage {
     double width = 0;   // points
     double height = 0;  // points
     ShapedTextImageAxis axis = ShapedTextImageAxis::left;
-    // The decoded pixels when the kit painted them itself (shared, so painters need not
-    // decode the PNG again; a PDF writer embeds one copy per distinct picture).
+    // The pixels the kit painted (shared, so painters need not decode a PNG; a PDF writer
+    // embeds one copy per distinct picture).
     QImage pixels;
+    // The PNG file: `pngBytes`, or the pixels encoded now when it is empty.
+    QByteArray png() const;
 };
 
 // The two kinds of element a PDF builder places.
@@ -64,9 +66,15 @@ using PdfElement = std::variant<PdfTextElement, PdfImageElement>;
 bool needsShaping(const QString& text);  // any code point above 127
 ShapedTextImageAxis axisOf(PdfTextAlign align);
 
+// The picture with its PNG bytes.
 ShapedTextImage renderShapedTextImage(std::optional<int> maxLines, std::optional<double> width,
                                       const ScreenTextStyle& style, PdfTextAlign textAlign,
                                       PdfTextDirection textDirection, const QString& text);
+// The same picture as pixels only (cached; encoding a PNG that no painter reads costs most of
+// a document's time). `pdfTextAsImage` places these.
+ShapedTextImage shapedTextPicture(std::optional<int> maxLines, std::optional<double> width,
+                                  const ScreenTextStyle& style, PdfTextAlign textAlign,
+                                  PdfTextDirection textDirection, const QString& text);
 
 // Shaped pictures are kept by (text, style, width, line limit, alignment, direction): a long
 // report repeats many cells. The cache is shared by all threads and bounded by its size in
