@@ -213,11 +213,11 @@ TEST(PageBlocks, LabelValueRowsScaleOnA5) {
         const QSizeF plain = paintedOf(labelValueRow("Invoice No", "S-1", s)->layout(BoxConstraints::tightWidth(300)))
                                  .images[0].box.size();
         EXPECT_GT(painted.images[0].box.width(), plain.width());  // bold is wider
-        // 9 × s text: the label's picture height follows the size.
-        EXPECT_NEAR(painted.images[0].box.height() / s,
-                    paintedOf(boldLabelValueRow("Invoice No", "S-1", 1)->layout(BoxConstraints::tightWidth(300)))
-                        .images[0].box.height(),
-                    0.5);
+        // 9 × s text: the label's picture height follows the size (within the rounding of
+        // the font's metrics to whole pixels).
+        const double full = paintedOf(boldLabelValueRow("Invoice No", "S-1", 1)->layout(BoxConstraints::tightWidth(300)))
+                                .images[0].box.height();
+        EXPECT_NEAR(painted.images[0].box.height() / full, s, 0.06);
     }
 }
 

@@ -57,7 +57,7 @@ TEST(PrintingGallery, WritesPageAndRollSamplesInBothLanguages) {
         if (sample.roll)
             builder = std::make_unique<SampleRollReceipt>(business, context, sampleLines(sample.bangla, 6));
         else
-            builder = std::make_unique<SamplePageInvoice>(business, context, sampleLines(sample.bangla, 45));
+            builder = std::make_unique<SamplePageInvoice>(business, context, sampleLines(sample.bangla, 36));
         const LaidOutDocument laid = paginate(builder->build());
         ASSERT_FALSE(laid.pages.empty());
         if (!sample.roll) {

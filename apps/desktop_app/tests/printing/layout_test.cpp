@@ -189,6 +189,35 @@ TEST(ShapedText, BanglaImageIsInkedAndAsWideAsItsShapedText) {
     EXPECT_EQ(inkedBottomRows, 0);
 }
 
+TEST(ShapedText, LatinAndBanglaOfOneDocumentStyleSitLevelInARow) {
+    uikit::ScreenTextStyle style;
+    style.families = uikit::documentFontFamilies();
+    style.fontSize = 8;
+    auto picture = [&](const QString& text, std::optional<int> lines = std::nullopt, std::optional<double> width = {}) {
+        return uikit::shapedTextPicture(lines, width, style, uikit::PdfTextAlign::left,
+                                        uikit::PdfTextDirection::leftToRight, text);
+    };
+    const auto latin = picture(QStringLiteral("Soybean Oil 1L"));
+    const auto bangla = picture(QStringLiteral("সয়াবিন তেল ১ লিটার"));
+    const auto digits = picture(QStringLiteral("১২"));
+    EXPECT_EQ(latin.pixels.height(), bangla.pixels.height());
+    EXPECT_EQ(digits.pixels.height(), bangla.pixels.height());
+    // The baselines meet: the lowest row of ink of "Soybean" (no descender but y) and of "১২"
+    // (digits on the baseline) lie within a pixel or two.
+    auto lowestInk = [](const QImage& image, int columns) {
+        for (int y = image.height() - 1; y >= 0; --y)
+            for (int x = 0; x < std::min(columns, image.width()); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) return y;
+        return -1;
+    };
+    const int latinBase = lowestInk(picture(QStringLiteral("Sobean")).pixels, 1000);
+    const int banglaBase = lowestInk(picture(QStringLiteral("১২০")).pixels, 1000);
+    EXPECT_NEAR(latinBase, banglaBase, 2);
+    // Two lines are twice one.
+    const auto two = picture(QStringLiteral("Soybean Oil 1L"), 2, 20);
+    EXPECT_EQ(two.pixels.height(), 2 * latin.pixels.height());
+}
+
 TEST(ShapedText, PicturesAreCachedByTextStyleWidthAndLines) {
     uikit::clearShapedTextCache();
     uikit::resetShapedTextCacheStats();

@@ -1,6 +1,7 @@
 #include "uikit/pdf_text.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -68,8 +69,10 @@ QImage pixelScaleImage(QSize size) {
 
 // Lays the text out within `lineWidth`, at most `maxLines` lines; answers the widest line
 // and the total height.
+// With `common` (ascent, descent) every line gets that height and its baseline at that
+// ascent, whatever script it holds.
 QSizeF layoutLines(QTextLayout& layout, double lineWidth, std::optional<int> maxLines,
-                   std::optional<double> lineHeightPx) {
+                   std::optional<double> lineHeightPx, std::optional<std::pair<double, double>> common = {}) {
     layout.beginLayout();
     double y = 0;
     double widest = 0;
@@ -78,9 +81,14 @@ QSizeF layoutLines(QTextLayout& layout, double lineWidth, std::optional<int> max
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(0, y));
+        if (common && !lineHeightPx) {
+            line.setPosition(QPointF(0, y + common->first - line.ascent()));
+            y += common->first + common->second;
+        } else {
+            line.setPosition(QPointF(0, y));
+            y += lineHeightPx ? *lineHeightPx : line.height();
+        }
         widest = std::max(widest, line.naturalTextWidth());
-        y += lineHeightPx ? *lineHeightPx : line.height();
         ++count;
     }
     layout.endLayout();
@@ -110,6 +118,21 @@ ShapedTextImage paintShapedTextImage(std::optional<int> maxLines, std::optional<
     QString laidText = text;
     laidText.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QImage device = pixelScaleImage(QSize(1, 1));
+    // Several families (Latin and Bangla faces): lines take the largest ascent and descent of
+    // them all, so a Latin text and a Bangla one of one style share their baseline and height
+    // and sit level side by side.
+    std::optional<std::pair<double, double>> common;
+    if (style.family.isEmpty() && style.families.size() > 1) {
+        double ascent = 0, descent = 0;
+        for (const QString& family : style.families) {
+            QFont face(font);
+            face.setFamilies({family});
+            const QFontMetricsF metrics(face, &device);
+            ascent = std::max(ascent, metrics.ascent());
+            descent = std::max(descent, metrics.descent());
+        }
+        common = std::pair{ascent, descent};
+    }
     QTextLayout layout(laidText, font, &device);
     QTextOption option(qtAlignment(textAlign, textDirection));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -118,9 +141,9 @@ ShapedTextImage paintShapedTextImage(std::optional<int> maxLines, std::optional<
 
     // The paragraph is as wide as its widest line, but no wider than the maximum; lay it
     // out again at that width so alignment works inside it.
-    const QSizeF natural = layoutLines(layout, maxLineWidth, maxLines, lineHeightPx);
+    const QSizeF natural = layoutLines(layout, maxLineWidth, maxLines, lineHeightPx, common);
     const double paragraphWidth = std::min(natural.width(), maxLineWidth);
-    const QSizeF laid = layoutLines(layout, paragraphWidth, maxLines, lineHeightPx);
+    const QSizeF laid = layoutLines(layout, paragraphWidth, maxLines, lineHeightPx, common);
 
     const QSize pixels =
         text.isEmpty() ? QSize(1, 1)

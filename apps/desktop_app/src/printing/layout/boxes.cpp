@@ -156,8 +156,9 @@ public:
                             renderer->render(&p, target);
                             return;
                         }
-                        // One colour over the drawing's own shape, at the device's resolution.
-                        const double scale = std::max(1.0, p.deviceTransform().m11());
+                        // One colour over the drawing's own shape, at the device's resolution
+                        // and never below 600 dpi (a PDF page is 72 units per inch).
+                        const double scale = std::max(600.0 / 72.0, p.deviceTransform().m11());
                         QImage tinted((drawn * scale).toSize().expandedTo(QSize(1, 1)),
                                       QImage::Format_ARGB32_Premultiplied);
                         tinted.fill(Qt::transparent);
