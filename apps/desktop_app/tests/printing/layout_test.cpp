@@ -240,10 +240,23 @@ TEST(ShapedText, PicturesAreCachedByTextStyleWidthAndLines) {
     EXPECT_EQ(stats.hits, 1);
     EXPECT_EQ(stats.misses, 5);
     EXPECT_EQ(stats.entries, 5);
+    // Bounded by pixels: the least recently used picture goes first.
+    uikit::clearShapedTextCache();
+    uikit::resetShapedTextCacheStats();
+    const auto a = draw(QStringLiteral("1111"), std::nullopt, std::nullopt);
+    const qint64 one = qint64(a.pixels.width()) * a.pixels.height();
+    uikit::setShapedTextCacheLimit(2 * one + one / 2);
+    draw(QStringLiteral("2222"), std::nullopt, std::nullopt);
+    draw(QStringLiteral("1111"), std::nullopt, std::nullopt);  // a hit: "1111" is the newest now
+    draw(QStringLiteral("3333"), std::nullopt, std::nullopt);  // "2222" leaves
+    draw(QStringLiteral("1111"), std::nullopt, std::nullopt);
+    draw(QStringLiteral("2222"), std::nullopt, std::nullopt);
+    EXPECT_EQ(uikit::shapedTextCacheStats().hits, 2);
+    EXPECT_EQ(uikit::shapedTextCacheStats().misses, 4);
     uikit::setShapedTextCacheLimit(0);
-    draw(QStringLiteral("চাল"), 100, std::nullopt);
-    EXPECT_EQ(uikit::shapedTextCacheStats().hits, 1);
-    uikit::setShapedTextCacheLimit(64ll * 1024 * 1024);
+    draw(QStringLiteral("1111"), std::nullopt, std::nullopt);
+    EXPECT_EQ(uikit::shapedTextCacheStats().hits, 2);
+    uikit::setShapedTextCacheLimit(uikit::kShapedTextCacheDefaultLimit);
 }
 
 TEST(PdfBytes, EveryPageHasItsExactSize) {

@@ -250,7 +250,7 @@ private:
     std::list<Entry> order_;
     QHash<QString, std::list<Entry>::iterator> index_;
     qint64 held_ = 0;
-    qint64 limit_ = 64ll * 1024 * 1024;  // pixels, about 256 MB at four bytes each at most
+    qint64 limit_ = kShapedTextCacheDefaultLimit;
     ShapedTextCacheStats stats_;
 };
 

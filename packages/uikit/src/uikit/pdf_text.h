@@ -88,6 +88,8 @@ struct ShapedTextCacheStats {
 ShapedTextCacheStats shapedTextCacheStats();
 void resetShapedTextCacheStats();
 void clearShapedTextCache();
+// About 32 MB of pictures: a few thousand cells of a long report.
+inline constexpr qint64 kShapedTextCacheDefaultLimit = 8ll * 1024 * 1024;  // pixels
 void setShapedTextCacheLimit(qint64 pixels);  // 0 turns the cache off
 
 using PlainPdfBuilder = std::function<PdfElement(const QString&)>;
