@@ -69,6 +69,14 @@ TEST(DocumentFlow, PagesCountedBeforeTheFooterIsPainted) {
     }
 }
 
+TEST(DocumentFlow, ABoxTallerThanAPageTakesAPageOfItsOwn) {
+    const double room = a4Room();
+    const LaidOutDocument laid =
+        paginate(PdfDocument{QStringLiteral("Tall"), {a4Flow({block(10), block(room + 100), block(10)})}});
+    ASSERT_EQ(laid.pages.size(), 3u);  // never split, never looping: cut at the page's edge
+    EXPECT_EQ(textList(laid.pages[2]), QStringList{QStringLiteral("Page 3 of 3")});
+}
+
 TEST(DocumentFlow, BreaksBetweenTableRowsAndRepeatsTheHeader) {
     TableSpec spec;
     spec.columns = {{100}, {0, 1}};
