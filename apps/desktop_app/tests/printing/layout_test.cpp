@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -195,6 +196,15 @@ TEST(ShapedText, BanglaImageIsInkedAndAsWideAsItsShapedText) {
     for (int x = 0; x < pixels.width(); ++x)
         if (qAlpha(pixels.pixel(x, pixels.height() - 1)) > 128) ++inkedBottomRows;
     EXPECT_EQ(inkedBottomRows, 0);
+}
+
+TEST(ShapedText, TheShippedFacesAreRegistered) {
+    ASSERT_TRUE(uikit::loadKitFonts());
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : uikit::documentFontFamilies()) EXPECT_TRUE(families.contains(family)) << family.toStdString();
+    EXPECT_TRUE(families.contains(uikit::monospaceFontFamily()));
+    const QFontMetricsF mono(QFont(uikit::monospaceFontFamily(), 12));
+    EXPECT_DOUBLE_EQ(mono.horizontalAdvance(QStringLiteral("iiii")), mono.horizontalAdvance(QStringLiteral("WWWW")));
 }
 
 TEST(ShapedText, LatinAndBanglaOfOneDocumentStyleSitLevelInARow) {
