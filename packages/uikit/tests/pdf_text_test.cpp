@@ -14,7 +14,7 @@ ScreenTextStyle sized(double size) {
     style.fontSize = size;
     return style;
 }
-QImage decode(const ShapedTextImage& image) { return QImage::fromData(image.pngBytes, "PNG"); }
+QImage decode(const ShapedTextImage& image) { return QImage::fromData(image.png(), "PNG"); }
 }  // namespace
 
 TEST(PdfText, AsciiWithAPdfStyleStaysText) {

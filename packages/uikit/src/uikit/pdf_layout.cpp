@@ -184,6 +184,11 @@ QSizeF defaultPdfTextMeasure(const PdfTextElement& text, double maxWidth) {
     return QSizeF(std::min(bounds.width(), maxWidth), height);
 }
 
+double pdfViewNaturalWidth(const PdfView& view, double maxWidth, const PdfTextMeasure& measure) {
+    const Layouter layouter{measure ? measure : PdfTextMeasure(defaultPdfTextMeasure)};
+    return layouter.intrinsicWidth(view, std::max(0.0, maxWidth));
+}
+
 PdfLayout layoutPdfView(const PdfView& view, double width, const PdfTextMeasure& measure) {
     if (!std::isfinite(width)) width = 1;
     const Layouter layouter{measure ? measure : PdfTextMeasure(defaultPdfTextMeasure)};
@@ -197,8 +202,11 @@ void paintPdfLayout(QPainter& painter, const PdfLayout& layout, QPointF origin) 
         if (const auto* dash = std::get_if<PdfDashBox>(&placed.item)) {
             painter.fillRect(placed.box, dash->colour);
         } else if (const auto* text = std::get_if<PdfTextElement>(&placed.item)) {
+            // A font's point size is drawn at the device's resolution and then through the
+            // painter's own scale; size it so that one point of text is one unit.
             QFont font = pdfFont(text->style);
-            font.setPixelSize(std::max(1, int(std::lround(text->style.fontSize))));  // one pixel per point
+            const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+            font.setPointSizeF(std::max(0.01, text->style.fontSize) * 72.0 / std::max(1, dpi));
             painter.setFont(font);
             painter.setPen(text->style.color);
             painter.save();
@@ -208,7 +216,8 @@ void paintPdfLayout(QPainter& painter, const PdfLayout& layout, QPointF origin) 
                              text->text);
             painter.restore();
         } else if (const auto* image = std::get_if<PdfImageElement>(&placed.item)) {
-            const QImage picture = QImage::fromData(image->image.pngBytes, "PNG");
+            const QImage picture = image->image.pixels.isNull() ? QImage::fromData(image->image.png(), "PNG")
+                                                                : image->image.pixels;
             if (picture.isNull()) continue;
             QSizeF size(image->image.width, image->image.height);
             size.scale(placed.box.size(), Qt::KeepAspectRatio);
@@ -219,6 +228,7 @@ void paintPdfLayout(QPainter& painter, const PdfLayout& layout, QPointF origin) 
             else if (image->image.axis == ShapedTextImageAxis::right)
                 x = placed.box.right() - size.width();
             const double y = placed.box.top() + (placed.box.height() - size.height()) / 2;
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QRectF(QPointF(x, y), size), picture);
         }
     }

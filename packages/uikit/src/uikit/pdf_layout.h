@@ -76,10 +76,16 @@ struct PdfLayout {
 using PdfTextMeasure = std::function<QSizeF(const PdfTextElement& text, double maxWidth)>;
 QSizeF defaultPdfTextMeasure(const PdfTextElement& text, double maxWidth);
 
+// The width a piece takes by itself when it may take up to maxWidth: a text or a picture its
+// own width, rules, lines and columns all of it.
+double pdfViewNaturalWidth(const PdfView& view, double maxWidth, const PdfTextMeasure& measure = defaultPdfTextMeasure);
+
 // Lays out a piece at a width (a rule without a width is 1 point wide).
 PdfLayout layoutPdfView(const PdfView& view, double width, const PdfTextMeasure& measure = defaultPdfTextMeasure);
 
-// Draws a layout with a painter in points (a preview; the PDF writer draws the same items).
+// Draws a layout with a painter whose unit is one point, whatever the device's resolution
+// (the PDF writer, a raster at 203 dots per inch, a printer): plain text keeps its size in
+// points, pictures fill their boxes.
 void paintPdfLayout(QPainter& painter, const PdfLayout& layout, QPointF origin = {});
 
 }  // namespace uikit

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <variant>
 #include <functional>
@@ -17,10 +19,11 @@ enum class PdfTextAlign { left, right, start, end, center, justify };
 enum class ShapedTextImageAxis { left, center, right };
 enum class PdfTextDirection { leftToRight, rightToLeft };
 
-// The text style of the on-screen engine: family (empty: the kit's families), pixel
+// The text style of the on-screen engine: family (empty: `families`, else the kit's), pixel
 // size (none: 8), weight, line height factor (none: the font's), colour (none: black).
 struct ScreenTextStyle {
     QString family;
+    QStringList families;  // tried in order when `family` is empty
     std::optional<double> fontSize;
     int weight = 400;
     std::optional<double> lineHeight;
@@ -40,6 +43,11 @@ struct ShapedTextImage {
     double width = 0;   // points
     double height = 0;  // points
     ShapedTextImageAxis axis = ShapedTextImageAxis::left;
+    // The pixels the kit painted (shared, so painters need not decode a PNG; a PDF writer
+    // embeds one copy per distinct picture).
+    QImage pixels;
+    // The PNG file: `pngBytes`, or the pixels encoded now when it is empty.
+    QByteArray png() const;
 };
 
 // The two kinds of element a PDF builder places.
@@ -58,9 +66,31 @@ using PdfElement = std::variant<PdfTextElement, PdfImageElement>;
 bool needsShaping(const QString& text);  // any code point above 127
 ShapedTextImageAxis axisOf(PdfTextAlign align);
 
+// The picture with its PNG bytes.
 ShapedTextImage renderShapedTextImage(std::optional<int> maxLines, std::optional<double> width,
                                       const ScreenTextStyle& style, PdfTextAlign textAlign,
                                       PdfTextDirection textDirection, const QString& text);
+// The same picture as pixels only (cached; encoding a PNG that no painter reads costs most of
+// a document's time). `pdfTextAsImage` places these.
+ShapedTextImage shapedTextPicture(std::optional<int> maxLines, std::optional<double> width,
+                                  const ScreenTextStyle& style, PdfTextAlign textAlign,
+                                  PdfTextDirection textDirection, const QString& text);
+
+// Shaped pictures are kept by (text, style, width, line limit, alignment, direction): a long
+// report repeats many cells. The cache is shared by all threads and bounded by its size in
+// pixels (least recently used pictures go first).
+struct ShapedTextCacheStats {
+    qint64 hits = 0;
+    qint64 misses = 0;
+    qint64 entries = 0;
+    double hitRate() const { return hits + misses > 0 ? double(hits) / double(hits + misses) : 0.0; }
+};
+ShapedTextCacheStats shapedTextCacheStats();
+void resetShapedTextCacheStats();
+void clearShapedTextCache();
+// About 32 MB of pictures: a few thousand cells of a long report.
+inline constexpr qint64 kShapedTextCacheDefaultLimit = 8ll * 1024 * 1024;  // pixels
+void setShapedTextCacheLimit(qint64 pixels);  // 0 turns the cache off
 
 using PlainPdfBuilder = std::function<PdfElement(const QString&)>;
 PdfElement pdfTextAsImage(std::optional<int> maxLines, std::optional<double> width, const PlainPdfBuilder& plainBuilder,

@@ -12,6 +12,10 @@ QStringList appFontFamilies() {
     return {QStringLiteral("Inter"), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Bengali")};
 }
 
+QStringList documentFontFamilies() { return {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Bengali")}; }
+
+QString monospaceFontFamily() { return QStringLiteral("Noto Sans Mono"); }
+
 QFont appFont(double pixelSize, int weight) {
     QFont font;
     font.setFamilies(appFontFamilies());
@@ -25,7 +29,8 @@ bool loadKitFonts() {
         initUikitResources();
         bool ok = true;
         for (const char* file :
-             {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSansBengali-Regular.ttf", "NotoSansBengali-Bold.ttf"}) {
+             {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSansBengali-Regular.ttf", "NotoSansBengali-Bold.ttf",
+              "NotoSansMono-Regular.ttf"}) {
             const QString path = assetPath(QStringLiteral("packages/uikit/assets/fonts/") + QLatin1String(file));
             ok = QFontDatabase::addApplicationFont(path) >= 0 && ok;
         }

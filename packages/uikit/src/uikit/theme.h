@@ -114,6 +114,10 @@ inline QColor withAlpha(QColor colour, int alpha) {
 // "Inter" first as the theme names it; the bundled Noto faces carry Latin and Bangla
 // wherever Inter is not installed (and always for Bangla, which Inter lacks).
 QStringList appFontFamilies();
+// The shipped faces only, so that documents look the same on every machine.
+QStringList documentFontFamilies();
+// The shipped monospace face (the free stand-in for the labels' Roboto Mono).
+QString monospaceFontFamily();
 // A font of the theme's families at a pixel size and weight (400 regular, 500 medium, ...).
 QFont appFont(double pixelSize, int weight = 400);
 // Registers the bundled fonts once (needs a QGuiApplication); answers whether all loaded.

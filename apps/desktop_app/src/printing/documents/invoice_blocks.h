@@ -1,0 +1,41 @@
+#pragma once
+// The blocks documents share: label/value rows, table cells and fixed-width texts of page
+// documents, and the rows, cells and rules of roll receipts. Every text is a shaped picture.
+#include <QString>
+
+#include <array>
+#include <optional>
+
+#include "printing/documents/invoice_pdf_builder.h"
+#include "uikit/pdf_layout.h"
+
+namespace printing {
+
+// Page documents; s is the document scale.
+BoxPtr boldLabelValueRow(const QString& label, const QString& value, double s);
+BoxPtr labelValueRow(const QString& label, const QString& value, double s);
+BoxPtr paddedTextCell(const QString& text, double s, uikit::PdfTextAlign align = uikit::PdfTextAlign::center);
+BoxPtr tableHeaderCell(const QString& caption, double s);
+BoxPtr sizedText(const QString& text, double fontSize, double width);
+BoxPtr sizedTextFourLines(const QString& text, double fontSize, double width);
+
+// Roll receipts.
+BoxPtr receiptDashedRule();
+layout::RowChild flexCell4(BoxPtr block);
+layout::RowChild flexCell5(BoxPtr block);
+// The kit's label/value line: the caption takes the free width, 2 pt, then the value.
+BoxPtr receiptSummaryRow(uikit::PdfViewPtr caption, uikit::PdfViewPtr value,
+                         std::optional<uikit::PdfLineAlignment> alignment = std::nullopt);
+BoxPtr receiptLineDetailRow(const QString& caption, const QString& value);
+BoxPtr receiptLineNumberCell(const QString& number);
+BoxPtr receiptColumnCaptionCell(const QString& text, layout::Alignment alignment, double width);
+
+// The item list's column widths (item, quantity, rate, total) for a roll format.
+std::array<double, 4> receiptItemColumnWidths(const PdfPageFormat& format);
+
+// A text picture of a receipt block as a kit view (for `receiptSummaryRow`).
+uikit::PdfViewPtr receiptTextView(const QString& text, double fontSize, int weight = 400,
+                                  std::optional<double> width = std::nullopt,
+                                  uikit::PdfTextAlign align = uikit::PdfTextAlign::start);
+
+}  // namespace printing
