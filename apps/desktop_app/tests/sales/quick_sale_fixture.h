@@ -26,7 +26,8 @@ public:
     QFuture<bool> sendSaleSms(const QString&, const parties::Party&, const Sale&, const QString&) override {
         return QtFuture::makeReadyFuture(false);
     }
-    QFuture<bool> sendDueSms(const QString&, const parties::Party& customer, const QString&) override {
+    QFuture<messages::DueSmsOutcome> sendQuickSaleDueSms(const QString&, const parties::Party& customer,
+                                                         const QString&) override {
         sentTo.push_back(customer.id);
         pending = std::make_shared<QPromise<bool>>();
         pending->start();
@@ -34,7 +35,8 @@ public:
             pending->addResult(true);
             pending->finish();
         }
-        return pending->future();
+        return pending->future().then(
+            [](bool sent) { return sent ? messages::DueSmsOutcome::sent : messages::DueSmsOutcome::notSent; });
     }
     int balance = 5;
     bool hold = false;

@@ -54,9 +54,10 @@ public:
         events_.push_back(QStringLiteral("sms to ") + customer.id);
         return QtFuture::makeReadyFuture(accepted);
     }
-    QFuture<bool> sendDueSms(const QString&, const parties::Party& customer, const QString&) override {
+    QFuture<messages::DueSmsOutcome> sendQuickSaleDueSms(const QString&, const parties::Party& customer,
+                                                         const QString&) override {
         events_.push_back(QStringLiteral("due sms to ") + customer.id);
-        return QtFuture::makeReadyFuture(accepted);
+        return QtFuture::makeReadyFuture(accepted ? messages::DueSmsOutcome::sent : messages::DueSmsOutcome::notSent);
     }
     int balance = 10;
     bool accepted = true;

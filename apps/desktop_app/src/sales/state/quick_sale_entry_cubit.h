@@ -6,6 +6,7 @@
 #include "core/network/connectivity_service.h"
 #include "parties/data/party_repository.h"
 #include "sales/data/sale_repository.h"
+#include "messages/data/sms_switch.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "settings/data/pay_mode_repository.h"
 
@@ -134,8 +135,7 @@ private:
     QString note_;
     database::engine::WatchSubscription partiesWatch_;
     database::engine::WatchSubscription customerSearch_;
-    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
-    core::Subscription smsBalanceWatch_;
+    messages::SmsSwitch smsSwitch_;
     bool written_ = false;
     bool closed_ = false;
 };

@@ -57,10 +57,9 @@ SaleEntryCubit::~SaleEntryCubit() { close(); }
 
 void SaleEntryCubit::close() {
     closed_ = true;
-    onlineWatch_.reset();
+    smsSwitch_.turnOff();
     invoiceNumbersRead_.cancel();
     servicesRead_.cancel();
-    smsBalanceWatch_.cancel();
     productSearch_.cancel();
     customerSearch_.cancel();
     customerRead_.cancel();
@@ -299,26 +298,22 @@ void SaleEntryCubit::toggleSendSms() {
     if (closed_) return;
     update({.message = QString()});
     if (state().sendSms) {
+        smsSwitch_.turnOff();
         update({.sendSms = false});
         return;
     }
     // Without a way to check the line and the credit the option cannot be turned on.
     if (!services_.connectivity || !services_.sms) return;
-    onlineWatch_.reset();
-    onlineWatch_ = services_.connectivity->watchOnlineStatus([this](bool online) {
-        if (closed_) return;
-        if (!online) {
-            saleEntryFailed(uikit::tr2(texts::noInternet));
-            return;
-        }
-        smsBalanceWatch_ = services_.sms->watchSmsBalance(setup_.businessId, [this](int left) {
-            if (closed_) return;
-            if (left > 0)
-                update({.sendSms = true});
-            else
-                saleEntryFailed(uikit::tr2(texts::noSmsLeft));
-        });
-    });
+    smsSwitch_.turnOn(*services_.connectivity, messages::smsBalanceWatchOf(services_.sms, setup_.businessId),
+                      [this](messages::SmsSwitchReport report) {
+                          if (closed_) return;
+                          if (report == messages::SmsSwitchReport::on)
+                              update({.sendSms = true});
+                          else
+                              saleEntryFailed(uikit::tr2(report == messages::SmsSwitchReport::offline
+                                                             ? texts::noInternet
+                                                             : texts::noSmsLeft));
+                      });
 }
 
 // ---------------------------------------------------------------- saving

@@ -7,6 +7,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/network/connectivity_service.h"
+#include "messages/data/sms_switch.h"
 #include "parties/data/party_repository.h"
 #include "sales/data/sale_entry_reads.h"
 #include "sales/data/sale_repository.h"
@@ -255,11 +256,10 @@ private:
     std::optional<stock::ReuseProductRecord> heldReuseRecord_;
     // Built for the next line by prepareLineWarranties; emptied after each add and update.
     std::vector<ProductWarranty> pendingWarranties_;
-    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
     // The start-up reads of the invoice numbers and the services, delivered later.
     database::engine::WatchSubscription invoiceNumbersRead_;
     database::engine::WatchSubscription servicesRead_;
-    core::Subscription smsBalanceWatch_;
+    messages::SmsSwitch smsSwitch_;
     core::Subscription productSearch_;
     // The read of the picked product's stock, and which pick it answers.
     core::Subscription lineStockRead_;
