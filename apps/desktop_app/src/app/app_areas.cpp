@@ -123,8 +123,9 @@ private:
 // The installment receipt's SMS through the payments' sender.
 class PaymentInstallmentSms : public returns::InstallmentSmsSender {
 public:
-    explicit PaymentInstallmentSms(Providers& providers)
-        : sender_(providers.get<messages::SmsRepository>(), providers.get<messages::PartySmsRepository>()) {}
+    PaymentInstallmentSms(Providers& providers, core::ConnectivityService& connectivity)
+        : sender_(providers.get<messages::SmsRepository>(), providers.get<messages::PartySmsRepository>(),
+                  connectivity) {}
     Subscription watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) override {
         return sender_.watchSmsBalance(businessId, std::move(onBalance));
     }
@@ -377,7 +378,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         };
         return hooks;
     });
-    auto installmentSms = std::make_shared<PaymentInstallmentSms>(services.repositories);
+    auto installmentSms = std::make_shared<PaymentInstallmentSms>(services.repositories, services.connectivityService);
     returns::registerReturnsArea(registry, services, [p, session, installmentSms](Navigator&) {
         returns::ReturnAreaHooks hooks;
         if (p->has<settings::AppStateObject>()) {

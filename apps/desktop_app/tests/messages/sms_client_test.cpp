@@ -2,6 +2,7 @@
 // for the replies the stand-in never gives (refused statuses, malformed objects, missing keys).
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/sms_repository.h"
+#include "messages/data/sms_switch.h"
 
 #include "core/network/network_failure.h"
 #include "core/tokens/session_token_repository.h"
@@ -446,6 +447,29 @@ TEST_F(ScriptedSms, ABusinessSwitchForgetsTheBundlesAndAFailedReadKeepsThem) {
     EXPECT_EQ(parts->balances.lastKnownBundles(), std::nullopt);
     core::Subscription other = watch();
     EXPECT_EQ(seen.size(), 2u) << "nothing known for the other business";
+}
+
+TEST_F(ScriptedSms, TheCountWhileOnlineIsReadOnEachOnlineValueAndMinusOneOffline) {
+    reply("/api/SMSPackage/SmsBalance/biz-1", 200,
+          R"({"smsBalance":{"totalSMSSent":2,"totalSMSPurchased":10,"remainingSMSBalance":8}})");
+    std::vector<int> counts;
+    core::Subscription watch = watchSmsLeftWhileOnline(parts->connectivity, parts->balances, "biz-1",
+                                                       [&](int n) { counts.push_back(n); });
+    ASSERT_TRUE(testing_support::waitUntil([&] { return counts.size() == 1; }));
+    EXPECT_EQ(counts.back(), 8);
+    parts->online = false;
+    parts->connectivity.pollNow();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return counts.size() == 2; }));
+    EXPECT_EQ(counts.back(), -1);
+    parts->online = true;
+    parts->connectivity.pollNow();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return counts.size() == 4; })) << "the last known, then a fresh read";
+    EXPECT_EQ(counts, (std::vector<int>{8, -1, 8, 8}));
+
+    watch.cancel();
+    parts->online = false;
+    parts->connectivity.pollNow();
+    EXPECT_FALSE(testing_support::waitUntil([&] { return counts.size() > 4; }, 300));
 }
 
 // ---- The strict reading ----

@@ -60,7 +60,7 @@ protected:
 using payment_sms_service_test::PaymentSmsServiceServer;
 
 TEST_F(PaymentSmsServiceServer, TheEntrysServiceReadsTheBalanceAndSendsWithTheStoredSession) {
-    ApiPaymentSms sms(*balances, *sender);
+    ApiPaymentSms sms(*balances, *sender, *connectivity);
     EXPECT_EQ(balanceOf(sms, businessId), 0);
     QFuture<bool> noCredit = sms.sendPaymentSms(businessId, karim(), collection(), userId);
     ASSERT_TRUE(finished(noCredit));

@@ -28,4 +28,23 @@ void SmsSwitch::turnOff() {
     balance_.cancel();
 }
 
+core::Subscription watchSmsLeftWhileOnline(core::ConnectivityService& connectivity, SmsRepository& balances,
+                                           const QString& businessId, std::function<void(int)> onLeft) {
+    auto sw = std::make_shared<SmsSwitch>();
+    SmsRepository* repository = &balances;
+    auto left = std::make_shared<qint64>(0);
+    sw->turnOn(
+        connectivity,
+        [repository, businessId, left](std::function<void(qint64)> onCount) {
+            return repository->watchSmsBalance(businessId, [left, onCount](const SmsBalance& balance) {
+                *left = balance.remainingSMSBalance;
+                onCount(balance.remainingSMSBalance);
+            });
+        },
+        [left, onLeft](SmsSwitchReport report) {
+            onLeft(report == SmsSwitchReport::offline ? -1 : int(*left));
+        });
+    return core::Subscription([sw] { sw->turnOff(); });
+}
+
 }  // namespace messages

@@ -6,6 +6,7 @@
 // connectivity changes report nothing.
 #include "core/foundation/subscription.h"
 #include "core/network/connectivity_service.h"
+#include "messages/data/sms_repository.h"
 
 #include <QString>
 
@@ -33,6 +34,13 @@ private:
     core::Subscription balance_;
     std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };
+
+// The same rule as one count for the entries whose SMS service reports offline as a negative
+// count: each online value reads the business's SMS left and gives it, each offline value gives
+// −1. Ending the subscription ends both watches.
+[[nodiscard]] core::Subscription watchSmsLeftWhileOnline(core::ConnectivityService& connectivity,
+                                                         SmsRepository& balances, const QString& businessId,
+                                                         std::function<void(int)> onLeft);
 
 // The balance watch of an entry's SMS service (anything with watchSmsBalance(businessId, int callback)).
 template <typename Service>

@@ -1,14 +1,15 @@
 #include "parties/state/payment_sms_service.h"
 
+#include "messages/data/sms_switch.h"
+
 namespace parties {
 
-ApiPaymentSms::ApiPaymentSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender)
-    : balances_(balances), sender_(sender) {}
+ApiPaymentSms::ApiPaymentSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
+                             core::ConnectivityService& connectivity)
+    : balances_(balances), sender_(sender), connectivity_(connectivity) {}
 
 core::Subscription ApiPaymentSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
-    return balances_.watchSmsBalance(businessId, [onBalance](const messages::SmsBalance& balance) {
-        onBalance(int(balance.remainingSMSBalance));
-    });
+    return messages::watchSmsLeftWhileOnline(connectivity_, balances_, businessId, std::move(onBalance));
 }
 
 QFuture<bool> ApiPaymentSms::sendPaymentSms(const QString& businessId, const Party& party,

@@ -11,9 +11,11 @@ namespace parties {
 
 class ApiPaymentSms : public PaymentSmsService {
 public:
-    ApiPaymentSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender);
+    ApiPaymentSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
+                  core::ConnectivityService& connectivity);
 
-    // The remaining SMS of the business (the last known one first); a failed read delivers nothing.
+    // While online, the remaining SMS of the business (the last known one first); offline −1. A
+    // failed read delivers nothing.
     [[nodiscard]] core::Subscription watchSmsBalance(const QString& businessId,
                                                      std::function<void(int)> onBalance) override;
     // The reply's "success"; a failed request logs "Couldn't fetch Party messages!" and fails the
@@ -24,6 +26,7 @@ public:
 private:
     messages::SmsRepository& balances_;
     const messages::PartySmsRepository& sender_;
+    core::ConnectivityService& connectivity_;
 };
 
 }  // namespace parties

@@ -57,17 +57,18 @@ PartyEntryFiles entryFiles(core::Providers* p) {
 }
 
 void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, database::engine::DatabaseClient* db,
-                         [[maybe_unused]] const core::AppServices* app) {
+                         const core::AppServices* app) {
     const core::RouteSessionSource session = registry.session();
     registry.attach<core::AddPartyPaymentArgs>(
         routes::addPartyPayment,
-        [p, session](core::RouteContext& context, const core::AddPartyPaymentArgs& args) -> QWidget* {
+        [p, session, app](core::RouteContext& context, const core::AddPartyPaymentArgs& args) -> QWidget* {
             const core::RouteSession s = session ? session() : core::RouteSession{};
             // One SMS service for every entry of the page.
             std::shared_ptr<ApiPaymentSms> sms =
-                p->has<messages::SmsRepository>() && p->has<messages::PartySmsRepository>()
+                app && p->has<messages::SmsRepository>() && p->has<messages::PartySmsRepository>()
                     ? std::make_shared<ApiPaymentSms>(p->get<messages::SmsRepository>(),
-                                                      p->get<messages::PartySmsRepository>())
+                                                      p->get<messages::PartySmsRepository>(),
+                                                      app->connectivityService)
                     : nullptr;
             std::optional<PartyPayment> entry;
             if (args.entry) entry = *args.entry;
