@@ -532,23 +532,29 @@ void SaleEntryCubit::finishSave(bool isUpdate, const std::shared_ptr<QPromise<vo
         succeed();
         return;
     }
-    core::thenOn(services_.sms->sendSaleSms(setup_.businessId, state().customer, *savedSale_, setup_.userId), this,
-                 [this, succeed, done](QFuture<bool> sent) {
+    notifySaleSms(state().customer, *savedSale_, [this, succeed, done] {
+        if (closed_) return done->finish();
+        succeed();
+    });
+}
+
+void SaleEntryCubit::notifySaleSms(const parties::Party& customer, const Sale& sale, std::function<void()> then) {
+    core::thenOn(services_.sms->sendSaleSms(setup_.businessId, customer, sale, setup_.userId), this,
+                 [this, then](QFuture<bool> sent) {
                      bool ok = false;
                      try {
                          ok = sent.result();
                      } catch (const std::exception&) {
                          ok = false;
                      }
-                     if (closed_) {
-                         done->finish();
-                         return;
+                     // The sale stays saved whatever the answer; only the message tells.
+                     if (!closed_) {
+                         if (ok)
+                             update({.message = uikit::tr2(texts::smsSent)});
+                         else
+                             saleEntryFailed(uikit::tr2(texts::somethingWentWrong));
                      }
-                     if (ok)
-                         update({.message = uikit::tr2(texts::smsSent)});
-                     else
-                         saleEntryFailed(uikit::tr2(texts::somethingWentWrong));
-                     succeed();
+                     then();
                  });
 }
 

@@ -244,6 +244,8 @@ private:
     void afterWrite(bool print, bool update, const std::function<void(const Sale&)>& afterSave,
                     const std::shared_ptr<QPromise<void>>& done);
     void finishSave(bool isUpdate, const std::shared_ptr<QPromise<void>>& done);
+    // Sends the saved sale's SMS to the customer and tells its answer, then runs `then`.
+    void notifySaleSms(const parties::Party& customer, const Sale& sale, std::function<void()> then);
     void failSave(const QString& message, const std::shared_ptr<QPromise<void>>& done);
 
     SaleEntryServices services_;
