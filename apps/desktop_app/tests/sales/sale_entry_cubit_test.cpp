@@ -303,6 +303,20 @@ TEST_F(SaleEntryFixture, ASaveWritesThenPrintsThenSendsTheSmsThenReportsSuccess)
     EXPECT_EQ(header.value(4).toString(), QStringLiteral("pm-cash")) << "a paid amount moves away from due";
 }
 
+TEST_F(SaleEntryFixture, SendSmsTurnedOffStaysOffThroughAConnectivityFlap) {
+    auto cubit = tab();
+    cubit->toggleSendSms();
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().sendSms; }));
+    cubit->toggleSendSms();
+    EXPECT_FALSE(cubit->state().sendSms);
+    online = false;
+    connectivity.pollNow();
+    online = true;
+    connectivity.pollNow();
+    EXPECT_FALSE(waitUntil([&] { return cubit->state().sendSms || !cubit->state().message.isEmpty(); }, 400))
+        << "no watch is left to turn it on again or to say anything";
+}
+
 TEST_F(SaleEntryFixture, AFailedSmsIsReportedAndTheSaleStillSucceeds) {
     sms.accepted = false;
     auto cubit = tab();
