@@ -299,6 +299,25 @@ TEST_F(ScriptedSms, ASuccessOtherThanTrueSendsNothingAndGivesNoMessages) {
     EXPECT_EQ(*messages, (QList<SmsPreviewMessage>{{"cu-1", "Karim", "017", "Hi"}}));
 }
 
+TEST_F(ScriptedSms, APreviewRefusalLogsItsMessageAndAFailureLogsThePartysText) {
+    std::vector<core::LogRecord> severe;
+    std::mutex logMutex;
+    const int listener = core::Logger::addListener([&](const core::LogRecord& r) {
+        std::lock_guard lock(logMutex);
+        if (r.level == core::LogLevel::Severe && r.loggerName == "PartySmsRepository") severe.push_back(r);
+    });
+    reply("/api/SMSPackage/SMSPreviewList", 200, R"({"success":false,"message":"No due template"})");
+    EXPECT_EQ(await(parts->parties.fetchPartySmsPreviews("biz-1", {karim()}, "u1")), std::nullopt);
+    reply("/api/SMSPackage/SMSPreviewListSales", 500, "{}");
+    EXPECT_FALSE(failureOf(parts->parties.sendSaleSms("biz-1", karim(), aSale(), "u1")).isEmpty());
+    core::Logger::removeListener(listener);
+    std::lock_guard lock(logMutex);
+    ASSERT_EQ(severe.size(), 2u);
+    EXPECT_EQ(severe.at(0).message, "No due template");
+    EXPECT_EQ(severe.at(1).message, "Couldn't fetch Party messages!");
+    EXPECT_TRUE(severe.at(1).error.contains("Server is unreachable!")) << severe.at(1).error.toStdString();
+}
+
 TEST_F(ScriptedSms, Status500IsTheServerOfflineOnEveryPath) {
     for (const PartyCall& c : voucherCalls()) {
         reply(c.path, 500, "{}");
