@@ -29,6 +29,7 @@ public:
     QFuture<messages::DueSmsOutcome> sendQuickSaleDueSms(const QString&, const parties::Party& customer,
                                                          const QString&) override {
         sentTo.push_back(customer.id);
+        if (answer) return QtFuture::makeReadyFuture(*answer);
         pending = std::make_shared<QPromise<bool>>();
         pending->start();
         if (!hold) {
@@ -40,6 +41,7 @@ public:
     }
     int balance = 5;
     bool hold = false;
+    std::optional<messages::DueSmsOutcome> answer;  // a ready answer instead of the promise
     std::shared_ptr<QPromise<bool>> pending;
     QStringList sentTo;
 };

@@ -73,6 +73,7 @@ QuickSaleEntryCubit::QuickSaleEntryCubit(QuickSaleServices services, QuickSaleSe
 QuickSaleEntryCubit::~QuickSaleEntryCubit() {
     closed_ = true;
     smsSwitch_.turnOff();
+    customerRead_.cancel();
 }
 
 void QuickSaleEntryCubit::searchCustomers(const QString& text,
@@ -290,11 +291,26 @@ void QuickSaleEntryCubit::finish(bool update, bool saveAndNew) {
         succeed();
         return;
     }
-    // The due SMS first (with the balance after the sale), then success.
-    const auto withBalance = services_.parties.getPartyWithBalance(s.party->id);
-    const parties::Party customer = withBalance.ok() ? withBalance.value() : *s.party;
+    // The due SMS first, to the customer read again with its balance (on a worker), then success.
+    const parties::Party fallback = *s.party;
+    auto answered = std::make_shared<bool>(false);
+    customerRead_ = core::holdAsSubscription(services_.parties.watchPartyWithBalance(
+        fallback.id,
+        [this, answered, fallback, succeed](const std::optional<parties::Party>& read) {
+            if (*answered || closed_) return;
+            *answered = true;
+            sendQuickSaleDueSms(read.value_or(fallback), succeed);
+        },
+        [this, answered, fallback, succeed](const QString&) {
+            if (*answered || closed_) return;
+            *answered = true;
+            sendQuickSaleDueSms(fallback, succeed);
+        }));
+}
+
+void QuickSaleEntryCubit::sendQuickSaleDueSms(const parties::Party& customer, std::function<void()> then) {
     core::thenOn(services_.sms->sendQuickSaleDueSms(setup_.businessId, customer, setup_.userId), this,
-                 [this, succeed](QFuture<messages::DueSmsOutcome> sent) {
+                 [this, then](QFuture<messages::DueSmsOutcome> sent) {
                      messages::DueSmsOutcome outcome = messages::DueSmsOutcome::notSent;
                      try {
                          outcome = sent.result();
@@ -311,7 +327,7 @@ void QuickSaleEntryCubit::finish(bool update, bool saveAndNew) {
                          m.message = uikit::tr2(texts::somethingWentWrong);
                      }
                      publish(std::move(m));
-                     succeed();
+                     then();
                  });
 }
 

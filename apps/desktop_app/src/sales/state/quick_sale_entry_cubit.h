@@ -126,6 +126,8 @@ private:
     void onGeneralParties(const QList<parties::Party>& list);
     void save(bool update, const QString& note, bool saveAndNew);
     void finish(bool update, bool saveAndNew);
+    // The due SMS of the stored quick sale to the customer; its answer becomes the message, then `then` runs.
+    void sendQuickSaleDueSms(const parties::Party& customer, std::function<void()> then);
     // The stored money row rebuilt, else a new one; a refusal when the "sale" type is missing.
     database::RepositoryResult<cash::VoucherTransaction> buildQuickSaleLedgerRow(const Sale& sale) const;
 
@@ -136,6 +138,7 @@ private:
     database::engine::WatchSubscription partiesWatch_;
     database::engine::WatchSubscription customerSearch_;
     messages::SmsSwitch smsSwitch_;
+    core::Subscription customerRead_;
     bool written_ = false;
     bool closed_ = false;
 };
