@@ -36,9 +36,9 @@ public:
     // POST "/api/SMSPackage/SMSSend" with the messages in order; the reply's "success". Catches nothing.
     QFuture<bool> sendSmsMessages(const QList<SmsPreviewMessage>& messages) const;
 
-    // The voucher senders: true when the reply's "success" is true; offline they fail with "Client Offline"
-    // before any request; a failed request or reply is logged "Couldn't fetch Party messages!"
-    // and fails with its NetworkFailure.
+    // The voucher senders: true when the reply's "success" is true. Offline they fail with
+    // "Client Offline" before any request; a failed request or reply is logged "Couldn't fetch
+    // Party messages!" and fails with its NetworkFailure.
     QFuture<bool> sendSaleSms(const QString& businessId, const parties::Party& customer, const sales::Sale& sale,
                               const QString& userId) const;
     // "…PaymentReceive" for money received, "…PartyPayment" otherwise.
@@ -53,7 +53,7 @@ public:
 
     // The due SMS of a quick sale to its customer, read with its balances: a customer who owes
     // nothing (or is owed) gets none; otherwise the composed message is sent. noMessages also
-    // when the service composes none.
+    // when the service composes none. The repository must outlive the call.
     QFuture<DueSmsOutcome> sendQuickSaleDueSms(const QString& businessId, const parties::Party& customer,
                                                const QString& userId) const;
 
