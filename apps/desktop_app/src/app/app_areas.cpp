@@ -17,7 +17,10 @@
 #include "core/storage/app_directories.h"
 #include "core/sync/powersync_client.h"
 #include "database/engine/database_client.h"
+#include "messages/data/party_sms_repository.h"
+#include "messages/data/sms_repository.h"
 #include "parties/state/payment_sms_service.h"
+#include "sales/state/sale_sms_service.h"
 #include "expenses/data/expense_repository.h"
 #include "expenses/ui/expenses_area.h"
 #include "parties/ui/parties_area.h"
@@ -120,8 +123,9 @@ private:
 // The installment receipt's SMS through the payments' sender.
 class PaymentInstallmentSms : public returns::InstallmentSmsSender {
 public:
-    explicit PaymentInstallmentSms(const AppServices& services)
-        : sender_(services.apiClient, services.connectivityService, services.storageClient) {}
+    PaymentInstallmentSms(Providers& providers, core::ConnectivityService& connectivity)
+        : sender_(providers.get<messages::SmsRepository>(), providers.get<messages::PartySmsRepository>(),
+                  connectivity) {}
     Subscription watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) override {
         return sender_.watchSmsBalance(businessId, std::move(onBalance));
     }
@@ -220,6 +224,24 @@ void provideCoreRepositories(const AppServices& services) {
     });
 }
 
+// The one SMS service client: the credit and its last known value are shared by every entry.
+void provideSmsRepositories(const AppServices& services) {
+    Providers& r = services.repositories;
+    const AppServices* s = &services;
+    r.provide<messages::SmsRepository>(
+        [s](Providers&) { return std::make_unique<messages::SmsRepository>(s->apiClient, s->storageClient); });
+    r.provide<messages::SmsHistoryRepository>(
+        [s](Providers&) { return std::make_unique<messages::SmsHistoryRepository>(s->apiClient, s->storageClient); });
+    r.provide<messages::PartySmsRepository>([s](Providers&) {
+        return std::make_unique<messages::PartySmsRepository>(s->apiClient, s->storageClient,
+                                                              s->connectivityService);
+    });
+    r.provide<sales::SaleSmsService>([](Providers& p) -> std::unique_ptr<sales::SaleSmsService> {
+        return std::make_unique<sales::ApiSaleSms>(p.get<messages::SmsRepository>(),
+                                                   p.get<messages::PartySmsRepository>());
+    });
+}
+
 void registerCoreScreens(AreaRegistry& registry, const AppServices& services) {
     registry.beginArea(QStringLiteral("core"));
     Providers* p = &services.repositories;
@@ -240,6 +262,7 @@ void registerCoreScreens(AreaRegistry& registry, const AppServices& services) {
 
 void registerAreas(AreaRegistry& registry, const AppServices& services) {
     provideCoreRepositories(services);
+    provideSmsRepositories(services);
     registerCoreScreens(registry, services);
     accounts::registerAccountsArea(registry, services);
     settings::registerSettingsArea(registry, services);
@@ -355,7 +378,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         };
         return hooks;
     });
-    auto installmentSms = std::make_shared<PaymentInstallmentSms>(services);
+    auto installmentSms = std::make_shared<PaymentInstallmentSms>(services.repositories, services.connectivityService);
     returns::registerReturnsArea(registry, services, [p, session, installmentSms](Navigator&) {
         returns::ReturnAreaHooks hooks;
         if (p->has<settings::AppStateObject>()) {

@@ -1,4 +1,3 @@
-#include "parties/state/payment_sms.h"
 #include "parties/state/payment_sms_service.h"
 
 #include "core/tokens/session_token_repository.h"
@@ -21,13 +20,17 @@ protected:
         core::writeTokenRecord(*storage, core::TokenRecord{.token = token});
         connectivity = std::make_unique<core::ConnectivityService>(
             [this] { return QtFuture::makeReadyFuture(online); }, std::chrono::milliseconds(600000));
+        balances = std::make_unique<messages::SmsRepository>(*client, *storage);
+        sender = std::make_unique<messages::PartySmsRepository>(*client, *storage, *connectivity);
     }
-    // The business's SMS left through the entry's service; none when nothing was delivered.
+    // The business's SMS left through the entry's service, as freshly read (after the last known
+    // value, when there is one); none when nothing was delivered.
     std::optional<int> balanceOf(ApiPaymentSms& sms, const QString& business) {
-        std::optional<int> left;
-        core::Subscription watch = sms.watchSmsBalance(business, [&](int n) { left = n; });
-        testing_support::waitUntil([&] { return left.has_value(); }, 3000);
-        return left;
+        const size_t expected = balances->lastKnownBalance(business) ? 2 : 1;
+        std::vector<int> delivered;
+        core::Subscription watch = sms.watchSmsBalance(business, [&](int n) { delivered.push_back(n); });
+        testing_support::waitUntil([&] { return delivered.size() >= expected; }, 3000);
+        return delivered.size() >= expected ? std::optional<int>(delivered.back()) : std::nullopt;
     }
     static Party karim() {
         Party p;
@@ -47,6 +50,8 @@ protected:
 
     std::unique_ptr<core::StorageClient> storage;
     std::unique_ptr<core::ConnectivityService> connectivity;
+    std::unique_ptr<messages::SmsRepository> balances;
+    std::unique_ptr<messages::PartySmsRepository> sender;
     bool online = true;
 };
 
@@ -55,7 +60,7 @@ protected:
 using payment_sms_service_test::PaymentSmsServiceServer;
 
 TEST_F(PaymentSmsServiceServer, TheEntrysServiceReadsTheBalanceAndSendsWithTheStoredSession) {
-    ApiPaymentSms sms(*client, *connectivity, *storage);
+    ApiPaymentSms sms(*balances, *sender, *connectivity);
     EXPECT_EQ(balanceOf(sms, businessId), 0);
     QFuture<bool> noCredit = sms.sendPaymentSms(businessId, karim(), collection(), userId);
     ASSERT_TRUE(finished(noCredit));

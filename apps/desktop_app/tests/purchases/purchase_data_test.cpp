@@ -1,7 +1,6 @@
 #include "purchases/data/purchase_builders.h"
 #include "purchases/data/purchase_print.h"
 #include "purchases/data/purchase_repository.h"
-#include "purchases/data/purchase_sms.h"
 #include "purchases/data/purchase_texts.h"
 #include "purchases/data/purchase_totals.h"
 
@@ -455,26 +454,3 @@ TEST(PurchasePrintFunctions, WidthJoinAndOrder) {
     EXPECT_EQ(given[0].id, "z") << "the given list is not changed";
 }
 
-TEST(PurchaseSms, TheBodyCarriesTheBillAndOneDueFormula) {
-    const struct {
-        std::optional<double> previous;
-        double bill;
-        std::optional<double> paid;
-        double due;
-    } cases[] = {{std::nullopt, 1000, 400, 600}, {0, 1000, 400, 600}, {-200, 1000, 400, 400}, {150, 500, std::nullopt, 650}};
-    for (const auto& c : cases) {
-        Purchase p = PurchaseDatabase::purchase();
-        p.previousBalance = c.previous;
-        p.totalBill = c.bill;
-        p.totalPaid = c.paid;
-        const QJsonObject body =
-            QJsonDocument::fromJson(purchaseSmsRequestBody("b1", "u1", supplier(), p).toUtf8()).object();
-        const QJsonObject party = body.value("parties_id").toArray().at(0).toObject();
-        EXPECT_EQ(party.value("dueAmount").toDouble(), c.due) << c.previous.value_or(-1);
-        EXPECT_EQ(party.value("invoiceAmount").toDouble(), c.bill);
-        EXPECT_EQ(party.value("partyId").toString(), "su-1");
-        EXPECT_EQ(party.value("mobileNumber").toString(), "01711111111");
-        EXPECT_EQ(party.value("paidAmount").isNull(), !c.paid.has_value());
-        EXPECT_EQ(body.value("business_id").toString(), "b1");
-    }
-}

@@ -1,4 +1,3 @@
-#include "purchases/data/purchase_sms.h"
 #include "purchases/state/purchase_sms_service.h"
 
 #include "core/tokens/session_token_repository.h"
@@ -22,22 +21,28 @@ protected:
         core::writeTokenRecord(*storage, core::TokenRecord{.token = token});
         connectivity = std::make_unique<core::ConnectivityService>(
             [this] { return QtFuture::makeReadyFuture(online); }, std::chrono::milliseconds(600000));
+        balances = std::make_unique<messages::SmsRepository>(*client, *storage);
+        sender = std::make_unique<messages::PartySmsRepository>(*client, *storage, *connectivity);
     }
     QFuture<bool> send(const QString& business) {
-        return sendPurchaseSms(*client, token, business, userId, purchases_test::supplier(),
-                               purchases_test::PurchaseDatabase::purchase());
+        return sender->sendPurchaseSms(business, purchases_test::supplier(), purchases_test::PurchaseDatabase::purchase(),
+                                       userId);
     }
-    // The business's SMS left through the entry's service; none when nothing was delivered.
+    // The business's SMS left through the entry's service, as freshly read (after the last known
+    // value, when there is one); none when nothing was delivered.
     std::optional<int> balanceOf(ApiPurchaseSms& sms, const QString& business) {
-        std::optional<int> left;
-        core::Subscription watch = sms.watchSmsBalance(business, [&](int n) { left = n; });
+        const size_t expected = balances->lastKnownBalance(business) ? 2 : 1;
+        std::vector<int> delivered;
+        core::Subscription watch = sms.watchSmsBalance(business, [&](int n) { delivered.push_back(n); });
         // A failed read delivers nothing: wait a moment for a delivery that may not come.
-        testing_support::waitUntil([&] { return left.has_value(); }, 3000);
-        return left;
+        testing_support::waitUntil([&] { return delivered.size() >= expected; }, 3000);
+        return delivered.size() >= expected ? std::optional<int>(delivered.back()) : std::nullopt;
     }
 
     std::unique_ptr<core::StorageClient> storage;
     std::unique_ptr<core::ConnectivityService> connectivity;
+    std::unique_ptr<messages::SmsRepository> balances;
+    std::unique_ptr<messages::PartySmsRepository> sender;
     bool online = true;
 };
 
@@ -60,7 +65,7 @@ TEST_F(PurchaseSmsServer, TheServersAnswerDecides) {
 }
 
 TEST_F(PurchaseSmsServer, TheEntrysServiceReadsTheBalanceAndSendsWithTheStoredSession) {
-    ApiPurchaseSms sms(*client, *connectivity, *storage, businessId, userId);
+    ApiPurchaseSms sms(*balances, *sender, businessId, userId);
     EXPECT_EQ(balanceOf(sms, businessId), 0);
     buySmsCredit();
     const std::optional<int> bought = balanceOf(sms, businessId);

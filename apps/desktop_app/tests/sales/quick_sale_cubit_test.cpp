@@ -173,12 +173,39 @@ TEST_F(QuickSaleFixture, TheDueSmsGoesBeforeSuccessAndASecondSaveMeanwhileWrites
     EXPECT_EQ(cubit->state().status, QuickSaleEntryStatus::loading);
     cubit->insertQuickSale(QString(), true);
     EXPECT_EQ(db().count("sales"), 1);
+    // The customer is read again on a worker before the SMS goes.
+    ASSERT_TRUE(waitUntil([&] { return sms.pending != nullptr; }));
+    EXPECT_EQ(cubit->state().status, QuickSaleEntryStatus::loading);
     EXPECT_EQ(sms.sentTo, QStringList{"cu-1"});
     sms.pending->addResult(true);
     sms.pending->finish();
     ASSERT_TRUE(waitUntil([&] { return cubit->state().status == QuickSaleEntryStatus::success; }));
     EXPECT_TRUE(cubit->state().saveAndNew);
     EXPECT_EQ(db().count("sales"), 1);
+}
+
+TEST_F(QuickSaleFixture, EachDueSmsAnswerHasItsMessageBeforeTheSalesSuccess) {
+    const struct {
+        messages::DueSmsOutcome answer;
+        const char* message;
+    } cases[] = {{messages::DueSmsOutcome::noMessages, "No messages to send."},
+                 {messages::DueSmsOutcome::sent, "Sms sent successfully"},
+                 {messages::DueSmsOutcome::notSent, "Something Went Wrong"}};
+    for (const auto& c : cases) {
+        sms.answer = c.answer;
+        auto cubit = quickSale();
+        cubit->setQuickSaleValues({.party = karim(*cubit), .totalAmount = 1500});
+        cubit->setQuickSaleValues({.paidAmount = 1000});
+        cubit->toggleQuickSaleDueSms();
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().sendDueSms; }));
+        QStringList messages;
+        auto watch = cubit->subscribe([&](const QuickSaleEntryState& s) {
+            if (!s.message.isEmpty() && (messages.isEmpty() || messages.back() != s.message)) messages << s.message;
+        });
+        cubit->insertQuickSale(QString());
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().status == QuickSaleEntryStatus::success; }));
+        EXPECT_EQ(messages, (QStringList{c.message, "Sale successfully"})) << c.message;
+    }
 }
 
 TEST_F(QuickSaleFixture, TheDueSmsOptionStaysOffOfflineOrWithoutCredit) {

@@ -26,18 +26,22 @@ public:
     QFuture<bool> sendSaleSms(const QString&, const parties::Party&, const Sale&, const QString&) override {
         return QtFuture::makeReadyFuture(false);
     }
-    QFuture<bool> sendDueSms(const QString&, const parties::Party& customer, const QString&) override {
+    QFuture<messages::DueSmsOutcome> sendQuickSaleDueSms(const QString&, const parties::Party& customer,
+                                                         const QString&) override {
         sentTo.push_back(customer.id);
+        if (answer) return QtFuture::makeReadyFuture(*answer);
         pending = std::make_shared<QPromise<bool>>();
         pending->start();
         if (!hold) {
             pending->addResult(true);
             pending->finish();
         }
-        return pending->future();
+        return pending->future().then(
+            [](bool sent) { return sent ? messages::DueSmsOutcome::sent : messages::DueSmsOutcome::notSent; });
     }
     int balance = 5;
     bool hold = false;
+    std::optional<messages::DueSmsOutcome> answer;  // a ready answer instead of the promise
     std::shared_ptr<QPromise<bool>> pending;
     QStringList sentTo;
 };

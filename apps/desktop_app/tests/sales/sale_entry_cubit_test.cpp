@@ -54,9 +54,10 @@ public:
         events_.push_back(QStringLiteral("sms to ") + customer.id);
         return QtFuture::makeReadyFuture(accepted);
     }
-    QFuture<bool> sendDueSms(const QString&, const parties::Party& customer, const QString&) override {
+    QFuture<messages::DueSmsOutcome> sendQuickSaleDueSms(const QString&, const parties::Party& customer,
+                                                         const QString&) override {
         events_.push_back(QStringLiteral("due sms to ") + customer.id);
-        return QtFuture::makeReadyFuture(accepted);
+        return QtFuture::makeReadyFuture(accepted ? messages::DueSmsOutcome::sent : messages::DueSmsOutcome::notSent);
     }
     int balance = 10;
     bool accepted = true;
@@ -300,6 +301,20 @@ TEST_F(SaleEntryFixture, ASaveWritesThenPrintsThenSendsTheSmsThenReportsSuccess)
     EXPECT_EQ(header.value(2).toDouble(), 0);
     EXPECT_EQ(header.value(3).toString(), QStringLiteral("cu-1"));
     EXPECT_EQ(header.value(4).toString(), QStringLiteral("pm-cash")) << "a paid amount moves away from due";
+}
+
+TEST_F(SaleEntryFixture, SendSmsTurnedOffStaysOffThroughAConnectivityFlap) {
+    auto cubit = tab();
+    cubit->toggleSendSms();
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().sendSms; }));
+    cubit->toggleSendSms();
+    EXPECT_FALSE(cubit->state().sendSms);
+    online = false;
+    connectivity.pollNow();
+    online = true;
+    connectivity.pollNow();
+    EXPECT_FALSE(waitUntil([&] { return cubit->state().sendSms || !cubit->state().message.isEmpty(); }, 400))
+        << "no watch is left to turn it on again or to say anything";
 }
 
 TEST_F(SaleEntryFixture, AFailedSmsIsReportedAndTheSaleStillSucceeds) {

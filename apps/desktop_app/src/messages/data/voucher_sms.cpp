@@ -1,10 +1,10 @@
 #include "messages/data/voucher_sms.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QUrl>
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
@@ -12,22 +12,117 @@ namespace messages {
 
 namespace {
 
-QJsonValue numberOrNull(const std::optional<double>& value) { return value ? QJsonValue(*value) : QJsonValue(); }
+using ordered = nlohmann::ordered_json;
+
+ordered numberOrNull(const std::optional<double>& value) { return value ? ordered(*value) : ordered(nullptr); }
+
+QString withParty(const QString& businessId, const QString& userId, ordered party) {
+    ordered body;
+    body["user_id"] = userId.toStdString();
+    body["business_id"] = businessId.toStdString();
+    body["parties_id"] = ordered::array({std::move(party)});
+    return QString::fromStdString(body.dump());
+}
 
 }  // namespace
 
+QString voucherSmsPath(VoucherSmsKind kind) {
+    switch (kind) {
+        case VoucherSmsKind::sale:
+            return kVoucherSmsPathPrefix + QStringLiteral("SMSPreviewListSales");
+        case VoucherSmsKind::paymentReceived:
+            return kVoucherSmsPathPrefix + QStringLiteral("SMSPreviewListPaymentReceive");
+        case VoucherSmsKind::partyPayment:
+            return kVoucherSmsPathPrefix + QStringLiteral("SMSPreviewListPartyPayment");
+        case VoucherSmsKind::saleReturn:
+            return kVoucherSmsPathPrefix + QStringLiteral("SMSPreviewListSaleReturn");
+        case VoucherSmsKind::purchase:
+            return kVoucherSmsPathPrefix + QStringLiteral("SMSPreviewListPurchase");
+        case VoucherSmsKind::purchaseOrder:
+            return kVoucherSmsPathPrefix + QStringLiteral("SMSPreviewListPurchaseOrder");
+    }
+    return {};
+}
+
+double dueAfterSale(std::optional<double> previous, double invoice, std::optional<double> paid) {
+    return previous.value_or(0) + invoice - paid.value_or(0);
+}
+
+double dueAfterPayment(bool received, double previous, double amount, std::optional<double> discount) {
+    const double settled = amount + discount.value_or(0);
+    return received ? previous - settled : previous + settled;
+}
+
+double dueAfterSaleReturn(std::optional<double> previous, double invoice, std::optional<double> paid) {
+    return previous.value_or(0) - (invoice - paid.value_or(0));
+}
+
+double dueAfterPurchase(std::optional<double> previous, double bill, std::optional<double> paid) {
+    return previous.value_or(0) + bill - paid.value_or(0);
+}
+
+VoucherSmsParty saleSmsParty(const parties::Party& customer, const sales::Sale& sale) {
+    return {.partyId = customer.id,
+            .partyName = customer.partyName,
+            .previousDue = sale.previousBalance,
+            .invoiceAmount = sale.totalInvoiceAmount,
+            .paidAmount = sale.totalPaid,
+            .dueAmount = dueAfterSale(sale.previousBalance, sale.totalInvoiceAmount, sale.totalPaid),
+            .mobileNumber = customer.mobileNumber};
+}
+
+VoucherSmsParty paymentSmsParty(const parties::Party& party, const parties::PartyPayment& payment) {
+    const bool received = payment.paymentType == parties::PaymentType::received;
+    return {.partyId = party.id,
+            .partyName = party.partyName,
+            .previousDue = payment.previousBalance,
+            .invoiceAmount = std::nullopt,
+            .paidAmount = payment.amount,
+            .dueAmount = dueAfterPayment(received, payment.previousBalance, payment.amount, payment.discount),
+            .mobileNumber = party.mobileNumber};
+}
+
+VoucherSmsParty saleReturnSmsParty(const parties::Party& customer, const returns::SaleReturn& saleReturn) {
+    return {.partyId = customer.id,
+            .partyName = customer.partyName,
+            .previousDue = saleReturn.previousBalance,
+            .invoiceAmount = saleReturn.totalAmount,
+            .paidAmount = saleReturn.totalPaid,
+            .dueAmount = dueAfterSaleReturn(saleReturn.previousBalance, saleReturn.totalAmount, saleReturn.totalPaid),
+            .mobileNumber = customer.mobileNumber};
+}
+
+VoucherSmsParty purchaseSmsParty(const parties::Party& supplier, const purchases::Purchase& purchase) {
+    return {.partyId = supplier.id,
+            .partyName = supplier.partyName,
+            .previousDue = purchase.previousBalance,
+            .invoiceAmount = purchase.totalBill,
+            .paidAmount = purchase.totalPaid,
+            .dueAmount = dueAfterPurchase(purchase.previousBalance, purchase.totalBill, purchase.totalPaid),
+            .mobileNumber = supplier.mobileNumber};
+}
+
 QString voucherSmsRequestBody(const QString& businessId, const QString& userId, const VoucherSmsParty& party) {
-    const QJsonObject entry{{QStringLiteral("partyId"), party.partyId},
-                            {QStringLiteral("partyName"), party.partyName},
-                            {QStringLiteral("previousDue"), numberOrNull(party.previousDue)},
-                            {QStringLiteral("invoiceAmount"), party.invoiceAmount},
-                            {QStringLiteral("paidAmount"), numberOrNull(party.paidAmount)},
-                            {QStringLiteral("dueAmount"), party.dueAmount},
-                            {QStringLiteral("mobileNumber"), party.mobileNumber}};
-    const QJsonObject body{{QStringLiteral("user_id"), userId},
-                           {QStringLiteral("business_id"), businessId},
-                           {QStringLiteral("parties_id"), QJsonArray{entry}}};
-    return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+    ordered entry;
+    entry["partyId"] = party.partyId.toStdString();
+    entry["partyName"] = party.partyName.toStdString();
+    entry["previousDue"] = numberOrNull(party.previousDue);
+    if (party.invoiceAmount) entry["invoiceAmount"] = *party.invoiceAmount;
+    entry["paidAmount"] = numberOrNull(party.paidAmount);
+    entry["dueAmount"] = party.dueAmount;
+    entry["mobileNumber"] = party.mobileNumber.toStdString();
+    return withParty(businessId, userId, std::move(entry));
+}
+
+QString purchaseOrderSmsRequestBody(const QString& businessId, const QString& userId, const parties::Party& supplier,
+                                    const purchase_orders::PurchaseOrder& order) {
+    ordered entry;
+    entry["partyId"] = supplier.id.toStdString();
+    entry["partyName"] = supplier.partyName.toStdString();
+    entry["referenceNo"] = order.poNumber.toStdString();
+    entry["totalAmount"] = order.grandTotal;
+    entry["mobileNumber"] = supplier.mobileNumber.toStdString();
+    return withParty(businessId, userId, std::move(entry));
 }
 
 QFuture<core::ApiResponse> postVoucherSms(const core::ApiClient& client, const QString& path,
@@ -42,19 +137,6 @@ QFuture<core::ApiResponse> postVoucherSms(const core::ApiClient& client, const Q
 bool voucherSmsAccepted(const core::ApiResponse& response) {
     const QJsonDocument reply = QJsonDocument::fromJson(response.body);
     return reply.isObject() && reply.object().value(QStringLiteral("success")).toBool(false);
-}
-
-QFuture<int> fetchSmsBalance(const core::ApiClient& client, const core::ApiRequestOptions& request,
-                             const QString& businessId) {
-    const QString path = kVoucherSmsPathPrefix + QStringLiteral("SmsBalance/") +
-                         QString::fromLatin1(QUrl::toPercentEncoding(businessId));
-    return client.getJson(request, client.apiUrl(path)).then([](const core::ApiResponse& response) {
-        const QJsonDocument reply = QJsonDocument::fromJson(response.body);
-        const QJsonValue left =
-            reply.object().value(QStringLiteral("smsBalance")).toObject().value(QStringLiteral("remainingSMSBalance"));
-        if (!left.isDouble()) throw std::runtime_error("the SMS balance reply has no remainingSMSBalance");
-        return int(left.toDouble());
-    });
 }
 
 }  // namespace messages

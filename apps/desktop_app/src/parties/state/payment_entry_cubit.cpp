@@ -316,10 +316,13 @@ void PaymentEntryCubit::writePayment(bool isUpdate, bool print, bool pictureChan
 
 void PaymentEntryCubit::afterWrite(bool isUpdate, bool print) {
     if (!state().sendSms || !hooks_.sms || !state().party || !payment_) return finish(isUpdate, print);
-    QFuture<bool> sent = core::callSafely<bool>([&] {
-        return hooks_.sms->sendPaymentSms(session_.businessId, *state().party, *payment_, session_.userId);
-    });
-    core::whenFinished(this, std::move(sent), [this, isUpdate, print](QFuture<bool> done) {
+    notifyPaymentSms(*state().party, *payment_, [this, isUpdate, print] { finish(isUpdate, print); });
+}
+
+void PaymentEntryCubit::notifyPaymentSms(const Party& party, const PartyPayment& payment, std::function<void()> then) {
+    QFuture<bool> sent = core::callSafely<bool>(
+        [&] { return hooks_.sms->sendPaymentSms(session_.businessId, party, payment, session_.userId); });
+    core::whenFinished(this, std::move(sent), [this, then](QFuture<bool> done) {
         bool ok = false;
         try {
             ok = done.result();
@@ -331,7 +334,7 @@ void PaymentEntryCubit::afterWrite(bool isUpdate, bool print) {
         n.message = uikit::tr2(ok ? payment_texts::smsSent : payment_texts::somethingWentWrong);
         if (!ok) n.status = PaymentEntryStatus::failure;
         emitState(std::move(n));
-        finish(isUpdate, print);
+        then();
     });
 }
 

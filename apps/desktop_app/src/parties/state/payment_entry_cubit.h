@@ -143,6 +143,8 @@ private:
     void onPayModes(const std::vector<settings::PayMode>& payModes);
     void writePayment(bool isUpdate, bool print, bool pictureChanged);
     void afterWrite(bool isUpdate, bool print);
+    // Sends the stored payment's SMS to the party and tells its answer, then runs `then`.
+    void notifyPaymentSms(const Party& party, const PartyPayment& payment, std::function<void()> then);
     void finish(bool isUpdate, bool print);
     std::optional<QString> insertPaymentFromEntry();
     std::optional<QString> updatePaymentFromEntry();

@@ -1,23 +1,21 @@
 #pragma once
-// The payment entry's SMS through the vendor's API: the business's SMS left, read once for each
-// watch, and the party SMS posted with the stored session token.
-#include "core/api/api_client.h"
-#include "core/network/connectivity_service.h"
-#include "core/storage/storage_client.h"
+// The payment entry's SMS through the SMS service client: the business's SMS left and the party
+// SMS of a stored payment.
+#include "messages/data/party_sms_repository.h"
+#include "messages/data/sms_repository.h"
 #include "parties/state/payment_hooks.h"
 
-#include <QObject>
 #include <QString>
 
 namespace parties {
 
-class ApiPaymentSms : public QObject, public PaymentSmsService {
-    Q_OBJECT
+class ApiPaymentSms : public PaymentSmsService {
 public:
-    ApiPaymentSms(const core::ApiClient& client, core::ConnectivityService& connectivity,
-                  const core::StorageClient& storage, QObject* parent = nullptr);
+    ApiPaymentSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
+                  core::ConnectivityService& connectivity);
 
-    // One read of the balance; a failed read or no session delivers nothing.
+    // While online, the remaining SMS of the business (the last known one first); offline −1. A
+    // failed read delivers nothing.
     [[nodiscard]] core::Subscription watchSmsBalance(const QString& businessId,
                                                      std::function<void(int)> onBalance) override;
     // The reply's "success"; a failed request logs "Couldn't fetch Party messages!" and fails the
@@ -26,9 +24,9 @@ public:
                                  const QString& userId) override;
 
 private:
-    const core::ApiClient& client_;
+    messages::SmsRepository& balances_;
+    const messages::PartySmsRepository& sender_;
     core::ConnectivityService& connectivity_;
-    const core::StorageClient& storage_;
 };
 
 }  // namespace parties

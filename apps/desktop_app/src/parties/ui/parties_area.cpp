@@ -65,7 +65,10 @@ void attachPaymentRoutes(core::AreaRegistry& registry, core::Providers* p, datab
             const core::RouteSession s = session ? session() : core::RouteSession{};
             // One SMS service for every entry of the page.
             std::shared_ptr<ApiPaymentSms> sms =
-                app ? std::make_shared<ApiPaymentSms>(app->apiClient, app->connectivityService, app->storageClient)
+                app && p->has<messages::SmsRepository>() && p->has<messages::PartySmsRepository>()
+                    ? std::make_shared<ApiPaymentSms>(p->get<messages::SmsRepository>(),
+                                                      p->get<messages::PartySmsRepository>(),
+                                                      app->connectivityService)
                     : nullptr;
             std::optional<PartyPayment> entry;
             if (args.entry) entry = *args.entry;

@@ -82,8 +82,7 @@ void PurchaseOrderEntryCubit::closePurchaseOrderEntry() {
     brandsWatch_.cancel();
     unitsWatch_.cancel();
     productsWatch_.cancel();
-    onlineWatch_.reset();
-    smsBalanceWatch_.cancel();
+    smsSwitch_.turnOff();
 }
 
 qint64 PurchaseOrderEntryCubit::now() const { return setup_.now(); }
@@ -425,25 +424,20 @@ QFuture<bool> PurchaseOrderEntryCubit::submitPurchaseOrderFromEditor() {
 void PurchaseOrderEntryCubit::toggleSendPurchaseOrderSms() {
     if (closed_) return;
     report(QString());
-    onlineWatch_.reset();
-    smsBalanceWatch_.cancel();
+    smsSwitch_.turnOff();
     if (state().sendSms) {
         change([](PurchaseOrderEditorState& s) { s.sendSms = false; });
         return;
     }
     if (!services_.connectivity || !services_.sms) return;
-    onlineWatch_ = services_.connectivity->watchOnlineStatus([this](bool online) {
-        if (closed_) return;
-        if (!online) {
-            report(kNoInternet);
-            return;
-        }
-        smsBalanceWatch_ = services_.sms->watchSmsBalance(setup_.businessId, [this](int left) {
-            if (closed_) return;
-            if (left > 0) change([](PurchaseOrderEditorState& s) { s.sendSms = true; });
-            else report(kNoSmsLeft);
-        });
-    });
+    smsSwitch_.turnOn(*services_.connectivity, messages::smsBalanceWatchOf(services_.sms, setup_.businessId),
+                      [this](messages::SmsSwitchReport outcome) {
+                          if (closed_) return;
+                          if (outcome == messages::SmsSwitchReport::on)
+                              change([](PurchaseOrderEditorState& s) { s.sendSms = true; });
+                          else
+                              report(outcome == messages::SmsSwitchReport::offline ? kNoInternet : kNoSmsLeft);
+                      });
 }
 
 void PurchaseOrderEntryCubit::notifyPurchaseOrderSms(const PurchaseOrder& order, std::function<void()> done) {

@@ -5,6 +5,7 @@
 #include "core/foundation/cubit.h"
 #include "core/foundation/subscription.h"
 #include "core/network/connectivity_service.h"
+#include "messages/data/sms_switch.h"
 #include "database/engine/repository_result.h"
 #include "purchase_orders/data/purchase_order_repository.h"
 #include "purchase_orders/state/purchase_order_entry_state.h"
@@ -135,8 +136,7 @@ private:
     core::Subscription brandsWatch_;
     core::Subscription unitsWatch_;
     core::Subscription productsWatch_;
-    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
-    core::Subscription smsBalanceWatch_;
+    messages::SmsSwitch smsSwitch_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

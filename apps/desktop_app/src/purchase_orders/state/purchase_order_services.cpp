@@ -3,12 +3,9 @@
 #include "catalogue/data/named_catalogue_repository.h"
 #include "catalogue/data/unit_repository.h"
 #include "core/foundation/future_steps.h"
-#include "core/tokens/session_token_repository.h"
 #include "database/engine/database_client.h"
-#include "messages/data/voucher_sms.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
-#include "purchase_orders/data/purchase_order_sms.h"
 
 namespace purchase_orders {
 
@@ -67,43 +64,23 @@ std::unique_ptr<PurchaseOrderEditorFeeds> repositoryPurchaseOrderEditorFeeds(dat
     return std::make_unique<RepositoryFeeds>(client, businessId);
 }
 
-ApiPurchaseOrderSms::ApiPurchaseOrderSms(const core::ApiClient& client, core::ConnectivityService& connectivity,
-                                         const core::StorageClient& storage, QString businessId, QString userId,
-                                         QObject* parent)
+ApiPurchaseOrderSms::ApiPurchaseOrderSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
+                                         QString businessId, QString userId, QObject* parent)
     : QObject(parent),
-      client_(client),
-      connectivity_(connectivity),
-      storage_(storage),
+      balances_(balances),
+      sender_(sender),
       businessId_(std::move(businessId)),
       userId_(std::move(userId)) {}
 
 QFuture<bool> ApiPurchaseOrderSms::sendPurchaseOrderSms(const PurchaseOrder& order, const parties::Party& supplier) {
-    return purchase_orders::sendPurchaseOrderSms(client_, connectivity_, storage_, businessId_, order, supplier,
-                                                 userId_);
+    return sender_.sendPurchaseOrderSms(businessId_, supplier, order, userId_);
 }
 
 core::Subscription ApiPurchaseOrderSms::watchSmsBalance(const QString& businessId,
                                                         std::function<void(int)> onBalance) {
-    auto alive = std::make_shared<bool>(true);
-    QFuture<int> read;
-    try {
-        const core::ApiRequestOptions options =
-            core::requestOptions(core::defaultRequestOptions(), {.token = core::requireTokenRecord(storage_).token});
-        read = messages::fetchSmsBalance(client_, options, businessId);
-    } catch (...) {
-        return core::Subscription([alive] { *alive = false; });
-    }
-    core::whenFinished(this, read, [alive, onBalance](QFuture<int> done) {
-        if (!*alive) return;
-        int left = 0;
-        try {
-            left = done.result();
-        } catch (...) {
-            return;
-        }
-        onBalance(left);
+    return balances_.watchSmsBalance(businessId, [onBalance](const messages::SmsBalance& balance) {
+        onBalance(int(balance.remainingSMSBalance));
     });
-    return core::Subscription([alive] { *alive = false; });
 }
 
 }  // namespace purchase_orders

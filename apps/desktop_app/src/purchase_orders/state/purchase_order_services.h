@@ -1,8 +1,7 @@
 #pragma once
 // The editor's feeds over the application's repositories, and its SMS through the vendor's API.
-#include "core/api/api_client.h"
-#include "core/network/connectivity_service.h"
-#include "core/storage/storage_client.h"
+#include "messages/data/party_sms_repository.h"
+#include "messages/data/sms_repository.h"
 #include "purchase_orders/state/purchase_order_entry_cubit.h"
 
 #include <QObject>
@@ -21,18 +20,16 @@ std::unique_ptr<PurchaseOrderEditorFeeds> repositoryPurchaseOrderEditorFeeds(dat
 class ApiPurchaseOrderSms : public QObject, public PurchaseOrderSmsSender {
     Q_OBJECT
 public:
-    ApiPurchaseOrderSms(const core::ApiClient& client, core::ConnectivityService& connectivity,
-                        const core::StorageClient& storage, QString businessId, QString userId,
-                        QObject* parent = nullptr);
+    ApiPurchaseOrderSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender,
+                        QString businessId, QString userId, QObject* parent = nullptr);
     QFuture<bool> sendPurchaseOrderSms(const PurchaseOrder& order, const parties::Party& supplier) override;
-    // One read of the balance; a failed read delivers nothing.
+    // The remaining SMS (the last known one first); a failed read delivers nothing.
     [[nodiscard]] core::Subscription watchSmsBalance(const QString& businessId,
                                                      std::function<void(int)> onBalance) override;
 
 private:
-    const core::ApiClient& client_;
-    core::ConnectivityService& connectivity_;
-    const core::StorageClient& storage_;
+    messages::SmsRepository& balances_;
+    const messages::PartySmsRepository& sender_;
     QString businessId_;
     QString userId_;
 };

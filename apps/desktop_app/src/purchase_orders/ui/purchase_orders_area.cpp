@@ -115,8 +115,10 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
         const core::RouteSession who = session ? session() : core::RouteSession{};
         core::Navigator* navigator = &context.navigator;
         auto feeds = repositoryPurchaseOrderEditorFeeds(*db, who.businessId);
-        auto* sms = new ApiPurchaseOrderSms(app->apiClient, app->connectivityService, app->storageClient,
-                                            who.businessId, who.userId);
+        auto* sms = p->has<messages::SmsRepository>() && p->has<messages::PartySmsRepository>()
+                        ? new ApiPurchaseOrderSms(p->get<messages::SmsRepository>(),
+                                                  p->get<messages::PartySmsRepository>(), who.businessId, who.userId)
+                        : nullptr;
         PurchaseOrderEntryServices services{p->get<PurchaseOrderRepository>(), *feeds};
         services.files = p->has<core::FileRepository>() ? &p->get<core::FileRepository>() : nullptr;
         services.sms = sms;
@@ -140,7 +142,7 @@ void registerPurchaseOrdersArea(core::AreaRegistry& registry, const core::AppSer
         actions.smsAllowed = who.sendSms;
         auto* page = new PurchaseOrderEntryPage(std::move(cubit), std::move(actions));
         new EditorServicesHolder(std::move(feeds), page);
-        sms->setParent(page);
+        if (sms) sms->setParent(page);
         return page;
     });
 }

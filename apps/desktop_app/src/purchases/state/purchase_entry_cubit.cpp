@@ -104,10 +104,10 @@ PurchaseEntryCubit::~PurchaseEntryCubit() { closePurchaseEntry(); }
 void PurchaseEntryCubit::closePurchaseEntry() {
     closed_ = true;
     for (core::Subscription* s : {&generalParties_, &supplierWatch_, &charges_, &business_, &payModes_, &billNumbers_,
-                                  &serialNumbers_, &batchWatch_, &unitsWatch_, &smsBalanceWatch_, &productSearch_,
+                                  &serialNumbers_, &batchWatch_, &unitsWatch_, &productSearch_,
                                   &supplierSearch_, &barcodeRead_})
         s->cancel();
-    onlineWatch_.reset();
+    smsSwitch_.turnOff();
 }
 
 void PurchaseEntryCubit::publish(PurchaseEntryState next) {
@@ -399,8 +399,7 @@ void PurchaseEntryCubit::togglePurchaseSms() {
     PurchaseEntryState cleared = state();
     cleared.message.clear();
     publish(std::move(cleared));
-    onlineWatch_.reset();
-    smsBalanceWatch_.cancel();
+    smsSwitch_.turnOff();
     if (state().sendSms) {
         PurchaseEntryState s = state();
         s.sendSms = false;
@@ -409,23 +408,19 @@ void PurchaseEntryCubit::togglePurchaseSms() {
     }
     // Without a way to check the line and the credit the option cannot be turned on.
     if (!services_.connectivity || !services_.sms) return;
-    onlineWatch_ = services_.connectivity->watchOnlineStatus([this](bool online) {
-        if (closed_) return;
-        if (!online) {
-            purchaseEntryFailed(uikit::tr2(texts::noInternet));
-            return;
-        }
-        smsBalanceWatch_ = services_.sms->watchSmsBalance(setup_.businessId, [this](int left) {
-            if (closed_) return;
-            if (left > 0) {
-                PurchaseEntryState s = state();
-                s.sendSms = true;
-                publish(std::move(s));
-            } else {
-                purchaseEntryFailed(uikit::tr2(texts::noSmsLeft));
-            }
-        });
-    });
+    smsSwitch_.turnOn(*services_.connectivity, messages::smsBalanceWatchOf(services_.sms, setup_.businessId),
+                      [this](messages::SmsSwitchReport report) {
+                          if (closed_) return;
+                          if (report == messages::SmsSwitchReport::on) {
+                              PurchaseEntryState s = state();
+                              s.sendSms = true;
+                              publish(std::move(s));
+                          } else {
+                              purchaseEntryFailed(uikit::tr2(report == messages::SmsSwitchReport::offline
+                                                                 ? texts::noInternet
+                                                                 : texts::noSmsLeft));
+                          }
+                      });
 }
 
 // ---- The line editor ----

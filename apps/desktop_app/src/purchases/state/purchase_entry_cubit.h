@@ -6,6 +6,7 @@
 #include "core/foundation/cubit.h"
 #include "core/navigation/menu_permission.h"
 #include "core/network/connectivity_service.h"
+#include "messages/data/sms_switch.h"
 #include "purchases/data/purchase_repository.h"
 #include "purchases/state/purchase_entry_feeds.h"
 #include "purchases/state/purchase_entry_state.h"
@@ -183,8 +184,7 @@ private:
     // A given or edited supplier is being read: the general supplier waits for its answer.
     bool supplierPending_ = false;
     core::Subscription batchWatch_, unitsWatch_;
-    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
-    core::Subscription smsBalanceWatch_;
+    messages::SmsSwitch smsSwitch_;
 };
 
 }  // namespace purchases

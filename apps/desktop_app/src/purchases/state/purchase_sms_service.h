@@ -1,31 +1,27 @@
 #pragma once
-// The purchase entry's SMS through the vendor's API: the business's SMS left, read once for each
-// watch, and the supplier SMS posted with the stored session token.
-#include "core/api/api_client.h"
-#include "core/network/connectivity_service.h"
-#include "core/storage/storage_client.h"
+// The purchase entry's SMS through the SMS service client: the business's SMS left and the
+// supplier SMS of a stored purchase, for the session's business and user.
+#include "messages/data/party_sms_repository.h"
+#include "messages/data/sms_repository.h"
 #include "purchases/state/purchase_entry_cubit.h"
 
-#include <QObject>
 #include <QString>
 
 namespace purchases {
 
-class ApiPurchaseSms : public QObject, public PurchaseSmsSender {
-    Q_OBJECT
+class ApiPurchaseSms : public PurchaseSmsSender {
 public:
-    ApiPurchaseSms(const core::ApiClient& client, core::ConnectivityService& connectivity,
-                   const core::StorageClient& storage, QString businessId, QString userId, QObject* parent = nullptr);
+    ApiPurchaseSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender, QString businessId,
+                   QString userId);
 
     QFuture<bool> sendPurchaseSms(const parties::Party& supplier, const Purchase& purchase) override;
-    // One read of the balance; a failed read delivers nothing.
+    // The remaining SMS (the last known one first); a failed read delivers nothing.
     [[nodiscard]] core::Subscription watchSmsBalance(const QString& businessId,
                                                      std::function<void(int)> onBalance) override;
 
 private:
-    const core::ApiClient& client_;
-    core::ConnectivityService& connectivity_;
-    const core::StorageClient& storage_;
+    messages::SmsRepository& balances_;
+    const messages::PartySmsRepository& sender_;
     QString businessId_;
     QString userId_;
 };

@@ -228,8 +228,12 @@ void registerPurchasesArea(core::AreaRegistry& registry, const core::AppServices
             const std::optional<parties::Party> fromParty =
                 args.fromParty ? std::optional(*args.fromParty) : std::nullopt;
             // One SMS service for every bill of the page, with the session's business and user.
-            auto sms = std::make_shared<ApiPurchaseSms>(app->apiClient, app->connectivityService, app->storageClient,
-                                                        who.businessId, who.userId);
+            std::shared_ptr<ApiPurchaseSms> sms =
+                p->has<messages::SmsRepository>() && p->has<messages::PartySmsRepository>()
+                    ? std::make_shared<ApiPurchaseSms>(p->get<messages::SmsRepository>(),
+                                                       p->get<messages::PartySmsRepository>(), who.businessId,
+                                                       who.userId)
+                    : nullptr;
             auto make = [p, app, feeds, sms, who, wired, permission, fromParty](const std::optional<Purchase>& entry) {
                 PurchaseEntryServices services{p->get<PurchaseRepository>(), p->get<cash::TransactionRepository>(),
                                                *feeds};

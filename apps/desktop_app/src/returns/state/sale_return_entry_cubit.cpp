@@ -784,24 +784,27 @@ void SaleReturnEntryCubit::writeAndFinish(const std::shared_ptr<QPromise<void>>&
     }
     saving_return_ = written.value();
     written_ = true;
-    if (state().sendSms && services_.sms && state().customer) {
-        core::thenOn(services_.sms->sendSaleReturnSms(setup_.businessId, setup_.userId, *state().customer, written.value()),
-                     this, [this, done](QFuture<bool> sent) {
-                         bool ok = false;
-                         try {
-                             ok = sent.result();
-                         } catch (...) {
-                             ok = false;
-                         }
-                         SaleReturnEntryState s = state();
-                         s.status = ok ? s.status : SaleReturnEntryStatus::failure;
-                         s.message = uikit::tr2(ok ? texts::smsSent : texts::somethingWentWrong);
-                         emitState(std::move(s));
-                         finish(done);
-                     });
-        return;
-    }
+    if (state().sendSms && services_.sms && state().customer)
+        return notifySaleReturnSms(*state().customer, written.value(), [this, done] { finish(done); });
     finish(done);
+}
+
+void SaleReturnEntryCubit::notifySaleReturnSms(const parties::Party& customer, const SaleReturn& saleReturn,
+                                               std::function<void()> then) {
+    core::thenOn(services_.sms->sendSaleReturnSms(setup_.businessId, setup_.userId, customer, saleReturn), this,
+                 [this, then](QFuture<bool> sent) {
+                     bool ok = false;
+                     try {
+                         ok = sent.result();
+                     } catch (...) {
+                         ok = false;
+                     }
+                     SaleReturnEntryState s = state();
+                     s.status = ok ? s.status : SaleReturnEntryStatus::failure;
+                     s.message = uikit::tr2(ok ? texts::smsSent : texts::somethingWentWrong);
+                     emitState(std::move(s));
+                     then();
+                 });
 }
 
 void SaleReturnEntryCubit::finish(const std::shared_ptr<QPromise<void>>& done) {

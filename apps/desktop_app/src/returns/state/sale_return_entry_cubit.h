@@ -166,6 +166,8 @@ private:
     SaleReturnDraft draftOf(const SaleReturnEntryState& s) const;
     void writeAndFinish(const std::shared_ptr<QPromise<void>>& done, bool imageChanged);
     void finish(const std::shared_ptr<QPromise<void>>& done);
+    // Sends the stored return's SMS to the customer and tells its answer, then runs `then`.
+    void notifySaleReturnSms(const parties::Party& customer, const SaleReturn& saleReturn, std::function<void()> then);
     std::optional<settings::PayMode> duePayMode() const;
     std::optional<settings::PayMode> cashPayMode() const;
 

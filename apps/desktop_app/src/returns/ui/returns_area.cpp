@@ -7,7 +7,9 @@
 #include "database/engine/database_client.h"
 #include "parties/data/party_repository.h"
 #include "reports/data/menu_repository.h"
-#include "returns/data/sale_return_sms.h"
+#include "core/api/api_call.h"
+#include "messages/data/party_sms_repository.h"
+#include "messages/data/sms_repository.h"
 #include "parties/data/installment_repository.h"
 #include "parties/data/payment_repository.h"
 #include "returns/ui/installment_list_page.h"
@@ -33,22 +35,28 @@ void provideIfMissing(core::Providers& r, database::engine::DatabaseClient* db) 
     if (!r.has<T>()) r.provide<T>([db](core::Providers&) { return std::make_unique<T>(*db); });
 }
 
-// The return SMS through the application's API client.
+// The return SMS through the SMS service client; the credit read online only.
 class ApiSaleReturnSms : public SaleReturnSmsSender {
 public:
-    explicit ApiSaleReturnSms(const core::AppServices& services) : services_(services) {}
+    ApiSaleReturnSms(core::Providers& providers, core::ConnectivityService& connectivity)
+        : providers_(providers), connectivity_(connectivity) {}
     QFuture<bool> sendSaleReturnSms(const QString& businessId, const QString& userId, const parties::Party& customer,
                                     const SaleReturn& saleReturn) override {
-        return returns::sendSaleReturnSms(services_.apiClient, services_.connectivityService, services_.storageClient,
-                                          businessId, userId, customer, saleReturn);
+        return providers_.get<messages::PartySmsRepository>().sendSaleReturnSms(businessId, customer, saleReturn,
+                                                                               userId);
     }
     QFuture<int> smsBalance(const QString& businessId) override {
-        return returns::readSmsBalance(services_.apiClient, services_.connectivityService, services_.storageClient,
-                                       businessId);
+        static const core::Logger& logger = core::Logger::get(QStringLiteral("SaleReturnSms"));
+        messages::SmsRepository* balances = &providers_.get<messages::SmsRepository>();
+        return core::runApiCall<int>(&connectivity_, logger, {}, [balances, businessId] {
+            return balances->fetchSmsBalance(businessId).then(
+                [](const messages::SmsBalance& b) { return int(b.remainingSMSBalance); });
+        });
     }
 
 private:
-    const core::AppServices& services_;
+    core::Providers& providers_;
+    core::ConnectivityService& connectivity_;
 };
 
 // "sale_return_entry" takes the return to edit as a whole; the details a map of it and the permission.
@@ -147,7 +155,10 @@ void registerReturnsArea(core::AreaRegistry& registry, const core::AppServices& 
     provideIfMissing<cash::TransactionRepository>(r, db);
     provideIfMissing<parties::InstallmentRepository>(r, db);
     provideIfMissing<parties::PaymentRepository>(r, db);
-    auto sms = std::make_shared<ApiSaleReturnSms>(services);
+    std::shared_ptr<ApiSaleReturnSms> sms =
+        r.has<messages::SmsRepository>() && r.has<messages::PartySmsRepository>()
+            ? std::make_shared<ApiSaleReturnSms>(r, services.connectivityService)
+            : nullptr;
 
     core::Providers* p = &r;
     const core::RouteSessionSource session = registry.session();

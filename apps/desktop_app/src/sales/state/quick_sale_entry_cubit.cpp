@@ -72,8 +72,8 @@ QuickSaleEntryCubit::QuickSaleEntryCubit(QuickSaleServices services, QuickSaleSe
 
 QuickSaleEntryCubit::~QuickSaleEntryCubit() {
     closed_ = true;
-    onlineWatch_.reset();
-    smsBalanceWatch_ = core::Subscription();
+    smsSwitch_.turnOff();
+    customerRead_.cancel();
 }
 
 void QuickSaleEntryCubit::searchCustomers(const QString& text,
@@ -140,36 +140,27 @@ void QuickSaleEntryCubit::toggleQuickSaleDueSms() {
     QuickSaleEntryState s = state();
     s.message.clear();
     if (s.sendDueSms) {
+        smsSwitch_.turnOff();
         s.sendDueSms = false;
         publish(std::move(s));
         return;
     }
     publish(s);
     if (!services_.connectivity || !services_.sms) return;
-    onlineWatch_.reset();
-    onlineWatch_ = services_.connectivity->watchOnlineStatus([this](bool online) {
-        if (closed_) return;
-        auto fail = [this](const QString& text) {
-            QuickSaleEntryState f = state();
-            f.status = QuickSaleEntryStatus::failure;
-            f.message = text;
-            publish(std::move(f));
-        };
-        if (!online) {
-            fail(uikit::tr2(texts::noInternet));
-            return;
-        }
-        smsBalanceWatch_ = services_.sms->watchSmsBalance(setup_.businessId, [this, fail](int left) {
-            if (closed_) return;
-            if (left <= 0) {
-                fail(uikit::tr2(texts::noSmsLeft));
-                return;
-            }
-            QuickSaleEntryState on = state();
-            on.sendDueSms = true;
-            publish(std::move(on));
-        });
-    });
+    smsSwitch_.turnOn(*services_.connectivity, messages::smsBalanceWatchOf(services_.sms, setup_.businessId),
+                      [this](messages::SmsSwitchReport report) {
+                          if (closed_) return;
+                          QuickSaleEntryState next = state();
+                          if (report == messages::SmsSwitchReport::on) {
+                              next.sendDueSms = true;
+                          } else {
+                              next.status = QuickSaleEntryStatus::failure;
+                              next.message = uikit::tr2(report == messages::SmsSwitchReport::offline
+                                                            ? texts::noInternet
+                                                            : texts::noSmsLeft);
+                          }
+                          publish(std::move(next));
+                      });
 }
 
 Sale QuickSaleEntryCubit::buildQuickSale(const std::optional<Sale>& existing) const {
@@ -300,21 +291,43 @@ void QuickSaleEntryCubit::finish(bool update, bool saveAndNew) {
         succeed();
         return;
     }
-    // The due SMS first (with the balance after the sale), then success.
-    const auto withBalance = services_.parties.getPartyWithBalance(s.party->id);
-    const parties::Party customer = withBalance.ok() ? withBalance.value() : *s.party;
-    core::thenOn(services_.sms->sendDueSms(setup_.businessId, customer, setup_.userId), this,
-                 [this, succeed](QFuture<bool> sent) {
-                     bool ok = false;
+    // The due SMS first, to the customer read again with its balance (on a worker), then success.
+    const parties::Party fallback = *s.party;
+    auto answered = std::make_shared<bool>(false);
+    customerRead_ = core::holdAsSubscription(services_.parties.watchPartyWithBalance(
+        fallback.id,
+        [this, answered, fallback, succeed](const std::optional<parties::Party>& read) {
+            if (*answered || closed_) return;
+            *answered = true;
+            sendQuickSaleDueSms(read.value_or(fallback), succeed);
+        },
+        [this, answered, fallback, succeed](const QString&) {
+            if (*answered || closed_) return;
+            *answered = true;
+            sendQuickSaleDueSms(fallback, succeed);
+        }));
+}
+
+void QuickSaleEntryCubit::sendQuickSaleDueSms(const parties::Party& customer, std::function<void()> then) {
+    core::thenOn(services_.sms->sendQuickSaleDueSms(setup_.businessId, customer, setup_.userId), this,
+                 [this, then](QFuture<messages::DueSmsOutcome> sent) {
+                     messages::DueSmsOutcome outcome = messages::DueSmsOutcome::notSent;
                      try {
-                         ok = sent.result();
+                         outcome = sent.result();
                      } catch (const std::exception&) {
                      }
                      if (closed_) return;
                      QuickSaleEntryState m = state();
-                     m.message = uikit::tr2(ok ? texts::smsSent : texts::somethingWentWrong);
+                     if (outcome == messages::DueSmsOutcome::noMessages) {
+                         m.message = uikit::tr2(texts::noMessagesToSend);
+                     } else if (outcome == messages::DueSmsOutcome::sent) {
+                         m.message = uikit::tr2(texts::smsSent);
+                     } else {
+                         m.status = QuickSaleEntryStatus::failure;
+                         m.message = uikit::tr2(texts::somethingWentWrong);
+                     }
                      publish(std::move(m));
-                     succeed();
+                     then();
                  });
 }
 

@@ -6,6 +6,7 @@
 #include "core/network/connectivity_service.h"
 #include "parties/data/party_repository.h"
 #include "sales/data/sale_repository.h"
+#include "messages/data/sms_switch.h"
 #include "sales/state/sale_entry_hooks.h"
 #include "settings/data/pay_mode_repository.h"
 
@@ -125,6 +126,8 @@ private:
     void onGeneralParties(const QList<parties::Party>& list);
     void save(bool update, const QString& note, bool saveAndNew);
     void finish(bool update, bool saveAndNew);
+    // The due SMS of the stored quick sale to the customer; its answer becomes the message, then `then` runs.
+    void sendQuickSaleDueSms(const parties::Party& customer, std::function<void()> then);
     // The stored money row rebuilt, else a new one; a refusal when the "sale" type is missing.
     database::RepositoryResult<cash::VoucherTransaction> buildQuickSaleLedgerRow(const Sale& sale) const;
 
@@ -134,8 +137,8 @@ private:
     QString note_;
     database::engine::WatchSubscription partiesWatch_;
     database::engine::WatchSubscription customerSearch_;
-    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
-    core::Subscription smsBalanceWatch_;
+    messages::SmsSwitch smsSwitch_;
+    core::Subscription customerRead_;
     bool written_ = false;
     bool closed_ = false;
 };

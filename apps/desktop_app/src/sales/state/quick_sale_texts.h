@@ -13,6 +13,7 @@ inline constexpr uikit::Tx formSetting{"Form Setting", "ফর্ম  সেট�
 inline constexpr uikit::Tx quickSaleTotalAmount{"Total Amount", "মোট অ্যামাউন্ট"};
 inline constexpr uikit::Tx quickSaleSelectCustomer{"Select Customer", "কাস্টমার সিলেক্ট করুন"};
 inline constexpr uikit::Tx quickSaleSendDueSms{"Send Due SMS", "ডিউ এসএমএস পাঠান"};
+inline constexpr uikit::Tx noMessagesToSend = uikit::txSame("No messages to send.");
 inline constexpr uikit::Tx saveAndNew{"Save And New", "সংরক্ষণ এবং নতুন"};
 inline constexpr uikit::Tx updateAndNew{"Update And New", "আপডেট এবং নতুন"};
 inline constexpr uikit::Tx quickSaleSave{"Save", "সেভ"};

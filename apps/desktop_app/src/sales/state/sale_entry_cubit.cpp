@@ -57,10 +57,9 @@ SaleEntryCubit::~SaleEntryCubit() { close(); }
 
 void SaleEntryCubit::close() {
     closed_ = true;
-    onlineWatch_.reset();
+    smsSwitch_.turnOff();
     invoiceNumbersRead_.cancel();
     servicesRead_.cancel();
-    smsBalanceWatch_.cancel();
     productSearch_.cancel();
     customerSearch_.cancel();
     customerRead_.cancel();
@@ -299,26 +298,22 @@ void SaleEntryCubit::toggleSendSms() {
     if (closed_) return;
     update({.message = QString()});
     if (state().sendSms) {
+        smsSwitch_.turnOff();
         update({.sendSms = false});
         return;
     }
     // Without a way to check the line and the credit the option cannot be turned on.
     if (!services_.connectivity || !services_.sms) return;
-    onlineWatch_.reset();
-    onlineWatch_ = services_.connectivity->watchOnlineStatus([this](bool online) {
-        if (closed_) return;
-        if (!online) {
-            saleEntryFailed(uikit::tr2(texts::noInternet));
-            return;
-        }
-        smsBalanceWatch_ = services_.sms->watchSmsBalance(setup_.businessId, [this](int left) {
-            if (closed_) return;
-            if (left > 0)
-                update({.sendSms = true});
-            else
-                saleEntryFailed(uikit::tr2(texts::noSmsLeft));
-        });
-    });
+    smsSwitch_.turnOn(*services_.connectivity, messages::smsBalanceWatchOf(services_.sms, setup_.businessId),
+                      [this](messages::SmsSwitchReport report) {
+                          if (closed_) return;
+                          if (report == messages::SmsSwitchReport::on)
+                              update({.sendSms = true});
+                          else
+                              saleEntryFailed(uikit::tr2(report == messages::SmsSwitchReport::offline
+                                                             ? texts::noInternet
+                                                             : texts::noSmsLeft));
+                      });
 }
 
 // ---------------------------------------------------------------- saving
@@ -537,23 +532,29 @@ void SaleEntryCubit::finishSave(bool isUpdate, const std::shared_ptr<QPromise<vo
         succeed();
         return;
     }
-    core::thenOn(services_.sms->sendSaleSms(setup_.businessId, state().customer, *savedSale_, setup_.userId), this,
-                 [this, succeed, done](QFuture<bool> sent) {
+    notifySaleSms(state().customer, *savedSale_, [this, succeed, done] {
+        if (closed_) return done->finish();
+        succeed();
+    });
+}
+
+void SaleEntryCubit::notifySaleSms(const parties::Party& customer, const Sale& sale, std::function<void()> then) {
+    core::thenOn(services_.sms->sendSaleSms(setup_.businessId, customer, sale, setup_.userId), this,
+                 [this, then](QFuture<bool> sent) {
                      bool ok = false;
                      try {
                          ok = sent.result();
                      } catch (const std::exception&) {
                          ok = false;
                      }
-                     if (closed_) {
-                         done->finish();
-                         return;
+                     // The sale stays saved whatever the answer; only the message tells.
+                     if (!closed_) {
+                         if (ok)
+                             update({.message = uikit::tr2(texts::smsSent)});
+                         else
+                             saleEntryFailed(uikit::tr2(texts::somethingWentWrong));
                      }
-                     if (ok)
-                         update({.message = uikit::tr2(texts::smsSent)});
-                     else
-                         saleEntryFailed(uikit::tr2(texts::somethingWentWrong));
-                     succeed();
+                     then();
                  });
 }
 

@@ -7,6 +7,7 @@
 #include "core/attachments/file_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/network/connectivity_service.h"
+#include "messages/data/sms_switch.h"
 #include "parties/data/party_repository.h"
 #include "sales/data/sale_entry_reads.h"
 #include "sales/data/sale_repository.h"
@@ -243,6 +244,8 @@ private:
     void afterWrite(bool print, bool update, const std::function<void(const Sale&)>& afterSave,
                     const std::shared_ptr<QPromise<void>>& done);
     void finishSave(bool isUpdate, const std::shared_ptr<QPromise<void>>& done);
+    // Sends the saved sale's SMS to the customer and tells its answer, then runs `then`.
+    void notifySaleSms(const parties::Party& customer, const Sale& sale, std::function<void()> then);
     void failSave(const QString& message, const std::shared_ptr<QPromise<void>>& done);
 
     SaleEntryServices services_;
@@ -255,11 +258,10 @@ private:
     std::optional<stock::ReuseProductRecord> heldReuseRecord_;
     // Built for the next line by prepareLineWarranties; emptied after each add and update.
     std::vector<ProductWarranty> pendingWarranties_;
-    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
     // The start-up reads of the invoice numbers and the services, delivered later.
     database::engine::WatchSubscription invoiceNumbersRead_;
     database::engine::WatchSubscription servicesRead_;
-    core::Subscription smsBalanceWatch_;
+    messages::SmsSwitch smsSwitch_;
     core::Subscription productSearch_;
     // The read of the picked product's stock, and which pick it answers.
     core::Subscription lineStockRead_;

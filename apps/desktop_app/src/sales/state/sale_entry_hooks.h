@@ -3,6 +3,7 @@
 // and the sale SMS with the SMS credit it needs. A tab without a print hook only saves; without
 // an SMS service "Send SMS" stays off.
 #include "core/foundation/subscription.h"
+#include "messages/data/party_sms_repository.h"
 #include "parties/data/party_models.h"
 #include "sales/data/sale_models.h"
 
@@ -29,9 +30,10 @@ public:
     // Sends the sale SMS to the customer; true when the server accepted it.
     virtual QFuture<bool> sendSaleSms(const QString& businessId, const parties::Party& customer, const Sale& sale,
                                       const QString& userId) = 0;
-    // Sends the due reminder of a quick sale to the customer; true when the server accepted it.
-    virtual QFuture<bool> sendDueSms(const QString& businessId, const parties::Party& customer,
-                                     const QString& userId) = 0;
+    // The due SMS of a quick sale to the customer (read again with its balances).
+    virtual QFuture<messages::DueSmsOutcome> sendQuickSaleDueSms(const QString& businessId,
+                                                                 const parties::Party& customer,
+                                                                 const QString& userId) = 0;
 };
 
 }  // namespace sales

@@ -1,4 +1,4 @@
-#include "returns/data/sale_return_sms.h"
+#include "messages/data/party_sms_repository.h"
 
 #include "core/tokens/session_token_repository.h"
 #include "core/network/network_failure.h"
@@ -19,8 +19,17 @@
 
 using namespace returns;
 using json = nlohmann::json;
+using messages::saleReturnSmsParty;
 
 namespace {
+
+// The return's SMS through the SMS service client.
+QFuture<bool> sendSaleReturnSms(const core::ApiClient& client, core::ConnectivityService& connectivity,
+                                const core::StorageClient& storage, const QString& businessId, const QString& userId,
+                                const parties::Party& customer, const SaleReturn& saleReturn) {
+    return messages::PartySmsRepository(client, storage, connectivity)
+        .sendSaleReturnSms(businessId, customer, saleReturn, userId);
+}
 
 parties::Party karim() {
     parties::Party p;
@@ -150,7 +159,7 @@ TEST(SaleReturnSms, TheDueIsThePreviousBalanceLessTheReturnPlusTheRefund) {
         EXPECT_DOUBLE_EQ(party.dueAmount, c.due) << c.previous.value_or(-1);
         EXPECT_EQ(party.previousDue, c.previous);
         EXPECT_EQ(party.paidAmount, c.paid);
-        EXPECT_DOUBLE_EQ(party.invoiceAmount, c.total);
+        EXPECT_DOUBLE_EQ(party.invoiceAmount.value_or(-1), c.total);
     }
 }
 

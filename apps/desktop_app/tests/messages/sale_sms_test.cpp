@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "parties/state/payment_sms.h"
+#include "sale_test_print.h"
+
+#include "messages/data/voucher_sms.h"
 #include "testing/event_loop.h"
 #include "testing/stand_in_launcher.h"
 #include "backend.h"
@@ -8,24 +10,37 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-using namespace parties;
+using namespace sales;
 using json = nlohmann::json;
 
 namespace {
 
+// The sale's SMS through the shared voucher request.
+QString saleSmsPreviewUrl(const QString& apiBase) {
+    return apiBase + messages::voucherSmsPath(messages::VoucherSmsKind::sale);
+}
+QString saleSmsRequestBody(const QString& businessId, const QString& userId, const parties::Party& customer,
+                           const Sale& sale) {
+    return messages::voucherSmsRequestBody(businessId, userId, messages::saleSmsParty(customer, sale));
+}
+QFuture<core::ApiResponse> postSaleSmsPreview(const core::ApiClient& client, const core::ApiRequestOptions& request) {
+    return messages::postVoucherSms(client, messages::voucherSmsPath(messages::VoucherSmsKind::sale), request);
+}
+bool saleSmsAccepted(const core::ApiResponse& response) { return messages::voucherSmsAccepted(response); }
+
 // A signed-up owner with a selected business on the stand-in server, talking plain HTTP to it.
-class PaymentSmsServer : public ::testing::Test {
+class SaleSmsServer : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         server = std::make_unique<testing_support::StandInLauncher>(root.path() + "/server.db",
                                                                     [](standin::ServerOptions& o) {
-                                                                        o.signingKey = "payment-sms-test-key";
+                                                                        o.signingKey = "sale-sms-test-key";
                                                                         o.fixedOtp = "12345";
                                                                     });
         const std::string phone = "8801711223344";
@@ -98,13 +113,29 @@ protected:
         ASSERT_EQ(verified.value("success", false), true) << verified.dump();
     }
 
-    core::ApiResponse send(const QString& body, bool isReceived) {
+    core::ApiResponse send(const QString& body) {
         core::ApiRequestOptions options = core::defaultRequestOptions();
         options.token = token;
         options.body = body;
-        QFuture<core::ApiResponse> reply = postPaymentSmsPreview(*client, options, isReceived);
+        QFuture<core::ApiResponse> reply = postSaleSmsPreview(*client, options);
         EXPECT_TRUE(testing_support::waitUntil([&] { return reply.isFinished(); }, 15000));
         return reply.result();
+    }
+
+    static parties::Party customer() {
+        parties::Party p;
+        p.id = QStringLiteral("cu-1");
+        p.partyName = QStringLiteral("Karim");
+        p.mobileNumber = QStringLiteral("01711111111");
+        return p;
+    }
+    static Sale sale() {
+        Sale s;
+        s.id = QStringLiteral("sa-1");
+        s.totalInvoiceAmount = 500;
+        s.totalPaid = 300;
+        s.previousBalance = 150;
+        return s;
     }
 
     QTemporaryDir root;
@@ -113,86 +144,51 @@ protected:
     QString userId, businessId, token;
 };
 
-Party karim() {
-    Party p;
-    p.id = QStringLiteral("pa-1");
-    p.partyName = QStringLiteral("Karim");
-    p.mobileNumber = QStringLiteral("01711111111");
-    return p;
-}
-
-PartyPayment payment(PaymentType type) {
-    PartyPayment p;
-    p.id = QStringLiteral("pp-1");
-    p.paymentType = type;
-    p.amount = 300;
-    p.discount = 20;
-    p.previousBalance = 500;
-    return p;
-}
-
-QJsonObject firstParty(const QString& body) {
-    return QJsonDocument::fromJson(body.toUtf8()).object().value("parties_id").toArray().at(0).toObject();
-}
-
 }  // namespace
 
-TEST(PaymentSms, EachKindHasItsAddress) {
-    EXPECT_EQ(paymentSmsPath(true), QStringLiteral("/api/SMSPackage/SMSPreviewListPaymentReceive"));
-    EXPECT_EQ(paymentSmsPath(false), QStringLiteral("/api/SMSPackage/SMSPreviewListPartyPayment"));
-}
-
-TEST(PaymentSms, MoneyReceivedLowersTheDueByTheAmountAndTheDiscount) {
-    const QString body = paymentSmsRequestBody("b1", "u1", karim(), payment(PaymentType::received));
-    const QJsonObject all = QJsonDocument::fromJson(body.toUtf8()).object();
-    EXPECT_EQ(all.value("user_id").toString(), QStringLiteral("u1"));
-    EXPECT_EQ(all.value("business_id").toString(), QStringLiteral("b1"));
-    const QJsonObject party = firstParty(body);
-    EXPECT_EQ(party.value("partyId").toString(), QStringLiteral("pa-1"));
+TEST(SaleSms, TheRequestNamesTheAddressAndTheSalesAmounts) {
+    EXPECT_EQ(saleSmsPreviewUrl(QStringLiteral("https://api.example")),
+              QStringLiteral("https://api.example/api/SMSPackage/SMSPreviewListSales"));
+    parties::Party karim;
+    karim.id = QStringLiteral("cu-1");
+    karim.partyName = QStringLiteral("Karim");
+    karim.mobileNumber = QStringLiteral("01711111111");
+    Sale s;
+    s.totalInvoiceAmount = 500;
+    s.totalPaid = 300;
+    s.previousBalance = 150;
+    const QJsonObject body = QJsonDocument::fromJson(saleSmsRequestBody("b1", "u1", karim, s).toUtf8()).object();
+    EXPECT_EQ(body.value("user_id").toString(), QStringLiteral("u1"));
+    EXPECT_EQ(body.value("business_id").toString(), QStringLiteral("b1"));
+    const QJsonObject party = body.value("parties_id").toArray().at(0).toObject();
+    EXPECT_EQ(party.value("partyId").toString(), QStringLiteral("cu-1"));
     EXPECT_EQ(party.value("partyName").toString(), QStringLiteral("Karim"));
     EXPECT_EQ(party.value("mobileNumber").toString(), QStringLiteral("01711111111"));
-    EXPECT_EQ(party.value("previousDue").toDouble(), 500);
+    EXPECT_EQ(party.value("previousDue").toDouble(), 150);
+    EXPECT_EQ(party.value("invoiceAmount").toDouble(), 500);
     EXPECT_EQ(party.value("paidAmount").toDouble(), 300);
-    EXPECT_EQ(party.value("dueAmount").toDouble(), 180);
-    EXPECT_FALSE(party.contains("invoiceAmount"));
+    EXPECT_EQ(party.value("dueAmount").toDouble(), 350);
 }
 
-TEST(PaymentSms, MoneyPaidRaisesItAndNoDiscountCountsAsNone) {
-    PartyPayment paid = payment(PaymentType::party);
-    EXPECT_EQ(firstParty(paymentSmsRequestBody("b1", "u1", karim(), paid)).value("dueAmount").toDouble(), 820);
-    paid.discount.reset();
-    EXPECT_EQ(firstParty(paymentSmsRequestBody("b1", "u1", karim(), paid)).value("dueAmount").toDouble(), 800);
-}
-
-TEST_F(PaymentSmsServer, TheReceivedPaymentSmsIsSentOnlyWithCredit) {
-    const QString body = paymentSmsRequestBody(businessId, userId, karim(), payment(PaymentType::received));
-    const core::ApiResponse refused = send(body, true);
+TEST_F(SaleSmsServer, TheSaleSmsIsSentOnlyWithCredit) {
+    const QString body = saleSmsRequestBody(businessId, userId, customer(), sale());
+    const core::ApiResponse refused = send(body);
     EXPECT_EQ(refused.statusCode, 200);
-    EXPECT_FALSE(paymentSmsAccepted(refused)) << refused.body.toStdString();
+    EXPECT_FALSE(saleSmsAccepted(refused)) << refused.body.toStdString();
 
     buySmsCredit();
-    const core::ApiResponse accepted = send(body, true);
-    EXPECT_TRUE(paymentSmsAccepted(accepted)) << accepted.body.toStdString();
+    const core::ApiResponse accepted = send(body);
+    EXPECT_TRUE(saleSmsAccepted(accepted)) << accepted.body.toStdString();
     const json history = get("/api/SMSPackage/SmsSentHistories/" + businessId.toStdString(), token.toStdString());
     EXPECT_NE(history.dump().find("01711111111"), std::string::npos) << history.dump();
-    EXPECT_NE(history.dump().find("Dear Karim, paid 300.00 Tk, due 180.00 Tk."), std::string::npos) << history.dump();
+    EXPECT_NE(history.dump().find("due 350"), std::string::npos) << history.dump();
 }
 
-TEST_F(PaymentSmsServer, ThePaidPaymentSmsGoesToItsOwnAddress) {
-    buySmsCredit();
-    const core::ApiResponse accepted =
-        send(paymentSmsRequestBody(businessId, userId, karim(), payment(PaymentType::party)), false);
-    EXPECT_TRUE(paymentSmsAccepted(accepted)) << accepted.body.toStdString();
-    const json history = get("/api/SMSPackage/SmsSentHistories/" + businessId.toStdString(), token.toStdString());
-    EXPECT_NE(history.dump().find("paid 300.00 Tk, due 820.00 Tk."), std::string::npos) << history.dump();
-}
-
-TEST_F(PaymentSmsServer, AnotherBusinessesRequestIsRefused) {
+TEST_F(SaleSmsServer, AnotherBusinessesRequestIsRefused) {
     core::ApiRequestOptions options = core::defaultRequestOptions();
     options.token = token;
-    options.body = paymentSmsRequestBody(QStringLiteral("someone-elses-business"), userId, karim(),
-                                         payment(PaymentType::received));
-    QFuture<core::ApiResponse> reply = postPaymentSmsPreview(*client, options, true);
+    options.body = saleSmsRequestBody(QStringLiteral("someone-elses-business"), userId, customer(), sale());
+    QFuture<core::ApiResponse> reply = postSaleSmsPreview(*client, options);
     ASSERT_TRUE(testing_support::waitUntil([&] { return reply.isFinished(); }, 15000));
     EXPECT_THROW(reply.result(), std::exception);
 }

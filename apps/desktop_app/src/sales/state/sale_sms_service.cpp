@@ -1,0 +1,25 @@
+#include "sales/state/sale_sms_service.h"
+
+namespace sales {
+
+ApiSaleSms::ApiSaleSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender)
+    : balances_(balances), sender_(sender) {}
+
+core::Subscription ApiSaleSms::watchSmsBalance(const QString& businessId, std::function<void(int)> onBalance) {
+    return balances_.watchSmsBalance(businessId, [onBalance](const messages::SmsBalance& balance) {
+        onBalance(int(balance.remainingSMSBalance));
+    });
+}
+
+QFuture<bool> ApiSaleSms::sendSaleSms(const QString& businessId, const parties::Party& customer, const Sale& sale,
+                                      const QString& userId) {
+    return sender_.sendSaleSms(businessId, customer, sale, userId);
+}
+
+QFuture<messages::DueSmsOutcome> ApiSaleSms::sendQuickSaleDueSms(const QString& businessId,
+                                                                 const parties::Party& customer,
+                                                                 const QString& userId) {
+    return sender_.sendQuickSaleDueSms(businessId, customer, userId);
+}
+
+}  // namespace sales

@@ -1,0 +1,26 @@
+#pragma once
+// The sale entry's and the quick sale's SMS through the SMS service client.
+#include "messages/data/party_sms_repository.h"
+#include "messages/data/sms_repository.h"
+#include "sales/state/sale_entry_hooks.h"
+
+namespace sales {
+
+class ApiSaleSms : public SaleSmsService {
+public:
+    ApiSaleSms(messages::SmsRepository& balances, const messages::PartySmsRepository& sender);
+
+    // The remaining SMS (the last known one first); a failed read delivers nothing.
+    [[nodiscard]] core::Subscription watchSmsBalance(const QString& businessId,
+                                                     std::function<void(int)> onBalance) override;
+    QFuture<bool> sendSaleSms(const QString& businessId, const parties::Party& customer, const Sale& sale,
+                              const QString& userId) override;
+    QFuture<messages::DueSmsOutcome> sendQuickSaleDueSms(const QString& businessId, const parties::Party& customer,
+                                                         const QString& userId) override;
+
+private:
+    messages::SmsRepository& balances_;
+    const messages::PartySmsRepository& sender_;
+};
+
+}  // namespace sales
