@@ -226,6 +226,7 @@ NoteDetailsPage::NoteDetailsPage(std::unique_ptr<NoteDetailsCubit> cubit, QStrin
     auto* card = new uikit::AccentCard(host);
     auto* inner = card->contentLayout();
     inner->setContentsMargins(16, 16, 16, 16);
+    inner->setSpacing(10);
     auto* cardTitle = new QLabel(card);
     cardTitle->setFont(uikit::appFont(16, 600));
     uikit::bindText(cardTitle, t::note);

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,9 +145,10 @@ ReminderEntryDialog::ReminderEntryDialog(std::unique_ptr<ReminderEntryCubit> cub
     int typeIndex = 0;
     for (size_t i = 0; i < kTypes.size(); ++i)
         if (kTypes[i] == s.reminderType) typeIndex = int(i);
-    type_ = new uikit::LabeledDropdownField(t::type, typeLabels(), typeIndex, this);
+    // A choice without typing: the three types are all there is.
+    type_ = new uikit::LabeledChoiceField(t::type, typeLabels(), typeIndex, this);
     type_->setObjectName(QStringLiteral("reminderEntryType"));
-    connect(type_, &uikit::LabeledDropdownField::chosen, this, [this](int index) {
+    connect(type_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < int(kTypes.size())) cubit_->typeChanged(kTypes[size_t(index)]);
     });
     last->addWidget(type_, 1);
@@ -161,6 +163,15 @@ ReminderEntryDialog::ReminderEntryDialog(std::unique_ptr<ReminderEntryCubit> cub
     column->addLayout(form);
     column->addStretch(1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+}
+
+bool ReminderEntryDialog::event(QEvent* e) {
+    const bool handled = QFrame::event(e);
+    if (e->type() == QEvent::LayoutRequest && isVisible()) {
+        const int wanted = qMax(minimumSizeHint().height(), sizeHint().height());
+        if (wanted != height()) setGeometry(x(), y() - (wanted - height()) / 2, width(), wanted);
+    }
+    return handled;
 }
 
 void ReminderEntryDialog::render() {

@@ -19,7 +19,7 @@ class QToolButton;
 namespace uikit {
 class DateInputField;
 class FlexTable;
-class LabeledDropdownField;
+class LabeledChoiceField;
 class LabeledTextField;
 class ModalOverlay;
 class PageHeaderBar;
@@ -38,7 +38,7 @@ public:
     ReminderEntryCubit& cubit() const { return *cubit_; }
     uikit::LabeledTextField* titleField() const { return title_; }
     QCheckBox* completedBox() const { return completed_; }
-    uikit::LabeledDropdownField* typeField() const { return type_; }
+    uikit::LabeledChoiceField* typeField() const { return type_; }
     uikit::DateInputField* dateField() const { return date_; }
     uikit::TimeInputField* timeField() const { return time_; }
     uikit::PrimaryButton* saveButton() const { return save_; }
@@ -46,6 +46,10 @@ public:
 
 signals:
     void closeRequested();
+
+protected:
+    // A field's message that appears or goes changes the height: the dialog grows about its middle.
+    bool event(QEvent* event) override;
 
 private:
     void render();
@@ -57,7 +61,7 @@ private:
     uikit::LabeledTextField* title_;
     uikit::DateInputField* date_;
     uikit::TimeInputField* time_;
-    uikit::LabeledDropdownField* type_;
+    uikit::LabeledChoiceField* type_;
     uikit::PrimaryButton* save_;
     ReminderEntryState shown_;
 };

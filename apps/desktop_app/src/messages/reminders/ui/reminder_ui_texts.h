@@ -16,6 +16,7 @@ inline constexpr Tx completed{"Completed", "সম্পন্ন"};
 inline constexpr Tx expired{"Expired", "মেয়াদোত্তীর্ণ"};
 inline constexpr Tx upcoming{"Upcoming", "আসন্ন"};
 inline constexpr Tx deleteWord{"Delete", "ডিলিট"};
-inline constexpr Tx no{"No", " না !"};
+// "No." as in number: the Bangla abbreviation of a number, not the word for "no".
+inline constexpr Tx no{"No", "নং"};
 inline constexpr Tx save{"Save", "সেভ"};
 }  // namespace messages::reminder_ui_texts
