@@ -1,6 +1,7 @@
 // The reminder dialog, the note form and the template editor in a real window, typed into key by key.
 #include "messages/notes/ui/note_pages.h"
 #include "messages/reminders/ui/reminder_pages.h"
+#include "messages/reminders/ui/reminders_area.h"
 #include "messages/sms_templates/ui/sms_template_pages.h"
 
 #include "testing/app_database.h"
@@ -119,6 +120,27 @@ TEST_F(RecordsPagesTest, AFailedReminderSaveShowsFailureAndKeepsTheDialogOpen) {
     EXPECT_TRUE(overlay && !overlay->isClosed()) << "the dialog stays open with its data";
     EXPECT_EQ(dialog->titleField()->lineEdit()->text(), "Karim");
     EXPECT_TRUE(dialog->saveButton()->isEnabled()) << "and can be saved again";
+}
+
+TEST_F(RecordsPagesTest, ThePartyListsReminderIsAPaymentReminderTitledWithThePartysName) {
+    ReminderRepository repository(*database.client);
+    core::Providers providers;
+    providers.provideInstance(repository);
+    window->show();
+    overlay = openReminderEntry(providers, core::RouteSession{.userId = kUser, .businessId = kBusiness}, std::nullopt,
+                                QStringLiteral("Karim Traders"), window.get());
+    auto* dialog = screen.find<ReminderEntryDialog>("reminderEntryDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->titleField()->lineEdit()->text(), "Karim Traders");
+    EXPECT_EQ(dialog->typeField()->comboBox()->currentText(), "Payment");
+    EXPECT_FALSE(dialog->completedBox()->isChecked());
+    screen.click(dialog->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return !overlay; }));
+    const auto row = database.client->getFirstOrNull("SELECT title, reminder_type, created_by FROM reminders");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->at(0).toString(), "Karim Traders");
+    EXPECT_EQ(row->at(1).toInt(), 2);
+    EXPECT_EQ(row->at(2).toString(), kUser);
 }
 
 TEST_F(RecordsPagesTest, TheReminderListShowsTheStatusOfEachRow) {

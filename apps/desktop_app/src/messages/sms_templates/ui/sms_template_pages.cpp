@@ -104,7 +104,7 @@ void SmsTemplateListPage::resetItem(const SmsTemplateListItem& item) {
         return;
     }
     QPointer<SmsTemplateListPage> self(this);
-    uikit::showDeleteDialogFor(smsTemplateTitle(item.type), uikit::tr2(kReset) + QStringLiteral("?"),
+    uikit::showDeleteDialogFor(uikit::tr2(smsTemplateLabel(item.type)), uikit::tr2(kReset),
                                [self, item] {
                                    if (self) self->cubit_->resetToDefault(item);
                                },
