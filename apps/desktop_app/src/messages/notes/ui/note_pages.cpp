@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -322,6 +323,8 @@ NoteEntryPage::NoteEntryPage(std::unique_ptr<NoteEntryCubit> cubit, std::functio
     column->addStretch(1);
     connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
     render();
+    // The text is what the shopkeeper came to write: the keyboard starts there, not on the date.
+    QTimer::singleShot(0, note_->textEdit(), [edit = note_->textEdit()] { edit->setFocus(); });
 }
 
 NoteEntryPage::~NoteEntryPage() = default;
