@@ -37,8 +37,8 @@ TEST(ContentKeyLabels, EveryKeyHasBothLabels) {
     // history's menu, and the menus of the purchase orders, invoice scans, fund transfers, services and
     // damaged products and the invoice template's setting, and the seventeen switches of the business
     // settings that had no row on the settings screens.
-    EXPECT_EQ(keys.size(), 261);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 261);
+    EXPECT_EQ(keys.size(), 263);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 263);
     EXPECT_TRUE(keys.contains("sale_show_item_wise_discount"));
     EXPECT_TRUE(keys.contains("purchase_show_item_wise_discount"));
     EXPECT_TRUE(keys.contains("serial_number"));

@@ -23,6 +23,9 @@
 #include "sales/state/sale_sms_service.h"
 #include "expenses/data/expense_repository.h"
 #include "expenses/ui/expenses_area.h"
+#include "messages/notes/ui/notes_area.h"
+#include "messages/reminders/ui/reminders_area.h"
+#include "messages/sms_templates/ui/sms_templates_area.h"
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "parties/ui/quick_party_entry_dialog.h"
@@ -357,6 +360,10 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         return p->get<settings::AppStateObject>().subscribe(
             [onFlag](const settings::AppState& state) { onFlag(state.businessSettingFlags.openingBalance); });
     };
+    // The party list's reminder: a payment reminder with the party's name as its title.
+    partyHooks.reminderEntry = [p, session](const parties::Party& party, QWidget* over) {
+        messages::openReminderEntry(*p, session ? session() : RouteSession{}, std::nullopt, party.partyName, over);
+    };
     parties::registerPartyScreensArea(registry, services, std::move(partyHooks));
     purchase_orders::registerPurchaseOrdersArea(registry, services);
     purchases::registerPurchasesArea(registry, services, [p, session](Navigator&) {
@@ -436,6 +443,9 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     };
     cash::registerCashArea(registry, services, std::move(cashHooks));
     expenses::registerExpensesArea(registry, services);
+    messages::registerNotesArea(registry, services);
+    messages::registerRemindersArea(registry, services);
+    messages::registerSmsTemplatesArea(registry, services);
 }
 
 }  // namespace app

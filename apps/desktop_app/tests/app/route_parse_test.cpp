@@ -3,6 +3,9 @@
 #include "expenses/ui/expenses_route_args.h"
 #include "returns/data/sale_return_models.h"
 #include "parties/data/payment_models.h"
+#include "messages/sms_templates/data/sms_template_models.h"
+#include "messages/sms_templates/ui/sms_templates_area.h"
+#include "core/navigation/area_registry.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
 #include "core/navigation/routes/account_routes.h"
@@ -304,8 +307,17 @@ TEST(MessageRoutes, TemplateEntryFallsBackWithoutTypeOrPermission) {
 }
 
 TEST(MessageRoutes, FallbackButtonSwitchesToTheTemplateList) {
+    Providers repositories;
+    AreaRegistry registry(routeTable(), {}, repositories);
+    registry.attach(messages::routes::smsTemplateEntry,
+                    [](RouteContext& context, const messages::SmsTemplateEntryRouteArgs& args) -> QWidget* {
+                        if (!args.args) return new SmsTemplateFallbackPage(context.navigator);
+                        return nullptr;
+                    });
+    registry.attach(messages::routes::smsTemplate,
+                    [](RouteContext&, const PermissionArgs&) -> QWidget* { return new QWidget; });
     Navigator::Options options;
-    options.routes = routeTable();
+    options.routes = registry.routes();
     Navigator navigator(std::move(options));
     navigator.go("sms_template_entry", M({{"type", messages::SmsTemplateType::greeting}}));
     auto* page = qobject_cast<SmsTemplateFallbackPage*>(navigator.topPage());

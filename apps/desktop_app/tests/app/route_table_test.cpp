@@ -1,6 +1,10 @@
 #include "accounts/ui/account_route_args.h"
 #include "returns/data/sale_return_models.h"
 #include "parties/data/payment_models.h"
+#include "messages/notes/ui/notes_area.h"
+#include "messages/reminders/ui/reminders_area.h"
+#include "messages/sms_templates/data/sms_template_models.h"
+#include "messages/sms_templates/ui/sms_templates_area.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/not_available_page.h"
 #include "core/navigation/route_table.h"
@@ -596,7 +600,15 @@ protected:
               expenses::routes::expense, expenses::routes::otherExpenseEntry, expenses::routes::expenseDetails,
               expenses::routes::expenseType, expenses::routes::otherIncome, expenses::routes::otherIncomeEntry,
               expenses::routes::incomeDetails, expenses::routes::otherIncomeType,
-              expenses::routes::totalOtherExpense, cash::routes::cashCounterList);
+              expenses::routes::totalOtherExpense, cash::routes::cashCounterList, messages::routes::smsTemplate,
+              messages::routes::noteEntry, messages::routes::noteDetails, messages::routes::noteEntryForm,
+              messages::routes::reminderList);
+        // The template editor without its type or permission offers only the way back.
+        registry.attach(messages::routes::smsTemplateEntry,
+                        [](RouteContext& context, const messages::SmsTemplateEntryRouteArgs& args) -> QWidget* {
+                            if (!args.args) return new SmsTemplateFallbackPage(context.navigator);
+                            return new NotAvailablePage(QStringLiteral("sms_template_entry"));
+                        });
         EXPECT_TRUE(registry.problems().isEmpty()) << registry.problems().join('\n').toStdString();
         table = registry.routes();
     }

@@ -350,6 +350,8 @@ const ContentKeyRow kContentKeyRows[] = {
     {"show_signature", {"Show Signature", "স্বাক্ষর দেখান"}},                   // label chosen here
     {"show_terms_conditions", {"Show Terms & Conditions", "শর্তাবলী দেখান"}},  // label chosen here
     {"sms_histories", {"SMS Histories", "এসএমএস হিস্টোরি"}},                   // label chosen here
+    {"reminder_list", {"Reminders", "রিমাইন্ডারস"}},
+    {"sms_template", {"SMS Templates", "এসএমএস টেমপ্লেট সমূহ"}},
     {"Supplier", {"Supplier", "সাপ্লায়ার"}},
     {"thermal_paper_size", {"Thermal Paper Size", "থার্মাল কাগজের আকার"}},
     {"thermal_printer", {"Thermal Printer", "থার্মাল প্রিন্টার"}},

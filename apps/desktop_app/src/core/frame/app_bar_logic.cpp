@@ -125,6 +125,12 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"mobile_banking", "মোবাইল ব্যাংকিং প্রতিবেদন"},
         {"stock_summary", "স্টক সামারি প্রতিবেদন"},
         {"item_details", "পণ্যের বিস্তারিত প্রতিবেদন"},
+        {"sms_template", "এসএমএস টেমপ্লেট সমূহ"},
+        {"sms_template_entry", "এসএমএস টেমপ্লেট এন্ট্রি"},
+        {"note_entry", "নোট সমূহ"},
+        {"note_details", "নোটের বিস্তারিত"},
+        {"note_entry_form", "নোট এন্ট্রি"},
+        {"reminder_list", "রিমাইন্ডারস"},
     };
     return titles;
 }

@@ -46,6 +46,9 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     from = table.size();
     addMessageRoutes(table, session);
     setArea(table, from, QStringLiteral("messages"));
+    setAreaOf(table, {"sms_template", "sms_template_entry"}, QStringLiteral("sms_templates"));
+    setAreaOf(table, {"note_entry", "note_details", "note_entry_form"}, QStringLiteral("notes"));
+    setAreaOf(table, {"reminder_list"}, QStringLiteral("reminders"));
     from = table.size();
     addSaleRoutes(table, session);
     setArea(table, from, QStringLiteral("sales"));

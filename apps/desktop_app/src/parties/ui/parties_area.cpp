@@ -226,7 +226,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
             return new PartyEntryPage(std::move(cubit), std::move(setup), [navigator] { navigator->pop(); });
         });
     registry.attach<core::PermissionArgs>(
-        routes::partyList, [p, session](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+        routes::partyList, [p, session, hooks](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
             const core::RouteSession s = session ? session() : core::RouteSession{};
             core::Navigator* navigator = &context.navigator;
             const core::MenuPermission permission = args.permission;
@@ -246,6 +246,7 @@ void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServi
                 for (const Party& party : list) request.parties.push_back(std::make_shared<const Party>(party));
                 navigator->push(QStringLiteral("sms_preview"), core::RouteExtras::value(request));
             };
+            actions.reminderEntry = hooks.reminderEntry;
             return new PartyListPage(std::make_unique<PartyListCubit>(p->get<PartyRepository>(),
                                                                       p->get<cash::TransactionRepository>(),
                                                                       s.businessId),

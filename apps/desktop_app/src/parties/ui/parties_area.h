@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace parties {
 
 // What the application root tells the party screens of the business settings.
@@ -14,6 +16,8 @@ struct PartyAreaHooks {
     // The business setting "opening_balance" now, and its changes.
     std::function<bool()> openingBalanceEnabled;
     std::function<core::Subscription(std::function<void(bool)>)> watchOpeningBalance;
+    // Opens the reminder entry for the party over the list; none: the list offers no reminder.
+    std::function<void(const Party&, QWidget* over)> reminderEntry;
 };
 
 void registerPartyScreensArea(core::AreaRegistry& registry, const core::AppServices& services, PartyAreaHooks hooks);

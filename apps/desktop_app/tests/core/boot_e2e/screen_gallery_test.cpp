@@ -80,6 +80,8 @@ const QSet<QString> kEnglishTexts{
     "SN",
     "Getting Started", "Your First Sale",  // the tutorials the stand-in server publishes
     "Total Fund Transfer:0",
+    "Back to SMS Templates",  // the template editor opened without its type: English in both languages
+    "Total Notes:", "Note Details",  // the notes' headers: English in both languages
 };
 
 // A text without the codes the application makes: file paths and voucher numbers ("4bd-20261219-gdcqzjb").

@@ -58,22 +58,14 @@ SmsTemplateFallbackPage::SmsTemplateFallbackPage(Navigator& navigator, QWidget* 
 void addMessageRoutes(RouteTable& table, const RouteSessionSource& session) {
     const auto frame = WindowKind::frame;
     const QString entryName = QStringLiteral("sms_template_entry");
-    table << parsedRoute("sms_template", frame, parsePermissionRequired, session)
-          << RouteEntry{entryName, frame,
-                        [entryName](RouteContext& context, const RouteExtras& extras) -> QWidget* {
-                            const SmsTemplateEntryParsed parsed = parseSmsTemplateEntry(extras);
-                            if (const auto* error = std::get_if<ErrorSpec>(&parsed))
-                                return new ErrorPage(error->type, error->scope, error->data);
-                            if (std::holds_alternative<SmsTemplateFallback>(parsed))
-                                return new SmsTemplateFallbackPage(context.navigator);
-                            return new NotAvailablePage(entryName);
-                        }}
+    // The templates, notes and reminders areas attach these pages.
+    table << declaredRoute(QStringLiteral("sms_template"), frame) << declaredRoute(entryName, frame)
           << parsedRoute("sms_preview", frame, parseSmsPreview, session)
           << parsedRoute("sms_histories", frame, parsePermissionRequired, session)
-          << parsedRoute("note_entry", frame, parsePermissionRequired, session)
-          << parsedRoute("note_details", frame, parseIdPermission, session)
-          << parsedRoute("note_entry_form", frame, parseNoteEntryForm, session)
-          << parsedRoute("reminder_list", frame, parseNoExtras, session);
+          << declaredRoute(QStringLiteral("note_entry"), frame)
+          << declaredRoute(QStringLiteral("note_details"), frame)
+          << declaredRoute(QStringLiteral("note_entry_form"), frame)
+          << declaredRoute(QStringLiteral("reminder_list"), frame);
 }
 
 }  // namespace core

@@ -7,7 +7,7 @@
 namespace core {
 
 struct SmsTemplateEntryArgs {
-    messages::SmsTemplateType type = messages::SmsTemplateType::dueMessage;
+    messages::SmsTemplateType type{};  // the first type
     Ref<messages::SmsTemplateEntry> entry;  // empty: a new template of that type
 };
 // "/sms_template_entry" without its type or permission: only a way back to the template list.

@@ -50,20 +50,8 @@ enum class PurchaseReturnType;
 namespace messages {
 struct SmsTemplateEntry;
 struct Note;
-enum class SmsTemplateType {
-    dueMessage,
-    sales,
-    purchase,
-    greeting,
-    saleReturn,
-    purchaseOrder,
-    partyPayment,
-    partyPaymentAdvancePaid,
-    partyPaymentSattlement,
-    paymentReceive,
-    paymentReceiveAdvanceReceived,
-    paymentReceiveSattlement,
-};
+// Defined with the template records (messages/sms_templates/data/sms_template_models.h).
+enum class SmsTemplateType : int;
 // What the payment page is paying for; sent as its index.
 enum class InAppPurchaseType { smsBundle };
 

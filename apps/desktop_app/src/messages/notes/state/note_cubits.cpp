@@ -1,0 +1,236 @@
+#include "messages/notes/state/note_cubits.h"
+
+#include "core/foundation/errors.h"
+#include "core/foundation/future_steps.h"
+
+namespace messages {
+
+namespace t = note_state_texts;
+
+// ---- The list ----
+
+NoteListCubit::NoteListCubit(NoteRepository& repository, QString businessId, QObject* parent)
+    : core::Cubit<NoteListState>(NoteListState{}, parent), repository_(repository), businessId_(std::move(businessId)) {
+    loadNotes(state().range);
+}
+
+NoteListCubit::~NoteListCubit() { watch_ = {}; }
+
+NoteListFilter NoteListCubit::filter() const {
+    const NoteListState& s = state();
+    return {businessId_, s.range.from.toMSecsSinceEpoch(), s.range.to.toMSecsSinceEpoch(),
+            s.isSearching ? s.searchText : QString()};
+}
+
+void NoteListCubit::watchList() {
+    watch_ = {};
+    newList_ = true;
+    const NoteListFilter f = filter();
+    query_ = std::make_shared<const database::engine::PagedQuery>(repository_.client(), NoteRepository::noteListQuery(f));
+    // Every answer is the list as it now stands, searched again: a deleted note never lingers.
+    watch_ = repository_.watchNoteCounts(
+        f,
+        [this](const NoteListCounts& counts) {
+            NoteListState s = state();
+            s.status = NoteListStatus::success;
+            s.counts = counts;
+            ++s.revision;
+            if (newList_) ++s.generation;
+            newList_ = false;
+            emitState(std::move(s));
+        },
+        [this](const QString& error) {
+            NoteListState s = state();
+            s.status = NoteListStatus::failure;
+            s.message = error;
+            emitState(std::move(s));
+        });
+}
+
+void NoteListCubit::loadNotes(const uikit::DateRange& range) {
+    NoteListState s = state();
+    s.range = range;
+    emitState(std::move(s));
+    watchList();
+}
+
+void NoteListCubit::searchNotes(const QString& text) {
+    NoteListState s = state();
+    const bool another = s.searchText != text || s.isSearching != !text.isEmpty();
+    s.isSearching = !text.isEmpty();
+    s.searchText = text;
+    emitState(std::move(s));
+    if (another) watchList();
+}
+
+void NoteListCubit::removeNote(const Note& chosen) {
+    const QString id = chosen.id;
+    NoteListState s = state();
+    s.status = NoteListStatus::loading;
+    s.message.clear();
+    emitState(s);
+    const auto deleted = repository_.deleteNote(id);
+    s = state();
+    s.status = deleted.ok() ? NoteListStatus::success : NoteListStatus::failure;
+    s.message = deleted.ok() ? uikit::tr2(t::deleted) : deleted.failureText();
+    emitState(std::move(s));
+}
+
+// ---- The details ----
+
+NoteDetailsCubit::NoteDetailsCubit(NoteRepository& repository, const QString& noteId, QObject* parent)
+    : core::Cubit<NoteDetailsState>(NoteDetailsState{}, parent) {
+    watch_ = repository.watchNote(
+        noteId,
+        [this](const std::optional<Note>& note) {
+            NoteDetailsState s = state();
+            s.status = note ? NoteDetailsStatus::success : NoteDetailsStatus::failure;
+            if (note) s.note = note;
+            emitState(std::move(s));
+        },
+        [this](const QString& error) {
+            NoteDetailsState s = state();
+            s.status = NoteDetailsStatus::failure;
+            s.message = error;
+            emitState(std::move(s));
+        });
+}
+
+NoteDetailsCubit::~NoteDetailsCubit() { watch_ = {}; }
+
+// ---- The entry ----
+
+std::optional<QString> noteTextProblem(const QString& text) {
+    if (text.trimmed().isEmpty()) return uikit::tr2(t::noteRequired);
+    return std::nullopt;
+}
+
+namespace {
+NoteEntryState startOf(const std::optional<Note>& note, const QString& directory) {
+    NoteEntryState s;
+    s.date = note ? QDateTime::fromMSecsSinceEpoch(note->date) : QDateTime::currentDateTime();
+    s.note = note ? note->note : QString();
+    s.attachmentPath = note ? noteAttachmentLocalPath(directory, note->attachment) : QString();
+    return s;
+}
+}  // namespace
+
+NoteEntryCubit::NoteEntryCubit(QString businessId, NoteFiles files, std::optional<Note> note,
+                               NoteRepository& repository, QString userId, Clock now, QObject* parent)
+    : core::Cubit<NoteEntryState>(startOf(note, files.attachmentsDirectory), parent),
+      businessId_(std::move(businessId)),
+      files_(std::move(files)),
+      edited_(note.has_value()),
+      note_(std::move(note)),
+      stored_(note_ ? note_->attachment.value_or(QString()) : QString()),
+      repository_(repository),
+      userId_(std::move(userId)),
+      now_(now ? std::move(now) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })) {}
+
+void NoteEntryCubit::noteChanged(const QString& text) {
+    NoteEntryState s = state();
+    s.note = text;
+    emitState(std::move(s));
+}
+
+void NoteEntryCubit::noteDateChanged(const QDateTime& date) {
+    NoteEntryState s = state();
+    s.date = date;
+    emitState(std::move(s));
+}
+
+void NoteEntryCubit::pick(const std::function<QString()>& choose) {
+    NoteEntryState s = state();
+    s.message.clear();
+    emitState(s);
+    if (!choose) return;
+    s = state();
+    try {
+        s.attachmentPath = choose();
+    } catch (const uikit::PickException& e) {
+        s.message = e.message();
+    }
+    emitState(std::move(s));
+}
+
+void NoteEntryCubit::pickNoteImage(uikit::PickSource source) {
+    if (!files_.pickImage) return;
+    pick([this, source] { return files_.pickImage(source); });
+}
+
+void NoteEntryCubit::pickNoteAttachment() { pick(files_.pickAttachment); }
+
+void NoteEntryCubit::clearNoteAttachment() {
+    NoteEntryState s = state();
+    s.attachmentPath.clear();
+    emitState(std::move(s));
+}
+
+void NoteEntryCubit::enableAlwaysValidate() {
+    NoteEntryState s = state();
+    s.validationMode = NoteValidationMode::always;
+    emitState(std::move(s));
+}
+
+void NoteEntryCubit::finish(NoteEntryStatus status, const QString& message) {
+    NoteEntryState s = state();
+    s.status = status;
+    s.message = message;
+    emitState(std::move(s));
+}
+
+void NoteEntryCubit::saveNote(bool isEdit) {
+    if (state().status == NoteEntryStatus::loading) return;
+    enableAlwaysValidate();
+    if (noteTextProblem(state().note)) return;
+    finish(NoteEntryStatus::loading, QString());
+    const QString path = state().attachmentPath;
+    const bool changed = isEdit ? path != noteAttachmentLocalPath(files_.attachmentsDirectory, stored_)
+                                : !path.isEmpty();
+    if (!changed) return write(isEdit);
+    if (!files_.storeAttachmentChange)
+        return finish(NoteEntryStatus::failure, uikit::tr2(core::FileRepository::kSaveFailure));
+    const QString before = stored_;
+    core::whenFinished(this, core::callSafely<core::AttachmentChangeResult>([&] {
+                           return files_.storeAttachmentChange(before, path);
+                       }),
+                       [this, before, isEdit](QFuture<core::AttachmentChangeResult> done) {
+                           core::AttachmentChangeResult stored;
+                           try {
+                               stored = done.result();
+                           } catch (...) {
+                               stored.failure = core::describeException(std::current_exception()).text;
+                           }
+                           if (stored.failure) return finish(NoteEntryStatus::failure, *stored.failure);
+                           stored_ = stored.id;
+                           write(isEdit);
+                           // The file of a failed write names nothing.
+                           if (state().status == NoteEntryStatus::failure) {
+                               if (!stored.id.isEmpty() && stored.id != before && files_.deleteAttachmentFile)
+                                   files_.deleteAttachmentFile(stored.id);
+                               stored_ = before;
+                           }
+                       });
+}
+
+void NoteEntryCubit::write(bool isEdit) {
+    const qint64 now = now_();
+    const NoteEntryState& s = state();
+    Note built = isEdit && note_ ? *note_
+                                 : Note{.id = uikit::generateUuid(),
+                                        .businessId = businessId_,
+                                        .createdBy = userId_,
+                                        .createdAt = now};
+    built.date = s.date.toMSecsSinceEpoch();
+    built.note = s.note;
+    built.attachment = stored_.isEmpty() ? std::nullopt : std::optional(stored_);
+    built.updatedBy = userId_;
+    built.updatedAt = now;
+    const auto written = isEdit ? repository_.updateNote(built) : repository_.insertNote(built);
+    if (!written.ok()) return finish(NoteEntryStatus::failure, written.failureText());
+    note_ = built;
+    edited_ = true;
+    finish(NoteEntryStatus::success, uikit::tr2(isEdit ? t::updated : t::added));
+}
+
+}  // namespace messages

@@ -1,0 +1,350 @@
+#include "messages/notes/ui/note_pages.h"
+
+#include "messages/notes/ui/note_ui_texts.h"
+
+#include "core/navigation/permission_guard.h"
+#include "uikit/buttons.h"
+#include "uikit/cards.h"
+#include "uikit/dialogs.h"
+#include "uikit/form_views.h"
+#include "uikit/headers.h"
+#include "uikit/icons.h"
+#include "uikit/layout.h"
+#include "uikit/number_format.h"
+#include "uikit/status_views.h"
+#include "uikit/tables.h"
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
+#include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace messages {
+
+namespace t = note_ui_texts;
+
+namespace {
+
+constexpr int kActionColumn = 3;
+
+QStringList listTitles() { return uikit::tr2All({t::sn, t::date, t::note, t::action}); }
+
+QVariantList valuesOf(const Note& n) {
+    return {n.id,
+            n.date,
+            n.note,
+            n.businessId,
+            n.createdBy,
+            n.updatedBy ? QVariant(*n.updatedBy) : QVariant(),
+            n.attachment ? QVariant(*n.attachment) : QVariant(),
+            n.deletedAt ? QVariant(*n.deletedAt) : QVariant(),
+            n.createdAt,
+            n.updatedAt ? QVariant(*n.updatedAt) : QVariant()};
+}
+
+Note noteOf(const QVariantList& v) {
+    auto text = [&](int i) { return v.value(i).isNull() ? std::nullopt : std::optional(v.value(i).toString()); };
+    auto number = [&](int i) { return v.value(i).isNull() ? std::nullopt : std::optional(v.value(i).toLongLong()); };
+    return Note{.id = v.value(0).toString(),
+                .date = v.value(1).toLongLong(),
+                .note = v.value(2).toString(),
+                .businessId = v.value(3).toString(),
+                .createdBy = v.value(4).toString(),
+                .updatedBy = text(5),
+                .attachment = text(6),
+                .deletedAt = number(7),
+                .createdAt = v.value(8).toLongLong(),
+                .updatedAt = number(9)};
+}
+
+QString oneLine(const QString& text) {
+    QString line = text;
+    line.replace(u'\n', u' ');
+    return line;
+}
+
+// The attached file opens in the system's viewer (a picture or a PDF).
+void openAttachment(const QString& path) {
+    if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace
+
+// ---- The list ----
+
+NoteListPage::NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermission permission,
+                           NotePageActions actions, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), permission_(permission), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("noteListPage"));
+    stack_ = new QStackedLayout(this);
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    uikit::PageHeaderBar::Options options;
+    options.title = uikit::tr2(t::totalNotes);
+    options.searchHint = t::search;
+    options.onSearchChanged = [this](const QString& text) { cubit_->searchNotes(text); };
+    options.showDateFilter = true;
+    options.dateChoices = uikit::option_lists::pastDateRanges;
+    options.dateCallbacks.onPreset = [this](const uikit::DateRange& r) { cubit_->loadNotes(r); };
+    options.dateCallbacks.onCustom = [this](const uikit::DateRange& r) {
+        cubit_->loadNotes({r.from, uikit::endOfDay(r.to)});
+    };
+    options.onAdd = [this] {
+        if (permission_.isWrite && actions_.openEntry) actions_.openEntry(std::nullopt);
+    };
+    header_ = new uikit::PageHeaderBar(options, page);
+    header_->setRange(cubit_->state().range);
+    column->addWidget(header_);
+    column->addSpacing(12);
+    auto* host = new QWidget(page);
+    body_ = new QStackedLayout(host);
+    model_ = new uikit::WindowedListModel(
+        listTitles(),
+        [](const uikit::WindowedListModel::Row& row, int index, int column) -> uikit::TableCell {
+            const Note n = noteOf(row.values);
+            switch (column) {
+                case 0: return {QString::number(index + 1)};
+                case 1: return {uikit::formatEpochMillisAsDate(uikit::currentLocale(), n.date)};
+                case 2: return {oneLine(n.note), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                default: return {QString()};
+            }
+        },
+        this);
+    connect(model_, &uikit::WindowedListModel::readFailed, this,
+            [this](const QString& failure) { uikit::showStatusToast(this, failure, uikit::colors::error); });
+    table_ = new uikit::FlexTable(listTitles(), host);
+    table_->setObjectName(QStringLiteral("noteListTable"));
+    table_->setFlexes({1, 3, 6, 4});
+    table_->setModel(model_);
+    table_->enableKeyboardNavigation();
+    table_->setRowActions(kActionColumn, [this](int row) { return rowActions(row); });
+    body_->addWidget(table_);
+    body_->addWidget(new uikit::EmptyRecordsView(false, std::nullopt, host));
+    body_->addWidget(new uikit::EmptyRecordsView(true, std::nullopt, host));
+    column->addWidget(host, 1);
+    stack_->addWidget(page);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    uikit::onLanguageChanged(this, [this] {
+        model_->setColumnTitles(listTitles());
+        if (feedSet_) model_->refresh();
+        table_->view()->viewport()->update();
+    });
+    render();
+}
+
+void NoteListPage::setFeed() {
+    feedSet_ = true;
+    auto feed = cubit_->query()->feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        std::vector<uikit::WindowedListModel::Row> rows;
+        for (const Note& n : NoteRepository::notesOf(page)) rows.push_back({n.id, valuesOf(n)});
+        return rows;
+    });
+    model_->setFeed(std::move(feed), cubit_->state().counts.shown);
+}
+
+std::optional<Note> NoteListPage::shownNote(int row) const {
+    const auto shown = model_->rowAt(row);
+    if (!shown) return std::nullopt;
+    return noteOf(shown->values);
+}
+
+std::vector<uikit::RowActionItem> NoteListPage::rowActions(int row) {
+    const auto note = shownNote(row);
+    if (!note) return {};
+    uikit::RowActions a;
+    const Note n = *note;
+    a.onView = [this, n] {
+        if (actions_.openDetails) actions_.openDetails(n.id);
+    };
+    a.onEdit = [this, n] {
+        if (!permission_.isWrite) return uikit::AppBanners::of(this).showNoEditAccess();
+        if (actions_.openEntry) actions_.openEntry(n);
+    };
+    a.onDelete = [this, n] {
+        if (!permission_.isDelete) return uikit::AppBanners::of(this).showNoDeleteAccess();
+        QPointer<NoteListPage> self(this);
+        uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<Note>{n, n.note, std::nullopt,
+                                                                      [self](const Note& chosen) {
+                                                                          if (self) self->cubit_->removeNote(chosen);
+                                                                      }},
+                                this);
+    };
+    // Every right on: the row's press checks the real permission itself.
+    return uikit::rowActionItems(uikit::RowPermissions{true, true, true, true}, false, a, {});
+}
+
+void NoteListPage::render() {
+    const NoteListState& s = cubit_->state();
+    stack_->setCurrentIndex(s.status == NoteListStatus::loading ? 1 : 0);
+    if (s.generation != shown_.generation || (!feedSet_ && s.revision > 0))
+        setFeed();
+    else if (feedSet_ && s.revision != shown_.revision)
+        model_->refresh(s.counts.shown);
+    // The badge counts the whole period, also while a search narrows the table.
+    header_->setBadgeValue(s.counts.total);
+    header_->setRange(s.range);
+    shown_ = s;
+    body_->setCurrentIndex(s.counts.shown > 0 ? 0 : s.isSearching ? 2 : 1);
+}
+
+// ---- The details ----
+
+NoteDetailsPage::NoteDetailsPage(std::unique_ptr<NoteDetailsCubit> cubit, QString attachmentsDirectory,
+                                 QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), directory_(std::move(attachmentsDirectory)) {
+    setObjectName(QStringLiteral("noteDetailsPage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(this);
+    title->setFont(uikit::appFont(16, 600));
+    uikit::bindText(title, t::noteDetails);
+    header->addWidget(title);
+    header->addStretch(1);
+    auto* calendar = new QLabel(this);
+    calendar->setPixmap(uikit::kitIcon(uikit::KitIcon::calendar, uikit::colors::primary, 18).pixmap(18, 18));
+    header->addWidget(calendar);
+    date_ = new QLabel(this);
+    date_->setObjectName(QStringLiteral("noteDetailsDate"));
+    header->addWidget(date_);
+    column->addLayout(header);
+    auto* host = new QWidget(this);
+    stack_ = new QStackedLayout(host);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), host));
+    stack_->addWidget(uikit::statusMessageView(host));
+    auto* card = new uikit::AccentCard(host);
+    auto* inner = card->contentLayout();
+    inner->setContentsMargins(16, 16, 16, 16);
+    inner->setSpacing(10);
+    auto* cardTitle = new QLabel(card);
+    cardTitle->setFont(uikit::appFont(16, 600));
+    uikit::bindText(cardTitle, t::note);
+    inner->addWidget(cardTitle);
+    text_ = new QLabel(card);
+    text_->setObjectName(QStringLiteral("noteDetailsText"));
+    text_->setWordWrap(true);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inner->addWidget(text_);
+    attachment_ = new uikit::AttachmentPreview({.onPreview = [this] { openAttachment(attachment_->path()); }}, card);
+    attachment_->setObjectName(QStringLiteral("noteDetailsAttachment"));
+    attachment_->removeButton()->hide();
+    inner->addWidget(attachment_);
+    inner->addStretch(1);
+    stack_->addWidget(card);
+    column->addWidget(host, 1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+}
+
+void NoteDetailsPage::render() {
+    const NoteDetailsState& s = cubit_->state();
+    date_->setText(s.note ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), s.note->date) : QString());
+    if (s.status == NoteDetailsStatus::loading) return stack_->setCurrentIndex(0);
+    if (s.status == NoteDetailsStatus::failure || !s.note) return stack_->setCurrentIndex(1);
+    text_->setText(s.note->note);
+    const QString path = noteAttachmentLocalPath(directory_, s.note->attachment);
+    attachment_->setPath(path);
+    attachment_->setVisible(!path.isEmpty());
+    stack_->setCurrentIndex(2);
+}
+
+// ---- The entry ----
+
+NoteEntryPage::NoteEntryPage(std::unique_ptr<NoteEntryCubit> cubit, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), close_(std::move(close)), isEdit_(cubit_->isEdit()) {
+    setObjectName(QStringLiteral("noteEntryPage"));
+    const NoteEntryState& s = cubit_->state();
+    shown_ = s;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(this);
+    title->setFont(uikit::appFont(16, 600));
+    uikit::bindText(title, t::note);
+    header->addWidget(title);
+    header->addStretch(1);
+    date_ = new uikit::DateInputField(s.date, this);
+    date_->setObjectName(QStringLiteral("noteEntryDate"));
+    date_->setLabel(t::date);
+    date_->setFixedWidth(220);
+    connect(date_, &uikit::DateInputField::changed, this, [this](const QDateTime& d) { cubit_->noteDateChanged(d); });
+    header->addWidget(date_);
+    column->addLayout(header);
+    auto* card = new uikit::AccentCard(this);
+    auto* form = card->contentLayout();
+    form->setContentsMargins(16, 16, 16, 16);
+    form->setSpacing(12);
+    auto* caption = new QLabel(uikit::tr2(t::note) + QStringLiteral("*"), card);
+    caption->setFont(uikit::appFont(20, 500));
+    form->addWidget(caption);
+    note_ = new uikit::MultilineTextField(t::note, 5, 5000, card);
+    note_->setObjectName(QStringLiteral("noteEntryText"));
+    note_->textEdit()->setPlainText(s.note);
+    note_->setValidator([](const QString& text) { return noteTextProblem(text); });
+    connect(note_, &uikit::MultilineTextField::textChanged, this, [this](const QString& text) {
+        cubit_->noteChanged(text);
+        if (cubit_->state().validationMode == NoteValidationMode::always) note_->validate();
+    });
+    form->addWidget(note_);
+    attachment_ = new uikit::AttachmentPreview({.onGallery = [this] { cubit_->pickNoteImage(uikit::PickSource::gallery); },
+                                                .onCamera = [this] { cubit_->pickNoteImage(uikit::PickSource::camera); },
+                                                .onRemove = [this] { cubit_->clearNoteAttachment(); },
+                                                .onPreview = [this] { openAttachment(cubit_->state().attachmentPath); },
+                                                .onDocument = [this] { cubit_->pickNoteAttachment(); }},
+                                               card);
+    attachment_->setObjectName(QStringLiteral("noteEntryAttachment"));
+    attachment_->setPath(s.attachmentPath);
+    form->addWidget(attachment_);
+    save_ = new uikit::PrimaryButton(isEdit_ ? t::update : t::save,
+                                     [this] {
+                                         cubit_->saveNote(isEdit_);
+                                         note_->validate();
+                                     },
+                                     card);
+    save_->setObjectName(QStringLiteral("noteEntrySave"));
+    const bool desktop = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop;
+    save_->setFixedSize(desktop ? QSize(300, 50) : QSize(200, 45));
+    form->addWidget(save_, 0, Qt::AlignHCenter);
+    progress_ = new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), card);
+    form->addWidget(progress_);
+    column->addWidget(card);
+    column->addStretch(1);
+    connect(cubit_, &core::CubitBase::stateChanged, this, [this] { render(); });
+    render();
+    // The text is what the shopkeeper came to write: the keyboard starts there, not on the date.
+    QTimer::singleShot(0, note_->textEdit(), [edit = note_->textEdit()] { edit->setFocus(); });
+}
+
+NoteEntryPage::~NoteEntryPage() = default;
+
+void NoteEntryPage::render() {
+    const NoteEntryState& s = cubit_->state();
+    const bool loading = s.status == NoteEntryStatus::loading;
+    save_->setVisible(!loading);
+    progress_->setVisible(loading);
+    attachment_->setPath(s.attachmentPath);
+    if (date_->value() != s.date) date_->setValue(s.date);
+    if (shown_.message.isEmpty() && !s.message.isEmpty())
+        uikit::showStatusToast(this, s.message,
+                               s.status == NoteEntryStatus::failure ? uikit::colors::error : uikit::colors::positive);
+    const bool closing = s.status == NoteEntryStatus::success && shown_.status != NoteEntryStatus::success;
+    shown_ = s;
+    if (closing && !closed_ && close_) {
+        closed_ = true;
+        close_();
+    }
+}
+
+}  // namespace messages

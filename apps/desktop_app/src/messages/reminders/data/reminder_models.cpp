@@ -1,0 +1,71 @@
+#include "messages/reminders/data/reminder_models.h"
+
+#include "database/schema/integrity.h"
+
+namespace messages {
+
+namespace {
+const char* nameOf(ReminderType type) {
+    switch (type) {
+        case ReminderType::event: return "event";
+        case ReminderType::payment: return "payment";
+        default: return "task";
+    }
+}
+}  // namespace
+
+QString reminderTypeText(ReminderType type) { return QStringLiteral("ReminderType.") + QString::fromLatin1(nameOf(type)); }
+
+QString reminderTypeLabel(ReminderType type) {
+    const QString name = QString::fromLatin1(nameOf(type));
+    return name.left(1).toUpper() + name.mid(1);
+}
+
+ReminderType reminderTypeOfIndex(qint64 index) {
+    if (index == 1) return ReminderType::event;
+    if (index == 2) return ReminderType::payment;
+    return ReminderType::task;
+}
+
+Reminder reminderFromRow(const database::RemindersTableData& row) {
+    return Reminder{.id = row.id(),
+                    .reminderType = reminderTypeOfIndex(row.reminderType()),
+                    .title = row.title(),
+                    .isComplete = row.isComplete(),
+                    .businessId = row.businessId(),
+                    .createdBy = row.createdBy(),
+                    .updatedBy = row.updatedBy(),
+                    .date = row.date(),
+                    .createdAt = row.createdAt(),
+                    .updatedAt = row.updatedAt()};
+}
+
+database::RemindersTableData reminderToRow(const Reminder& r) {
+    database::RemindersTableData row({.id = r.id,
+                                      .createdBy = r.createdBy,
+                                      .updatedBy = r.updatedBy,
+                                      .createdAt = r.createdAt,
+                                      .updatedAt = r.updatedAt,
+                                      .businessId = r.businessId,
+                                      .date = r.date,
+                                      .reminderType = qint64(r.reminderType),
+                                      .isComplete = r.isComplete,
+                                      .title = r.title});
+    database::requireNonEmptyFields(
+        row.toString(),
+        {{"id", &r.id}, {"businessId", &r.businessId}, {"createdBy", &r.createdBy}, {"title", &r.title}});
+    return row;
+}
+
+bool isReminderExpired(const Reminder& r, qint64 nowMs) { return !r.isComplete && r.date < nowMs; }
+
+bool reminderMatches(const Reminder& r, ReminderStatusFilter filter, qint64 nowMs) {
+    switch (filter) {
+        case ReminderStatusFilter::completed: return r.isComplete;
+        case ReminderStatusFilter::expired: return isReminderExpired(r, nowMs);
+        case ReminderStatusFilter::upcoming: return !r.isComplete && r.date >= nowMs;
+        default: return true;
+    }
+}
+
+}  // namespace messages

@@ -1,0 +1,37 @@
+#include "messages/reminders/ui/reminders_area.h"
+
+#include "messages/reminders/data/reminder_repository.h"
+#include "messages/reminders/ui/reminder_pages.h"
+
+#include "database/engine/database_client.h"
+#include "uikit/dialogs.h"
+
+namespace messages {
+
+uikit::ModalOverlay* openReminderEntry(core::Providers& repositories, const core::RouteSession& session,
+                                       const std::optional<Reminder>& reminder,
+                                       const std::optional<QString>& initialTitle, QWidget* over) {
+    auto* dialog = new ReminderEntryDialog(std::make_unique<ReminderEntryCubit>(
+        repositories.get<ReminderRepository>(), session.userId, session.businessId, reminder, initialTitle));
+    return showReminderEntryDialog(dialog, over);
+}
+
+void registerRemindersArea(core::AreaRegistry& registry, const core::AppServices& services) {
+    registry.beginArea(QStringLiteral("reminders"));
+    core::Providers& r = services.repositories;
+    database::engine::DatabaseClient* db = &services.databaseClient;
+    if (!r.has<ReminderRepository>())
+        r.provide<ReminderRepository>([db](core::Providers&) { return std::make_unique<ReminderRepository>(*db); });
+    core::Providers* p = &r;
+    const core::RouteSessionSource session = registry.session();
+    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+    registry.attach(routes::reminderList, [p, who](core::RouteContext&, const core::NoArgs&) -> QWidget* {
+        const core::RouteSession s = who();
+        return new ReminderListPage(std::make_unique<ReminderListCubit>(p->get<ReminderRepository>(), s.businessId),
+                                    [p, who](const std::optional<Reminder>& reminder, QWidget* over) {
+                                        openReminderEntry(*p, who(), reminder, std::nullopt, over);
+                                    });
+    });
+}
+
+}  // namespace messages
