@@ -146,6 +146,8 @@ TEST_F(PartyListPageTest, RowActionsFollowTheRulesOfEachParty) {
     runAction(row("Karim Uddin"), "Edit");
     runAction(row("Karim Uddin"), "send Due message");
     screen.click("partySendDueSms");
+    // The owing parties are read on the database's workers.
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 4; })) << opened.join(" ").toStdString();
     EXPECT_EQ(opened, (QStringList{"details:p-karim", "entry:p-karim", "sms:p-karim", "sms:p-karim,p-open"}));
 
     runAction(row("Rahim Traders"), "send Due message");
