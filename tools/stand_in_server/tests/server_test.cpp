@@ -148,6 +148,7 @@ protected:
         EXPECT_EQ(selected.body["success"], true) << selected.raw;
         s.token = selected.body.value("token", "");
         s.refresh = selected.body.value("refresh_token", "");
+        if (anyToken_.empty()) anyToken_ = s.token;
         return s;
     }
 
@@ -250,13 +251,34 @@ protected:
             body.push_back({{"txn", txn}, {"method", method}, {"location", location}, {"data", data}});
         return body;
     }
-    static json party(const std::string& id, const std::string& business, const std::string& name) {
-        return {{"id", id},           {"name", name},         {"company_name", ""},      {"phone", "01700000000"},
-                {"address", "Dhaka"}, {"party_type_id", "t"}, {"business_id", business}, {"created_by", "u"},
+    // A customer of the business (the party type is a seeded one, read on first use).
+    json party(const std::string& id, const std::string& business, const std::string& name) {
+        if (partyTypeId_.empty())
+            for (const auto& [typeId, row] : snapshot(anyToken_, "party_types"))
+                if (row["content_key"] == "customer") partyTypeId_ = typeId;
+        return {{"id", id},           {"name", name},
+                {"company_name", ""}, {"phone", "01700000000"},
+                {"address", "Dhaka"}, {"party_type_id", partyTypeId_},
+                {"business_id", business}, {"created_by", "u"},
                 {"created_at", 1}};
+    }
+    // A product of the business with its own category and unit, all three in one upload.
+    json productWithCatalogue(const std::string& txn, const std::string& id, const std::string& business) {
+        const json common = {{"business_id", business}, {"created_by", "u"}, {"created_at", 1}, {"is_global", 0}};
+        json category = common, unit = common, product = common;
+        category.update({{"id", "cat-" + id}, {"name", "Category " + id}});
+        unit.update({{"id", "unit-" + id}, {"name", "Piece " + id}, {"short_name", "pc"}});
+        product.erase("is_global");
+        product.update({{"id", id}, {"name", "Product " + id}, {"barcode", "b-" + id}, {"category_id", "cat-" + id},
+                        {"unit_id", "unit-" + id}});
+        return upload(txn, {{"PUT", "product_categories", category},
+                            {"PUT", "mst_tbl_units", unit},
+                            {"PUT", "products", product}});
     }
 
     std::filesystem::path dir_;
+    std::string anyToken_;
+    std::string partyTypeId_;
     std::unique_ptr<standin::StandInServer> server_;
     std::mutex otpMutex_;
     std::map<std::string, int> codes_;
@@ -459,6 +481,13 @@ TEST_F(StandInServerTest, SummariesFollowTheLedgerRows) {
     const Session s = signUpWithBusiness("8801711000008", "Shop");
     const std::string sale = typeId(s.token, "sale");
     const std::string received = typeId(s.token, "payment_received");
+    ASSERT_EQ(post("/api/sync", productWithCatalogue("0", "prod", s.businessId), s.token).body["success"], true);
+    ASSERT_EQ(post("/api/sync",
+                   upload("00", {{"PUT", "parties", party("customer", s.businessId, "Customer")},
+                                 {"PUT", "parties", party("supplier", s.businessId, "Supplier")}}),
+                   s.token)
+                  .body["success"],
+              true);
     auto money = [&](const std::string& id, const std::string& type, json extra) {
         json row = {{"id", id},
                     {"transaction_type_id", type},
