@@ -779,8 +779,7 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body) {
         SummaryKeys summaryKeys;
         bool ledgerTouched = false;
         auto addKey = [](std::set<std::string>& keys, const ojson& row, const char* column) {
-            const std::string v = textOf(row, column);
-            if (!v.empty()) keys.insert(v);
+            if (row.contains(column) && row[column].is_string()) keys.insert(row[column].get<std::string>());
         };
         // Rows written by this upload, checked for their references once all are applied.
         std::vector<std::pair<const database::SyncTable*, std::string>> written;
