@@ -910,19 +910,28 @@ void Backend::checkReferences(const database::SyncTable& table, const std::strin
 // sales and damages.
 void Backend::recomputeSummaries(const std::string& businessId, const SummaryKeys* only) {
     const std::int64_t now = nowMillis();
-    // Limits a query to the given keys (a JSON array bound as the next parameter), or to none.
-    auto keyFilter = [&](const std::string& column) {
-        return only ? " AND " + column + " IN (SELECT value FROM json_each(?))" : std::string();
+    // The business's rows, or only those of the given keys: then the key's index leads (the
+    // "+" keeps the planner off the business's index, which would read the whole ledger).
+    auto scope = [&](const std::string& businessColumn, const std::string& keyColumn,
+                     const std::set<std::string>* keys, std::vector<json>& params) {
+        params.push_back(businessId);
+        if (!only) return businessColumn + " = ?";
+        std::string marks;
+        for (const auto& k : *keys) {
+            marks += marks.empty() ? "?" : ", ?";
+            params.push_back(k);
+        }
+        return "+" + businessColumn + " = ? AND " + keyColumn + " IN (" + marks + ")";
     };
-    auto keysOf = [](const std::set<std::string>& keys) { return json(keys).dump(); };
     auto sync = [&](const char* tableName, const char* keyColumn, const std::vector<ojson>& computed) {
         const auto& table = tableOf(*store_, tableName);
         std::map<std::string, ojson> existing;
-        std::vector<json> params = {businessId};
-        if (only) params.push_back(keysOf(std::string(keyColumn) == "product_id" ? only->products : only->parties));
-        for (auto& r : store_->query(std::string("SELECT * FROM ") + tableName + " WHERE business_id = ?" +
-                                         keyFilter(keyColumn),
-                                     params))
+        std::vector<json> params;
+        const std::string where = scope("business_id", keyColumn,
+                                        only ? (std::string(keyColumn) == "product_id" ? &only->products : &only->parties)
+                                             : nullptr,
+                                        params);
+        for (auto& r : store_->query(std::string("SELECT * FROM ") + tableName + " WHERE " + where, params))
             existing[r[keyColumn].is_string() ? r[keyColumn].get<std::string>() : std::string()] = r;
         std::set<std::string> seen;
         for (const auto& values : computed) {
@@ -956,6 +965,10 @@ void Backend::recomputeSummaries(const std::string& businessId, const SummaryKey
     };
 
     std::vector<ojson> stock;
+    std::vector<json> stockParams;
+    std::string stockWhere = scope("d.business_id", "d.product_id", only ? &only->products : nullptr, stockParams);
+    stockWhere += " AND +t.business_id = ?";
+    stockParams.push_back(businessId);
     for (auto& r : store_->query(
              "SELECT d.product_id AS product_id, "
              "SUM(CASE WHEN tt.content_key = 'product_opening_entry' THEN d.quantity ELSE 0 END) AS op_qty, "
@@ -968,10 +981,9 @@ void Backend::recomputeSummaries(const std::string& businessId, const SummaryKey
              "SUM(CASE WHEN tt.content_key = 'product_damage' THEN d.quantity ELSE 0 END) AS damage_qty "
              "FROM transaction_detail d JOIN \"transaction\" t ON t.id = d.transaction_id "
              "JOIN transaction_type tt ON tt.id = t.transaction_type_id "
-             "WHERE d.business_id = ? AND t.business_id = ? AND d.product_id IS NOT NULL" +
-                 keyFilter("d.product_id") + " GROUP BY d.product_id ORDER BY d.product_id",
-             only ? std::vector<json>{businessId, businessId, keysOf(only->products)}
-                  : std::vector<json>{businessId, businessId})) {
+             "WHERE " +
+                 stockWhere + " AND d.product_id IS NOT NULL GROUP BY d.product_id ORDER BY d.product_id",
+             stockParams)) {
         auto num = [&](const char* k) { return r[k].is_number() ? r[k].get<double>() : 0.0; };
         const double inQty = num("op_qty") + num("purchase_qty");
         const double current =
@@ -994,6 +1006,11 @@ void Backend::recomputeSummaries(const std::string& businessId, const SummaryKey
     sync("product_stock_summary", "product_id", stock);
 
     std::vector<ojson> parties;
+    std::vector<json> partyParams;
+    const std::string customerWhere =
+        scope("t.business_id", "t.customer_id", only ? &only->parties : nullptr, partyParams);
+    const std::string supplierWhere =
+        scope("t.business_id", "t.supplier_id", only ? &only->parties : nullptr, partyParams);
     for (auto& r : store_->query(
              "SELECT x.pid AS party_id, SUM(COALESCE(x.receivable, 0)) AS receivable, SUM(COALESCE(x.payable, 0)) AS "
              "payable, "
@@ -1004,16 +1021,14 @@ void Backend::recomputeSummaries(const std::string& businessId, const SummaryKey
              "SUM(CASE WHEN tt.content_key = 'payment_received' THEN COALESCE(x.cash, 0) ELSE 0 END) AS received_cash, "
              "SUM(CASE WHEN tt.content_key = 'payment_received' THEN COALESCE(x.payment_discount, 0) ELSE 0 END) AS "
              "received_discount "
-             "FROM (SELECT t.*, t.customer_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND t.customer_id "
-             "IS NOT NULL" +
-                 keyFilter("t.customer_id") +
-                 " UNION ALL SELECT t.*, t.supplier_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND "
-                 "t.supplier_id IS NOT NULL" +
-                 keyFilter("t.supplier_id") +
-                 " AND (t.customer_id IS NULL OR t.customer_id <> t.supplier_id)) x "
+             "FROM (SELECT t.*, t.customer_id AS pid FROM \"transaction\" t WHERE " +
+                 customerWhere +
+                 " AND t.customer_id IS NOT NULL UNION ALL SELECT t.*, t.supplier_id AS pid FROM \"transaction\" t "
+                 "WHERE " +
+                 supplierWhere +
+                 " AND t.supplier_id IS NOT NULL AND (t.customer_id IS NULL OR t.customer_id <> t.supplier_id)) x "
                  "LEFT JOIN transaction_type tt ON tt.id = x.transaction_type_id GROUP BY x.pid ORDER BY x.pid",
-             only ? std::vector<json>{businessId, keysOf(only->parties), businessId, keysOf(only->parties)}
-                  : std::vector<json>{businessId, businessId})) {
+             partyParams)) {
         auto num = [&](const char* k) { return r[k].is_number() ? r[k].get<double>() : 0.0; };
         parties.push_back(
             {{"party_id", r["party_id"]},

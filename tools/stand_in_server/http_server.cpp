@@ -14,7 +14,9 @@ namespace standin {
 
 namespace {
 constexpr const char* kHost = "127.0.0.1";
-constexpr std::size_t kApiWorkers = 128;
+// A kept-alive connection holds its worker until it goes idle (2 s), so the pool is sized for
+// a few hundred clients at once; a client beyond it waits for one to go idle.
+constexpr std::size_t kApiWorkers = 512;
 // Sync-side workers kept for everything but streams.
 constexpr std::size_t kRequestWorkers = 32;
 
@@ -86,6 +88,9 @@ std::string bearer(const httplib::Request& req) { return tokenOf(req, "Bearer");
 
 void installCommon(httplib::Server& server, std::size_t maxBody) {
     server.set_payload_max_length(maxBody);
+    // An answer's header and body go out as two writes: without this the second waits for the
+    // client's delayed acknowledgement (about 40 ms a request).
+    server.set_tcp_nodelay(true);
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown error";
         try {
