@@ -40,7 +40,10 @@ private:
         for (QProcess* p : {&bus_, &keyring_})
             p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         error_ = start();
-        qAddPostRoutine([] { instance().stop(); });
+        qAddPostRoutine([] {
+            instance().stop();
+            instance().root_.remove();  // the object itself is never destroyed
+        });
     }
 
     QString start() {
