@@ -9,6 +9,7 @@
 #include "backend_impl.h"
 #include "json_limits.h"
 #include "crypto.h"
+#include "database/schema/schema_model.h"
 #include "database/schema/sync_schema.h"
 #include "seed.h"
 
@@ -542,6 +543,8 @@ Reply Backend::addBusinessUser(const std::string& bearer, const std::string& bod
         if (businessId != claims->businessId) throw BadRequest{403, "The token belongs to another business"};
         auto caller = membership(claims->userId, businessId);
         if (!caller) throw BadRequest{403, "The user is not a member of this business"};
+        if (!menuRights(claims->userId, businessId, "user_management").write)
+            throw BadRequest{403, "Permission Required!"};
         if (!store_->row(tableOf(*store_, "users"), userId)) return refusal("User not found");
         const std::int64_t level = roleLevel(roleId);
         if (level == 0) return refusal("Unknown role");
@@ -569,6 +572,8 @@ Reply Backend::changeBusinessUserRole(const std::string& bearer, const std::stri
         auto caller = membership(claims->userId, businessId);
         auto target = membership(userId, businessId);
         if (!caller) throw BadRequest{403, "The user is not a member of this business"};
+        if (!menuRights(claims->userId, businessId, "user_management").write)
+            throw BadRequest{403, "Permission Required!"};
         if (!target) return refusal("User not found");
         const std::int64_t owner = roleLevel(roleIdByName(*store_, "owner_role"));
         if (roleLevel((*target)["role_id"].get<std::string>()) >= owner)
@@ -589,6 +594,8 @@ Reply Backend::deleteBusinessUser(const std::string& bearer, const std::string& 
         auto caller = membership(claims->userId, claims->businessId);
         auto target = membership(userId, claims->businessId);
         if (!caller) throw BadRequest{403, "The user is not a member of this business"};
+        if (!menuRights(claims->userId, claims->businessId, "user_management").remove)
+            throw BadRequest{403, "Permission Required!"};
         if (!target) return refusal("User not found");
         const std::int64_t owner = roleLevel(roleIdByName(*store_, "owner_role"));
         if (roleLevel((*target)["role_id"].get<std::string>()) >= owner) return refusal("The owner cannot be removed");
@@ -667,46 +674,101 @@ namespace {
 bool isServerKept(const std::string& table) {
     return table == "product_stock_summary" || table == "party_balance_summary" || table == "user_packages";
 }
+
+// Columns of the user's own row that only the account routes may change (sign-up, the PIN
+// routes); an upload may carry them only with the value already stored.
+const std::set<std::string>& guardedUserColumns() {
+    static const std::set<std::string> columns = {"user_phone", "user_pin", "own_referral_code",
+                                                  "other_referral_code"};
+    return columns;
+}
+
+// An upload checked for its shape, before the lock is taken.
+struct CheckedUpload {
+    json entries;
+    std::string txn;
+};
+
+CheckedUpload checkUploadShape(const std::string& body) {
+    CheckedUpload upload;
+    upload.entries = parseRequestJson(body);
+    const json& entries = upload.entries;
+    if (entries.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
+    if (!entries.is_array() || entries.empty()) throw BadRequest{400, "The body must be a non-empty JSON array"};
+    const auto& tables = database::syncSchemaTables();
+    for (const auto& e : entries) {
+        if (!e.is_object()) throw BadRequest{400, "Every entry must be a JSON object"};
+        for (const auto& [key, value] : e.items())
+            if (key != "txn" && key != "method" && key != "location" && key != "data")
+                throw BadRequest{400, "Unknown key in an entry: " + key};
+        const std::string t = textKey(e, "txn");
+        if (upload.txn.empty())
+            upload.txn = t;
+        else if (t != upload.txn)
+            throw BadRequest{400, "All entries of one upload must share one txn"};
+        const std::string method = textKey(e, "method");
+        if (method != "PUT" && method != "PATCH" && method != "DELETE")
+            throw BadRequest{400, "Invalid method: " + method};
+        const std::string location = textKey(e, "location");
+        const auto found = std::find_if(tables.begin(), tables.end(),
+                                        [&](const database::SyncTable& st) { return location == st.name; });
+        if (found == tables.end() || found->localOnly) throw BadRequest{400, "Unknown table: " + location};
+        if (!e.contains("data") || !e["data"].is_object()) throw BadRequest{400, "Missing or invalid key: data"};
+        textKey(e["data"], "id");
+        for (const auto& [column, value] : e["data"].items()) {
+            if (column == "id") continue;
+            const auto* c = found->column(column.c_str());
+            if (!c) throw BadRequest{400, "Unknown column: " + location + "." + column};
+            if (!valueFitsColumn(value, c->type)) throw BadRequest{400, "Invalid value for " + location + "." + column};
+        }
+    }
+    return upload;
+}
+
+std::string textOf(const ojson& row, const char* column) {
+    return row.contains(column) && row[column].is_string() ? row[column].get<std::string>() : std::string();
+}
 }  // namespace
 
+Backend::MenuRights Backend::menuRights(const std::string& userId, const std::string& businessId,
+                                        const std::string& menuKey) {
+    MenuRights rights;
+    auto member = membership(userId, businessId);
+    if (!member || !(*member)["role_id"].is_string()) return rights;
+    auto rows = store_->query(
+        "SELECT COALESCE(MAX(p.is_read), 0) AS r, COALESCE(MAX(p.is_write), 0) AS w, COALESCE(MAX(p.is_delete), 0) AS "
+        "d FROM menu_permissions p JOIN menus m ON m.id = p.menu_id WHERE p.role_id = ? AND m.content_key = ?",
+        {(*member)["role_id"].get<std::string>(), menuKey});
+    if (!rows.empty()) {
+        rights.read = truthy(rows.front()["r"]);
+        rights.write = rights.read && truthy(rows.front()["w"]);
+        rights.remove = rights.read && truthy(rows.front()["d"]);
+    }
+    return rights;
+}
+
 Reply Backend::syncUpload(const std::string& bearer, const std::string& body) {
+    // Parsing, the shape checks and the digest need no data: they run before the lock.
+    CheckedUpload upload;
+    std::string digest;
+    try {
+        upload = checkUploadShape(body);
+        digest = sha256Hex(upload.entries.dump());
+    } catch (const BadRequest& e) {
+        // A bad token is told first, as the client refreshes it before anything else.
+        const auto claims = verify(bearer);
+        if (!claims || claims->kind == "otp")
+            return {401, ojson{{"success", false}, {"message", "Invalid or expired token"}}};
+        return {e.status, ojson{{"success", false}, {"message", e.message}}};
+    }
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind == "otp") throw BadRequest{401, "Invalid or expired token"};
-        const json entries = parseRequestJson(body);
-        if (entries.is_discarded()) throw BadRequest{400, "Malformed JSON body"};
-        if (!entries.is_array() || entries.empty()) throw BadRequest{400, "The body must be a non-empty JSON array"};
-        std::string txn;
-        for (const auto& e : entries) {
-            if (!e.is_object()) throw BadRequest{400, "Every entry must be a JSON object"};
-            for (const auto& [key, value] : e.items())
-                if (key != "txn" && key != "method" && key != "location" && key != "data")
-                    throw BadRequest{400, "Unknown key in an entry: " + key};
-            const std::string t = textKey(e, "txn");
-            if (txn.empty())
-                txn = t;
-            else if (t != txn)
-                throw BadRequest{400, "All entries of one upload must share one txn"};
-            const std::string method = textKey(e, "method");
-            if (method != "PUT" && method != "PATCH" && method != "DELETE")
-                throw BadRequest{400, "Invalid method: " + method};
-            const std::string location = textKey(e, "location");
-            const auto* table = store_->table(location);
-            if (!table) throw BadRequest{400, "Unknown table: " + location};
-            if (!e.contains("data") || !e["data"].is_object()) throw BadRequest{400, "Missing or invalid key: data"};
-            textKey(e["data"], "id");
-            for (const auto& [column, value] : e["data"].items()) {
-                if (column == "id") continue;
-                const auto* c = table->column(column.c_str());
-                if (!c) throw BadRequest{400, "Unknown column: " + location + "." + column};
-                if (!valueFitsColumn(value, c->type))
-                    throw BadRequest{400, "Invalid value for " + location + "." + column};
-            }
-        }
+        const json& entries = upload.entries;
 
         // The same transaction sent again (a retry after a lost answer) is applied once. The
         // content is part of the key, so a device whose counter restarts is not taken for a retry.
-        const std::string key = claims->userId + "|" + claims->deviceId + "|" + txn + "|" + sha256Hex(entries.dump());
+        const std::string key = claims->userId + "|" + claims->deviceId + "|" + upload.txn + "|" + digest;
         if (!store_->query("SELECT key FROM srv_applied_txn WHERE key = ?", {key}).empty()) return success();
 
         const std::string& business = claims->businessId;
@@ -714,7 +776,13 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body) {
         // lowered role loses its rights at once.
         const Rights rights = business.empty() ? Rights{} : rightsInBusiness(claims->userId, business);
         if (!business.empty() && !rights.member) throw BadRequest{403, "The user is not a member of this business"};
-        std::set<std::string> touched;
+        SummaryKeys summaryKeys;
+        bool ledgerTouched = false;
+        auto addKey = [](std::set<std::string>& keys, const ojson& row, const char* column) {
+            if (row.contains(column) && row[column].is_string()) keys.insert(row[column].get<std::string>());
+        };
+        // Rows written by this upload, checked for their references once all are applied.
+        std::vector<std::pair<const database::SyncTable*, std::string>> written;
         for (const auto& e : entries) {
             const std::string method = e["method"].get<std::string>();
             const auto& table = *store_->table(e["location"].get<std::string>());
@@ -742,46 +810,128 @@ Reply Backend::syncUpload(const std::string& bearer, const std::string& body) {
                         throw BadRequest{403, "The row " + name + "/" + id + " cannot move to another business"};
                     if (data.contains("is_global") && truthy(data["is_global"]))
                         throw BadRequest{403, "Global rows of " + name + " are kept by the server"};
-                    touched.insert(name);
                     break;
                 }
                 case TableScope::BusinessRow:
                     if (business.empty() || id != business || method == "DELETE")
                         throw BadRequest{403, "Only the token's business row can be changed"};
+                    if (!menuRights(claims->userId, business, "business_management").write)
+                        throw BadRequest{403, "The role may not change the business"};
                     break;
                 case TableScope::UserRow:
                     if (name != "users" || id != claims->userId || method == "DELETE")
                         throw BadRequest{403, "Only the signed-in user's row can be changed"};
+                    for (const auto& column : guardedUserColumns()) {
+                        const json stored = existing ? json((*existing)[column]) : json(nullptr);
+                        if (data.contains(column) && data[column] != stored)
+                            throw BadRequest{403, "The column users." + column + " is changed only by its own route"};
+                        // A whole-row write keeps them as they are.
+                        if (method == "PUT") data[column] = stored;
+                    }
                     break;
                 default:
                     throw BadRequest{403, "The table " + name + " is kept by the server"};
             }
+            // A PATCH changes a stored row; one whose row was never stored (its PUT refused) is
+            // refused too, so the client sets it aside instead of believing it synced.
+            if (method == "PATCH" && !existing)
+                throw BadRequest{404, "The row " + name + "/" + id + " does not exist"};
+
+            if (name == "transaction_detail") {
+                ledgerTouched = true;
+                if (existing) addKey(summaryKeys.products, *existing, "product_id");
+                addKey(summaryKeys.products, data, "product_id");
+            } else if (name == "transaction") {
+                ledgerTouched = true;
+                if (existing) {
+                    addKey(summaryKeys.parties, *existing, "customer_id");
+                    addKey(summaryKeys.parties, *existing, "supplier_id");
+                }
+                addKey(summaryKeys.parties, data, "customer_id");
+                addKey(summaryKeys.parties, data, "supplier_id");
+                // Its stock rows count by its type; a changed or removed money row moves them.
+                if (existing)
+                    for (auto& r : store_->query(
+                             "SELECT DISTINCT product_id FROM transaction_detail WHERE transaction_id = ? AND "
+                             "product_id IS NOT NULL",
+                             {id}))
+                        summaryKeys.products.insert(r["product_id"].get<std::string>());
+            } else if (name == "parties") {
+                ledgerTouched = true;
+                summaryKeys.parties.insert(id);
+            } else if (name == "products") {
+                ledgerTouched = true;
+                summaryKeys.products.insert(id);
+            }
+
             if (method == "PUT")
                 store_->putRow(table, id, data);
             else if (method == "PATCH")
                 store_->patchRow(table, id, data);
             else
                 store_->removeRow(table, id);
+            if (method != "DELETE") written.emplace_back(&table, id);
         }
-        static const std::set<std::string> ledger = {"transaction", "transaction_detail", "parties", "products",
-                                                     "transaction_type"};
-        if (std::any_of(touched.begin(), touched.end(), [](const std::string& t) { return ledger.count(t) > 0; }))
-            recomputeSummaries(business);
+        for (const auto& [table, id] : written) checkReferences(*table, id, business);
+        if (ledgerTouched) recomputeSummaries(business, &summaryKeys);
         store_->run("INSERT INTO srv_applied_txn (key, applied_at) VALUES (?, ?)", {key, nowMillis()});
         return success();
     });
 }
 
+// Every reference the schema declares must name a stored row that the writer may see: a
+// global row, or one of the token's business. An empty text is taken for no reference.
+void Backend::checkReferences(const database::SyncTable& table, const std::string& id, const std::string& business) {
+    if (!table.ormTable) return;
+    const auto row = store_->row(table, id);
+    if (!row) return;  // removed again later in the same upload
+    for (const auto& column : table.ormTable->columns) {
+        if (!column.hasReference()) continue;
+        const std::string value = textOf(*row, column.name);
+        if (value.empty()) continue;
+        const auto* target = store_->table(column.references);
+        if (!target) continue;  // a table the server does not keep
+        const auto referenced = store_->row(*target, value);
+        const std::string where = std::string(table.name) + "/" + id + "." + column.name;
+        if (!referenced)
+            throw BadRequest{409, "The row " + where + " refers to a missing " + column.references + "/" + value};
+        const TableScope scope = tableScope(*target);
+        const bool foreign =
+            (scope == TableScope::Business && !textOf(*referenced, "business_id").empty() &&
+             textOf(*referenced, "business_id") != business) ||
+            (scope == TableScope::BusinessRow && value != business);
+        if (foreign)
+            throw BadRequest{403, "The row " + where + " refers to a row of another business"};
+    }
+}
+
 // The two summary tables, recomputed for one business from its ledger rows. Stock counts
 // "quantity" in for opening entries, purchases and sale returns and out for purchase returns,
 // sales and damages.
-void Backend::recomputeSummaries(const std::string& businessId) {
+void Backend::recomputeSummaries(const std::string& businessId, const SummaryKeys* only) {
     const std::int64_t now = nowMillis();
+    // The business's rows, or only those of the given keys: then the key's index leads (the
+    // "+" keeps the planner off the business's index, which would read the whole ledger).
+    auto scope = [&](const std::string& businessColumn, const std::string& keyColumn,
+                     const std::set<std::string>* keys, std::vector<json>& params) {
+        params.push_back(businessId);
+        if (!only) return businessColumn + " = ?";
+        std::string marks;
+        for (const auto& k : *keys) {
+            marks += marks.empty() ? "?" : ", ?";
+            params.push_back(k);
+        }
+        return "+" + businessColumn + " = ? AND " + keyColumn + " IN (" + marks + ")";
+    };
     auto sync = [&](const char* tableName, const char* keyColumn, const std::vector<ojson>& computed) {
         const auto& table = tableOf(*store_, tableName);
         std::map<std::string, ojson> existing;
-        for (auto& r :
-             store_->query(std::string("SELECT * FROM ") + tableName + " WHERE business_id = ?", {businessId}))
+        std::vector<json> params;
+        const std::string where = scope("business_id", keyColumn,
+                                        only ? (std::string(keyColumn) == "product_id" ? &only->products : &only->parties)
+                                             : nullptr,
+                                        params);
+        for (auto& r : store_->query(std::string("SELECT * FROM ") + tableName + " WHERE " + where, params))
             existing[r[keyColumn].is_string() ? r[keyColumn].get<std::string>() : std::string()] = r;
         std::set<std::string> seen;
         for (const auto& values : computed) {
@@ -815,6 +965,10 @@ void Backend::recomputeSummaries(const std::string& businessId) {
     };
 
     std::vector<ojson> stock;
+    std::vector<json> stockParams;
+    std::string stockWhere = scope("d.business_id", "d.product_id", only ? &only->products : nullptr, stockParams);
+    stockWhere += " AND +t.business_id = ?";
+    stockParams.push_back(businessId);
     for (auto& r : store_->query(
              "SELECT d.product_id AS product_id, "
              "SUM(CASE WHEN tt.content_key = 'product_opening_entry' THEN d.quantity ELSE 0 END) AS op_qty, "
@@ -827,9 +981,9 @@ void Backend::recomputeSummaries(const std::string& businessId) {
              "SUM(CASE WHEN tt.content_key = 'product_damage' THEN d.quantity ELSE 0 END) AS damage_qty "
              "FROM transaction_detail d JOIN \"transaction\" t ON t.id = d.transaction_id "
              "JOIN transaction_type tt ON tt.id = t.transaction_type_id "
-             "WHERE d.business_id = ? AND t.business_id = ? AND d.product_id IS NOT NULL GROUP BY d.product_id ORDER "
-             "BY d.product_id",
-             {businessId, businessId})) {
+             "WHERE " +
+                 stockWhere + " AND d.product_id IS NOT NULL GROUP BY d.product_id ORDER BY d.product_id",
+             stockParams)) {
         auto num = [&](const char* k) { return r[k].is_number() ? r[k].get<double>() : 0.0; };
         const double inQty = num("op_qty") + num("purchase_qty");
         const double current =
@@ -852,6 +1006,11 @@ void Backend::recomputeSummaries(const std::string& businessId) {
     sync("product_stock_summary", "product_id", stock);
 
     std::vector<ojson> parties;
+    std::vector<json> partyParams;
+    const std::string customerWhere =
+        scope("t.business_id", "t.customer_id", only ? &only->parties : nullptr, partyParams);
+    const std::string supplierWhere =
+        scope("t.business_id", "t.supplier_id", only ? &only->parties : nullptr, partyParams);
     for (auto& r : store_->query(
              "SELECT x.pid AS party_id, SUM(COALESCE(x.receivable, 0)) AS receivable, SUM(COALESCE(x.payable, 0)) AS "
              "payable, "
@@ -862,13 +1021,14 @@ void Backend::recomputeSummaries(const std::string& businessId) {
              "SUM(CASE WHEN tt.content_key = 'payment_received' THEN COALESCE(x.cash, 0) ELSE 0 END) AS received_cash, "
              "SUM(CASE WHEN tt.content_key = 'payment_received' THEN COALESCE(x.payment_discount, 0) ELSE 0 END) AS "
              "received_discount "
-             "FROM (SELECT t.*, t.customer_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND t.customer_id "
-             "IS NOT NULL "
-             "UNION ALL SELECT t.*, t.supplier_id AS pid FROM \"transaction\" t WHERE t.business_id = ? AND "
-             "t.supplier_id IS NOT NULL "
-             "AND (t.customer_id IS NULL OR t.customer_id <> t.supplier_id)) x "
-             "LEFT JOIN transaction_type tt ON tt.id = x.transaction_type_id GROUP BY x.pid ORDER BY x.pid",
-             {businessId, businessId})) {
+             "FROM (SELECT t.*, t.customer_id AS pid FROM \"transaction\" t WHERE " +
+                 customerWhere +
+                 " AND t.customer_id IS NOT NULL UNION ALL SELECT t.*, t.supplier_id AS pid FROM \"transaction\" t "
+                 "WHERE " +
+                 supplierWhere +
+                 " AND t.supplier_id IS NOT NULL AND (t.customer_id IS NULL OR t.customer_id <> t.supplier_id)) x "
+                 "LEFT JOIN transaction_type tt ON tt.id = x.transaction_type_id GROUP BY x.pid ORDER BY x.pid",
+             partyParams)) {
         auto num = [&](const char* k) { return r[k].is_number() ? r[k].get<double>() : 0.0; };
         parties.push_back(
             {{"party_id", r["party_id"]},

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@
 namespace standin {
 
 class Store;
+}  // namespace standin
+namespace database {
+struct SyncTable;
+}  // namespace database
+namespace standin {
 using ojson = nlohmann::ordered_json;
 
 struct Reply {
@@ -201,7 +207,22 @@ private:
     Rights rightsInBusiness(const std::string& userId, const std::string& businessId);
     // A business token's user still belongs to its business (tokens without one always pass).
     bool ownsFiles(const Claims& claims);
-    void recomputeSummaries(const std::string& businessId);
+    // Refuses the upload when a written row points at a row that is missing or of another business.
+    void checkReferences(const database::SyncTable& table, const std::string& id, const std::string& business);
+    // The products and parties whose summary rows an upload may have changed.
+    struct SummaryKeys {
+        std::set<std::string> products;
+        std::set<std::string> parties;
+    };
+    // The summaries of the whole business, or only of the given keys.
+    void recomputeSummaries(const std::string& businessId, const SummaryKeys* only = nullptr);
+    // What the member's current role may do on one menu, as its permission row grants it.
+    struct MenuRights {
+        bool read = false;
+        bool write = false;
+        bool remove = false;
+    };
+    MenuRights menuRights(const std::string& userId, const std::string& businessId, const std::string& menuKey);
     ojson classifyImportRow(const std::string& businessId, ojson row, const std::string& readFailure,
                             std::map<std::string, int>& seen);
     Claims requireBusiness(const std::string& bearer, const std::string& businessId);

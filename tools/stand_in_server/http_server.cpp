@@ -14,13 +14,66 @@ namespace standin {
 
 namespace {
 constexpr const char* kHost = "127.0.0.1";
-constexpr std::size_t kApiWorkers = 128;
+// A kept-alive connection holds its worker until it goes idle (2 s), so the pool is sized for
+// a few hundred clients at once; a client beyond it waits for one to go idle.
+constexpr std::size_t kApiWorkers = 512;
 // Sync-side workers kept for everything but streams.
 constexpr std::size_t kRequestWorkers = 32;
 
 void send(httplib::Response& res, const Reply& reply) {
     res.status = reply.status;
-    res.set_content(reply.body.dump(), "application/json");
+    // A text that came in as raw bytes (a path, a name) never makes the answer fail.
+    res.set_content(reply.body.dump(-1, ' ', false, ojson::error_handler_t::replace), "application/json");
+}
+
+// Well-formed UTF-8: no stray continuation byte, no overlong form, no surrogate, at most U+10FFFF.
+bool isUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        int extra = 0;
+        unsigned int cp = 0;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0u) != 0x80u) return false;
+            cp = (cp << 6) | (p[i] & 0x3Fu);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+// The parts of a multipart request that become texts: names, file names, media types and the
+// values of plain fields (file contents stay bytes).
+bool multipartIsUtf8(const httplib::Request& req) {
+    for (const auto& [key, part] : req.files) {
+        if (!isUtf8(key) || !isUtf8(part.name) || !isUtf8(part.filename) || !isUtf8(part.content_type)) return false;
+        if (part.filename.empty() && !isUtf8(part.content)) return false;
+    }
+    return true;
+}
+
+void refuseNonUtf8(httplib::Response& res) {
+    send(res, {400, ojson{{"success", false}, {"message", "The request is not valid UTF-8"}}});
 }
 
 std::string tokenOf(const httplib::Request& req, const char* scheme) {
@@ -35,6 +88,9 @@ std::string bearer(const httplib::Request& req) { return tokenOf(req, "Bearer");
 
 void installCommon(httplib::Server& server, std::size_t maxBody) {
     server.set_payload_max_length(maxBody);
+    // An answer's header and body go out as two writes: without this the second waits for the
+    // client's delayed acknowledgement (about 40 ms a request).
+    server.set_tcp_nodelay(true);
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown error";
         try {
@@ -45,6 +101,15 @@ void installCommon(httplib::Server& server, std::size_t maxBody) {
         std::cerr << "[stand_in_server] request failed: " << what << std::endl;
         res.status = 500;
         res.set_content(R"({"success":false,"message":"Internal server error"})", "application/json");
+    });
+    // Paths and query values become texts of answers and stored rows: bytes that are not
+    // UTF-8 are refused before any route sees them.
+    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        bool ok = isUtf8(req.path);
+        for (const auto& [key, value] : req.params) ok = ok && isUtf8(key) && isUtf8(value);
+        if (ok) return httplib::Server::HandlerResponse::Unhandled;
+        refuseNonUtf8(res);
+        return httplib::Server::HandlerResponse::Handled;
     });
     // Replies the routes did not give a body (unknown path, oversized body) still say what went wrong.
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
@@ -261,6 +326,10 @@ void StandInServer::addApiRoutes() {
             send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named file"}}});
             return;
         }
+        if (!multipartIsUtf8(req)) {
+            refuseNonUtf8(res);
+            return;
+        }
         const auto field = [&](const char* name) {
             return req.has_file(name) ? req.get_file_value(name).content : std::string();
         };
@@ -312,6 +381,10 @@ void StandInServer::addApiRoutes() {
             send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named file"}}});
             return;
         }
+        if (!multipartIsUtf8(req)) {
+            refuseNonUtf8(res);
+            return;
+        }
         const auto file = req.get_file_value("file");
         const std::string name = req.has_param("fileName") ? req.get_param_value("fileName") : file.filename;
         send(res, b.uploadAttachment(bearer(req), name, file.content, file.content_type));
@@ -352,6 +425,10 @@ void StandInServer::addApiRoutes() {
         if (forcedImportAnswer(res)) return;
         if (!req.is_multipart_form_data() || !req.has_file("File")) {
             send(res, {400, ojson{{"success", false}, {"message", "Expected one multipart file part named File"}}});
+            return;
+        }
+        if (!multipartIsUtf8(req)) {
+            refuseNonUtf8(res);
             return;
         }
         send(res, b.productImportPreview(bearer(req), req.get_file_value("File").content));

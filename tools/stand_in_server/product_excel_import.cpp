@@ -151,6 +151,8 @@ Reply Backend::productImportPreview(const std::string& bearer, const std::string
     return inTransaction([&]() -> Reply {
         auto claims = verify(bearer);
         if (!claims || claims->kind != "business") throw BadRequest{401, "Invalid or expired token"};
+        if (!membership(claims->userId, claims->businessId))
+            throw BadRequest{403, "The user is not a member of this business"};
         const auto sheet = readXlsx(content);
         if (!sheet) return refused("The file is not a readable xlsx workbook");
         if (sheet->empty()) return refused("The workbook is empty");
@@ -194,6 +196,10 @@ Reply Backend::productImportConfirm(const std::string& bearer, const std::string
         if (!o.contains("rows") || !o["rows"].is_array()) throw BadRequest{400, "Missing or invalid key: rows"};
         const std::string businessId = claims->businessId;
         const std::string userId = claims->userId;
+        // The membership as it is now: a removed member or a role without the write right imports nothing.
+        const Rights rights = rightsInBusiness(userId, businessId);
+        if (!rights.member) throw BadRequest{403, "The user is not a member of this business"};
+        if (!rights.write) throw BadRequest{403, "The role may not add products"};
         for (const auto& row : o["rows"]) {
             bool fits = row.is_object() && row.contains("row_no") && row["row_no"].is_number_integer();
             for (const auto& c : kColumns) {

@@ -313,8 +313,8 @@ void seedFixedMasterRows(Store& store, std::int64_t nowMs) {
              {"content_key", t.key},
              {"is_credit", t.credit ? 1 : 0},
              {"is_stock_change", t.stockChange ? 1 : 0}});
-    put(store, "party_types", newUuid(), {{"name", "Customer"}, {"content_key", "customer"}});
-    put(store, "party_types", newUuid(), {{"name", "Supplier"}, {"content_key", "supplier"}});
+    put(store, "party_types", kCustomerPartyTypeId, {{"name", "Customer"}, {"content_key", "customer"}});
+    put(store, "party_types", kSupplierPartyTypeId, {{"name", "Supplier"}, {"content_key", "supplier"}});
     const std::pair<const char*, const char*> payModes[] = {
         {"cash", "Cash"}, {"bank", "Bank"}, {"mobile_banking", "Mobile Banking"}, {"due", "Due"}};
     for (const auto& [key, name] : payModes)

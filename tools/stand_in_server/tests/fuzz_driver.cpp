@@ -1,7 +1,7 @@
 // Fuzz driver of the stand-in server: starts it in-process on free loopback ports, signs one user
 // up with a business, then sends a bounded number of random requests (known routes with broken,
-// deep, huge or random bodies, forged and garbage tokens, odd methods, and raw request text on a
-// plain socket). Every request must get a well-formed answer (an HTTP status line, JSON bodies that
+// deep, huge or random bodies, forged and garbage tokens, odd methods, raw request text on a
+// plain socket, and bytes that are not UTF-8 in paths, headers, JSON strings and multipart parts). Every request must get a well-formed answer (an HTTP status line, JSON bodies that
 // parse) and none may end in an internal error; afterwards the server must still serve a valid
 // upload. A failure prints the seed and the request's number, so a run can be repeated.
 //
@@ -99,6 +99,7 @@ public:
     std::string next(std::string& described) {
         const int kind = pick(100);
         if (kind < 12) return raw(described);
+        if (kind < 20) return brokenUpload(described);
         return viaClient(described);
     }
 
@@ -130,6 +131,37 @@ private:
         const int n = pick(maxLength + 1);
         for (int i = 0; i < n; ++i) out += oneOf(pieces);
         return out;
+    }
+
+    // A byte sequence that is not UTF-8: stray, overlong, surrogate, out of range or cut short.
+    std::string brokenUtf8() {
+        static const std::vector<std::string> sequences = {"\xff",         "\xfe\xff",         "\x80",
+                                                           "\xc3\x28",     "\xc0\xaf",         "\xe0\x80\xaf",
+                                                           "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80",
+                                                           "\xe2\x82",     "\xf0\x9f\x98"};
+        return oneOf(sequences);
+    }
+    // Text with broken sequences among readable pieces.
+    std::string brokenText(int maxLength) {
+        std::string out = randomText(maxLength / 2);
+        for (int i = 1 + pick(3); i > 0; --i) out += brokenUtf8() + randomText(2);
+        return out;
+    }
+    // A name with broken sequences but nothing that ends a quoted header value.
+    std::string brokenName() {
+        std::string out = oneOf(std::vector<std::string>{"scan", "a", "চালান", "x-1"});
+        for (int i = 1 + pick(2); i > 0; --i) out += brokenUtf8() + oneOf(std::vector<std::string>{"", "b", "2", "_"});
+        return out;
+    }
+    // JSON text whose strings carry the raw broken bytes that the encoder had replaced.
+    std::string withBrokenStrings(std::string jsonText) {
+        static const std::string replacement = "\xef\xbf\xbd";
+        for (auto at = jsonText.find(replacement); at != std::string::npos; at = jsonText.find(replacement, at)) {
+            const std::string bytes = brokenUtf8();
+            jsonText.replace(at, replacement.size(), bytes);
+            at += bytes.size();
+        }
+        return jsonText;
     }
 
     // Ids that fit a path segment, odd or not.
@@ -198,7 +230,8 @@ private:
             for (char& c : bytes) c = char(pick(256));
             return bytes;
         }
-        if (path == "/api/sync" && how < 70) return syncBody();
+        if (path == "/api/sync" && how < 70) return chance(25) ? withBrokenStrings(syncBody()) : syncBody();
+        if (how < 34) return withBrokenStrings(text(randomJson(4)));
         if (path == "/sync/stream" && how < 60) {
             json b = {{"client_id", pathSegment()}, {"buckets", json::array()}};
             for (int i = pick(4); i > 0; --i)
@@ -358,14 +391,35 @@ private:
         req.method = t.method;
         req.path = t.path;
         if (!auth.empty()) req.set_header("Authorization", (t.sync && chance(70) ? "Token " : "Bearer ") + auth);
+        // Headers with bytes that are not UTF-8, known ones and others.
+        if (chance(15)) req.set_header("X-Fuzz-" + randomText(1) + "a", brokenText(8));
+        if (chance(5)) req.set_header("Authorization", "Bearer " + brokenText(12));
+        if (chance(5)) req.set_header("Accept-Language", brokenText(4));
         if (multipart && chance(60)) {
             const std::string boundary = "fuzzboundary" + std::to_string(pick(1000));
             req.set_header("Content-Type", "multipart/form-data; boundary=" + boundary);
             std::string parts;
+            // Most often the business the token is of, as the scan route needs it.
+            if (chance(60))
+                parts += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"businessId\"\r\n\r\n" +
+                         tokens_.businessId + "\r\n";
             for (int i = pick(3); i >= 0; --i) {
-                parts += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" +
-                         oneOf(std::vector<std::string>{"file", "businessId", "supplierId", "x"}) + "\"; filename=\"" +
-                         pathSegment() + "\"\r\nContent-Type: image/jpeg\r\n\r\n" + requestBody + "\r\n";
+                // The last part is most often the file the route looks for.
+                const std::string name =
+                    i == 0 && chance(70) ? std::string("file")
+                    : chance(10)         ? brokenName()
+                                         : oneOf(std::vector<std::string>{"file", "businessId", "supplierId", "x"});
+                const std::string fileName = chance(35) ? brokenName() + ".pdf" : pathSegment();
+                const std::string mediaType = chance(15) ? "image/" + brokenName() : "image/jpeg";
+                // A plain field (no file name) whose value is broken text.
+                const bool field = chance(20);
+                parts += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"" +
+                         (field ? std::string() : "; filename=\"" + fileName + "\"") +
+                         "\r\nContent-Type: " + mediaType + "\r\n\r\n" +
+                         (name == "businessId" && chance(60) ? tokens_.businessId
+                          : field                            ? brokenText(8)
+                                                             : requestBody) +
+                         "\r\n";
             }
             if (chance(80)) parts += "--" + boundary + "--\r\n";
             req.body = parts;
@@ -404,6 +458,29 @@ private:
         return {};
     }
 
+    // A well-formed multipart upload of the business's own token whose names, file names, media
+    // types or field values are not UTF-8.
+    std::string brokenUpload(std::string& described) {
+        const std::string path = oneOf(std::vector<std::string>{
+            "/api/purchase-invoice-scans/scan", "/api/Attachment/Upload", "/api/product-excel-import/preview",
+            "/api/Attachment/Upload?fileName=" + brokenName()});
+        const std::string filePart = path.find("excel") != std::string::npos ? "File" : "file";
+        const int broken = pick(5);
+        httplib::MultipartFormDataItems items = {
+            {"businessId", broken == 3 ? brokenName() : tokens_.businessId, "", ""},
+            {broken == 4 ? brokenName() : filePart, randomText(20),
+             broken == 0 ? brokenName() + ".pdf" : "invoice.pdf", broken == 1 ? "image/" + brokenName() : "image/png"}};
+        if (broken == 2) items.push_back({"supplierId", brokenName(), "", ""});
+        described = "upload " + clip(path) + " broken part " + std::to_string(broken);
+        httplib::Client cli("127.0.0.1", apiPort_);
+        cli.set_read_timeout(15, 0);
+        const auto res = cli.Post(path.c_str(), {{"Authorization", "Bearer " + tokens_.business}}, items);
+        if (!res) return "no answer (" + httplib::to_string(res.error()) + ")";
+        if (res->status >= 500) return "internal error " + std::to_string(res->status) + ": " + clip(res->body);
+        if (!json::accept(res->body)) return "a JSON answer that does not parse: " + clip(res->body);
+        return {};
+    }
+
     // Raw text on a socket: broken request lines, headers and lengths.
     std::string raw(std::string& described) {
         static const std::vector<std::string> lines = {"GET / HTTP/1.1",
@@ -416,7 +493,14 @@ private:
                                                        "GET /" + std::string(9000, 'a') + " HTTP/1.1",
                                                        "POST /api/Auth/login HTTP/1.1",
                                                        "GET /%%%% HTTP/1.1"};
-        std::string text = oneOf(lines) + "\r\nHost: 127.0.0.1\r\n";
+        // Paths and queries with raw bytes that are not UTF-8.
+        const std::vector<std::string> brokenLines = {
+            "GET /api/Auth/findUser/" + brokenText(4) + " HTTP/1.1",
+            "GET /api/purchase-invoice-scans/review-list?business_id=" + brokenText(4) + "&status=x HTTP/1.1",
+            "GET /api/Attachment/Download/" + brokenText(4) + " HTTP/1.1",
+            "DELETE /api/Auth/user/" + brokenText(4) + " HTTP/1.1",
+            "GET /write-checkpoint2.json?client_id=" + brokenText(4) + " HTTP/1.1"};
+        std::string text = (chance(30) ? oneOf(brokenLines) : oneOf(lines)) + "\r\nHost: 127.0.0.1\r\n";
         // A body always comes as announced (or as announced wrongly), so the server never
         // waits for more than the text holds.
         std::string tail;
@@ -440,7 +524,8 @@ private:
                     }
                     break;
                 case 2:
-                    text += randomText(4) + ": " + randomText(4) + "\r\n";
+                    text += chance(50) ? randomText(4) + ": " + randomText(4) + "\r\n"
+                                       : "X-" + brokenText(2) + ": " + brokenText(6) + "\r\n";
                     break;
                 case 3:
                     text += "X-Long: " + std::string(std::size_t(pick(20000)), 'h') + "\r\n";

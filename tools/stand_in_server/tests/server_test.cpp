@@ -7,11 +7,14 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -148,6 +151,7 @@ protected:
         EXPECT_EQ(selected.body["success"], true) << selected.raw;
         s.token = selected.body.value("token", "");
         s.refresh = selected.body.value("refresh_token", "");
+        if (anyToken_.empty()) anyToken_ = s.token;
         return s;
     }
 
@@ -250,13 +254,34 @@ protected:
             body.push_back({{"txn", txn}, {"method", method}, {"location", location}, {"data", data}});
         return body;
     }
-    static json party(const std::string& id, const std::string& business, const std::string& name) {
-        return {{"id", id},           {"name", name},         {"company_name", ""},      {"phone", "01700000000"},
-                {"address", "Dhaka"}, {"party_type_id", "t"}, {"business_id", business}, {"created_by", "u"},
+    // A customer of the business (the party type is a seeded one, read on first use).
+    json party(const std::string& id, const std::string& business, const std::string& name) {
+        if (partyTypeId_.empty())
+            for (const auto& [typeId, row] : snapshot(anyToken_, "party_types"))
+                if (row["content_key"] == "customer") partyTypeId_ = typeId;
+        return {{"id", id},           {"name", name},
+                {"company_name", ""}, {"phone", "01700000000"},
+                {"address", "Dhaka"}, {"party_type_id", partyTypeId_},
+                {"business_id", business}, {"created_by", "u"},
                 {"created_at", 1}};
+    }
+    // A product of the business with its own category and unit, all three in one upload.
+    json productWithCatalogue(const std::string& txn, const std::string& id, const std::string& business) {
+        const json common = {{"business_id", business}, {"created_by", "u"}, {"created_at", 1}, {"is_global", 0}};
+        json category = common, unit = common, product = common;
+        category.update({{"id", "cat-" + id}, {"name", "Category " + id}});
+        unit.update({{"id", "unit-" + id}, {"name", "Piece " + id}, {"short_name", "pc"}});
+        product.erase("is_global");
+        product.update({{"id", id}, {"name", "Product " + id}, {"barcode", "b-" + id}, {"category_id", "cat-" + id},
+                        {"unit_id", "unit-" + id}});
+        return upload(txn, {{"PUT", "product_categories", category},
+                            {"PUT", "mst_tbl_units", unit},
+                            {"PUT", "products", product}});
     }
 
     std::filesystem::path dir_;
+    std::string anyToken_;
+    std::string partyTypeId_;
     std::unique_ptr<standin::StandInServer> server_;
     std::mutex otpMutex_;
     std::map<std::string, int> codes_;
@@ -459,6 +484,13 @@ TEST_F(StandInServerTest, SummariesFollowTheLedgerRows) {
     const Session s = signUpWithBusiness("8801711000008", "Shop");
     const std::string sale = typeId(s.token, "sale");
     const std::string received = typeId(s.token, "payment_received");
+    ASSERT_EQ(post("/api/sync", productWithCatalogue("0", "prod", s.businessId), s.token).body["success"], true);
+    ASSERT_EQ(post("/api/sync",
+                   upload("00", {{"PUT", "parties", party("customer", s.businessId, "Customer")},
+                                 {"PUT", "parties", party("supplier", s.businessId, "Supplier")}}),
+                   s.token)
+                  .body["success"],
+              true);
     auto money = [&](const std::string& id, const std::string& type, json extra) {
         json row = {{"id", id},
                     {"transaction_type_id", type},
@@ -1354,6 +1386,381 @@ TEST_F(StandInServerTest, ProductImportPreviewsClassifiesAndImportsAWorkbook) {
     EXPECT_EQ(again.body["imported"], 0);
     EXPECT_EQ(again.body["updated"], 3);
     EXPECT_EQ(again.body["opening_stock_entries_created"], 0);
+}
+
+// ---------------------------------------------------------------- what a caller may write
+
+class SecurityTest : public StandInServerTest {
+protected:
+    // A signed-up user without a business of its own.
+    Session signUp(const std::string& phone) {
+        Session s;
+        const auto signedUp = post("/api/Auth/signup",
+                                   {{"otherReferralCode", ""}, {"userName", "User " + phone}, {"userPhone", phone},
+                                    {"pin", kPin}},
+                                   verifiedToken(phone, 1));
+        EXPECT_EQ(signedUp.body["success"], true) << signedUp.raw;
+        s.token = signedUp.body.value("token", "");
+        s.userId = payloadOf(s.token)["sub"].get<std::string>();
+        return s;
+    }
+    void admit(const Session& owner, const std::string& userId, const std::string& role) {
+        const auto added = post(
+            "/api/Auth/user/add",
+            {{"userId", userId}, {"userName", "M"}, {"roleId", roles_.at(role)}, {"businessId", owner.businessId}},
+            owner.token);
+        ASSERT_EQ(added.body["success"], true) << added.raw;
+    }
+    // The member's business token for the owner's business.
+    std::string join(const Session& owner, const Session& member, const std::string& role) {
+        admit(owner, member.userId, role);
+        const auto joined =
+            post("/api/Auth/business/select2",
+                 {{"userId", member.userId}, {"businessId", owner.businessId}, {"deviceId", "d-" + member.userId}},
+                 member.token);
+        EXPECT_EQ(joined.body["success"], true) << joined.raw;
+        return joined.body.value("token", "");
+    }
+    std::optional<std::string> roleOf(const Session& owner, const std::string& userId) {
+        const auto list = call("GET", "/api/Auth/businessUser/" + owner.businessId, "", owner.token);
+        EXPECT_EQ(list.body["success"], true) << list.raw;
+        for (const auto& u : list.body["businessUser"])
+            if (u["id"] == userId) return u["roleId"].get<std::string>();
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> roles_;
+};
+
+TEST_F(SecurityTest, GuardedColumnsAndUserManagementFollowTheCallersRole) {
+    const Session owner = signUpWithBusiness("8801712000001", "Guarded shop");
+    for (auto& [id, row] : snapshot(owner.token, "roles")) roles_[row["name"]] = id;
+    const Session victim = signUp("8801712000002");
+
+    struct Caller {
+        std::string role;  // "" for the owner; "removed" for a member no longer in the business
+        Session session;
+        std::string token;
+    };
+    std::vector<Caller> callers;
+    callers.push_back({"owner_role", owner, owner.token});
+    int phone = 10;
+    for (const char* role : {"admin_role", "staff_role", "viewer_role", "removed"}) {
+        Caller c{role, signUp("88017120000" + std::to_string(phone++)), ""};
+        c.token = join(owner, c.session, std::string(role) == "removed" ? "staff_role" : role);
+        callers.push_back(c);
+    }
+    ASSERT_EQ(call("DELETE", "/api/Auth/user/" + callers.back().session.userId, "", owner.token).body["success"],
+              true);
+
+    // Per caller: a user to add, a staff member whose role it changes and one it removes.
+    std::map<std::string, Session> toAdd, toChange, toRemove;
+    for (const auto& c : callers) {
+        toAdd[c.role] = signUp("88017120000" + std::to_string(phone++));
+        toChange[c.role] = signUp("88017120000" + std::to_string(phone++));
+        toRemove[c.role] = signUp("88017120000" + std::to_string(phone++));
+        admit(owner, toChange[c.role].userId, "staff_role");
+        admit(owner, toRemove[c.role].userId, "staff_role");
+    }
+
+    const std::string victimReferral = "ABCD1234";
+    struct Case {
+        std::string what;
+        std::function<HttpReply(const Caller&)> send;
+        std::set<std::string> allowed;  // roles answered with success; every other one is refused
+        int refusedStatus;
+    };
+    const std::set<std::string> managers = {"owner_role", "admin_role"};
+    const std::set<std::string> members = {"owner_role", "admin_role", "staff_role", "viewer_role"};
+    auto patchOwnRow = [&](const std::string& txn, json columns) {
+        return [=, this](const Caller& c) {
+            json row = columns;
+            row["id"] = c.session.userId;
+            return post("/api/sync", upload(txn, {{"PATCH", "users", row}}), c.token);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"upload a new phone", patchOwnRow("p", {{"user_phone", "8801712000002"}}), {}, 403},
+        {"upload another referral code", patchOwnRow("r", {{"own_referral_code", victimReferral}}), {}, 403},
+        {"upload a new PIN without the old one", patchOwnRow("n", {{"user_pin", kOtherPin}}), {}, 403},
+        {"upload another referrer", patchOwnRow("o", {{"other_referral_code", victimReferral}}), {}, 403},
+        {"upload the own name", patchOwnRow("u", {{"user_name", "Renamed"}}), members, 403},
+        {"upload the business's name",
+         [&](const Caller& c) {
+             return post("/api/sync",
+                         upload("b", {{"PATCH", "businesses",
+                                       {{"id", owner.businessId}, {"business_name", "Renamed by " + c.role}}}}),
+                         c.token);
+         },
+         managers, 403},
+        {"add a user",
+         [&](const Caller& c) {
+             return post("/api/Auth/user/add",
+                         {{"userId", toAdd.at(c.role).userId},
+                          {"userName", "New"},
+                          {"roleId", roles_.at("viewer_role")},
+                          {"businessId", owner.businessId}},
+                         c.token);
+         },
+         managers, 403},
+        {"change a user's role",
+         [&](const Caller& c) {
+             return call("PATCH", "/api/Auth/user/roleChange",
+                         json{{"userId", toChange.at(c.role).userId},
+                              {"userName", "Changed"},
+                              {"roleId", roles_.at("viewer_role")},
+                              {"businessId", owner.businessId}}
+                             .dump(),
+                         c.token);
+         },
+         managers, 403},
+        {"remove a user",
+         [&](const Caller& c) { return call("DELETE", "/api/Auth/user/" + toRemove.at(c.role).userId, "", c.token); },
+         managers, 403},
+    };
+    for (const auto& testCase : cases)
+        for (const auto& c : callers) {
+            const bool allowed = testCase.allowed.count(c.role) > 0;
+            const auto before = server_->backend().latestOpId();
+            const HttpReply reply = testCase.send(c);
+            const std::string what = testCase.what + " as " + c.role + ": " + reply.raw;
+            if (allowed) {
+                EXPECT_EQ(reply.status, 200) << what;
+                EXPECT_EQ(reply.body.value("success", false), true) << what;
+                EXPECT_GT(server_->backend().latestOpId(), before) << what;
+            } else {
+                EXPECT_EQ(reply.status, testCase.refusedStatus) << what;
+                EXPECT_EQ(reply.body.value("success", true), false) << what;
+                EXPECT_EQ(server_->backend().latestOpId(), before) << what << " (something was stored)";
+            }
+        }
+
+    // What the refused requests would have changed is as it was.
+    const auto stored = snapshot(owner.token, "users").at(owner.userId);
+    EXPECT_EQ(stored["user_phone"], "8801712000001");
+    EXPECT_EQ(stored["user_pin"], kPin);
+    EXPECT_EQ(stored["user_name"], "Renamed");
+    EXPECT_NE(stored["own_referral_code"], victimReferral);
+    EXPECT_EQ(snapshot(owner.token, "businesses").at(owner.businessId)["business_name"], "Renamed by admin_role");
+    for (const auto& c : callers) {
+        const bool manager = managers.count(c.role) > 0;
+        EXPECT_EQ(roleOf(owner, toAdd.at(c.role).userId).has_value(), manager) << c.role;
+        EXPECT_EQ(roleOf(owner, toChange.at(c.role).userId),
+                  std::optional<std::string>(roles_.at(manager ? "viewer_role" : "staff_role")))
+            << c.role;
+        EXPECT_EQ(roleOf(owner, toRemove.at(c.role).userId).has_value(), !manager) << c.role;
+    }
+    // The phone stays the victim's alone: signing in with it reaches the victim.
+    EXPECT_EQ(call("GET", "/api/Auth/findUser/8801712000002").body["success"], true);
+}
+
+TEST_F(SecurityTest, AWholeRowUploadOfTheOwnUserKeepsTheGuardedColumns) {
+    const Session s = signUpWithBusiness("8801712000101", "Shop");
+    const json before = snapshot(s.token, "users").at(s.userId);
+    json row = {{"id", s.userId}, {"user_name", "New name"}, {"city", "Khulna"}};
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "users", row}}), s.token).body["success"], true);
+    const json after = snapshot(s.token, "users").at(s.userId);
+    EXPECT_EQ(after["user_name"], "New name");
+    EXPECT_EQ(after["city"], "Khulna");
+    for (const char* column : {"user_phone", "user_pin", "own_referral_code", "other_referral_code"})
+        EXPECT_EQ(after[column], before[column]) << column;
+    // The stored values themselves may be sent back, as a client's whole row does.
+    row["user_phone"] = before["user_phone"];
+    row["user_pin"] = before["user_pin"];
+    EXPECT_EQ(post("/api/sync", upload("2", {{"PATCH", "users", row}}), s.token).body["success"], true);
+}
+
+TEST_F(SecurityTest, APatchOfAMissingRowAndADanglingReferenceAreRefused) {
+    const Session s = signUpWithBusiness("8801712000201", "Shop");
+    const Session other = signUpWithBusiness("8801712000202", "Other shop");
+    const std::string sale = typeId(s.token, "sale");
+    ASSERT_EQ(post("/api/sync", upload("o", {{"PUT", "parties", party("theirs", other.businessId, "T")}}), other.token)
+                  .body["success"],
+              true);
+    auto money = [&](const std::string& id, const std::string& customer) {
+        return json{{"id", id},          {"transaction_type_id", sale}, {"transaction_date", 1},
+                    {"customer_id", customer}, {"business_id", s.businessId}, {"created_by", s.userId},
+                    {"created_at", 1},   {"total_amount", 10.0}};
+    };
+    auto line = [&](const std::string& id, const std::string& transactionId) {
+        return json{{"id", id},
+                    {"transaction_id", transactionId},
+                    {"quantity", 1.0},
+                    {"business_id", s.businessId},
+                    {"created_by", s.userId},
+                    {"created_at", 1}};
+    };
+    // The client's order: a row refused, then edits and rows that lean on it.
+    server_->backend().setUploadFaults({0, false, 0, false, "refused-party"});
+    ASSERT_EQ(post("/api/sync", upload("1", {{"PUT", "parties", party("refused-party", s.businessId, "R")}}), s.token)
+                  .status,
+              403);
+    server_->backend().setUploadFaults({});
+    struct Case {
+        const char* what;
+        json body;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"edit of the refused row", upload("2", {{"PATCH", "parties", {{"id", "refused-party"}, {"name", "E"}}}}), 404},
+        {"edit of a row never sent", upload("3", {{"PATCH", "transaction", {{"id", "nothing"}, {"note", "n"}}}}), 404},
+        {"money row of the refused party", upload("4", {{"PUT", "transaction", money("t1", "refused-party")}}), 409},
+        {"stock row of a missing money row", upload("5", {{"PUT", "transaction_detail", line("d1", "t-missing")}}),
+         409},
+        {"money row of another business's party", upload("6", {{"PUT", "transaction", money("t2", "theirs")}}), 403},
+        {"a good row with a bad one", upload("7", {{"PUT", "parties", party("fine", s.businessId, "F")},
+                                                   {"PUT", "transaction", money("t3", "refused-party")}}),
+         409},
+    };
+    for (const auto& c : cases) {
+        const auto before = server_->backend().latestOpId();
+        const auto reply = post("/api/sync", c.body, s.token);
+        EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.raw;
+        EXPECT_EQ(reply.body.value("success", true), false) << c.what;
+        EXPECT_EQ(server_->backend().latestOpId(), before) << c.what << " (something was stored)";
+    }
+    EXPECT_EQ(snapshot(s.token, "parties").count("fine"), 0u);
+
+    // References met within one upload, in any order, and an empty text for none, are fine.
+    ASSERT_EQ(post("/api/sync",
+                   upload("8", {{"PUT", "transaction_detail", line("d2", "t4")},
+                                {"PUT", "transaction", money("t4", "")},
+                                {"PUT", "parties", party("p", s.businessId, "P")},
+                                {"PATCH", "transaction", {{"id", "t4"}, {"customer_id", "p"}}}}),
+                   s.token)
+                  .body["success"],
+              true);
+    EXPECT_EQ(snapshot(s.token, "transaction_detail").count("d2"), 1u);
+}
+
+TEST_F(SecurityTest, TextsThatAreNotUtf8AreRefusedWithoutAnInternalError) {
+    const Session s = signUpWithBusiness("8801712000301", "Shop");
+    httplib::Client cli("127.0.0.1", server_->apiPort());
+    const httplib::Headers auth = {{"Authorization", "Bearer " + s.token}};
+    const std::string bad = "inv\xff\xfeoice\xc3.pdf";
+    struct Case {
+        const char* what;
+        httplib::MultipartFormDataItems form;
+    };
+    const std::vector<Case> cases = {
+        {"file name", {{"businessId", s.businessId, "", ""}, {"file", "%PDF-1.4", bad, "application/pdf"}}},
+        {"field", {{"businessId", "\xc0\xaf", "", ""}, {"file", "%PDF-1.4", "a.pdf", "application/pdf"}}},
+        {"media type", {{"businessId", s.businessId, "", ""}, {"file", "%PDF-1.4", "a.pdf", "image/\xed\xa0\x80"}}},
+    };
+    for (const auto& c : cases) {
+        const auto r = cli.Post("/api/purchase-invoice-scans/scan", auth, c.form);
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->status, 400) << c.what << ": " << r->body;
+        EXPECT_EQ(json::parse(r->body, nullptr, false).value("success", true), false) << c.what;
+    }
+    const auto query = cli.Get("/api/purchase-invoice-scans/review-list?business_id=%FF%FE&status=x", auth);
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->status, 400);
+    const auto path = cli.Get("/api/Auth/findUser/%C3%28", auth);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->status, 400);
+    // A header is only read, never answered: bytes in it reach no answer.
+    const auto header = cli.Get("/api/BusinessType", {{"X-Name", "\xff\xfe"}, {"Authorization", "Bearer \xff"}});
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->status, 200);
+    // A proper name is still kept as it was sent.
+    const auto good = cli.Post("/api/purchase-invoice-scans/scan", auth,
+                               httplib::MultipartFormDataItems{{"businessId", s.businessId, "", ""},
+                                                               {"file", "%PDF-1.4", "চালান.pdf", "application/pdf"}});
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->status, 200) << good->body;
+}
+
+TEST_F(SecurityTest, TheSpreadsheetImportIsOnlyForMembersWithTheWriteRight) {
+    const Session owner = signUpWithBusiness("8801712000401", "Shop");
+    for (auto& [id, row] : snapshot(owner.token, "roles")) roles_[row["name"]] = id;
+    const Session viewer = signUp("8801712000402");
+    const Session removed = signUp("8801712000403");
+    const std::string viewerToken = join(owner, viewer, "viewer_role");
+    const std::string removedToken = join(owner, removed, "staff_role");
+    ASSERT_EQ(call("DELETE", "/api/Auth/user/" + removed.userId, "", owner.token).body["success"], true);
+
+    const json rows = json::array({{{"row_no", 2},
+                                    {"category", "Grocery"},
+                                    {"sub_category", nullptr},
+                                    {"brand", nullptr},
+                                    {"generic_name", nullptr},
+                                    {"product_name", "Rice"},
+                                    {"unit", "kg"},
+                                    {"barcode", "RICE-9"},
+                                    {"purchase_price", 60.0},
+                                    {"mrp_price", 70.0},
+                                    {"sale_price", 65.0},
+                                    {"opening_qty", 5.0}}});
+    auto confirm = [&](const std::string& token, const std::string& userId) {
+        return post("/api/product-excel-import/confirm",
+                    {{"business_id", owner.businessId}, {"user_id", userId}, {"rows", rows}}, token);
+    };
+    httplib::Client cli("127.0.0.1", server_->apiPort());
+    const auto headers = standin::productImportHeaders();
+    const std::string workbook = standin::writeXlsx({standin::XlsxRow(headers.begin(), headers.end())});
+    for (const auto& [who, token, userId] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{{"viewer", viewerToken, viewer.userId},
+                                                                        {"removed", removedToken, removed.userId}}) {
+        const auto before = server_->backend().latestOpId();
+        const auto reply = confirm(token, userId);
+        EXPECT_EQ(reply.status, 403) << who << ": " << reply.raw;
+        EXPECT_EQ(server_->backend().latestOpId(), before) << who;
+        const auto preview =
+            cli.Post("/api/product-excel-import/preview", {{"Authorization", "Bearer " + token}},
+                     httplib::MultipartFormDataItems{{"File", workbook, "p.xlsx", "application/octet-stream"}});
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->status, who == "removed" ? 403 : 200) << who << ": " << preview->body;
+    }
+    const auto done = confirm(owner.token, owner.userId);
+    EXPECT_EQ(done.body["success"], true) << done.raw;
+    EXPECT_EQ(done.body["imported"], 1);
+}
+
+// A purchase return's money row carries what the supplier still owes back as "receivable" and
+// what it paid beyond the goods as "advance_receive": one nets against the purchase's payable,
+// the other adds to it, as the party reports of the application count them.
+TEST_F(SecurityTest, APurchaseReturnNetsAgainstTheSuppliersPayable) {
+    const Session s = signUpWithBusiness("8801712000501", "Shop");
+    const std::string purchaseReturn = typeId(s.token, "purchase_return");
+    ASSERT_FALSE(purchaseReturn.empty());
+    ASSERT_EQ(post("/api/sync", upload("p", {{"PUT", "parties", party("supplier", s.businessId, "S")}}), s.token)
+                  .body["success"],
+              true);
+    auto money = [&](const std::string& id, const std::string& type, json amounts) {
+        json row = {{"id", id},           {"transaction_type_id", type}, {"transaction_date", 1},
+                    {"supplier_id", "supplier"}, {"business_id", s.businessId}, {"created_by", s.userId},
+                    {"created_at", 1}};
+        row.update(amounts);
+        return row;
+    };
+    auto balance = [&] {
+        for (auto& [id, row] : snapshot(s.token, "party_balance_summary"))
+            if (row["party_id"] == "supplier")
+                return row["net_receivable"].get<double>() - row["net_payable"].get<double>();
+        return 0.0;
+    };
+    // Bought 100 on due; returned goods of 40 with nothing paid back: 60 still owed to the supplier.
+    ASSERT_EQ(post("/api/sync",
+                   upload("1", {{"PUT", "transaction",
+                                 money("buy", standin::kPurchaseTypeId, {{"total_amount", 100.0}, {"payable", 100.0}})}}),
+                   s.token)
+                  .body["success"],
+              true);
+    ASSERT_EQ(post("/api/sync",
+                   upload("2", {{"PUT", "transaction",
+                                 money("back", purchaseReturn, {{"total_amount", 40.0}, {"receivable", 40.0}})}}),
+                   s.token)
+                  .body["success"],
+              true);
+    EXPECT_DOUBLE_EQ(balance(), -60.0);
+    // The return edited: the supplier paid 70 for goods of 40, so 30 more is owed to it.
+    ASSERT_EQ(post("/api/sync",
+                   upload("3", {{"PATCH", "transaction",
+                                 {{"id", "back"}, {"receivable", 0.0}, {"cash", 70.0}, {"advance_receive", 30.0}}}}),
+                   s.token)
+                  .body["success"],
+              true);
+    EXPECT_DOUBLE_EQ(balance(), -130.0);
 }
 
 class ShortTokenTest : public StandInServerTest {

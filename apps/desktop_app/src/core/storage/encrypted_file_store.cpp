@@ -1,8 +1,12 @@
 // The portable protected store: all values in one AES-256-GCM encrypted file, its key in a
 // second file beside it; both readable only by their owner. Each change rewrites the data
 // file through a temporary file and a rename, so a crash leaves either the old or the new file.
+#include "core/foundation/logger.h"
 #include "core/storage/platform_store.h"
 #include "core/storage/storage_client.h"
+#ifndef Q_OS_WIN
+#include "core/storage/system_key_store.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +19,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <memory>
 #include <mutex>
 
 #ifdef Q_OS_UNIX
@@ -76,12 +81,82 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes) {
 #endif
 }
 
+void ensureDirectory(const QString& directory) {
+    QDir dir(directory);
+    if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) {
+        fail(QStringLiteral("Cannot create the protected storage folder."));
+    }
+    QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QString dataPathOf(const QString& directory) { return QDir(directory).filePath(QStringLiteral("protected_storage.bin")); }
+QString keyPathOf(const QString& directory) { return QDir(directory).filePath(QStringLiteral("protected_storage.key")); }
+
+// Where the data file's key is kept.
+class StoreKeySource {
+public:
+    virtual ~StoreKeySource() = default;
+    // The key, or empty while none was made. Throws when the source fails.
+    virtual QByteArray load() = 0;
+    // Keeps a new key. Throws when the source fails.
+    virtual void save(const QByteArray& key) = 0;
+};
+
+// The key in an owner-only file beside the data file.
+class FileKeySource final : public StoreKeySource {
+public:
+    explicit FileKeySource(QString directory) : directory_(std::move(directory)), path_(keyPathOf(directory_)) {}
+
+    QByteArray load() override {
+        QFile file(path_);
+        if (!file.exists()) return {};
+        if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read the protected storage key."));
+        QByteArray bytes = file.readAll();
+        if (bytes.size() != kKeyLength) fail(QStringLiteral("The protected storage key is damaged."));
+        return bytes;
+    }
+
+    void save(const QByteArray& key) override {
+        ensureDirectory(directory_);
+        writeFileAtomically(path_, key);
+    }
+
+private:
+    QString directory_;
+    QString path_;
+};
+
+#ifndef Q_OS_WIN
+// The key in the system's key store, under the folder's account.
+class KeyStoreKeySource final : public StoreKeySource {
+public:
+    explicit KeyStoreKeySource(QString account) : account_(std::move(account)) {}
+
+    QByteArray load() override {
+        const KeyStoreRead read = keyStoreRead(account_);
+        if (read.answer == KeyStoreAnswer::NoAnswer) fail(QStringLiteral("The system key store does not answer."));
+        if (read.answer == KeyStoreAnswer::Absent) return {};
+        if (read.secret.size() != kKeyLength) fail(QStringLiteral("The protected storage key is damaged."));
+        return read.secret;
+    }
+
+    void save(const QByteArray& key) override {
+        // Kept only once it reads back as written.
+        const KeyStoreRead back = keyStoreWrite(account_, key) ? keyStoreRead(account_) : KeyStoreRead{};
+        if (back.answer != KeyStoreAnswer::Found || back.secret != key) {
+            fail(QStringLiteral("The system key store did not keep the protected storage key."));
+        }
+    }
+
+private:
+    QString account_;
+};
+#endif
+
 class EncryptedFileStore final : public PlatformStore {
 public:
-    explicit EncryptedFileStore(QString directory)
-        : directory_(std::move(directory)),
-          dataPath_(QDir(directory_).filePath(QStringLiteral("protected_storage.bin"))),
-          keyPath_(QDir(directory_).filePath(QStringLiteral("protected_storage.key"))) {}
+    EncryptedFileStore(QString directory, std::unique_ptr<StoreKeySource> keys)
+        : directory_(std::move(directory)), dataPath_(dataPathOf(directory_)), keys_(std::move(keys)) {}
 
     std::optional<QString> read(const QString& key) override {
         std::lock_guard lock(mutex_);
@@ -107,33 +182,22 @@ public:
     }
 
 private:
-    void ensureDirectory() {
-        QDir dir(directory_);
-        if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) {
-            fail(QStringLiteral("Cannot create the protected storage folder."));
-        }
-        QFile::setPermissions(directory_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
     // The file key; made on first use, only while there is no data file it would orphan.
     QByteArray fileKey(bool create) {
         if (!key_.isEmpty()) return key_;
-        QFile file(keyPath_);
-        if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read the protected storage key."));
-            QByteArray bytes = file.readAll();
-            if (bytes.size() != kKeyLength) fail(QStringLiteral("The protected storage key is damaged."));
+        QByteArray bytes = keys_->load();
+        if (!bytes.isEmpty()) {
             key_ = bytes;
             return key_;
         }
         if (!create) return {};
         if (QFile::exists(dataPath_)) fail(QStringLiteral("The protected storage key is missing."));
-        ensureDirectory();
-        QByteArray bytes(kKeyLength, '\0');
+        ensureDirectory(directory_);
+        bytes = QByteArray(kKeyLength, '\0');
         if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), kKeyLength) != 1) {
             fail(QStringLiteral("The secure random source failed."));
         }
-        writeFileAtomically(keyPath_, bytes);
+        keys_->save(bytes);
         key_ = bytes;
         return key_;
     }
@@ -184,6 +248,7 @@ private:
         return kMagic + nonce + cipher + tag;
     }
 
+public:
     static QByteArray decrypt(const QByteArray& key, const QByteArray& blob) {
         const int headerLength = int(kMagic.size()) + kNonceLength;
         if (blob.size() < headerLength + kTagLength || !blob.startsWith(kMagic)) {
@@ -211,17 +276,102 @@ private:
         return plain;
     }
 
+private:
     QString directory_;
     QString dataPath_;
-    QString keyPath_;
+    std::unique_ptr<StoreKeySource> keys_;
     QByteArray key_;
     std::mutex mutex_;
 };
 
+#ifndef Q_OS_WIN
+Logger& protectedStoreLogger() { return Logger::get(QStringLiteral("StorageClient")); }
+
+void sayFallbackOnce() {
+    static std::once_flag said;
+    std::call_once(said, [] {
+        protectedStoreLogger().warning(QStringLiteral(
+            "The system key store does not answer: the protected storage keeps its key in a file beside it."));
+    });
+}
+
+// Overwrites the key file before removing it, so its blocks do not keep the key.
+bool removeKeyFile(const QString& path) {
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadWrite)) {
+            file.write(QByteArray(int(file.size()), '\0'));
+            file.flush();
+            ::fsync(file.handle());
+        }
+    }
+    return QFile::remove(path);
+}
+
+// True when the data file opens with the key (or there is no data file yet).
+bool opensDataFile(const QString& directory, const QByteArray& key) {
+    QFile file(dataPathOf(directory));
+    if (!file.exists()) return true;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    try {
+        EncryptedFileStore::decrypt(key, file.readAll());
+        return true;
+    } catch (const StorageClientException&) {
+        return false;
+    }
+}
+#endif
+
 }  // namespace
 
 std::shared_ptr<PlatformStore> createEncryptedFileStore(const QString& directory) {
-    return std::make_shared<EncryptedFileStore>(directory);
+    return std::make_shared<EncryptedFileStore>(directory, std::make_unique<FileKeySource>(directory));
 }
+
+#ifndef Q_OS_WIN
+std::shared_ptr<PlatformStore> createKeyStoreProtectedStore(const QString& directory) {
+    const QString account = keyStoreAccountOf(directory);
+    const QString keyPath = keyPathOf(directory);
+    auto inKeyStore = [&] {
+        return std::make_shared<EncryptedFileStore>(directory, std::make_unique<KeyStoreKeySource>(account));
+    };
+    auto inFile = [&] {
+        return std::make_shared<EncryptedFileStore>(directory, std::make_unique<FileKeySource>(directory));
+    };
+    const KeyStoreRead stored = keyStoreRead(account);
+    if (stored.answer == KeyStoreAnswer::NoAnswer) {
+        // A data file whose key has already moved waits for the key store (reads fail and are
+        // tried again); otherwise the key stays in, or goes into, its file.
+        if (QFile::exists(keyPath) || !QFile::exists(dataPathOf(directory))) {
+            sayFallbackOnce();
+            return inFile();
+        }
+        return inKeyStore();
+    }
+    if (!QFile::exists(keyPath)) return inKeyStore();
+
+    // A profile made with the file store: its key moves over, then its file goes.
+    QByteArray fileKey;
+    try {
+        fileKey = FileKeySource(directory).load();
+    } catch (const StorageClientException&) {
+        return inFile();  // a damaged key file keeps failing as it did
+    }
+    const bool storedOpens = stored.answer == KeyStoreAnswer::Found && stored.secret.size() == kKeyLength &&
+                             opensDataFile(directory, stored.secret);
+    if (!storedOpens) {
+        if (!opensDataFile(directory, fileKey)) return inFile();
+        try {
+            KeyStoreKeySource(account).save(fileKey);
+        } catch (const StorageClientException&) {
+            sayFallbackOnce();
+            return inFile();
+        }
+        protectedStoreLogger().info(QStringLiteral("The protected storage key moved into the system key store."));
+    }
+    if (!removeKeyFile(keyPath)) protectedStoreLogger().warning(QStringLiteral("The old protected storage key file stays."));
+    return inKeyStore();
+}
+#endif
 
 }  // namespace core

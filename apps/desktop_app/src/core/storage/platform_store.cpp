@@ -10,7 +10,7 @@ std::shared_ptr<PlatformStore> createPlatformStore(const QString& directory) {
 #ifdef Q_OS_WIN
     return createDpapiFileStore(directory);
 #else
-    return createEncryptedFileStore(directory);
+    return createKeyStoreProtectedStore(directory);
 #endif
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/foundation/logger.h"
 #include "core/network/network_failure.h"
+#include "seed.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,14 @@ namespace {
 class SyncEndToEnd : public StandInFixture {};
 
 RowValues partyRow(const QString& id, const QString& businessId, const QString& name) {
-    return {{"id", id},           {"name", name},         {"company_name", ""},        {"phone", "01700000000"},
-            {"address", "Dhaka"}, {"party_type_id", "t"}, {"business_id", businessId}, {"created_by", "u"},
+    return {{"id", id},
+            {"name", name},
+            {"company_name", ""},
+            {"phone", "01700000000"},
+            {"address", "Dhaka"},
+            {"party_type_id", QString::fromLatin1(standin::kCustomerPartyTypeId)},
+            {"business_id", businessId},
+            {"created_by", "u"},
             {"created_at", 1}};
 }
 
@@ -391,7 +398,7 @@ TEST_F(SyncEndToEnd, ACorruptedDataLineIsNeverAppliedAndTheBucketIsFetchedAgain)
                              {"company_name", ""},
                              {"phone", "01700000000"},
                              {"address", "Dhaka"},
-                             {"party_type_id", "t"},
+                             {"party_type_id", standin::kCustomerPartyTypeId},
                              {"business_id", s.businessId.toStdString()},
                              {"created_by", "u"},
                              {"created_at", 1}}}});
@@ -428,7 +435,7 @@ TEST_F(SyncEndToEnd, TheDownloadProgressCountsTheOpsOfTheServersCheckpoint) {
                              {"company_name", ""},
                              {"phone", "01700000000"},
                              {"address", "Dhaka"},
-                             {"party_type_id", "t"},
+                             {"party_type_id", standin::kCustomerPartyTypeId},
                              {"business_id", s.businessId.toStdString()},
                              {"created_by", "u"},
                              {"created_at", 1}}}});
@@ -526,7 +533,7 @@ TEST_F(ShortTokens, AnExpiringTokenIsRefreshedAndTheStreamGoesOn) {
                                    {"company_name", ""},
                                    {"phone", "01700000000"},
                                    {"address", "Dhaka"},
-                                   {"party_type_id", "t"},
+                                   {"party_type_id", standin::kCustomerPartyTypeId},
                                    {"business_id", s.businessId.toStdString()},
                                    {"created_by", "u"},
                                    {"created_at", 1}}}}}),
