@@ -22,6 +22,7 @@
 #include "testing/screen_driver.h"
 #include "testing/visible_texts.h"
 #include "uikit/choice_fields.h"
+#include "uikit/buttons.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/search_dropdown_field.h"
@@ -29,6 +30,8 @@
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 #include "uikit/toasts.h"
+
+#include <QScrollArea>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -39,6 +42,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QRegularExpression>
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -407,6 +411,21 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     testing_support::openFromPanel(screen, "settings", "settings");
     ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("settingTile")) != nullptr; }));
     screen.click(screen.visible<QWidget>(QStringLiteral("settingTile")));
+    // A sale-page switch turned meanwhile changes the business's flags: the sale still waits.
+    uikit::ToggleSwitch* noteSwitch = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* row = screen.visible<QWidget>(QStringLiteral("settingSwitch_item_wise_note"));
+        noteSwitch = row ? row->findChild<uikit::ToggleSwitch*>() : nullptr;
+        return noteSwitch != nullptr;
+    }));
+    for (QWidget* up = noteSwitch->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(noteSwitch);
+            break;
+        }
+    const bool noteBefore = noteSwitch->isChecked();
+    screen.click(noteSwitch);
+    ASSERT_TRUE(waitUntil([&] { return noteSwitch->isChecked() != noteBefore; }));
     QComboBox* language = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         auto* row = screen.visible<uikit::LabeledDropdownRow>(QStringLiteral("settingDropdown_app_language"));
@@ -421,6 +440,8 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     tab = openCounter(screen, false);
     ASSERT_TRUE(tab);
     ASSERT_TRUE(waitUntil([&] { return screen.shownText(QStringLiteral("মোট দাম")); }));
+    EXPECT_EQ(tab->cartTable()->table()->model()->rowCount(), 1) << "the half-rung sale outlived the settings change";
+    EXPECT_EQ(tab->cubit().state().lines.size(), 1u);
     // Names the shop stored stay as stored: the product, the unit, the general customer, the pay
     // mode and the invoice number.
     QStringList stored{"Miniket", "Rice", "Soya", "Dozen", "General", "Customer", "Due", "SN"};

@@ -60,6 +60,13 @@ SaleEntryTabFrame* SaleEntryPage::currentTab() const {
     return nullptr;
 }
 
+bool SaleEntryPage::hasOpenSale() const {
+    if (single_ && !single_->cubit().state().lines.empty()) return true;
+    for (const QPointer<SaleEntryTabFrame>& tab : tabs_)
+        if (tab && !tab->cubit().state().lines.empty()) return true;
+    return false;
+}
+
 void SaleEntryPage::restoreFocus() {
     if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()) {
         lastFocus_->setFocus(Qt::OtherFocusReason);

@@ -42,6 +42,8 @@ public:
     core::MultiTabHost* tabHost() const { return host_; }
     // The tab on screen (none while loading).
     SaleEntryTabFrame* currentTab() const;
+    // True while a tab holds a cart line: a sale the cashier has begun.
+    bool hasOpenSale() const;
     // Shown again after a visit to another page: the field the cashier was in takes the focus
     // back (else the tab's scan field), so what is typed next is not lost.
     void restoreFocus();

@@ -125,6 +125,12 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
             if (parkable && park->page) {
                 // Parked, or still in the shell the navigator is letting go of.
                 if (park->key == key) return new SaleEntryShell(park, park->page, navigator);
+                // Settings that changed meanwhile (the business's flags arriving by download, a
+                // switch turned in the settings) never cost a half-rung sale: it stays as it was
+                // made, and the new settings come with the next fresh sale.
+                if (park->key && park->key->businessId == key.businessId && park->key->userId == key.userId &&
+                    park->key->permission == key.permission && park->page->hasOpenSale())
+                    return new SaleEntryShell(park, park->page, navigator);
                 park->page->deleteLater();
                 park->page = nullptr;
             }

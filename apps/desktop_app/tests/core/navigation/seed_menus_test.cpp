@@ -4,7 +4,11 @@
 // its row to the tables below, and the test fails until the seed carries it.
 #include "core/navigation/route_table.h"
 #include "seed.h"
+#include "uikit/assets.h"
 #include "uikit/labels.h"
+#include "uikit/small_views.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,21 @@ TEST(SeedMenus, EveryMenuGroupAndSettingKeyHasItsLabel) {
     }
     for (const standin::SeededSetting& setting : standin::seededSettings())
         EXPECT_TRUE(labelled.contains(QString::fromLatin1(setting.key))) << "setting " << setting.key;
+}
+
+// The collapsed panel shows the groups and the "others" menus by their icon alone: each has a
+// drawing of its own, not the generic one.
+TEST(SeedMenus, EveryGroupAndEachOfTheOthersMenusHasItsIcon) {
+    uikit::initUikitResources();
+    auto drawn = [](const char* key) {
+        return QFile::exists(uikit::assetPath(uikit::navigationIconPath(QString::fromLatin1(key))));
+    };
+    for (const standin::SeededMenu& menu : standin::seededMenus()) {
+        EXPECT_TRUE(drawn(menu.group)) << "group " << menu.group;
+        if (QLatin1String(menu.group) == QLatin1String("others") && menu.route) {
+            EXPECT_TRUE(drawn(menu.key)) << "menu " << menu.key;
+        }
+    }
 }
 
 }  // namespace
