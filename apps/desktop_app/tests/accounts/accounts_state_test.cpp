@@ -204,10 +204,15 @@ TEST_F(AccountStates, LocalPinCheckUnlocksOrClearsTheField) {
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PinEntryStatus::failure; }, 10000));
     EXPECT_EQ(cubit.state().alert.message, kPinNotVerified);
     EXPECT_EQ(cleared, 1);
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    cubit.verifyPinAndUnlock("1112", [&] { ++cleared; });
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PinEntryStatus::failure && cleared == 2; }, 10000));
+    EXPECT_EQ(cubit.state().alert.message, QString::fromUtf8("পিন কোড যাচাই হয়নি।"));
+    uikit::setCurrentLanguage(uikit::Language::english);
     cubit.verifyPinAndUnlock("2468", [&] { ++cleared; });
     ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PinEntryStatus::success; }, 10000));
     EXPECT_EQ(session.unlocks, 1);
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(cleared, 2);
 }
 
 TEST_F(AccountStates, ResetOnTheSignInRoadReplacesThePinAndSignsInWithIt) {

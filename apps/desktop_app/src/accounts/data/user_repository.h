@@ -9,6 +9,7 @@
 #include "core/network/connectivity_service.h"
 #include "core/storage/storage_client.h"
 #include "database/engine/database_client.h"
+#include "uikit/l10n.h"
 #include "database/engine/repository_result.h"
 #include "uikit/texts/repository_texts.h"
 #include "database/schema/column_map.h"
@@ -25,6 +26,8 @@ namespace accounts {
 
 inline const QString kCheckUserFailed = QStringLiteral("Couldn't check user existence.");
 inline const QString kPinNotVerified = QStringLiteral("PIN code is not verified.");
+// The same words as the PIN entry shows them.
+inline constexpr uikit::Tx kPinNotVerifiedText{"PIN code is not verified.", "পিন কোড যাচাই হয়নি।"};
 inline const QString kResetPinFailed = QStringLiteral("Couldn't reset Pin.");
 inline constexpr uikit::Tx kUpdateUserProfileFailed = uikit::repository_texts::updateUserProfileFailed;
 inline const QString kChangePinFailed = QStringLiteral("Couldn't change Pin.");

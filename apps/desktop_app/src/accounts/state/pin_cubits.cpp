@@ -47,7 +47,9 @@ void PinEntryCubit::verifyPinAndUnlock(const QString& pin, std::function<void()>
                 if (clearPin) clearPin();
                 PinEntryState next = state();
                 next.status = PinEntryStatus::failure;
-                next.alert = uikit::StatusAlert::error(*refused);
+                // The repository's text is English; the screen says it in the user's language.
+                next.alert = uikit::StatusAlert::error(*refused == kPinNotVerified ? uikit::tr2(kPinNotVerifiedText)
+                                                                                  : *refused);
                 emitState(next);
                 return;
             }
