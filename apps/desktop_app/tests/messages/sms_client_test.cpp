@@ -351,8 +351,11 @@ TEST_F(ScriptedSms, AMalformedObjectFailsTheWholeReadWithItsText) {
     };
     for (const auto& c : cases) {
         reply(c.path, 200, c.body);
-        for (const ReadCall& r : readCalls())
-            if (r.path == c.path) EXPECT_EQ(failureOf(r.read(*parts)), QString::fromUtf8(c.failure)) << c.path;
+        for (const ReadCall& r : readCalls()) {
+            if (r.path == c.path) {
+                EXPECT_EQ(failureOf(r.read(*parts)), QString::fromUtf8(c.failure)) << c.path;
+            }
+        }
     }
     // The previews read the same way; the failure reaches the caller as a malformed response.
     reply("/api/SMSPackage/SMSPreviewList", 200, R"({"success":true,"smsMessage":[{"partyId":"cu-1"}]})");

@@ -169,11 +169,17 @@ std::vector<uikit::RowActionItem> NoteListPage::rowActions(int row) {
         if (actions_.openDetails) actions_.openDetails(n.id);
     };
     a.onEdit = [this, n] {
-        if (!permission_.isWrite) return uikit::AppBanners::of(this).showNoEditAccess();
+        if (!permission_.isWrite) {
+            uikit::AppBanners::of(this).showNoEditAccess();
+            return;
+        }
         if (actions_.openEntry) actions_.openEntry(n);
     };
     a.onDelete = [this, n] {
-        if (!permission_.isDelete) return uikit::AppBanners::of(this).showNoDeleteAccess();
+        if (!permission_.isDelete) {
+            uikit::AppBanners::of(this).showNoDeleteAccess();
+            return;
+        }
         QPointer<NoteListPage> self(this);
         uikit::showDeleteDialog(uikit::DeleteConfirmationDialog<Note>{n, n.note, std::nullopt,
                                                                       [self](const Note& chosen) {
