@@ -725,7 +725,7 @@ CheckedUpload checkUploadShape(const std::string& body) {
     return upload;
 }
 
-std::string columnText(const ojson& row, const char* column) {
+std::string uploadCellText(const ojson& row, const char* column) {
     return row.contains(column) && row[column].is_string() ? row[column].get<std::string>() : std::string();
 }
 }  // namespace
@@ -887,7 +887,7 @@ void Backend::checkReferences(const database::SyncTable& table, const std::strin
     if (!row) return;  // removed again later in the same upload
     for (const auto& column : table.ormTable->columns) {
         if (!column.hasReference()) continue;
-        const std::string value = columnText(*row, column.name);
+        const std::string value = uploadCellText(*row, column.name);
         if (value.empty()) continue;
         const auto* target = store_->table(column.references);
         if (!target) continue;  // a table the server does not keep
@@ -897,8 +897,8 @@ void Backend::checkReferences(const database::SyncTable& table, const std::strin
             throw BadRequest{409, "The row " + where + " refers to a missing " + column.references + "/" + value};
         const TableScope scope = tableScope(*target);
         const bool foreign =
-            (scope == TableScope::Business && !columnText(*referenced, "business_id").empty() &&
-             columnText(*referenced, "business_id") != business) ||
+            (scope == TableScope::Business && !uploadCellText(*referenced, "business_id").empty() &&
+             uploadCellText(*referenced, "business_id") != business) ||
             (scope == TableScope::BusinessRow && value != business);
         if (foreign)
             throw BadRequest{403, "The row " + where + " refers to a row of another business"};
