@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -62,6 +63,13 @@ void save(const QImage& image, const QString& name) {
     EXPECT_TRUE(image.save(out.filePath(name), "PNG")) << name.toStdString();
 }
 
+// The job itself, for the decoder tool (tools/print_stream_decoder).
+void save(const QByteArray& job, const QString& name) {
+    QFile file(QDir(testing_support::testOutputDir(QStringLiteral("printers"))).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    file.write(job);
+}
+
 class PrintRoundTrip : public testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(uikit::loadKitFonts()); }
@@ -92,6 +100,7 @@ TEST_F(PrintRoundTrip, EscPosPrintsTheThresholdedRasterDotForDot) {
     EXPECT_EQ(paper.height(), (raster.height() / 24 + 1) * 24 + 5 * 30);
     save(raster, QStringLiteral("receipt_80_bn_raster.png"));
     save(paper, QStringLiteral("receipt_80_bn_escpos.png"));
+    save(job, QStringLiteral("receipt_80_bn.escpos"));
     EXPECT_EQ(firstDifferentRow(raster, paper, escPosDark), -1);
 }
 
@@ -100,8 +109,8 @@ TEST_F(PrintRoundTrip, TsplPrintsTheThresholdedRasterDotForDot) {
         AppThermalPaperSize paper;
         const char* name;
     };
-    for (const Case c : {Case{AppThermalPaperSize::mm80, "receipt_80_bn_tspl.png"},
-                         Case{AppThermalPaperSize::mm58, "receipt_57_bn_tspl.png"}}) {
+    for (const Case c : {Case{AppThermalPaperSize::mm80, "receipt_80_bn"},
+                         Case{AppThermalPaperSize::mm58, "receipt_57_bn"}}) {
         SCOPED_TRACE(c.name);
         const QImage raster = rasterizeFirstPage(saleRoll(rollSettings(c.paper, settings::AppThermalPrinterProtocol::tspl)));
         const QByteArray job = printImageAsTscLabel(raster, PrintJobOptions{true, true}, 2);
@@ -111,7 +120,8 @@ TEST_F(PrintRoundTrip, TsplPrintsTheThresholdedRasterDotForDot) {
         EXPECT_EQ(label.copies, 2);
         EXPECT_GE(label.image.width(), raster.width());
         EXPECT_GE(label.image.height(), raster.height());
-        save(label.image, QString::fromLatin1(c.name));
+        save(label.image, QString::fromLatin1(c.name) + QStringLiteral("_tspl.png"));
+        save(job, QString::fromLatin1(c.name) + QStringLiteral(".tspl"));
         // The 57 mm raster is 456 dots, a whole number of bytes: no padding dots to mind.
         EXPECT_EQ(firstDifferentRow(raster, label.image, tsplDark), -1);
     }
