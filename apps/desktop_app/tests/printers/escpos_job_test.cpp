@@ -142,9 +142,9 @@ TEST(PrintJobOptions, ComeFromTheAutoCutAndDrawerSettings) {
         settings::LocalSettings s;
         s.invoiceAutoCut = c.invoiceAutoCut;
         s.autoDrawerOpen = c.autoDrawerOpen;
-        EXPECT_EQ(PrintJobOptions::fromSettings(s), (PrintJobOptions{c.invoiceAutoCut, c.autoDrawerOpen}));
+        EXPECT_EQ(printJobOptionsFromSettings(s), (PrintJobOptions{c.invoiceAutoCut, c.autoDrawerOpen}));
     }
-    EXPECT_EQ(PrintJobOptions::fromSettings(settings::kDefaultLocalSettings), (PrintJobOptions{true, true}));
+    EXPECT_EQ(printJobOptionsFromSettings(settings::kDefaultLocalSettings), (PrintJobOptions{true, true}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 namespace printers {
 
-PrintJobOptions PrintJobOptions::fromSettings(const settings::LocalSettings& settings) {
+PrintJobOptions printJobOptionsFromSettings(const settings::LocalSettings& settings) {
     return PrintJobOptions{settings.invoiceAutoCut, settings.autoDrawerOpen};
 }
 

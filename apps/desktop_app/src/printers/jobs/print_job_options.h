@@ -11,8 +11,10 @@ struct PrintJobOptions {
     bool autoCut = true;     // the device setting `invoiceAutoCut`
     bool openDrawer = true;  // the device setting `autoDrawerOpen`
     bool operator==(const PrintJobOptions&) const = default;
-
-    static PrintJobOptions fromSettings(const settings::LocalSettings& settings);
 };
+
+// The options of a job from the device settings as they are now (receipts) or were when the
+// label page opened (labels).
+PrintJobOptions printJobOptionsFromSettings(const settings::LocalSettings& settings);
 
 }  // namespace printers
