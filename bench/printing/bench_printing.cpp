@@ -1,6 +1,7 @@
 // Timed driver (not a test): builds and paints the two document kinds a preview shows, with a
 // cold text-picture cache (every cell shaped anew, as for the first preview of a voucher) and
 // a warm one (the same document again), and prints medians, budgets and the cache's hit rate.
+// Then the roll's 203-dpi picture to the bytes of each thermal job.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
@@ -9,6 +10,9 @@
 #include <functional>
 #include <vector>
 
+#include "printers/jobs/escpos_job.h"
+#include "printers/jobs/raster.h"
+#include "printers/jobs/tspl_job.h"
 #include "printing/documents/invoice_blocks.h"
 #include "uikit/number_format.h"
 #include "uikit/theme.h"
@@ -163,6 +167,42 @@ int main(int argc, char** argv) {
                     qPrintable(r.result.detail));
         met = met && r.result.median <= r.budget;
     }
+
+    // The thermal jobs from the roll's picture (rasterised once, outside the timed runs), beside
+    // a plain copy of the same picture's bytes.
+    const QImage roll = printers::rasterizeFirstPage(paginate(rollDocument(0)));
+    auto timed = [&](const std::function<qsizetype()>& once) {
+        std::vector<double> times;
+        qsizetype size = 0;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            size = once();
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        return std::pair{times[times.size() / 2], size};
+    };
+    const auto [copyMs, copyBytes] = timed([&] {
+        const QByteArray copy(reinterpret_cast<const char*>(roll.constBits()), roll.sizeInBytes());
+        return copy.size();
+    });
+    const auto [escPosMs, escPosBytes] = timed([&] {
+        return printers::buildEscPosReceiptBytes(roll, printers::PrintJobOptions{true, true},
+                                                 settings::AppThermalPaperSize::mm80)
+            .size();
+    });
+    const auto [tsplMs, tsplBytes] = timed([&] {
+        return printers::printImageAsTscLabel(roll, printers::PrintJobOptions{true, true}).size();
+    });
+    const double escPosBudget = 20;
+    std::printf("%-52s %10.1f %8s %9s  %d x %d dots, %lld bytes\n", "80 mm roll, 1 m, picture copied (baseline)",
+                copyMs, "-", "-", roll.width(), roll.height(), (long long)copyBytes);
+    std::printf("%-52s %10.1f %8.0f %9s  %lld bytes, %.1f x the baseline\n", "80 mm roll, 1 m, picture to ESC/POS bytes",
+                escPosMs, escPosBudget, "-", (long long)escPosBytes, escPosMs / copyMs);
+    std::printf("%-52s %10.1f %8s %9s  %lld bytes, %.1f x the baseline\n", "80 mm roll, 1 m, picture to TSPL bytes",
+                tsplMs, "-", "-", (long long)tsplBytes, tsplMs / copyMs);
+    met = met && escPosMs <= escPosBudget;
     std::printf("%s\n", met ? "all budgets met" : "a budget is missed");
     return met ? 0 : 1;
 }
