@@ -14,7 +14,7 @@ get_filename_component(APP_SRC "${APP_SRC}" ABSOLUTE)
 get_filename_component(UIKIT_SRC "${UIKIT_SRC}" ABSOLUTE)
 
 set(areas accounts settings products catalogue stock sales parties returns purchases purchase_orders cash expenses
-  printing reports messages)
+  printing printers reports messages)
 set(app_roots core database app ${areas})
 file(STRINGS "${WIDGET_HEADERS}" widget_headers)
 
