@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPromise>
+#include <QtConcurrent>
 
 namespace core {
 
@@ -385,19 +386,47 @@ QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> bus
     if (userId.isEmpty()) return QtFuture::makeReadyFuture();
 
     const bool isRefresh = !businessId.has_value();
+    const bool switching = businessId && *businessId != state.currentBusinessId;
     auto obtain = deps_.obtainSessionToken;
+    SyncDatabase* database = &deps_.powersyncClient->database();
+    auto reconnect = [this, obtain, id, userId, switching, database] {
+        disconnectSync();
+        TokenProvider provider = [obtain, id, userId] {
+            SessionTokenOptions options;
+            options.useCachedIfValid = true;
+            options.withRetry = true;
+            return obtain(id, true, userId, options);
+        };
+        const quint64 before = engine().connectionGeneration();
+        QFuture<void> connected = connectSync(std::move(provider));
+        if (!switching) return connected;
+        // Any later connection's first applied checkpoint reopens them (the new business is in).
+        thenOn(engine().waitForSyncAfter(before), context_.get(), [database](QFuture<void>) {
+            database->reopenLocalWrites();
+        });
+        return thenOn(connected, context_.get(), [database](QFuture<void> done) {
+            try {
+                done.waitForFinished();
+            } catch (...) {
+                database->reopenLocalWrites();
+                throw;
+            }
+        });
+    };
     return thenOn(callSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); }),
                   context_.get(),
-                  [this, obtain, id, userId](QFuture<TokenRecord> obtained) {
+                  [this, reconnect, switching, database](QFuture<TokenRecord> obtained) -> QFuture<void> {
                       obtained.waitForFinished();
-                      disconnectSync();
-                      TokenProvider provider = [obtain, id, userId] {
-                          SessionTokenOptions options;
-                          options.useCachedIfValid = true;
-                          options.withRetry = true;
-                          return obtain(id, true, userId, options);
-                      };
-                      return connectSync(std::move(provider));
+                      if (!switching) return reconnect();
+                      // The write lock may be held by a download slice: taken beside the window.
+                      QFuture<bool> closed =
+                          QtConcurrent::run([database] { return database->closeLocalWritesIfNothingWaits(); });
+                      return thenOn(closed, context_.get(),
+                                    [reconnect](QFuture<bool> done) {
+                                        if (!done.result()) throw database::engine::UploadsWaitingException();
+                                        return reconnect();
+                                    })
+                          .unwrap();
                   })
         .unwrap();
 }

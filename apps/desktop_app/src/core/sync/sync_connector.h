@@ -100,6 +100,10 @@ public:
     QFuture<void> runSyncOp(SyncOp op) const;  // never fails
     QFuture<void> disconnectSync();
     QFuture<void> resetSyncData();
+    // A business other than the current one (a switch) closes the local writes once its token is
+    // here (beside the window; UploadsWaitingException when a change waits for upload by then), so
+    // nothing written meanwhile reaches the new business's upload; they reopen once the new
+    // connection has applied its first checkpoint, or when the switch fails before it connects.
     QFuture<void> reconnectSyncForBusiness(std::optional<QString> businessId = std::nullopt,
                                            bool requireOnline = false);
 
