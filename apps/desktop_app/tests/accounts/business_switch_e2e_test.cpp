@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QUuid>
 
 #include <set>
@@ -92,7 +93,9 @@ TEST_F(BusinessSwitchOnAFullFile, TheWindowAnswersAndTheRingMovesWhileTheOldRows
     ASSERT_FALSE(businessB.isEmpty()) << made.body.dump();
 
     testing_support::openFromPanel(screen, "settings", "business_management");
-    auto* table = screen.find<uikit::FlexTable>(QString());
+    QPointer<QWidget> page = screen.find("businessManagementPage");
+    ASSERT_TRUE(page);
+    auto* table = page->findChild<uikit::FlexTable*>();
     ASSERT_TRUE(table);
     ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() == 2; }, 20000));
     ASSERT_TRUE(screen.waitForText("Nodi Second"));
@@ -104,11 +107,15 @@ TEST_F(BusinessSwitchOnAFullFile, TheWindowAnswersAndTheRingMovesWhileTheOldRows
     // The old rows go in slices: the window's event loop turns between them (this wait's own
     // turns see a count between all and none) and the page's ring shows more than one value.
     std::set<int> ringValues;
-    auto ring = [&]() -> uikit::ProgressStatusView* { return screen.visible<uikit::ProgressStatusView>(QString()); };
+    auto noteRing = [&] {
+        if (!page) return;
+        for (auto* ring : page->findChildren<uikit::ProgressStatusView*>())
+            if (ring->isVisible() && ring->value()) ringValues.insert(int(*ring->value() * 1000));
+    };
     auto oldLines = [&] { return count("SELECT COUNT(*) FROM transaction_detail WHERE business_id = ?", {businessA}); };
     ASSERT_TRUE(waitUntil(
         [&] {
-            if (auto* r = ring(); r && r->value()) ringValues.insert(int(*r->value() * 1000));
+            noteRing();
             const qint64 left = oldLines();
             return left > 0 && left < lines;
         },
@@ -132,7 +139,7 @@ TEST_F(BusinessSwitchOnAFullFile, TheWindowAnswersAndTheRingMovesWhileTheOldRows
 
     ASSERT_TRUE(waitUntil(
         [&] {
-            if (auto* r = ring(); r && r->value()) ringValues.insert(int(*r->value() * 1000));
+            noteRing();
             auto* name = screen.visible<QLabel>("appBarBusinessName");
             return name && name->text() == "Nodi Second";
         },
