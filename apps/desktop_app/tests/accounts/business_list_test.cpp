@@ -4,6 +4,10 @@
 
 #include "accounts/state/business_list_cubit.h"
 #include "accounts/ui/business_list_pages.h"
+#include "core/network/network_failure.h"
+#include "database/engine/sync_database.h"
+
+#include <QPromise>
 
 #include <QStackedWidget>
 
@@ -119,6 +123,49 @@ TEST_F(BusinessManagement, ASwitchIsRefusedWhileChangesWaitForUpload) {
     EXPECT_EQ(cubit->state().status, UserBusinessListStatus::loading);
     ASSERT_TRUE(waitUntil(
         [&] { return db->getFirstOrNull("SELECT business_id FROM user_packages")->at(0) == other.businessId; }));
+}
+
+TEST_F(BusinessManagement, AChangeMadeWhileTheTokenComesFailsTheSwitchAsAWaitingUploadAndTheRingFollowsTheSync) {
+    auto cubit = makeCubit();
+    std::function<void(double)> progress;
+    cubit->followDownloadProgress([&](std::function<void(double)> onProgress) {
+        progress = std::move(onProgress);
+        progress(0.0);
+        return core::Subscription([&] { progress = nullptr; });
+    });
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().status == UserBusinessListStatus::initial; }, 20000));
+    ASSERT_TRUE(progress);
+    progress(0.4);
+    EXPECT_EQ(cubit->state().switchProgress, 0.0) << "the list does not follow the sync outside a switch";
+
+    const UserBusinessItem other = cubit->state().businesses.at(1);
+    struct Case {
+        std::exception_ptr failure;
+        uikit::StatusAlertType type;
+        QString message;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(database::engine::UploadsWaitingException()), uikit::StatusAlertType::warning,
+         "Current business data not sync with database"},
+        {std::make_exception_ptr(core::NetworkFailure::clientOffline()), uikit::StatusAlertType::warning,
+         "This operation requires internet access."},
+    };
+    for (const Case& c : cases) {
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        cubit->switchBusiness(other, warning(), [promise](const QString&, bool) { return promise->future(); });
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().status == UserBusinessListStatus::loading; }));
+        // While it loads, each step of the download is a new state for the page's ring.
+        progress(0.25);
+        EXPECT_EQ(cubit->state().switchProgress, 0.25);
+        progress(0.5);
+        EXPECT_EQ(cubit->state().switchProgress, 0.5);
+        promise->setException(c.failure);
+        promise->finish();
+        ASSERT_TRUE(waitUntil([&] { return cubit->state().status == UserBusinessListStatus::failure; }));
+        EXPECT_EQ(cubit->state().alert.type, c.type) << c.message.toStdString();
+        EXPECT_EQ(cubit->state().alert.message, c.message);
+    }
 }
 
 TEST_F(BusinessManagement, DeletingReportsTheOutcomeAndLeavesTheListUntilTheNextLoad) {

@@ -3,6 +3,7 @@
 #include "accounts/data/account_sync.h"
 #include "accounts/data/business_user_repository.h"
 #include "accounts/state/failure_alert.h"
+#include "database/engine/sync_database.h"
 
 namespace accounts {
 
@@ -32,6 +33,17 @@ UserBusinessListCubit::UserBusinessListCubit(BusinessRepository& repository, QSt
 }
 
 UserBusinessListCubit::~UserBusinessListCubit() = default;
+
+void UserBusinessListCubit::followDownloadProgress(
+    const std::function<core::Subscription(std::function<void(double)>)>& watch) {
+    if (!watch) return;
+    progressWatch_ = watch([this](double progress) {
+        if (state().status != UserBusinessListStatus::loading) return;
+        UserBusinessListState next = state();
+        next.switchProgress = progress;
+        emitState(next);
+    });
+}
 
 void UserBusinessListCubit::fail(const uikit::StatusAlert& alert) {
     UserBusinessListState next = state();
@@ -88,7 +100,17 @@ void UserBusinessListCubit::switchBusiness(const UserBusinessItem& business, con
             if (!reconnect) return;
             // Success keeps the loading state: the page leaves once the current business changes.
             whenSettled(
-                reconnect(businessId, true), this, [] {}, [this](std::exception_ptr e) { fail(failureAlert(e)); });
+                reconnect(businessId, true), this, [] {},
+                [this, warningAlert](std::exception_ptr e) {
+                    // A change made meanwhile still waits for upload: refused as at the start.
+                    try {
+                        std::rethrow_exception(e);
+                    } catch (const database::engine::UploadsWaitingException&) {
+                        fail(warningAlert);
+                    } catch (...) {
+                        fail(failureAlert(e));
+                    }
+                });
         },
         [this](std::exception_ptr e) { fail(failureAlert(e)); });
 }

@@ -3,6 +3,7 @@
 // lists them, searching them, switching the application to another one and deleting one.
 #include "accounts/data/business_repository.h"
 #include "core/foundation/cubit.h"
+#include "core/foundation/subscription.h"
 #include "core/network/connectivity_service.h"
 #include "uikit/status_alert.h"
 
@@ -24,12 +25,14 @@ struct UserBusinessListState {
     bool searching = false;
     QList<UserBusinessItem> businesses;
     QList<UserBusinessItem> filtered;
+    // The sync's download progress (0 to 1) while a switch is loading, so that the page's ring moves.
+    double switchProgress = 0;
     // The list the table shows.
     const QList<UserBusinessItem>& shown() const { return searching ? filtered : businesses; }
     // Alerts compare by what they show.
     bool operator==(const UserBusinessListState& o) const {
         return status == o.status && online == o.online && searching == o.searching && businesses == o.businesses &&
-               filtered == o.filtered && alert.sameAs(o.alert);
+               filtered == o.filtered && switchProgress == o.switchProgress && alert.sameAs(o.alert);
     }
 };
 
@@ -53,6 +56,9 @@ public:
     void switchBusiness(const UserBusinessItem& business, const uikit::StatusAlert& warningAlert,
                         ReconnectForBusiness reconnect);
     void deleteUserBusiness(const UserBusinessItem& business, const QString& successText);
+    // Follows the sync's download progress through `watch` (the value now, then each change);
+    // while the status is loading each change is a new state.
+    void followDownloadProgress(const std::function<core::Subscription(std::function<void(double)>)>& watch);
     const QString& currentBusinessId() const { return currentBusinessId_; }
 
 private:
@@ -62,6 +68,7 @@ private:
     QString userId_;
     AccountSync& sync_;
     std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
+    core::Subscription progressWatch_;
 };
 
 }  // namespace accounts

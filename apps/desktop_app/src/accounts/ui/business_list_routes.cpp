@@ -61,6 +61,9 @@ void attachManagementRoutes(core::AreaRegistry& registry, ManagementServices s) 
             deps.downloadProgress = s.downloadProgress;
             auto cubit = std::make_unique<UserBusinessListCubit>(s.businesses(), s.session().currentBusinessId(),
                                                                  s.session().currentUserId(), s.connectivity(), *sync);
+            AccountSession* session = &s.session();
+            cubit->followDownloadProgress(
+                [session](std::function<void(double)> onProgress) { return session->watchDownloadProgress(onProgress); });
             return new BusinessManagementPage(std::move(cubit), args.permission, deps);
         });
     registry.attach<BusinessDetailsArgs>(routes::businessDetails,

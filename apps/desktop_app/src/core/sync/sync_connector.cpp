@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPromise>
+#include <QtConcurrent>
 
 namespace core {
 
@@ -385,19 +386,64 @@ QFuture<void> SyncConnector::reconnectSyncForBusiness(std::optional<QString> bus
     if (userId.isEmpty()) return QtFuture::makeReadyFuture();
 
     const bool isRefresh = !businessId.has_value();
+    const bool switching = businessId && *businessId != state.currentBusinessId;
     auto obtain = deps_.obtainSessionToken;
-    return thenOn(callSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); }),
-                  context_.get(),
-                  [this, obtain, id, userId](QFuture<TokenRecord> obtained) {
-                      obtained.waitForFinished();
+    SyncDatabase* database = &deps_.powersyncClient->database();
+    auto connectFor = [this, obtain, id, userId] {
+        TokenProvider provider = [obtain, id, userId] {
+            SessionTokenOptions options;
+            options.useCachedIfValid = true;
+            options.withRetry = true;
+            return obtain(id, true, userId, options);
+        };
+        return connectSync(std::move(provider));
+    };
+    auto firstToken = [obtain, id, isRefresh, userId] {
+        return callSafely<TokenRecord>([&] { return obtain(id, isRefresh, userId, SessionTokenOptions{}); });
+    };
+    if (!switching)
+        return thenOn(firstToken(), context_.get(),
+                      [this, connectFor](QFuture<TokenRecord> obtained) {
+                          obtained.waitForFinished();
+                          disconnectSync();
+                          return connectFor();
+                      })
+            .unwrap();
+
+    // A switch: the local writes close (the write lock may be held by a download slice, so beside
+    // the window) and the old connection ends before the server moves the session, so that no
+    // change of the old business, nor the server's answer to the move, lands in between.
+    QFuture<bool> closed = QtConcurrent::run([database] { return database->closeLocalWritesIfNothingWaits(); });
+    return thenOn(closed, context_.get(),
+                  [this, database, firstToken, connectFor](QFuture<bool> done) {
+                      if (!done.result()) throw database::engine::UploadsWaitingException();
                       disconnectSync();
-                      TokenProvider provider = [obtain, id, userId] {
-                          SessionTokenOptions options;
-                          options.useCachedIfValid = true;
-                          options.withRetry = true;
-                          return obtain(id, true, userId, options);
-                      };
-                      return connectSync(std::move(provider));
+                      return thenOn(firstToken(), context_.get(),
+                                    [this, database, connectFor](QFuture<TokenRecord> obtained) {
+                                        try {
+                                            obtained.waitForFinished();
+                                        } catch (...) {
+                                            // Still in the old business: it opens and connects again.
+                                            database->reopenLocalWrites();
+                                            (void)reconnectSyncForBusiness();
+                                            throw;
+                                        }
+                                        const quint64 before = engine().connectionGeneration();
+                                        QFuture<void> connected = connectFor();
+                                        // The first checkpoint applied by any later connection
+                                        // reopens them: the new business is in.
+                                        thenOn(engine().waitForSyncAfter(before), context_.get(),
+                                               [database](QFuture<void>) { database->reopenLocalWrites(); });
+                                        return thenOn(connected, context_.get(), [database](QFuture<void> finished) {
+                                            try {
+                                                finished.waitForFinished();
+                                            } catch (...) {
+                                                database->reopenLocalWrites();
+                                                throw;
+                                            }
+                                        });
+                                    })
+                          .unwrap();
                   })
         .unwrap();
 }

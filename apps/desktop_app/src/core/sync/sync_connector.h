@@ -100,6 +100,11 @@ public:
     QFuture<void> runSyncOp(SyncOp op) const;  // never fails
     QFuture<void> disconnectSync();
     QFuture<void> resetSyncData();
+    // A business other than the current one (a switch) first closes the local writes (beside the
+    // window; UploadsWaitingException when a change waits for upload by then) and ends the running
+    // connection, then asks for the token, so nothing written meanwhile reaches the new business's
+    // upload. They reopen once the new connection has applied its first checkpoint, or when the
+    // switch fails (a failed token request also connects the current business again).
     QFuture<void> reconnectSyncForBusiness(std::optional<QString> businessId = std::nullopt,
                                            bool requireOnline = false);
 

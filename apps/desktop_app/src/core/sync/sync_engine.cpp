@@ -46,14 +46,21 @@ QString baseOf(const QString& endpoint) {
 constexpr std::chrono::milliseconds kStreamIdleLimit{60000};
 // The least a feeding transaction runs before it gives way to a waiting writer (each commit
 // writes the touched pages of the op log's indexes again).
-constexpr std::chrono::milliseconds kFeedSlice{100};
+constexpr std::chrono::milliseconds kFeedSlice{20};
 // Data lines since the last apply above which the apply runs with the upload-queue triggers set aside.
 constexpr qint64 kLargeApplyBytes = 1 << 20;
 constexpr qint64 kMaxOpId = 9223372036854775807LL;
 constexpr int kCompletePriority = 2147483647;
 
-// The status the extension reports, in the engine's terms.
-void applyReportedStatus(const QJsonObject& reported, SyncStatus& s) {
+// A bucket removal's write transaction gives way to a waiting writer after the first, and ends
+// after the second in any case: its commit then writes about as long again (every page it touched,
+// encrypted), which a writer that came meanwhile waits for too.
+constexpr std::chrono::milliseconds kRemovalSlice{20};
+constexpr std::chrono::milliseconds kRemovalSliceMost{100};
+
+// The status the extension reports, in the engine's terms. `removedOps` of a bucket removal that
+// came first count as done in the download's progress.
+void applyReportedStatus(const QJsonObject& reported, SyncStatus& s, qint64 removedOps) {
     s.connected = reported.value(QStringLiteral("connected")).toBool();
     s.connecting = reported.value(QStringLiteral("connecting")).toBool();
     const QJsonValue downloading = reported.value(QStringLiteral("downloading"));
@@ -68,7 +75,7 @@ void applyReportedStatus(const QJsonObject& reported, SyncStatus& s) {
             total +=
                 p.value(QStringLiteral("target_count")).toInteger() - p.value(QStringLiteral("at_last")).toInteger();
         }
-        s.downloadProgress = database::engine::DownloadProgress{done, std::max(total, done)};
+        s.downloadProgress = database::engine::DownloadProgress{done + removedOps, std::max(total, done) + removedOps};
     } else {
         s.downloadProgress.reset();
     }
@@ -183,6 +190,7 @@ public:
 
     void shutDown() {
         stop();
+        remover_.reset();
         writer_.reset();
         network_.reset();
     }
@@ -237,7 +245,7 @@ private:
                     engineLog().fine(message);
             } else if (kind == QLatin1String("UpdateSyncStatus")) {
                 const QJsonObject reported = body.toObject().value(QStringLiteral("status")).toObject();
-                database_->updateStatus([&](SyncStatus& s) { applyReportedStatus(reported, s); });
+                database_->updateStatus([&](SyncStatus& s) { applyReportedStatus(reported, s, removedOps_); });
             } else if (kind == QLatin1String("EstablishSyncStream")) {
                 openStream(body.toObject().value(QStringLiteral("request")).toObject());
             } else if (kind == QLatin1String("FetchCredentials")) {
@@ -257,6 +265,7 @@ private:
             }
         }
         if (completed) {
+            removedOps_ = 0;
             database_->updateStatus([](SyncStatus& s) { s.downloadError.reset(); });
             QMetaObject::invokeMethod(
                 engineContext_, [engine = engine_, g = generation_] { engine->syncCompleted(g); },
@@ -300,13 +309,14 @@ private:
 
     // The lines that arrived are fed in one write transaction (each commit writes the touched
     // encrypted pages again), until they run out, a line ends the checkpoint (its apply is
-    // committed and acted upon at once) or, after at least 100 ms, another writer waits for the
-    // lock (a local write is held up by about 100 ms and one line). Progress and log
+    // committed and acted upon at once) or, after at least 20 ms, another writer waits for the
+    // lock (a local write is held up by about 20 ms and one line). Progress and log
     // instructions are acted upon as they come, every other one after the commit, in order.
     // Lines go to the extension as UTF-8 bytes.
     void onData() {
         if (!stream_ || stream_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
         buffer_.append(stream_->readAll());
+        if (removal_) return;  // the removal feeds the lines once it is done
         std::vector<QString> deferred;
         qsizetype consumed = 0;
         try {
@@ -314,9 +324,16 @@ private:
                 QElapsedTimer feeding;
                 feeding.start();
                 for (qsizetype pos = buffer_.indexOf('\n', consumed); pos >= 0; pos = buffer_.indexOf('\n', consumed)) {
+                    const qsizetype start = consumed;
                     const QByteArray line = buffer_.mid(consumed, pos - consumed).trimmed();
                     consumed = pos + 1;
                     if (line.isEmpty()) continue;
+                    // A checkpoint that drops buckets would remove them, and every row only they
+                    // hold, in this one transaction; they go first, in slices, and the line after.
+                    if (firstKey(line) == "checkpoint" && prepareRemoval(line)) {
+                        consumed = start;
+                        break;
+                    }
                     const bool completes = completesCheckpoint(line);
                     QString answer;
                     auto feed = [&] {
@@ -347,20 +364,99 @@ private:
             handleInstructions(answer);
             if (stream_ != reading) return;  // the line ended the stream
         }
+        if (removal_) {
+            removeSlice(reading, generation_);
+            return;
+        }
         if (buffer_.contains('\n'))
             QTimer::singleShot(0, this, [this, reading] {
                 if (stream_ == reading) onData();
             });
     }
 
-    // A line after which the extension applies what it holds ("checkpoint_complete" and its
-    // partial form): the first key of the object, read without parsing the line.
-    static bool completesCheckpoint(const QByteArray& line) {
+    // The first key of a line's object, read without parsing the line.
+    static QByteArrayView firstKey(const QByteArray& line) {
         const qsizetype open = line.indexOf('"');
-        if (open < 0) return false;
+        if (open < 0) return {};
         const qsizetype close = line.indexOf('"', open + 1);
-        const QByteArrayView key = QByteArrayView(line).sliced(open + 1, close < 0 ? 0 : close - open - 1);
+        return QByteArrayView(line).sliced(open + 1, close < 0 ? 0 : close - open - 1);
+    }
+
+    // A line after which the extension applies what it holds ("checkpoint_complete" and its
+    // partial form).
+    static bool completesCheckpoint(const QByteArray& line) {
+        const QByteArrayView key = firstKey(line);
         return key == "checkpoint_complete" || key == "partial_checkpoint_complete";
+    }
+
+    // The connection whose writes count as the sync client's own, for bucket removals.
+    database::engine::SyncWriter& remover() {
+        if (!remover_) {
+            remover_ = database_->openWriter();
+            remover_->executeOutsideTransaction(QStringLiteral("PRAGMA temp_store = MEMORY"));
+            // The op log's and the tables' pages stay between slices instead of being read (and
+            // decrypted) again.
+            remover_->executeOutsideTransaction(QStringLiteral("PRAGMA cache_size = -131072"));
+            remover_->writeAsSyncOperation();
+        }
+        return *remover_;
+    }
+
+    // Whether the full checkpoint drops local buckets; if so the removal is set up (removal_),
+    // with the ops the checkpoint's new buckets bring counted in its progress.
+    bool prepareRemoval(const QByteArray& line) {
+        const QJsonArray buckets = QJsonDocument::fromJson(line)
+                                       .object()
+                                       .value(QStringLiteral("checkpoint"))
+                                       .toObject()
+                                       .value(QStringLiteral("buckets"))
+                                       .toArray();
+        QSet<QString> named;
+        for (const QJsonValue& b : buckets) named.insert(b.toObject().value(QStringLiteral("bucket")).toString());
+        database::engine::BucketRemoval removal = database_->bucketsNotIn(named);
+        if (removal.done()) return false;
+        QSet<QString> local;
+        for (const QVariantList& row : database_->getAll(QStringLiteral("SELECT name FROM ps_buckets")).rows)
+            local.insert(row.at(0).toString());
+        removalDownload_ = 0;
+        for (const QJsonValue& b : buckets)
+            if (!local.contains(b.toObject().value(QStringLiteral("bucket")).toString()))
+                removalDownload_ += b.toObject().value(QStringLiteral("count")).toInteger();
+        removal_ = std::move(removal);
+        engineLog().info(QStringLiteral("Removing %1 buckets (%2 ops) the checkpoint no longer names")
+                             .arg(removal_->bucketIds.size())
+                             .arg(removal_->totalOps));
+        return true;
+    }
+
+    // One slice of the removal, each its own short write transaction (a local write waits for one
+    // at most), a turn of this thread's events between two; then the lines go on.
+    void removeSlice(QNetworkReply* reading, quint64 generation) {
+        if (!removal_) return;
+        if (!active_ || generation != generation_ || stream_ != reading) {
+            removal_.reset();
+            return;
+        }
+        try {
+            remover().removeBucketsSlice(*removal_, kRemovalSlice, kRemovalSliceMost);
+        } catch (...) {
+            removal_.reset();
+            failed(errorText(std::current_exception()));
+            return;
+        }
+        const qint64 removed = removal_->removedOps;
+        const qint64 total = removal_->totalOps + removalDownload_;
+        database_->updateStatus([&](SyncStatus& s) {
+            s.downloading = true;
+            s.downloadProgress = database::engine::DownloadProgress{removed, std::max(total, removed)};
+        });
+        if (removal_->done()) {
+            removedOps_ = removal_->totalOps;
+            removal_.reset();
+            onData();
+            return;
+        }
+        QTimer::singleShot(0, this, [this, reading, generation] { removeSlice(reading, generation); });
     }
 
     // Instructions that change nothing but the status and the log.
@@ -409,6 +505,9 @@ private:
     }
 
     void closeStream() {
+        // A removal left half done is taken up again by the next full checkpoint.
+        removal_.reset();
+        removedOps_ = 0;
         if (QNetworkReply* reply = stream_) {
             stream_ = nullptr;
             reply->disconnect(this);
@@ -432,6 +531,10 @@ private:
     QPointer<QNetworkReply> stream_;
     QByteArray buffer_;
     qint64 bytesSinceApply_ = 0;
+    std::unique_ptr<database::engine::SyncWriter> remover_;
+    std::optional<database::engine::BucketRemoval> removal_;
+    qint64 removalDownload_ = 0;  // ops the checkpoint's new buckets bring
+    qint64 removedOps_ = 0;       // of the removal before this download, counted in its progress
 };
 
 FirstSyncTimeoutException::FirstSyncTimeoutException()

@@ -167,6 +167,10 @@ CrudEntry crudEntryFromText(qint64 clientId, qint64 transactionId, const QString
 
 }  // namespace
 
+LocalWritesClosedException::LocalWritesClosedException()
+    : AppException(QStringLiteral(
+          "The business is being switched, so this change was not saved. Save it again once the business has opened.")) {}
+
 SyncDatabase::SyncDatabase(QString path, EngineSchema schema)
     : path_(std::move(path)),
       schema_(std::move(schema)),
@@ -426,6 +430,9 @@ void SyncDatabase::runWrite(WriterSlot& slot, const std::function<void(WriteCont
     try {
         w.exec(QStringLiteral("BEGIN IMMEDIATE"));
         fn(context);
+        // Checked under the lock, so a write either lands before the closing or queues nothing.
+        if (&slot == &writer_ && localWritesClosed_.load() && slot.tracking.tables.contains(QStringLiteral("ps_crud")))
+            throw LocalWritesClosedException();
         w.exec(QStringLiteral("COMMIT"));
     } catch (...) {
         t_writingDatabase = nullptr;
@@ -494,6 +501,95 @@ void SyncWriter::writeTransaction(const std::function<void(WriteContext&)>& fn) 
         // Passive: never waits for readers or writers; what it cannot fold back now, a later one does.
         sqlite3_wal_checkpoint_v2(slot_.connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
+}
+
+void SyncWriter::writeAsSyncOperation() {
+    // The extension's triggers ask this function whether a write is its own apply; on this
+    // connection every write is.
+    auto always = [](sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_int(context, 1); };
+    if (sqlite3_create_function_v2(slot_.connection->handle(), "powersync_in_sync_operation", 0, SQLITE_UTF8, nullptr,
+                                   always, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw core::StateError(QStringLiteral("The sync operation flag could not be set on the connection."));
+    syncOperation_ = true;
+}
+
+BucketRemoval SyncDatabase::bucketsNotIn(const QSet<QString>& kept) {
+    BucketRemoval removal;
+    const QueryResult buckets = getAll(
+        QStringLiteral("SELECT id, name, (SELECT COUNT(*) FROM ps_oplog WHERE bucket = b.id) FROM ps_buckets b WHERE "
+                       "name != '$local' ORDER BY id"));
+    for (const QVariantList& row : buckets.rows) {
+        if (kept.contains(row.at(1).toString())) continue;
+        removal.bucketIds.push_back(row.at(0).toLongLong());
+        removal.totalOps += row.at(2).toLongLong();
+    }
+    return removal;
+}
+
+void SyncWriter::removeBucketsSlice(BucketRemoval& removal, std::chrono::milliseconds least,
+                                    std::chrono::milliseconds most) {
+    if (!syncOperation_) throw core::StateError(QStringLiteral("Bucket removal needs a sync operation connection."));
+    constexpr int kStep = 100;
+    qint64 removed = 0;
+    std::vector<qint64> remaining = removal.bucketIds;
+    writeTransaction([&](WriteContext& ctx) {
+        QElapsedTimer slice;
+        slice.start();
+        // Checked after every op (a cold page cache makes one take milliseconds); at least one
+        // op goes, so that every slice moves.
+        auto goOn = [&] {
+            const qint64 elapsed = slice.elapsed();
+            return elapsed < most.count() && (elapsed < least.count() || !othersWaiting());
+        };
+        bool more = true;
+        while (more && !remaining.empty()) {
+            const qint64 bucket = remaining.front();
+            const QueryResult ops = ctx.query(
+                QStringLiteral(
+                    "SELECT op_id, row_type, row_id, hash FROM ps_oplog WHERE bucket = ? ORDER BY op_id LIMIT ?"),
+                {bucket, kStep});
+            if (ops.isEmpty()) {
+                ctx.execute(QStringLiteral("DELETE FROM ps_buckets WHERE id = ?"), {bucket});
+                remaining.erase(remaining.begin());
+                more = goOn();
+                continue;
+            }
+            qint64 hashes = 0;
+            QVariant lastOp;
+            int done = 0;
+            for (const QVariantList& op : ops.rows) {
+                hashes += op.at(3).toLongLong();
+                lastOp = op.at(0);
+                ++done;
+                const QString type = op.at(1).toString();
+                const QString id = op.at(2).toString();
+                if (!type.isEmpty() && !id.isEmpty() &&
+                    ctx.query(QStringLiteral(
+                                  "SELECT 1 FROM ps_oplog WHERE row_type = ? AND row_id = ? AND bucket != ? LIMIT 1"),
+                              {type, id, bucket})
+                        .isEmpty()) {
+                    // No other bucket holds the row.
+                    const EngineTable* table = database_->table(type);
+                    if (table && !table->localOnly)
+                        ctx.execute(QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?").arg(quoteIdentifier(table->name)),
+                                    {id});
+                    else
+                        ctx.execute(QStringLiteral("DELETE FROM ps_untyped WHERE type = ? AND id = ?"), {type, id});
+                }
+                if (!goOn()) {
+                    more = false;
+                    break;
+                }
+            }
+            ctx.execute(QStringLiteral("DELETE FROM ps_oplog WHERE bucket = ? AND op_id <= ?"), {bucket, lastOp});
+            ctx.execute(QStringLiteral("UPDATE ps_buckets SET op_checksum = (op_checksum - ?) & 4294967295 WHERE id = ?"),
+                        {hashes, bucket});
+            removed += done;
+        }
+    });
+    // Only what was committed counts.
+    removal.bucketIds = std::move(remaining);
+    removal.removedOps += removed;
 }
 
 void SyncDatabase::withoutCrudTriggers(WriteContext& ctx, const std::function<void()>& fn) {
@@ -696,7 +792,22 @@ bool SyncDatabase::applyServerChanges(const std::vector<ServerOp>& ops, ApplyMod
     return applied;
 }
 
+bool SyncDatabase::closeLocalWritesIfNothingWaits() {
+    bool closed = false;
+    writeTransaction([&](WriteContext& ctx) {
+        if (!ctx.query(QStringLiteral("SELECT 1 FROM ps_crud LIMIT 1")).isEmpty()) return;
+        if (!ctx.query(QStringLiteral("SELECT 1 FROM refused_changes LIMIT 1")).isEmpty()) return;
+        localWritesClosed_ = true;
+        closed = true;
+    });
+    return closed;
+}
+
+void SyncDatabase::reopenLocalWrites() { localWritesClosed_ = false; }
+
 void SyncDatabase::clearAllData() {
+    // Nothing is left to protect once everything goes (a sign-out during a switch).
+    localWritesClosed_ = false;
     writeTransaction([&](WriteContext& ctx) {
         ctx.query(QStringLiteral("SELECT powersync_clear(1)"));
         ctx.execute(QStringLiteral("DELETE FROM refused_changes"));

@@ -41,6 +41,22 @@ public:
     QString text() const override { return QStringLiteral("Invalid argument(s): ") + message(); }
 };
 
+// A local write refused while the local writes are closed (a business switch is replacing the
+// local data): nothing of it was kept, and nothing of it will be uploaded.
+class LocalWritesClosedException : public core::AppException {
+public:
+    LocalWritesClosedException();
+    QString typeName() const override { return QStringLiteral("LocalWritesClosedException"); }
+};
+
+// The local writes were to close, but a change waits for upload (a business switch then leaves the
+// application in its business).
+class UploadsWaitingException : public core::AppException {
+public:
+    UploadsWaitingException() : AppException(QStringLiteral("Local changes wait for upload.")) {}
+    QString typeName() const override { return QStringLiteral("UploadsWaitingException"); }
+};
+
 // One entry of the upload queue.
 struct CrudEntry {
     qint64 clientId = 0;                 // "ps_crud"."id"
@@ -155,6 +171,15 @@ private:
 
 class SyncDatabase;
 
+// Buckets of the extension that a checkpoint no longer names, to be removed as its sync client
+// removes them: their ops, and every row that no other bucket holds.
+struct BucketRemoval {
+    std::vector<qint64> bucketIds;  // "ps_buckets"."id", the next to go first
+    qint64 totalOps = 0;
+    qint64 removedOps = 0;
+    bool done() const { return bucketIds.empty(); }
+};
+
 // A write connection of its own (the sync worker's): its transactions take the database's write
 // lock and are notified like every other write. Used from one thread at a time. It never folds the
 // write-ahead log back inside a commit: after a transaction that left the log at 1,000 pages or
@@ -169,12 +194,25 @@ public:
     // Another connection is waiting for the write lock (a long write transaction should end soon).
     bool othersWaiting() const;
 
+    // From now on every write of this connection counts as the sync client's own (the upload-queue
+    // triggers stand aside, as they do while the extension applies a checkpoint). For a connection
+    // that only removes buckets; the extension's own apply runs on another one.
+    void writeAsSyncOperation();
+    // One write transaction that removes ops of the removal's buckets and the rows no other
+    // bucket holds, keeping each bucket's op checksum that of the ops it still has (so a bucket
+    // left half removed never passes for complete); a bucket whose ops are all gone goes too. It
+    // ends after `least` once another connection waits for the lock, and after `most` in any case
+    // (every commit writes the touched encrypted pages again, so it runs long while nobody waits).
+    // Needs writeAsSyncOperation().
+    void removeBucketsSlice(BucketRemoval& removal, std::chrono::milliseconds least, std::chrono::milliseconds most);
+
 private:
     friend class SyncDatabase;
     SyncWriter(std::shared_ptr<SyncDatabase> database, std::unique_ptr<Connection> connection);
     static int walHook(void* data, struct sqlite3*, const char*, int pages);
     std::shared_ptr<SyncDatabase> database_;
     WriterSlot slot_;
+    bool syncOperation_ = false;
     int walPages_ = 0;  // in the write-ahead log after the last commit on this connection
 };
 
@@ -251,10 +289,23 @@ public:
     enum class ApplyMode { Merge, ReplaceSyncedData };
     bool applyServerChanges(const std::vector<ServerOp>& ops, ApplyMode mode = ApplyMode::Merge);
 
+    // Closes the local writes when nothing waits for upload (no queued and no refused change):
+    // from then on a write of this process's own connection that would queue an upload is rolled
+    // back and refused with LocalWritesClosedException; the sync worker's writers go on. Answers
+    // whether they were closed (false: something waits, nothing changed). Takes the write lock.
+    bool closeLocalWritesIfNothingWaits();
+    void reopenLocalWrites();
+    bool localWritesClosed() const { return localWritesClosed_.load(); }
+
     // The local part of disconnect-and-clear ("powersync_clear"): deletes every row of every table
     // of the schema (local-only ones too), the upload queue with its refused changes and the
-    // download bookkeeping (the client id stays), resets hasSynced and lastSyncedAt, and notifies every table.
+    // download bookkeeping (the client id stays), resets hasSynced and lastSyncedAt, notifies every
+    // table and reopens the local writes.
     void clearAllData();
+
+    // The extension's local buckets (all but "$local") whose names `kept` does not hold, with their
+    // op count, for SyncWriter::removeBucketsSlice.
+    BucketRemoval bucketsNotIn(const QSet<QString>& kept);
 
     // The extension's client id of this file.
     QString clientId();
@@ -289,6 +340,7 @@ private:
     // The tables each statement text reads: fixed for the schema the file opened with.
     std::mutex tablesReadMutex_;
     std::map<QString, QSet<QString>> tablesReadCache_;
+    std::atomic<bool> localWritesClosed_{false};
     QString key_;
     QString rawSchema_;
     WriterSlot writer_;

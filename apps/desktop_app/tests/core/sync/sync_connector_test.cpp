@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
+
 using namespace core;
 using core::Subscription;
 using database::engine::Batch;
@@ -28,6 +30,8 @@ using testing_support::waitUntil;
 namespace {
 
 QString errorOf(QFuture<void> future) {
+    // A business switch takes the write lock beside the window and goes on in the event loop.
+    testing_support::waitUntil([&] { return future.isFinished(); }, 20000);
     try {
         future.waitForFinished();
         return {};
@@ -320,7 +324,10 @@ TEST_F(Connector, ABusinessChosenOnScreenUsesTheStoredUserWhenTheStateHasNoneYet
     EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness()), "") << "a refresh without a user stays quiet";
     EXPECT_TRUE(askedFor.isEmpty());
 
-    sync->execute("INSERT INTO users(id, user_name, user_phone) VALUES ('u-9', 'Rina', '8801711000042')");
+    // The users row as the download brings it (a row written here would wait for upload, and a
+    // switch is refused while one waits).
+    ASSERT_TRUE(sync->applyServerChanges({{database::engine::ServerOp::Kind::Put, "users", "u-9",
+                                           QJsonObject{{"user_name", "Rina"}, {"user_phone", "8801711000042"}}}}));
     EXPECT_EQ(errorOf(connector->reconnectSyncForBusiness(QString("b-1"), true)), "Exception: token refused");
     EXPECT_EQ(askedFor, QStringList{"b-1/u-9"});
 
