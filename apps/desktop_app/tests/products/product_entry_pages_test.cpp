@@ -17,7 +17,9 @@
 #include "uikit/searchable_dropdown.h"
 #include "uikit/text_fields.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -300,6 +302,15 @@ TEST_F(ProductEntryPagesTest, BanglaTabsAndBatchDialog) {
     const QStringList allowed{"Box", "pc", "Piece", "Grocery"};
     QStringList left = testing_support::englishLeftovers(page, allowed);
     EXPECT_TRUE(left.isEmpty()) << left.join(" | ").toStdString();
+    // The profit reads in the screen's digits; what the cashier typed stays as typed.
+    screen.typeInto(line("purchasePriceField"), "5");
+    screen.typeInto(line("mrpField"), "120");
+    auto* profit = screen.find<QLabel>("profitLine");
+    ASSERT_TRUE(profit);
+    ASSERT_TRUE(waitUntil([&] { return profit->text().startsWith(QString::fromUtf8("মুনাফা: ")); }))
+        << profit->text().toStdString();
+    EXPECT_TRUE(profit->text().contains(QString::fromUtf8("১১৫"))) << profit->text().toStdString();
+    EXPECT_FALSE(profit->text().contains(QRegularExpression("[0-9]"))) << profit->text().toStdString();
     cubit().updateEntryBasics({.name = QStringLiteral("চাল"), .category = category(), .unit = unit()});
     line("productNameField")->setText(QStringLiteral("চাল"));
     ASSERT_TRUE(toDetails());

@@ -45,7 +45,6 @@ namespace {
 using namespace entry_labels;
 
 
-QLocale numberLocale() { return QLocale(QLocale::English); }
 double valueOf(const QString& text) { return uikit::parseAmountText(text, 2).value_or(0.0); }
 
 uikit::LabeledTextField* numberField(Tx label, QWidget* parent, const char* name, bool required = false) {
@@ -397,7 +396,7 @@ void ProductBasicTab::followState(const ProductEntryState& s) {
     if (const auto added = newlyAdded(s.units, addingUnits_)) choose({.unit = *added});
     const double profit = s.mrpPrice - s.purchasePrice;
     profit_->setText(profit > 0 ? uikit::tr2(kProfit) + QStringLiteral(": ") +
-                                      uikit::formatTakaAmount(profit, numberLocale())
+                                      uikit::formatTakaAmount(profit, uikit::currentLocale())
                                 : QString());
     if (!first && shown_->discountPercentage != s.discountPercentage) {
         const QSignalBlocker block(mrp_);
@@ -758,7 +757,7 @@ void ProductDetailsTab::followState(const ProductEntryState& s) {
         const bool receivable = s.supplier->totalDue > s.supplier->totalAdvance;
         supplierBalance_->setText(uikit::tr2(receivable ? kReceivable : kPayable) + QStringLiteral(" = ") +
                                   uikit::formatTakaAmount(std::abs(s.supplier->totalDue - s.supplier->totalAdvance),
-                                                          numberLocale()));
+                                                          uikit::currentLocale()));
         supplierBalance_->setStyleSheet(QStringLiteral("color: %1;").arg(
             uikit::css(receivable ? uikit::colors::positive : uikit::colors::danger)));
         supplierBalance_->show();
