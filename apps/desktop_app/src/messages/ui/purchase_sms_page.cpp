@@ -17,9 +17,11 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -115,7 +117,15 @@ PaymentInvoiceView::PaymentInvoiceView(const SmsBundleCheckoutCubit& checkout, s
     column->addWidget(heading);
     auto* methods = new QHBoxLayout();
     auto* bkash = methodButton(sms_texts::bKash, QStringLiteral("bkashMethod"), this);
-    bkash->setIcon(QIcon(uikit::assetPath(QStringLiteral("packages/uikit/assets/icons/bKash_icon.svg"))));
+    // The logo in its own colours.
+    QSvgRenderer logo(uikit::assetPath(QStringLiteral("packages/uikit/assets/icons/bKash_icon.svg")));
+    QPixmap logoPixmap(56, 56);
+    logoPixmap.fill(Qt::transparent);
+    if (logo.isValid()) {
+        QPainter painter(&logoPixmap);
+        logo.render(&painter);
+    }
+    bkash->setIcon(QIcon(logoPixmap));
     bkash->setIconSize(QSize(28, 28));
     auto* ssl = methodButton(sms_texts::sslCommerz, QStringLiteral("sslCommerzMethod"), this);
     connect(bkash, &QPushButton::clicked, this, [onBkash] { onBkash(); });
