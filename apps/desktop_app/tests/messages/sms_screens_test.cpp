@@ -61,6 +61,8 @@ protected:
         };
         server.server().Get(".*", handler);
         server.server().Post(".*", handler);
+        // The client's kept-alive connection must not hold the server's stop for long.
+        server.server().set_keep_alive_timeout(1);
         server.start();
         client = std::make_unique<core::ApiClient>(core::ApiEndpoints{server.origin(), server.origin()});
         storage = testing_support::makeStorage(std::make_shared<testing_support::MemoryStore>());
@@ -81,9 +83,13 @@ protected:
         std::lock_guard lock(mutex);
         replies[path] = Reply{status, body, delayMs};
     }
+    // The line goes down (or up) and the service has noticed; a poll still running is waited for.
     void goOffline(bool off) {
         online = !off;
-        connectivity->pollNow();
+        EXPECT_TRUE(waitUntil([&] {
+            connectivity->pollNow();
+            return connectivity->lastKnownStatus() == std::optional<bool>(!off);
+        }));
     }
     static std::string previews(int count) {
         json list = json::array();
@@ -239,7 +245,7 @@ TEST_F(SmsScreens, ThePreviewAlertLeadsToTheBundleScreen) {
     int opened = 0;
     QWidget window;
     window.resize(900, 600);
-    auto* page = new MessagePreviewPage(previewCubit(1), {[&] { ++opened; }, {}}, &window);
+    auto* page = new MessagePreviewPage(previewCubit(1), {[&] { ++opened; }}, &window);
     page->resize(900, 600);
     window.show();
     ASSERT_TRUE(waitUntil([&] { return !uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
@@ -248,7 +254,15 @@ TEST_F(SmsScreens, ThePreviewAlertLeadsToTheBundleScreen) {
     EXPECT_EQ(button->text(), QStringLiteral("Buy SMS Package"));
     EXPECT_EQ(page->cubit()->state().alert.message, kFailedToLoadPartyMessages);
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return opened == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return opened == 1 && uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
+    // With no messages, every press of Send shows its warning, the second as the first.
+    for (int press = 1; press <= 2; ++press) {
+        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return uikit::ModalOverlay::openOverlays(&window).size() == 1; })) << press;
+        EXPECT_EQ(page->cubit()->state().alert.message, kNoMessagesToSend);
+        QTest::mouseClick(uikit::ModalOverlay::openOverlays(&window).last()->findChild<QPushButton*>(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return opened == 1 + press && uikit::ModalOverlay::openOverlays(&window).isEmpty(); }));
+    }
 }
 
 // "trxDate" in seconds and "sentDate" in milliseconds show the same instant; a failed read ends

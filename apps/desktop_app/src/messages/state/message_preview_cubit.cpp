@@ -80,8 +80,10 @@ void MessagePreviewCubit::loadPartySmsPreviews() {
 
 void MessagePreviewCubit::sendPreviewMessages() {
     if (sending_) return;
+    // The alert goes too, so that a second press shows its dialog again.
     MessagePreviewState next = state();
     next.message.clear();
+    next.alert = uikit::StatusAlert::empty();
     emitState(next);
     if (state().messages.isEmpty()) {
         next.alert = alertOf(uikit::StatusAlert::warning(kNoMessagesToSend));

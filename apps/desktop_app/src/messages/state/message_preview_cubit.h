@@ -51,7 +51,7 @@ public:
     ~MessagePreviewCubit() override;
 
     void loadPartySmsPreviews();
-    // The "Send" action; does nothing while a send runs.
+    // The "Send" action; does nothing while a send runs. It clears the message and the alert first.
     void sendPreviewMessages();
     bool sending() const { return sending_; }
 

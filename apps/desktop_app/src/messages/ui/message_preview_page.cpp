@@ -36,7 +36,7 @@ MessagePreviewPage::MessagePreviewPage(std::unique_ptr<MessagePreviewCubit> cubi
     auto* column = new QVBoxLayout(this);
     uikit::PageHeaderBar::Options header;
     header.title = uikit::tr2(sms_texts::messagesPreview);
-    header.onBack = actions_.back;
+    // The app bar already offers the way back.
     header_ = new uikit::PageHeaderBar(header, this);
     column->addWidget(header_);
     body_ = new QWidget(this);

@@ -25,7 +25,6 @@ class MessagePreviewPage : public QWidget {
 public:
     struct Actions {
         std::function<void()> openPurchaseSms;  // "Buy SMS Package" of the alert dialogs
-        std::function<void()> back;
     };
     MessagePreviewPage(std::unique_ptr<MessagePreviewCubit> cubit, Actions actions, QWidget* parent = nullptr);
     MessagePreviewCubit* cubit() const { return cubit_.get(); }

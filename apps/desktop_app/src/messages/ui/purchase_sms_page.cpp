@@ -50,6 +50,10 @@ QPushButton* methodButton(const uikit::Tx& label, const QString& name, QWidget* 
     uikit::bindText(button, label);
     button->setMinimumHeight(44);
     button->setCursor(Qt::PointingHandCursor);
+    // Outlined, so that the method's logo (drawn in the primary colour) shows on it.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; "
+                                         "border-radius: 8px; font-weight: 600; padding: 4px 12px; }")
+                              .arg(uikit::css(uikit::colors::primary)));
     return button;
 }
 

@@ -44,7 +44,6 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
         core::Navigator* navigator = &context.navigator;
         MessagePreviewPage::Actions actions;
         actions.openPurchaseSms = [navigator, openPurchaseSms] { openPurchaseSms(navigator); };
-        actions.back = [navigator] { navigator->pop(); };
         return new MessagePreviewPage(std::make_unique<MessagePreviewCubit>(who().businessId, args.request,
                                                                             *connectivity, p->get<PartySmsRepository>(),
                                                                             p->get<SmsRepository>()),
