@@ -343,6 +343,57 @@ TEST_F(SmsScreens, BothPaymentRequestsCarryTheBearerTokenAndTheAmountAsText) {
               R"({"paymentID":"TR9","userId":"user-abc","packageId":"sms-bundle-500","purchaseType":0})");
 }
 
+// A failed payment request is logged once on the repository's logger, then fails with the
+// mapping's failure while online and with "Client Offline" when the line is down.
+TEST_F(SmsScreens, AFailedPaymentRequestIsLoggedAndEndsInItsFailure) {
+    reply("/api/Bkash", 500, "{}");
+    reply("/api/Bkash/Verify", 500, "{}");
+    std::mutex logMutex;
+    QStringList logged;
+    const int listener = core::Logger::addListener([&](const core::LogRecord& r) {
+        std::lock_guard lock(logMutex);
+        if (r.loggerName == QLatin1String("PaymentGatewayRepository")) logged << r.message;
+    });
+    struct Case {
+        bool online;
+        QString failure;
+    };
+    for (const Case& c : {Case{true, core::NetworkFailure::serverError500().message()},
+                          Case{false, core::NetworkFailure::clientOffline().message()}}) {
+        SCOPED_TRACE(c.online);
+        {
+            std::lock_guard lock(logMutex);
+            logged.clear();
+        }
+        auto check = [&c] { return QtFuture::makeReadyFuture(c.online); };
+        QFuture<std::optional<QString>> created = payments->createBkashPayment("biz-1", "inv", check, 125);
+        QFuture<bool> verified = payments->verifyBkashPayment(check, "b", "TR1", InAppPurchaseType::smsBundle, "u");
+        ASSERT_TRUE(waitUntil([&] { return created.isFinished() && verified.isFinished(); }));
+        for (const QString& text : {[&]() -> QString {
+                                        try {
+                                            created.result();
+                                        } catch (const core::NetworkFailure& f) {
+                                            return f.message();
+                                        }
+                                        return {};
+                                    }(),
+                                    [&]() -> QString {
+                                        try {
+                                            verified.result();
+                                        } catch (const core::NetworkFailure& f) {
+                                            return f.message();
+                                        }
+                                        return {};
+                                    }()})
+            EXPECT_EQ(text, c.failure);
+        std::lock_guard lock(logMutex);
+        logged.sort();  // the two requests ran side by side
+        EXPECT_EQ(logged, (QStringList{"[Request|Failure] fetch Bkash verification.", "[Request|Failure] fetch BkashUrl."}))
+            << logged.join(" | ").toStdString();
+    }
+    core::Logger::removeListener(listener);
+}
+
 // Only an address with a "paymentID" and "status" "success" starts the verification.
 TEST_F(SmsScreens, TheCallbackAddressTable) {
     reply("/api/Bkash/Verify", 200, R"({"success": false})");
