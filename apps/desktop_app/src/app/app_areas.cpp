@@ -452,6 +452,13 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
         return p->has<settings::AppStateObject>() ? p->get<settings::AppStateObject>().state().localSettings.dateType
                                                   : uikit::DateType::simpleDate;
     };
+    smsHooks.menuPermission = [p](const QString& route) -> std::optional<core::MenuPermission> {
+        if (!p->has<settings::AppStateObject>()) return std::nullopt;
+        for (const core::ReportMenuGroup& group : p->get<settings::AppStateObject>().state().menuGroups)
+            for (const core::ReportMenuItem& item : group.items)
+                if (item.route == route) return item.permission;
+        return std::nullopt;
+    };
     messages::registerSmsArea(registry, services, std::move(smsHooks));
 }
 

@@ -1,6 +1,5 @@
 #include "messages/ui/sms_area.h"
 
-#include "accounts/data/permission_repository.h"
 #include "core/navigation/navigator.h"
 #include "messages/data/party_sms_repository.h"
 #include "messages/data/payment_gateway_repository.h"
@@ -27,14 +26,11 @@ void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& serv
     const auto who = [session] { return session ? session() : core::RouteSession{}; };
 
     // The bundle screen with the menu permission of its route, as the navigation panel opens it.
-    auto openPurchaseSms = [p, who](core::Navigator* navigator) {
+    auto menuPermission = hooks.menuPermission;
+    auto openPurchaseSms = [menuPermission](core::Navigator* navigator) {
         core::MenuPermission permission = core::kEmptyMenuPermission;
-        if (p->has<accounts::PermissionRepository>()) {
-            const core::RouteSession s = who();
-            const auto found = p->get<accounts::PermissionRepository>().permissionForRoute(
-                accounts::PermissionViewer{s.userId, s.businessId}, QStringLiteral("purchase_sms"));
-            if (found.ok() && found.value()) permission = *found.value();
-        }
+        if (menuPermission)
+            if (const auto found = menuPermission(QStringLiteral("purchase_sms"))) permission = *found;
         navigator->push(QStringLiteral("purchase_sms"),
                         core::RouteExtras::map({{QStringLiteral("permission"), permission}}));
     };

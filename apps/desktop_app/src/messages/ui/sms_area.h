@@ -8,12 +8,15 @@
 #include "uikit/dates.h"
 
 #include <functional>
+#include <optional>
 
 namespace messages {
 
 struct SmsAreaHooks {
     // The device's date format (the histories' dates).
     std::function<uikit::DateType()> dateType;
+    // The permission of the menu that opens a route, as the navigation panel hands it (none: no such menu).
+    std::function<std::optional<core::MenuPermission>(const QString& route)> menuPermission;
 };
 
 void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& services, SmsAreaHooks hooks = {});
