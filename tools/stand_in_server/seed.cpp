@@ -128,6 +128,8 @@ const SeededMenu kMenus[] = {
     {"others", "note", "Note", "note_entry"},
     {"others", "reminder_list", "Reminders", "reminder_list"},
     {"others", "sms_template", "SMS Templates", "sms_template"},
+    {"others", "purchase_sms", "Purchase SMS", "purchase_sms"},
+    {"others", "sms_histories", "SMS Histories", "sms_histories"},
     {"others", "referral_info", "Referrals", "referral_info"},
     {"others", "video_tutorial", "Video Tutorial", "video_tutorial"},
     {"others", "help_and_support", "Help And Support", "help_and_support"},

@@ -26,6 +26,7 @@
 #include "messages/notes/ui/notes_area.h"
 #include "messages/reminders/ui/reminders_area.h"
 #include "messages/sms_templates/ui/sms_templates_area.h"
+#include "messages/ui/sms_area.h"
 #include "parties/ui/parties_area.h"
 #include "parties/ui/party_picker_sheet.h"
 #include "parties/ui/quick_party_entry_dialog.h"
@@ -446,6 +447,19 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     messages::registerNotesArea(registry, services);
     messages::registerRemindersArea(registry, services);
     messages::registerSmsTemplatesArea(registry, services);
+    messages::SmsAreaHooks smsHooks;
+    smsHooks.dateType = [p] {
+        return p->has<settings::AppStateObject>() ? p->get<settings::AppStateObject>().state().localSettings.dateType
+                                                  : uikit::DateType::simpleDate;
+    };
+    smsHooks.menuPermission = [p](const QString& route) -> std::optional<core::MenuPermission> {
+        if (!p->has<settings::AppStateObject>()) return std::nullopt;
+        for (const core::ReportMenuGroup& group : p->get<settings::AppStateObject>().state().menuGroups)
+            for (const core::ReportMenuItem& item : group.items)
+                if (item.route == route) return item.permission;
+        return std::nullopt;
+    };
+    messages::registerSmsArea(registry, services, std::move(smsHooks));
 }
 
 }  // namespace app

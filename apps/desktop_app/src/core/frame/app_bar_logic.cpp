@@ -131,6 +131,10 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"note_details", "নোটের বিস্তারিত"},
         {"note_entry_form", "নোট এন্ট্রি"},
         {"reminder_list", "রিমাইন্ডারস"},
+        {"purchase_sms", "ক্রয় এসএমএস"},
+        {"sms_histories", "এসএমএস হিস্টোরি"},
+        {"sms_preview", "মেসেজ প্রিভিউ"},
+        {"payment_gateway", "পেমেন্ট গেটওয়ে"},
     };
     return titles;
 }

@@ -67,6 +67,7 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     from = table.size();
     addPurchaseRoutes(table, session);
     setArea(table, from, QStringLiteral("purchases"));
+    setAreaOf(table, {"purchase_sms"}, QStringLiteral("messages"));
     setAreaOf(table, {"purchase_order_entry", "total_purchase_order_list", "invoice_scan", "invoice_scan_review"},
               QStringLiteral("purchase_orders"));
     setAreaOf(table,

@@ -1,0 +1,47 @@
+#pragma once
+// The SMS histories of the current business: the bundles bought, then the messages sent, read
+// once each time the machine is online. A failed read ends in failure with its text instead of
+// leaving both tabs loading.
+#include "core/foundation/cubit.h"
+#include "messages/data/sms_repository.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace core {
+class ConnectivityService;
+class OnlineStatusWatch;
+}  // namespace core
+
+namespace messages {
+
+enum class MessageHistoriesStateStatus { initial, loading, failure };
+
+struct MessageHistoriesState {
+    MessageHistoriesStateStatus status = MessageHistoriesStateStatus::loading;
+    QList<SmsHistoryItem> sentMessages;
+    QList<SmsPurchaseHistoryItem> purchases;
+    bool online = true;
+    QString message;  // the failure's text
+    bool operator==(const MessageHistoriesState&) const = default;
+};
+
+class MessageHistoriesCubit : public core::Cubit<MessageHistoriesState> {
+    Q_OBJECT
+public:
+    MessageHistoriesCubit(const SmsHistoryRepository& histories, core::ConnectivityService& connectivity,
+                          QString businessId, QObject* parent = nullptr);
+    ~MessageHistoriesCubit() override;
+
+private:
+    void load();
+
+    const SmsHistoryRepository& histories_;
+    core::ConnectivityService& connectivity_;
+    QString businessId_;
+    std::unique_ptr<core::OnlineStatusWatch> onlineWatch_;
+    int generation_ = 0;
+};
+
+}  // namespace messages

@@ -1,0 +1,138 @@
+#include "messages/ui/message_histories_page.h"
+
+#include "messages/ui/sms_texts.h"
+#include "messages/ui/sms_tiles.h"
+#include "uikit/cards.h"
+#include "uikit/layout.h"
+#include "uikit/status_views.h"
+#include "uikit/text_binding.h"
+#include "uikit/theme.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace messages {
+
+namespace {
+enum TabPane { tabLoading = 0, tabEmpty, tabFailure, tabGrid };
+}
+
+SmsHistoryTab::SmsHistoryTab(const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+    stack_ = new QStackedLayout(this);
+    stack_->addWidget(new uikit::ProgressStatusView(uikit::ProgressStatusView::loading(), this));
+    auto* empty = new uikit::EmptyRecordsView(false, std::nullopt, this);
+    empty->setObjectName(QStringLiteral("historyEmpty"));
+    stack_->addWidget(empty);
+    failure_ = new QLabel(this);
+    failure_->setObjectName(QStringLiteral("historyFailure"));
+    failure_->setAlignment(Qt::AlignCenter);
+    failure_->setWordWrap(true);
+    failure_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::error)));
+    stack_->addWidget(failure_);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    gridHost_ = new QWidget(scroll);
+    grid_ = new QGridLayout(gridHost_);
+    grid_->setAlignment(Qt::AlignTop);
+    grid_->setSpacing(16);
+    scroll->setWidget(gridHost_);
+    stack_->addWidget(scroll);
+}
+
+void SmsHistoryTab::setCards(QList<QWidget*> cards) {
+    qDeleteAll(cards_);
+    cards_ = std::move(cards);
+    for (QWidget* card : std::as_const(cards_)) card->setParent(gridHost_);
+    columns_ = 0;
+    place();
+}
+
+void SmsHistoryTab::showLoading() { stack_->setCurrentIndex(tabLoading); }
+
+void SmsHistoryTab::showFailure(const QString& text) {
+    failure_->setText(text);
+    stack_->setCurrentIndex(tabFailure);
+}
+
+void SmsHistoryTab::showCards() { stack_->setCurrentIndex(cards_.isEmpty() ? tabEmpty : tabGrid); }
+
+void SmsHistoryTab::place() {
+    const int columns = uikit::layoutTypeOf(this) == uikit::LayoutType::desktop ? 2 : 1;
+    if (columns == columns_) return;
+    columns_ = columns;
+    for (QWidget* card : std::as_const(cards_)) grid_->removeWidget(card);
+    for (qsizetype i = 0; i < cards_.size(); ++i) {
+        grid_->addWidget(cards_[i], int(i / columns), int(i % columns));
+        cards_[i]->show();
+    }
+    for (int c = 0; c < 2; ++c) grid_->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+void SmsHistoryTab::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+MessageHistoriesPage::MessageHistoriesPage(std::unique_ptr<MessageHistoriesCubit> cubit, uikit::DateType dateType,
+                                           QWidget* parent)
+    : QWidget(parent), cubit_(this, std::move(cubit)), dateType_(dateType) {
+    setObjectName(QStringLiteral("messageHistoriesPage"));
+    stack_ = new QStackedLayout(this);
+    auto* offline = new QLabel(this);
+    offline->setObjectName(QStringLiteral("historiesOffline"));
+    offline->setAlignment(Qt::AlignCenter);
+    uikit::bindText(offline, sms_texts::needsInternet);
+    stack_->addWidget(offline);
+    auto* card = new uikit::AccentCard(this);
+    card->contentLayout()->setContentsMargins(8, 8, 8, 8);
+    tabs_ = new QTabWidget(card);
+    tabs_->setObjectName(QStringLiteral("historyTabs"));
+    sent_ = new SmsHistoryTab(QStringLiteral("SentSmsTab"), tabs_);
+    purchased_ = new SmsHistoryTab(QStringLiteral("PurchasedSmsTab"), tabs_);
+    tabs_->addTab(sent_, uikit::tr2(sms_texts::sendSms));
+    tabs_->addTab(purchased_, uikit::tr2(sms_texts::purchasedSms));
+    card->contentLayout()->addWidget(tabs_);
+    stack_->addWidget(card);
+    uikit::onLanguageChanged(this, [this] {
+        tabs_->setTabText(0, uikit::tr2(sms_texts::sendSms));
+        tabs_->setTabText(1, uikit::tr2(sms_texts::purchasedSms));
+        shownSent_.reset();
+        shownPurchases_.reset();
+        render(cubit_->state());
+    });
+    stateWatch_ = cubit_->subscribe([this](const MessageHistoriesState& state) { render(state); });
+    render(cubit_->state());
+}
+
+void MessageHistoriesPage::render(const MessageHistoriesState& state) {
+    stack_->setCurrentIndex(state.online ? 1 : 0);
+    if (!state.online) return;
+    if (shownSent_ != state.sentMessages) {
+        shownSent_ = state.sentMessages;
+        QList<QWidget*> cards;
+        for (const SmsHistoryItem& item : state.sentMessages) cards << new SentSmsTile(item, dateType_);
+        sent_->setCards(cards);
+    }
+    if (shownPurchases_ != state.purchases) {
+        shownPurchases_ = state.purchases;
+        QList<QWidget*> cards;
+        for (const SmsPurchaseHistoryItem& item : state.purchases) cards << new PurchasedSmsTile(item, dateType_);
+        purchased_->setCards(cards);
+    }
+    for (SmsHistoryTab* tab : {sent_, purchased_}) {
+        if (state.status == MessageHistoriesStateStatus::loading)
+            tab->showLoading();
+        else if (state.status == MessageHistoriesStateStatus::failure)
+            tab->showFailure(state.message);
+        else
+            tab->showCards();
+    }
+}
+
+}  // namespace messages

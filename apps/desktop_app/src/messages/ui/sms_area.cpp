@@ -1,0 +1,93 @@
+#include "messages/ui/sms_area.h"
+
+#include "core/navigation/navigator.h"
+#include "messages/data/party_sms_repository.h"
+#include "messages/data/payment_gateway_repository.h"
+#include "messages/data/sms_repository.h"
+#include "messages/ui/message_histories_page.h"
+#include "messages/ui/message_preview_page.h"
+#include "messages/ui/payment_gateway_page.h"
+#include "messages/ui/payment_web_view.h"
+#include "messages/ui/purchase_sms_page.h"
+
+namespace messages {
+
+void registerSmsArea(core::AreaRegistry& registry, const core::AppServices& services, SmsAreaHooks hooks) {
+    registry.beginArea(QStringLiteral("messages"));
+    core::Providers& r = services.repositories;
+    core::ApiClient* api = &services.apiClient;
+    core::StorageClient* storage = &services.storageClient;
+    if (!r.has<PaymentGatewayRepository>())
+        r.provide<PaymentGatewayRepository>(
+            [api, storage](core::Providers&) { return std::make_unique<PaymentGatewayRepository>(*api, *storage); });
+    core::Providers* p = &r;
+    core::ConnectivityService* connectivity = &services.connectivityService;
+    const core::RouteSessionSource session = registry.session();
+    const auto who = [session] { return session ? session() : core::RouteSession{}; };
+
+    // The bundle screen with the menu permission of its route, as the navigation panel opens it.
+    auto menuPermission = hooks.menuPermission;
+    auto openPurchaseSms = [menuPermission](core::Navigator* navigator) {
+        core::MenuPermission permission = core::kEmptyMenuPermission;
+        if (menuPermission)
+            if (const auto found = menuPermission(QStringLiteral("purchase_sms"))) permission = *found;
+        navigator->push(QStringLiteral("purchase_sms"),
+                        core::RouteExtras::map({{QStringLiteral("permission"), permission}}));
+    };
+
+    registry.attach(routes::smsPreview, [p, who, connectivity, openPurchaseSms](core::RouteContext& context,
+                                                                                const core::SmsPreviewArgs& args) -> QWidget* {
+        core::Navigator* navigator = &context.navigator;
+        MessagePreviewPage::Actions actions;
+        actions.openPurchaseSms = [navigator, openPurchaseSms] { openPurchaseSms(navigator); };
+        return new MessagePreviewPage(std::make_unique<MessagePreviewCubit>(who().businessId, args.request,
+                                                                            *connectivity, p->get<PartySmsRepository>(),
+                                                                            p->get<SmsRepository>()),
+                                      std::move(actions));
+    });
+    registry.attach(routes::smsHistories,
+                    [p, who, connectivity, hooks](core::RouteContext&, const core::PermissionArgs&) -> QWidget* {
+                        return new MessageHistoriesPage(
+                            std::make_unique<MessageHistoriesCubit>(p->get<SmsHistoryRepository>(), *connectivity,
+                                                                    who().businessId),
+                            hooks.dateType ? hooks.dateType() : uikit::DateType::simpleDate);
+                    });
+    registry.attach(routes::purchaseSms,
+                    [p, who, connectivity](core::RouteContext& context, const core::PermissionArgs& args) -> QWidget* {
+                        core::Navigator* navigator = &context.navigator;
+                        const core::MenuPermission permission = args.permission;
+                        PurchaseSmsPage::Actions actions;
+                        actions.userId = who().userId;
+                        actions.openPayment = [navigator, permission](const SmsBundlePayment& payment) {
+                            navigator->push(QStringLiteral("payment_gateway"),
+                                            core::RouteExtras::map({{QStringLiteral("packageId"), payment.packageId},
+                                                                    {QStringLiteral("packageName"), payment.packageName},
+                                                                    {QStringLiteral("amount"), payment.amount},
+                                                                    {QStringLiteral("purchaseType"), payment.purchaseType},
+                                                                    {QStringLiteral("permission"), permission}}));
+                        };
+                        return new PurchaseSmsPage(
+                            std::make_unique<PurchaseSmsCubit>(who().businessId, *connectivity, p->get<SmsRepository>()),
+                            std::move(actions));
+                    });
+    registry.attach(routes::paymentGateway, [p, who, connectivity](core::RouteContext& context,
+                                                                   const core::PaymentGatewayArgs& args) -> QWidget* {
+        core::Navigator* navigator = &context.navigator;
+        const core::RouteSession s = who();
+        PaymentOrder order{s.businessId, s.userId, args.packageId, args.amount, args.purchaseType,
+                           args.merchantInvoiceNumber};
+        const core::RouteCall back = core::paymentCompletedRoute(args);
+        // Queued: the page that asks must not be destroyed while it answers.
+        auto onVerified = [navigator, back] {
+            QMetaObject::invokeMethod(
+                navigator, [navigator, back] { navigator->go(back.name, back.extras); }, Qt::QueuedConnection);
+        };
+        auto* page = new PaymentGatewayPage(std::make_unique<PaymentGatewayCubit>(p->get<PaymentGatewayRepository>(),
+                                                                                  *connectivity, std::move(order),
+                                                                                  std::move(onVerified)),
+                                            makePaymentWebView(nullptr));
+        return page;
+    });
+}
+
+}  // namespace messages
