@@ -176,7 +176,9 @@ TEST_F(SmsScreens, TenMessagesAreSentWithABalanceOfTenAndRefusedWithNine) {
         }));
         EXPECT_EQ(seen(kSend).size() - before, c.sends);
         EXPECT_EQ(cubit->state().alert.message, c.alert);
-        if (c.sends) EXPECT_EQ(json::parse(seen(kSend).back().body).size(), 10u);
+        if (c.sends) {
+            EXPECT_EQ(json::parse(seen(kSend).back().body).size(), 10u);
+        }
     }
 }
 
