@@ -228,6 +228,23 @@ TEST_F(ViewTest, HeaderCountBadgeIsAPillAroundItsTextNotAnUprightOval) {
     }
 }
 
+// The count reads in the screen's digits, and follows a change of language.
+TEST_F(ViewTest, HeaderCountFollowsTheScreensDigits) {
+    PageHeaderBar::Options options;
+    options.title = "Total Party";
+    options.badgeValue = 120;
+    auto* header = add(new PageHeaderBar(options));
+    showWindow();
+    EXPECT_EQ(header->badge()->text(), "120");
+    setCurrentLanguage(Language::bengali);
+    EXPECT_TRUE(waitUntil([&] { return header->badge()->text() == QString::fromUtf8("১২০"); }))
+        << header->badge()->text().toStdString();
+    header->setBadgeValue(7);
+    EXPECT_EQ(header->badge()->text(), QString::fromUtf8("৭"));
+    setCurrentLanguage(Language::english);
+    EXPECT_TRUE(waitUntil([&] { return header->badge()->text() == "7"; }));
+}
+
 TEST(HeaderSizes, ByWindowWidth) {
     EXPECT_EQ(headerTitleSize(600), 12);
     EXPECT_EQ(headerTitleSize(800), 14);

@@ -109,7 +109,9 @@ PageHeaderBar::PageHeaderBar(Options options, QWidget* parent) : QWidget(parent)
 
 void PageHeaderBar::setBadgeValue(double value) {
     options_.badgeValue = value;
-    badge_->setText(options_.badgeIsAmount ? formatTakaAmount(value, currentLocale()) : QString::number(value));
+    // A count in the screen's digits, as the amounts beside it.
+    const QString count = usesBengaliDigits(currentLocale()) ? toBengaliDigits(QString::number(value)) : QString::number(value);
+    badge_->setText(options_.badgeIsAmount ? formatTakaAmount(value, currentLocale()) : count);
 }
 
 void PageHeaderBar::setRange(const DateRange& range) {
