@@ -56,8 +56,24 @@ QFuture<bool> FakeThermalPrinterClient::connect(const ClientPrinter& printer) {
     connectCalls_.append(address);
     if (printer.type == ClientConnectionType::usb) return QtFuture::makeReadyFuture(true);
     const bool answer = connectAnswers_.value(address, true);
+    if (holdConnects_) {
+        auto promise = std::make_shared<QPromise<bool>>();
+        promise->start();
+        held_.append({promise, printer, answer});
+        return promise->future();
+    }
     if (answer && printer.type == ClientConnectionType::bluetoothLe) connectedBle_.insert(printer.bleDeviceId);
     return QtFuture::makeReadyFuture(answer);
+}
+
+void FakeThermalPrinterClient::releaseConnect(int index) {
+    HeldConnect& connect = held_[index];
+    if (!connect.promise) return;
+    if (connect.answer && connect.printer.type == ClientConnectionType::bluetoothLe)
+        connectedBle_.insert(connect.printer.bleDeviceId);
+    connect.promise->addResult(connect.answer);
+    connect.promise->finish();
+    connect.promise.reset();
 }
 
 QFuture<std::optional<QString>> FakeThermalPrinterClient::print(const ClientPrinter& printer, const QByteArray& bytes,

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 
 #include <map>
@@ -36,6 +37,9 @@ public:
     // The connect's answer for an address (true when not set); a true answer also marks a Bluetooth
     // LE device connected.
     void setConnectAnswer(const QString& address, bool answer) { connectAnswers_[address] = answer; }
+    // Held connects answer only when released (by their order of arrival).
+    void setHoldConnects(bool hold) { holdConnects_ = hold; }
+    void releaseConnect(int index);
     // The failure a print of this address answers.
     void setPrintFailure(const QString& address, QString failure) { printFailures_[address] = std::move(failure); }
 
@@ -68,6 +72,13 @@ private:
     QList<Job> jobs_;
     QList<QString> connectCalls_;
     int turnOnCalls_ = 0;
+    bool holdConnects_ = false;
+    struct HeldConnect {
+        std::shared_ptr<QPromise<bool>> promise;
+        ClientPrinter printer;
+        bool answer = false;
+    };
+    QList<HeldConnect> held_;
     using Listeners = std::map<int, DevicesListener>;
     std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
     int nextId_ = 1;
