@@ -1,6 +1,8 @@
 // The printer service over the recording fake: what is listed, what is found, what is sent.
 #include "printers/data/fake_thermal_printer_client.h"
 #include "printers/data/printer_service.h"
+#include "printers/data/bluetooth_le_printer_client.h"
+#include "printers/data/system_printer_client.h"
 #include "testing/event_loop.h"
 
 #include <QElapsedTimer>
@@ -211,4 +213,37 @@ TEST(PrinterService, AndroidElevenAndBeforeAskForTheGeneralPermissionToo) {
     }
     Rig desktop;
     EXPECT_EQ(desktop.service.bluetoothPermissionSet().size(), 2);
+}
+
+TEST(SystemPrinterClient, ListsTheSpoolersQueuesBeforeTheBluetoothPrintersAndRoutesByType) {
+    FakeThermalPrinterClient spooler;
+    FakeThermalPrinterClient bluetooth;
+    SystemPrinterClient client(spooler, bluetooth);
+    QList<QList<ClientPrinter>> lists;
+    auto watch = client.watchDevices([&](const QList<ClientPrinter>& l) { lists.append(l); });
+    spooler.pushDevices({usbPrinter("A", "a")});
+    EXPECT_TRUE(lists.isEmpty());  // until both have reported
+    bluetooth.pushDevices({blePrinter("B", "b")});
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists[0], (QList<ClientPrinter>{usbPrinter("A", "a"), blePrinter("B", "b")}));
+    client.startDiscovery({ClientConnectionType::usb});
+    EXPECT_EQ(spooler.discoveryStarts().size(), 1);
+    EXPECT_EQ(bluetooth.discoveryStarts().size(), 1);
+    client.connect(blePrinter("B", "b"));
+    client.print(usbPrinter("A", "a"), "x", 517);
+    EXPECT_EQ(bluetooth.connectCalls(), (QList<QString>{"b"}));
+    EXPECT_TRUE(spooler.connectCalls().isEmpty());
+    ASSERT_EQ(spooler.jobs().size(), 1);
+    EXPECT_TRUE(bluetooth.jobs().isEmpty());
+    watch.cancel();
+    EXPECT_EQ(spooler.listenerCount() + bluetooth.listenerCount(), 0);
+}
+
+TEST(BluetoothLePrinterClient, AWriteIsNoLongerThanTheLinkTakes) {
+    struct Case {
+        int chunk, mtu, length;
+    };
+    for (const Case& c : {Case{517, 517, 512}, Case{517, 23, 20}, Case{517, 0, 512}, Case{200, 517, 197},
+                          Case{515, 247, 244}})
+        EXPECT_EQ(bluetoothWriteLength(c.chunk, c.mtu), c.length) << c.chunk << " " << c.mtu;
 }
