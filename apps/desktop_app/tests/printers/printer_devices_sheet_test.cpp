@@ -83,8 +83,11 @@ TEST(PrinterDevicesSheet, ScansThenListsEachTabsPrinters) {
     screen.client.pushDevices(devices);
     ASSERT_TRUE(waitUntil([&] {
         const auto now = screen.sheet()->listView(AppPrinterConnectionType::usb)->tiles();
-        return now.size() == 1 && now[0]->findChild<QRadioButton*>()->isChecked();
+        return now.size() == 1 && now[0]->findChild<QRadioButton*>()->isChecked() && now[0]->isVisible();
     }));
+    // For a person to look at.
+    screen.window.grab().save(testing_support::testOutputDir(QStringLiteral("printers")) +
+                              QStringLiteral("/printer_devices_sheet_usb.png"));
 }
 
 TEST(PrinterDevicesSheet, EveryFailedTapShowsTheDialogAgain) {

@@ -223,7 +223,6 @@ uikit::ModalOverlay* showPrinterDevicesSheet(QWidget* context, PrinterService& s
     const QWidget* window = context ? context->window() : nullptr;
     // At most three quarters of the window's height.
     sheet->setFixedHeight(qMax(320, int((window ? window->height() : 800) * 0.75)));
-    sheet->setMinimumWidth(520);
     auto* overlay = new uikit::ModalOverlay(context, sheet, true);
     overlay->setObjectName(QStringLiteral("printerDevicesOverlay"));
     return overlay;

@@ -78,6 +78,8 @@ public:
                         QWidget* parent = nullptr);
     PrinterListCubit& cubit() { return *cubit_; }
     PrinterListView* listView(AppPrinterConnectionType type) const;
+    // As wide as the overlay lets a card be, so that the desktop's two columns fit.
+    QSize sizeHint() const override { return {560, QWidget::sizeHint().height()}; }
 
 private:
     core::PageState<PrinterListCubit> cubit_;
