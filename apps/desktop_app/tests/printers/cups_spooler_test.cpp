@@ -134,6 +134,14 @@ private:
     QString output_;
 };
 
+// CI installs cups and runs as root: there the spooler must run, and a failure to start fails.
+#define START_PRIVATE_SPOOLER(spooler)                                                                   \
+    if (const QString why = (spooler).start(); !why.isEmpty()) {                                          \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                          \
+            FAIL() << "The private print spooler did not start: " << qPrintable(why);                    \
+        GTEST_SKIP() << "No private print spooler: " << qPrintable(why);                                  \
+    }
+
 struct CompletedJob {
     QString title;
     QString format;
@@ -157,7 +165,7 @@ QList<CompletedJob> completedJobs(const QString& socket, const char* queue) {
 
 TEST(CupsSpooler, AJobReachesTheQueuesDeviceByteForByte) {
     PrivateSpooler spooler;
-    if (const QString why = spooler.start(); !why.isEmpty()) GTEST_SKIP() << "No private print spooler: " << qPrintable(why);
+    START_PRIVATE_SPOOLER(spooler);
     const QString added = spooler.addRawQueue(kQueue);
     ASSERT_TRUE(added.isEmpty()) << qPrintable(added);
 
@@ -198,7 +206,7 @@ TEST(CupsSpooler, AJobReachesTheQueuesDeviceByteForByte) {
 
 TEST(CupsSpooler, ASendToAQueueTheSpoolerLacksFails) {
     PrivateSpooler spooler;
-    if (const QString why = spooler.start(); !why.isEmpty()) GTEST_SKIP() << "No private print spooler: " << qPrintable(why);
+    START_PRIVATE_SPOOLER(spooler);
     ASSERT_TRUE(spooler.addRawQueue(kQueue).isEmpty());
     // The spooler refuses a job for a queue it lacks; the service does not even find one.
     const auto refused = submitRawSpoolerJob(spooler.socket(), QStringLiteral("no_such_queue"), "\x1b@");
