@@ -198,6 +198,9 @@ TEST(CupsSpooler, AJobReachesTheQueuesDeviceByteForByte) {
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_EQ(printed.readAll(), job);
 
+    // Nobody listens now: the spooler is no longer re-read.
+    ASSERT_TRUE(waitUntil([&] { return !client.isRereading(); }, 5000));
+
     QList<CompletedJob> jobs;
     ASSERT_TRUE(waitUntil([&] { return !(jobs = completedJobs(spooler.socket(), kQueue)).isEmpty(); }, 10000));
     EXPECT_EQ(jobs.front().title, "ESC/POS Print Job");

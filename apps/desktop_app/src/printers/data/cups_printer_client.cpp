@@ -117,7 +117,11 @@ CupsPrinterClient::CupsPrinterClient(QString server, int rereadIntervalMs, QObje
       logger_(core::Logger::get(QStringLiteral("CupsPrinterClient"))) {
     workers_.setMaxThreadCount(2);
     rereadTimer_.setInterval(rereadIntervalMs);
-    QObject::connect(&rereadTimer_, &QTimer::timeout, this, [this] { reread(); });
+    QObject::connect(&rereadTimer_, &QTimer::timeout, this, [this] {
+        // Nobody listens any more: the re-reads wait for the next discovery start.
+        if (listeners_->empty()) return rereadTimer_.stop();
+        reread();
+    });
 }
 
 CupsPrinterClient::~CupsPrinterClient() {

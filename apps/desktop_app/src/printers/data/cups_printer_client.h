@@ -33,6 +33,9 @@ public:
     explicit CupsPrinterClient(QString server = {}, int rereadIntervalMs = 2000, QObject* parent = nullptr);
     ~CupsPrinterClient() override;
 
+    // Whether the queues are re-read (while someone listens).
+    bool isRereading() const { return rereadTimer_.isActive(); }
+
     void startDiscovery(const QList<ClientConnectionType>& types) override;
     core::Subscription watchDevices(DevicesListener listener) override;
     QFuture<bool> isBluetoothOn() override;
