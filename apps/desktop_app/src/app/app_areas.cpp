@@ -39,6 +39,8 @@
 #include "products/ui/product_bulk_update_area.h"
 #include "purchases/ui/purchases_area.h"
 #include "purchase_orders/ui/purchase_orders_area.h"
+#include "printers/data/printer_devices.h"
+#include "printers/ui/printer_devices_sheet.h"
 #include "reports/data/menu_repository.h"
 #include "returns/ui/returns_area.h"
 #include "returns/ui/sale_installment_dialog.h"
@@ -50,6 +52,7 @@
 #include "settings/state/app_state.h"
 #include "settings/ui/additional_charge_pages.h"
 #include "settings/ui/settings_area.h"
+#include "settings/ui/settings_routes.h"
 #include "stock/ui/stock_area.h"
 #include "stock/ui/stock_settings_source.h"
 
@@ -264,8 +267,23 @@ void registerCoreScreens(AreaRegistry& registry, const AppServices& services) {
                               [session] { return session().userId; }}));
 }
 
+// The one printer service, and the printer devices sheet the settings open over the chosen printer
+// of the application state.
+void providePrinters(const AppServices& services) {
+    Providers& r = services.repositories;
+    r.provide<printers::PrinterDevices>([](Providers&) { return std::make_unique<printers::PrinterDevices>(); });
+    r.provide<settings::PrinterDevicesSheetHook>([](Providers& p) {
+        return std::make_unique<settings::PrinterDevicesSheetHook>(settings::PrinterDevicesSheetHook{
+            [&p](QWidget* over) {
+                printers::showPrinterDevicesSheet(over, p.get<printers::PrinterDevices>().service(),
+                                                  p.get<settings::AppStateObject>());
+            }});
+    });
+}
+
 void registerAreas(AreaRegistry& registry, const AppServices& services) {
     provideCoreRepositories(services);
+    providePrinters(services);
     provideSmsRepositories(services);
     registerCoreScreens(registry, services);
     accounts::registerAccountsArea(registry, services);

@@ -1,5 +1,8 @@
 #include "settings/state/app_state.h"
 
+#include "printers/data/fake_thermal_printer_client.h"
+#include "printers/state/printer_list_cubit.h"
+
 #include "repository_app_state_services.h"
 #include "settings_fixture.h"
 #include "testing/event_loop.h"
@@ -262,13 +265,13 @@ TEST_F(AppStateObjectTest, FirstLaunchPrinterMenuAndRoute) {
     EXPECT_EQ(writes[0].second, QJsonValue(false));
     EXPECT_FALSE(app->state().firstLaunch);
 
-    app->selectPrinterAddress(std::nullopt);
+    app->setSelectedPrinterAddress(std::nullopt);
     EXPECT_EQ(writes.size(), 1u);
-    app->selectPrinterAddress(QString("11:22"));
+    app->setSelectedPrinterAddress(QString("11:22"));
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[1].second, QJsonValue("11:22"));
     EXPECT_EQ(app->state().selectedPrinterAddress, "11:22");
-    app->selectPrinterAddress(std::nullopt);
+    app->setSelectedPrinterAddress(std::nullopt);
     EXPECT_EQ(app->state().selectedPrinterAddress, "11:22");
 
     core::ReportMenuItem item;
@@ -340,4 +343,58 @@ TEST(AppStateWithDatabaseTest, DownloadedRowChangeReachesTheFlags) {
     EXPECT_TRUE(waitUntil([&] { return app.state().businessSettingFlags.manageStock; }));
     // The local row "decimal_point" is not a business flag and never reaches the fold.
     EXPECT_EQ(app.state().localSettings, LocalSettings{});
+}
+
+namespace {
+
+// The state's storage writes go to a real storage client.
+struct StorageServices : AppStateServices {
+    explicit StorageServices(core::StorageClient& storage) : storage(storage) {}
+    void storageWrite(const QString& key, const QJsonValue& value) override { storage.storageWrite(key, value); }
+    core::StorageClient& storage;
+};
+
+}  // namespace
+
+TEST(SelectedPrinter, TheChosenPrinterSurvivesARestartAndIsReconnected) {
+    using namespace printers;
+    auto store = std::make_shared<settings_test::MemoryStore>();
+    settings_test::SettingsDatabase database;
+    const QList<ClientPrinter> devices{
+        {QStringLiteral("Counter"), QStringLiteral("usb-1"), ClientConnectionType::usb, true, {}},
+        {QStringLiteral("Pocket"), QStringLiteral("AA:BB"), ClientConnectionType::bluetoothLe, false, "dev-1"}};
+    auto firstList = [](FakeThermalPrinterClient& client, const QList<ClientPrinter>& list) {
+        EXPECT_TRUE(waitUntil([&] { return !client.discoveryStarts().isEmpty(); }));
+        QTest::qWait(20);
+        client.pushDevices(list);
+    };
+    {
+        auto storage = settings_test::makeStorage(store);
+        SettingDetailsRepository repository(*database.client, *storage);
+        StorageServices services(*storage);
+        AppStateObject app(appStateStartFromStorage(*storage, repository, {}, {}, {}, false), services);
+        FakeThermalPrinterClient client;
+        PrinterPlatform platform;
+        PrinterService service(client, platform);
+        PrinterListCubit cubit(service, app);
+        firstList(client, devices);
+        ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PrinterListStateStatus::initial; }));
+        cubit.selectPrinter(QStringLiteral("AA:BB"));
+        ASSERT_TRUE(waitUntil([&] { return app.state().selectedPrinterAddress == "AA:BB"; }));
+    }
+    EXPECT_EQ(store->values.value("selectedPrinterAddress"), "\"AA:BB\"");
+    // The next start: the address is read back, and the printer, listed disconnected, is connected.
+    auto storage = settings_test::makeStorage(store);
+    SettingDetailsRepository repository(*database.client, *storage);
+    StorageServices services(*storage);
+    AppStateObject app(appStateStartFromStorage(*storage, repository, {}, {}, {}, false), services);
+    EXPECT_EQ(app.state().selectedPrinterAddress, "AA:BB");
+    FakeThermalPrinterClient client;
+    PrinterPlatform platform;
+    PrinterService service(client, platform);
+    PrinterListCubit cubit(service, app);
+    firstList(client, devices);
+    ASSERT_TRUE(waitUntil([&] { return cubit.state().status == PrinterListStateStatus::initial; }));
+    EXPECT_EQ(client.connectCalls(), (QList<QString>{"AA:BB"}));
+    EXPECT_TRUE(client.isBluetoothDeviceConnected("dev-1"));
 }

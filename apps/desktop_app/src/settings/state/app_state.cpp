@@ -161,7 +161,7 @@ void AppStateObject::completeFirstLaunch() {
     publish({.firstLaunch = false});
 }
 
-void AppStateObject::selectPrinterAddress(const std::optional<QString>& address) {
+void AppStateObject::setSelectedPrinterAddress(const std::optional<QString>& address) {
     if (!address) return;
     services_.storageWrite(core::storage_keys::kSelectedPrinterAddress, *address);
     publish({.selectedPrinterAddress = *address});

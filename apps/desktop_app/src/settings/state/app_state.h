@@ -10,6 +10,7 @@
 #include "core/sync/sync_state.h"
 #include "core/tokens/token_record.h"
 #include "core/navigation/menu_models.h"
+#include "printers/data/printer_selection_store.h"
 #include "settings/data/business_setting_flags.h"
 #include "settings/data/local_settings.h"
 #include "settings/data/setting_details_repository.h"
@@ -138,7 +139,7 @@ AppStateStart appStateStartFromStorage(const core::StorageClient& storage, const
                                        core::PackageInfo appInfo, QString currentBusinessId, accounts::UserAccount user,
                                        bool isOnline);
 
-class AppStateObject : public core::Cubit<AppState> {
+class AppStateObject : public core::Cubit<AppState>, public printers::PrinterSelectionStore {
     Q_OBJECT
 public:
     AppStateObject(AppStateStart start, AppStateServices& services, QObject* parent = nullptr);
@@ -152,8 +153,10 @@ public:
     void markUnlocked();
     // Stores "firstLaunch" = false, then publishes it. A failed write is thrown to the caller.
     void completeFirstLaunch();
-    // Stores the address, then publishes it; none keeps the old one and writes nothing.
-    void selectPrinterAddress(const std::optional<QString>& address);
+    // Stores the address under "selectedPrinterAddress", then publishes it; none keeps the old one
+    // and writes nothing.
+    void setSelectedPrinterAddress(const std::optional<QString>& address) override;
+    QString selectedPrinterAddress() const override { return state().selectedPrinterAddress; }
     void selectMenuItem(const core::ReportMenuItem& item);
     void onRouteChanged(const RouteMatches& pair);
     void reconnectSyncForBusiness(std::optional<QString> businessId = std::nullopt, bool requireOnline = false);

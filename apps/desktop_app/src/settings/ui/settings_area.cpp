@@ -42,6 +42,9 @@ void registerSettingsArea(core::AreaRegistry& registry, const core::AppServices&
     SettingsRouteDeps deps;
     deps.repository = [p]() -> SettingDetailsRepository& { return p->get<SettingDetailsRepository>(); };
     deps.appState = appState;
+    deps.showPrinterDevicesSheet = [p](QWidget* over) {
+        if (p->has<PrinterDevicesSheetHook>()) p->get<PrinterDevicesSheetHook>().show(over);
+    };
     attachSettingsRoutes(registry, deps);
 
     attachInvoiceTemplateRoute(registry, appState, [p]() -> accounts::BusinessProfileStore& {

@@ -9,6 +9,11 @@
 
 namespace settings {
 
+// Opens the printer devices sheet over a page; given by the application root.
+struct PrinterDevicesSheetHook {
+    std::function<void(QWidget* over)> show;
+};
+
 struct SettingsRouteDeps {
     // Services that live from start-up to exit, read when a page is built.
     std::function<SettingDetailsRepository&()> repository;

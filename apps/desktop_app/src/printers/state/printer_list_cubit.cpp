@@ -1,0 +1,179 @@
+#include "printers/state/printer_list_cubit.h"
+
+#include "core/foundation/future_steps.h"
+#include "uikit/l10n.h"
+
+#include <QPromise>
+
+#include <memory>
+
+namespace printers {
+
+QString printerListStateStatusText(PrinterListStateStatus status) {
+    switch (status) {
+        case PrinterListStateStatus::initial:
+            return QStringLiteral("PrinterListStateStatus.initial");
+        case PrinterListStateStatus::loading:
+            return QStringLiteral("PrinterListStateStatus.loading");
+        case PrinterListStateStatus::failure:
+            break;
+    }
+    return QStringLiteral("PrinterListStateStatus.failure");
+}
+
+QString printerConnectFailureText() {
+    return uikit::tr2("Couldn't connect device or offline", "ডিভাইস সংযুক্ত করা যায়নি অথবা অফলাইন");
+}
+
+namespace {
+bool sameAlert(const uikit::StatusAlert& a, const uikit::StatusAlert& b) {
+    return a.type == b.type && a.closeType == b.closeType && a.message == b.message && a.title == b.title &&
+           a.detail == b.detail && a.actionLabel == b.actionLabel && bool(a.onClose) == bool(b.onClose) &&
+           a.shown == b.shown;
+}
+}  // namespace
+
+PrinterListState PrinterListState::copyWith(PrinterListStateStatus s, std::optional<uikit::StatusAlert> a,
+                                            std::optional<QList<AppPrinter>> p) const {
+    PrinterListState next = *this;
+    next.status = s;
+    if (a) next.alert = std::move(*a);
+    if (p) next.printers = std::move(*p);
+    return next;
+}
+
+PrinterListState PrinterListState::loading() const {
+    return copyWith(PrinterListStateStatus::loading, uikit::StatusAlert::empty());
+}
+
+PrinterListState PrinterListState::failure() const {
+    return copyWith(PrinterListStateStatus::failure,
+                    uikit::StatusAlert::error(printerConnectFailureText()).withCloseType(uikit::AlertCloseType::disabled));
+}
+
+PrinterListState PrinterListState::list(QList<AppPrinter> p) const {
+    return copyWith(PrinterListStateStatus::initial, std::nullopt, std::move(p));
+}
+
+bool PrinterListState::operator==(const PrinterListState& o) const {
+    return status == o.status && sameAlert(alert, o.alert) && printers == o.printers;
+}
+
+PrinterListCubit::PrinterListCubit(PrinterService& service, PrinterSelectionStore& selection, QObject* parent)
+    : core::Cubit<PrinterListState>(PrinterListState::start(), parent),
+      service_(service),
+      selection_(selection) {
+    loadPrinters();
+}
+
+PrinterListCubit::~PrinterListCubit() { close(); }
+
+void PrinterListCubit::close() {
+    closed_ = true;
+    printers_.cancel();
+}
+
+void PrinterListCubit::loadPrinters(bool showLoading, std::function<void()> beforeListen) {
+    if (closed_) return;
+    if (showLoading) emitState(state().loading());
+    printers_.cancel();
+    // Runs still waiting for a reconnection belong to the old subscription.
+    ++listNumber_;
+    if (beforeListen) beforeListen();
+    printers_ = service_.watchAppPrinters([this](const QList<AppPrinter>& printers) { onPrinterList(printers); });
+}
+
+void PrinterListCubit::onPrinterList(const QList<AppPrinter>& printers) {
+    if (closed_) return;
+    const quint64 number = ++listNumber_;
+    const QString saved = selection_.selectedPrinterAddress();
+    auto publish = [this, number, printers] {
+        if (closed_ || number != listNumber_) return;
+        emitState(state().list(printers));
+    };
+    for (const AppPrinter& printer : printers) {
+        if (saved.isEmpty() || printer.address != saved) continue;
+        core::whenFinished(this, isSavedPrinterConnected(saved), [this, saved, publish](QFuture<bool> connected) {
+            bool isConnected = false;
+            try {
+                isConnected = connected.result();
+            } catch (...) {
+            }
+            if (isConnected) return publish();
+            // A failed reconnection leaves the list as it came.
+            core::whenFinished(this, connectPrinter(saved), [publish](QFuture<bool>) { publish(); });
+        });
+        return;
+    }
+    publish();
+}
+
+void PrinterListCubit::selectPrinter(const std::optional<QString>& address) {
+    if (!address || closed_) return;
+    emitState(state().loading());
+    const QString chosen = *address;
+    core::whenFinished(this, connectPrinter(chosen), [this, chosen](QFuture<bool> connected) {
+        bool ok = false;
+        try {
+            ok = connected.result();
+        } catch (...) {
+        }
+        if (closed_) return;
+        if (ok) {
+            loadPrinters(false, [this, chosen] { selection_.setSelectedPrinterAddress(chosen); });
+        } else {
+            emitState(state().failure());
+        }
+    });
+}
+
+QFuture<bool> PrinterListCubit::connectPrinter(const QString& address) {
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> out = promise->future();
+    auto answer = [promise](bool value) {
+        promise->addResult(value);
+        promise->finish();
+    };
+    core::whenFinished(this, service_.findPrinterByAddress(address),
+                       [this, answer](QFuture<std::optional<ClientPrinter>> found) {
+                           std::optional<ClientPrinter> printer;
+                           try {
+                               printer = found.result();
+                           } catch (...) {
+                           }
+                           if (!printer) return answer(false);
+                           if (printer->connected) return answer(true);
+                           const bool usb = printer->type == ClientConnectionType::usb;
+                           core::whenFinished(this, service_.client().connect(*printer),
+                                              [answer, usb](QFuture<bool> connected) {
+                                                  bool value = false;
+                                                  try {
+                                                      value = connected.result();
+                                                  } catch (...) {
+                                                  }
+                                                  // A USB printer needs no connection: the spooler takes the job.
+                                                  answer(usb || value);
+                                              });
+                       });
+    return out;
+}
+
+QFuture<bool> PrinterListCubit::isSavedPrinterConnected(const QString& address) {
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> out = promise->future();
+    core::whenFinished(this, service_.findPrinterByAddress(address),
+                       [this, promise](QFuture<std::optional<ClientPrinter>> found) {
+                           std::optional<ClientPrinter> printer;
+                           try {
+                               printer = found.result();
+                           } catch (...) {
+                           }
+                           promise->addResult(printer ? service_.isPrinterConnected(*printer) : false);
+                           promise->finish();
+                       });
+    return out;
+}
+
+}  // namespace printers
