@@ -154,6 +154,7 @@ const SeededSetting kSettingDetails[] = {
     {"invoice_settings", "invoice_template", "Invoice Template", 0, false, true},
     {"invoice_settings", "regular_printer", "Regular Printer", 1, true},
     {"invoice_settings", "thermal_printer", "Thermal Printer", 0, true},
+    {"invoice_settings", "printer_devices", "Printer Devices", 0, true, true},
     {"party_settings", "credit_limit", "Credit Limit", 0},
     {"party_settings", "general_customer_by_default", "General Customer By Default", 1},
     {"product_settings", "product_image", "Product Image", 1},

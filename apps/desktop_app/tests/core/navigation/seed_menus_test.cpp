@@ -46,6 +46,7 @@ const BuiltSetting kBuiltSettings[] = {
     {"app_language", true, false},    {"decimal_point", true, false},    {"date_format", true, false},
     {"use_pin_code", true, false},    {"thermal_printer", true, false},  {"regular_printer", true, false},
     {"change_pin_code", false, true}, {"invoice_template", false, true}, {"opening_balance", false, false},
+    {"printer_devices", true, true},
 };
 
 const standin::SeededMenu* seededMenu(const char* key) {
