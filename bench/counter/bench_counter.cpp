@@ -16,6 +16,7 @@
 #include "core/navigation/area_registry.h"
 #include "core/navigation/navigator.h"
 #include "core/navigation/route_table.h"
+#include "core/startup/process_memory.h"
 #include "core/network/connectivity_service.h"
 #include "database/engine/app_database.h"
 #include "database/engine/query_rows.h"
@@ -247,6 +248,36 @@ double rssMb() {
     return -1;
 }
 
+SyncDatabase* g_database = nullptr;  // the benchmark's database, for its memory figures
+
+QString pageCaches() {
+    if (!g_database) return {};
+    QStringList parts;
+    for (qint64 bytes : g_database->pageCacheBytes()) parts << QString::number(double(bytes) / 1048576.0, 'f', 1);
+    return QStringLiteral("; page caches (writer, readers) ") + parts.join(QStringLiteral(" / ")) + QStringLiteral(" MB");
+}
+
+// Where the resident memory is: the process's anonymous and file-backed pages, glibc's heap in use
+// and free in its arenas (all of them), SQLite's own and each connection's page cache.
+QString memoryParts() {
+    double anon = -1, file = -1;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const double mb = line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            if (line.startsWith("RssAnon:")) anon = mb;
+            if (line.startsWith("RssFile:")) file = mb;
+        }
+    const struct mallinfo2 m = mallinfo2();
+    return QStringLiteral("anonymous %1, files %2; heap in use %3, free in the arenas %4; SQLite %5 (peak %6) MB")
+        .arg(anon, 0, 'f', 0)
+        .arg(file, 0, 'f', 0)
+        .arg(double(m.uordblks + m.hblkhd) / 1048576.0, 0, 'f', 1)
+        .arg(double(m.fordblks) / 1048576.0, 0, 'f', 1)
+        .arg(double(sqlite3_memory_used()) / 1048576.0, 0, 'f', 1)
+        .arg(double(sqlite3_memory_highwater(0)) / 1048576.0, 0, 'f', 1) + pageCaches();
+}
+
 // A 1 ms timer on the window's thread: the longest gap between two of its turns while measuring.
 class Heartbeat : public QObject {
 public:
@@ -339,6 +370,8 @@ void row(const char* measure, double value, const char* unit, const QString& bas
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The application's own process-wide memory settings, as its main makes them.
+    core::configureProcessMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -352,6 +385,7 @@ int main(int argc, char** argv) {
     const bool reused = !keptFile.isEmpty() && QFile::exists(keptFile);
     if (reused) QFile::copy(keptFile, path);
     auto db = SyncDatabase::open(path, bench::kBenchKey, appEngineSchema());
+    g_database = db.get();
     DatabaseClient client(db, appOrmMigration());
     client.ensureOpen();
     // A kept file of an earlier version of this driver may lack columns of the parties.
@@ -430,6 +464,7 @@ int main(int argc, char** argv) {
     Heartbeat heart;
     heart.settle(300);
     const double startRss = rssMb();
+    std::printf("memory after start-up: RSS %.1f MB; %s\n", startRss, qPrintable(memoryParts()));
     std::printf("\nbaseline reads on the filled file (plain, each the second of two runs):\n");
     auto plain = [&](const QString& sql, const QVariantList& params) {
         client.select(sql, params);
@@ -519,6 +554,7 @@ int main(int argc, char** argv) {
     // What the baselines freed goes back to the system, so that the memory figures are the pages'.
     malloc_trim(0);
     const double baselineRss = rssMb();
+    std::printf("memory after the baseline reads: RSS %.1f MB; %s\n", baselineRss, qPrintable(memoryParts()));
 
     // The sale list, as the counter keeps it open under the sale entry.
     navigator.go(QStringLiteral("sale_list"), permissionExtras());
@@ -565,6 +601,7 @@ int main(int argc, char** argv) {
     const double openSettledMs = msSince(since) - 1000;
     const double counterRss = rssMb();
     const double counterSqliteMb = double(sqlite3_memory_used()) / 1048576.0;
+    std::printf("memory with the counter open: RSS %.1f MB; %s\n", counterRss, qPrintable(memoryParts()));
     if (!tabReady()) {
         std::fprintf(stderr, "the sale entry never got ready\n");
         return 1;

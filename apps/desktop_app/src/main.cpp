@@ -8,6 +8,7 @@
 #include "app/remembered_language.h"
 #include "app/single_instance.h"
 #include "app/window_placement.h"
+#include "core/startup/process_memory.h"
 #include "core/startup/startup_settings.h"
 #include "uikit/theme.h"
 
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 
 int main(int argc, char** argv) {
+    core::configureProcessMemory();
     core::setServerMode(core::ServerMode::remote);
     core::setRouteTableBuilder(&core::routeTable);
 

@@ -3,6 +3,7 @@
 #include "core/foundation/app_log.h"
 #include "core/foundation/errors.h"
 #include "core/foundation/logger.h"
+#include "database/engine/deferred_search_index.h"
 #include "database/engine/powersync_extension.h"
 
 #include <QCryptographicHash>
@@ -331,9 +332,33 @@ Connection& SyncDatabase::acquireReader(std::unique_lock<std::mutex>& lock) {
 }
 
 void SyncDatabase::releaseReader(Connection* reader) {
+    // A reader left free for a second lets its page cache go: the pool hands out the reader given
+    // back last, so the others serve only reads that overlap, and what their caches hold is a copy
+    // of the busy reader's pages or stale after the next commit.
+    constexpr auto kIdle = std::chrono::seconds(1);
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Connection*> idle;
     {
         std::lock_guard lock(readerMutex_);
+        readerUse_[reader] = {now, false};
+        for (auto it = freeReaders_.begin(); it != freeReaders_.end();) {
+            ReaderUse& use = readerUse_[*it];
+            if (!use.forgotten && now - use.released >= kIdle) {
+                use.forgotten = true;
+                idle.push_back(*it);
+                it = freeReaders_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         freeReaders_.push_back(reader);
+    }
+    if (!idle.empty()) {
+        for (Connection* c : idle) sqlite3_db_release_memory(c->handle());
+        std::lock_guard lock(readerMutex_);
+        freeReaders_.insert(freeReaders_.begin(), idle.begin(), idle.end());
+        readerFree_.notify_all();
+        return;
     }
     readerFree_.notify_one();
 }
@@ -352,6 +377,12 @@ auto SyncDatabase::withReader(Fn fn) {
         std::unique_lock write(writeLock_, std::defer_lock);
         if (!write.try_lock_for(std::chrono::seconds(30)))
             throw core::StateError(QStringLiteral("Timed out waiting for the database write lock."));
+        // What such a read brings into the writer's page cache (start-up scans) would stay there,
+        // beside the readers' copies, until another connection commits: it goes after the read.
+        struct Forget {
+            sqlite3* writer;
+            ~Forget() { sqlite3_db_release_memory(writer); }
+        } forget{writer_.connection->handle()};
         return fn(*writer_.connection);
     }
     struct Release {
@@ -365,6 +396,18 @@ auto SyncDatabase::withReader(Fn fn) {
 int SyncDatabase::readersOpen() {
     std::lock_guard lock(readerMutex_);
     return int(readers_.size());
+}
+
+std::vector<qint64> SyncDatabase::pageCacheBytes() {
+    auto used = [](Connection& c) {
+        int current = 0, highwater = 0;
+        sqlite3_db_status(c.handle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highwater, 0);
+        return qint64(current);
+    };
+    std::vector<qint64> bytes{used(*writer_.connection)};
+    std::lock_guard lock(readerMutex_);
+    for (const auto& reader : readers_) bytes.push_back(used(*reader));
+    return bytes;
 }
 
 QueryResult SyncDatabase::getAll(const QString& sql, const QVariantList& params) {
@@ -600,7 +643,7 @@ void SyncDatabase::withoutCrudTriggers(WriteContext& ctx, const std::function<vo
         "(name GLOB 'ps_crud_insert_*' OR name GLOB 'ps_crud_update_*' OR name GLOB 'ps_crud_delete_*')"));
     for (const QVariantList& row : triggers.rows)
         c.exec(QStringLiteral("DROP TRIGGER %1").arg(quoteIdentifier(row.at(0).toString())));
-    fn();
+    withSearchIndexesDeferred(c, schema_, fn);
     for (const QVariantList& row : triggers.rows) c.exec(row.at(1).toString());
 }
 

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -237,6 +238,8 @@ public:
 
     // Reader connections open so far (they open on threads of their own after the writer).
     int readersOpen();
+    // The page cache of the write connection, then of each reader, in bytes.
+    std::vector<qint64> pageCacheBytes();
 
     // Reads on a reader connection.
     QueryResult getAll(const QString& sql, const QVariantList& params = {});
@@ -261,7 +264,8 @@ public:
     // Runs fn inside the open write transaction with the upload-queue triggers of the synced
     // tables set aside, then puts the same triggers back (a failure rolls both back with the
     // transaction). For the extension's apply of a large checkpoint: its writes are not queued
-    // anyway, and a table with triggers makes every upsert keep a statement journal.
+    // anyway, and a table with triggers makes every upsert keep a statement journal. The search
+    // indexes are written for the rows fn wrote at its end (withSearchIndexesDeferred).
     void withoutCrudTriggers(WriteContext& ctx, const std::function<void()>& fn);
 
     // Called after each commit with the names of the tables it changed ("ps_crud" included; the
@@ -346,7 +350,13 @@ private:
     WriterSlot writer_;
     std::timed_mutex writeLock_;
     std::vector<std::unique_ptr<Connection>> readers_;
-    std::vector<Connection*> freeReaders_;
+    std::vector<Connection*> freeReaders_;  // the one given back last at the end: it is taken first
+    // When each reader was last given back, and whether its page cache went since.
+    struct ReaderUse {
+        std::chrono::steady_clock::time_point released;
+        bool forgotten = false;
+    };
+    std::map<Connection*, ReaderUse> readerUse_;
     std::mutex readerMutex_;
     std::condition_variable readerFree_;
     std::vector<std::thread> readerOpeners_;  // joined before anything else goes

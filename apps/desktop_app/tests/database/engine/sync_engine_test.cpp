@@ -318,6 +318,87 @@ TEST_F(SyncEngineTest, AnApplyWithoutTheQueueTriggersPutsBackTheSameTriggersAndR
     EXPECT_TRUE(db->getAll("SELECT * FROM products WHERE id = 'p2'").isEmpty());
 }
 
+// The search index's rows as "rowid|name|code".
+QStringList searchRows(SyncDatabase& db) {
+    QStringList rows;
+    for (const QVariantList& row : db.getAll("SELECT rowid, name, code FROM products_search ORDER BY rowid").rows)
+        rows << QString("%1|%2|%3").arg(row.at(0).toString(), row.at(1).toString(), row.at(2).toString());
+    return rows;
+}
+
+TEST_F(EngineTest, AnApplyWithoutTheTriggersLeavesTheSearchIndexAsTheTriggersWouldHave) {
+    EngineSchema schema = smallSchema();
+    schema[1].columns.push_back({"code", ColumnType::Text});
+    schema[1].searchColumns = {"name", "code"};
+    auto db = SyncDatabase::open(dbPath(), kKey, schema, SyncDatabaseOptions{1});
+    const char* setup[] = {
+        "INSERT INTO products (id, name, code) VALUES ('a', 'Rice', 'R1'), ('b', 'Sugar', 'S1'), ('c', 'Salt', 'S2'), "
+        "('d', 'Tea', 'T1')",
+    };
+    // Inserts, an update of a searched column, an update of another column, a delete, an upsert
+    // of an existing row, and a row deleted and written again.
+    const char* writes[] = {
+        "INSERT INTO products (id, name, code) VALUES ('e', 'Lentil', 'L1')",
+        "UPDATE products SET name = 'Brown Sugar' WHERE id = 'b'",
+        "UPDATE products SET sale_price = 5 WHERE id = 'a'",
+        "DELETE FROM products WHERE id = 'c'",
+        "INSERT INTO products (id, name, code) VALUES ('d', 'Green Tea', 'T2') ON CONFLICT (id) DO UPDATE SET "
+        "name = excluded.name, code = excluded.code",
+        "DELETE FROM products WHERE id = 'e'",
+        "INSERT INTO products (id, name, code) VALUES ('e', 'Red Lentil', NULL)",
+    };
+    std::unique_ptr<SyncWriter> writer;
+    auto run = [&](SyncDatabase& target, bool deferred) {
+        for (const char* sql : setup) target.execute(sql);
+        writer = target.openWriter();
+        writer->writeTransaction([&](WriteContext& ctx) {
+            auto write = [&] {
+                for (const char* sql : writes) ctx.execute(sql);
+            };
+            if (deferred) target.withoutCrudTriggers(ctx, write);
+            else write();
+        });
+    };
+    // Temporary objects live on the connection that made them: the sync writer's.
+    auto temporaries = [](SyncWriter& writer) {
+        int count = -1;
+        writer.writeTransaction([&](WriteContext& ctx) {
+            count = ctx.query("SELECT count(*) FROM temp.sqlite_master").rows.front().at(0).toInt();
+        });
+        return count;
+    };
+    QTemporaryDir other;
+    auto plain = SyncDatabase::open(QDir(other.path()).filePath("plain.db"), kKey, schema, SyncDatabaseOptions{1});
+    run(*plain, false);
+    run(*db, true);
+    EXPECT_EQ(searchRows(*db), searchRows(*plain));
+    EXPECT_EQ(searchRows(*db).size(), 4);
+    EXPECT_EQ(temporaries(*writer), 0) << "nothing temporary is left";
+    for (const char* term : {"sugar", "green", "lentil", "salt", "rice", "tea"}) {
+        const QString sql = "SELECT p.id FROM products_search s JOIN products p ON p.rowid = s.rowid "
+                            "WHERE products_search MATCH ? ORDER BY p.id";
+        EXPECT_EQ(db->getAll(sql, {QString("\"%1\"").arg(term)}).rows, plain->getAll(sql, {QString("\"%1\"").arg(term)}).rows)
+            << term;
+    }
+    // The triggers are back: a later write is indexed at once.
+    db->execute("UPDATE products SET name = 'Basmati' WHERE id = 'a'");
+    EXPECT_EQ(db->getAll("SELECT rowid FROM products_search WHERE products_search MATCH '\"basmati\"'").size(), 1);
+
+    // A failure inside rolls the dropped triggers and the noted rows back with the transaction.
+    const QueryResult before = triggers(*db);
+    EXPECT_THROW(writer->writeTransaction([&](WriteContext& ctx) {
+        db->withoutCrudTriggers(ctx, [&] {
+            ctx.execute("INSERT INTO products (id, name) VALUES ('f', 'Oil')");
+            ctx.execute("INSERT INTO products (id, name) VALUES ('f', 'Oil again')");
+        });
+    }),
+                 SqlError);
+    EXPECT_EQ(triggers(*db), before);
+    EXPECT_EQ(temporaries(*writer), 0);
+    db->execute("INSERT INTO products (id, name) VALUES ('g', 'Ghee')");
+    EXPECT_EQ(db->getAll("SELECT rowid FROM products_search WHERE products_search MATCH '\"ghee\"'").size(), 1);
+}
+
 TEST_F(SyncEngineTest, ASyncWriterSeesAWaitingWriterAndCheckpointsItsLargeCommitsItself) {
     auto writer = db->openWriter();
     EXPECT_FALSE(writer->othersWaiting());
