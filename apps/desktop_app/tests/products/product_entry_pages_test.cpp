@@ -142,7 +142,9 @@ TEST_F(ProductEntryPagesTest, ANewProductWithBatchesAndSerialsIsSavedThenItsBatc
     ASSERT_TRUE(screen.waitForText("Product name is required!"));
 
     screen.typeInto(line("productNameField"), "Phone");
-    // Quick-add a category and a unit through the catalogue's own dialogs, then choose them.
+    // Quick-add a category and a unit through the catalogue's own dialogs, then choose them. The page
+    // tells the added item by the ones listed when "+" was pressed: the shop's lists are in by then.
+    ASSERT_TRUE(waitUntil([&] { return cubit().state().categories.size() == 1 && cubit().state().units.size() == 1; }));
     screen.click(basic->categoryPicker()->addButton());
     screen.typeInto(line("catalogueNameField"), "Mobiles");
     screen.click("catalogueEntrySave");
