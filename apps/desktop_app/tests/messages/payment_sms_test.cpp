@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "messages/data/voucher_sms.h"
-#include "testing/event_loop.h"
-#include "testing/stand_in_launcher.h"
-#include "backend.h"
-
-#include <httplib.h>
-#include <nlohmann/json.hpp>
+#include "sms_server_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 using namespace parties;
-using json = nlohmann::json;
 
 namespace {
 
@@ -34,85 +27,8 @@ QFuture<core::ApiResponse> postPaymentSmsPreview(const core::ApiClient& client, 
 bool paymentSmsAccepted(const core::ApiResponse& response) { return messages::voucherSmsAccepted(response); }
 
 // A signed-up owner with a selected business on the stand-in server, talking plain HTTP to it.
-class PaymentSmsServer : public ::testing::Test {
+class PaymentSmsServer : public testing_support::SmsServerTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        server = std::make_unique<testing_support::StandInLauncher>(root.path() + "/server.db",
-                                                                    [](standin::ServerOptions& o) {
-                                                                        o.signingKey = "payment-sms-test-key";
-                                                                        o.fixedOtp = "12345";
-                                                                    });
-        const std::string phone = "8801711223344";
-        post("/api/Auth/sendOtp", {{"phoneNumber", phone}, {"signature", "Brivano"}, {"otpType", 1}});
-        const json verified = post("/api/Auth/verifyOtp", {{"phoneNumber", phone}, {"otp", 12345}, {"otpType", 1}});
-        const json signedUp = post("/api/Auth/signup",
-                                   {{"otherReferralCode", ""},
-                                    {"userName", "Owner"},
-                                    {"userPhone", phone},
-                                    {"pin", "$2b$12$abcdefghijklmnopqrstuuQ3LvJ6cN0aBcDeFgHiJkLmNoPqRsTu"}},
-                                   verified.value("token", ""));
-        const std::string session = signedUp.value("token", "");
-        userId = QString::fromStdString(signedUp.value("userId", std::string()));
-        if (userId.isEmpty()) userId = QString::fromStdString(claim(session, "sub"));
-        const json types = get("/api/BusinessType");
-        post("/api/Auth/business/create",
-             {{"userId", userId.toStdString()},
-              {"businessName", "Rahim Store"},
-              {"businessAddress", "Dhaka"},
-              {"businessTypeId", types.at(0)["id"]}},
-             session);
-        const json list = get("/api/Auth/userBusiness/" + userId.toStdString(), session);
-        businessId = QString::fromStdString(list["userBusiness"].at(0)["businessId"].get<std::string>());
-        const json selected = post("/api/Auth/business/select2",
-                                   {{"userId", userId.toStdString()},
-                                    {"businessId", businessId.toStdString()},
-                                    {"deviceId", "device-1"}},
-                                   session);
-        token = QString::fromStdString(selected.value("token", ""));
-        ASSERT_FALSE(token.isEmpty());
-        client = std::make_unique<core::ApiClient>(core::ApiEndpoints{server->apiBase(), server->syncBase()});
-    }
-
-    json post(const std::string& path, const json& body, const std::string& bearer = "") {
-        httplib::Client cli("127.0.0.1", server->server().apiPort());
-        httplib::Headers headers;
-        if (!bearer.empty()) headers.emplace("Authorization", "Bearer " + bearer);
-        auto r = cli.Post(path.c_str(), headers, body.dump(), "application/json");
-        return r ? json::parse(r->body, nullptr, false) : json();
-    }
-    json get(const std::string& path, const std::string& bearer = "") {
-        httplib::Client cli("127.0.0.1", server->server().apiPort());
-        httplib::Headers headers;
-        if (!bearer.empty()) headers.emplace("Authorization", "Bearer " + bearer);
-        auto r = cli.Get(path.c_str(), headers);
-        return r ? json::parse(r->body, nullptr, false) : json();
-    }
-    static std::string claim(const std::string& jwt, const char* name) {
-        const auto first = jwt.find('.');
-        const auto second = jwt.find('.', first + 1);
-        const QByteArray payload = QByteArray::fromBase64(
-            QByteArray::fromStdString(jwt.substr(first + 1, second - first - 1)), QByteArray::Base64UrlEncoding);
-        return json::parse(payload.toStdString(), nullptr, false).value(name, std::string());
-    }
-
-    // Buys the 100 SMS bundle through the stand-in's payment flow.
-    void buySmsCredit() {
-        const json created = post("/api/Bkash", {{"callBackUrl", "http://127.0.0.1/back"},
-                                                 {"payerReference", businessId.toStdString()},
-                                                 {"amount", "50"},
-                                                 {"merchantInvoiceNumber", "inv-1"}});
-        const std::string url = created.value("bkashUrl", "");
-        const std::string paymentId = url.substr(url.find("paymentID=") + 10);
-        ASSERT_TRUE(server->server().backend().finishBkashPayment(paymentId, true));
-        const json verified = post("/api/Bkash/Verify", {{"paymentID", paymentId},
-                                                         {"userId", userId.toStdString()},
-                                                         {"packageId", "sms-bundle-100"},
-                                                         {"purchaseType", 0}},
-                                   token.toStdString());
-        ASSERT_EQ(verified.value("success", false), true) << verified.dump();
-    }
-
     core::ApiResponse send(const QString& body, bool isReceived) {
         core::ApiRequestOptions options = core::defaultRequestOptions();
         options.token = token;
@@ -122,10 +38,6 @@ protected:
         return reply.result();
     }
 
-    QTemporaryDir root;
-    std::unique_ptr<testing_support::StandInLauncher> server;
-    std::unique_ptr<core::ApiClient> client;
-    QString userId, businessId, token;
 };
 
 Party karim() {
