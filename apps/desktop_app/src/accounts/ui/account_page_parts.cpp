@@ -1,5 +1,6 @@
 #include "accounts/ui/account_page_parts.h"
 
+#include "accounts/data/account_futures.h"
 #include "accounts/ui/account_texts.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
@@ -73,6 +74,22 @@ uikit::PhoneNumberField* makePhoneField(uikit::Tx label, QWidget* parent) {
         return uikit::tr2(texts::phoneNotValid);
     });
     return field;
+}
+
+void whenSessionChecked(const core::StoredSessionCheck& check, QWidget* page, bool& running,
+                        std::function<void(core::StoredSession)> then) {
+    if (running) return;
+    running = true;
+    auto answer = [page, &running, then = std::move(then)](core::StoredSession session) {
+        running = false;
+        if (session == core::StoredSession::storeFailed) {
+            uikit::showStatusAlertDialog(uikit::StatusAlert::error(uikit::tr2(texts::somethingWentWrong)), page);
+            return;
+        }
+        then(session);
+    };
+    whenDone<core::StoredSession>(check(), page, answer,
+                                  [answer](std::exception_ptr) { answer(core::StoredSession::storeFailed); });
 }
 
 }  // namespace accounts::parts

@@ -1,5 +1,6 @@
 #pragma once
 // Pieces the account screens share: titles, the logo, the two-pane layout, alerts and route extras.
+#include "core/tokens/session_token_repository.h"
 #include "uikit/l10n.h"
 #include "uikit/status_alert.h"
 
@@ -34,5 +35,10 @@ core::RouteExtras extrasOf(std::initializer_list<std::pair<const char*, QString>
 QLabel* linkLine(uikit::Tx lead, uikit::Tx link, std::function<void()> onTap, QWidget* parent);
 // The country choice (Bangladesh first) and the national number as people write it.
 uikit::PhoneNumberField* makePhoneField(uikit::Tx label, QWidget* parent);
+// Runs the stored-session check beside the window (a press while one runs is dropped). A store that
+// did not answer, or a check that failed, says so over `page`; a valid or expired session goes to
+// `then` on the page's thread.
+void whenSessionChecked(const core::StoredSessionCheck& check, QWidget* page, bool& running,
+                        std::function<void(core::StoredSession)> then);
 
 }  // namespace accounts::parts

@@ -1,7 +1,6 @@
 #include "accounts/ui/create_business_sheet.h"
 
 #include "accounts/ui/account_page_parts.h"
-#include "accounts/data/account_futures.h"
 #include "accounts/ui/account_texts.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -133,26 +132,12 @@ void CreateBusinessSheet::save() {
         continueSave(core::StoredSession::valid);
         return;
     }
-    if (checkingSession_) return;
-    checkingSession_ = true;
-    whenDone<core::StoredSession>(
-        sessionCheck_(), this,
-        [this](core::StoredSession session) {
-            checkingSession_ = false;
-            continueSave(session);
-        },
-        [this](std::exception_ptr) {
-            checkingSession_ = false;
-            continueSave(core::StoredSession::storeFailed);
-        });
+    parts::whenSessionChecked(sessionCheck_, this, checkingSession_,
+                              [this](core::StoredSession session) { continueSave(session); });
 }
 
 void CreateBusinessSheet::continueSave(core::StoredSession session) {
     QPointer<CreateBusinessSheet> self(this);
-    if (session == core::StoredSession::storeFailed) {
-        uikit::showStatusAlertDialog(uikit::StatusAlert::error(uikit::tr2(texts::somethingWentWrong)), this);
-        return;
-    }
     if (session == core::StoredSession::expired) {
         uikit::StatusAlert alert =
             uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));

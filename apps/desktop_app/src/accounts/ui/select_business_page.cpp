@@ -1,7 +1,6 @@
 #include "accounts/ui/select_business_page.h"
 
 #include "accounts/ui/account_page_parts.h"
-#include "accounts/data/account_futures.h"
 #include "accounts/ui/account_texts.h"
 #include "core/navigation/route_extras.h"
 #include "uikit/buttons.h"
@@ -298,25 +297,11 @@ void SelectBusinessPage::pressNext() {
         cubit_->connectSelectedBusiness();
         return;
     }
-    if (checkingSession_) return;
-    checkingSession_ = true;
-    whenDone<core::StoredSession>(
-        sessionCheck_(), this,
-        [this](core::StoredSession session) {
-            checkingSession_ = false;
-            continueNext(session);
-        },
-        [this](std::exception_ptr) {
-            checkingSession_ = false;
-            continueNext(core::StoredSession::storeFailed);
-        });
+    parts::whenSessionChecked(sessionCheck_, this, checkingSession_,
+                              [this](core::StoredSession session) { continueNext(session); });
 }
 
 void SelectBusinessPage::continueNext(core::StoredSession session) {
-    if (session == core::StoredSession::storeFailed) {
-        uikit::showStatusAlertDialog(uikit::StatusAlert::error(uikit::tr2(texts::somethingWentWrong)), this);
-        return;
-    }
     if (session == core::StoredSession::expired) {
         uikit::StatusAlert alert =
             uikit::StatusAlert::warning(uikit::tr2(texts::loginAgain), uikit::tr2(texts::sessionTimeOut));
