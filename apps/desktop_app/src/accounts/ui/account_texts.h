@@ -1,5 +1,6 @@
 #pragma once
 // The visible texts of the account screens, English and Bangla.
+#include "uikit/texts/kit_texts.h"
 #include "uikit/l10n.h"
 
 namespace accounts::texts {
@@ -52,7 +53,7 @@ inline constexpr Tx role{"Role", "ভূমিকা"};
 inline constexpr Tx wantSignOut{"Do you want to sign out?", "আপনি কি সাইন আউট করতে চান?"};
 inline constexpr Tx sessionTimeOut{"Session Time Out", "সেশনের সময় শেষ"};
 inline constexpr Tx loginAgain{"please login again", "আবার লগইন করুন"};
-inline constexpr Tx somethingWentWrong{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
+inline constexpr Tx somethingWentWrong = uikit::kit_texts::somethingWentWrong;
 inline constexpr Tx signOut{"Sign Out", "সাইন আউট"};
 inline constexpr Tx noBusiness{"You have no business", "আপনার কোন ব্যবসা নেই"};
 inline constexpr Tx getStarted{"Get started by creating one now and open all the features.",

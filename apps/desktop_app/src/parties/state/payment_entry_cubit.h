@@ -2,6 +2,7 @@
 // The state object of the payment entry: one payment to a party or due collection from one, new
 // or edited, checked against the pay mode's money and saved with its money row (and, for an
 // installment's collection, the re-spread installment amounts).
+#include "uikit/texts/kit_texts.h"
 #include "cash/data/transaction_repository.h"
 #include "core/foundation/cubit.h"
 #include "core/foundation/subscription.h"
@@ -59,7 +60,7 @@ inline constexpr uikit::Tx lastInstallment{"Last installment's amount can't be c
 inline constexpr uikit::Tx added{"add successfully", "সফলভাবে যোগ হয়েছে"};
 inline constexpr uikit::Tx updated{"update successfully", "সফলভাবে হালনাগাদ হয়েছে"};
 inline constexpr uikit::Tx smsSent{"Sms sent successfully", "এসএমএস সফলভাবে পাঠানো হয়েছে"};
-inline constexpr uikit::Tx somethingWentWrong{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
+inline constexpr uikit::Tx somethingWentWrong = uikit::kit_texts::somethingWentWrong;
 inline constexpr uikit::Tx noSmsLeft{"You have 0 sms left ", "আপনার আর কোনো এসএমএস বাকি নেই "};
 inline constexpr uikit::Tx noInternet{"No Internet Connection!", "ইন্টারনেট সংযোগ নেই!"};
 inline constexpr uikit::Tx payModeRequired{"Payment Method is required!", "পেমেন্ট মেথড দিতে হবে!"};

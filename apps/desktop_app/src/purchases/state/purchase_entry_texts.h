@@ -1,5 +1,6 @@
 #pragma once
 // Messages of the purchase entry, English and Bangla.
+#include "uikit/texts/kit_texts.h"
 #include "uikit/l10n.h"
 
 namespace purchases::texts {
@@ -25,7 +26,7 @@ inline constexpr uikit::Tx paidNegative{"Paid Amount should be greater than 0!",
 inline constexpr uikit::Tx purchaseAdded{"Purchase add successfully", "ক্রয় সফলভাবে যোগ হয়েছে"};
 inline constexpr uikit::Tx purchaseUpdated{"Purchase update successfully", "ক্রয় সফলভাবে হালনাগাদ হয়েছে"};
 inline constexpr uikit::Tx smsSent{"Sms sent successfully", "এসএমএস সফলভাবে পাঠানো হয়েছে"};
-inline constexpr uikit::Tx somethingWentWrong{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
+inline constexpr uikit::Tx somethingWentWrong = uikit::kit_texts::somethingWentWrong;
 inline constexpr uikit::Tx noSmsLeft{"You have 0 sms left ", "আপনার আর কোনো এসএমএস বাকি নেই "};
 inline constexpr uikit::Tx noInternet{"No Internet Connection!", "ইন্টারনেট সংযোগ নেই!"};
 

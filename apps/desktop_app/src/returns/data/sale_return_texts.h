@@ -1,5 +1,6 @@
 #pragma once
 // Failure texts of the sale return repository, English and Bangla.
+#include "uikit/texts/kit_texts.h"
 #include "uikit/l10n.h"
 
 namespace returns::texts {
@@ -13,7 +14,7 @@ inline constexpr uikit::Tx readSaleReturnFailed{"Couldn't read Sale Return!", "�
 inline constexpr uikit::Tx saleReturnAdded{"Sale Return add successfully", "বিক্রয় ফেরত যোগ হয়েছে"};
 inline constexpr uikit::Tx saleReturnUpdated{"Sale Return update successfully", "বিক্রয় ফেরত হালনাগাদ হয়েছে"};
 inline constexpr uikit::Tx smsSent{"Sms sent successfully", "এসএমএস পাঠানো হয়েছে"};
-inline constexpr uikit::Tx somethingWentWrong{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
+inline constexpr uikit::Tx somethingWentWrong = uikit::kit_texts::somethingWentWrong;
 inline constexpr uikit::Tx noWriteAccess{"You don't have permission to do this", "আপনার এই কাজের অনুমতি নেই"};
 inline constexpr uikit::Tx generalCustomerNotFound{"General customer not found!", "সাধারণ কাস্টমার পাওয়া যায়নি!"};
 inline constexpr uikit::Tx productAlreadyAdded{"This Product Already Added", "এই পণ্যটি আগেই যোগ করা হয়েছে"};

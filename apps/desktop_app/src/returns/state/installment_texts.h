@@ -1,12 +1,13 @@
 #pragma once
 // Messages of the installment receipt, list, amount edit and undo. English only where the
 // screens show English only; the status words and the SMS messages have their Bangla.
+#include "uikit/texts/kit_texts.h"
 #include "uikit/l10n.h"
 
 namespace returns::installment_texts {
 inline constexpr uikit::Tx received{"Payment Received successfully!", "Payment Received successfully!"};
 inline constexpr uikit::Tx updated{"Installment updated successfully", "Installment updated successfully"};
-inline constexpr uikit::Tx smsFailed{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
+inline constexpr uikit::Tx smsFailed = uikit::kit_texts::somethingWentWrong;
 inline constexpr uikit::Tx noSmsLeft{"You have 0 sms left ", "You have 0 sms left "};
 inline constexpr uikit::Tx offline{"No Internet Connection!", "No Internet Connection!"};
 inline constexpr uikit::Tx amountRequired{"Amount is required!", "Amount is required!"};

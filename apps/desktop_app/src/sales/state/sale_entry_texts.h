@@ -1,5 +1,6 @@
 #pragma once
 // Texts of the sale entry's checks and messages, English and Bangla.
+#include "uikit/texts/kit_texts.h"
 #include "uikit/l10n.h"
 
 namespace sales::texts {
@@ -18,7 +19,7 @@ inline constexpr uikit::Tx overPriceNeedsFullPayment{"You cant sell in Due or Ad
 namespace sales::texts {
 
 inline constexpr uikit::Tx smsSent{"Sms sent successfully", "এসএমএস সফলভাবে পাঠানো হয়েছে"};
-inline constexpr uikit::Tx somethingWentWrong{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
+inline constexpr uikit::Tx somethingWentWrong = uikit::kit_texts::somethingWentWrong;
 // The trailing blank is part of the text.
 inline constexpr uikit::Tx noSmsLeft{"You have 0 sms left ", "আপনার আর কোনো এসএমএস বাকি নেই "};
 inline constexpr uikit::Tx noInternet{"No Internet Connection!", "ইন্টারনেট সংযোগ নেই!"};

@@ -6,6 +6,8 @@ namespace uikit::kit_texts {
 
 inline constexpr Tx acceptPrefix{"Accept ", "সম্মতি দিন "};
 inline constexpr Tx okay{"Okay", "ঠিক আছে"};
+// The failure of a step that has no text of its own.
+inline constexpr Tx somethingWentWrong{"Something Went Wrong", "কিছু একটা ভুল হয়েছে"};
 
 // Picker and form actions.
 inline constexpr Tx cancel{"Cancel", "বাতিল"};
