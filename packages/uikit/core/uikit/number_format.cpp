@@ -351,4 +351,8 @@ double percentOfAmount(double base, double part) {
     return percent;
 }
 
+QString inScreenDigits(const QString& text) {
+    return currentLanguage() == Language::bengali ? toBengaliDigits(text) : text;
+}
+
 }  // namespace uikit

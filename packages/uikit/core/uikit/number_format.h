@@ -60,5 +60,7 @@ double percentOfAmount(double base, double part);
 // Latin digits to Bengali digits and back.
 QString toBengaliDigits(const QString& text);
 QString toLatinDigits(const QString& text);
+// The text's digits in the script of the current language (a count beside Bangla amounts).
+QString inScreenDigits(const QString& text);
 
 }  // namespace uikit

@@ -110,8 +110,8 @@ PageHeaderBar::PageHeaderBar(Options options, QWidget* parent) : QWidget(parent)
 void PageHeaderBar::setBadgeValue(double value) {
     options_.badgeValue = value;
     // A count in the screen's digits, as the amounts beside it.
-    const QString count = usesBengaliDigits(currentLocale()) ? toBengaliDigits(QString::number(value)) : QString::number(value);
-    badge_->setText(options_.badgeIsAmount ? formatTakaAmount(value, currentLocale()) : count);
+    badge_->setText(options_.badgeIsAmount ? formatTakaAmount(value, currentLocale())
+                                           : inScreenDigits(QString::number(value)));
 }
 
 void PageHeaderBar::setRange(const DateRange& range) {

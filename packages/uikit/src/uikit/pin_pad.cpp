@@ -304,8 +304,7 @@ void OtpCountdown::setRemaining(std::chrono::seconds remaining) {
 }
 
 void OtpCountdown::render() {
-    const QString digits =
-        currentLanguage() == Language::bengali ? toBengaliDigits(countdownText(remaining_)) : countdownText(remaining_);
+    const QString digits = inScreenDigits(countdownText(remaining_));
     setText(QStringLiteral("%1<span style=\"font-weight:500;color:%2\">%3</span>")
                 .arg(tr2(lead_).toHtmlEscaped(), css(colors::countdown), digits));
 }

@@ -35,9 +35,7 @@ QString warrantyOf(const SerialHistoryEntry& e) {
     const qint64 days = e.warrantyDays.value_or(0);
     const bool ends = e.lastWarrantyDate.value_or(0) != 0;
     if (days <= 0 && !ends) return tr2(ss::kNoWarranty);
-    QString count = QString::number(days);
-    if (uikit::currentLanguage() == uikit::Language::bengali) count = uikit::toBengaliDigits(count);
-    QString text = tr2(ss::kWarrantyDays).arg(count);
+    QString text = tr2(ss::kWarrantyDays).arg(uikit::inScreenDigits(QString::number(days)));
     if (ends) text += tr2(ss::kExpires) + dateOf(e.lastWarrantyDate) + QLatin1Char(')');
     return text;
 }
