@@ -27,11 +27,12 @@ function(brivano_add_test target)
   # Labels and the environment are set after discovery: a list does not survive the PROPERTIES
   # argument. Screenshots land in the build tree (testing_support::testOutputDir). No session bus:
   # a test never reaches the key store of the machine it runs on (the key store tests start their own).
+  # Modules loaded on first use (the payment browser) are found in the program folder.
   set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake")
   file(WRITE "${labels_file}"
     "foreach(t IN LISTS ${target}_TESTS)\n"
     "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${ARG_LABELS}\"\n"
-    "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;BRIVANO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;DBUS_SESSION_BUS_ADDRESS=disabled:\")\n"
+    "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;BRIVANO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;BRIVANO_PLUGIN_DIR=${CMAKE_BINARY_DIR}/bin;DBUS_SESSION_BUS_ADDRESS=disabled:\")\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()

@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     int exitCode = 1;
     core::runGuarded(
         [&] {
+            // The payment browser (Qt WebEngine) is loaded as a module on first use; it needs
+            // shared GL contexts, which must be asked for before the application exists.
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
             app::GuardedApplication app(argc, argv);
             QCoreApplication::setOrganizationName(QStringLiteral("Brivano"));
             QCoreApplication::setApplicationName(QStringLiteral("brivano"));

@@ -1,26 +1,45 @@
 #include "messages/ui/payment_web_view.h"
 
-#include <QVBoxLayout>
+#include "core/foundation/logger.h"
+#include "uikit/texts/kit_texts.h"
+#include "uikit/l10n.h"
 
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#endif
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLibrary>
+#include <QMetaObject>
+#include <QVBoxLayout>
 
 namespace messages {
 
 namespace {
 
-// A page that opens no other window: a pop-up request gets no page.
-class NoPopupPage : public QWebEnginePage {
-public:
-    NoPopupPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+using MakeEngineView = QWidget* (*)(QWidget* parent);
 
-protected:
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-};
+// The module is looked for beside the program, then in BRIVANO_PLUGIN_DIR (the build tree's
+// tests run from other folders). Loaded once and kept until exit.
+MakeEngineView engineViewMaker(QString* error) {
+    static MakeEngineView make = nullptr;
+    static QString failure;
+    if (make || !failure.isEmpty()) {
+        *error = failure;
+        return make;
+    }
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    if (const QString dir = qEnvironmentVariable("BRIVANO_PLUGIN_DIR"); !dir.isEmpty()) folders << dir;
+    for (const QString& folder : folders) {
+        auto* library = new QLibrary(QDir(folder).filePath(QStringLiteral("brivano_payment_view")));
+        if (library->load()) {
+            make = reinterpret_cast<MakeEngineView>(library->resolve("brivano_make_payment_view"));
+            if (make) return make;
+        }
+        failure = library->errorString();
+        delete library;
+    }
+    *error = failure;
+    return nullptr;
+}
 
 class WebEnginePaymentView : public PaymentWebView {
 public:
@@ -28,23 +47,26 @@ public:
         setObjectName(QStringLiteral("paymentWebView"));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        // A profile of its own that keeps nothing on disk: the checkout's cookies go with the page.
-        profile_ = new QWebEngineProfile(this);
-        view_ = new QWebEngineView(this);
-        view_->setObjectName(QStringLiteral("paymentWebEngine"));
-        view_->setPage(new NoPopupPage(profile_, view_));
-        column->addWidget(view_);
-        connect(view_, &QWebEngineView::urlChanged, this, &PaymentWebView::addressOpened);
+        QString error;
+        if (MakeEngineView make = engineViewMaker(&error)) {
+            engine_ = make(this);
+            column->addWidget(engine_);
+            connect(engine_, SIGNAL(addressOpened(QUrl)), this, SIGNAL(addressOpened(QUrl)));
+            return;
+        }
+        core::Logger::get(QStringLiteral("PaymentWebView"))
+            .severe(QStringLiteral("the payment browser could not be loaded: ") + error);
+        auto* failed = new QLabel(uikit::tr2(uikit::kit_texts::somethingWentWrong), this);
+        failed->setObjectName(QStringLiteral("paymentWebViewFailed"));
+        failed->setAlignment(Qt::AlignCenter);
+        column->addWidget(failed);
     }
-    ~WebEnginePaymentView() override {
-        // The page must go before its profile.
-        delete view_;
+    void load(const QUrl& address) override {
+        if (engine_) QMetaObject::invokeMethod(engine_, "load", Q_ARG(QUrl, address));
     }
-    void load(const QUrl& address) override { view_->load(address); }
 
 private:
-    QWebEngineProfile* profile_;
-    QWebEngineView* view_;
+    QWidget* engine_ = nullptr;
 };
 
 PaymentWebViewFactory& factory() {
@@ -54,15 +76,7 @@ PaymentWebViewFactory& factory() {
 
 }  // namespace
 
-PaymentWebView* makeWebEnginePaymentView(QWidget* parent) {
-#if defined(Q_OS_UNIX)
-    // The engine's sandbox refuses to start for the root user (a container, a kiosk); the
-    // engine then runs without it rather than not at all.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
-    return new WebEnginePaymentView(parent);
-}
+PaymentWebView* makeWebEnginePaymentView(QWidget* parent) { return new WebEnginePaymentView(parent); }
 
 void usePaymentWebView(PaymentWebViewFactory make) { factory() = std::move(make); }
 

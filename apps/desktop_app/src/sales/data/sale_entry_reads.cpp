@@ -17,6 +17,8 @@ QStringList lowercasedNumbers(const database::engine::QueryResult& result) {
 
 }  // namespace
 
+QString SaleEntryReads::invoiceNumbersSql() { return kInvoiceNumbersSql; }
+
 SaleEntryReads::SaleEntryReads(database::engine::DatabaseClient& client)
     : client_(client),
       logger_(core::Logger::get(QStringLiteral("SaleEntryReads"))) {}

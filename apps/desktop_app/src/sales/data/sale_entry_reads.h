@@ -16,6 +16,9 @@ class SaleEntryReads {
 public:
     explicit SaleEntryReads(database::engine::DatabaseClient& client);
 
+    // Bound to the business id; read from the business index alone (it holds the number).
+    static QString invoiceNumbersSql();
+
     // Every invoice number of the business's sales, lowercased.
     database::RepositoryResult<QStringList> readInvoiceNumbers(const QString& businessId) const;
     // The same read on a worker, delivered once on the client's thread; a failure is logged and

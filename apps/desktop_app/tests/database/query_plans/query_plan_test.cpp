@@ -9,6 +9,7 @@
 #include "database/schema/sync_schema.h"
 #include "parties/data/party_repository.h"
 #include "products/data/product_repository.h"
+#include "sales/data/sale_entry_reads.h"
 #include "sales/data/sale_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "testing/app_database.h"
@@ -222,6 +223,12 @@ const std::vector<PlannedQuery>& plannedQueries() {
          sales::SaleRepository::saleListQuery("b-1", sales::SaleListPayment::due, {}).countSql,
          {"b-1"},
          {{"sales", "business_id,customer_id", false, true}, {"parties", "id", false, true}},
+         {}},
+        // Every invoice number, read once by each sale entry tab: from the business index alone.
+        {"invoice numbers of a business",
+         sales::SaleEntryReads::invoiceNumbersSql(),
+         {"b-1"},
+         {{"sales", "business_id,invoice_no", false, true}},
          {}},
         {"sale list page",
          sales::SaleRepository::saleListQuery("b-1", sales::SaleListPayment::all, {}).rowsSql + " LIMIT 100",
