@@ -139,6 +139,14 @@ TEST_F(AttachmentPreviewTest, APdfNamedInCapitalsOpensInThePdfView) {
         EXPECT_FALSE(dialog->fitButton()->isEnabled());
         EXPECT_FALSE(dialog->zoomOutButton()->isEnabled());
         EXPECT_TRUE(dialog->shareButton()->isEnabled());
+        // The view draws the page: the shop's name in dark ink near the page's top.
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage shown = dialog->pdfView()->viewport()->grab().toImage();
+            for (int y = 0; y < shown.height() / 3; ++y)
+                for (int x = 0; x < shown.width() / 2; ++x)
+                    if (qGray(shown.pixel(x, y)) < 80) return true;
+            return false;
+        }, 15000)) << name.toStdString();
         if (name.endsWith("PDF"))
             window.grab().save(testing_support::testOutputDir(QStringLiteral("printing")) +
                                "/attachment_preview_pdf.png");
