@@ -170,8 +170,13 @@ AttachmentPreviewDialog::AttachmentPreviewDialog(QString filePath, ShareService&
 
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("attachmentPreviewBar"));
+    // The buttons keep their white icons when pressed or hovered: a darker ground, no light one.
     bar->setStyleSheet(QStringLiteral("#attachmentPreviewBar { background: %1; border-radius: 8px; }"
-                                      "#attachmentPreviewBar QLabel { color: white; }")
+                                      "#attachmentPreviewBar QLabel { color: white; }"
+                                      "#attachmentPreviewBar QToolButton { border: none; border-radius: 6px;"
+                                      " padding: 4px; background: transparent; }"
+                                      "#attachmentPreviewBar QToolButton:hover,"
+                                      " #attachmentPreviewBar QToolButton:pressed { background: %1; }")
                            .arg(uikit::css(uikit::colors::barrier)));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 6, 8, 6);
