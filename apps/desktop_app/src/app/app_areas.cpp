@@ -41,6 +41,8 @@
 #include "purchase_orders/ui/purchase_orders_area.h"
 #include "printers/data/printer_devices.h"
 #include "printers/ui/printer_devices_sheet.h"
+#include "printing/data/shared_print_settings.h"
+#include "printing/ui/printing_area.h"
 #include "reports/data/menu_repository.h"
 #include "returns/ui/returns_area.h"
 #include "returns/ui/sale_installment_dialog.h"
@@ -103,6 +105,26 @@ public:
 
 private:
     Providers& providers_;
+};
+
+// The print settings documents read beside the window's thread: a copy kept up to date from the
+// application state on the window's thread.
+class AppStatePrintSettings : public printing::PrintSettingsSource {
+public:
+    explicit AppStatePrintSettings(Providers& providers) {
+        if (!providers.has<settings::AppStateObject>()) return;
+        auto& app = providers.get<settings::AppStateObject>();
+        copy_.set(app.state().localSettings, app.state().businessSettingFlags);
+        watch_ = app.subscribe([this](const settings::AppState& state) {
+            copy_.set(state.localSettings, state.businessSettingFlags);
+        });
+    }
+    settings::LocalSettings localSettings() const override { return copy_.localSettings(); }
+    settings::BusinessSettingFlags businessSettingFlags() const override { return copy_.businessSettingFlags(); }
+
+private:
+    printing::SharedPrintSettings copy_;
+    Subscription watch_;
 };
 
 class AppStateSaleSettings : public sales::SaleScreenSettingsSource {
@@ -279,6 +301,25 @@ void providePrinters(const AppServices& services) {
                                                   p.get<settings::AppStateObject>());
             }});
     });
+    r.provide<printing::PrintSettingsSource>(
+        [](Providers& p) { return std::make_unique<AppStatePrintSettings>(p); });
+}
+
+// The print page over the one printer service, the chosen printer and the device settings of the
+// application state.
+void registerPrinting(AreaRegistry& registry, const AppServices& services) {
+    Providers* p = &services.repositories;
+    printing::PrintingAreaHooks hooks;
+    hooks.printers = [p]() -> printers::PrinterService& { return p->get<printers::PrinterDevices>().service(); };
+    hooks.selection = [p]() -> const printers::PrinterSelectionStore& { return p->get<settings::AppStateObject>(); };
+    hooks.localSettings = [p] {
+        return p->has<settings::AppStateObject>() ? p->get<settings::AppStateObject>().state().localSettings
+                                                  : settings::LocalSettings{};
+    };
+    hooks.showPrinterDevicesSheet = [p](QWidget* over) {
+        if (p->has<settings::PrinterDevicesSheetHook>()) p->get<settings::PrinterDevicesSheetHook>().show(over);
+    };
+    printing::registerPrintingArea(registry, services, std::move(hooks));
 }
 
 void registerAreas(AreaRegistry& registry, const AppServices& services) {
@@ -286,6 +327,7 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     providePrinters(services);
     provideSmsRepositories(services);
     registerCoreScreens(registry, services);
+    registerPrinting(registry, services);
     accounts::registerAccountsArea(registry, services);
     settings::registerSettingsArea(registry, services);
     stock::registerStockArea(registry, services);

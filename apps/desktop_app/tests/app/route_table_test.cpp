@@ -16,6 +16,7 @@
 #include "core/navigation/routes/sale_routes.h"
 #include "purchases/data/purchase_models.h"
 #include "purchases/data/purchase_return_models.h"
+#include "printing/ui/printing_route_args.h"
 #include "purchase_orders/ui/purchase_order_route_args.h"
 #include "sales/ui/sale_route_args.h"
 #include "settings/ui/settings_route_args.h"
@@ -602,7 +603,7 @@ protected:
               expenses::routes::incomeDetails, expenses::routes::otherIncomeType,
               expenses::routes::totalOtherExpense, cash::routes::cashCounterList, messages::routes::smsTemplate,
               messages::routes::noteEntry, messages::routes::noteDetails, messages::routes::noteEntryForm,
-              messages::routes::reminderList);
+              messages::routes::reminderList, printing::routes::printInvoice);
         // The template editor without its type or permission offers only the way back.
         registry.attach(messages::routes::smsTemplateEntry,
                         [](RouteContext& context, const messages::SmsTemplateEntryRouteArgs& args) -> QWidget* {

@@ -2,6 +2,7 @@
 
 #include "cash/ui/cash_ui_texts.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/form_views.h"
@@ -96,7 +97,7 @@ FundTransferEntryPage::FundTransferEntryPage(std::unique_ptr<FundTransferEntryCu
     note_->setObjectName(QStringLiteral("transferNote"));
     if (isUpdate_) note_->textEdit()->setPlainText(cubit_->entry()->note);
     form->addWidget(note_);
-    attachment_ = new uikit::AttachmentPreview(
+    attachment_ = printing::previewedAttachment(
         {[this] { cubit_->pickTransferImage(uikit::PickSource::gallery); },
          [this] { cubit_->pickTransferImage(uikit::PickSource::camera); }, [this] { cubit_->removeTransferImage(); },
          {}, {}},
@@ -210,7 +211,7 @@ OwnerCashInOutEntryPage::OwnerCashInOutEntryPage(std::unique_ptr<OwnerCashInOutE
     note_->setObjectName(QStringLiteral("ownerCashNote"));
     if (isUpdate_) note_->textEdit()->setPlainText(cubit_->entry()->note.value_or(QString()));
     form->addWidget(note_);
-    attachment_ = new uikit::AttachmentPreview(
+    attachment_ = printing::previewedAttachment(
         {[this] { cubit_->pickOwnerCashImage(uikit::PickSource::gallery); },
          [this] { cubit_->pickOwnerCashImage(uikit::PickSource::camera); }, [this] { cubit_->removeOwnerCashImage(); },
          {}, {}},

@@ -3,6 +3,7 @@
 #include "cash/state/cash_state_texts.h"
 #include "cash/ui/cash_ui_texts.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/form_views.h"
@@ -307,7 +308,7 @@ FundTransferDetailsPage::FundTransferDetailsPage(std::unique_ptr<FundTransferDet
     creator->setObjectName(QStringLiteral("transferBy"));
     inner->addWidget(creator);
     if (!attachmentPath.isEmpty()) {
-        auto* preview = new uikit::AttachmentPreview({}, card);
+        auto* preview = printing::previewedAttachment({}, card);
         preview->setPath(attachmentPath);
         inner->addWidget(preview);
     }
@@ -496,7 +497,7 @@ OwnerCashInOutDetailsPage::OwnerCashInOutDetailsPage(const OwnerCashRecord& reco
     inner->addLayout(amountRow);
     inner->addWidget(line(uikit::tr2(t::note) + QStringLiteral(": ") + uikit::textOrNA(e.note), card));
     if (!attachmentPath.isEmpty()) {
-        auto* preview = new uikit::AttachmentPreview({}, card);
+        auto* preview = printing::previewedAttachment({}, card);
         preview->setPath(attachmentPath);
         inner->addWidget(preview);
     }

@@ -1,5 +1,6 @@
 #include "catalogue/ui/service_pages.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -347,7 +348,7 @@ void ServiceDetailsPage::render() {
     column->addWidget(labelled(uikit::tr2(kNote), uikit::textOrNA(service.note), "serviceDetailsNote", card));
     const QString picture = serviceImagePath(service, pathOf_).value_or(QString());
     if (!picture.isEmpty()) {
-        auto* preview = new uikit::AttachmentPreview(uikit::AttachmentPreview::Callbacks{}, card);
+        auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, card);
         preview->setObjectName(QStringLiteral("serviceDetailsAttachment"));
         preview->setPath(picture);
         column->addWidget(preview);

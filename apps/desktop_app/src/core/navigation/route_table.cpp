@@ -83,6 +83,8 @@ RouteTable routeTableFor(const RouteSessionSource& session) {
     addReportRoutes(table, session);
     setArea(table, from, QStringLiteral("reports"));
     setAreaOf(table, {"cash_flow"}, QStringLiteral("cash"));
+    // The label screens wait for an area of their own.
+    setAreaOf(table, {"barcode_label_print", "barcode_label_design"}, QStringLiteral("labels"));
     // The mobile banking and cash and bank account screens wait for an area of their own.
     setAreaOf(table, {"mobile_banking", "cash_bank_accounts"}, QStringLiteral("cash_accounts"));
     return table;

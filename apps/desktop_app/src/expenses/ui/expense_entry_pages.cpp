@@ -3,6 +3,7 @@
 #include "expenses/state/expense_state_texts.h"
 #include "expenses/ui/expense_ui_texts.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/form_views.h"
@@ -169,7 +170,7 @@ ExpenseEntryPage::ExpenseEntryPage(std::unique_ptr<ExpenseEntryCubit> cubit, std
     form->addWidget(caption(uikit::tr2(t::note) + uikit::tr2(t::optional), card));
     note_ = noteField("expenseNote", isEdit_ ? &cubit_->entry()->note : nullptr, card);
     form->addWidget(note_);
-    attachment_ = new uikit::AttachmentPreview({[this] { cubit_->pickExpenseImage(uikit::PickSource::gallery); },
+    attachment_ = printing::previewedAttachment({[this] { cubit_->pickExpenseImage(uikit::PickSource::gallery); },
                                                 [this] { cubit_->pickExpenseImage(uikit::PickSource::camera); },
                                                 [this] { cubit_->clearExpenseImage(); },
                                                 {},
@@ -321,7 +322,7 @@ OtherIncomeEntryPage::OtherIncomeEntryPage(std::unique_ptr<OtherIncomeEntryCubit
     form->addWidget(caption(uikit::tr2(t::note) + uikit::tr2(t::optional), card));
     note_ = noteField("incomeNote", isEdit_ ? &cubit_->entry()->note : nullptr, card);
     form->addWidget(note_);
-    attachment_ = new uikit::AttachmentPreview({[this] { cubit_->pickIncomeAttachment(uikit::PickSource::gallery); },
+    attachment_ = printing::previewedAttachment({[this] { cubit_->pickIncomeAttachment(uikit::PickSource::gallery); },
                                                 [this] { cubit_->pickIncomeAttachment(uikit::PickSource::camera); },
                                                 [this] { cubit_->clearIncomeAttachment(); },
                                                 {},

@@ -3,6 +3,7 @@
 #include "expenses/state/expense_state_texts.h"
 #include "expenses/ui/expense_ui_texts.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -100,7 +101,7 @@ QWidget* recordBox(EntryKind kind, const ExpenseIncomeEntry& e, const QString& c
         inner->addWidget(by);
     }
     if (!path.isEmpty()) {
-        auto* preview = new uikit::AttachmentPreview({}, card);
+        auto* preview = printing::previewedAttachment({}, card);
         preview->setObjectName(QStringLiteral("recordDetailsPicture"));
         preview->setPath(path);
         // Read-only: the picture is only previewed here.

@@ -1,5 +1,6 @@
 #include "parties/ui/payment_entry_page.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
@@ -199,7 +200,7 @@ PaymentEntryForm::PaymentEntryForm(std::unique_ptr<PaymentEntryCubit> cubit, Act
     pick.onGallery = [this] { cubit_->pickPaymentAttachment(uikit::PickSource::gallery); };
     pick.onCamera = [this] { cubit_->pickPaymentAttachment(uikit::PickSource::camera); };
     pick.onRemove = [this] { cubit_->removePaymentAttachment(); };
-    attachment_ = new uikit::AttachmentPreview(pick, body_);
+    attachment_ = printing::previewedAttachment(pick, body_);
     attachment_->setObjectName(QStringLiteral("paymentAttachment"));
     form->addWidget(attachment_);
 

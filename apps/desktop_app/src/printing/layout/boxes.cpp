@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QSvgRenderer>
 
+#include <mutex>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -142,18 +144,18 @@ class SvgBox final : public Box {
 public:
     SvgBox(const QByteArray& drawing, std::optional<double> width, std::optional<double> height,
            std::optional<QColor> colour, Alignment alignment)
-        : renderer_(std::make_shared<QSvgRenderer>(drawing)), width_(width), height_(height), colour_(colour),
+        : drawing_(std::make_shared<Drawing>(drawing)), width_(width), height_(height), colour_(colour),
           alignment_(alignment) {}
     Laid layout(const BoxConstraints& c) const override {
-        const QSizeF natural = renderer_->isValid() ? QSizeF(renderer_->defaultSize()) : QSizeF(0, 0);
+        const QSizeF natural = drawing_->natural();
         const QSizeF size = pictureBox(natural, width_, height_, c);
-        if (!renderer_->isValid()) return Laid{size, {}};
-        return Laid{size, [renderer = renderer_, colour = colour_, alignment = alignment_, size,
+        if (!drawing_->valid) return Laid{size, {}};
+        return Laid{size, [drawing = drawing_, colour = colour_, alignment = alignment_, size,
                            natural](QPainter& p, QPointF at) {
                         const QSizeF drawn = fittedSize(natural, size, ImageFit::contain);
                         const QRectF target(at + alignment.offset(size, drawn), drawn);
                         if (!colour) {
-                            renderer->render(&p, target);
+                            drawing->render(&p, target);
                             return;
                         }
                         // One colour over the drawing's own shape, at the device's resolution
@@ -164,7 +166,7 @@ public:
                         tinted.fill(Qt::transparent);
                         {
                             QPainter ink(&tinted);
-                            renderer->render(&ink, QRectF(QPointF(0, 0), QSizeF(tinted.size())));
+                            drawing->render(&ink, QRectF(QPointF(0, 0), QSizeF(tinted.size())));
                             ink.setCompositionMode(QPainter::CompositionMode_SourceIn);
                             ink.fillRect(tinted.rect(), *colour);
                         }
@@ -176,7 +178,23 @@ public:
     }
 
 private:
-    std::shared_ptr<QSvgRenderer> renderer_;
+    // One renderer for every painting of the laid page: a preview and a print job may paint
+    // the same page on two threads at once.
+    struct Drawing {
+        explicit Drawing(const QByteArray& bytes) : renderer(bytes), valid(renderer.isValid()) {}
+        QSizeF natural() const {
+            std::lock_guard lock(mutex);
+            return valid ? QSizeF(renderer.defaultSize()) : QSizeF(0, 0);
+        }
+        void render(QPainter* painter, const QRectF& target) {
+            std::lock_guard lock(mutex);
+            renderer.render(painter, target);
+        }
+        QSvgRenderer renderer;
+        const bool valid;
+        mutable std::mutex mutex;
+    };
+    std::shared_ptr<Drawing> drawing_;
     std::optional<double> width_, height_;
     std::optional<QColor> colour_;
     Alignment alignment_;

@@ -205,10 +205,10 @@ QImage rasterizePage(const LaidPage& page, double dpi) {
     return image;
 }
 
-void printDocument(QPrinter& printer, const LaidOutDocument& document) {
+void printDocument(QPrinter& printer, const LaidOutDocument& document, const QString& jobName) {
     if (document.pages.empty()) return;
     printer.setFullPage(true);
-    printer.setDocName(document.title);
+    printer.setDocName(jobName.isEmpty() ? document.title : jobName);
     printer.setPageLayout(pageLayoutOf(document.pages.front()));
     QPainter painter(&printer);
     for (std::size_t i = 0; i < document.pages.size(); ++i) {

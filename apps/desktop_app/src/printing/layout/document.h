@@ -59,7 +59,8 @@ void paintPage(QPainter& painter, const LaidPage& page);
 QByteArray writePdf(const LaidOutDocument& document);
 // The page at `dpi` dots per inch on opaque white (every pixel's alpha 255).
 QImage rasterizePage(const LaidPage& page, double dpi = 203);
-// The pages on a printer, each with its own page size.
-void printDocument(QPrinter& printer, const LaidOutDocument& document);
+// The pages on a printer, each with its own page size, as the job `jobName` (the document's
+// title when empty).
+void printDocument(QPrinter& printer, const LaidOutDocument& document, const QString& jobName = {});
 
 }  // namespace printing::layout

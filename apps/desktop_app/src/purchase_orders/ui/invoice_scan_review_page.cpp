@@ -1,6 +1,7 @@
 #include "purchase_orders/ui/invoice_scan_review_page.h"
 
 #include "core/foundation/future_steps.h"
+#include "printing/preview/attachment_preview_dialog.h"
 #include "purchase_orders/ui/invoice_scan_item_editor.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/cards.h"
@@ -10,6 +11,10 @@
 #include "uikit/toasts.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
@@ -370,6 +375,43 @@ void PurchaseInvoiceScanReviewPage::placeTotals() {
     totalsLayout_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
+namespace {
+
+// A scanned PDF opens in the attachment preview: its bytes go to a file of their own (written
+// beside the window's thread) that is removed with the preview.
+void showScannedPdf(QWidget* over, const QString& sourceFileUrl, const QByteArray& bytes) {
+    QString name = QUrl(sourceFileUrl).fileName();
+    if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) name = QStringLiteral("invoice.pdf");
+    struct Written {
+        std::shared_ptr<QTemporaryDir> folder;
+        QString path;
+    };
+    QFuture<Written> written = QtConcurrent::run([name, bytes] {
+        Written out{std::make_shared<QTemporaryDir>(), {}};
+        if (!out.folder->isValid()) return out;
+        QFile file(out.folder->filePath(name));
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) out.path = file.fileName();
+        return out;
+    });
+    core::whenFinished(over, written, [over](QFuture<Written> done) {
+        Written file;
+        try {
+            file = done.result();
+        } catch (...) {}
+        auto* preview = printing::showAttachmentPreviewDialog(over, file.path);
+        // The copy is removed beside the window's thread once the preview has gone.
+        QObject::connect(preview, &QObject::destroyed, [folder = file.folder]() mutable {
+            (void)QtConcurrent::run([last = std::move(folder)] {});
+        });
+    });
+}
+
+bool looksLikePdf(const QString& sourceFileUrl, const QByteArray& bytes) {
+    return printing::isPdfAttachmentPath(QUrl(sourceFileUrl).path()) || bytes.startsWith("%PDF-");
+}
+
+}  // namespace
+
 void PurchaseInvoiceScanReviewPage::showInvoiceImage() {
     const auto& scan = cubit_->state().selectedScan;
     if (!scan || !scan->sourceFileUrl) return;
@@ -395,11 +437,19 @@ void PurchaseInvoiceScanReviewPage::showInvoiceImage() {
         dialog->open();
         return;
     }
-    core::whenFinished(view, image, [dialog, view, failed](QFuture<QByteArray> done) {
+    QPointer<PurchaseInvoiceScanReviewPage> self(this);
+    const QString url = *scan->sourceFileUrl;
+    core::whenFinished(view, image, [dialog, view, failed, self, url](QFuture<QByteArray> done) {
         QImage picture;
+        QByteArray bytes;
         try {
-            picture.loadFromData(done.result());
+            bytes = done.result();
+            picture.loadFromData(bytes);
         } catch (...) {}
+        if (picture.isNull() && self && !bytes.isEmpty() && looksLikePdf(url, bytes)) {
+            dialog->close();
+            return showScannedPdf(self, url, bytes);
+        }
         if (picture.isNull()) return failed();
         const QPixmap pixmap = QPixmap::fromImage(picture);
         // At most 900 × 700, and within the screen with room for the button.

@@ -1,5 +1,6 @@
 #include "purchase_orders/ui/purchase_order_entry_page.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/dates.h"
 #include "uikit/dialogs.h"
 #include "uikit/filters.h"
@@ -492,7 +493,7 @@ QWidget* PurchaseOrderEntryPage::buildNotes() {
     callbacks.onGallery = pick;
     callbacks.onDocument = pick;
     callbacks.onRemove = [this] { cubit_->removePurchaseOrderAttachment(); };
-    attachment_ = new uikit::AttachmentPreview(callbacks, attachBox);
+    attachment_ = printing::previewedAttachment(callbacks, attachBox);
     attachment_->setObjectName(QStringLiteral("purchaseOrderAttachment"));
     attachColumn->addWidget(attachment_);
     row->addWidget(attachBox, 1);

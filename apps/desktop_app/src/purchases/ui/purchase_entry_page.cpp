@@ -7,6 +7,7 @@
 #include "purchases/ui/purchase_cart_table.h"
 #include "purchases/ui/purchase_ui_texts.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
@@ -199,7 +200,7 @@ PurchaseSummaryPanel::PurchaseSummaryPanel(PurchaseEntryCubit& cubit, const Purc
     uikit::AttachmentPreview::Callbacks pick;
     pick.onGallery = [this] { cubit_.pickPurchaseAttachment(actions_.pickImage); };
     pick.onRemove = [this] { cubit_.setAttachmentPath(QString()); };
-    attachment_ = new uikit::AttachmentPreview(pick, bottom_);
+    attachment_ = printing::previewedAttachment(pick, bottom_);
     attachment_->setObjectName(QStringLiteral("purchaseAttachment"));
     attachment_->setVisible(bool(actions_.pickImage));
     extras->addWidget(attachment_);

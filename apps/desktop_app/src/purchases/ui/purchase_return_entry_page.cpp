@@ -5,6 +5,7 @@
 
 #include "catalogue/data/unit_models.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
@@ -786,7 +787,7 @@ PurchaseReturnPaymentPanel::PurchaseReturnPaymentPanel(PurchaseReturnEntryCubit&
         if (!path.isEmpty()) cubit_.setAttachmentPath(path);
     };
     pick.onRemove = [this] { cubit_.setAttachmentPath(QString()); };
-    attachment_ = new uikit::AttachmentPreview(pick, bottom);
+    attachment_ = printing::previewedAttachment(pick, bottom);
     attachment_->setObjectName(QStringLiteral("purchaseReturnAttachment"));
     attachment_->setVisible(bool(actions_.pickImage));
     extras->addWidget(attachment_);

@@ -4,6 +4,7 @@
 #include "purchases/data/purchase_return_builders.h"
 #include "purchases/ui/purchase_list_pages.h"
 #include "purchases/ui/purchase_return_ui_texts.h"
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -332,7 +333,7 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
     if (r.attachment && !r.attachment->isEmpty() && attachmentPath) {
         const QString path = attachmentPath(*r.attachment);
         if (!path.isEmpty()) {
-            auto* preview = new uikit::AttachmentPreview(uikit::AttachmentPreview::Callbacks{}, host);
+            auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
             preview->setPath(path);
             body->addWidget(preview, 0, Qt::AlignLeft);
         }

@@ -5,6 +5,7 @@
 #include "returns/ui/sale_return_line_editor.h"
 #include "returns/ui/sale_return_ui_texts.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
@@ -165,7 +166,7 @@ SaleReturnPaymentPanel::SaleReturnPaymentPanel(SaleReturnEntryCubit& cubit, bool
         if (!path.isEmpty()) cubit_.setAttachmentImage(path);
     };
     pick.onRemove = [this] { cubit_.setAttachmentImage(QString()); };
-    attachment_ = new uikit::AttachmentPreview(pick, bottom_);
+    attachment_ = printing::previewedAttachment(pick, bottom_);
     attachment_->setObjectName(QStringLiteral("saleReturnAttachment"));
     attachment_->setVisible(bool(actions_.pickImage));
     extras->addWidget(attachment_);

@@ -5,6 +5,7 @@
 #include "returns/data/sale_return_totals.h"
 #include "returns/ui/sale_return_list_ui_texts.h"
 #include "returns/ui/sale_return_ui_texts.h"
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -388,7 +389,7 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
     if (saleReturn_.attachment && !saleReturn_.attachment->isEmpty() && attachmentPath) {
         const QString path = attachmentPath(*saleReturn_.attachment);
         if (!path.isEmpty()) {
-            auto* preview = new uikit::AttachmentPreview(uikit::AttachmentPreview::Callbacks{}, host);
+            auto* preview = printing::previewedAttachment(uikit::AttachmentPreview::Callbacks{}, host);
             preview->setPath(path);
             body->addWidget(preview, 0, Qt::AlignLeft);
         }

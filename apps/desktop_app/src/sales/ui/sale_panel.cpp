@@ -3,6 +3,7 @@
 #include "sales/state/sale_panel_rules.h"
 #include "sales/state/sale_panel_texts.h"
 #include "sales/state/sale_totals.h"
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
@@ -334,7 +335,7 @@ void SalePanel::build() {
     connect(reuseButton_, &QPushButton::clicked, this, [this] { openReuseDialog(); });
     noteRow->addWidget(reuseButton_);
     cart->addLayout(noteRow);
-    attachment_ = new uikit::AttachmentPreview(
+    attachment_ = printing::previewedAttachment(
         {.onGallery = [this] { cubit_.pickSaleAttachment(uikit::PickSource::gallery); },
          .onCamera = [this] { cubit_.pickSaleAttachment(uikit::PickSource::camera); },
          .onRemove = [this] { cubit_.removeAttachment(); },

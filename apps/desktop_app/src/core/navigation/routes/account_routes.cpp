@@ -3,12 +3,6 @@
 #include <cmath>
 
 namespace core {
-Parsed<PrintInvoiceArgs> parsePrintInvoice(const RouteExtras& extras) {
-    const Ref<printing::InvoicePdfBuilder>* builder = nullptr;
-    if (wholeState(extras, &builder) == WholeState::value) return PrintInvoiceArgs{*builder};
-    return argumentError(ErrorType::missing, "builder");
-}
-
 Parsed<BarcodeLabelDesignArgs> parseBarcodeLabelDesign(const RouteExtras& extras) {
     // A value that is not the label job itself counts as absent.
     ExtrasReader in(extras, MapMark::optional);
@@ -72,8 +66,7 @@ void addAccountRoutes(RouteTable& table, const RouteSessionSource& session) {
           << parsedRoute("import_product", frame, parseNoExtras, session);
     setArea(table, from, QStringLiteral("core"));
     from = table.size();
-    table << parsedRoute("print_invoice", frame, parsePrintInvoice, session)
-          << parsedRoute("barcode_label_print", frame, parseNoExtras, session)
+    table << declaredRoute("print_invoice", frame) << parsedRoute("barcode_label_print", frame, parseNoExtras, session)
           << parsedRoute("barcode_label_design", frame, parseBarcodeLabelDesign, session);
     setArea(table, from, QStringLiteral("printing"));
     table << parsedRoute("payment_gateway", frame, parsePaymentGateway, session);

@@ -1,14 +1,12 @@
 #pragma once
 // Routes of the account, business, user, settings and system screens. The accounts and settings
 // areas read their routes' extras themselves (accounts/ui/account_route_args.h,
-// settings/ui/settings_route_args.h); the rules of the system routes stay here.
+// settings/ui/settings_route_args.h), and so does the print page (printing/ui/printing_route_args.h);
+// the rules of the other system routes stay here.
 #include "core/navigation/routes/route_parse.h"
 
 namespace core {
 
-struct PrintInvoiceArgs {
-    Ref<printing::InvoicePdfBuilder> builder;
-};
 struct BarcodeLabelDesignArgs {
     Ref<printing::BarcodeLabelEntry> record;
 };
@@ -21,7 +19,6 @@ struct PaymentGatewayArgs {
     QString merchantInvoiceNumber;
 };
 
-Parsed<PrintInvoiceArgs> parsePrintInvoice(const RouteExtras& extras);
 Parsed<BarcodeLabelDesignArgs> parseBarcodeLabelDesign(const RouteExtras& extras);
 Parsed<PaymentGatewayArgs> parsePaymentGateway(const RouteExtras& extras, const RouteSession& session);
 

@@ -3,6 +3,7 @@
 #include "messages/notes/ui/note_ui_texts.h"
 
 #include "core/navigation/permission_guard.h"
+#include "printing/preview/attachment_preview_dialog.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -18,7 +19,6 @@
 #include "uikit/toasts.h"
 #include "uikit/windowed_list.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -26,7 +26,6 @@
 #include <QStackedLayout>
 #include <QTableView>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace messages {
@@ -73,9 +72,9 @@ QString oneLine(const QString& text) {
     return line;
 }
 
-// The attached file opens in the system's viewer (a picture or a PDF).
-void openAttachment(const QString& path) {
-    if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+// The attached file (a picture or a PDF) opens in the attachment preview over the page.
+void openAttachment(QWidget* over, const QString& path) {
+    if (!path.isEmpty()) printing::showAttachmentPreviewDialog(over, path);
 }
 
 }  // namespace
@@ -243,7 +242,7 @@ NoteDetailsPage::NoteDetailsPage(std::unique_ptr<NoteDetailsCubit> cubit, QStrin
     text_->setWordWrap(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     inner->addWidget(text_);
-    attachment_ = new uikit::AttachmentPreview({.onPreview = [this] { openAttachment(attachment_->path()); }}, card);
+    attachment_ = new uikit::AttachmentPreview({.onPreview = [this] { openAttachment(this, attachment_->path()); }}, card);
     attachment_->setObjectName(QStringLiteral("noteDetailsAttachment"));
     attachment_->removeButton()->hide();
     inner->addWidget(attachment_);
@@ -307,7 +306,7 @@ NoteEntryPage::NoteEntryPage(std::unique_ptr<NoteEntryCubit> cubit, std::functio
     attachment_ = new uikit::AttachmentPreview({.onGallery = [this] { cubit_->pickNoteImage(uikit::PickSource::gallery); },
                                                 .onCamera = [this] { cubit_->pickNoteImage(uikit::PickSource::camera); },
                                                 .onRemove = [this] { cubit_->clearNoteAttachment(); },
-                                                .onPreview = [this] { openAttachment(cubit_->state().attachmentPath); },
+                                                .onPreview = [this] { openAttachment(this, cubit_->state().attachmentPath); },
                                                 .onDocument = [this] { cubit_->pickNoteAttachment(); }},
                                                card);
     attachment_->setObjectName(QStringLiteral("noteEntryAttachment"));

@@ -1,0 +1,59 @@
+#include "printing/state/thermal_print.h"
+
+#include "core/foundation/future_steps.h"
+#include "printers/jobs/escpos_job.h"
+#include "printers/jobs/print_job_options.h"
+#include "printers/jobs/raster.h"
+#include "printers/jobs/tspl_job.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace printing {
+
+ReceiptRasterizer defaultReceiptRasterizer() {
+    return [](const layout::LaidOutDocument& document) { return printers::rasterizeFirstPage(document); };
+}
+
+QByteArray composeReceiptJob(const QImage& picture, const settings::LocalSettings& settings, int copies) {
+    const printers::PrintJobOptions options = printers::printJobOptionsFromSettings(settings);
+    if (settings.printerProtocol == settings::AppThermalPrinterProtocol::tspl)
+        return printers::printImageAsTscLabel(picture, options, copies);
+    return printers::buildEscPosReceiptBytes(picture, options, settings.thermalPaperSize, copies);
+}
+
+QFuture<PrintOutcome> printReceiptTo(printers::PrinterService& printers, PrintedDocumentRef document,
+                                     const settings::LocalSettings& settings, int copies, const QString& address,
+                                     ReceiptRasterizer rasterize, QObject* context) {
+    if (!rasterize) rasterize = defaultReceiptRasterizer();
+    QFuture<QByteArray> job = QtConcurrent::run([document, settings, copies, rasterize] {
+        return composeReceiptJob(rasterize(document->laid), settings, copies);
+    });
+    auto promise = std::make_shared<QPromise<PrintOutcome>>();
+    promise->start();
+    QFuture<PrintOutcome> outcome = promise->future();
+    const auto finish = [promise](const PrintOutcome& result) {
+        promise->addResult(result);
+        promise->finish();
+    };
+    core::whenFinished(context, job, [&printers, address, context, finish](QFuture<QByteArray> composed) {
+        QByteArray bytes;
+        try {
+            bytes = composed.result();
+        } catch (...) {
+            return finish(PrintOutcome::failedWith(failureTextOf(std::current_exception())));
+        }
+        QFuture<std::optional<QString>> sent =
+            core::callSafely<std::optional<QString>>([&] { return printers.sendBytesToPrinter(bytes, address); });
+        core::whenFinished(context, sent, [finish](QFuture<std::optional<QString>> done) {
+            try {
+                const std::optional<QString> failure = done.result();
+                finish(failure ? PrintOutcome::failedWith(*failure) : PrintOutcome{});
+            } catch (...) {
+                finish(PrintOutcome::failedWith(failureTextOf(std::current_exception())));
+            }
+        });
+    });
+    return outcome;
+}
+
+}  // namespace printing

@@ -1,0 +1,32 @@
+#pragma once
+// A roll receipt to the selected thermal printer: its first page at 203 dpi, composed as a
+// TSPL or an ESC/POS job by the device settings given, and handed to the printer service.
+#include <QFuture>
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+#include "printers/data/printer_selection_store.h"
+#include "printers/data/printer_service.h"
+#include "printing/state/printed_document.h"
+#include "settings/data/local_settings.h"
+
+namespace printing {
+
+// The thermal picture of a laid-out document; printers::rasterizeFirstPage unless a test counts it.
+using ReceiptRasterizer = std::function<QImage(const layout::LaidOutDocument&)>;
+ReceiptRasterizer defaultReceiptRasterizer();
+
+// The job's bytes: TSPL when the settings' protocol is TSPL, else ESC/POS on the settings'
+// paper size; auto-cut and the drawer from the settings; `copies` copies.
+QByteArray composeReceiptJob(const QImage& picture, const settings::LocalSettings& settings, int copies);
+
+// Rasterises and composes beside the window's thread, then sends to `address`. Answers
+// `handedOver` or `failed` with the failure's text (a raster, compose or send failure).
+QFuture<PrintOutcome> printReceiptTo(printers::PrinterService& printers, PrintedDocumentRef document,
+                                     const settings::LocalSettings& settings, int copies, const QString& address,
+                                     ReceiptRasterizer rasterize, QObject* context);
+
+}  // namespace printing
