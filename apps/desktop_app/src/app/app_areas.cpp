@@ -42,6 +42,7 @@
 #include "printers/data/printer_devices.h"
 #include "printers/ui/printer_devices_sheet.h"
 #include "reports/data/menu_repository.h"
+#include "reports/ui/reports_area.h"
 #include "returns/ui/returns_area.h"
 #include "returns/ui/sale_installment_dialog.h"
 #include "sales/data/sale_repository.h"
@@ -462,6 +463,13 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     };
     cash::registerCashArea(registry, services, std::move(cashHooks));
     expenses::registerExpensesArea(registry, services);
+    reports::ReportAreaHooks reportHooks;
+    reportHooks.dateType = [&providers = services.repositories] {
+        return providers.has<settings::AppStateObject>()
+                   ? providers.get<settings::AppStateObject>().state().localSettings.dateType
+                   : uikit::DateType::simpleDate;
+    };
+    reports::registerReportsArea(registry, services, std::move(reportHooks));
     messages::registerNotesArea(registry, services);
     messages::registerRemindersArea(registry, services);
     messages::registerSmsTemplatesArea(registry, services);
