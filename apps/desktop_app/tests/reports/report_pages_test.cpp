@@ -95,6 +95,13 @@ TEST_F(ExpenseCategoryScreenTest, ShowsTheRowsAndWalksThemWithTheKeyboard) {
     EXPECT_EQ(highlighted(*screen), 1) << "down on the last row stays";
     EXPECT_EQ(screen->table()->model()->data(screen->table()->model()->index(1, 0), Qt::BackgroundRole).value<QColor>(),
               uikit::colors::searchHighlight);
+    // The highlight is painted: the row stands on yellow, the other does not.
+    const QImage shot = table->viewport()->grab().toImage();
+    const auto colourAt = [&](int row) {
+        return shot.pixelColor(table->visualRect(screen->table()->model()->index(row, 0)).center() - QPoint(20, 0));
+    };
+    EXPECT_LT(colourAt(0).red(), colourAt(0).blue() + 20) << colourAt(0).name().toStdString();
+    EXPECT_GT(colourAt(1).red(), colourAt(1).blue() + 40) << colourAt(1).name().toStdString();
 
     // A period with fewer rows moves the highlight onto the new last row.
     screen->cubit().loadExpenseCategoryReport(customReportPeriod({local(2026, 3, 2), local(2026, 3, 2)}));

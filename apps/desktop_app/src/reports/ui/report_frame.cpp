@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -63,12 +65,29 @@ void printWithSystemDialog(QWidget* parent, const printing::layout::LaidOutDocum
 
 // ---- ReportDataTable ----
 
+namespace {
+// The kit's table dresses its items with a style sheet, under which the view leaves out a row's
+// background colour; this paints it (the highlighted row) below the item.
+class ReportRowBackgroundDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QColor>()) painter->fillRect(option.rect, background.value<QColor>());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+}  // namespace
+
 ReportDataTable::ReportDataTable(std::vector<uikit::Tx> titles, std::vector<int> flexes, QWidget* parent)
     : uikit::FlexTable(reportTableTitles(titles), parent),
       titles_(std::move(titles)) {
     setObjectName(QStringLiteral("reportTable"));
     setFlexes(std::move(flexes));
     enableKeyboardNavigation();
+    view()->setItemDelegate(new ReportRowBackgroundDelegate(view()));
+    // The row highlight is the table's only marking: no cell is selected by a click.
+    view()->setSelectionMode(QAbstractItemView::NoSelection);
     uikit::onLanguageChanged(this, [this] {
         if (auto* m = sourceModel()) m->setColumnTitles(reportTableTitles(titles_));
         if (model() && model() != sourceModel()) model()->setColumnTitles(reportTableTitles(titles_));
