@@ -16,6 +16,7 @@
 #include "uikit/labels.h"
 #include "uikit/list_views.h"
 #include "uikit/toasts.h"
+#include "uikit/windowed_list.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -373,4 +374,56 @@ TEST(ReportSeedTest, EverySeededReportOpensAKnownRouteWithItsLabelAndPicture) {
         EXPECT_NE(uikit::contentKeyLabel(key, QStringLiteral("?")), QStringLiteral("?")) << menu.key;
         EXPECT_FALSE(QImage(uikit::assetPath(ReportMenuTile::imagePathOf(key))).isNull()) << menu.key;
     }
+}
+
+// A report whose rows can be many shows them in pages read beside the window, and the keyboard
+// walks them as it walks a short table.
+TEST_F(ExpenseCategoryScreenTest, AReportTableOverAPagedQueryHoldsOnlyThePagesItShows) {
+    for (int i = 0; i < 600; ++i) expense(QStringLiteral("e-many-%1").arg(i), i, ms(local(2026, 3, 5)) + i);
+    const database::engine::PagedQuery query = reports->pagedRows(
+        {QStringLiteral("SELECT COUNT(*) FROM expenses WHERE business_id = ?"),
+         QStringLiteral("SELECT id, amount FROM expenses WHERE business_id = ? ORDER BY date, id"), {kBusiness}});
+    ReportDataTable table({expense_category_texts::sn, expense_category_texts::expense}, {1, 5});
+    auto* model = new uikit::WindowedListModel(
+        QStringList{"SN", "Expense"},
+        [](const uikit::WindowedListModel::Row& row, int index, int column) {
+            return uikit::TableCell{column == 0 ? QString::number(index + 1) : row.values.value(1).toString()};
+        },
+        &table);
+    model->setFeed(query.feed<uikit::WindowedListModel::Feed>([](const database::engine::QueryResult& page) {
+        return uikit::WindowedListModel::keyedByFirstValue(page.rows);
+    }));
+    table.setWindowedModel(model);
+    table.resize(900, 600);
+    table.show();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == 603 && !model->isReading(); }));
+    EXPECT_LE(model->pagesRead(), 2) << "only the pages on screen are read";
+    table.view()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return table.navigation().highlighted() == 0; }));
+    QTest::keyClick(table.view(), Qt::Key_End);
+    EXPECT_EQ(table.navigation().highlighted(), 602);
+    ASSERT_TRUE(waitUntil([&] { return !model->index(602, 1).data().toString().isEmpty(); }))
+        << "the last page is read when the highlight reaches it";
+    QTest::keyClick(table.view(), Qt::Key_Down);
+    EXPECT_EQ(table.navigation().highlighted(), 602);
+}
+
+TEST(ReportPdfTest, TheStandardAndCompactPiecesTakeTheirSizes) {
+    ReportPdfContext context;
+    context.business.businessName = QStringLiteral("করিম স্টোর");
+    const ReportPdfFrame frame(context);
+    const QImage logo = frame.loadBusinessLogo();
+    const auto heightOf = [](const BoxPtr& box) {
+        return box->layout(printing::layout::BoxConstraints::loose(kReportPdfContentWidth)).size.height();
+    };
+    EXPECT_GT(heightOf(frame.reportPdfStandardHeader(logo, "x")), heightOf(frame.reportPdfBusinessHeader(logo, "x")));
+    EXPECT_GE(heightOf(frame.reportPdfStandardHeader(logo, "x")), 50) << "a 50 pt logo";
+    EXPECT_GE(heightOf(ReportPdfFrame::reportPdfStandardFooter(1, 1)), 50 + 3);
+    EXPECT_LT(heightOf(ReportPdfFrame::reportPdfFooter(ReportPdfFrame::appLogo(), 1, 1)), 50);
+    EXPECT_DOUBLE_EQ(heightOf(ReportPdfFrame::reportPdfTableRow({40, 300}, {ReportPdfFrame::reportPdfHeaderCell("SN"),
+                                                                           ReportPdfFrame::reportPdfBodyCell("x")})),
+                     30);
+    const auto three = ReportPdfFrame::reportPdfThreeLineTitle("a", "b", "c");
+    EXPECT_GT(heightOf(three), heightOf(ReportPdfFrame::reportPdfStandardTitle("a", "b")));
+    EXPECT_GT(heightOf(frame.reportPdfSignatureBlock()), 10);
 }
