@@ -19,6 +19,9 @@
 #include "uikit/windowed_list.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTableView>
@@ -426,4 +429,45 @@ TEST(ReportPdfTest, TheStandardAndCompactPiecesTakeTheirSizes) {
     const auto three = ReportPdfFrame::reportPdfThreeLineTitle("a", "b", "c");
     EXPECT_GT(heightOf(three), heightOf(ReportPdfFrame::reportPdfStandardTitle("a", "b")));
     EXPECT_GT(heightOf(frame.reportPdfSignatureBlock()), 10);
+}
+
+// A report at a date: a tap on the date box opens the date picker up to today; a picked day
+// becomes the end of that day, shown and loaded; a cancelled picker changes nothing.
+TEST(ReportPeriodControlTest, AReportAtADatePicksTheEndOfTheDay) {
+    pinTimeZone();
+    fixNow(local(2026, 3, 14, 15, 30));
+    QWidget window;
+    window.resize(1024, 700);
+    std::vector<uikit::DateRange> loads;
+    auto* control = new ReportPeriodControl(ReportPeriodKind::atDate,
+                                            [&](const uikit::DateRange& period) { loads.push_back(period); }, &window);
+    window.show();
+    ASSERT_NE(control->dateBox(), nullptr);
+    EXPECT_EQ(control->scopeFilter(), nullptr);
+    const auto boxShows = [&](const QDateTime& day) {
+        const QString text = uikit::formatDateByType(uikit::currentLocale(), day);
+        for (QLabel* label : control->dateBox()->findChildren<QLabel*>())
+            if (label->text() == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(boxShows(local(2026, 3, 14))) << "the box shows now's date";
+
+    for (const bool confirm : {false, true}) {
+        QTest::mouseClick(control->dateBox(), Qt::LeftButton);
+        QCalendarWidget* calendar = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (calendar = window.findChild<QCalendarWidget*>("dateCalendar")) != nullptr; }));
+        EXPECT_EQ(calendar->maximumDate(), QDate(2026, 3, 14)) << "nothing after today";
+        calendar->setSelectedDate(QDate(2026, 2, 20));
+        QPushButton* button = nullptr;
+        for (QWidget* up = calendar; up && !button; up = up->parentWidget())
+            button = up->findChild<QPushButton*>(confirm ? "calendarOk" : "calendarCancel");
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return window.findChild<QCalendarWidget*>("dateCalendar") == nullptr; }));
+    }
+    ASSERT_EQ(loads.size(), 1u) << "the cancelled picker loads nothing";
+    EXPECT_EQ(loads[0], reportAtDate(local(2026, 2, 20)));
+    EXPECT_EQ(loads[0].to, local(2026, 2, 20, 23, 59, 59, 999));
+    EXPECT_TRUE(boxShows(local(2026, 2, 20)));
+    uikit::setKitClock({});
 }
