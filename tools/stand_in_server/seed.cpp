@@ -137,6 +137,48 @@ const SeededMenu kMenus[] = {
     {"others", "logout", "Logout", nullptr},
 };
 
+// The report groups and the reports under the "reports" menu, which the reports list shows (the
+// navigation panel leaves these groups out).
+const std::pair<const char*, const char*> kReportGroups[] = {
+    {"transaction_reports", "Transaction Reports"},
+    {"item_stock_reports", "Item & Stock Reports"},
+    {"party_reports", "Party Reports"},
+    {"expense_reports", "Cash & Expense Reports"},
+};
+const SeededMenu kReportMenus[] = {
+    {"transaction_reports", "sales_report", "Sales Transaction Report", "sale_and_purchase_report"},
+    {"transaction_reports", "purchase_report", "Purchase Transaction Report", "sale_and_purchase_report"},
+    {"transaction_reports", "sale_details_report", "Sale Details Report", "sale_details_report"},
+    {"transaction_reports", "total_discount_report", "Discount Report", "total_discount_report"},
+    {"transaction_reports", "profit_loss", "Profit and Loss report", "profit_loss"},
+    {"transaction_reports", "invoice_wise_profit_loss", "Invoice-wise Profit and Loss Report", "invoice_wise_profit_loss"},
+    {"transaction_reports", "item_wise_profit_loss_report", "Item-wise Profit and Loss Report",
+     "item_wise_profit_loss_report"},
+    {"transaction_reports", "daily_transaction_report", "Daily Transaction Report", "daily_transaction_report"},
+    {"transaction_reports", "user_wise_transaction_report", "User Wise Transaction Report",
+     "user_wise_transaction_report"},
+    {"item_stock_reports", "stock_summary", "Stock Summary Report", "stock_summary"},
+    {"item_stock_reports", "item_details", "Item Detail Report", "item_details"},
+    {"item_stock_reports", "item_wise_sales_report", "Item Wise Sales Report", "item_wise_sales_purchase_report"},
+    {"item_stock_reports", "item_wise_purchase_report", "Item Wise Purchase Report", "item_wise_sales_purchase_report"},
+    {"item_stock_reports", "brand_wise_stock_report", "Brand Wise Stock Report", "brand_wise_stock_report"},
+    {"item_stock_reports", "brand_wise_low_stock_report", "Brand-wise Low Stock Report", "brand_wise_low_stock_report"},
+    {"party_reports", "all_parties_report", "All Party Report", "all_parties_report"},
+    {"party_reports", "party_statement", "Party Statement Report", "party_statement"},
+    {"party_reports", "party_statement_details", "Party Statement details Report", "party_statement_details"},
+    {"party_reports", "party_by_item_report", "Party By Item Reports", "party_by_item_report"},
+    {"party_reports", "item_by_party_report", "Items Wise Party Report", "item_by_party_report"},
+    {"party_reports", "sale_purchase_by_party", "Sale Purchase By Party", "sale_purchase_by_party"},
+    {"expense_reports", "cash_flow_report", "Cash Book Report", "book_report"},
+    {"expense_reports", "day_book_report", "Day Book Report", "book_report"},
+    {"expense_reports", "cash_bank_accounts", "Cash And Bank Accounts Report", "cash_bank_accounts"},
+    {"expense_reports", "cash_bank_ledger", "Cash & Banks Ledger", "cash_bank_ledger"},
+    {"expense_reports", "mobile_banking", "Mobile Banking Report", "mobile_banking"},
+    {"expense_reports", "cash_register_report", "Cash Register Report", "cash_register_report"},
+    {"expense_reports", "expense_report", "Expense Reports", "expense_report"},
+    {"expense_reports", "expense_category_report", "Expense Category Report", "expense_category_report"},
+};
+
 const std::pair<const char*, const char*> kSettingsGroups[] = {
     {"general_settings", "General Settings"},         {"application_settings", "Application Settings"},
     {"invoice_settings", "Invoice Settings"},         {"party_settings", "Party Settings"},
@@ -389,6 +431,43 @@ void seedMenusAndSettings(Store& store) {
                  {"menu_id", menuId}});
         }
     }
+    for (const auto& [key, name] : kReportGroups) {
+        if (idOf("menu_groups", key).empty())
+            put(store, "menu_groups", newUuid(), {{"name", name}, {"content_key", key}, {"serial_no", serial}});
+        ++serial;
+    }
+    const std::string reportsMenuId = idOf("menus", "reports");
+    serial = 100;
+    for (const auto& m : kReportMenus) {
+        if (reportsMenuId.empty() || !idOf("menus", m.key).empty()) {
+            ++serial;
+            continue;
+        }
+        const std::string menuId = newUuid();
+        put(store, "menus", menuId,
+            {{"name", m.name},
+             {"content_key", m.key},
+             {"is_menu", 1},
+             {"route", m.route},
+             {"is_parent", 0},
+             {"parent_id", reportsMenuId},
+             {"group_id", idOf("menu_groups", m.group)},
+             {"serial_no", serial++}});
+        for (const auto& role : roles) {
+            const int level = int(role["auth_level"].get<std::int64_t>());
+            for (const auto& r : kRoles) {
+                if (r.authLevel != level) continue;
+                put(store, "menu_permissions", newUuid(),
+                    {{"name", m.name},
+                     {"is_read", level >= m.readLevel ? 1 : 0},
+                     {"is_write", r.write ? 1 : 0},
+                     {"is_delete", r.remove ? 1 : 0},
+                     {"is_print", r.print ? 1 : 0},
+                     {"role_id", role["id"].get<std::string>()},
+                     {"menu_id", menuId}});
+            }
+        }
+    }
     std::string settingsId = idOf("settings", "settings");
     if (settingsId.empty()) {
         settingsId = newUuid();
@@ -405,6 +484,11 @@ void seedMenusAndSettings(Store& store) {
 
 const std::vector<SeededMenu>& seededMenus() {
     static const std::vector<SeededMenu> menus(std::begin(kMenus), std::end(kMenus));
+    return menus;
+}
+
+const std::vector<SeededMenu>& seededReportMenus() {
+    static const std::vector<SeededMenu> menus(std::begin(kReportMenus), std::end(kReportMenus));
     return menus;
 }
 

@@ -42,6 +42,8 @@ struct SeededSetting {
     bool hasRoute = false;
 };
 const std::vector<SeededMenu>& seededMenus();
+// The reports under the "reports" menu, in their report groups.
+const std::vector<SeededMenu>& seededReportMenus();
 const std::vector<SeededSetting>& seededSettings();
 
 // Writes the master rows once per data file; menus and settings levels that a data file lacks

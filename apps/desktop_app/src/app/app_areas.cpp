@@ -44,6 +44,7 @@
 #include "printing/data/shared_print_settings.h"
 #include "printing/ui/printing_area.h"
 #include "reports/data/menu_repository.h"
+#include "reports/ui/reports_area.h"
 #include "returns/ui/returns_area.h"
 #include "returns/ui/sale_installment_dialog.h"
 #include "sales/data/sale_repository.h"
@@ -504,6 +505,13 @@ void registerAreas(AreaRegistry& registry, const AppServices& services) {
     };
     cash::registerCashArea(registry, services, std::move(cashHooks));
     expenses::registerExpensesArea(registry, services);
+    reports::ReportAreaHooks reportHooks;
+    reportHooks.dateType = [&providers = services.repositories] {
+        return providers.has<settings::AppStateObject>()
+                   ? providers.get<settings::AppStateObject>().state().localSettings.dateType
+                   : uikit::DateType::simpleDate;
+    };
+    reports::registerReportsArea(registry, services, std::move(reportHooks));
     messages::registerNotesArea(registry, services);
     messages::registerRemindersArea(registry, services);
     messages::registerSmsTemplatesArea(registry, services);

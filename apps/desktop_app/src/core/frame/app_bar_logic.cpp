@@ -120,6 +120,7 @@ const QHash<QString, QString>& banglaRouteTitles() {
         {"total_other_expense", "মোট অন্যান্য খরচ"},
         {"installment", "কিস্তি"},
         {"reports", "প্রতিবেদন"},
+        {"expense_category_report", "খরচের ক্যাটেগরির প্রতিবেদন"},
         {"cash_counter_list", "ক্যাশ কাউন্টার"},
         {"cash_bank_accounts", "ক্যাশ এবং ব্যাংক অ্যাকাউন্ট সমূহ"},
         {"mobile_banking", "মোবাইল ব্যাংকিং প্রতিবেদন"},

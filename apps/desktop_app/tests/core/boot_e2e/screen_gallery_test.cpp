@@ -78,6 +78,9 @@ const QSet<QString> kEnglishTexts{
     "Last Backup At: \nN/A", "sha256: \nN/A", "Backup Now",
     "Total Service",
     "SN",
+    "PDF এক্সপোর্ট করুন",  // the reports' export button: its Bangla text names the format in Latin letters
+    // The reports list shows its groups' names as the stand-in server stores them, untranslated.
+    "Transaction Reports", "Item & Stock Reports", "Party Reports", "Cash & Expense Reports",
     "Getting Started", "Your First Sale",  // the tutorials the stand-in server publishes
     "Total Fund Transfer:0",
     "Back to SMS Templates",  // the template editor opened without its type: English in both languages
@@ -282,6 +285,16 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
     };
     const std::map<QString, FromList> fromList = {
         {"pay_mode_details", {"pay_mode_list", viewFirstRow("payModeDetailsPage")}},
+        // The reports list is opened by the panel's "reports" menu, which hands over its id.
+        {"reports", {"settings", [&](ScreenDriver& s, QWidget*) {
+                         QString id;
+                         for (const ReportMenuGroup& group : appState()->state().menuGroups)
+                             for (const ReportMenuItem& item : group.items)
+                                 if (item.key == QLatin1String("reports")) id = item.id;
+                         ASSERT_FALSE(id.isEmpty());
+                         nav.push(QStringLiteral("reports"), RouteExtras::map({{QStringLiteral("id"), id}}));
+                         s.find("reportTile_expense_category_report");
+                     }}},
         // The list offers "View" on the other businesses only: the gallery's one business is opened
         // with what the list would hand over.
         {"business_details", {"business_management", [&](ScreenDriver& s, QWidget*) {

@@ -1,0 +1,22 @@
+#include "reports/state/expense_category_report_cubit.h"
+
+namespace reports {
+
+double expenseCategoryTotal(const QList<ExpenseCategoryRow>& rows) {
+    double total = 0;
+    for (const ExpenseCategoryRow& row : rows) total += row.amount;
+    return total;
+}
+
+ExpenseCategoryReportCubit::ExpenseCategoryReportCubit(ReportRepository& reports,
+                                                       accounts::BusinessProfileStore& businesses,
+                                                       const QString& businessId)
+    : ReportCubit<ExpenseCategoryReportState>(
+          ExpenseCategoryReportState{}, businesses, businessId,
+          [&reports, businessId](const PeriodBounds& bounds, const ExpenseCategoryReportState&,
+                                 std::function<void(const QList<ExpenseCategoryRow>&)> deliver) {
+              return asSubscription(
+                  reports.watchExpenseCategoryRows(bounds.end, bounds.start, businessId, std::move(deliver)));
+          }) {}
+
+}  // namespace reports

@@ -1,0 +1,124 @@
+#pragma once
+// The life every report state object shares. It reads the current business once (the first value
+// only) and holds one subscription: that of its report query. A load publishes the loading state
+// with the new period and filters, ends the previous subscription (nothing of it reaches the state
+// afterwards), binds the period in milliseconds and subscribes; each delivered list is published
+// with the report's loaded status. Closing ends both subscriptions; nothing is published after it.
+#include "reports/data/report_repository.h"
+
+#include "accounts/data/business_repository.h"
+#include "core/foundation/cubit.h"
+#include "core/foundation/subscription.h"
+
+#include "uikit/dates.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace reports {
+
+// How a report's period starts and how a new one is chosen.
+enum class ReportPeriodKind {
+    today,        // a period, starting on today
+    monthToDate,  // a period, starting on the month so far
+    atDate,       // balances at one moment, starting now
+};
+uikit::DateRange initialReportPeriod(ReportPeriodKind kind);
+// A custom range as the period filter gives it (both ends at 00:00): the end moved to the end of its day.
+uikit::DateRange customReportPeriod(const uikit::DateRange& picked);
+// A report at a date: the end of the picked day at both ends.
+uikit::DateRange reportAtDate(const QDateTime& picked);
+
+// The query of a report state object: subscribes with the bounds and the state of the load and
+// answers each list of rows through `deliver`, on the window's thread.
+template <typename Row, typename State>
+using ReportRowsQuery =
+    std::function<core::Subscription(const PeriodBounds&, const State&, std::function<void(const QList<Row>&)> deliver)>;
+
+// A database watch as the frame's subscription.
+inline core::Subscription asSubscription(database::engine::WatchSubscription watch) {
+    auto held = std::make_shared<database::engine::WatchSubscription>(std::move(watch));
+    return core::Subscription([held] { held->cancel(); });
+}
+
+// `State` has the fields `status`, `message`, `period` (uikit::DateRange), `business`
+// (accounts::Business) and `rows` (a QList of the report's rows), and the static members
+// `kLoading` and `kLoaded` (the two values of its status the frame sets).
+template <typename State>
+class ReportCubit : public core::Cubit<State> {
+public:
+    using Row = typename decltype(State::rows)::value_type;
+    using Query = ReportRowsQuery<Row, State>;
+
+    // Starts the first load at once unless `loadNow` is false (reports that wait for a choice).
+    ReportCubit(State initial, accounts::BusinessProfileStore& businesses, const QString& businessId, Query query,
+                bool loadNow = true)
+        : core::Cubit<State>(std::move(initial)),
+          query_(std::move(query)) {
+        businessWatch_ = businesses.watchBusinessProfile(businessId, [this](const accounts::Business& business) {
+            if (closed_ || businessTaken_) return;
+            businessTaken_ = true;
+            State next = this->state();
+            next.business = business;
+            next.message.clear();
+            onBusiness(next);
+            this->emitState(std::move(next));
+            // Ended after this delivery: later changes of the business row don't reach the report.
+            QPointer<core::CubitBase> self(this);
+            QMetaObject::invokeMethod(
+                this, [self, this] { if (self) businessWatch_.cancel(); }, Qt::QueuedConnection);
+        });
+        if (loadNow) load(this->state().period);
+    }
+    ~ReportCubit() override { close(); }
+
+    // Loads `period`; `filters` sets the report's filter values in the state of the load.
+    void load(const uikit::DateRange& period, const std::function<void(State&)>& filters = {}) {
+        if (closed_) return;
+        State next = this->state();
+        next.status = State::kLoading;
+        next.period = period;
+        next.message.clear();
+        if (filters) filters(next);
+        this->emitState(std::move(next));
+        if (closed_) return;
+        rowsWatch_.cancel();
+        const quint64 generation = ++generation_;
+        rowsWatch_ = query_(periodBounds(period), this->state(), [this, generation](const QList<Row>& rows) {
+            // A list of a superseded load never reaches the state.
+            if (closed_ || generation != generation_) return;
+            State next = this->state();
+            next.rows = rows;
+            next.status = State::kLoaded;
+            next.message.clear();
+            onRows(next);
+            this->emitState(std::move(next));
+        });
+    }
+
+    void close() {
+        closed_ = true;
+        rowsWatch_.cancel();
+        businessWatch_.cancel();
+    }
+    bool isClosed() const { return closed_; }
+    bool hasRowsSubscription() const { return rowsWatch_.isActive(); }
+
+protected:
+    // Report-specific changes when the business arrives or rows are delivered.
+    virtual void onBusiness(State&) {}
+    virtual void onRows(State&) {}
+
+private:
+    Query query_;
+    core::Subscription businessWatch_;
+    core::Subscription rowsWatch_;
+    quint64 generation_ = 0;
+    bool businessTaken_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace reports

@@ -1,0 +1,93 @@
+#include "reports/ui/expense_category_report_screen.h"
+
+#include "uikit/number_format.h"
+#include "uikit/text_binding.h"
+
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace reports {
+
+namespace texts = expense_category_texts;
+using namespace printing::layout;
+
+ExpenseCategoryReportPdf::ExpenseCategoryReportPdf(ReportPdfContext context, QList<ExpenseCategoryRow> rows,
+                                                   double total)
+    : ReportPdfFrame(std::move(context)),
+      rows_(std::move(rows)),
+      total_(total) {}
+
+PdfDocument ExpenseCategoryReportPdf::build() const {
+    const QLocale loc = locale();
+    std::vector<QStringList> body;
+    body.reserve(size_t(rows_.size()));
+    for (int i = 0; i < rows_.size(); ++i)
+        body.push_back({uikit::formatAmountPlain(i + 1, loc), rows_[i].name, uikit::formatTakaAmount(rows_[i].amount, loc)});
+    BoxPtr totals = row({{reportPdfSignatureBlock()},
+                         expanded(reportPdfLabelValue(text(texts::totalAmount), uikit::formatTakaAmount(total_, loc)))},
+                        RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+    return reportPdfDocument({reportPdfStandardHeader(loadBusinessLogo(), reportPdfDateTexts().headerDate), gap(5),
+                              reportPdfStandardTitle(context().title, periodLine()), gap(10),
+                              reportPdfTable({40, 300, 200},
+                                             {text(texts::sn), text(texts::category), text(texts::expense)}, body, 9,
+                                             9),
+                              gap(40), totals});
+}
+
+ExpenseCategoryReportScreen::ExpenseCategoryReportScreen(std::unique_ptr<ExpenseCategoryReportCubit> cubit,
+                                                         ReportPageServices services, QWidget* parent)
+    : QWidget(parent),
+      cubit_(this, std::move(cubit)),
+      services_(std::move(services)) {
+    setObjectName(QStringLiteral("expenseCategoryReport"));
+    ExpenseCategoryReportCubit* c = cubit_.get();
+    frame_ = new ReportPageFrame(
+        texts::title, ReportPeriodKind::monthToDate,
+        [c](const uikit::DateRange& period) { c->loadExpenseCategoryReport(period); }, [this] { exportPdf(); }, this);
+    table_ = new ReportDataTable({texts::sn, texts::category, texts::expense}, {1, 5, 5}, frame_);
+    frame_->setTable(table_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(frame_);
+    stateWatch_ = cubit_->subscribe([this](const ExpenseCategoryReportState& state) { showState(state); });
+    showState(cubit_->state());
+    uikit::onLanguageChanged(this, [this] {
+        shown_.reset();
+        showState(cubit_->state());
+    });
+}
+
+void ExpenseCategoryReportScreen::showState(const ExpenseCategoryReportState& state) {
+    if (!shown_ || shown_->period != state.period) frame_->setPeriod(state.period);
+    // No loading view: the rows held stay shown while a new period loads.
+    frame_->showBody(false, state.rows.isEmpty());
+    if (!shown_ || shown_->rows != state.rows) {
+        std::shared_ptr<const std::vector<ExpenseCategoryRow>> rows =
+            std::make_shared<std::vector<ExpenseCategoryRow>>(state.rows.begin(), state.rows.end());
+        table_->setRows(uikit::tableRowSource(
+            rows,
+            [](const ExpenseCategoryRow& row, int index, int column) -> uikit::TableCell {
+                const QLocale loc = uikit::currentLocale();
+                uikit::TableCell cell;
+                cell.alignment = Qt::AlignCenter;
+                if (column == 0) cell.text = uikit::formatAmountPlain(index + 1, loc);
+                else if (column == 1) cell.text = row.name;
+                else cell.text = uikit::formatTakaAmount(row.amount, loc);
+                return cell;
+            },
+            [](const ExpenseCategoryRow& row) { return row.name; }));
+        frame_->setTotals({{true, uikit::tr2(texts::totalAmount), expenseCategoryTotal(state.rows)}});
+    }
+    shown_ = state;
+}
+
+void ExpenseCategoryReportScreen::exportPdf() {
+    // The rows the state holds now, also while a load runs.
+    const ExpenseCategoryReportState& state = cubit_->state();
+    ExpenseCategoryReportPdf pdf(reportPdfContext(state.business, state.period, texts::title, services_), state.rows,
+                                 expenseCategoryTotal(state.rows));
+    runReportExport(frame_, [pdf] { return pdf.build(); }, services_.print);
+}
+
+}  // namespace reports

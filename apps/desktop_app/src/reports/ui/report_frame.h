@@ -1,0 +1,139 @@
+#pragma once
+// The page frame every report shares: under the PDF progress barrier, a title row (title, the
+// report's filters, the period control, "Export PDF"), optional lines of pickers, the body
+// (progress, the empty view or the table) and the totals bar. The table walks its rows with the
+// arrow keys and highlights the row it stands on. "Export PDF" builds the document beside the
+// window from the rows the state holds at the press and hands it to the printer function.
+#include "reports/state/report_cubit.h"
+#include "reports/ui/report_pdf.h"
+
+#include "uikit/headers.h"
+#include "uikit/l10n.h"
+#include "uikit/tables.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QHBoxLayout;
+class QResizeEvent;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace uikit {
+class CalendarDateLabel;
+class DateScopeFilter;
+class IconTileButton;
+class PdfProgressDialog;
+class WindowedListModel;
+}  // namespace uikit
+
+namespace reports {
+
+inline const QString kReportPrintJobName = QStringLiteral("Document");
+
+// Hands a laid-out document to a printer under a job name. The print page can take its place;
+// until then the system's print dialog serves (print, or save as PDF).
+using ReportDocumentPrinter = std::function<void(QWidget* parent, const printing::layout::LaidOutDocument& document,
+                                                 const QString& jobName)>;
+// The system print dialog over an A4 printer; printing or saving is the user's choice there.
+void printWithSystemDialog(QWidget* parent, const printing::layout::LaidOutDocument& document, const QString& jobName);
+
+// What a report page takes from the application besides its state object.
+struct ReportPageServices {
+    ReportDocumentPrinter print = printWithSystemDialog;
+    QString attachmentsDirectory;
+    uikit::DateType dateType = uikit::DateType::simpleDate;
+};
+
+// The report table: fixed column titles and weights, the keyboard row highlight on.
+class ReportDataTable : public uikit::FlexTable {
+    Q_OBJECT
+public:
+    ReportDataTable(std::vector<uikit::Tx> titles, std::vector<int> flexes, QWidget* parent = nullptr);
+    // Rows the state holds (a report whose rows are few: sums per name, per pay mode).
+    void setRows(uikit::TableRowSource source);
+    // Rows read in pages beside the window (a report whose rows can be many).
+    void setWindowedModel(uikit::WindowedListModel* model);
+
+private:
+    std::vector<uikit::Tx> titles_;
+};
+
+// The period control: the period filter (today, last 7 and 15 days, this month, custom; a custom
+// range ends at the end of its last day), or for a report at a date a framed date box whose pick
+// becomes the end of that day.
+class ReportPeriodControl : public QWidget {
+    Q_OBJECT
+public:
+    ReportPeriodControl(ReportPeriodKind kind, std::function<void(const uikit::DateRange&)> onPeriod,
+                        QWidget* parent = nullptr);
+    void setPeriod(const uikit::DateRange& period);
+    uikit::DateScopeFilter* scopeFilter() const { return filter_; }
+    QWidget* dateBox() const { return dateBox_; }
+    // Opens the date picker of a report at a date.
+    void openDatePicker();
+
+private:
+    void showDate();
+    ReportPeriodKind kind_;
+    std::function<void(const uikit::DateRange&)> onPeriod_;
+    uikit::DateRange period_;
+    uikit::DateScopeFilter* filter_ = nullptr;
+    QWidget* dateBox_ = nullptr;
+    uikit::CalendarDateLabel* dateText_ = nullptr;
+};
+
+class ReportPageFrame : public QWidget {
+    Q_OBJECT
+public:
+    ReportPageFrame(uikit::Tx title, ReportPeriodKind kind, std::function<void(const uikit::DateRange&)> onPeriod,
+                    std::function<void()> onExport, QWidget* parent = nullptr);
+
+    // Where a report puts its filters (before the period control) and its picker lines.
+    QHBoxLayout* filterSlot() const { return filters_; }
+    QVBoxLayout* linesSlot() const { return lines_; }
+    void setTable(QWidget* table);
+    // Loading: the progress ring; else the empty view without rows, the table with them.
+    void showBody(bool loading, bool empty);
+    void setTotals(const std::vector<uikit::SummaryEntry>& totals);
+    void setPeriod(const uikit::DateRange& period) { period_->setPeriod(period); }
+
+    ReportPeriodControl* periodControl() const { return period_; }
+    uikit::IconTileButton* exportButton() const { return export_; }
+    uikit::PdfProgressDialog* progress() const { return progress_; }
+    QStackedWidget* body() const { return body_; }
+    QWidget* totalsBar() const { return totals_; }
+    QLabel* titleLabel() const { return title_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    uikit::PdfProgressDialog* progress_;
+    QLabel* title_;
+    QHBoxLayout* filters_;
+    QVBoxLayout* lines_;
+    ReportPeriodControl* period_;
+    uikit::IconTileButton* export_;
+    QStackedWidget* body_;
+    QWidget* emptyView_;
+    QWidget* tableSlot_;
+    QVBoxLayout* column_;
+    QWidget* totals_ = nullptr;
+};
+
+// The export flow: the barrier on; `build` runs beside the window (it must hold copies of what
+// it needs, taken at the press); the laid-out pages go to `print`; any failure shows its text in
+// a toast while the page is shown; the barrier goes in every case.
+void runReportExport(ReportPageFrame* frame, std::function<printing::layout::PdfDocument()> build,
+                     ReportDocumentPrinter print);
+
+// A context for the export pressed now: the period of the state, the time of the press.
+ReportPdfContext reportPdfContext(const accounts::Business& business, const uikit::DateRange& period,
+                                  const uikit::Tx& title, const ReportPageServices& services);
+
+}  // namespace reports

@@ -1,0 +1,102 @@
+#pragma once
+// The PDF frame every report shares: A4 with 24 pt margins, the business header (standard and
+// compact), three title blocks, the table's header and body cells, the totals lines, the signature
+// block and two page footers. Every text but the footer's "Powered By" and page numbers is drawn
+// by the kit's text painter (`reportPdfText`), so Bangla is shaped in the PDF as on screen.
+#include "printing/layout/boxes.h"
+#include "printing/layout/document.h"
+
+#include "accounts/data/business_repository.h"
+
+#include "uikit/dates.h"
+#include "uikit/l10n.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace reports {
+
+using printing::layout::BoxPtr;
+
+// What a report screen hands to its PDF builder when "Export PDF" is pressed.
+struct ReportPdfContext {
+    accounts::Business business;
+    uikit::Language language = uikit::Language::english;
+    uikit::DateType dateType = uikit::DateType::simpleDate;  // the device setting
+    QString attachmentsDirectory;                             // where the business logo file lies
+    std::optional<QDateTime> periodEnd;
+    QDateTime headerDate;  // the time of the export
+    std::optional<QDateTime> periodStart;
+    QString title;  // in the current language
+};
+
+// A4 in points with all four margins 24 pt.
+printing::PdfPageFormat reportPdfPageFormat();
+inline constexpr double kReportPdfContentWidth = 595.275590551181 - 2 * 24;
+
+// The texts of a report PDF: period end, header date and period start in the context's date
+// type and language; an absent bound gives the empty text.
+struct ReportPdfDateTexts {
+    QString periodEnd;
+    QString headerDate;
+    QString periodStart;
+};
+
+// The shared operations of every report PDF builder; it owns no state but its context.
+class ReportPdfFrame {
+public:
+    explicit ReportPdfFrame(ReportPdfContext context);
+    virtual ~ReportPdfFrame() = default;
+
+    const ReportPdfContext& context() const { return context_; }
+    QString text(const uikit::Tx& tx) const;
+    QLocale locale() const;
+
+    ReportPdfDateTexts reportPdfDateTexts() const;
+    uikit::DateType readReportDateFormat() const { return context_.dateType; }
+    // "start - end".
+    QString periodLine() const;
+
+    // The business logo's picture: its attachment file, or the shop picture of the kit when the
+    // business has no image or its file is missing or unreadable (an export never fails on it).
+    QImage loadBusinessLogo() const;
+    static QImage appLogo();
+
+    static BoxPtr reportPdfText(const QString& text, double fontSize, int weight = 400);
+
+    BoxPtr reportPdfStandardHeader(const QImage& logo, const QString& headerDate) const;
+    BoxPtr reportPdfBusinessHeader(const QImage& logo, const QString& headerDate) const;
+    static BoxPtr reportPdfStandardTitle(const QString& title, const QString& subtitle);
+    static BoxPtr reportPdfTitleBlock(const QString& title, const QString& subtitle);
+    static BoxPtr reportPdfThreeLineTitle(const QString& title, const QString& line2, const QString& line3);
+
+    // One row of fixed-width cells; the flow breaks between such rows.
+    static BoxPtr reportPdfTableRow(const std::vector<double>& widths, std::vector<BoxPtr> cells);
+    static BoxPtr reportPdfHeaderCell(const QString& text, double fontSize = 8);
+    static BoxPtr reportPdfBodyCell(const QString& text, double fontSize = 8, double padding = 5);
+    static BoxPtr reportPdfCentredBodyCell(const QString& text, double fontSize = 8, double padding = 5);
+    // The header row and one row per body row; `body` holds one list of cell texts per row.
+    static BoxPtr reportPdfTable(const std::vector<double>& widths, const QStringList& titles,
+                                 const std::vector<QStringList>& body, double headerSize = 8, double bodySize = 8);
+
+    static BoxPtr reportPdfLabelValue(const QString& label, const QString& value);
+    static BoxPtr reportPdfLabelGapValue(const QString& label, const QString& value);
+    static BoxPtr reportPdfBoldLabelValue(const QString& label, const QString& value);
+    BoxPtr reportPdfSignatureBlock() const;
+
+    static BoxPtr reportPdfStandardFooter(int page, int pages);
+    static BoxPtr reportPdfFooter(const QImage& appLogo, int page, int pages);
+
+    enum class Footer { standard, compact };
+    // One multi-page flow on A4 titled with the report's title, the footer on every page.
+    printing::layout::PdfDocument reportPdfDocument(std::vector<BoxPtr> body, Footer footer = Footer::standard) const;
+
+private:
+    ReportPdfContext context_;
+};
+
+}  // namespace reports

@@ -1,0 +1,29 @@
+#pragma once
+// The reports area's one entry point: the report repository and the report screens built so far
+// (the reports list and the expense category report); the other report routes keep core's
+// "not available yet" page until their screens come.
+#include "reports/ui/report_frame.h"
+
+#include "core/navigation/area_registry.h"
+#include "core/navigation/routes/report_routes.h"
+#include "core/startup/app_services.h"
+
+#include <functional>
+
+namespace reports {
+
+namespace routes {
+inline const auto reportList = core::routeHandle<core::ReportListArgs>("reports", core::parseReports);
+inline const auto expenseCategoryReport =
+    core::routeHandle<core::NoArgs>("expense_category_report", core::parseNoExtras);
+}  // namespace routes
+
+// What the report pages read from the application state when they are built.
+struct ReportAreaHooks {
+    std::function<uikit::DateType()> dateType;  // the device setting; simple date when absent
+    ReportDocumentPrinter print = printWithSystemDialog;
+};
+
+void registerReportsArea(core::AreaRegistry& registry, const core::AppServices& services, ReportAreaHooks hooks = {});
+
+}  // namespace reports

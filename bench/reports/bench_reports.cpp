@@ -1,0 +1,131 @@
+// Timed driver (not a test): the large shop of report_fixture.h, then the report frame's query
+// road on it. For the expense category report over the month so far and over the whole year:
+// its first answer through ReportRepository (a watched select run on the client's workers and
+// delivered on this thread) against the same SQL read directly on this thread (the plain
+// baseline), the longest stretch without an event-loop turn while the year's report runs, and
+// the report's answer after a commit to "expenses" (median of 20).
+#include "bench_timing.h"
+#include "report_fixture.h"
+#include "reports/data/report_repository.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTimer>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace database::engine;
+using bench::median;
+using bench::msSince;
+using bench::pumpUntil;
+
+namespace {
+
+struct Period {
+    const char* name;
+    qint64 start;
+    qint64 end;
+};
+
+// The longest gap between turns of the event loop while `run` waits for `done`.
+double longestGap(const std::function<void()>& start, const std::function<bool()>& done) {
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    double longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, msSince(sinceTurn));
+        sinceTurn.restart();
+    });
+    tick.start();
+    start();
+    pumpUntil(done);
+    longest = std::max(longest, msSince(sinceTurn));
+    return longest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bench::BenchDatabase opened;
+    auto& [dir, db, client] = opened;
+    bench::fillReportFixture(*db);
+    reports::ReportRepository reports(client);
+
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(bench::kReportNow);
+    const QDateTime monthStart(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+    const QDateTime dayEnd(now.date(), QTime(23, 59, 59, 999));
+    const std::vector<Period> periods{
+        {"month so far", monthStart.toMSecsSinceEpoch(), dayEnd.toMSecsSinceEpoch()},
+        {"whole year", bench::kReportNow - 366 * bench::kReportDay, dayEnd.toMSecsSinceEpoch()},
+    };
+
+    for (const Period& p : periods) {
+        const reports::ReportQuery query =
+            reports::ReportRepository::expenseCategoryQuery(p.end, p.start, bench::kReportBusiness);
+        std::vector<double> watched, plain;
+        size_t rows = 0;
+        for (int run = 0; run < 10; ++run) {
+            QElapsedTimer t;
+            t.start();
+            bool got = false;
+            auto watch = reports.watchExpenseCategoryRows(p.end, p.start, bench::kReportBusiness,
+                                                          [&](const QList<reports::ExpenseCategoryRow>& r) {
+                                                              rows = size_t(r.size());
+                                                              got = true;
+                                                          });
+            pumpUntil([&] { return got; });
+            watched.push_back(msSince(t));
+            t.restart();
+            const QueryResult direct = db->getAll(query.sql, query.params);
+            plain.push_back(msSince(t));
+            if (size_t(direct.rows.size()) != rows) std::fprintf(stderr, "row counts differ\n");
+        }
+        std::printf("%-70s %8.3f ms (%zu rows)\n",
+                    QStringLiteral("expense category report, %1: first answer (median of 10)").arg(p.name).toUtf8().constData(),
+                    median(watched), rows);
+        std::printf("%-70s %8.3f ms\n",
+                    QStringLiteral("baseline: the same SQL read on this thread, %1").arg(p.name).toUtf8().constData(),
+                    median(plain));
+        std::printf("%-70s %8.2f\n", "ratio", median(watched) / std::max(0.001, median(plain)));
+    }
+
+    // The window while the year's report runs beside it.
+    {
+        bool got = false;
+        WatchSubscription watch;
+        const double gap = longestGap(
+            [&] {
+                watch = reports.watchExpenseCategoryRows(periods[1].end, periods[1].start, bench::kReportBusiness,
+                                                         [&](const QList<reports::ExpenseCategoryRow>&) { got = true; });
+            },
+            [&] { return got; });
+        std::printf("%-70s %8.3f ms\n", "longest time without an event-loop turn while the year's report runs", gap);
+    }
+
+    // A commit to "expenses" re-runs the live report.
+    int n = 0;
+    const bench::WatchFigures live = bench::measureWatch(
+        *db, 20,
+        [&](int i) {
+            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            db->execute(QStringLiteral("INSERT INTO expenses (id, business_id, created_by, created_at, date, amount, "
+                                       "expense_type_id, payment_mode_id) VALUES (?, ?, 'u1', ?, ?, 10, 'et-1', 'pm-cash')"),
+                        {id, bench::kReportBusiness, bench::kReportNow, bench::kReportNow - i});
+            ++n;
+        },
+        [&](std::function<void()> onAnswer) {
+            return reports.watchExpenseCategoryRows(periods[1].end, periods[1].start, bench::kReportBusiness,
+                                                    [onAnswer](const QList<reports::ExpenseCategoryRow>&) { onAnswer(); });
+        });
+    std::printf("%-70s %8.3f ms\n", "the year's report after a commit to \"expenses\" (median of 20)", live.reemitMs);
+    return 0;
+}
