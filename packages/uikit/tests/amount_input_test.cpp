@@ -103,6 +103,21 @@ TEST_F(AmountInputTest, TypedAndPastedTextsKeepOnlyAmountsAndSayWhyAKeyIsRefused
     }
 }
 
+// A field of the number keyboard with no rule of its own (the expense and income amounts) keeps
+// a typed decimal point: "250.5" once became 2505 without a word.
+TEST_F(AmountInputTest, TheNumberKeyboardKeepsADecimalPoint) {
+    auto* f = add(new LabeledTextField(Tx{"Amount", "পরিমাণ"}, LabeledTextField::Options{.keyboard = KeyboardType::number}));
+    showWindow();
+    screen.click(f->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
+    screen.type(QString::fromUtf8("250.5"));
+    EXPECT_EQ(f->text(), "250.5");
+    EXPECT_EQ(f->errorText(), std::nullopt);
+    screen.type(QString::fromUtf8(".x-"));
+    EXPECT_EQ(f->text(), "250.5") << "a second point, a letter and a minus are refused";
+    EXPECT_EQ(f->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
+}
+
 TEST_F(AmountInputTest, TheRefusalMessageGoesWithTheNextAcceptedKeyAndSpeaksBangla) {
     LabeledTextField* f = field({.decimals = 2});
     screen.type("x");

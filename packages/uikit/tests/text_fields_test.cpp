@@ -141,13 +141,13 @@ TEST_F(TextFieldsTest, ReadOnlyBorderedFieldShowsEditOffIconAndRefusesTyping) {
     EXPECT_EQ(editable->text(), "abc");
 }
 
-TEST_F(TextFieldsTest, NumberKeyboardTakesDigitsOnly) {
+TEST_F(TextFieldsTest, NumberKeyboardTakesDigitsAndOnePoint) {
     auto* field =
         add(new LabeledTextField(txSame("Quantity"), LabeledTextField::Options{.keyboard = KeyboardType::number}));
     showWindow();
     field->lineEdit()->setFocus();
-    QTest::keyClicks(field->lineEdit(), QStringLiteral("1a2.3"));
-    EXPECT_EQ(field->text(), "123");
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("1a2.3.4"));
+    EXPECT_EQ(field->text(), "12.34");
 }
 
 TEST_F(TextFieldsTest, LabelFloatsWhenFocusedOrFilled) {

@@ -21,10 +21,10 @@ struct AmountInputRule {
     bool latinDigits = false;                   // a typed Bangla digit is stored as its Latin digit
 };
 
-// The plain filter of the entry screens' figures: digits with at most one point, any places,
-// Bangla digits taken as Latin ones.
+// The plain filter of the entry screens' figures and the number keyboard of the kit's fields:
+// digits with at most one point, any places, Bangla digits taken as Latin ones.
 inline constexpr AmountInputRule kDigitsInputRule{.decimals = -1, .groupSeparators = false, .latinDigits = true};
-// Whole numbers (the number keyboard of the kit's fields).
+// Whole numbers (counts, days, account digits).
 inline constexpr AmountInputRule kWholeNumberRule{.decimals = 0, .groupSeparators = false, .latinDigits = true};
 
 enum class AmountInputProblem { none, notANumber, negative, tooManyDecimals, tooLarge };

@@ -355,7 +355,9 @@ void LabeledTextField::init(Options options) {
         switch (options.keyboard) {
             case KeyboardType::number:
                 // Before the edit signal below, so a refusal is cleared before the field validates.
-                applyAmountInputRule(line_, kWholeNumberRule);
+                // Digits and one point: amounts such as 250.5 are typed here; a field that takes
+                // whole numbers only sets that rule itself.
+                applyAmountInputRule(line_, kDigitsInputRule);
                 break;
             case KeyboardType::phone:
                 line_->setValidator(

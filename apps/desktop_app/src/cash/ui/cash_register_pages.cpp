@@ -133,7 +133,8 @@ CashCounterEntryDialog::CashCounterEntryDialog(std::unique_ptr<CashCounterEntryC
     if (edited_ && edited_->counterNo) options.initialValue = QString::number(*edited_->counterNo);
     number_ = new uikit::LabeledTextField(t::counterNumber, options, this);
     number_->setObjectName(QStringLiteral("counterNumberField"));
-    // The number keyboard takes digits only and says so under the field for any other key.
+    // A counter's number is whole: digits only, and any other key is refused with a word under the field.
+    uikit::applyAmountInputRule(number_, uikit::kWholeNumberRule);
     number_->setValidator([](const QString& text) { return counterNumberProblem(text); });
     number_->setAutovalidate(true);
     number_->validate();

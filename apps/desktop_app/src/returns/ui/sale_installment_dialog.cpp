@@ -1,5 +1,6 @@
 #include "returns/ui/sale_installment_dialog.h"
 
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dates.h"
@@ -208,6 +209,7 @@ SaleInstallmentDialog::SaleInstallmentDialog(std::unique_ptr<InstallmentPlanCubi
     count_ = new uikit::LabeledTextField(QString(), countOptions, this);
     count_->setObjectName(QStringLiteral("installmentCount"));
     count_->setFixedWidth(90);
+    uikit::applyAmountInputRule(count_, uikit::kWholeNumberRule);  // a count of installments is whole
     count_->setValidator([](const QString& text) -> std::optional<QString> {
         if (text.isEmpty()) return uikit::tr2(kCountRequired);
         return std::nullopt;
