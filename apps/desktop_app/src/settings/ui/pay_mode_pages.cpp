@@ -313,7 +313,7 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     accountName_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNameRequired); });
     accountNo_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNumberRequired); });
     phone_->setValidator([](const QString& t) { return payModeMobileValidator(t); });
-    uikit::applyAmountInputRule(amount_, {.decimals = amountDecimals_});
+    uikit::applyAmountInputRule(amount_, {.decimals = amountDecimals_, .latinDigits = true});
     amount_->setValidator(
         [](const QString& t) { return uikit::amountRequiredPositiveValidator(uikit::normalizedAmountText(t)); });
     date_->setValidator([](const QString& t) { return payModeDateValidator(t); });
@@ -412,7 +412,7 @@ void PayModeEntryPage::resizeEvent(QResizeEvent* event) {
 void PayModeEntryPage::setAmountDecimals(int decimals) {
     amountDecimals_ = decimals;
     if (const QValidator* previous = amount_->lineEdit()->validator()) const_cast<QValidator*>(previous)->deleteLater();
-    uikit::applyAmountInputRule(amount_, {.decimals = decimals});
+    uikit::applyAmountInputRule(amount_, {.decimals = decimals, .latinDigits = true});
 }
 
 PayModeFormInput PayModeEntryPage::formInput() const {
