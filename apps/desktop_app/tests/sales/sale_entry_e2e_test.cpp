@@ -404,8 +404,11 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     EXPECT_EQ(tab->editor()->productPicker()->lineEdit()->text(), QStringLiteral("Soy"));
     // The caret is back where the cashier left it: what is typed next goes on the search.
     ASSERT_TRUE(waitUntil([&] { return tab->editor()->productPicker()->lineEdit()->hasFocus(); })) << focusName();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tab->editor()->productPicker()->isListShown()) << "the list opened over the fields by itself";
     screen.type(QStringLiteral("a"));
     EXPECT_EQ(tab->editor()->productPicker()->lineEdit()->text(), QStringLiteral("Soya"));
+    EXPECT_TRUE(waitUntil([&] { return tab->editor()->productPicker()->isListShown(); })) << "typing opens it";
     screen.shot(QStringLiteral("after_coming_back"));
 
     // The language changed in the settings while the sale waits: the parked tab reads in Bangla too.
