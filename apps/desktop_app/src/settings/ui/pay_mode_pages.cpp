@@ -263,10 +263,9 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     setObjectName(QStringLiteral("payModeEntryPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QLabel(this);
-    uikit::bindText(title, kAddPayMode);
-    title->setFont(uikit::appFont(18, 600));
-    column->addWidget(new uikit::BackTitleBar(title, nullptr, {}, this));
+    // The window's bar above the page has the back arrow and shows this page's title.
+    setWindowTitle(uikit::tr2(kAddPayMode));
+    uikit::onLanguageChanged(this, [this] { setWindowTitle(uikit::tr2(kAddPayMode)); });
 
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("payModeEntryCard"));
@@ -490,9 +489,10 @@ PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubi
     const PayMode& p = cubit_->payMode();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QLabel(shownPayModeName(p) + uikit::tr2(kDetailsSuffix), this);
-    title->setFont(uikit::appFont(18, 600));
-    column->addWidget(new uikit::BackTitleBar(title, nullptr, {}, this));
+    // The window's bar above the page has the back arrow and shows this page's title.
+    auto title = [this] { setWindowTitle(shownPayModeName(cubit_->payMode()) + uikit::tr2(kDetailsSuffix)); };
+    title();
+    uikit::onLanguageChanged(this, title);
 
     const bool hasAccount = !p.bankAccountNo.value_or(QString()).isEmpty();
     const bool hasPhone = !p.bankPhone.value_or(QString()).isEmpty();
