@@ -121,6 +121,16 @@ TEST_F(AmountInputTest, TheRefusalMessageGoesWithTheNextAcceptedKeyAndSpeaksBang
 TEST_F(AmountInputTest, TheRefusalGoesWhenTheFieldIsLeft) {
     auto* next = add(new LabeledTextField(Tx{"Name", "নাম"}, LabeledTextField::Options{}));
     LabeledTextField* f = field({.decimals = 2});
+    auto* figure = add(new LabeledTextField(Tx{"Price", "দাম"}, LabeledTextField::Options{.keyboard = KeyboardType::number}));
+    applyDigitsInput(figure->lineEdit());
+    figure->setValidator([](const QString&) -> std::optional<QString> { return std::nullopt; });
+    figure->setAutovalidate(true);
+    screen.click(figure->lineEdit());
+    screen.type("1234567890123");
+    EXPECT_EQ(figure->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
+    screen.click(f->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(figure->errorText(), std::nullopt) << "a figure field of the number keyboard";
     screen.type("1234567890123");
     EXPECT_EQ(f->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
     screen.click(next->lineEdit());

@@ -122,6 +122,18 @@ TEST_F(ViewTest, AFittedTableWidensAColumnWhoseTextWouldBeCut) {
     EXPECT_EQ(widths[0] + widths[1] + widths[2], 450);
     EXPECT_LT(widths[1], 300) << "the name gave the room";
     EXPECT_GE(widths[0], metrics.horizontalAdvance("No") + 8) << "the number column keeps its text";
+
+    // A column of row actions keeps its share: it has no text, but its icons need the room.
+    auto* withActions = add(new FlexTable({"Name", "Total", "Action"}));
+    withActions->setWidthRule(FlexTable::WidthRule::fit);
+    withActions->setFlexes({4, 2, 2});
+    withActions->setAvailableWidth(400);
+    withActions->setRowActions(2, [](int) { return std::vector<RowActionItem>{}; });
+    withActions->setSource(TableRowSource{1, [](int, int column) {
+        return TableCell{.text = column == 1 ? QString::fromUtf8("৳ 2,999,999,999,998.50") : QStringLiteral("Rice")};
+    }});
+    ASSERT_TRUE(waitUntil([&] { return withActions->columnWidths()[1] > 100; }));
+    EXPECT_EQ(withActions->columnWidths()[2], 100) << "the actions gave their room away";
 }
 
 TEST(TableWidths, AShortColumnTakesOnlyWhatTheOthersCanSpare) {

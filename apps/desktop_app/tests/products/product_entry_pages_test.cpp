@@ -274,7 +274,15 @@ TEST_F(ProductEntryPagesTest, APriceWarningGoesWhenThePriceItComparesWithChanges
     auto* mrp = screen.find<uikit::LabeledTextField>("mrpField");
     auto* minSale = screen.find<uikit::LabeledTextField>("minSalePriceField");
     ASSERT_TRUE(mrp && minSale);
-    screen.typeInto(line("purchasePriceField"), "2000");
+    // A thirteenth digit is refused with its word, which goes when the cashier moves on.
+    auto* purchase = screen.find<uikit::LabeledTextField>("purchasePriceField");
+    screen.typeInto(purchase->lineEdit(), QString::fromUtf8("২০০০০০০০০০০০০"));
+    EXPECT_EQ(purchase->errorText(), QString("At most 12 digits before the decimal point"));
+    screen.click(line("mrpField"));
+    EXPECT_TRUE(waitUntil([&] { return !purchase->errorText(); })) << purchase->errorText().value_or("-").toStdString();
+    screen.click(purchase->lineEdit());
+    purchase->lineEdit()->selectAll();
+    screen.type("2000");
     screen.typeInto(line("mrpField"), QString::fromUtf8("১৫০০.৫০"));
     const QString below = QStringLiteral("Shouldn't be less than purchase price!");
     ASSERT_TRUE(waitUntil([&] { return mrp->errorText() == below && minSale->errorText() == below; }))

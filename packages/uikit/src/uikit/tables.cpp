@@ -788,7 +788,13 @@ void FlexTable::relayout() {
                                              : appDataTableWidth(availableWidth_, layoutTypeOf(this));
     inner_->setFixedWidth(tableWidth_);
     std::vector<int> widths = flexColumnWidths(tableWidth_, shown_->columnCount(), flexes_);
-    if (rule_ == WidthRule::fit) widths = fitColumnWidths(std::move(widths), textWidthsNeeded());
+    if (rule_ == WidthRule::fit) {
+        std::vector<int> needed = textWidthsNeeded();
+        // The actions keep their share: their icons are drawn in it, never given away.
+        if (actionColumn_ >= 0 && actionColumn_ < int(needed.size()) && actionColumn_ < int(widths.size()))
+            needed[size_t(actionColumn_)] = widths[size_t(actionColumn_)];
+        widths = fitColumnWidths(std::move(widths), needed);
+    }
     for (int i = 0; i < int(widths.size()); ++i) view_->setColumnWidth(i, widths[i]);
 }
 
@@ -815,7 +821,6 @@ std::vector<int> FlexTable::textWidthsNeeded() const {
     const QFontMetrics headerMetrics(header);
     const int rows = std::min(shown_->rowCount(), kMeasuredRows);
     for (int c = 0; c < columns; ++c) {
-        // The actions draw their icons in the room they are given.
         if (c == actionColumn_) continue;
         int widest = headerMetrics.horizontalAdvance(shown_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         for (int r = 0; r < rows; ++r) {
