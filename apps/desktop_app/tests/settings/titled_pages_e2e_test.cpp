@@ -1,7 +1,7 @@
 // Pages opened inside the window from the settings name themselves once: the window's bar above
 // them has the one back arrow and shows the page's title, in the language chosen; the page draws
-// no second arrow and no second heading. The pay mode entry and details and the PIN change, as a
-// person reaches them from the navigation panel.
+// no second arrow and no second heading. The pay mode entry and details, the PIN change and the
+// damaged product entry, as a person reaches them from the navigation panel.
 #include "accounts/ui/profile_pages.h"
 #include "app/root_view.h"
 #include "settings/ui/pay_mode_pages.h"
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -51,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(TitledPagesOnTheApplication, ThePayModeAndPinPagesHaveOneBackArrowAndOneHeading) {
+TEST_F(TitledPagesOnTheApplication, ThePayModePinAndDamagePagesHaveOneBackArrowAndOneHeading) {
     ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "titled_pages_e2e");
     signUpIntoANewBusiness(screen, *launcher, kAccount);
     if (HasFatalFailure()) return;
@@ -110,6 +111,22 @@ TEST_F(TitledPagesOnTheApplication, ThePayModeAndPinPagesHaveOneBackArrowAndOneH
     screen.shot(QStringLiteral("change_pin"));
     screen.click(leading);
     EXPECT_TRUE(waitUntil([&] { return !pin || !pin->isVisible(); })) << "the bar's arrow closes it";
+
+    // The damaged product entry, from its list.
+    testing_support::openFromPanel(screen, "stock", "damaged_product");
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("damagedProductListPage")) != nullptr; }));
+    QTest::mouseMove(root.get(), QPoint(root->width() - 20, root->height() / 2));
+    screen.click(QStringLiteral("headerAdd"));
+    QWidget* damage = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (damage = screen.visible<QWidget>(QStringLiteral("damagedProductEntryPage"))); }));
+    EXPECT_TRUE(waitUntil([&] { return barTitle(screen) == QStringLiteral("Damaged Product Entry"); }))
+        << barTitle(screen).toStdString();
+    EXPECT_EQ(secondHeadings(damage, barTitle(screen)), QStringList());
+    arrows = 0;
+    for (auto* button : damage->findChildren<QAbstractButton*>())
+        if (button->isVisible() && (button->text() == QStringLiteral("←") || button->objectName() == QStringLiteral("backButton")))
+            ++arrows;
+    EXPECT_EQ(arrows, 0) << "the entry draws a back arrow under the bar's";
 }
 
 }  // namespace
