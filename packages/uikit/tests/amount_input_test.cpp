@@ -131,6 +131,41 @@ TEST_F(AmountInputTest, TheRefusalMessageGoesWithTheNextAcceptedKeyAndSpeaksBang
     EXPECT_EQ(f->errorText(), QString::fromUtf8("সর্বোচ্চ ২ দশমিক ঘর"));
 }
 
+// The word about a refused key goes once the field is left: the field holds a figure it keeps,
+// and nothing is wrong with it. A validator's own message stays.
+TEST_F(AmountInputTest, TheRefusalGoesWhenTheFieldIsLeft) {
+    auto* next = add(new LabeledTextField(Tx{"Name", "নাম"}, LabeledTextField::Options{}));
+    LabeledTextField* f = field({.decimals = 2});
+    auto* figure = add(new LabeledTextField(Tx{"Price", "দাম"}, LabeledTextField::Options{.keyboard = KeyboardType::number}));
+    applyDigitsInput(figure->lineEdit());
+    figure->setValidator([](const QString&) -> std::optional<QString> { return std::nullopt; });
+    figure->setAutovalidate(true);
+    screen.click(figure->lineEdit());
+    screen.type("1234567890123");
+    EXPECT_EQ(figure->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
+    screen.click(f->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return f->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(figure->errorText(), std::nullopt) << "a figure field of the number keyboard";
+    screen.type("1234567890123");
+    EXPECT_EQ(f->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
+    screen.click(next->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return next->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(f->errorText(), std::nullopt);
+    EXPECT_FALSE(f->errorLabel()->isVisible());
+    EXPECT_EQ(f->text(), "123456789012");
+
+    f->setValidator([](const QString&) -> std::optional<QString> { return QStringLiteral("Too dear"); });
+    f->setAutovalidate(true);
+    screen.click(f->lineEdit());
+    screen.type("x");
+    EXPECT_EQ(f->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
+    screen.type("5");
+    EXPECT_EQ(f->errorText(), QStringLiteral("Too dear"));
+    screen.click(next->lineEdit());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return next->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(f->errorText(), QStringLiteral("Too dear")) << "the validator's message stays";
+}
+
 TEST_F(AmountInputTest, TooManyWholeDigitsAreRefusedInBangla) {
     setCurrentLanguage(Language::bengali);
     LabeledTextField* f = field({.decimals = 2});

@@ -94,6 +94,59 @@ TEST_F(ViewTest, WithoutAGivenWidthTheTableFillsItsCard) {
         << "below 900 the table keeps its least width and scrolls";
 }
 
+// A table that fits its width gives each column the flex share, except that a column whose text
+// would be cut (a large total) takes the room it needs from columns with room to spare (the wide
+// name gives most), the table never scrolls sideways, and short texts leave the shares as they were.
+TEST_F(ViewTest, AFittedTableWidensAColumnWhoseTextWouldBeCut) {
+    auto* fitted = add(new FlexTable({"No", "Name", "Total"}));
+    fitted->setWidthRule(FlexTable::WidthRule::fit);
+    fitted->setFlexes({1, 6, 2});
+    fitted->setAvailableWidth(450);
+    showWindow();
+    auto texts = std::make_shared<QStringList>(QStringList{"1", "Rice", QString::fromUtf8("৳ 120")});
+    auto source = [&texts] {
+        return TableRowSource{1, [texts](int, int column) { return TableCell{.text = texts->at(column)}; }};
+    };
+    fitted->setSource(source());
+    EXPECT_EQ(fitted->columnWidths(), (std::vector<int>{50, 300, 100})) << "short texts keep the shares";
+
+    *texts = QStringList{"1", "Rice", QString::fromUtf8("৳ 2,999,999,999,998.50")};
+    fitted->setSource(source());
+    QTableView* view = fitted->view();
+    const QModelIndex total = view->model()->index(0, 2);
+    const QFontMetrics metrics(view->font());
+    ASSERT_TRUE(waitUntil([&] {
+        return view->visualRect(total).width() >= metrics.horizontalAdvance(texts->at(2)) + 8;
+    })) << view->visualRect(total).width();
+    const std::vector<int> widths = fitted->columnWidths();
+    EXPECT_EQ(widths[0] + widths[1] + widths[2], 450);
+    EXPECT_LT(widths[1], 300) << "the name gave the room";
+    EXPECT_GE(widths[0], metrics.horizontalAdvance("No") + 8) << "the number column keeps its text";
+
+    // A column of row actions keeps its share: it has no text, but its icons need the room.
+    auto* withActions = add(new FlexTable({"Name", "Total", "Action"}));
+    withActions->setWidthRule(FlexTable::WidthRule::fit);
+    withActions->setFlexes({4, 2, 2});
+    withActions->setAvailableWidth(400);
+    withActions->setRowActions(2, [](int) { return std::vector<RowActionItem>{}; });
+    withActions->setSource(TableRowSource{1, [](int, int column) {
+        return TableCell{.text = column == 1 ? QString::fromUtf8("৳ 2,999,999,999,998.50") : QStringLiteral("Rice")};
+    }});
+    ASSERT_TRUE(waitUntil([&] { return withActions->columnWidths()[1] > 100; }));
+    EXPECT_EQ(withActions->columnWidths()[2], 100) << "the actions gave their room away";
+}
+
+TEST(TableWidths, AShortColumnTakesOnlyWhatTheOthersCanSpare) {
+    // Room enough: the short column gets all it needs; the others give in proportion to what each
+    // can spare.
+    EXPECT_EQ(fitColumnWidths({50, 300, 100}, {30, 60, 180}), (std::vector<int>{44, 226, 180}));
+    EXPECT_EQ(fitColumnWidths({100, 100, 100}, {50, 150, 0}), (std::vector<int>{83, 150, 67}));
+    // Not room enough: each column comes down to its need and the short one takes the rest.
+    EXPECT_EQ(fitColumnWidths({100, 100}, {90, 200}), (std::vector<int>{90, 110}));
+    // Nothing short: unchanged.
+    EXPECT_EQ(fitColumnWidths({100, 100}, {10, 10}), (std::vector<int>{100, 100}));
+}
+
 // Thousands of rows: only the rows on screen are ever asked for their cells.
 TEST_F(FlexTableTest, CellsAreBuiltOnlyForVisibleRows) {
     auto asked = std::make_shared<std::set<int>>();

@@ -264,6 +264,44 @@ TEST_F(ProductEntryPagesTest, TheWarningsStopTheSaveInTheirOrder) {
     EXPECT_EQ(db.count("SELECT COUNT(*) FROM products"), 0);
 }
 
+// The prices are checked against each other as they are typed: a warning on the MRP and the
+// minimum sale price goes as soon as the purchase price that caused it is lowered, and comes when
+// it is raised again; Next then goes on.
+TEST_F(ProductEntryPagesTest, APriceWarningGoesWhenThePriceItComparesWithChanges) {
+    open();
+    ASSERT_TRUE(screen.waitForText("Product Barcode: "));
+    ASSERT_TRUE(waitUntil([&] { return cubit().state().categories.size() == 1 && cubit().state().units.size() == 1; }));
+    auto* mrp = screen.find<uikit::LabeledTextField>("mrpField");
+    auto* minSale = screen.find<uikit::LabeledTextField>("minSalePriceField");
+    ASSERT_TRUE(mrp && minSale);
+    // A thirteenth digit is refused with its word, which goes when the cashier moves on.
+    auto* purchase = screen.find<uikit::LabeledTextField>("purchasePriceField");
+    screen.typeInto(purchase->lineEdit(), QString::fromUtf8("২০০০০০০০০০০০০"));
+    EXPECT_EQ(purchase->errorText(), QString("At most 12 digits before the decimal point"));
+    screen.click(line("mrpField"));
+    EXPECT_TRUE(waitUntil([&] { return !purchase->errorText(); })) << purchase->errorText().value_or("-").toStdString();
+    screen.click(purchase->lineEdit());
+    purchase->lineEdit()->selectAll();
+    screen.type("2000");
+    screen.typeInto(line("mrpField"), QString::fromUtf8("১৫০০.৫০"));
+    const QString below = QStringLiteral("Shouldn't be less than purchase price!");
+    ASSERT_TRUE(waitUntil([&] { return mrp->errorText() == below && minSale->errorText() == below; }))
+        << line("purchasePriceField")->text().toStdString() << " / " << mrp->text().toStdString() << " / "
+        << minSale->text().toStdString() << ": " << mrp->errorText().value_or("-").toStdString() << " | " << minSale->errorText().value_or("-").toStdString();
+    screen.click(line("purchasePriceField"));
+    line("purchasePriceField")->selectAll();
+    screen.type("1200");
+    EXPECT_TRUE(waitUntil([&] { return !mrp->errorText() && !minSale->errorText(); }))
+        << mrp->errorText().value_or("-").toStdString() << " | " << minSale->errorText().value_or("-").toStdString();
+    screen.type("0");
+    EXPECT_TRUE(waitUntil([&] { return mrp->errorText() == below; })) << "12000 is above the MRP again";
+    screen.press(Qt::Key_Backspace);
+    EXPECT_TRUE(waitUntil([&] { return !mrp->errorText() && !minSale->errorText(); }));
+    cubit().updateEntryBasics({.category = category(), .unit = unit()});
+    screen.typeInto(line("productNameField"), "Rice");
+    EXPECT_TRUE(toDetails());
+}
+
 TEST_F(ProductEntryPagesTest, AnUnknownProductShowsItsFailureWithAWayBack) {
     open(QStringLiteral("no-such-product"));
     ASSERT_TRUE(screen.waitForText("Product not found"));

@@ -176,7 +176,13 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     choose(screen, basic->categoryPicker(), "Accesso");
     choose(screen, basic->unitPicker(), "Carton");
     ASSERT_TRUE(waitUntil([&] { return entry->form()->cubit().state().unit.has_value(); }));
-    screen.typeInto(line(screen, "purchasePriceField"), "50");
+    // A thirteen-digit price keeps its first twelve digits and says why.
+    screen.typeInto(line(screen, "purchasePriceField"), "1234567890123");
+    EXPECT_EQ(line(screen, "purchasePriceField")->text(), "123456789012");
+    EXPECT_EQ(screen.find<uikit::LabeledTextField>("purchasePriceField")->errorText(),
+              QStringLiteral("At most 12 digits before the decimal point"));
+    line(screen, "purchasePriceField")->selectAll();
+    screen.type("50");
     screen.typeInto(line(screen, "mrpField"), "80");
     screen.click("basicNext");
     ASSERT_TRUE(waitUntil([&] { return entry->form()->tabs()->currentIndex() == 1; }));
@@ -198,6 +204,14 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
     }
     ASSERT_TRUE(screen.waitForText("Cable - 1m"));
     ASSERT_TRUE(screen.waitForText("Cable - 2m"));
+    // The first variant's price has paisa: the decimal point is taken.
+    products::ProductVariantCard* first = entry->form()->variationsTab()->cards().front();
+    if (!first->body()->isVisible()) screen.click(first->findChild<QToolButton*>("variantExpand"));
+    ASSERT_TRUE(waitUntil([&] { return first->field("purchasePrice")->isVisible(); }));
+    screen.click(first->field("purchasePrice")->lineEdit());
+    first->field("purchasePrice")->lineEdit()->selectAll();
+    screen.type("42.5");
+    EXPECT_EQ(first->field("purchasePrice")->text(), "42.5");
     screen.shot("variations");
     // The save stands on the Details tab.
     QTest::mouseClick(entry->form()->tabs(), Qt::LeftButton, {}, entry->form()->tabs()->tabRect(1).center());
@@ -208,6 +222,7 @@ TEST_F(ProductScreensOnTheApplication, ListAddFindDetailsTraceASerialAndDelete) 
         "SELECT COUNT(*) FROM product_variant WHERE product_id = (SELECT id FROM products WHERE name = 'Cable')");
     ASSERT_TRUE(waitUntil([&] { return count(cableVariants) == 2; }));
     EXPECT_EQ(count("SELECT COUNT(*) FROM variant_attribute_values"), 2);
+    EXPECT_EQ(count(cableVariants + " AND purchase_price = 42.5"), 1) << "the typed paisa were kept";
     openFromPanel(screen, "stock", "product_name");
     if (HasFatalFailure()) return;
     list = listPage(screen);

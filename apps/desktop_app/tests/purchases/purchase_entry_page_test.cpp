@@ -43,7 +43,7 @@ protected:
         actions.close = [this] { ++closed; };
         actions.smsAllowed = true;
         if (more) more(actions);
-        auto* page = new PurchaseEntryPage([this](const std::optional<Purchase>& e) { return open(e); },
+        auto* page = new PurchaseEntryPage([this](const std::optional<Purchase>& e) { return open(e, creditLimitOn); },
                                            std::move(entry), pop, actions);
         window.layout()->addWidget(page);
         window.show();
@@ -76,6 +76,7 @@ protected:
 
     QWidget window;
     int closed = 0;
+    bool creditLimitOn = false;
     testing_support::ScreenDriver driver{[this] { return &window; }, "purchases"};
 };
 
@@ -260,6 +261,39 @@ TEST_F(PurchaseEntryPageTest, TheBillNumberAndPaidAmountAreCheckedOnceSaveWasPre
     driver.click(summary(page)->saveButton());
     ASSERT_TRUE(testing_support::waitUntil([&] { return closed == 1; })) << cubitOf(page).state().message.toStdString();
     EXPECT_FALSE(summary(page)->billNoProblemLabel()->isVisible());
+}
+
+// A purchase is the general supplier's until another is chosen, never the walk-in customer's; with
+// the credit limit setting on, a supplier whose limit is 0 (none set) takes a bill left due, saved
+// with Ctrl+S from the paid amount. The paid amount takes what the bill can keep and says why not.
+TEST_F(PurchaseEntryPageTest, TheGeneralSupplierStartsTheBillAndALimitOfNoneTakesADue) {
+    creditLimitOn = true;
+    PurchaseEntryPage* page = openPage();
+    PurchaseSummaryPanel* s = summary(page);
+    parties::Party walkIn = supplier("cu-gen", "N/A");
+    walkIn.partyName = "General Customer";
+    walkIn.partyType = parties::PartyType::customer;
+    feeds.suppliers({walkIn, supplier("su-1"), supplier("su-gen", "N/A")});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return s->supplierField()->lineEdit()->text() == "Supplier su-gen"; }))
+        << s->supplierField()->lineEdit()->text().toStdString();
+
+    addLine(cubitOf(page), "pr-1", 1, 100);
+    cubitOf(page).updatePurchaseHeader({.supplier = supplier("su-1"), .payMode = cashMode(1000)});
+    QLineEdit* paid = s->paidField()->lineEdit();
+    // The paid amount: thirty digits keep twelve, a minus is refused with its word, a Bangla digit is the digit.
+    retype(paid);
+    driver.type("123456789012345678901234567890");
+    EXPECT_EQ(paid->text(), "123456789012");
+    EXPECT_EQ(s->paidField()->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
+    retype(paid);
+    driver.type(QString::fromUtf8("-৪০"));
+    EXPECT_EQ(paid->text(), "40");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return cubitOf(page).state().paidAmount == 40; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return s->statusLabel()->text().contains(uikit::tr2(texts::due)); }));
+    driver.press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return db.database.count("purchases") == 1; }))
+        << cubitOf(page).state().warning.text.toStdString() << " | " << cubitOf(page).state().message.toStdString();
+    EXPECT_NE(cubitOf(page).state().warning.text, uikit::tr2(texts::crossCreditLimit));
 }
 
 TEST_F(PurchaseEntryPageTest, TheSummaryShowsTotalsStatusBalanceAndTheSmsTickInBothLanguages) {

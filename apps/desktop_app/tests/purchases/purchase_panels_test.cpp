@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace purchases;
 using namespace purchases_test;
 
@@ -163,6 +165,61 @@ TEST_F(PurchasePanelsTest, ALineIsKeyedInScannedConvertedAndAdded) {
     ASSERT_TRUE(driver.waitForText(uikit::tr2(texts::subTotal)));
     driver.shot("purchase_line_panel_bn");
     expectBangla("line panel", {"Product", "pr", "un", "box", "Serial", "Numbers", "Batch", "Details"});
+}
+
+// Every figure field of the line, typed into: a Bangla digit counts as its Latin digit, a minus, a
+// letter and a thirteenth whole digit are refused with a word under the field, and the figure a
+// field holds is selected when it is clicked, so the first key replaces it. What the field keeps
+// is what the line reads, never a number the database cannot hold exactly.
+TEST_F(PurchasePanelsTest, EachFigureFieldTakesWhatTheLineCanKeepAndSaysWhyItRefusesAKey) {
+    auto cubit = open();
+    auto* panel = new PurchaseLinePanel(*cubit);
+    show(panel);
+    scan(panel, "bc-pr-1");
+    ASSERT_TRUE(fieldShows(panel->priceField(), "10"));
+    const PurchaseEntryState& s = cubit->state();
+    struct Field {
+        const char* name;
+        uikit::LabeledTextField* field;
+        std::function<double()> kept;
+    };
+    const Field fields[] = {
+        {"quantity", panel->quantityField(), [&] { return s.editorQuantity; }},
+        {"price", panel->priceField(), [&] { return s.editorPrice; }},
+        {"MRP", panel->mrpField(), [&] { return s.editorMrp; }},
+        {"sale price", panel->salePriceField(), [&] { return s.editorSalePrice; }},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        QLineEdit* line = f.field->lineEdit();
+        retype(f.field, "1");
+        ASSERT_TRUE(fieldShows(f.field, "1"));
+        driver.click(panel->productField()->lineEdit());
+        driver.click(line);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return line->selectedText() == "1"; }));
+        driver.type(QString::fromUtf8("৭.৫"));
+        EXPECT_TRUE(fieldShows(f.field, "7.5")) << f.field->text().toStdString();
+        EXPECT_TRUE(testing_support::waitUntil([&] { return f.kept() == 7.5; })) << f.kept();
+        driver.press(Qt::Key_Home);
+        driver.type("-");
+        EXPECT_EQ(f.field->text(), "7.5");
+        EXPECT_EQ(f.field->errorText(), QStringLiteral("Amount can not be negative"));
+        EXPECT_TRUE(f.field->errorLabel()->isVisible());
+        driver.type("x");
+        EXPECT_EQ(f.field->text(), "7.5");
+        EXPECT_EQ(f.field->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
+        // Thirty digits: twelve are kept.
+        line->selectAll();
+        driver.type("123456789012345678901234567890");
+        EXPECT_EQ(f.field->errorText(), QStringLiteral("At most 12 digits before the decimal point"));
+        EXPECT_EQ(f.field->text(), "123456789012");
+        EXPECT_TRUE(testing_support::waitUntil([&] { return f.kept() == 123456789012.0; })) << f.kept();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.field->text().contains(QLatin1Char('e'))) << f.field->text().toStdString();
+    }
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    retype(panel->mrpField(), "1234567890123");
+    EXPECT_EQ(panel->mrpField()->errorText(), QString::fromUtf8("দশমিকের আগে সর্বোচ্চ ১২টি অঙ্ক"));
 }
 
 // Dates typed into the batch section go with the line: a whole date is kept (also in Bangla

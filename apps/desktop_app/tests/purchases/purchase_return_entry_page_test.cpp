@@ -120,7 +120,11 @@ TEST_F(PurchaseReturnEntryPageTest, PartOfABillLineWithItsSerialsAChargeAndARefu
     ASSERT_TRUE(waitUntil([&] { return panel()->supplierField()->text() == "Supplier su-1"; }));
 
     screen.click(panel()->chargesTile());
-    retype(screen.find<uikit::LabeledTextField>(QStringLiteral("purchaseReturnCharge_0")), QStringLiteral("10"));
+    // A charge with paisa is typed as it reads; it ends at 10.
+    auto* charge = screen.find<uikit::LabeledTextField>(QStringLiteral("purchaseReturnCharge_0"));
+    retype(charge, QStringLiteral("10.75"));
+    EXPECT_EQ(charge->text(), QStringLiteral("10.75"));
+    retype(charge, QStringLiteral("10"));
     screen.shot(QStringLiteral("purchase_return_charges"));
     screen.click(QStringLiteral("purchaseReturnChargesDone"));
     // The invoice amount is the lines total; the charge stands apart.

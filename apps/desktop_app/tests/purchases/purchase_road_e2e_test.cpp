@@ -122,7 +122,7 @@ protected:
 
     // One line: the product, its serials in the sheet, its batch, then Enter through the prices.
     void keyLine(ScreenDriver& screen, purchases::PurchaseEntryPage* page, const QString& code, const QString& product,
-                 const QStringList& serials, const QString& batch) {
+                 const QStringList& serials, const QString& batch, const QString& typedExpiry = {}) {
         purchases::PurchaseLinePanel* panel = page->body()->linePanel();
         purchases::PurchaseEntryCubit& cubit = page->body()->cubit();
         scan(screen, panel, code);
@@ -148,6 +148,7 @@ protected:
         screen.click(section->card()->switchRow()->toggle());
         ASSERT_TRUE(focusIs(section->batchField()->lineEdit()));
         screen.type(batch);
+        if (!typedExpiry.isEmpty()) screen.typeInto(section->expField()->lineEdit(), typedExpiry);
         screen.shot(("batch_section_" + product).toLower());
         // Ctrl+E to the price; Enter walks the prices and adds the line.
         press(screen, Qt::Key_E, Qt::ControlModifier);
@@ -212,8 +213,13 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
         return page && page->isVisible() && !page->body()->linePanel()->productField()->isSearching() &&
                !page->body()->linePanel()->productField()->entries().empty();
     }, 20000));
+    // The bill starts as the general supplier's, never the walk-in customer's.
+    ASSERT_TRUE(waitUntil([&] {
+        return page->body()->summary()->supplierField()->lineEdit()->text() == QStringLiteral("General Supplier");
+    }, 20000)) << page->body()->summary()->supplierField()->lineEdit()->text().toStdString();
 
-    keyLine(screen, page, "890100", "Rice", {"R-1", "R-2"}, "RB-1");
+    // The rice's expiry typed by hand, not picked from the calendar.
+    keyLine(screen, page, "890100", "Rice", {"R-1", "R-2"}, "RB-1", QStringLiteral("31/12/2027"));
     if (HasFatalFailure()) return;
     keyLine(screen, page, "890200", "Oil", {"O-1"}, "OB-1");
     if (HasFatalFailure()) return;
@@ -287,6 +293,11 @@ TEST_F(PurchaseRoad, ABillKeyedInRaisesTheStockThePayableAndIsListedAsDue) {
     ASSERT_TRUE(waitUntil([&] { return localStock("e2e-rice") == 2.0 && localStock("e2e-oil") == 1.0; }))
         << localStock("e2e-rice").value_or(-1) << " " << localStock("e2e-oil").value_or(-1);
     EXPECT_EQ(localCount("SELECT COUNT(*) FROM product_serial WHERE serial_no IN ('R-1', 'R-2', 'O-1')"), 3);
+    // The typed expiry went with the rice's batch.
+    const auto expiry = local().getFirstOrNull(
+        "SELECT exp_date FROM purchase_details WHERE product_id = 'e2e-rice' AND batch_no = 'RB-1'", {});
+    ASSERT_TRUE(expiry);
+    EXPECT_EQ(expiry->at(0).toLongLong(), QDate(2027, 12, 31).startOfDay().toMSecsSinceEpoch());
 
     // After the upload the supplier owes the bill less the paid amount.
     ASSERT_TRUE(waitUntil([&] {

@@ -64,6 +64,14 @@ TEST_F(SaleReturnChargesDialogTest, TypedAmountsReachTheEntryAndANewChargeJoinsA
     first->lineEdit()->selectAll();
     screen.type(QStringLiteral("15"));
     ASSERT_TRUE(waitUntil([&] { return cubit->state().additionalCharges[0].amount == 15; }));
+    // Paisa and a Bangla digit are taken; a letter is refused with its word.
+    screen.type(QString::fromUtf8(".৫x"));
+    EXPECT_EQ(first->text(), QStringLiteral("15.5"));
+    EXPECT_EQ(first->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().additionalCharges[0].amount == 15.5; }));
+    screen.press(Qt::Key_Backspace);
+    screen.press(Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return cubit->state().additionalCharges[0].amount == 15; }));
     screen.shot(QStringLiteral("sale_return_charges_en"));
 
     screen.click(QStringLiteral("saleReturnAddNewCharge"));

@@ -24,6 +24,7 @@
 #include "uikit/choice_fields.h"
 #include "uikit/buttons.h"
 #include "uikit/l10n.h"
+#include "uikit/list_views.h"
 #include "uikit/number_format.h"
 #include "uikit/search_dropdown_field.h"
 #include "uikit/searchable_dropdown.h"
@@ -403,8 +404,11 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     EXPECT_EQ(tab->editor()->productPicker()->lineEdit()->text(), QStringLiteral("Soy"));
     // The caret is back where the cashier left it: what is typed next goes on the search.
     ASSERT_TRUE(waitUntil([&] { return tab->editor()->productPicker()->lineEdit()->hasFocus(); })) << focusName();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tab->editor()->productPicker()->isListShown()) << "the list opened over the fields by itself";
     screen.type(QStringLiteral("a"));
     EXPECT_EQ(tab->editor()->productPicker()->lineEdit()->text(), QStringLiteral("Soya"));
+    EXPECT_TRUE(waitUntil([&] { return tab->editor()->productPicker()->isListShown(); })) << "typing opens it";
     screen.shot(QStringLiteral("after_coming_back"));
 
     // The language changed in the settings while the sale waits: the parked tab reads in Bangla too.
@@ -450,6 +454,72 @@ TEST_F(CounterOnTheApplication, AHalfRungSaleWaitsInItsTabWhileAnotherPageIsOpen
     EXPECT_TRUE(left.isEmpty()) << left.join(QStringLiteral(" | ")).toStdString();
     screen.shot(QStringLiteral("after_coming_back_bn"));
     uikit::setCurrentLanguage(uikit::Language::english);
+}
+
+// The line discount is switched on in the settings, as a shopkeeper finds it: the sale page's
+// "Item Wise Discount" switch, flipped by a click, gives the counter's line editor its discount
+// pair, whose percent typed into reaches the line.
+TEST_F(CounterOnTheApplication, TheSettingsSwitchTurnsTheLineDiscountOnAtTheCounter) {
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_line_discount_e2e");
+    signUp(screen);
+    if (HasFatalFailure()) return;
+    uploadRice(screen);
+    if (HasFatalFailure()) return;
+    sales::SaleEntryTabFrame* tab = openCounter(screen);
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(screen.visible<QWidget>(QStringLiteral("lineDiscountFields"))) << "off as the business starts";
+
+    testing_support::openFromPanel(screen, "settings", "settings");
+    ASSERT_TRUE(waitUntil([&] { return screen.visible<QWidget>(QStringLiteral("settingTile")) != nullptr; }));
+    screen.click(screen.visible<QWidget>(QStringLiteral("settingTile")));
+    uikit::ToggleSwitch* discountSwitch = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* row = screen.visible<QWidget>(QStringLiteral("settingSwitch_sale_show_item_wise_discount"));
+        discountSwitch = row ? row->findChild<uikit::ToggleSwitch*>() : nullptr;
+        return discountSwitch != nullptr;
+    })) << "the settings offer the sale page's line discount";
+    for (QWidget* up = discountSwitch->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(discountSwitch);
+            break;
+        }
+    ASSERT_FALSE(discountSwitch->isChecked());
+    screen.shot(QStringLiteral("sale_page_settings"));
+    screen.click(discountSwitch);
+    ASSERT_TRUE(waitUntil([&] { return discountSwitch->isChecked(); }));
+
+    tab = openCounter(screen, false);
+    ASSERT_TRUE(tab);
+    QWidget* pair = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        pair = screen.visible<QWidget>(QStringLiteral("lineDiscountFields"));
+        return pair && tab->isAncestorOf(pair);
+    })) << "the counter shows the line discount";
+    sales::SaleLineEditor* editor = tab->editor();
+    screen.click(editor->productPicker()->lineEdit());
+    screen.type(QStringLiteral("Mini"));
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->matches().size() == 1; }));
+    screen.press(Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editor->productPicker()->listView()->hasFocus(); }));
+    screen.press(Qt::Key_Return);
+    ASSERT_TRUE(focusIs(editor->quantityField()->lineEdit()));
+    // The rice's price is in (its stock is read beside the window): a discount is a part of it.
+    ASSERT_TRUE(waitUntil([&] {
+        const sales::SaleEntryState& s = tab->cubit().state();
+        return !s.isLoadingLineStock && s.lineSalePrice > 0;
+    }));
+    auto* fields = qobject_cast<uikit::LineEditorFields*>(pair);
+    ASSERT_TRUE(fields);
+    uikit::LabeledTextField* percent = fields->percentField();
+    screen.click(percent->lineEdit());
+    percent->lineEdit()->selectAll();
+    screen.type(QStringLiteral("10"));
+    ASSERT_TRUE(waitUntil([&] { return tab->cubit().state().lineDiscountPercentage == 10; }))
+        << tab->cubit().state().lineDiscountPercentage << " of " << tab->cubit().state().lineSalePrice;
+    EXPECT_TRUE(waitUntil([&] { return fields->amountField()->text() == uikit::formatNumberForDisplay(
+                                           tab->cubit().state().lineSalePrice / 10); }))
+        << fields->amountField()->text().toStdString();
+    screen.shot(QStringLiteral("line_discount_on"));
 }
 
 // The counter from the keyboard: Tab walks the line editor as it is laid out and on into the panel,

@@ -36,6 +36,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace sales;
 using namespace sale_line_test;
 using testing_support::waitUntil;
@@ -291,7 +293,7 @@ namespace {
 // A whole tab: the line editor and cart beside the panel, with a barcode reader.
 class SaleTabScreen : public SalePanelScreen {
 protected:
-    void openTab(bool barcodeReader, bool manageStock = false) {
+    void openTab(bool barcodeReader, bool manageStock = false, bool itemWiseVat = false) {
         SaleEntryTabSetup s = setup(manageStock);
         s.payModes = payModes();
         // What the product picker's search finds.
@@ -307,7 +309,8 @@ protected:
         auto tabCubit = std::make_unique<SaleEntryCubit>(tabServices, s);
         window.resize(1280, 800);
         frame = new SaleEntryTabFrame(std::move(tabCubit),
-                                      {.editor = {.barcodeReader = barcodeReader, .itemWiseNote = true},
+                                      {.editor = {.barcodeReader = barcodeReader, .itemWiseNote = true,
+                                                  .itemWiseVat = itemWiseVat},
                                        .panel = {.canWrite = true}},
                                       {}, &window);
         SaleEntryPageState page;
@@ -404,6 +407,69 @@ TEST_F(SaleTabScreen, NoStepWithinTheStockRaisesTheStockAlarm) {
     // The alarm still rings above the stock.
     screen.type(QStringLiteral("00"));
     EXPECT_EQ(quantityError(), QStringLiteral("Quantity exceeds stock!"));
+}
+
+// Every figure field of the tab, typed into: a Bangla digit counts as its Latin digit, a minus, a
+// letter and a thirteenth whole digit are refused with a word under the field, a decimal point is
+// taken (a VAT of 7.5 % too), and the figure a field holds is selected when it is clicked, so the
+// first key replaces it. What the field keeps is what the sale reads.
+TEST_F(SaleTabScreen, EachFigureFieldTakesWhatTheSaleCanKeepAndSaysWhyItRefusesAKey) {
+    openTab(false, false, true);
+    pickProduct(QStringLiteral("pr-250"));
+    if (HasFatalFailure()) return;
+    SaleLineEditor* editor = frame->editor();
+    SalePanel* panel = frame->panel();
+    const SaleEntryState& s = frame->cubit().state();
+    struct Field {
+        const char* name;
+        uikit::LabeledTextField* field;
+        std::function<double()> kept;
+    };
+    const Field fields[] = {
+        {"quantity", editor->quantityField(), [&] { return s.lineQuantity; }},
+        {"price", editor->priceField(), [&] { return s.lineSalePrice; }},
+        {"VAT", editor->vatField(), [&] { return s.lineVat; }},
+        {"paid", panel->paidField(), [&] { return s.paidAmount; }},
+    };
+    const QString tooLarge = QStringLiteral("At most 12 digits before the decimal point");
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        QLineEdit* line = f.field->lineEdit();
+        ASSERT_TRUE(line->isVisible());
+        // The figure it shows is replaced by the first key.
+        retype(f.field, QStringLiteral("1"));
+        screen.click(editor->noteField()->lineEdit());
+        screen.click(line);
+        ASSERT_TRUE(waitUntil([&] { return line->hasSelectedText() && line->selectedText() == line->text(); }));
+        screen.type(QString::fromUtf8("৭.৫"));
+        EXPECT_TRUE(waitUntil([&] { return f.field->text() == QStringLiteral("7.5"); })) << f.field->text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return f.kept() == 7.5; })) << f.kept();
+        // A minus and a letter are refused, each with its word.
+        screen.press(Qt::Key_Home);
+        screen.type(QStringLiteral("-"));
+        EXPECT_EQ(f.field->text(), QStringLiteral("7.5"));
+        EXPECT_EQ(f.field->errorText(), QStringLiteral("Amount can not be negative"));
+        EXPECT_TRUE(f.field->errorLabel()->isVisible());
+        screen.type(QStringLiteral("x"));
+        EXPECT_EQ(f.field->text(), QStringLiteral("7.5"));
+        EXPECT_EQ(f.field->errorText(), QStringLiteral("Only digits and one decimal point are allowed"));
+        // Thirty digits: twelve are kept, as the figure they make.
+        line->selectAll();
+        screen.type(QStringLiteral("123456789012345678901234567890"));
+        EXPECT_EQ(f.field->errorText(), tooLarge);
+        EXPECT_EQ(f.field->text(), QStringLiteral("123456789012"));
+        EXPECT_TRUE(waitUntil([&] { return f.kept() == 123456789012.0; })) << f.kept();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.field->text().contains(QLatin1Char('e'))) << f.field->text().toStdString();
+    }
+    // The refusal reads in Bangla too.
+    uikit::setCurrentLanguage(uikit::Language::bengali);
+    QLineEdit* quantity = editor->quantityField()->lineEdit();
+    screen.click(quantity);
+    quantity->selectAll();
+    screen.type(QStringLiteral("1234567890123"));
+    EXPECT_EQ(editor->quantityField()->errorText(), QString::fromUtf8("দশমিকের আগে সর্বোচ্চ ১২টি অঙ্ক"));
+    uikit::setCurrentLanguage(uikit::Language::english);
 }
 
 // A picked product's stock comes later (the database's workers read it): the line waits for it.

@@ -96,6 +96,14 @@ TEST_F(DamagedProductPagesTest, ADamageTypedIntoTheEntryShowsInTheList) {
     ASSERT_TRUE(screen.waitForText(QStringLiteral("Quantity exceeds the available stock 13.0 pc!")));
     retype(quantity, QStringLiteral("2"));
     auto* price = screen.find<QLineEdit>(QStringLiteral("damagedPriceField"));
+    // A price with paisa is taken as typed, Bangla digits as their Latin digits.
+    retype(price, QString::fromUtf8("৪.২৫"));
+    EXPECT_EQ(price->text(), QStringLiteral("4.25"));
+    ASSERT_TRUE(waitUntil([&] { return entry->totalLabel()->text().contains(QStringLiteral("4.25")); }))
+        << entry->totalLabel()->text().toStdString();
+    retype(quantity, QStringLiteral("2.5"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("2.5"));
+    retype(quantity, QStringLiteral("2"));
     retype(price, QStringLiteral("4"));
     entry->setDate(QDate::currentDate());
     ASSERT_TRUE(waitUntil([&] { return entry->totalLabel()->text().contains("(2 Piece * "); }))

@@ -1,8 +1,10 @@
 #include "uikit/amount_input_field.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolTip>
+#include <functional>
 #include <memory>
 
 #include "uikit/number_format.h"
@@ -22,6 +24,18 @@ QValidator::State AmountInputValidator::validate(QString& input, int&) const {
 }
 
 namespace {
+class RefusalEndsOnLeaving : public QObject {
+public:
+    RefusalEndsOnLeaving(std::function<void()> clear, QObject* parent) : QObject(parent), clear_(std::move(clear)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) clear_();
+        return false;
+    }
+
+private:
+    std::function<void()> clear_;
+};
+
 OutlinedField* hostOf(QLineEdit* line) {
     for (QWidget* w = line->parentWidget(); w; w = w->parentWidget())
         if (auto* field = qobject_cast<OutlinedField*>(w)) return field->editor() == line ? field : nullptr;
@@ -49,12 +63,15 @@ void applyAmountInputRule(QLineEdit* line, AmountInputRule rule) {
                                                 3000);
                          }
                      });
-    QObject::connect(line, &QLineEdit::textChanged, line, [host, refusalShown] {
+    auto clearRefusal = [host, refusalShown] {
         if (refusalShown->isEmpty()) return;
         // A validator's own message, set by this edit meanwhile, stays.
         if (host && host->errorText() == *refusalShown) host->clearError();
         refusalShown->clear();
-    });
+    };
+    QObject::connect(line, &QLineEdit::textChanged, line, clearRefusal);
+    // The refused key is past once the field is left: its word goes with it.
+    line->installEventFilter(new RefusalEndsOnLeaving(clearRefusal, line));
 }
 
 void applyAmountInputRule(LabeledTextField* field, AmountInputRule rule) {

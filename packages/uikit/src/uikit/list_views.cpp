@@ -265,7 +265,7 @@ LineEditorFields::LineEditorFields(QWidget* parent) : QWidget(parent) {
     percent_->setObjectName(QStringLiteral("discountPercent"));
     amount_->setObjectName(QStringLiteral("discountAmount"));
     // The kit's amount rule: digits with at most one point, no minus; a refused key says why.
-    for (LabeledTextField* field : {percent_, amount_}) applyAmountInputRule(field, {.decimals = 6});
+    for (LabeledTextField* field : {percent_, amount_}) applyAmountInputRule(field, {.decimals = 6, .latinDigits = true});
     percent_->setValidator([](const QString& t) { return discountPercentValidator(normalizedAmountText(t)); });
     amount_->setValidator([this](const QString& t) {
         return discountAmountValidator(normalizedAmountText(t), QString::number(base_, 'f', 6));

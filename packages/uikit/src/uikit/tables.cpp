@@ -89,6 +89,40 @@ std::vector<int> flexColumnWidths(int totalWidth, int columnCount, const std::ve
     return widths;
 }
 
+std::vector<int> fitColumnWidths(std::vector<int> widths, const std::vector<int>& needed) {
+    // A column short of its text takes room from the columns that have more than theirs, each
+    // giving in proportion to what it can spare; the total stays the same.
+    const size_t n = std::min(widths.size(), needed.size());
+    long long deficit = 0;
+    long long slack = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (widths[i] < needed[i])
+            deficit += needed[i] - widths[i];
+        else
+            slack += widths[i] - needed[i];
+    }
+    if (deficit == 0 || slack == 0) return widths;
+    const double given = double(std::min(deficit, slack));
+    long long spareSoFar = 0;
+    long long shortSoFar = 0;
+    const long long moved = std::llround(given);
+    for (size_t i = 0; i < n; ++i) {
+        // Cumulative rounding: the room taken equals the room given, to the pixel.
+        if (widths[i] < needed[i]) {
+            const long long before = std::llround(double(moved) * double(shortSoFar) / double(deficit));
+            shortSoFar += needed[i] - widths[i];
+            const long long after = std::llround(double(moved) * double(shortSoFar) / double(deficit));
+            widths[i] += int(after - before);
+        } else if (widths[i] > needed[i]) {
+            const long long before = std::llround(double(moved) * double(spareSoFar) / double(slack));
+            spareSoFar += widths[i] - needed[i];
+            const long long after = std::llround(double(moved) * double(spareSoFar) / double(slack));
+            widths[i] -= int(after - before);
+        }
+    }
+    return widths;
+}
+
 int flexTableWidth(double availableWidth) { return availableWidth < 900 ? 1200 : int(availableWidth); }
 
 int appDataTableWidth(double availableWidth, LayoutType layout) {
@@ -594,6 +628,7 @@ FlexTable::FlexTable(QStringList columnTitles, QWidget* parent) : AccentCard(Opt
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { tellShownRows(); });
+    watchTextsForFit(model_);
     innerLayout->addWidget(view_);
     scroll_ = new DragScrollArea(inner_, this);
     scroll_->viewport()->installEventFilter(this);
@@ -637,6 +672,7 @@ void FlexTable::setModel(KitTableModel* model) {
         connect(model, &QAbstractItemModel::rowsInserted, this, recount);
         connect(model, &QAbstractItemModel::rowsRemoved, this, recount);
         connect(model, &QAbstractItemModel::modelReset, this, recount);
+        watchTextsForFit(model);
         connect(model, &QObject::destroyed, this, [this] {
             shown_ = model_;
             view_->setModel(model_);
@@ -751,8 +787,51 @@ void FlexTable::relayout() {
                   : rule_ == WidthRule::flex ? flexTableWidth(availableWidth_)
                                              : appDataTableWidth(availableWidth_, layoutTypeOf(this));
     inner_->setFixedWidth(tableWidth_);
-    const std::vector<int> widths = flexColumnWidths(tableWidth_, shown_->columnCount(), flexes_);
+    std::vector<int> widths = flexColumnWidths(tableWidth_, shown_->columnCount(), flexes_);
+    if (rule_ == WidthRule::fit) {
+        std::vector<int> needed = textWidthsNeeded();
+        // The actions keep their share: their icons are drawn in it, never given away.
+        if (actionColumn_ >= 0 && actionColumn_ < int(needed.size()) && actionColumn_ < int(widths.size()))
+            needed[size_t(actionColumn_)] = widths[size_t(actionColumn_)];
+        widths = fitColumnWidths(std::move(widths), needed);
+    }
     for (int i = 0; i < int(widths.size()); ++i) view_->setColumnWidth(i, widths[i]);
+}
+
+void FlexTable::watchTextsForFit(QAbstractItemModel* model) {
+    // A fitted table's columns follow its texts: a longer figure takes its room from the others.
+    auto refit = [this, model] {
+        if (rule_ == WidthRule::fit && shown_ == model) relayout();
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, refit);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, refit);
+    connect(model, &QAbstractItemModel::modelReset, this, refit);
+    connect(model, &QAbstractItemModel::dataChanged, this, refit);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, refit);
+}
+
+std::vector<int> FlexTable::textWidthsNeeded() const {
+    // A fitted table is short (a cart): its texts are measured, the first rows only beyond that.
+    constexpr int kMeasuredRows = 200;
+    constexpr int kCellPadding = 16;
+    const int columns = shown_->columnCount();
+    std::vector<int> needed(size_t(std::max(0, columns)), 0);
+    QFont header = view_->horizontalHeader()->font();
+    header.setBold(true);
+    const QFontMetrics headerMetrics(header);
+    const int rows = std::min(shown_->rowCount(), kMeasuredRows);
+    for (int c = 0; c < columns; ++c) {
+        if (c == actionColumn_) continue;
+        int widest = headerMetrics.horizontalAdvance(shown_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex index = shown_->index(r, c);
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view_->font());
+            widest = std::max(widest, metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+        }
+        needed[size_t(c)] = widest + kCellPadding;
+    }
+    return needed;
 }
 
 void FlexTable::syncHighlight() {

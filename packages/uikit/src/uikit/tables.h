@@ -88,6 +88,9 @@ tableRowSource(std::shared_ptr<const std::vector<T>> items, Cell cell, Key key) 
 // `totalWidth` are rounded so that they add up to it.
 std::vector<int> flexColumnWidths(int totalWidth, int columnCount, const std::vector<int>& flexes);
 // The flex table's width: below 900 it is 1200.
+// The flex widths with each column short of the text it shows (`needed`) widened at the cost of
+// the columns that have room to spare; the total is kept.
+std::vector<int> fitColumnWidths(std::vector<int> widths, const std::vector<int>& needed);
 int flexTableWidth(double availableWidth);
 // The data table's width: below 1100 it is 1200 on desktop; tablet and mobile take 750.
 int appDataTableWidth(double availableWidth, LayoutType layout);
@@ -287,6 +290,8 @@ protected:
 
 private:
     void relayout();
+    void watchTextsForFit(QAbstractItemModel* model);
+    std::vector<int> textWidthsNeeded() const;
     void syncHighlight();
     void tellShownRows();
     int rowsPerPage() const;

@@ -426,12 +426,9 @@ PinChangePage::PinChangePage(std::unique_ptr<PinChangeCubit> cubit, AccountNavig
     auto* layout = new QVBoxLayout(this);
     auto* card = new uikit::AccentCard(this);
     layout->addWidget(card);
-    auto* title = new QLabel;
-    uikit::bindText(title, pt::changePinCode);
-    title->setFont(uikit::appFont(16, 600));
-    card->contentLayout()->addWidget(new uikit::BackTitleBar(title, nullptr, [this] {
-        if (navigation_.pop) navigation_.pop(std::any());
-    }));
+    // The window's bar above the page has the back arrow and shows this page's title.
+    setWindowTitle(uikit::tr2(pt::changePinCode));
+    uikit::onLanguageChanged(this, [this] { setWindowTitle(uikit::tr2(pt::changePinCode)); });
     uikit::PinPad::Callbacks callbacks;
     callbacks.onOldPinChanged = [this](const QString& pin) { cubit_->setOldPin(pin); };
     callbacks.onNewPinChanged = [this](const QString& pin) { cubit_->setNewPin(pin); };

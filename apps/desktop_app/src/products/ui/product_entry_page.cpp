@@ -321,6 +321,13 @@ ProductBasicTab::ProductBasicTab(ProductEntryCubit& cubit, const ProductEntryHoo
     });
     connect(minSalePrice_, &uikit::LabeledTextField::textChanged, this,
             [this](const QString& t) { cubit_.updateEntryBasics({.salePrice = valueOf(t)}); });
+    // The three prices are checked against each other: a change of one checks again the others
+    // that hold a price, so a warning the change answered goes at once.
+    for (uikit::LabeledTextField* changed : {purchasePrice_, mrp_, minSalePrice_})
+        connect(changed, &uikit::LabeledTextField::textChanged, this, [this, changed] {
+            for (uikit::LabeledTextField* other : {purchasePrice_, mrp_, minSalePrice_})
+                if (other != changed && (!other->text().trimmed().isEmpty() || other->errorText())) other->validate();
+        });
     connect(minSalePrice_, &uikit::LabeledTextField::submitted, this, [this] {
         if (validate()) emit nextRequested();
     });

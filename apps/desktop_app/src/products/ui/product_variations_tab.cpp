@@ -2,6 +2,7 @@
 
 #include "products/state/product_entry_variants.h"
 
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dates.h"
 #include "uikit/filters.h"
@@ -188,6 +189,9 @@ ProductVariantCard::ProductVariantCard(ProductEntryCubit& cubit, QString rowId, 
         if (QString::fromLatin1(spec.key) == QLatin1String("discountPercentage")) options.suffixText = QStringLiteral("%");
         auto* field = new uikit::LabeledTextField(spec.label, options, body_);
         const QString key = QString::fromLatin1(spec.key);
+        // Prices and discounts take a decimal point; the stock quantity stays whole.
+        if (spec.keyboard == uikit::KeyboardType::number && key != QLatin1String("quantity"))
+            uikit::applyDigitsInput(field->lineEdit());
         field->setObjectName(QStringLiteral("variantField_") + key);
         field->setValidator([this, key](const QString&) -> std::optional<QString> {
             const ProductEntryVariantRow* r = row();

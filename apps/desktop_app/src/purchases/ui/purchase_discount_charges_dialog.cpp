@@ -28,7 +28,7 @@ uikit::LabeledTextField* numberField(uikit::Tx label, const QString& name, QWidg
     options.keyboard = uikit::KeyboardType::number;
     auto* field = new uikit::LabeledTextField(label, options, parent);
     field->setObjectName(name);
-    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6});
+    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
     return field;
 }
 
@@ -147,7 +147,7 @@ void PurchaseDiscountChargesDialog::rebuildCharges(const std::vector<PurchaseAdd
         options.suffixText = percentage ? QStringLiteral("%") : QStringLiteral("৳");
         auto* field = new uikit::LabeledTextField(name, options, chargeRows_->parentWidget());
         field->setObjectName(QStringLiteral("purchaseChargeAmount%1").arg(i));
-        uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6});
+        uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
         // The rows scroll; none is squeezed below its own height.
         field->setMinimumHeight(field->sizeHint().height());
         connect(field, &uikit::LabeledTextField::textChanged, this,

@@ -36,7 +36,7 @@ uikit::LabeledTextField* amountField(uikit::Tx label, const QString& name, QWidg
     options.keyboard = uikit::KeyboardType::number;
     auto* field = new uikit::LabeledTextField(label, options, parent);
     field->setObjectName(name);
-    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6});
+    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
     return field;
 }
 

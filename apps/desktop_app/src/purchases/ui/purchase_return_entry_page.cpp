@@ -68,7 +68,7 @@ uikit::LabeledTextField* numberField(uikit::Tx label, const QString& name, QWidg
     options.keyboard = uikit::KeyboardType::number;
     auto* field = new uikit::LabeledTextField(label, options, parent);
     field->setObjectName(name);
-    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6});
+    uikit::applyAmountInputRule(field, uikit::AmountInputRule{.decimals = 6, .latinDigits = true});
     return field;
 }
 
@@ -657,6 +657,8 @@ void PurchaseReturnChargesDialog::addMissingFields() {
         auto* field = new uikit::LabeledTextField(
             charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId, options, this);
         field->setObjectName(QStringLiteral("purchaseReturnCharge_%1").arg(i));
+        // A charge of 2.5 % or 12.50: the number keyboard alone takes whole numbers only.
+        uikit::applyDigitsInput(field->lineEdit());
         field->setPrefixWidget(uikit::iconBoxPrefix(percent ? uikit::kPercentBoxAsset : uikit::kTakaBoxAsset, field));
         field->setValidator([percent](const QString& text) { return chargeAmountValidator(text, percent); });
         field->setAutovalidate(true);

@@ -1,5 +1,6 @@
 #include "returns/ui/sale_return_charges_dialog.h"
 
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/dialogs.h"
 #include "uikit/number_format.h"
@@ -86,6 +87,8 @@ void SaleReturnChargesDialog::addMissingFields() {
         auto* field = new uikit::LabeledTextField(
             charge.additionalCharge ? charge.additionalCharge->name : charge.additionalChargeId, options, this);
         field->setObjectName(QStringLiteral("saleReturnCharge_%1").arg(i));
+        // A charge of 2.5 % or 12.50: the number keyboard alone takes whole numbers only.
+        uikit::applyDigitsInput(field->lineEdit());
         field->setPrefixWidget(uikit::iconBoxPrefix(percent ? uikit::kPercentBoxAsset : uikit::kTakaBoxAsset, field));
         field->setValidator([percent](const QString& text) -> uikit::ValidationResult {
             return percent ? uikit::percentageValidator(text) : uikit::amountPositiveValidator(text);

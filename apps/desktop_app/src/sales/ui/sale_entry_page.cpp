@@ -3,6 +3,7 @@
 #include "core/frame/multi_tab_host.h"
 
 #include "uikit/dialogs.h"
+#include "uikit/searchable_dropdown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace sales {
@@ -69,6 +71,16 @@ bool SaleEntryPage::hasOpenSale() const {
 
 void SaleEntryPage::restoreFocus() {
     if (lastFocus_ && lastFocus_->isVisible() && lastFocus_->isEnabled()) {
+        // A picker's list waits for the next key instead of opening over the fields by itself.
+        for (QWidget* up = lastFocus_->parentWidget(); up && up != this; up = up->parentWidget())
+            if (auto* picker = qobject_cast<uikit::SearchableDropdown*>(up); picker && picker->lineEdit() == lastFocus_) {
+                picker->focusWithoutList(Qt::OtherFocusReason);
+                // The half-typed search goes on with the next key, after the field's select-all.
+                QTimer::singleShot(0, lastFocus_, [edit = QPointer<QWidget>(lastFocus_)] {
+                    if (auto* line = qobject_cast<QLineEdit*>(edit.data()); line && line->hasFocus()) line->end(false);
+                });
+                return;
+            }
         lastFocus_->setFocus(Qt::OtherFocusReason);
         return;
     }

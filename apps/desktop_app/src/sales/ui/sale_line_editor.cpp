@@ -196,6 +196,8 @@ void SaleLineEditor::build() {
     discountFields_->setVisible(flags_.itemWiseDiscount);
     vatField_ = new uikit::LabeledTextField(texts::vatLabel, {.keyboard = uikit::KeyboardType::number}, this);
     vatField_->setObjectName(QStringLiteral("lineVatField"));
+    // A rate such as 7.5 %: the number keyboard alone takes whole numbers only.
+    restrictToAmount(vatField_->lineEdit());
     vatField_->setValidator([](const QString& text) { return validateLineVat(text); });
     vatField_->setVisible(flags_.itemWiseVat);
     discountVat->addWidget(discountFields_, 2);

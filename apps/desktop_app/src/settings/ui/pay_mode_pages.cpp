@@ -263,10 +263,9 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     setObjectName(QStringLiteral("payModeEntryPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QLabel(this);
-    uikit::bindText(title, kAddPayMode);
-    title->setFont(uikit::appFont(18, 600));
-    column->addWidget(new uikit::BackTitleBar(title, nullptr, {}, this));
+    // The window's bar above the page has the back arrow and shows this page's title.
+    setWindowTitle(uikit::tr2(kAddPayMode));
+    uikit::onLanguageChanged(this, [this] { setWindowTitle(uikit::tr2(kAddPayMode)); });
 
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("payModeEntryCard"));
@@ -313,7 +312,7 @@ PayModeEntryPage::PayModeEntryPage(std::unique_ptr<PayModeEntryCubit> cubit, std
     accountName_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNameRequired); });
     accountNo_->setValidator([](const QString& t) { return payModeRequiredValidator(t, kAccountNumberRequired); });
     phone_->setValidator([](const QString& t) { return payModeMobileValidator(t); });
-    uikit::applyAmountInputRule(amount_, {.decimals = amountDecimals_});
+    uikit::applyAmountInputRule(amount_, {.decimals = amountDecimals_, .latinDigits = true});
     amount_->setValidator(
         [](const QString& t) { return uikit::amountRequiredPositiveValidator(uikit::normalizedAmountText(t)); });
     date_->setValidator([](const QString& t) { return payModeDateValidator(t); });
@@ -412,7 +411,7 @@ void PayModeEntryPage::resizeEvent(QResizeEvent* event) {
 void PayModeEntryPage::setAmountDecimals(int decimals) {
     amountDecimals_ = decimals;
     if (const QValidator* previous = amount_->lineEdit()->validator()) const_cast<QValidator*>(previous)->deleteLater();
-    uikit::applyAmountInputRule(amount_, {.decimals = decimals});
+    uikit::applyAmountInputRule(amount_, {.decimals = decimals, .latinDigits = true});
 }
 
 PayModeFormInput PayModeEntryPage::formInput() const {
@@ -490,9 +489,10 @@ PayModeDetailsPage::PayModeDetailsPage(std::unique_ptr<PayModeDetailsCubit> cubi
     const PayMode& p = cubit_->payMode();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QLabel(shownPayModeName(p) + uikit::tr2(kDetailsSuffix), this);
-    title->setFont(uikit::appFont(18, 600));
-    column->addWidget(new uikit::BackTitleBar(title, nullptr, {}, this));
+    // The window's bar above the page has the back arrow and shows this page's title.
+    auto title = [this] { setWindowTitle(shownPayModeName(cubit_->payMode()) + uikit::tr2(kDetailsSuffix)); };
+    title();
+    uikit::onLanguageChanged(this, title);
 
     const bool hasAccount = !p.bankAccountNo.value_or(QString()).isEmpty();
     const bool hasPhone = !p.bankPhone.value_or(QString()).isEmpty();

@@ -3,6 +3,7 @@
 #include "stock/data/stock_models.h"
 #include "stock/ui/damaged_screen_texts.h"
 #include "stock/ui/serial_sheets.h"
+#include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
 #include "uikit/choice_fields.h"
 #include "uikit/dates.h"
@@ -112,6 +113,8 @@ DamagedProductEntryPage::DamagedProductEntryPage(std::unique_ptr<DamagedProductE
                                          uikit::LabeledTextField::Options{.keyboard = uikit::KeyboardType::number},
                                          this);
     price_->lineEdit()->setObjectName(QStringLiteral("damagedPriceField"));
+    // Prices and quantities take two decimals: the number keyboard alone takes whole numbers only.
+    uikit::applyDigitsInput(price_->lineEdit());
     connect(price_, &uikit::LabeledTextField::textChanged, this, [this](const QString& text) {
         if (filling_) return;
         const auto value = uikit::parseAmountText(text, 2);
@@ -125,6 +128,7 @@ DamagedProductEntryPage::DamagedProductEntryPage(std::unique_ptr<DamagedProductE
                                             uikit::LabeledTextField::Options{.keyboard = uikit::KeyboardType::number},
                                             this);
     quantity_->lineEdit()->setObjectName(QStringLiteral("damagedQuantityField"));
+    uikit::applyDigitsInput(quantity_->lineEdit());
     quantity_->setValidator([this](const QString& text) -> uikit::ValidationResult {
         return damageQuantityProblem(text, cubit_->state());
     });
