@@ -239,7 +239,7 @@ void ExpenseEntryPage::render() {
         for (const SaleChargeBalance& c : charges_)
             texts << c.invoiceNo + QStringLiteral(" · ") + c.chargeName + QStringLiteral("   ") +
                          uikit::formatEpochMillisAsDate(uikit::currentLocale(), c.invoiceDate) + QStringLiteral("   ") +
-                         uikit::tr2(t::amountPrefix) + uikit::formatNumberForDisplay(c.balance);
+                         uikit::tr2(t::amountPrefix) + uikit::formatNumberOnScreen(c.balance);
         fillPicker(charge_, texts,
                    indexOf(charges_, s.selectedSaleCharge, [](const SaleChargeBalance& c) { return c.id; }));
     }

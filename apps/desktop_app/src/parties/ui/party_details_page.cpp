@@ -476,7 +476,7 @@ void PartyDetailsPage::renderTransactions(const PartyDetailsState& s) {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{pdOrNa(t.transactionType ? t.transactionType->name : QString())};
                 case 2:

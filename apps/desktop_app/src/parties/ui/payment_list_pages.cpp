@@ -187,7 +187,7 @@ void PaymentListPage::render() {
         [](const PartyPayment& p, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{p.invoiceNo};
                 case 2:
@@ -232,7 +232,7 @@ TotalBalanceListPage::TotalBalanceListPage(std::unique_ptr<TotalBalanceListCubit
             const Party p = row.values.value(1).value<Party>();
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(index + 1)};
+                    return TableCell{uikit::formatCountOnScreen(index + 1)};
                 case 1:
                     return TableCell{p.partyName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
@@ -356,7 +356,7 @@ void TotalPaymentPage::render() {
         [](const PartyPayment& p, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{p.invoiceNo};
                 case 2:

@@ -251,7 +251,7 @@ void ProductDetailsPage::render() {
                 case 0:
                     return TableCell{uikit::textOrNA(b.batchNo)};
                 case 1:
-                    return TableCell{uikit::formatNumberForDisplay(b.currentStock)};
+                    return TableCell{uikit::formatNumberOnScreen(b.currentStock)};
                 case 2:
                     if (!expires || !b.entryDate) return TableCell{};
                     return TableCell{dp_dateText(*b.entryDate), uikit::ConditionTextType::positive};
@@ -275,7 +275,7 @@ void ProductDetailsPage::render() {
                 case 2: {
                     double quantity = 0;
                     for (const auto& line : t.details) quantity += line.quantity;
-                    const QString number = uikit::formatNumberForDisplay(quantity);
+                    const QString number = uikit::formatNumberOnScreen(quantity);
                     return TableCell{unit.isEmpty() ? number : number + QLatin1Char(' ') + unit};
                 }
                 case 3: {

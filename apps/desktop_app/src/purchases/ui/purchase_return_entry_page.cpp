@@ -316,7 +316,7 @@ void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
 
     const QString unitName = s.chosenUnit ? s.chosenUnit->name : QString();
     subTotal_->setText(QStringLiteral("%1: <small>(%2 %3 * %4)</small> %5")
-                           .arg(uikit::tr2(t::subTotal), uikit::formatNumberForDisplay(s.lineQuantity),
+                           .arg(uikit::tr2(t::subTotal), uikit::formatNumberOnScreen(s.lineQuantity),
                                 unitName.toHtmlEscaped(), uikit::formatTakaAmount(s.lineUnitPrice, locale),
                                 uikit::formatTakaAmount(gross, locale)));
     discountLine_->setVisible(s.lineDiscountAmount >= 1);
@@ -398,11 +398,11 @@ void PurchaseReturnLinesTable::render() {
         [](const PurchaseReturnLine& l, int row, int column) -> uikit::TableCell {
             switch (column) {
                 case 0:
-                    return {QString::number(row + 1)};
+                    return {uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return {l.product ? l.product->name : l.productId};
                 case 2:
-                    return {uikit::formatNumberForDisplay(l.quantity)};
+                    return {uikit::formatNumberOnScreen(l.quantity)};
                 case 3:
                     return {l.unit ? l.unit->name : QString()};
                 case 4:
@@ -443,7 +443,7 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
         {t::name, line.product ? line.product->name : line.productId},
         {t::billNo, line.billNo},
         {t::quantity,
-         uikit::formatNumberForDisplay(line.quantity) + QLatin1Char(' ') + (line.unit ? line.unit->name : QString())},
+         uikit::formatNumberOnScreen(line.quantity) + QLatin1Char(' ') + (line.unit ? line.unit->name : QString())},
         {t::price, uikit::formatTakaAmount(line.price, locale)},
         {t::discount, uikit::formatTakaAmount(line.discountAmount.value_or(0), locale)},
         {t::totalPrice, uikit::formatTakaAmount(purchaseReturnLineAmount(line), locale)},

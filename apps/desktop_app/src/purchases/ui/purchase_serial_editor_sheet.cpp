@@ -7,6 +7,7 @@
 #include "uikit/form_views.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -135,7 +136,7 @@ void PurchaseSerialEditorSheet::showList(const PurchaseEntryState& s) {
         line->setObjectName(QStringLiteral("purchaseSerialRow"));
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(4, 2, 4, 2);
-        layout->addWidget(new QLabel(QString::number(row + 1), line));
+        layout->addWidget(new QLabel(uikit::formatCountOnScreen(row + 1), line));
         layout->addWidget(new QLabel(serial.serialNo, line), 1);
         auto* remove = new QToolButton(line);
         remove->setObjectName(QStringLiteral("purchaseSerialRemove"));

@@ -5,6 +5,7 @@
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
+#include "uikit/number_format.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 
@@ -95,7 +96,7 @@ void ReturnLinesTable::render() {
         [](const ReturnLine& line, int row, int column) -> uikit::TableCell {
             const SaleReturnLineBase& l = baseOf(line);
             switch (column) {
-                case 0: return {QString::number(row + 1)};
+                case 0: return {uikit::formatCountOnScreen(row + 1)};
                 case 1: return {l.product ? l.product->name : l.productId};
                 case 2: return {fixed2(l.quantity)};
                 case 3: return {l.unit ? l.unit->name : QString()};

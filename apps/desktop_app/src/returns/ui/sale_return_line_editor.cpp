@@ -410,7 +410,7 @@ void SaleReturnLineEditor::renderAmounts(const SaleReturnEntryState& s) {
     rendering_ = false;
     const QString unitName = s.selectedUnit ? s.selectedUnit->name : QString();
     subTotal_->setText(QStringLiteral("%1: <small>(%2 %3 * %4)</small> %5")
-                           .arg(uikit::tr2(texts::subTotal), uikit::formatNumberForDisplay(s.quantity),
+                           .arg(uikit::tr2(texts::subTotal), uikit::formatNumberOnScreen(s.quantity),
                                 unitName.toHtmlEscaped(), uikit::formatTakaAmount(s.linePrice, locale),
                                 uikit::formatTakaAmount(a.subTotal, locale)));
     discountLine_->setVisible(s.lineDiscountAmount >= 1);
@@ -418,7 +418,7 @@ void SaleReturnLineEditor::renderAmounts(const SaleReturnEntryState& s) {
                            uikit::formatTakaAmount(s.lineDiscountAmount, locale));
     vatLine_->setVisible(s.lineVatPercentage >= 1);
     vatLine_->setText(uikit::tr2(texts::vatColon) + QStringLiteral("(") +
-                      uikit::formatNumberForDisplay(s.lineVatPercentage) + QStringLiteral("%) +") +
+                      uikit::formatNumberOnScreen(s.lineVatPercentage) + QStringLiteral("%) +") +
                       uikit::formatTakaAmount(a.vatAmount, locale));
     total_->setText(uikit::tr2(texts::totalPrice) + QStringLiteral(": ") +
                     uikit::formatTakaAmount(a.total > 0 ? a.total : 0, locale));

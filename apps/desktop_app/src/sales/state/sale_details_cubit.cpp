@@ -166,7 +166,7 @@ QStringList saleDetailsLineTitles() {
 
 QStringList saleDetailsLineCells(const SaleLine& line, int row, int decimalPoint, const QLocale& locale) {
     QStringList cells;
-    cells << QString::number(row + 1) << saleLineItemName(line);
+    cells << uikit::formatCountOnScreen(row + 1) << saleLineItemName(line);
     cells << uikit::formatNumberForDisplay(line.quantity) + QStringLiteral(" ") +
                  uikit::textOrNA(line.unit ? std::optional<QString>(line.unit->name) : std::nullopt);
     cells << uikit::formatTakaAmount(line.price, locale, decimalPoint);
@@ -185,7 +185,7 @@ QStringList saleDetailsLineCells(const SaleLine& line, int row, int decimalPoint
         cells << (joined.isEmpty() ? QStringLiteral("-") : joined);
     }
     // A service has no warranty.
-    cells << (line.product ? QString::number(line.product->warrantyDays) + QStringLiteral(" ") + uikit::tr2(kDays)
+    cells << (line.product ? uikit::formatCountOnScreen(line.product->warrantyDays) + QStringLiteral(" ") + uikit::tr2(kDays)
                            : QStringLiteral("-"));
     return cells;
 }

@@ -8,6 +8,7 @@
 #include "uikit/filters.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -150,7 +151,7 @@ void ReuseProductHistoryPage::render() {
         [](const ReuseProductRecord& r, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{dateText(r.returnDate)};
                 case 2:

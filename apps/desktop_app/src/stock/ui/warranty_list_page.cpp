@@ -7,6 +7,7 @@
 #include "stock/ui/warranty_screen_texts.h"
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
+#include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
@@ -155,7 +156,7 @@ void WarrantyListPage::render() {
         [](const WarrantyDetail& d, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{productName(d), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:

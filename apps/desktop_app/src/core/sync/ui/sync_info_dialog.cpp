@@ -106,7 +106,7 @@ SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> on
     title->setAlignment(Qt::AlignCenter);
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    bold = uikit::scaledFont(bold, 1.2);
     title->setFont(bold);
     close_ = new QToolButton(this);
     close_->setObjectName(QStringLiteral("syncInfoClose"));
