@@ -40,11 +40,11 @@ QStringList dp_activityTitles() {
 }
 
 QString dp_taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
-// A whole number keeps its ".0".
+// A whole number keeps its ".0"; in the screen's digits.
 QString dp_plainNumber(double value) {
     QString text = QString::number(value, 'f', 2);
     while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0"))) text.chop(1);
-    return text;
+    return uikit::inScreenDigits(text);
 }
 QString dp_dateText(qint64 millis) {
     return uikit::formatDateWithPattern(QDateTime::fromMSecsSinceEpoch(millis), QStringLiteral("dd/MM/yyyy"));
@@ -218,7 +218,7 @@ void ProductDetailsPage::render() {
         [](const Product& p, int, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QStringLiteral("1")};
+                    return TableCell{uikit::formatCountOnScreen(1)};
                 case 1:
                     return TableCell{uikit::textOrNA(p.category ? p.category->name : QString())};
                 case 2:

@@ -638,7 +638,7 @@ void VariantSerialSheet::render(const ProductEntryState& s) {
         else if (!serial.productVariantId)
             free << serial;
     }
-    assigned_->setText(uikit::tr2(kTabAssigned) + QString::number(mine.size()));
+    assigned_->setText(uikit::tr2(kTabAssigned) + uikit::formatCountOnScreen(mine.size()));
     if (mine.isEmpty() && free.isEmpty()) {
         auto* none = new QLabel(uikit::tr2(kTabNoSerials), this);
         none->setObjectName(QStringLiteral("variantSerialsNone"));

@@ -310,7 +310,7 @@ void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
     const QString serialColour = uikit::css(hasSerials ? uikit::colors::onSurface : uikit::colors::secondaryText);
     serialLabel_->setText(uikit::tr2(t::productSerialNumber) + QStringLiteral(": "));
     serialLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
-    serialCount_->setText(QString::number(s.chosenSerials.size()));
+    serialCount_->setText(uikit::formatCountOnScreen(s.chosenSerials.size()));
     serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
     serialAdd_->setEnabled(hasSerials);
 
@@ -865,7 +865,7 @@ void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
         s.isSubmitted);
     note_->setNote(s.note);
     attachment_->setPath(s.attachmentPath);
-    counters_->setText(uikit::tr2(t::totalProduct) + QString::number(s.lines.size()) + QStringLiteral("    ") +
+    counters_->setText(uikit::tr2(t::totalProduct) + uikit::formatCountOnScreen(s.lines.size()) + QStringLiteral("    ") +
                        uikit::tr2(t::totalPriceColon) + uikit::formatTakaAmount(linesTotal, locale));
     save_->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
     rendering_ = false;

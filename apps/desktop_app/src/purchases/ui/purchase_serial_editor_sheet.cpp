@@ -119,6 +119,7 @@ void PurchaseSerialEditorSheet::addGenerated(const QStringList& serials) {
 }
 
 void PurchaseSerialEditorSheet::showList(const PurchaseEntryState& s) {
+    // "Total: " is English in both languages: its count stays in Latin digits.
     total_->setText(uikit::tr2(texts::serialTotal) + QString::number(s.editorSerials.size()));
     if (s.editorSerials == shown_) return;
     shown_ = s.editorSerials;
@@ -196,7 +197,7 @@ uikit::ModalOverlay* PurchaseSerialSection::openSheet() { return showPurchaseSer
 
 void PurchaseSerialSection::render(const PurchaseEntryState& s) {
     if (card_->isExpanded() != s.editorSerialsOn) card_->setExpanded(s.editorSerialsOn);
-    count_->setText(uikit::tr2(texts::serialTotalItem) + QStringLiteral(": ") + QString::number(s.editorSerials.size()));
+    count_->setText(uikit::tr2(texts::serialTotalItem) + QStringLiteral(": ") + uikit::formatCountOnScreen(s.editorSerials.size()));
 }
 
 }  // namespace purchases

@@ -2,6 +2,7 @@
 
 #include "core/navigation/permission_guard.h"
 
+#include "parties/data/party_models.h"
 #include "returns/data/sale_return_totals.h"
 #include "returns/ui/sale_return_list_ui_texts.h"
 #include "returns/ui/sale_return_ui_texts.h"
@@ -49,7 +50,7 @@ QStringList totalTitles() {
     return uikit::tr2All({texts::sn, texts::name, texts::date, texts::totalAmount, texts::status, texts::action});
 }
 
-QString customerName(const SaleReturn& r) { return r.customer ? r.customer->partyName : QString(); }
+QString customerName(const SaleReturn& r) { return r.customer ? parties::shownPartyName(*r.customer) : QString(); }
 
 std::vector<ReturnLine> linesOf(const SaleReturn& r) { return r.lines.value_or(std::vector<ReturnLine>{}); }
 

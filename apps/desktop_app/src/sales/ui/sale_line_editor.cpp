@@ -504,7 +504,7 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     const bool serialsHere = !serialsOfLineBatch(state).empty();
     const QString tone = serialsHere ? uikit::css(uikit::colors::onSurface) : uikit::css(uikit::colors::disabledGrey);
     serialCount_->setText(uikit::tr2(texts::productSerialNumber) + QStringLiteral(": ") +
-                          QString::number(state.chosenSerials.size()));
+                          uikit::formatCountOnScreen(state.chosenSerials.size()));
     serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(tone));
     serialAdd_->setEnabled(serialsHere);
     refreshSummary(state);

@@ -1,6 +1,7 @@
 #include "stock/ui/reuse_product_pages.h"
 
 #include "core/navigation/permission_guard.h"
+#include "parties/data/party_models.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dates.h"
@@ -126,7 +127,7 @@ void ReuseProductHistoryPage::deleteRow(int row) {
     if (row < 0 || row >= int(shown.size())) return;
     if (!cubit_->rights().isDelete) return refuse();
     const ReuseProductRecord record = shown[row];
-    const QString name = record.party ? record.party->partyName : QString();
+    const QString name = record.party ? parties::shownPartyName(*record.party) : QString();
     uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" record of ") + name + QStringLiteral("!"),
                                    [this, record] { cubit_->deleteReuseRecord(record); }},
                                   this);
@@ -155,7 +156,7 @@ void ReuseProductHistoryPage::render() {
                 case 1:
                     return TableCell{dateText(r.returnDate)};
                 case 2:
-                    return TableCell{r.party ? r.party->partyName : QString(), std::nullopt,
+                    return TableCell{r.party ? parties::shownPartyName(*r.party) : QString(), std::nullopt,
                                      Qt::AlignLeft | Qt::AlignVCenter};
                 case 3:
                     return TableCell{two(r.saleQuantity)};

@@ -1,5 +1,6 @@
 #include "stock/ui/warranty_list_page.h"
 
+#include "parties/data/party_models.h"
 #include "stock/data/warranty_texts.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -160,7 +161,7 @@ void WarrantyListPage::render() {
                 case 1:
                     return TableCell{productName(d), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
-                    return TableCell{d.customer ? d.customer->partyName : QStringLiteral("N/A")};
+                    return TableCell{d.customer ? parties::shownPartyName(*d.customer) : QStringLiteral("N/A")};
                 case 3: {
                     const WarrantyType type = warrantyTypeOf(d);
                     return TableCell{warrantyStepText(type), toneOf(type)};
