@@ -88,7 +88,8 @@ QString serialsOf(const Purchase& bill) {
     return serials.join(QLatin1Char(' '));
 }
 
-QString fixed2(double value) { return QString::number(value, 'f', 2); }
+// Two fixed decimals, in the screen's digits beside the Bangla amounts of the page.
+QString fixed2(double value) { return uikit::inScreenDigits(QString::number(value, 'f', 2)); }
 
 }  // namespace
 

@@ -26,7 +26,8 @@ constexpr uikit::Tx kTotalPrice{"Total Price", "মোট দাম"};
 constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
 constexpr uikit::Tx kNoProduct{"No Product Added!", "কোন পণ্য যোগ করা হয়নি!"};
 
-QString fixed2(double value) { return QString::number(value, 'f', 2); }
+// Two fixed decimals, in the screen's digits beside the Bangla amounts of the panel.
+QString fixed2(double value) { return uikit::inScreenDigits(QString::number(value, 'f', 2)); }
 
 }  // namespace
 

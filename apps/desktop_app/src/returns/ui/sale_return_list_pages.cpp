@@ -115,7 +115,9 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
             switch (column) {
                 case 0: return {uikit::formatCountOnScreen(index + 1)};
                 case 1: return {item.row.returnNo};
-                case 2: return {item.row.customerName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2:
+                    return {parties::shownPartyName(item.row.customerName, item.row.customerPhone), std::nullopt,
+                            Qt::AlignLeft | Qt::AlignVCenter};
                 case 3: return {uikit::formatEpochMillisAsDate(locale, item.row.returnDate)};
                 case 4: return {uikit::formatTakaAmount(item.row.totalAmount, locale)};
                 case 5: return {item.items, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};

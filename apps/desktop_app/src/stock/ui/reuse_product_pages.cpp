@@ -159,11 +159,11 @@ void ReuseProductHistoryPage::render() {
                     return TableCell{r.party ? parties::shownPartyName(*r.party) : QString(), std::nullopt,
                                      Qt::AlignLeft | Qt::AlignVCenter};
                 case 3:
-                    return TableCell{two(r.saleQuantity)};
+                    return TableCell{uikit::inScreenDigits(two(r.saleQuantity))};
                 case 4:
-                    return TableCell{two(r.returnQty)};
+                    return TableCell{uikit::inScreenDigits(two(r.returnQty))};
                 case 5:
-                    return TableCell{two(r.currentBalance)};
+                    return TableCell{uikit::inScreenDigits(two(r.currentBalance))};
                 default:
                     return TableCell{};
             }
