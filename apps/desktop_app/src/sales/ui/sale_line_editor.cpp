@@ -499,7 +499,7 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     applying_ = false;
 
     minimumSale_->setVisible(state.lineMinSalePrice > 0);
-    minimumSale_->setText(uikit::tr2(texts::minimumSale) + QString::number(state.lineMinSalePrice, 'f', 1));
+    minimumSale_->setText(uikit::tr2(texts::minimumSale) + uikit::inScreenDigits(QString::number(state.lineMinSalePrice, 'f', 1)));
 
     const bool serialsHere = !serialsOfLineBatch(state).empty();
     const QString tone = serialsHere ? uikit::css(uikit::colors::onSurface) : uikit::css(uikit::colors::disabledGrey);

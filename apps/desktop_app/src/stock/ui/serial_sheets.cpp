@@ -44,7 +44,7 @@ public:
         if (onTap_) setCursor(Qt::PointingHandCursor);
         layout_ = new QHBoxLayout(this);
         layout_->setContentsMargins(12, 8, 12, 8);
-        auto* number = new QLabel(QString::number(position), this);
+        auto* number = new QLabel(uikit::formatCountOnScreen(position), this);
         number->setObjectName(QStringLiteral("serialPosition"));
         number->setMinimumWidth(32);
         auto* serial = new QLabel(serialNo, this);
