@@ -60,5 +60,6 @@ TEST(Theme, DatePickerCellColoursFollowTheCellState) {
     EXPECT_EQ(AppTheme::todayForeground(true, true).alpha(), 0);
     const AppTheme theme = appTheme();
     EXPECT_EQ(theme.primary.name().toUpper(), "#3859E1");
-    EXPECT_EQ(theme.font.families().value(0), "Inter");
+    // The Bangla-only face first (Bangla runs never try a Latin face), then the theme's Inter.
+    EXPECT_EQ(theme.font.families(), QStringList({"Brivano Bangla", "Inter", "Noto Sans", "Noto Sans Bengali"}));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qstring_printer.h"
+#include "uikit/l10n.h"
 #include "uikit/number_format.h"
 
 using namespace uikit;
@@ -321,4 +322,26 @@ TEST(Percentages, CountOnlyForAPositiveBaseAndAPercentUpTo100) {
     EXPECT_DOUBLE_EQ(percentOfAmount(200, 50), 25);
     EXPECT_DOUBLE_EQ(percentOfAmount(0, 50), 0);
     EXPECT_DOUBLE_EQ(percentOfAmount(200, 300), 0);
+}
+
+TEST(ScreenNumbers, CountsAndQuantitiesTakeTheDigitsOfTheLanguage) {
+    const Language saved = currentLanguage();
+    struct Case {
+        Language language;
+        long long count;
+        double quantity;
+        const char* countText;
+        const char* quantityText;
+    };
+    for (const Case& c : {Case{Language::english, 12, 1234.5, "12", "1,234.5"},
+                          Case{Language::bengali, 12, 1234.5, "১২", "১,২৩৪.৫"},
+                          Case{Language::bengali, 0, 98, "০", "৯৮"},
+                          Case{Language::bengali, -3, -0.125, "-৩", "-০.১২৫"}}) {
+        setCurrentLanguage(c.language);
+        EXPECT_EQ(formatCountOnScreen(c.count), numberText(c.countText));
+        EXPECT_EQ(formatNumberOnScreen(c.quantity), numberText(c.quantityText));
+        // The pattern of the field's text, which stays in the typed conventions.
+        EXPECT_EQ(toLatinDigits(formatNumberOnScreen(c.quantity)), formatNumberForDisplay(c.quantity));
+    }
+    setCurrentLanguage(saved);
 }

@@ -83,8 +83,9 @@ TEST(Screenshots, BanglaAlertToastAndForm) {
     window.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return window.isVisible(); }));
 
-    // The Bangla label is drawn in the bundled Bengali face, not in boxes of a Latin one.
-    EXPECT_TRUE(QFontInfo(nameLabel->font()).exactMatch() || QFontInfo(nameLabel->font()).family().startsWith("Noto"));
+    // The Bangla label is drawn in the bundled Bangla face, not in boxes of a Latin one. (Qt 6.4's
+    // QFontInfo::exactMatch reads past a family list whose first family is installed.)
+    EXPECT_EQ(QFontInfo(nameLabel->font()).family(), QStringLiteral("Brivano Bangla"));
     const QString dir = testing_support::testOutputDir(QStringLiteral("uikit"));
     const QImage formImage = grabWindow(window);
     EXPECT_TRUE(formImage.save(dir + QStringLiteral("/bangla_form.png")));

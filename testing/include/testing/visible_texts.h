@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace testing_support {
 
 // Labels (rich text read as plain text), buttons, tooltips are left out (not on screen), the
@@ -47,6 +49,39 @@ inline QStringList visibleTexts(const QWidget* root) {
                     add(header->model()->headerData(i, header->orientation(), Qt::DisplayRole).toString());
         }
     }
+    return texts;
+}
+
+// The texts of the first `maxRows` rows of the visible item views (their display role), as the
+// rows are drawn; the header sections are in `visibleTexts`.
+inline QStringList visibleCellTexts(const QWidget* root, int maxRows = 50) {
+    QStringList texts;
+    for (const QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisibleTo(root) || !view->model()) continue;
+        const QAbstractItemModel* model = view->model();
+        const int rows = std::min(model->rowCount(view->rootIndex()), maxRows);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
+                const QString text = model->index(r, c, view->rootIndex()).data(Qt::DisplayRole).toString().trimmed();
+                if (!text.isEmpty()) texts << text;
+            }
+    }
+    return texts;
+}
+
+// The texts read on a Bangla screen that carry a Latin digit: the labels, buttons, drop-downs,
+// header sections and rows that the screen writes (a line edit holds what the user typed, or a
+// number in the typed conventions, and is left out).
+inline QStringList latinDigitTexts(const QWidget* root) {
+    static const QRegularExpression latinDigit(QStringLiteral("[0-9]"));
+    QStringList texts;
+    QStringList shown = visibleCellTexts(root);
+    for (const QString& text : visibleTexts(root)) shown << text;
+    QSet<QString> typed;
+    for (const QLineEdit* edit : root->findChildren<QLineEdit*>())
+        if (edit->isVisibleTo(root) && !edit->text().trimmed().isEmpty()) typed.insert(edit->text().trimmed());
+    for (const QString& text : shown)
+        if (text.contains(latinDigit) && !typed.contains(text) && !texts.contains(text)) texts << text;
     return texts;
 }
 

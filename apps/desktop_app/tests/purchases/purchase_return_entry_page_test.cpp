@@ -177,7 +177,7 @@ TEST_F(PurchaseReturnEntryPageTest, TheEntryReadsInBangla) {
     screen.click(editor()->serialButton());
     screen.typeInto(QStringLiteral("purchaseReturnSerialField"), QStringLiteral("SN-3"));
     screen.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return editor()->serialCountLabel()->text() == "1"; }));
+    ASSERT_TRUE(waitUntil([&] { return editor()->serialCountLabel()->text() == "১"; }));
     screen.shot(QStringLiteral("purchase_return_serial_picker_bn"));
     screen.click(QStringLiteral("purchaseReturnSerialClose"));
     ASSERT_TRUE(waitUntil([&] { return editor()->quantityField()->text() == "1"; }));

@@ -6,6 +6,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "uikit/tables.h"
 #include "uikit/text_fields.h"
 
@@ -179,7 +180,9 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
     ASSERT_TRUE(
         testing_support::waitUntil([&] { return page.cubit()->state().status == PayModeDetailsStatus::initial; }));
     auto* summary = page.summary()->model();
-    EXPECT_EQ(summary->data(summary->index(0, 1), Qt::DisplayRole).toString(), "1280.00");  // 500+600+300-120
+    // The amounts in the screen's digits.
+    EXPECT_EQ(summary->data(summary->index(0, 1), Qt::DisplayRole).toString(),
+              uikit::inScreenDigits("1280.00"));  // 500+600+300-120
     auto* ledger = page.ledger()->model();
     ASSERT_EQ(ledger->rowCount(), 5);
     QStringList inCells, outCells;
@@ -188,8 +191,8 @@ TEST_P(PayModePages, DetailsShowsSummaryAndLedgerCells) {
         outCells << ledger->data(ledger->index(r, 5), Qt::DisplayRole).toString();
     }
     // The opening row without a "bank_opening" transaction carries nothing.
-    EXPECT_EQ(inCells, QStringList({"", "600.00", "Due (250.00)", "", "300.00"}));
-    EXPECT_EQ(outCells, QStringList({"", "", "", "120.00", ""}));
+    EXPECT_EQ(inCells, uikit::inScreenDigits("|600.00|Due (250.00)||300.00").split('|'));
+    EXPECT_EQ(outCells, uikit::inScreenDigits("|||120.00|").split('|'));
     EXPECT_TRUE(save(page, "pay_mode_details_" + suffix()));
     expectNoEnglishLeftInBangla(page);
 }

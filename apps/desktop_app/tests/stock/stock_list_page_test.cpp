@@ -83,7 +83,7 @@ protected:
 TEST_F(StockListPageTest, TheLowStockListInBanglaShowsItsTitleBadgesAndNoEnglish) {
     uikit::setCurrentLanguage(uikit::Language::bengali);
     auto* page = open(kFromLowStock, core::MenuPermission{.isRead = true});
-    ASSERT_TRUE(screen.waitForText("4 pc"));
+    ASSERT_TRUE(screen.waitForText("৪ pc"));  // the quantity in Bangla digits
     EXPECT_EQ(page->header()->titleLabel()->text(), "মোট লো স্টক পণ্য: ");
     EXPECT_FALSE(screen.shownText("Rice")) << "stock above its minimum is not low";
     EXPECT_FALSE(page->bulkAdjustmentButton()->isEnabled()) << "no write right";

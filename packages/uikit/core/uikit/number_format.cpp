@@ -355,4 +355,8 @@ QString inScreenDigits(const QString& text) {
     return currentLanguage() == Language::bengali ? toBengaliDigits(text) : text;
 }
 
+QString formatCountOnScreen(long long count) { return inScreenDigits(QString::number(count)); }
+
+QString formatNumberOnScreen(double number) { return inScreenDigits(formatNumberForDisplay(number)); }
+
 }  // namespace uikit

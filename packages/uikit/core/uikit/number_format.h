@@ -62,5 +62,10 @@ QString toBengaliDigits(const QString& text);
 QString toLatinDigits(const QString& text);
 // The text's digits in the script of the current language (a count beside Bangla amounts).
 QString inScreenDigits(const QString& text);
+// A count (a list's row number, a number of items or days) in the digits of the current language.
+QString formatCountOnScreen(long long count);
+// A quantity, weight or percentage shown beside amounts: `formatNumberForDisplay`'s pattern in the
+// digits of the current language (a field's text stays in `formatNumberForDisplay`).
+QString formatNumberOnScreen(double number);
 
 }  // namespace uikit

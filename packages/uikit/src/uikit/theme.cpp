@@ -1,5 +1,7 @@
 #include "uikit/theme.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QStyleFactory>
@@ -9,7 +11,8 @@
 namespace uikit {
 
 QStringList appFontFamilies() {
-    return {QStringLiteral("Inter"), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Bengali")};
+    return {QStringLiteral("Brivano Bangla"), QStringLiteral("Inter"), QStringLiteral("Noto Sans"),
+            QStringLiteral("Noto Sans Bengali")};
 }
 
 QStringList documentFontFamilies() { return {QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Bengali")}; }
@@ -24,13 +27,21 @@ QFont appFont(double pixelSize, int weight) {
     return font;
 }
 
+QFont scaledFont(QFont font, double factor) {
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(font.pixelSize() * factor + 0.5)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
 bool loadKitFonts() {
     static bool loaded = [] {
         initUikitResources();
         bool ok = true;
         for (const char* file :
              {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "NotoSansBengali-Regular.ttf", "NotoSansBengali-Bold.ttf",
-              "NotoSansMono-Regular.ttf"}) {
+              "BrivanoBangla-Regular.ttf", "BrivanoBangla-Bold.ttf", "NotoSansMono-Regular.ttf"}) {
             const QString path = assetPath(QStringLiteral("packages/uikit/assets/fonts/") + QLatin1String(file));
             ok = QFontDatabase::addApplicationFont(path) >= 0 && ok;
         }

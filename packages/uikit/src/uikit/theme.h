@@ -111,8 +111,11 @@ inline QColor withAlpha(QColor colour, int alpha) {
     return colour;
 }
 
-// "Inter" first as the theme names it; the bundled Noto faces carry Latin and Bangla
-// wherever Inter is not installed (and always for Bangla, which Inter lacks).
+// The Bangla letters first ("Brivano Bangla", Noto Sans Bengali's Bangla block with the vertical
+// metrics of Noto Sans, see assets/fonts/make_bangla_face.py), so that a Bangla run is shaped by a
+// face with Bangla OpenType tables without Qt trying a Latin face first; then "Inter" as the theme
+// names it, and the bundled Noto faces wherever Inter is not installed: spaces, Latin letters,
+// digits and punctuation keep their Latin faces' metrics.
 QStringList appFontFamilies();
 // The shipped faces only, so that documents look the same on every machine.
 QStringList documentFontFamilies();
@@ -120,6 +123,9 @@ QStringList documentFontFamilies();
 QString monospaceFontFamily();
 // A font of the theme's families at a pixel size and weight (400 regular, 500 medium, ...).
 QFont appFont(double pixelSize, int weight = 400);
+// The font `factor` times as large, in the unit it is set in: the theme's fonts are set in pixels,
+// and their point size reads -1.
+QFont scaledFont(QFont font, double factor);
 // Registers the bundled fonts once (needs a QGuiApplication); answers whether all loaded.
 bool loadKitFonts();
 

@@ -10,6 +10,7 @@
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
 #include "uikit/layout.h"
+#include "uikit/number_format.h"
 #include "uikit/phone_field.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -171,7 +172,7 @@ void BusinessManagementPage::rebuildTable(const UserBusinessListState& state) {
         [](const UserBusinessItem& b, int row, int column) {
             switch (column) {
                 case 0:
-                    return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
+                    return uikit::TableCell{uikit::formatCountOnScreen(row + 1), {}, Qt::AlignCenter, {}, 700};
                 case 1:
                     return uikit::TableCell{b.businessName};
                 case 2:

@@ -11,6 +11,7 @@
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
+#include "uikit/number_format.h"
 #include "uikit/phone_field.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -153,7 +154,7 @@ void BusinessUserListPage::rebuildTable(const BusinessUserListState& state) {
         [me](const BusinessUserModel& u, int row, int column) {
             switch (column) {
                 case 0:
-                    return uikit::TableCell{QString::number(row + 1), {}, Qt::AlignCenter, {}, 700};
+                    return uikit::TableCell{uikit::formatCountOnScreen(row + 1), {}, Qt::AlignCenter, {}, 700};
                 case 1:
                     return uikit::TableCell{u.userName};
                 case 2:

@@ -625,9 +625,9 @@ void ReferralPage::render(const ReferralState& previous, const ReferralState& no
     pages_->setCurrentWidget(now.online ? content_ : offline_);
     const ReferralSummary summary = referralSummary(now);
     earnings_->setText(taka(summary.earnings));
-    total_->setText(QString::number(summary.totalReferrals));
-    subscribed_->setText(QString::number(summary.subscribed));
-    expired_->setText(QString::number(summary.expired));
+    total_->setText(uikit::formatCountOnScreen(summary.totalReferrals));
+    subscribed_->setText(uikit::formatCountOnScreen(summary.subscribed));
+    expired_->setText(uikit::formatCountOnScreen(summary.expired));
     withdraw_->setEnabled(summary.earnings > 0);
     const bool busy = now.status == ReferralStateStatus::loading;
     subscribedStack_->setCurrentIndex(busy ? 0 : 1);

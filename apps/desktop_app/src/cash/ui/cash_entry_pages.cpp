@@ -153,7 +153,7 @@ void FundTransferEntryPage::render() {
         toChoices_ = s.toChoices();
         fillPicker(to_, toChoices_, idOf(s.to));
     }
-    balance_->setText(uikit::tr2(t::currentBalance) + QString::number(s.currentBalance, 'f', 2));
+    balance_->setText(uikit::tr2(t::currentBalance) + uikit::inScreenDigits(QString::number(s.currentBalance, 'f', 2)));
     balance_->setStyleSheet(QStringLiteral("color: %1;").arg(
         uikit::css(s.currentBalance > 0 ? uikit::colors::positive : uikit::colors::danger)));
     attachment_->setPath(s.imagePath);
@@ -252,7 +252,7 @@ void OwnerCashInOutEntryPage::render() {
         fillPicker(payMode_, choices_, s.selectedPayMode.id);
     }
     cashInHand_->setText(uikit::formatTakaAmount(s.cashInHand, uikit::currentLocale()));
-    payMode_->setTrailingText(QString::number(s.cashInHand, 'f', 2));
+    payMode_->setTrailingText(uikit::inScreenDigits(QString::number(s.cashInHand, 'f', 2)));
     attachment_->setPath(s.attachmentPath);
     save_->setEnabled(s.status != OwnerCashInOutEntryStatus::loading);
     if (!s.message.isEmpty() && shown_.message.isEmpty() && s.status != OwnerCashInOutEntryStatus::success)

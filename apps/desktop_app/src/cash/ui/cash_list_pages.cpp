@@ -173,7 +173,7 @@ void CashMovementListBody::render() {
         items_,
         [in](const VoucherTransaction& v, int row, int column) {
             switch (column) {
-                case 0: return TableCell{QString::number(row + 1)};
+                case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1: return TableCell{uikit::textOrNA(v.transactionType ? std::optional(v.transactionType->name)
                                                                             : std::nullopt)};
                 case 2: return TableCell{dateText(v.transactionDate)};
@@ -252,7 +252,7 @@ void FundTransferListPage::render() {
         items_,
         [](const FundTransfer& f, int row, int column) {
             switch (column) {
-                case 0: return TableCell{QString::number(row + 1)};
+                case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1: return TableCell{f.fromPayMode ? f.fromPayMode->name : QString()};
                 case 2: return TableCell{f.toPayMode ? f.toPayMode->name : QString()};
                 case 3: return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), f.date)};
@@ -393,7 +393,7 @@ void OwnerCashInOutListPage::render() {
         items_,
         [kind](const OwnerCashEntry& e, int row, int column) {
             switch (column) {
-                case 0: return TableCell{QString::number(row + 1)};
+                case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1: return TableCell{kind};
                 case 2: return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), e.date)};
                 case 3: return TableCell{taka(e.amount)};
@@ -455,7 +455,7 @@ void TotalOwnerCashInOutListPage::render() {
         items_,
         [kind, in](const OwnerCashEntry& e, int row, int column) {
             switch (column) {
-                case 0: return TableCell{QString::number(row + 1)};
+                case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1: return TableCell{kind};
                 case 2: return TableCell{dateText(e.date)};
                 case 3: return TableCell{timeText(e.date)};

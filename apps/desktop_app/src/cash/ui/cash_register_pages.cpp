@@ -362,7 +362,7 @@ void CurrentRegisterDialog::render(const CurrentRegisterState& previous, const C
         addRow(uikit::tr2(t::sn), uikit::tr2(t::paymentMethod), uikit::tr2(t::totalPrice), true,
                QStringLiteral("totalsHeader"));
         for (size_t i = 0; i < x.paymentMethodTotals.size(); ++i)
-            addRow(QString::number(i + 1), x.paymentMethodTotals[i].name, taka(x.paymentMethodTotals[i].amount), false,
+            addRow(uikit::formatCountOnScreen(i + 1), x.paymentMethodTotals[i].name, taka(x.paymentMethodTotals[i].amount), false,
                    QStringLiteral("totalsMethod%1").arg(i + 1));
         addRow({}, uikit::tr2(t::changeReturned), taka(x.changeReturned), false, QStringLiteral("totalsChange"));
         addRow({}, uikit::tr2(t::salesReturn), taka(x.salesReturnTotal), false, QStringLiteral("totalsSalesReturn"));
@@ -565,7 +565,7 @@ void CashCounterListScreen::render(const CashCounterListState& previous, const C
         items_,
         [](const CashCounterStatus& c, int row, int column) {
             switch (column) {
-                case 0: return TableCell{QString::number(row + 1)};
+                case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1: return TableCell{c.counterNo ? QString::number(*c.counterNo) : QStringLiteral("-")};
                 case 2: return TableCell{c.currentUserName.value_or(QStringLiteral("-"))};
                 case 3:

@@ -77,14 +77,14 @@ void CatalogueDetailsPage::render() {
     const Prices prices = prices_;
     const QLocale locale = uikit::currentLocale();
     auto money = [prices, locale](double value) {
-        return prices == Prices::taka ? uikit::formatTakaAmount(value, locale) : uikit::formatNumberForDisplay(value);
+        return prices == Prices::taka ? uikit::formatTakaAmount(value, locale) : uikit::formatNumberOnScreen(value);
     };
     showRows(uikit::tableRowSource(
                  items,
                  [money](const ProductPickItem& p, int row, int column) {
                      switch (column) {
                          case 0:
-                             return uikit::TableCell{QString::number(row + 1)};
+                             return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
                          case 1:
                              return uikit::TableCell{p.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                          case 2:

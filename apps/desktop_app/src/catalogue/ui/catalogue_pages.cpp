@@ -3,6 +3,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/layout.h"
 #include "uikit/list_views.h"
+#include "uikit/number_format.h"
 #include "uikit/status_alert.h"
 
 #include <QAbstractItemView>
@@ -27,7 +28,7 @@ constexpr Tx kNoRecords{"Currently have no records!", "বর্তমানে 
 template <typename Item>
 uikit::TableRowSource namedRows(const QList<Item>& shown, const std::function<QString(const Item&)>& nameOf) {
     return catalogueRows(shown, [nameOf](const Item& item, int row, int column) {
-        if (column == 0) return uikit::TableCell{QString::number(row + 1)};
+        if (column == 0) return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
         if (column == 1) return uikit::TableCell{nameOf(item)};
         return uikit::TableCell{};
     });

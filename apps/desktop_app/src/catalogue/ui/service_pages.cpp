@@ -135,7 +135,7 @@ void ServiceListPage::render() {
                      [](const Service& service, int row, int column) {
                          switch (column) {
                              case 0:
-                                 return uikit::TableCell{QString::number(row + 1)};
+                                 return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
                              case 1:
                                  return uikit::TableCell{uikit::textOrNA(service.code)};
                              case 2:

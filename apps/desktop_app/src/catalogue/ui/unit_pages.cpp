@@ -468,8 +468,8 @@ void UnitConversionEntryDialog::render() {
     const UnitConversionEntryState& s = cubit_->state();
     if (picker_) picker_->setUnits(s.units);
     stack_->setCurrentIndex(s.status == UnitConversionEntryStatus::loading ? 1 : 0);
-    summary_->setText(QStringLiteral("1 ") + s.primaryUnit.name + QStringLiteral(" = ") +
-                      uikit::formatNumberForDisplay(s.conversionRate) + QStringLiteral(" ") +
+    summary_->setText(uikit::formatCountOnScreen(1) + QStringLiteral(" ") + s.primaryUnit.name + QStringLiteral(" = ") +
+                      uikit::formatNumberOnScreen(s.conversionRate) + QStringLiteral(" ") +
                       (s.secondaryUnit ? s.secondaryUnit->name : QStringLiteral("N/A")));
 }
 
@@ -560,7 +560,7 @@ void UnitListPage::render() {
                      [](const Unit& u, int row, int column) {
                          switch (column) {
                              case 0:
-                                 return uikit::TableCell{QString::number(row + 1)};
+                                 return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
                              case 1:
                                  return uikit::TableCell{u.name};
                              case 2:
@@ -637,7 +637,7 @@ void UnitDetailsPage::render() {
         showRows(catalogueRows(
                      s.conversions,
                      [](const UnitConversion& c, int row, int column) {
-                         if (column == 0) return uikit::TableCell{QString::number(row + 1)};
+                         if (column == 0) return uikit::TableCell{uikit::formatCountOnScreen(row + 1)};
                          if (column == 1) return uikit::TableCell{unitConversionText(c)};
                          return uikit::TableCell{};
                      }),

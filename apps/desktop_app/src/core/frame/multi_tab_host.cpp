@@ -3,6 +3,7 @@
 #include "core/foundation/guarded.h"
 #include "core/frame/frame_texts.h"
 #include "uikit/layout.h"
+#include "uikit/number_format.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -194,7 +195,7 @@ void MultiTabHost::rebuild() {
         label->setCheckable(true);
         label->setChecked(i == tabs_.selectedIndex());
         label->setAutoRaise(true);
-        label->setText(uikit::tr2(frame_texts::tabPrefix) + QString::number(number));
+        label->setText(uikit::tr2(frame_texts::tabPrefix) + uikit::formatCountOnScreen(number));
         cellLayout->addWidget(close);
         cellLayout->addWidget(label);
         connect(close, &QToolButton::clicked, this, [this, number] { closeTab(number); });

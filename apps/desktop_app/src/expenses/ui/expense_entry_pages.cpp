@@ -240,7 +240,7 @@ void ExpenseEntryPage::render() {
         for (const SaleChargeBalance& c : charges_)
             texts << c.invoiceNo + QStringLiteral(" · ") + c.chargeName + QStringLiteral("   ") +
                          uikit::formatEpochMillisAsDate(uikit::currentLocale(), c.invoiceDate) + QStringLiteral("   ") +
-                         uikit::tr2(t::amountPrefix) + uikit::formatNumberForDisplay(c.balance);
+                         uikit::tr2(t::amountPrefix) + uikit::formatNumberOnScreen(c.balance);
         fillPicker(charge_, texts,
                    indexOf(charges_, s.selectedSaleCharge, [](const SaleChargeBalance& c) { return c.id; }));
     }
@@ -252,7 +252,7 @@ void ExpenseEntryPage::render() {
         payModes_ = s.payModes;
         fillPicker(payMode_, payModeTexts(payModes_), indexOf(payModes_, s.selectedPayMode, idOfPayMode));
     }
-    balanceSuffix_->setText(QString::number(s.availableBalance, 'f', 2));
+    balanceSuffix_->setText(uikit::inScreenDigits(QString::number(s.availableBalance, 'f', 2)));
     // The amount a sale charge fills in (or the stored one) replaces the typed text.
     const auto typed = uikit::parseAmountText(amount_->text().trimmed(), 2);
     if (s.amount != shown_.amount && (!typed || *typed != s.amount) && !(s.amount == 0.0 && !typed))

@@ -227,7 +227,7 @@ void EntryListScreen::render() {
         items_,
         [](const ExpenseIncomeEntry& e, int row, int column) {
             switch (column) {
-                case 0: return TableCell{QString::number(row + 1)};
+                case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1: return TableCell{typeName(e)};
                 case 2: return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), e.date)};
                 case 3: return TableCell{taka(e.amount)};
@@ -298,7 +298,7 @@ void TotalOtherExpenseListScreen::render() {
         [](const ExpenseIncomeEntry& e, int row, int column) {
             const QDateTime when = uikit::epochMillisToDateTime(e.date);
             switch (column) {
-                case 0: return TableCell{QString::number(row + 1)};
+                case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1: return TableCell{typeName(e)};
                 case 2: return TableCell{when.toString(QStringLiteral("dd/MM/yyyy"))};
                 case 3: return TableCell{uikit::currentLocale().toString(when.time(), QStringLiteral("h:mm AP"))};

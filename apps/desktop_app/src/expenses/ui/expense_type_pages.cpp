@@ -8,6 +8,7 @@
 #include "uikit/headers.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
+#include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
@@ -167,7 +168,7 @@ void TypeListPage::render() {
         items_,
         [](const ExpenseTypeOption& type, int row, int column) {
             switch (column) {
-                case 0: return TableCell{QString::number(row + 1)};
+                case 0: return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1: return TableCell{type.name};
                 default: return TableCell{};
             }

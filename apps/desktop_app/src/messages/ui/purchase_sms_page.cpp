@@ -7,6 +7,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/layout.h"
+#include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
@@ -294,8 +295,8 @@ PurchaseSmsPage::PurchaseSmsPage(std::unique_ptr<PurchaseSmsCubit> cubit, Action
 }
 
 void PurchaseSmsPage::render(const PurchaseSmsState& state) {
-    remaining_->setText(countText(state.balance.remainingSMSBalance));
-    purchased_->setText(countText(state.balance.totalSMSPurchased));
+    remaining_->setText(uikit::formatCountOnScreen(state.balance.remainingSMSBalance));
+    purchased_->setText(uikit::formatCountOnScreen(state.balance.totalSMSPurchased));
     const bool balanceFailed = state.status != PurchaseSmsStateStatus::failure && !state.message.isEmpty();
     balanceProblem_->setText(state.message);
     balanceProblem_->setVisible(balanceFailed);

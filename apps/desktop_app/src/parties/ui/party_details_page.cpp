@@ -1,6 +1,7 @@
 #include "parties/ui/party_details_page.h"
 
 #include "core/navigation/routes/route_models.h"
+#include "parties/data/party_models.h"
 #include "parties/data/payment_models.h"
 #include "sales/data/sale_models.h"
 #include "uikit/buttons.h"
@@ -392,7 +393,7 @@ std::vector<uikit::RowActionItem> PartyDetailsPage::rowActions(int row) {
 void PartyDetailsPage::render() {
     const PartyDetailsState& s = cubit_->state();
     if (nameTitle_->text().isEmpty()) retranslate();
-    name_->setText(pdOrNa(s.party.partyName));
+    name_->setText(pdOrNa(shownPartyName(s.party)));
     renderInfo(s);
     renderTransactions(s);
 }
@@ -476,7 +477,7 @@ void PartyDetailsPage::renderTransactions(const PartyDetailsState& s) {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{pdOrNa(t.transactionType ? t.transactionType->name : QString())};
                 case 2:

@@ -62,9 +62,9 @@ Party partyOfRow(const uikit::WindowedListModel::Row& row) { return row.values.v
 TableCell partyCell(const Party& party, int row, int column) {
     switch (column) {
         case 0:
-            return TableCell{QString::number(row + 1)};
+            return TableCell{uikit::formatCountOnScreen(row + 1)};
         case 1:
-            return TableCell{listOrNa(party.partyName)};
+            return TableCell{listOrNa(shownPartyName(party))};
         case 2:
             return TableCell{party.partyType ? uikit::tr2(partyTypeLabel(*party.partyType)) : QString()};
         case 3:

@@ -303,7 +303,7 @@ void PaymentEntryForm::render(const PaymentEntryState& s) {
     }
     const bool showBalance = !received && s.payMode && s.payMode->balance;
     payModeBalance_->setVisible(showBalance);
-    if (showBalance) payModeBalance_->setText(QString::number(*s.payMode->balance, 'f', 2));
+    if (showBalance) payModeBalance_->setText(uikit::inScreenDigits(QString::number(*s.payMode->balance, 'f', 2)));
 
     summary_->setText(uikit::tr2(kPeCurrentDue) + QStringLiteral(" :") +
                       uikit::formatTakaAmount(s.currentDue, uikit::currentLocale()) + QStringLiteral("      ") +

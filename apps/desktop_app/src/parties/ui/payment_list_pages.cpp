@@ -1,6 +1,7 @@
 #include "parties/ui/payment_list_pages.h"
 
 #include "core/navigation/permission_guard.h"
+#include "parties/data/party_models.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -187,11 +188,11 @@ void PaymentListPage::render() {
         [](const PartyPayment& p, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{p.invoiceNo};
                 case 2:
-                    return TableCell{p.party ? p.party->partyName : QString(), std::nullopt,
+                    return TableCell{p.party ? shownPartyName(*p.party) : QString(), std::nullopt,
                                      Qt::AlignLeft | Qt::AlignVCenter};
                 case 3:
                     return TableCell{uikit::formatEpochMillisAsDate(uikit::currentLocale(), p.invoiceDate,
@@ -232,7 +233,7 @@ TotalBalanceListPage::TotalBalanceListPage(std::unique_ptr<TotalBalanceListCubit
             const Party p = row.values.value(1).value<Party>();
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(index + 1)};
+                    return TableCell{uikit::formatCountOnScreen(index + 1)};
                 case 1:
                     return TableCell{p.partyName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
@@ -356,11 +357,11 @@ void TotalPaymentPage::render() {
         [](const PartyPayment& p, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{p.invoiceNo};
                 case 2:
-                    return TableCell{p.party ? p.party->partyName : QString(), std::nullopt,
+                    return TableCell{p.party ? shownPartyName(*p.party) : QString(), std::nullopt,
                                      Qt::AlignLeft | Qt::AlignVCenter};
                 case 3:
                     return TableCell{QDateTime::fromMSecsSinceEpoch(p.invoiceDate).toString(QStringLiteral("dd/MM/yyyy"))};
@@ -435,7 +436,7 @@ void PaymentDetailsPage::render() {
     date_->setText(uikit::tr2(kPlDate) + QStringLiteral(":") +
                    uikit::formatEpochMillisAsDate(uikit::currentLocale(), p.invoiceDate, uikit::DateType::simpleDate));
     party_->setText(QStringLiteral("<b>%1</b><br>%2 &nbsp; <span style=\"color:%3\">%4</span>")
-                        .arg((p.party ? p.party->partyName : QString()).toHtmlEscaped(),
+                        .arg((p.party ? shownPartyName(*p.party) : QString()).toHtmlEscaped(),
                              (p.party ? p.party->mobileNumber : QString()).toHtmlEscaped(),
                              uikit::css(uikit::colors::positive), uikit::tr2(kPlPaidStatus)));
     while (QLayoutItem* item = rows_->takeAt(0)) {

@@ -177,7 +177,7 @@ void BatchEntryDialog::followState(const ProductEntryState& state) {
     serialSwitch_->setValue(on);
     serialRow_->setVisible(on);
     serialTotal_->setText(uikit::tr2(kTotalItem) + QStringLiteral(": ") +
-                          QString::number(state.batchEntrySerials.size()));
+                          uikit::formatCountOnScreen(state.batchEntrySerials.size()));
     if (state.hasBatchSerials && !state.batchEntrySerials.isEmpty()) {
         const QString count = QString::number(state.batchEntrySerials.size());
         if (quantity_->text() != count) quantity_->setText(count);

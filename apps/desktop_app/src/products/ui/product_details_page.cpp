@@ -40,11 +40,11 @@ QStringList dp_activityTitles() {
 }
 
 QString dp_taka(double amount) { return uikit::formatTakaAmount(amount, uikit::currentLocale()); }
-// A whole number keeps its ".0".
+// A whole number keeps its ".0"; in the screen's digits.
 QString dp_plainNumber(double value) {
     QString text = QString::number(value, 'f', 2);
     while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0"))) text.chop(1);
-    return text;
+    return uikit::inScreenDigits(text);
 }
 QString dp_dateText(qint64 millis) {
     return uikit::formatDateWithPattern(QDateTime::fromMSecsSinceEpoch(millis), QStringLiteral("dd/MM/yyyy"));
@@ -218,7 +218,7 @@ void ProductDetailsPage::render() {
         [](const Product& p, int, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QStringLiteral("1")};
+                    return TableCell{uikit::formatCountOnScreen(1)};
                 case 1:
                     return TableCell{uikit::textOrNA(p.category ? p.category->name : QString())};
                 case 2:
@@ -251,7 +251,7 @@ void ProductDetailsPage::render() {
                 case 0:
                     return TableCell{uikit::textOrNA(b.batchNo)};
                 case 1:
-                    return TableCell{uikit::formatNumberForDisplay(b.currentStock)};
+                    return TableCell{uikit::formatNumberOnScreen(b.currentStock)};
                 case 2:
                     if (!expires || !b.entryDate) return TableCell{};
                     return TableCell{dp_dateText(*b.entryDate), uikit::ConditionTextType::positive};
@@ -275,7 +275,7 @@ void ProductDetailsPage::render() {
                 case 2: {
                     double quantity = 0;
                     for (const auto& line : t.details) quantity += line.quantity;
-                    const QString number = uikit::formatNumberForDisplay(quantity);
+                    const QString number = uikit::formatNumberOnScreen(quantity);
                     return TableCell{unit.isEmpty() ? number : number + QLatin1Char(' ') + unit};
                 }
                 case 3: {

@@ -496,7 +496,7 @@ void OpeningStockSection::followState(const ProductEntryState& s) {
     batchWise_->switchRow()->setValue(s.isBatchWise);
     serials_->setExpanded(s.hasProductSerials);
     serials_->switchRow()->setValue(s.hasProductSerials);
-    serialTotal_->setText(uikit::tr2(kTotalItem) + QStringLiteral(": ") + QString::number(s.productSerials.size()));
+    serialTotal_->setText(uikit::tr2(kTotalItem) + QStringLiteral(": ") + uikit::formatCountOnScreen(s.productSerials.size()));
     if (first || shown_->openingStock != s.openingStock || shown_->openingBatches != s.openingBatches)
         followNumber(openingStock_, s.openingStock);
     if (first || shown_->openingBatches != s.openingBatches) {

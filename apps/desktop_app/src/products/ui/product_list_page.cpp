@@ -211,7 +211,7 @@ void ProductListPage::render() {
             [](const ProductPickItem& p, int row, int column) {
                 switch (column) {
                     case 0:
-                        return TableCell{QString::number(row + 1)};
+                        return TableCell{uikit::formatCountOnScreen(row + 1)};
                     case 1:
                         return TableCell{productListName(p.name), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                     case 2:

@@ -406,7 +406,7 @@ void ProductVariantCard::render(const ProductEntryState& state) {
             batch_->setEntries(std::move(entries));
         }
     }
-    serials_->setText(QString::number(serialsAssignedTo(state, rowId_)) + uikit::tr2(kTabAssignedSuffix));
+    serials_->setText(uikit::formatCountOnScreen(serialsAssignedTo(state, rowId_)) + uikit::tr2(kTabAssignedSuffix));
     default_->setValue(v.isDefault);
     active_->setValue(v.status);
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
@@ -567,7 +567,7 @@ void ProductVariationsTab::render(const ProductEntryState& s) {
     renderAttributes(s);
     int active = 0;
     for (const ProductEntryVariantRow& row : s.variants) active += row.removed ? 0 : 1;
-    count_->setText(QString::number(active) + uikit::tr2(kTabVariantsSuffix));
+    count_->setText(uikit::formatCountOnScreen(active) + uikit::tr2(kTabVariantsSuffix));
     count_->setVisible(active > 0);
 
     QSet<QString> ids;
@@ -642,7 +642,7 @@ void VariantSerialSheet::render(const ProductEntryState& s) {
         else if (!serial.productVariantId)
             free << serial;
     }
-    assigned_->setText(uikit::tr2(kTabAssigned) + QString::number(mine.size()));
+    assigned_->setText(uikit::tr2(kTabAssigned) + uikit::formatCountOnScreen(mine.size()));
     if (mine.isEmpty() && free.isEmpty()) {
         auto* none = new QLabel(uikit::tr2(kTabNoSerials), this);
         none->setObjectName(QStringLiteral("variantSerialsNone"));

@@ -67,7 +67,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont bold = label->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    bold = uikit::scaledFont(bold, 1.15);
     label->setFont(bold);
     return label;
 }
@@ -523,7 +523,7 @@ QWidget* PurchaseOrderEntryPage::buildTotals() {
         if (large) {
             QFont f = label->font();
             f.setBold(true);
-            f.setPointSizeF(f.pointSizeF() * 1.3);
+            f = uikit::scaledFont(f, 1.3);
             label->setFont(f);
             value->setFont(f);
         }

@@ -49,7 +49,7 @@ TotalPurchaseOrderListPage::TotalPurchaseOrderListPage(
     auto* title = new QLabel(QStringLiteral("Total PO"), this);
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    bold = uikit::scaledFont(bold, 1.2);
     title->setFont(bold);
     header->addWidget(title);
     header->addSpacing(12);

@@ -25,7 +25,7 @@ QString purchaseReturnItemsText(const std::vector<PurchaseReturnLine>& lines) {
     QStringList pieces;
     for (const PurchaseReturnLine& l : lines) {
         if (!l.product) continue;
-        pieces << QStringLiteral("(") + uikit::formatNumberForDisplay(l.quantity) + QStringLiteral(" ") +
+        pieces << QStringLiteral("(") + uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
                       (l.unit ? l.unit->shortName : QString()) + QStringLiteral(") ") + l.product->name;
     }
     return pieces.join(QStringLiteral(", "));

@@ -101,7 +101,7 @@ void PurchaseCartTable::follow(const PurchaseEntryState& state) {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
                 case 0:
-                    return {QString::number(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    return {uikit::formatCountOnScreen(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 1:
                     return {productNameOf(line), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500};
                 case 2:

@@ -33,7 +33,7 @@ std::vector<PurchaseLineDetailRow> purchaseLineDetailRows(const PurchaseLine& li
                                                           uikit::DateType dateType) {
     std::vector<PurchaseLineDetailRow> rows;
     const QString unitName = line.unit ? line.unit->name : QString();
-    const QString quantity = uikit::formatNumberForDisplay(line.quantity);
+    const QString quantity = uikit::formatNumberOnScreen(line.quantity);
     const QString unitPrice = uikit::formatTakaAmount(line.price, locale, 2);
     rows.push_back(row(texts::detailProductName, line.product ? line.product->name : QString()));
     rows.push_back(row(texts::detailQuantity, quantity));

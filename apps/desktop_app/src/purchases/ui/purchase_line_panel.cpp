@@ -211,7 +211,7 @@ void PurchaseLinePanel::render(const PurchaseEntryState& s) {
     } else {
         const double amount = uikit::roundHalfAwayFromZero(s.editorGross() - s.editorDiscount, s.decimalPlaces);
         subTotal_->setText(QStringLiteral("%1: (%2 %3 * %4) %5")
-                               .arg(uikit::tr2(texts::subTotal), uikit::formatNumberForDisplay(s.editorQuantity),
+                               .arg(uikit::tr2(texts::subTotal), uikit::formatNumberOnScreen(s.editorQuantity),
                                     s.editorUnit.name, uikit::formatAmountUpTo6(locale, s.editorPrice),
                                     uikit::formatTakaAmount(amount, locale, s.decimalPlaces)));
     }

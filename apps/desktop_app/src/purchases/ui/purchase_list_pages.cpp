@@ -174,7 +174,7 @@ PurchaseListPage::PurchaseListPage(std::unique_ptr<PurchaseListCubit> cubit, cor
             const QLocale locale = uikit::currentLocale();
             switch (column) {
                 case 0:
-                    return {QString::number(index + 1)};
+                    return {uikit::formatCountOnScreen(index + 1)};
                 case 1:
                     return {item.billNo};
                 case 2:
@@ -330,13 +330,13 @@ QList<QPair<QString, QString>> purchaseSummaryRows(const Purchase& p, const QLoc
     rows.append({uikit::tr2(texts::listTotalAmount), taka(subtotal)});
     if (p.discountAmount.value_or(0) > 0)
         rows.append({uikit::tr2(texts::detailDiscount) + QStringLiteral(" (") +
-                         uikit::formatNumberForDisplay(p.discountPercentage.value_or(0)) + QStringLiteral("%)"),
+                         uikit::formatNumberOnScreen(p.discountPercentage.value_or(0)) + QStringLiteral("%)"),
                      QStringLiteral("-") + taka(*p.discountAmount)});
     for (const PurchaseAdditionalCharge& c : p.charges.value_or(std::vector<PurchaseAdditionalCharge>{})) {
         const bool percent = c.additionalCharge && c.additionalCharge->isPercentage;
         const QString name = c.additionalCharge ? c.additionalCharge->name : QString();
         const QString label =
-            percent ? name + QStringLiteral(" (") + uikit::formatNumberForDisplay(c.amount) + QStringLiteral("%)") : name;
+            percent ? name + QStringLiteral(" (") + uikit::formatNumberOnScreen(c.amount) + QStringLiteral("%)") : name;
         double value = c.amount;
         if (percent) value = subtotal > 0 && c.amount > 0 && c.amount <= 100 ? c.amount / 100.0 * subtotal : 0;
         rows.append({label, QStringLiteral("+") + taka(value)});
@@ -395,11 +395,11 @@ PurchaseDetailsPage::PurchaseDetailsPage(std::unique_ptr<PurchaseDetailsCubit> c
             const QLocale loc = uikit::currentLocale();
             switch (col) {
                 case 0:
-                    return {QString::number(row + 1)};
+                    return {uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return {l.product ? l.product->name : QString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
-                    return {uikit::formatNumberForDisplay(l.quantity) + QStringLiteral(" ") +
+                    return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
                             (l.unit ? l.unit->name : QString())};
                 case 3:
                     return {uikit::formatTakaAmount(l.price, loc)};
@@ -558,7 +558,7 @@ void TotalPurchaseListPage::render() {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
                 case 0:
-                    return {QString::number(row + 1)};
+                    return {uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return {p.supplier ? p.supplier->partyName : QString(), std::nullopt,
                             Qt::AlignLeft | Qt::AlignVCenter};

@@ -89,7 +89,8 @@ QString serialsOf(const Purchase& bill) {
     return serials.join(QLatin1Char(' '));
 }
 
-QString fixed2(double value) { return QString::number(value, 'f', 2); }
+// Two fixed decimals, in the screen's digits beside the Bangla amounts of the page.
+QString fixed2(double value) { return uikit::inScreenDigits(QString::number(value, 'f', 2)); }
 
 }  // namespace
 
@@ -311,13 +312,13 @@ void PurchaseReturnLineEditor::render(const PurchaseReturnEntryState& s) {
     const QString serialColour = uikit::css(hasSerials ? uikit::colors::onSurface : uikit::colors::secondaryText);
     serialLabel_->setText(uikit::tr2(t::productSerialNumber) + QStringLiteral(": "));
     serialLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
-    serialCount_->setText(QString::number(s.chosenSerials.size()));
+    serialCount_->setText(uikit::formatCountOnScreen(s.chosenSerials.size()));
     serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
     serialAdd_->setEnabled(hasSerials);
 
     const QString unitName = s.chosenUnit ? s.chosenUnit->name : QString();
     subTotal_->setText(QStringLiteral("%1: <small>(%2 %3 * %4)</small> %5")
-                           .arg(uikit::tr2(t::subTotal), uikit::formatNumberForDisplay(s.lineQuantity),
+                           .arg(uikit::tr2(t::subTotal), uikit::formatNumberOnScreen(s.lineQuantity),
                                 unitName.toHtmlEscaped(), uikit::formatTakaAmount(s.lineUnitPrice, locale),
                                 uikit::formatTakaAmount(gross, locale)));
     discountLine_->setVisible(s.lineDiscountAmount >= 1);
@@ -399,11 +400,11 @@ void PurchaseReturnLinesTable::render() {
         [](const PurchaseReturnLine& l, int row, int column) -> uikit::TableCell {
             switch (column) {
                 case 0:
-                    return {QString::number(row + 1)};
+                    return {uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return {l.product ? l.product->name : l.productId};
                 case 2:
-                    return {uikit::formatNumberForDisplay(l.quantity)};
+                    return {uikit::formatNumberOnScreen(l.quantity)};
                 case 3:
                     return {l.unit ? l.unit->name : QString()};
                 case 4:
@@ -444,7 +445,7 @@ void showPurchaseReturnLineDetailsDialog(const PurchaseReturnLine& line, QWidget
         {t::name, line.product ? line.product->name : line.productId},
         {t::billNo, line.billNo},
         {t::quantity,
-         uikit::formatNumberForDisplay(line.quantity) + QLatin1Char(' ') + (line.unit ? line.unit->name : QString())},
+         uikit::formatNumberOnScreen(line.quantity) + QLatin1Char(' ') + (line.unit ? line.unit->name : QString())},
         {t::price, uikit::formatTakaAmount(line.price, locale)},
         {t::discount, uikit::formatTakaAmount(line.discountAmount.value_or(0), locale)},
         {t::totalPrice, uikit::formatTakaAmount(purchaseReturnLineAmount(line), locale)},
@@ -868,7 +869,7 @@ void PurchaseReturnPaymentPanel::render(const PurchaseReturnEntryState& s) {
         s.isSubmitted);
     note_->setNote(s.note);
     attachment_->setPath(s.attachmentPath);
-    counters_->setText(uikit::tr2(t::totalProduct) + QString::number(s.lines.size()) + QStringLiteral("    ") +
+    counters_->setText(uikit::tr2(t::totalProduct) + uikit::formatCountOnScreen(s.lines.size()) + QStringLiteral("    ") +
                        uikit::tr2(t::totalPriceColon) + uikit::formatTakaAmount(linesTotal, locale));
     save_->setEnabled(s.status != PurchaseReturnEntryStatus::loading);
     rendering_ = false;

@@ -199,7 +199,7 @@ void PurchaseReturnListPage::render() {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
                 case 0:
-                    return {QString::number(row + 1)};
+                    return {uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return {r.returnNo};
                 case 2:
@@ -290,13 +290,13 @@ PurchaseReturnDetailsPage::PurchaseReturnDetailsPage(std::unique_ptr<PurchaseRet
             const QLocale loc = uikit::currentLocale();
             switch (col) {
                 case 0:
-                    return {QString::number(row + 1)};
+                    return {uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return {(l.product ? l.product->name : QString()) + QStringLiteral(" ") +
                                 uikit::tr2(rt::billPrefix) + l.billNo + QStringLiteral(")"),
                             std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
-                    return {uikit::formatNumberForDisplay(l.quantity) + QStringLiteral(" ") +
+                    return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
                             textOrNa(l.unit ? l.unit->name : QString())};
                 case 3:
                     return {uikit::formatTakaAmount(l.price, loc)};
@@ -426,7 +426,7 @@ void TotalPurchaseReturnListPage::render() {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
                 case 0:
-                    return {QString::number(row + 1)};
+                    return {uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return {textOrNa(supplierName(r)), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:

@@ -7,6 +7,7 @@
 #include "uikit/form_views.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 #include "uikit/text_fields.h"
 #include "uikit/theme.h"
@@ -118,6 +119,7 @@ void PurchaseSerialEditorSheet::addGenerated(const QStringList& serials) {
 }
 
 void PurchaseSerialEditorSheet::showList(const PurchaseEntryState& s) {
+    // "Total: " is English in both languages: its count stays in Latin digits.
     total_->setText(uikit::tr2(texts::serialTotal) + QString::number(s.editorSerials.size()));
     if (s.editorSerials == shown_) return;
     shown_ = s.editorSerials;
@@ -135,7 +137,7 @@ void PurchaseSerialEditorSheet::showList(const PurchaseEntryState& s) {
         line->setObjectName(QStringLiteral("purchaseSerialRow"));
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(4, 2, 4, 2);
-        layout->addWidget(new QLabel(QString::number(row + 1), line));
+        layout->addWidget(new QLabel(uikit::formatCountOnScreen(row + 1), line));
         layout->addWidget(new QLabel(serial.serialNo, line), 1);
         auto* remove = new QToolButton(line);
         remove->setObjectName(QStringLiteral("purchaseSerialRemove"));
@@ -195,7 +197,7 @@ uikit::ModalOverlay* PurchaseSerialSection::openSheet() { return showPurchaseSer
 
 void PurchaseSerialSection::render(const PurchaseEntryState& s) {
     if (card_->isExpanded() != s.editorSerialsOn) card_->setExpanded(s.editorSerialsOn);
-    count_->setText(uikit::tr2(texts::serialTotalItem) + QStringLiteral(": ") + QString::number(s.editorSerials.size()));
+    count_->setText(uikit::tr2(texts::serialTotalItem) + QStringLiteral(": ") + uikit::formatCountOnScreen(s.editorSerials.size()));
 }
 
 }  // namespace purchases

@@ -36,7 +36,8 @@ SaleReturnListRow saleReturnListRowOf(const QVariantList& row) {
                              .returnDate = row.value(2).toLongLong(),
                              .totalAmount = amountOf(row.value(3)),
                              .totalPaid = amountOf(row.value(4)),
-                             .customerName = row.value(5).toString()};
+                             .customerName = row.value(5).toString(),
+                             .customerPhone = row.value(6).toString()};
 }
 
 database::engine::PagedQuerySpec SaleReturnRepository::saleReturnListQuery(const QString& businessId,
@@ -57,7 +58,8 @@ database::engine::PagedQuerySpec SaleReturnRepository::saleReturnListQuery(const
     spec.countSql = QStringLiteral("SELECT COUNT(*), TOTAL(\"sale_returns\".\"total_amount\")") + kListFrom + where;
     spec.rowsSql = QStringLiteral(
                        "SELECT \"sale_returns\".\"id\", \"sale_returns\".\"return_no\", \"sale_returns\".\"return_date\", "
-                       "\"sale_returns\".\"total_amount\", \"sale_returns\".\"total_paid\", \"parties\".\"name\"") +
+                       "\"sale_returns\".\"total_amount\", \"sale_returns\".\"total_paid\", \"parties\".\"name\", "
+                       "\"parties\".\"phone\"") +
                    kListFrom + where +
                    QStringLiteral(" ORDER BY \"sale_returns\".\"return_date\" DESC, \"sale_returns\".\"id\"");
     spec.params = params;

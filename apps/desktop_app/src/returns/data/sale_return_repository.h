@@ -71,6 +71,7 @@ struct SaleReturnListRow {
     double totalAmount = 0;
     double totalPaid = 0;
     QString customerName;
+    QString customerPhone;  // tells the general customer ("N/A"), whose name is shown in the language
 };
 SaleReturnListRow saleReturnListRowOf(const QVariantList& row);
 

@@ -27,7 +27,7 @@ QString saleReturnItemsText(const SaleReturn& r) {
     for (const ReturnLine& line : r.lines.value_or(std::vector<ReturnLine>{})) {
         const SaleReturnLineBase& b = baseOf(line);
         if (!b.product) continue;
-        parts << QStringLiteral("(") + uikit::formatNumberForDisplay(b.quantity) + QStringLiteral(" ") +
+        parts << QStringLiteral("(") + uikit::formatNumberOnScreen(b.quantity) + QStringLiteral(" ") +
                      (b.unit ? b.unit->shortName : QString()) + QStringLiteral(") ") + b.product->name;
     }
     const QString text = parts.join(QStringLiteral(", "));

@@ -217,7 +217,7 @@ InstallmentListPage::InstallmentListPage(std::unique_ptr<InstallmentListCubit> c
             const auto i = row.values.value(0).value<SaleInstallment>();
             const QLocale locale = uikit::currentLocale();
             switch (column) {
-                case 0: return {QString::number(index + 1)};
+                case 0: return {uikit::formatCountOnScreen(index + 1)};
                 case 1: return {uikit::formatEpochMillisAsDate(locale, i.dueDate)};
                 case 2: return {i.customerName.value_or(QString()), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 3: return {i.invoiceNo.value_or(QString())};

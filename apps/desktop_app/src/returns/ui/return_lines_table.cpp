@@ -5,6 +5,7 @@
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
 #include "uikit/headers.h"
+#include "uikit/number_format.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 
@@ -25,7 +26,8 @@ constexpr uikit::Tx kTotalPrice{"Total Price", "মোট দাম"};
 constexpr uikit::Tx kAction{"Action", "অ্যাকশন"};
 constexpr uikit::Tx kNoProduct{"No Product Added!", "কোন পণ্য যোগ করা হয়নি!"};
 
-QString fixed2(double value) { return QString::number(value, 'f', 2); }
+// Two fixed decimals, in the screen's digits beside the Bangla amounts of the panel.
+QString fixed2(double value) { return uikit::inScreenDigits(QString::number(value, 'f', 2)); }
 
 }  // namespace
 
@@ -95,7 +97,7 @@ void ReturnLinesTable::render() {
         [](const ReturnLine& line, int row, int column) -> uikit::TableCell {
             const SaleReturnLineBase& l = baseOf(line);
             switch (column) {
-                case 0: return {QString::number(row + 1)};
+                case 0: return {uikit::formatCountOnScreen(row + 1)};
                 case 1: return {l.product ? l.product->name : l.productId};
                 case 2: return {fixed2(l.quantity)};
                 case 3: return {l.unit ? l.unit->name : QString()};

@@ -1,5 +1,6 @@
 #include "returns/ui/sale_invoice_tile.h"
 
+#include "parties/data/party_models.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
@@ -31,7 +32,7 @@ SaleInvoiceTile::SaleInvoiceTile(const sales::Sale& sale, QWidget* parent) : QWi
     customer_->setObjectName(QStringLiteral("saleInvoiceCustomer"));
     customer_->setFont(uikit::appFont(12));
     customer_->setStyleSheet(QStringLiteral("color: %1;").arg(uikit::css(uikit::colors::secondaryText)));
-    const QString name = sale.customer ? sale.customer->partyName : QString();
+    const QString name = sale.customer ? parties::shownPartyName(*sale.customer) : QString();
     uikit::onLanguageChanged(customer_, [this, name] { customer_->setText(uikit::tr2(kCustomer) + name); });
     customer_->setText(uikit::tr2(kCustomer) + name);
     column->addWidget(invoice_);

@@ -242,7 +242,7 @@ void SaleReturnPaymentPanel::render(const SaleReturnEntryState& s) {
         payMode_->comboBox()->setCurrentIndex(selected);
     }
     payModeBalance_->setText(s.selectedPayMode && s.selectedPayMode->balance
-                                 ? QString::number(*s.selectedPayMode->balance, 'f', 2)
+                                 ? uikit::inScreenDigits(QString::number(*s.selectedPayMode->balance, 'f', 2))
                                  : QString());
     // The state holds the choice, also when a refund or a delivery made it.
     payMode_->setItemValidator([this](int) -> uikit::ValidationResult {
@@ -261,7 +261,7 @@ void SaleReturnPaymentPanel::render(const SaleReturnEntryState& s) {
     bottom_->setVisible(!lines.empty());
     note_->setNote(s.note);
     attachment_->setPath(s.attachmentImage);
-    counters_->setText(uikit::tr2(texts::totalProduct) + QString::number(lines.size()) + QStringLiteral("    ") +
+    counters_->setText(uikit::tr2(texts::totalProduct) + uikit::formatCountOnScreen(lines.size()) + QStringLiteral("    ") +
                        uikit::tr2(texts::totalPriceColon) + uikit::formatTakaAmount(subtotal, locale));
     save_->setEnabled(true);
     rendering_ = false;

@@ -4,6 +4,7 @@
 #include "returns/ui/sale_return_ui_texts.h"
 
 #include "catalogue/data/unit_models.h"
+#include "parties/data/party_models.h"
 
 #include "uikit/amount_input_field.h"
 #include "uikit/buttons.h"
@@ -79,7 +80,8 @@ SaleReturnLineEditor::SaleReturnLineEditor(SaleReturnEntryCubit& cubit, QWidget*
     invoice_->setRowText([this](int i) {
         if (i < 0 || i >= int(shownSales_.size())) return QString();
         const sales::Sale& sale = shownSales_[size_t(i)];
-        return sale.customer ? sale.invoiceNo + QStringLiteral("  ·  ") + sale.customer->partyName : sale.invoiceNo;
+        return sale.customer ? sale.invoiceNo + QStringLiteral("  ·  ") + parties::shownPartyName(*sale.customer)
+                             : sale.invoiceNo;
     });
     modeRow->addWidget(mode_);
     modeRow->addWidget(modeHint_);
@@ -394,7 +396,7 @@ void SaleReturnLineEditor::render(const SaleReturnEntryState& s) {
     const QString serialColour = uikit::css(hasSerials ? uikit::colors::onSurface : uikit::colors::secondaryText);
     serialLabel_->setText(uikit::tr2(texts::productSerialNumber) + QStringLiteral(": "));
     serialLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
-    serialCount_->setText(QString::number(s.returnSerials.size()));
+    serialCount_->setText(uikit::formatCountOnScreen(s.returnSerials.size()));
     serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(serialColour));
     serialAdd_->setEnabled(hasSerials);
     submit_->setText(uikit::tr2(s.editingLine ? texts::update : texts::addProduct));
@@ -410,7 +412,7 @@ void SaleReturnLineEditor::renderAmounts(const SaleReturnEntryState& s) {
     rendering_ = false;
     const QString unitName = s.selectedUnit ? s.selectedUnit->name : QString();
     subTotal_->setText(QStringLiteral("%1: <small>(%2 %3 * %4)</small> %5")
-                           .arg(uikit::tr2(texts::subTotal), uikit::formatNumberForDisplay(s.quantity),
+                           .arg(uikit::tr2(texts::subTotal), uikit::formatNumberOnScreen(s.quantity),
                                 unitName.toHtmlEscaped(), uikit::formatTakaAmount(s.linePrice, locale),
                                 uikit::formatTakaAmount(a.subTotal, locale)));
     discountLine_->setVisible(s.lineDiscountAmount >= 1);
@@ -418,7 +420,7 @@ void SaleReturnLineEditor::renderAmounts(const SaleReturnEntryState& s) {
                            uikit::formatTakaAmount(s.lineDiscountAmount, locale));
     vatLine_->setVisible(s.lineVatPercentage >= 1);
     vatLine_->setText(uikit::tr2(texts::vatColon) + QStringLiteral("(") +
-                      uikit::formatNumberForDisplay(s.lineVatPercentage) + QStringLiteral("%) +") +
+                      uikit::formatNumberOnScreen(s.lineVatPercentage) + QStringLiteral("%) +") +
                       uikit::formatTakaAmount(a.vatAmount, locale));
     total_->setText(uikit::tr2(texts::totalPrice) + QStringLiteral(": ") +
                     uikit::formatTakaAmount(a.total > 0 ? a.total : 0, locale));

@@ -2,6 +2,7 @@
 
 #include "core/navigation/permission_guard.h"
 
+#include "parties/data/party_models.h"
 #include "returns/data/sale_return_totals.h"
 #include "returns/ui/sale_return_list_ui_texts.h"
 #include "returns/ui/sale_return_ui_texts.h"
@@ -50,7 +51,7 @@ QStringList totalTitles() {
     return uikit::tr2All({texts::sn, texts::name, texts::date, texts::totalAmount, texts::status, texts::action});
 }
 
-QString customerName(const SaleReturn& r) { return r.customer ? r.customer->partyName : QString(); }
+QString customerName(const SaleReturn& r) { return r.customer ? parties::shownPartyName(*r.customer) : QString(); }
 
 std::vector<ReturnLine> linesOf(const SaleReturn& r) { return r.lines.value_or(std::vector<ReturnLine>{}); }
 
@@ -113,9 +114,11 @@ SaleReturnListPage::SaleReturnListPage(std::unique_ptr<SaleReturnListCubit> cubi
             const SaleReturnListItem item = itemOf(row.values);
             const QLocale locale = uikit::currentLocale();
             switch (column) {
-                case 0: return {QString::number(index + 1)};
+                case 0: return {uikit::formatCountOnScreen(index + 1)};
                 case 1: return {item.row.returnNo};
-                case 2: return {item.row.customerName, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                case 2:
+                    return {parties::shownPartyName(item.row.customerName, item.row.customerPhone), std::nullopt,
+                            Qt::AlignLeft | Qt::AlignVCenter};
                 case 3: return {uikit::formatEpochMillisAsDate(locale, item.row.returnDate)};
                 case 4: return {uikit::formatTakaAmount(item.row.totalAmount, locale)};
                 case 5: return {item.items, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
@@ -252,7 +255,7 @@ QList<QPair<QString, QString>> saleReturnSummaryRows(const SaleReturn& r, const 
     for (const SaleReturnAdditionalCharge& c : r.additionalCharges.value_or(std::vector<SaleReturnAdditionalCharge>{})) {
         const bool percent = c.additionalCharge && c.additionalCharge->isPercentage;
         QString label = c.additionalCharge ? c.additionalCharge->name : QString();
-        if (percent) label += QStringLiteral(" (") + uikit::formatNumberForDisplay(c.amount) + QStringLiteral("%)");
+        if (percent) label += QStringLiteral(" (") + uikit::formatNumberOnScreen(c.amount) + QStringLiteral("%)");
         const double value = additionalChargesTotal({c}, linesTotal);
         rows.append({label, QStringLiteral("+") + taka(value)});
     }
@@ -334,14 +337,14 @@ SaleReturnDetailsPage::SaleReturnDetailsPage(SaleReturn saleReturn, core::MenuPe
             const QLocale loc = uikit::currentLocale();
             const SaleReturnLineBase& l = baseOf(line);
             switch (columns[size_t(col)]) {
-                case 0: return {QString::number(row + 1)};
+                case 0: return {uikit::formatCountOnScreen(row + 1)};
                 case 1: return {l.product ? l.product->name : QString(), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2: {
                     const auto* invoiced = std::get_if<SaleReturnLine>(&line);
                     return {invoiced ? invoiced->invoiceNo : QString()};
                 }
                 case 3:
-                    return {uikit::formatNumberForDisplay(l.quantity) + QStringLiteral(" ") +
+                    return {uikit::formatNumberOnScreen(l.quantity) + QStringLiteral(" ") +
                             (l.unit ? l.unit->name : QString())};
                 case 4: return {uikit::formatTakaAmount(l.price, loc)};
                 case 5: return {uikit::formatTakaAmount(l.quantity * l.price, loc)};
@@ -481,7 +484,7 @@ void TotalSaleReturnListPage::render() {
         [](const SaleReturn& r, int row, int column) -> TableCell {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
-                case 0: return {QString::number(row + 1)};
+                case 0: return {uikit::formatCountOnScreen(row + 1)};
                 case 1: return {customerName(r), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2: return {uikit::formatDateByType(locale, QDateTime::fromMSecsSinceEpoch(r.returnDate))};
                 case 3: return {uikit::formatTakaAmount(std::abs(r.totalAmount), locale), ConditionTextType::neutral};

@@ -2,6 +2,7 @@
 
 #include "core/foundation/future_steps.h"
 #include "sales/state/sale_totals.h"
+#include "settings/data/pay_mode_models.h"
 #include "uikit/l10n.h"
 #include "uikit/number_format.h"
 #include "uikit/shared_routines.h"
@@ -130,7 +131,7 @@ std::vector<SaleSummaryRow> saleDetailsSummary(const Sale& sale, int decimalPoin
     const double discount = sale.discountAmount.value_or(0.0);
     if (discount > 0)
         rows.push_back({uikit::tr2(kDiscount) + QStringLiteral(" (") +
-                            uikit::formatNumberForDisplay(sale.discountPercentage.value_or(0.0)) + QStringLiteral("%)"),
+                            uikit::formatNumberOnScreen(sale.discountPercentage.value_or(0.0)) + QStringLiteral("%)"),
                         QStringLiteral("-") + money(discount)});
     if (!sale.isQuickSale && sale.additionalCharges) {
         for (const SaleAdditionalCharge& charge : *sale.additionalCharges) {
@@ -139,7 +140,7 @@ std::vector<SaleSummaryRow> saleDetailsSummary(const Sale& sale, int decimalPoin
                                                                     : std::nullopt) +
                             QStringLiteral(" ");
             if (isPercentage)
-                label += QStringLiteral("(") + uikit::formatNumberForDisplay(charge.amount) + QStringLiteral("%)");
+                label += QStringLiteral("(") + uikit::formatNumberOnScreen(charge.amount) + QStringLiteral("%)");
             rows.push_back({label, QStringLiteral("+") + money(saleDetailsChargeMoney(charge, itemsTotal))});
         }
     }
@@ -150,9 +151,12 @@ std::vector<SaleSummaryRow> saleDetailsSummary(const Sale& sale, int decimalPoin
         rows.push_back({uikit::tr2(kDue), money(*sale.dueCollection), SummaryTone::due});
     if (sale.advanceCollection.value_or(0.0) > 0)
         rows.push_back({uikit::tr2(kAdvance), money(*sale.advanceCollection), SummaryTone::advance});
-    if (!sale.isQuickSale)
-        rows.push_back({uikit::tr2(kPaymentMethod),
-                        uikit::textOrNA(sale.paymentMode ? std::optional<QString>(sale.paymentMode->name) : std::nullopt)});
+    if (!sale.isQuickSale) {
+        // A pay mode the server names ("Cash") in the language of the screen.
+        const std::optional<QString> payMode =
+            sale.paymentMode ? std::optional<QString>(settings::shownPayModeName(*sale.paymentMode)) : std::nullopt;
+        rows.push_back({uikit::tr2(kPaymentMethod), uikit::textOrNA(payMode)});
+    }
     return rows;
 }
 
@@ -166,8 +170,8 @@ QStringList saleDetailsLineTitles() {
 
 QStringList saleDetailsLineCells(const SaleLine& line, int row, int decimalPoint, const QLocale& locale) {
     QStringList cells;
-    cells << QString::number(row + 1) << saleLineItemName(line);
-    cells << uikit::formatNumberForDisplay(line.quantity) + QStringLiteral(" ") +
+    cells << uikit::formatCountOnScreen(row + 1) << saleLineItemName(line);
+    cells << uikit::formatNumberOnScreen(line.quantity) + QStringLiteral(" ") +
                  uikit::textOrNA(line.unit ? std::optional<QString>(line.unit->name) : std::nullopt);
     cells << uikit::formatTakaAmount(line.price, locale, decimalPoint);
     cells << uikit::formatAmountUpTo6(locale, saleLineAmount(line, decimalPoint));
@@ -185,7 +189,7 @@ QStringList saleDetailsLineCells(const SaleLine& line, int row, int decimalPoint
         cells << (joined.isEmpty() ? QStringLiteral("-") : joined);
     }
     // A service has no warranty.
-    cells << (line.product ? QString::number(line.product->warrantyDays) + QStringLiteral(" ") + uikit::tr2(kDays)
+    cells << (line.product ? uikit::formatCountOnScreen(line.product->warrantyDays) + QStringLiteral(" ") + uikit::tr2(kDays)
                            : QStringLiteral("-"));
     return cells;
 }

@@ -22,7 +22,7 @@ inline constexpr uikit::Tx discountAmountLabel{"Discount Amount", "ডিসক�
 inline constexpr uikit::Tx discountAmountBelow0{"Discount can not be less than 0", "ডিসকাউন্ট মূল্য 0% এর কম হতে পারে না"};
 inline constexpr uikit::Tx discountAboveMrp{"Discount price can not be greater than MRP",
                                             "ডিসকাউন্ট মূল্য এমআরপি এর চেয়ে বেশি হতে পারে না৷"};
-inline constexpr uikit::Tx additionalCharged{"Additional charged", "ডিঅতিরিক্ত চার্জ"};
+inline constexpr uikit::Tx additionalCharged{"Additional charged", "অতিরিক্ত চার্জ"};  // the typing slip "ডি" dropped
 inline constexpr uikit::Tx itemTotal{"Item Total", "মোট আইটেম"};
 inline constexpr uikit::Tx inclVat{"Incl. VAT", "ভ্যাট সহ"};
 inline constexpr uikit::Tx invoiceAmount{"Invoice Amount", "চালানের পরিমাণ"};

@@ -47,7 +47,7 @@ std::vector<LineDetailRow> saleLineDetailRows(const SaleLine& line, int decimals
     std::vector<LineDetailRow> rows;
     const QString productName = line.product ? line.product->name : QString();
     const QString unitName = line.unit ? line.unit->name : QString();
-    const QString quantity = uikit::formatNumberForDisplay(line.quantity);
+    const QString quantity = uikit::formatNumberOnScreen(line.quantity);
     const QString unitPrice = uikit::formatTakaAmount(line.price, locale, 2);
     rows.push_back(row(kProductName, uikit::textOrNA(productName)));
     rows.push_back(row(kQuantity, quantity));
@@ -75,7 +75,7 @@ std::vector<LineDetailRow> saleLineDetailRows(const SaleLine& line, int decimals
     const double vat = line.vat.value_or(0);
     if (vat > 0)
         rows.push_back(LineDetailRow{kVat,
-                                     QStringLiteral("(") + uikit::formatNumberForDisplay(vat) + QStringLiteral("%)"),
+                                     QStringLiteral("(") + uikit::formatNumberOnScreen(vat) + QStringLiteral("%)"),
                                      uikit::formatAmountUpTo6(locale, saleLineVatAmount(line, decimals)), false});
     rows.push_back(separator());
     rows.push_back(row(kTotalPrice, uikit::formatAmountUpTo6(locale, saleLineTotal(line, decimals))));

@@ -120,7 +120,7 @@ void SaleCartTable::follow(const SaleEntryState& state) {
             const QLocale locale = uikit::currentLocale();
             switch (column) {
                 case 0:
-                    return {QString::number(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
+                    return {uikit::formatCountOnScreen(row + 1), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 1:
                     return {itemNameOf(line), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, 500};
                 case 2:

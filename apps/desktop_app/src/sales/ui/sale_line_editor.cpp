@@ -121,7 +121,7 @@ void SaleLineEditor::build() {
     });
     productPicker_->setRowText([this](int entry) {
         const stock::ProductStockItem& p = products_[size_t(entry)];
-        QString text = p.item.name + QStringLiteral("  ·  ") + uikit::formatNumberForDisplay(p.currentStock) +
+        QString text = p.item.name + QStringLiteral("  ·  ") + uikit::formatNumberOnScreen(p.currentStock) +
                        QStringLiteral(" ") + p.unitShortName;
         if (flags_.showSalesPrice)
             text += QStringLiteral("  ·  ") + uikit::formatTakaAmount(p.item.mrpPrice, uikit::currentLocale());
@@ -419,7 +419,7 @@ void SaleLineEditor::refreshBatches(const SaleEntryState& state) {
         if (!onlyUnbatched) {
             const QString unit = state.lineProduct.unit ? state.lineProduct.unit->shortName : QString();
             for (const products::BatchStock& b : shownBatches_)
-                combo->addItem(b.batchNo + QStringLiteral(" (") + uikit::formatNumberForDisplay(b.currentStock) +
+                combo->addItem(b.batchNo + QStringLiteral(" (") + uikit::formatNumberOnScreen(b.currentStock) +
                                QStringLiteral(" ") + unit + QStringLiteral(")"));
         }
     }
@@ -467,7 +467,7 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
         servicePicker_->setRowText([this](int entry) {
             const catalogue::Service& s = shownServices_[size_t(entry)];
             return s.name + QStringLiteral("  ·  ") + uikit::textOrNA(s.code) + QStringLiteral("  ·  ") +
-                   uikit::formatNumberForDisplay(s.charge);
+                   uikit::formatNumberOnScreen(s.charge);
         });
     }
     refreshUnits(state);
@@ -501,12 +501,12 @@ void SaleLineEditor::follow(const SaleEntryState& state) {
     applying_ = false;
 
     minimumSale_->setVisible(state.lineMinSalePrice > 0);
-    minimumSale_->setText(uikit::tr2(texts::minimumSale) + QString::number(state.lineMinSalePrice, 'f', 1));
+    minimumSale_->setText(uikit::tr2(texts::minimumSale) + uikit::inScreenDigits(QString::number(state.lineMinSalePrice, 'f', 1)));
 
     const bool serialsHere = !serialsOfLineBatch(state).empty();
     const QString tone = serialsHere ? uikit::css(uikit::colors::onSurface) : uikit::css(uikit::colors::disabledGrey);
     serialCount_->setText(uikit::tr2(texts::productSerialNumber) + QStringLiteral(": ") +
-                          QString::number(state.chosenSerials.size()));
+                          uikit::formatCountOnScreen(state.chosenSerials.size()));
     serialCount_->setStyleSheet(QStringLiteral("color: %1;").arg(tone));
     serialAdd_->setEnabled(serialsHere);
     refreshSummary(state);
@@ -554,7 +554,7 @@ void SaleLineEditor::refreshSummary(const SaleEntryState& state) {
     const QLocale locale = uikit::currentLocale();
     const int d = state.decimalPoint;
     const bool product = state.lineType == SaleLineType::product;
-    const QString quantity = uikit::formatNumberForDisplay(state.lineQuantity);
+    const QString quantity = uikit::formatNumberOnScreen(state.lineQuantity);
     const QString price = uikit::formatTakaAmount(state.lineSalePrice, locale, d);
     subTotalNote_->setText(
         product ? QStringLiteral("(") + quantity + QStringLiteral(" ") + uikit::textOrNA(state.lineUnit.name) +
@@ -564,7 +564,7 @@ void SaleLineEditor::refreshSummary(const SaleEntryState& state) {
     discountRow_->setVisible(state.lineDiscountAmount >= 1);
     discountValue_->setText(QStringLiteral("-") + uikit::formatTakaAmount(state.lineDiscountAmount, locale));
     vatRow_->setVisible(state.lineVat >= 1);
-    vatNote_->setText(QStringLiteral("(") + uikit::formatNumberForDisplay(state.lineVat) + QStringLiteral("%)"));
+    vatNote_->setText(QStringLiteral("(") + uikit::formatNumberOnScreen(state.lineVat) + QStringLiteral("%)"));
     vatValue_->setText(QStringLiteral("+") + uikit::formatTakaAmount(workingLineVat(state), locale));
     total_->setText(uikit::formatTakaAmount(workingLineTotal(state), locale, d));
     const bool busy = state.isSubmittingLine || state.isLoadingLineStock;

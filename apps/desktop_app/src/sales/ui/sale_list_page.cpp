@@ -81,7 +81,7 @@ SaleListScreen::SaleListScreen(std::unique_ptr<SaleListCubit> cubit, core::MenuP
             const SaleListItem item = saleListItemOf(row.values);
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(index + 1)};
+                    return TableCell{uikit::formatCountOnScreen(index + 1)};
                 case 1:
                     return TableCell{item.invoiceNo};
                 case 2:

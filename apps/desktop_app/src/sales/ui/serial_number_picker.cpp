@@ -5,6 +5,7 @@
 #include "sales/state/sale_line_texts.h"
 #include "stock/data/serial_numbers.h"
 #include "uikit/dialogs.h"
+#include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
@@ -125,7 +126,7 @@ void SerialNumberPicker::addTypedSerial() {
 void SerialNumberPicker::follow(const SaleEntryState& state) {
     const QStringList numbers = listedLineSerialNumbers(state);
     const QStringList chosen = chosenSerialNumbers(state);
-    selected_->setText(uikit::tr2(texts::selectedCount) + QString::number(chosen.size()));
+    selected_->setText(uikit::tr2(texts::selectedCount) + uikit::formatCountOnScreen(chosen.size()));
     if (numbers == shownNumbers_ && chosen == shownChosen_) return;
     shownNumbers_ = numbers;
     shownChosen_ = chosen;

@@ -89,7 +89,7 @@ constexpr Tx kOutAmount{"Out Amount", "খরচের পরিমাণ"};
 
 const QColor kNegativeRed = uikit::colors::alertRed;
 
-QString two(double value) { return QString::number(value, 'f', 2); }
+QString two(double value) { return uikit::inScreenDigits(QString::number(value, 'f', 2)); }
 
 QStringList namesOf(const std::vector<PayMode>& list) {
     QStringList names;
@@ -223,7 +223,7 @@ void PayModeListPage::render() {
         [](const PayMode& p, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1: {
                     QString name = shownPayModeName(p);
                     if (!p.bankAccountNo.value_or(QString()).isEmpty())
@@ -597,7 +597,7 @@ void PayModeDetailsPage::render() {
         };
         switch (column) {
             case 0:
-                return TableCell{QString::number(row + 1)};
+                return TableCell{uikit::formatCountOnScreen(row + 1)};
             case 1:
                 return TableCell{e.date && *e.date != 0
                                      ? uikit::formatEpochMillisAsDate(uikit::currentLocale(), *e.date, dateType)

@@ -148,7 +148,7 @@ BulkStockAdjustmentPage::BulkStockAdjustmentPage(std::unique_ptr<BulkStockAdjust
     auto* title = new QLabel(QStringLiteral("Bulk Stock Adjustment"), header);
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    bold = uikit::scaledFont(bold, 1.2);
     title->setFont(bold);
     headerLine->addWidget(title);
     headerLine->addStretch(1);

@@ -262,7 +262,7 @@ void DamagedProductEntryPage::render() {
         int chosen = -1;
         for (int i = 0; i < s.batches.size(); ++i) {
             const auto& b = s.batches[i];
-            batch_->comboBox()->addItem(b.batchNo + QStringLiteral(" (") + number(b.currentStock) + QLatin1Char(' ') +
+            batch_->comboBox()->addItem(b.batchNo + QStringLiteral(" (") + uikit::formatNumberOnScreen(b.currentStock) + QLatin1Char(' ') +
                                         unitShort + QLatin1Char(')'));
             if (b == s.batch) chosen = i;
         }
@@ -271,11 +271,11 @@ void DamagedProductEntryPage::render() {
     bool serialsOfBatch = false;
     for (const auto& serial : s.availableSerials)
         if (serial.batchNo.value_or(QString()) == s.batch.batchNo) serialsOfBatch = true;
-    serialLine_->setText(txt(kSerialNumber) + QStringLiteral(": ") + QString::number(s.selectedSerials.size()));
+    serialLine_->setText(txt(kSerialNumber) + QStringLiteral(": ") + uikit::formatCountOnScreen(s.selectedSerials.size()));
     serialLine_->setEnabled(serialsOfBatch);
     serialButton_->setEnabled(serialsOfBatch);
     const double price = s.price.value_or(0);
-    const QString detail = s.unit ? QStringLiteral("(") + number(s.quantity) + QLatin1Char(' ') + s.unit->name +
+    const QString detail = s.unit ? QStringLiteral("(") + uikit::formatNumberOnScreen(s.quantity) + QLatin1Char(' ') + s.unit->name +
                                         QStringLiteral(" * ") + entryTaka(price) + QLatin1Char(')')
                                   : QString();
     total_->setText(txt(kTotal) + QStringLiteral(": ") + detail + QStringLiteral("  ") + entryTaka(price * s.quantity));

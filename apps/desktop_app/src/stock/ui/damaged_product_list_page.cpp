@@ -118,13 +118,13 @@ void DamagedProductListPage::render() {
         [](const DamagedProduct& d, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{productName(d), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
                     return TableCell{taka(d.price)};
                 case 3:
-                    return TableCell{uikit::formatNumberForDisplay(d.quantity) + QLatin1Char(' ') +
+                    return TableCell{uikit::formatNumberOnScreen(d.quantity) + QLatin1Char(' ') +
                                          (d.unit ? d.unit->shortName : QString()),
                                      uikit::ConditionTextType::negative};
                 case 4:

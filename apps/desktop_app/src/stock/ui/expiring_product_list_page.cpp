@@ -151,11 +151,11 @@ void ExpiringProductListPage::render() {
             const double price = p.salePrice.value_or(0);
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{p.name, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
-                    return TableCell{uikit::formatNumberForDisplay(quantity) + QLatin1Char(' ') +
+                    return TableCell{uikit::formatNumberOnScreen(quantity) + QLatin1Char(' ') +
                                          (p.unit ? p.unit->shortName : QString()),
                                      expired ? uikit::ConditionTextType::negative : uikit::ConditionTextType::caution};
                 case 3:

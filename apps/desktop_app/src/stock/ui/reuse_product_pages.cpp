@@ -1,6 +1,7 @@
 #include "stock/ui/reuse_product_pages.h"
 
 #include "core/navigation/permission_guard.h"
+#include "parties/data/party_models.h"
 #include "uikit/buttons.h"
 #include "uikit/cards.h"
 #include "uikit/dates.h"
@@ -8,6 +9,7 @@
 #include "uikit/filters.h"
 #include "uikit/headers.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "uikit/searchable_dropdown.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
@@ -125,7 +127,7 @@ void ReuseProductHistoryPage::deleteRow(int row) {
     if (row < 0 || row >= int(shown.size())) return;
     if (!cubit_->rights().isDelete) return refuse();
     const ReuseProductRecord record = shown[row];
-    const QString name = record.party ? record.party->partyName : QString();
+    const QString name = record.party ? parties::shownPartyName(*record.party) : QString();
     uikit::showConfirmationDialog({uikit::tr2(kDelete) + QStringLiteral(" record of ") + name + QStringLiteral("!"),
                                    [this, record] { cubit_->deleteReuseRecord(record); }},
                                   this);
@@ -150,18 +152,18 @@ void ReuseProductHistoryPage::render() {
         [](const ReuseProductRecord& r, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{dateText(r.returnDate)};
                 case 2:
-                    return TableCell{r.party ? r.party->partyName : QString(), std::nullopt,
+                    return TableCell{r.party ? parties::shownPartyName(*r.party) : QString(), std::nullopt,
                                      Qt::AlignLeft | Qt::AlignVCenter};
                 case 3:
-                    return TableCell{two(r.saleQuantity)};
+                    return TableCell{uikit::inScreenDigits(two(r.saleQuantity))};
                 case 4:
-                    return TableCell{two(r.returnQty)};
+                    return TableCell{uikit::inScreenDigits(two(r.returnQty))};
                 case 5:
-                    return TableCell{two(r.currentBalance)};
+                    return TableCell{uikit::inScreenDigits(two(r.currentBalance))};
                 default:
                     return TableCell{};
             }

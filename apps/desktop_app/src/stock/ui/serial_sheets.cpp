@@ -4,6 +4,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "uikit/text_binding.h"
 #include "uikit/theme.h"
 
@@ -43,7 +44,7 @@ public:
         if (onTap_) setCursor(Qt::PointingHandCursor);
         layout_ = new QHBoxLayout(this);
         layout_->setContentsMargins(12, 8, 12, 8);
-        auto* number = new QLabel(QString::number(position), this);
+        auto* number = new QLabel(uikit::formatCountOnScreen(position), this);
         number->setObjectName(QStringLiteral("serialPosition"));
         number->setMinimumWidth(32);
         auto* serial = new QLabel(serialNo, this);
@@ -155,7 +156,7 @@ AvailableSerialsSheet::AvailableSerialsSheet(core::CubitBase& cubit, SerialsOf s
 void AvailableSerialsSheet::render() {
     const QStringList numbers =
         serialNumbersOf(serialsOfBatch(serials_ ? serials_() : QList<products::ProductSerial>{}, batch_.batchNo));
-    total_->setText(uikit::tr2(kTotalAvailable) + QString::number(numbers.size()));
+    total_->setText(uikit::tr2(kTotalAvailable) + uikit::formatCountOnScreen(numbers.size()));
     if (numbers == shown_ && list_->count() > 0) return;
     shown_ = numbers;
     clear(list_);
@@ -264,7 +265,7 @@ QToolButton* DamagedSerialPicker::removeButtonOf(const QString& serialNo) const 
 
 void DamagedSerialPicker::render() {
     const QStringList chosen = chosenSerials();
-    selected_->setText(uikit::tr2(kSelected) + QString::number(chosen.size()));
+    selected_->setText(uikit::tr2(kSelected) + uikit::formatCountOnScreen(chosen.size()));
     shown_ = batchSerials();
     clear(list_);
     QWidget* holder = list_->parentWidget();

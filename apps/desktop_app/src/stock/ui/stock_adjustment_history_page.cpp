@@ -99,7 +99,7 @@ void StockAdjustmentHistoryPage::render() {
         [](const StockAdjustment& a, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{uikit::formatDateWithPattern(QDateTime::fromMSecsSinceEpoch(a.adjustmentDate))};
                 case 2:
@@ -107,11 +107,11 @@ void StockAdjustmentHistoryPage::render() {
                 case 3:
                     return TableCell{a.batchNo && !a.batchNo->isEmpty() ? *a.batchNo : QStringLiteral("-")};
                 case 4:
-                    return TableCell{uikit::formatNumberForDisplay(a.currentStockQty)};
+                    return TableCell{uikit::formatNumberOnScreen(a.currentStockQty)};
                 case 5:
-                    return TableCell{uikit::formatNumberForDisplay(a.physicalStockQty)};
+                    return TableCell{uikit::formatNumberOnScreen(a.physicalStockQty)};
                 case 6:
-                    return TableCell{uikit::formatNumberForDisplay(a.adjustmentQty),
+                    return TableCell{uikit::formatNumberOnScreen(a.adjustmentQty),
                                      a.adjustmentQty >= 0 ? uikit::ConditionTextType::positive
                                                           : uikit::ConditionTextType::negative};
                 case 7:

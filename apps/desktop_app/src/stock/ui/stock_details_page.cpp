@@ -77,13 +77,13 @@ TableCell productCell(const ProductRow& r, int column) {
             return {taka(qMax(0.0, p.mrpPrice - p.purchasePrice))};
         case 4:
             return {
-                uikit::formatNumberForDisplay(p.openingStock) + QStringLiteral(" ") + shortName + QStringLiteral(" "),
+                uikit::formatNumberOnScreen(p.openingStock) + QStringLiteral(" ") + shortName + QStringLiteral(" "),
                 ConditionTextType::neutral};
         case 5:
-            return {uikit::formatNumberForDisplay(r.batchStock) + QStringLiteral(" ") + shortName,
+            return {uikit::formatNumberOnScreen(r.batchStock) + QStringLiteral(" ") + shortName,
                     r.batchStock > p.minStockLevel ? ConditionTextType::positive : ConditionTextType::negative};
         case 6:
-            return {uikit::formatNumberForDisplay(p.netWeight)};
+            return {uikit::formatNumberOnScreen(p.netWeight)};
         default:
             return {p.unit ? p.unit->name : QString()};
     }
@@ -101,7 +101,7 @@ TableCell batchCell(const BatchRow& r, int column) {
         case 0:
             return {uikit::textOrNA(b.batchNo)};
         case 1:
-            return {uikit::formatNumberForDisplay(b.currentStock) + QStringLiteral(" ") + r.unitShortName,
+            return {uikit::formatNumberOnScreen(b.currentStock) + QStringLiteral(" ") + r.unitShortName,
                     batchExpiryTone(b)};
         case 2:
             // Only a batch that expires shows when it came in.

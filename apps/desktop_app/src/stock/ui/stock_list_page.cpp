@@ -277,7 +277,7 @@ void StockListPage::render() {
 TableCell StockListPage::cell(const StockListItem& item, int row, int column) const {
     switch (column) {
         case 0:
-            return TableCell{QString::number(row + 1), std::nullopt, Qt::AlignCenter, std::nullopt, 700};
+            return TableCell{uikit::formatCountOnScreen(row + 1), std::nullopt, Qt::AlignCenter, std::nullopt, 700};
         case 1:
             return TableCell{item.barcode.isEmpty() ? item.productName
                                                     : item.productName + QLatin1Char('\n') + item.barcode,
@@ -287,7 +287,7 @@ TableCell StockListPage::cell(const StockListItem& item, int row, int column) co
         case 3:
             return TableCell{taka(item.purchasePrice)};
         case 4:
-            return TableCell{uikit::formatNumberForDisplay(item.currentStock) + QLatin1Char(' ') + item.unitShortName,
+            return TableCell{uikit::formatNumberOnScreen(item.currentStock) + QLatin1Char(' ') + item.unitShortName,
                              toneOf(item)};
         case 5:
             // A product never moved has no update date.
@@ -297,7 +297,7 @@ TableCell StockListPage::cell(const StockListItem& item, int row, int column) co
         case 7: {
             const auto& drafts = cubit_->state().draftQuantities;
             if (drafts.contains(item.productId))
-                return TableCell{uikit::tr2(kPoDraft) + uikit::formatNumberForDisplay(drafts.value(item.productId)),
+                return TableCell{uikit::tr2(kPoDraft) + uikit::formatNumberOnScreen(drafts.value(item.productId)),
                                  uikit::ConditionTextType::caution};
             return TableCell{};
         }

@@ -1,5 +1,6 @@
 #include "stock/ui/warranty_details_page.h"
 
+#include "parties/data/party_models.h"
 #include "stock/ui/warranty_dialogs.h"
 #include "stock/ui/warranty_list_page.h"
 #include "uikit/buttons.h"
@@ -192,7 +193,7 @@ void WarrantyDetailsPage::render() {
     date_->setText(d.warrantyDate ? dateText(d.warrantyDate) : QString());
     const Tx heads[7] = {kCustomerName, kMobile, kStatus, kSerialNo, kWarranty, kRemaining, kClaimBefore};
     for (int i = 0; i < 7; ++i) heads_[i]->setText(txt(heads[i]));
-    values_[0]->setText(orNA(d.customer ? d.customer->partyName : QString()));
+    values_[0]->setText(orNA(d.customer ? parties::shownPartyName(*d.customer) : QString()));
     values_[1]->setText(orNA(d.customer ? d.customer->mobileNumber : QString()));
     const WarrantyType type = warrantyTypeOf(d);
     badge_->setText(warrantyStepText(type));

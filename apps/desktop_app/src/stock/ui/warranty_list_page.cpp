@@ -1,5 +1,6 @@
 #include "stock/ui/warranty_list_page.h"
 
+#include "parties/data/party_models.h"
 #include "stock/data/warranty_texts.h"
 #include "uikit/cards.h"
 #include "uikit/dialogs.h"
@@ -7,6 +8,7 @@
 #include "stock/ui/warranty_screen_texts.h"
 #include "uikit/l10n.h"
 #include "uikit/labels.h"
+#include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/toasts.h"
@@ -155,11 +157,11 @@ void WarrantyListPage::render() {
         [](const WarrantyDetail& d, int row, int column) {
             switch (column) {
                 case 0:
-                    return TableCell{QString::number(row + 1)};
+                    return TableCell{uikit::formatCountOnScreen(row + 1)};
                 case 1:
                     return TableCell{productName(d), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 2:
-                    return TableCell{d.customer ? d.customer->partyName : QStringLiteral("N/A")};
+                    return TableCell{d.customer ? parties::shownPartyName(*d.customer) : QStringLiteral("N/A")};
                 case 3: {
                     const WarrantyType type = warrantyTypeOf(d);
                     return TableCell{warrantyStepText(type), toneOf(type)};

@@ -68,7 +68,9 @@ bool somethingIsLoading(QWidget* top) {
 // What a Bangla screen may show in English: the words of the data the gallery stores (names, the
 // address, the country of the phone field, the backup folder), the screens whose every text stays
 // English, and the texts that stay English in both languages on the screens that show them.
-const QStringList kStoredWords{"Shapla", "Store", "Khulna", "Bangladesh"};
+const QStringList kStoredWords{"Shapla", "Store", "Khulna", "Bangladesh",
+                               // the units the server seeds, which have no Bangla names
+                               "Dozen", "dz", "Kilogram", "kg", "Litre", "ltr", "Piece", "pcs"};
 const QSet<QString> kEnglishScreens{"invoice_scan", "invoice_scan_review", "product_excel_import",
                                     "total_purchase_order_list"};
 const QSet<QString> kEnglishTexts{
@@ -88,12 +90,22 @@ const QSet<QString> kEnglishTexts{
     // The SMS bundle tiles of the stand-in's three bundles: English in both languages.
     "100 SMS Bundle", "500 SMS Bundle", "1000 SMS Bundle", "Rate: 0.5 tk / Message", "Rate: 0.45 tk / Message",
     "Rate: 0.4 tk / Message", "50.0 tk", "225.0 tk", "400.0 tk", "Total Price",
+    "Opening Balance",  // the pay-mode ledger's transaction type, as the query names it in both languages
 };
+// Numbers that stay in Latin digits in both languages: the decimal setting's choices.
+const QSet<QString> kLatinTexts{"(2.22)", "(3.333)", "(4.4444)", "(5.55555)", "(6.666666)"};
 
 // A text without the codes the application makes: file paths and voucher numbers ("4bd-20261219-gdcqzjb").
 QString withoutCodes(QString text) {
     static const QRegularExpression codes(QStringLiteral("(/\\S+)|\\b[0-9a-z]{3}-\\d{8}-[0-9a-z]+\\b"));
     return text.remove(codes);
+}
+// A number in Latin digits that is not a phone number or a barcode (ten digits or more, as typed
+// or scanned) nor the application's version ("v0.1.0").
+bool hasLatinDigit(QString text) {
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    static const QRegularExpression code(QStringLiteral("\\+?\\d{10,}|^v\\d+(\\.\\d+)+$"));
+    return text.remove(code).contains(digit);
 }
 bool hasEnglishWord(const QString& text) {
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
@@ -139,13 +151,23 @@ protected:
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != root.get() && top->isVisible()) checkLanguage(name, " (window)", top);
     }
-    // Notes every text of `widget` that is English on a Bangla screen without leave to be.
+    // Notes every text of `widget` that is English on a Bangla screen without leave to be, and
+    // every number it writes in Latin digits beside the Bangla ones.
     void checkLanguage(const QString& screen, const QString& where, const QWidget* widget) {
         if (GetParam() != uikit::Language::bengali || kEnglishScreens.contains(screen)) return;
-        for (const QString& text : testing_support::englishLeftovers(widget, kStoredWords)) {
+        QStringList english = testing_support::englishLeftovers(widget, kStoredWords);
+        for (const QString& cell : testing_support::visibleCellTexts(widget))
+            if (!english.contains(cell)) english << cell;
+        for (const QString& text : english) {
             const QString line = screen + where + ": " + text;
             if (!kEnglishTexts.contains(text) && hasEnglishWord(withoutCodes(text)) && !leftovers.contains(line))
                 leftovers << line;
+        }
+        for (const QString& text : testing_support::latinDigitTexts(widget)) {
+            const QString line = screen + where + ": " + text;
+            if (!kEnglishTexts.contains(text) && !kLatinTexts.contains(text) && hasLatinDigit(withoutCodes(text)) &&
+                !digitLeftovers.contains(line))
+                digitLeftovers << line;
         }
     }
     int codeFor(const QString& national) { return launcher->lastCodeFor(national).value_or(-1); }
@@ -164,6 +186,7 @@ protected:
     }
     QStringList shots;
     QStringList leftovers;
+    QStringList digitLeftovers;
 };
 
 // Screens that show a record: opened from their list, as a person opens them.
@@ -366,6 +389,11 @@ TEST_P(ScreenGallery, EveryBuiltScreenInTheLanguage) {
     ASSERT_TRUE(leftoverFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     leftoverFile.write(leftovers.join("\n").toUtf8());
     EXPECT_TRUE(leftovers.isEmpty()) << "English on Bangla screens:\n" << leftovers.join("\n").toStdString();
+    QFile digitFile(testing_support::testOutputDir(folder()) + "/latin_digits.txt");
+    ASSERT_TRUE(digitFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    digitFile.write(digitLeftovers.join("\n").toUtf8());
+    EXPECT_TRUE(digitLeftovers.isEmpty()) << "Latin digits on Bangla screens:\n"
+                                          << digitLeftovers.join("\n").toStdString();
     for (const char* named : {"sign_in", "pin_entry", "select_business", "main_frame_panel_open",
                               "main_frame_panel_collapsed", "settings", "pay_mode_list", "pay_mode_details",
                               "additional_charge_list"})

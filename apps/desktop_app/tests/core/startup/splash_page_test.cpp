@@ -82,7 +82,7 @@ TEST_F(SplashPageTest, LoadingTextFollowsTheLanguage) {
     page = std::make_unique<SplashPage>(state, [](BootStateObject& s) { s.setBootProgress(0.1234); });
     page->resize(1366, 768);
     page->show();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return page->progressText() == "12.3% লোড হচ্ছে..."; }))
+    ASSERT_TRUE(testing_support::waitUntil([&] { return page->progressText() == "১২.৩% লোড হচ্ছে..."; }))
         << page->progressText().toStdString();
     const QString path = testing_support::testOutputDir("screenshots") + "/splash_page_bn.png";
     EXPECT_TRUE(page->grab().save(path));

@@ -3,6 +3,7 @@
 #include "core/foundation/guarded.h"
 #include "core/startup/ui/startup_texts.h"
 #include "uikit/dialogs.h"
+#include "uikit/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,7 @@ BootErrorDialog::BootErrorDialog(const uikit::AppLocalizations& texts, QString s
     auto* title = new QLabel(texts.text(startup_texts::initializationError), this);
     title->setObjectName("bootErrorTitle");
     QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    titleFont = uikit::scaledFont(titleFont, 1.3);
     titleFont.setBold(true);
     title->setFont(titleFont);
     titleRow->addWidget(title, 1);

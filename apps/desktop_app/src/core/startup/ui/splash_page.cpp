@@ -5,6 +5,7 @@
 #include "core/startup/ui/boot_error_dialog.h"
 #include "uikit/assets.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -73,7 +74,7 @@ void SplashPage::showEvent(QShowEvent* event) {
 
 void SplashPage::render(const BootState& s) {
     bar_->setValue(static_cast<int>(s.progress * 1000.0));
-    percent_->setText(bootProgressPercent(s.progress) + uikit::tr2(kLoading));
+    percent_->setText(uikit::inScreenDigits(bootProgressPercent(s.progress)) + uikit::tr2(kLoading));
     if (s.error && !lastError_) showBootErrorDialog();
     lastError_ = s.error;
 }

@@ -5,6 +5,7 @@
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
 #include "uikit/l10n.h"
+#include "uikit/number_format.h"
 #include "uikit/theme.h"
 
 #include <QGridLayout>
@@ -106,7 +107,7 @@ SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> on
     title->setAlignment(Qt::AlignCenter);
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    bold = uikit::scaledFont(bold, 1.2);
     title->setFont(bold);
     close_ = new QToolButton(this);
     close_->setObjectName(QStringLiteral("syncInfoClose"));
@@ -187,7 +188,7 @@ SyncInfoDialog::SyncInfoDialog(SyncInfoReaders readers, std::function<void()> on
 
 void SyncInfoDialog::refreshSyncState() {
     const SyncState state = readers_.syncState ? readers_.syncState() : SyncState{};
-    pending_->setText(QString::number(state.pendingUploads) + QStringLiteral(" ▲"));
+    pending_->setText(uikit::formatCountOnScreen(state.pendingUploads) + QStringLiteral(" ▲"));
     pending_->setTone(state.status == LocalSyncStatus::unsynced ? uikit::ConditionTextType::negative
                                                                 : uikit::ConditionTextType::positive);
 }
@@ -300,7 +301,7 @@ void SyncInfoButton::syncStateChanged() {
 
 QString SyncInfoButton::badgeText() const {
     const qint64 waiting = pending_ + refused_;
-    return waiting != 0 ? QString::number(waiting) : QString();
+    return waiting != 0 ? uikit::formatCountOnScreen(waiting) : QString();
 }
 
 SyncInfoDialog* SyncInfoButton::openDialog() {

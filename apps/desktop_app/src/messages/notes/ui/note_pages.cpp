@@ -113,7 +113,7 @@ NoteListPage::NoteListPage(std::unique_ptr<NoteListCubit> cubit, core::MenuPermi
         [](const uikit::WindowedListModel::Row& row, int index, int column) -> uikit::TableCell {
             const Note n = noteOf(row.values);
             switch (column) {
-                case 0: return {QString::number(index + 1)};
+                case 0: return {uikit::formatCountOnScreen(index + 1)};
                 case 1: return {uikit::formatEpochMillisAsDate(uikit::currentLocale(), n.date)};
                 case 2: return {oneLine(n.note), std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 default: return {QString()};

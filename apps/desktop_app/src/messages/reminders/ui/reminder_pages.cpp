@@ -11,6 +11,7 @@
 #include "uikit/icons.h"
 #include "uikit/labels.h"
 #include "uikit/layout.h"
+#include "uikit/number_format.h"
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/text_binding.h"
@@ -239,7 +240,7 @@ ReminderListPage::ReminderListPage(std::unique_ptr<ReminderListCubit> cubit,
             const QDateTime due = QDateTime::fromMSecsSinceEpoch(r.date);
             const QLocale locale = uikit::currentLocale();
             switch (column) {
-                case 0: return {QString::number(index + 1)};
+                case 0: return {uikit::formatCountOnScreen(index + 1)};
                 case 1: return {reminderTypeLabel(r.reminderType)};
                 case 2: return {r.title, std::nullopt, Qt::AlignLeft | Qt::AlignVCenter};
                 case 3: return {uikit::formatDateByType(locale, due)};
@@ -298,7 +299,7 @@ std::vector<uikit::RowActionItem> ReminderListPage::rowActions(int row) {
     a.onDelete = [this, r, row] {
         const QString question = uikit::tr2(t::deleteWord) + QStringLiteral(" ") + uikit::tr2(st::reminderEntry) +
                                  QStringLiteral(": ") + uikit::tr2(t::no) + QStringLiteral(". ") +
-                                 QString::number(row + 1) + QStringLiteral("?");
+                                 uikit::formatCountOnScreen(row + 1) + QStringLiteral("?");
         QPointer<ReminderListPage> self(this);
         uikit::showConfirmationDialog({question,
                                        [self, r] {
