@@ -13,6 +13,14 @@
 #include "uikit/tables.h"
 #include "uikit/theme.h"
 
+#include "printing/preview/attachment_preview_dialog.h"
+
+#include <QBuffer>
+#include <QDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -307,4 +315,38 @@ TEST_F(ReviewPage, TheItemRowsFilterDigitsShowTheRulesAndWalkWithTheArrows) {
     ASSERT_TRUE(waitUntil([&] { return page->placeholder()->isVisible(); }));
     EXPECT_TRUE(page->confirmButton()->isEnabled());
     EXPECT_EQ(page->profitField()->text(), "") << "cleared with the selection";
+}
+
+TEST_F(ReviewPage, AScannedPdfOpensInTheAttachmentPreview) {
+    open(QString("p-1"));
+    PurchaseInvoiceScan scan = scanWithLines();
+    scan.sourceFileUrl = QStringLiteral("http://127.0.0.1:9/files/scan-p-1.PDF");
+    scans.pendingLists.answer({scan});
+    scans.reviewedLists.answer({});
+    ASSERT_TRUE(waitUntil([&] { return page->itemTable()->rows().size() == 3; }));
+    auto* view = page->findChild<QPushButton*>("invoiceReviewViewImage");
+    ASSERT_TRUE(view && view->isVisible());
+    QTest::mouseClick(view, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return scans.imageFetches.count() == 1; }));
+    EXPECT_EQ(scans.fetchedUrls, QStringList{scan.sourceFileUrl.value()});
+    // A one-page PDF as the server keeps it.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(200, 200), QStringLiteral("Rahim Pharma invoice"));
+    }
+    scans.imageFetches.answer(pdf);
+    printing::AttachmentPreviewDialog* preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        preview = page->window()->findChild<printing::AttachmentPreviewDialog*>();
+        return preview && preview->body() == printing::AttachmentPreviewDialog::Body::pdf;
+    })) << "not \"Unable to load invoice image.\"";
+    EXPECT_TRUE(preview->filePath().endsWith("scan-p-1.PDF")) << preview->filePath().toStdString();
+    EXPECT_FALSE(page->findChild<QDialog*>("invoiceImageDialog") && page->findChild<QDialog*>("invoiceImageDialog")->isVisible());
+    const QString kept = preview->filePath();
+    preview->closeDialog();
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(kept); })) << "the scan's copy goes with the preview";
 }

@@ -94,12 +94,17 @@ public:
         bodies.push_back(body);
         return confirms.next();
     }
+    QFuture<QByteArray> fetchInvoiceImage(const QString& sourceFileUrl) override {
+        fetchedUrls.append(sourceFileUrl);
+        return imageFetches.next();
+    }
 
     std::vector<Upload> uploadsAsked;
-    QStringList deletedIds, listedStatuses;
+    QStringList deletedIds, listedStatuses, fetchedUrls;
     std::vector<nlohmann::ordered_json> bodies;
     Pending<purchase_orders::InvoiceScanResult> uploads;
     PendingVoid deletes, confirms;
+    Pending<QByteArray> imageFetches;
     Pending<QList<purchase_orders::PurchaseInvoiceScan>> pendingLists, reviewedLists;
 };
 

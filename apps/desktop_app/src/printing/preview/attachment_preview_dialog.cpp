@@ -1,6 +1,7 @@
 #include "printing/preview/attachment_preview_dialog.h"
 
 #include "core/foundation/future_steps.h"
+#include "printing/preview/preview_icons.h"
 #include "printing/preview/share_service.h"
 #include "uikit/icons.h"
 #include "uikit/status_views.h"
@@ -36,11 +37,11 @@ namespace {
 
 constexpr uikit::Tx kPreviewTitle{"Preview", "প্রিভিউ"};
 
-QToolButton* barButton(uikit::KitIcon icon, const char* name, QWidget* parent) {
+QToolButton* barButton(const QIcon& icon, const char* name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
-    button->setIcon(uikit::kitIcon(icon, uikit::colors::onPrimary, 22));
+    button->setIcon(icon);
     button->setIconSize(QSize(22, 22));
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -169,8 +170,13 @@ AttachmentPreviewDialog::AttachmentPreviewDialog(QString filePath, ShareService&
 
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("attachmentPreviewBar"));
+    // The buttons keep their white icons when pressed or hovered: a darker ground, no light one.
     bar->setStyleSheet(QStringLiteral("#attachmentPreviewBar { background: %1; border-radius: 8px; }"
-                                      "#attachmentPreviewBar QLabel { color: white; }")
+                                      "#attachmentPreviewBar QLabel { color: white; }"
+                                      "#attachmentPreviewBar QToolButton { border: none; border-radius: 6px;"
+                                      " padding: 4px; background: transparent; }"
+                                      "#attachmentPreviewBar QToolButton:hover,"
+                                      " #attachmentPreviewBar QToolButton:pressed { background: %1; }")
                            .arg(uikit::css(uikit::colors::barrier)));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 6, 8, 6);
@@ -180,15 +186,16 @@ AttachmentPreviewDialog::AttachmentPreviewDialog(QString filePath, ShareService&
     uikit::bindText(title, kPreviewTitle);
     row->addWidget(title);
     row->addStretch(1);
-    zoomIn_ = barButton(uikit::KitIcon::plus, "attachmentZoomIn", bar);
-    fit_ = barButton(uikit::KitIcon::view, "attachmentFit", bar);
-    zoomOut_ = barButton(uikit::KitIcon::minus, "attachmentZoomOut", bar);
+    const QColor ink = uikit::colors::onPrimary;
+    zoomIn_ = barButton(dimmableKitIcon(uikit::KitIcon::plus, ink, 22), "attachmentZoomIn", bar);
+    fit_ = barButton(fitIcon(ink, 22), "attachmentFit", bar);
+    zoomOut_ = barButton(dimmableKitIcon(uikit::KitIcon::minus, ink, 22), "attachmentZoomOut", bar);
     auto* divider = new QFrame(bar);
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedHeight(20);
     divider->setStyleSheet(QStringLiteral("color: white;"));
-    share_ = barButton(uikit::KitIcon::arrowUp, "attachmentShare", bar);
-    close_ = barButton(uikit::KitIcon::close, "attachmentClose", bar);
+    share_ = barButton(shareIcon(ink, 22), "attachmentShare", bar);
+    close_ = barButton(dimmableKitIcon(uikit::KitIcon::close, ink, 22), "attachmentClose", bar);
     for (QWidget* w : std::initializer_list<QWidget*>{zoomIn_, fit_, zoomOut_, divider, share_, close_}) row->addWidget(w);
     outer->addWidget(bar);
     outer->addSpacing(8);

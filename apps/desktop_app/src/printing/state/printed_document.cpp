@@ -3,6 +3,7 @@
 #include "core/foundation/errors.h"
 #include "uikit/texts/kit_texts.h"
 
+#include <QException>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace printing {
@@ -35,6 +36,13 @@ uikit::StatusAlert PrintOutcome::alert() const {
 }
 
 QString failureTextOf(std::exception_ptr error) {
+    // A worker's exception comes wrapped: the text is the one it was thrown with.
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const QUnhandledException& wrapped) {
+        if (wrapped.exception()) return failureTextOf(wrapped.exception());
+    } catch (...) {
+    }
     const QString text = error ? core::describeException(error).text : QString();
     return text.isEmpty() ? uikit::tr2(uikit::kit_texts::somethingWentWrong) : text;
 }

@@ -1,6 +1,7 @@
 #include "printing/ui/print_invoice_page.h"
 
 #include "core/foundation/future_steps.h"
+#include "printing/preview/preview_icons.h"
 #include "printing/preview/share_service.h"
 #include "uikit/dialogs.h"
 #include "uikit/icons.h"
@@ -37,7 +38,7 @@ QToolButton* iconButton(uikit::KitIcon icon, const char* name, QWidget* parent, 
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
-    button->setIcon(uikit::kitIcon(icon, uikit::colors::primary, size));
+    button->setIcon(dimmableKitIcon(icon, uikit::colors::primary, size));
     button->setIconSize(QSize(size, size));
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -152,14 +153,14 @@ PrintInvoicePage::PrintInvoicePage(std::unique_ptr<PrintInvoiceCubit> cubit, Pri
     uikit::bindText(print_, kPrint);
     connect(print_, &QPushButton::clicked, cubit_, &PrintInvoiceCubit::printCurrentDocument);
     controls->addWidget(print_);
-    printerSettings_ = iconButton(uikit::KitIcon::moreVert, "printPrinterSettings", panel);
-    printerSettings_->setIcon(uikit::kitIcon(uikit::KitIcon::print, uikit::colors::primary, 24));
+    printerSettings_ = iconButton(uikit::KitIcon::print, "printPrinterSettings", panel);
     connect(printerSettings_, &QToolButton::clicked, this, [this] {
         if (actions_.showPrinterDevicesSheet) actions_.showPrinterDevicesSheet(this);
     });
     printerSettings_->setVisible(bool(actions_.showPrinterDevicesSheet));
     controls->addWidget(printerSettings_);
     share_ = iconButton(uikit::KitIcon::arrowUp, "printShare", panel);
+    share_->setIcon(shareIcon(uikit::colors::primary, 24));
     connect(share_, &QToolButton::clicked, this, [this] {
         const PrintedDocumentRef document = cubit_->state().document;
         if (!document) return;

@@ -399,7 +399,10 @@ void showScannedPdf(QWidget* over, const QString& sourceFileUrl, const QByteArra
             file = done.result();
         } catch (...) {}
         auto* preview = printing::showAttachmentPreviewDialog(over, file.path);
-        QObject::connect(preview, &QObject::destroyed, [folder = file.folder] {});
+        // The copy is removed beside the window's thread once the preview has gone.
+        QObject::connect(preview, &QObject::destroyed, [folder = file.folder]() mutable {
+            (void)QtConcurrent::run([last = std::move(folder)] {});
+        });
     });
 }
 
