@@ -1,7 +1,7 @@
 #include "app/sale_printing.h"
 
 #include "core/foundation/future_steps.h"
-#include "core/navigation/route_extras.h"
+#include "core/navigation/routes/route_models.h"
 #include "printing/documents/delivery_challan_pdf.h"
 #include "printing/documents/sale_invoice_pdf.h"
 #include "printing/documents/sale_receipt_pdf.h"
@@ -66,7 +66,34 @@ QFuture<void> SalePrinting::printWithoutPage(std::shared_ptr<const printing::Inv
     return done;
 }
 
-QFuture<void> SalePrinting::printSale(const sales::Sale& sale) { return printWithoutPage(saleDocument(sale)); }
+QFuture<void> SalePrinting::printSale(const sales::Sale& sale) {
+    if (sale.soldByName.value_or(QString()).isEmpty() && !sale.createdBy.isEmpty() && deps_.businesses) {
+        // A new sale comes without its seller: the creator's name in the business.
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        QFuture<void> done = promise->future();
+        const QString businessId = deps_.businessId ? deps_.businessId() : QString();
+        core::thenOn(deps_.businesses().watchUserBusiness(sale.createdBy, businessId), this,
+                     [this, sale, promise](QFuture<accounts::UserBusiness> member) {
+                         sales::Sale named = sale;
+                         try {
+                             named.soldByName = member.result().userName;
+                         } catch (const std::exception&) {
+                             // No membership row: printed without a seller.
+                         }
+                         core::whenFinished(this, printWithoutPage(saleDocument(named)), [promise](QFuture<void> printed) {
+                             try {
+                                 printed.waitForFinished();
+                             } catch (...) {
+                                 promise->setException(std::current_exception());
+                             }
+                             promise->finish();
+                         });
+                     });
+        return done;
+    }
+    return printWithoutPage(saleDocument(sale));
+}
 
 std::any SalePrinting::salePrintPageExtra(const sales::Sale& sale) {
     return core::Ref<printing::InvoicePdfBuilder>(saleDocument(sale));

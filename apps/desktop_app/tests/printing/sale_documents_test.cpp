@@ -400,7 +400,8 @@ TEST(SaleInvoice, EveryEdgeOfThePageInvoiceInBothLanguages) {
          [](const Ctx& c) {
              EXPECT_TRUE(c.doc.has(QStringLiteral("Acme")));
              EXPECT_TRUE(c.doc.has(c.t(tx::serialNoShort) + QStringLiteral(": SN-1, SN-2")));
-             EXPECT_TRUE(c.doc.has(c.t(tx::warranty) + QStringLiteral(": 365 ") + c.t(tx::days)));
+             EXPECT_TRUE(c.doc.has(c.t(tx::warranty) + QStringLiteral(": ") + uikit::formatAmountPlain(365, c.dc.locale(), 0) +
+                                   QStringLiteral(" ") + c.t(tx::days)));
              EXPECT_TRUE(c.doc.has(QStringLiteral("gift wrap")));
          }},
         {"item-wise discount and VAT columns",
@@ -578,7 +579,7 @@ TEST(SaleReceipt, EveryEdgeOfTheRollReceiptInBothLanguages) {
              EXPECT_TRUE(c.doc.has(c.t(tx::serialNumber) + QStringLiteral(": ")));
              EXPECT_EQ(c.doc.valueOf(c.t(tx::batchNumber) + QStringLiteral(": ")), QString());
              EXPECT_EQ(c.doc.valueOf(c.t(tx::warranty) + QStringLiteral(": ")),
-                       QStringLiteral("90 ") + c.t(tx::days));
+                       uikit::formatAmountPlain(90, c.dc.locale(), 0) + QStringLiteral(" ") + c.t(tx::days));
          }},
         {"serials without a warranty entry are not printed",
          [](sales::Sale& s) {
@@ -708,7 +709,8 @@ TEST(DeliveryChallan, ProductLinesOnlyWithWarrantyAndSerialsInBothLanguages) {
         ASSERT_TRUE(doc.find(QStringLiteral("Fan")) && doc.find(QStringLiteral("Lamp")));
         EXPECT_LT(doc.find(QStringLiteral("Fan"))->box.top(), doc.find(QStringLiteral("Lamp"))->box.top());
         EXPECT_TRUE(doc.has(c.t(tx::serialNoShort) + QStringLiteral(": "))) << "an empty serial line";
-        EXPECT_TRUE(doc.has(c.t(tx::warranty) + QStringLiteral(": 0 ") + c.t(tx::days)));
+        EXPECT_TRUE(doc.has(c.t(tx::warranty) + QStringLiteral(": ") + uikit::formatAmountPlain(0, dc.locale(), 0) +
+                            QStringLiteral(" ") + c.t(tx::days)));
         EXPECT_FALSE(doc.hasContaining(QStringLiteral("L-77"))) << "no warranty: no serials";
         EXPECT_EQ(doc.valueOf(c.t(tx::challanNo) + QStringLiteral(": ")), QStringLiteral("S-20261219-1A"));
         EXPECT_TRUE(doc.has(QStringLiteral("Note: Leave at the gate")));

@@ -127,7 +127,7 @@ PdfDocument DeliveryChallanPdf::build() const {
                 t(tx::serialNoShort) + QStringLiteral(": ") + numbers.join(QStringLiteral(", ")), 7 * s));
             product.push_back(gap(1 * s));
             product.push_back(challanText(t(tx::warranty) + QStringLiteral(": ") +
-                                              QString::number(line.product ? line.product->warrantyDays : 0) +
+                                              uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), locale, 0) +
                                               QStringLiteral(" ") + t(tx::days),
                                           7 * s));
         }

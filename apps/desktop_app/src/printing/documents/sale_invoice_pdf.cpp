@@ -153,7 +153,7 @@ std::vector<BoxPtr> itemRow(const InvoiceBuild& b, const sales::SaleLine& line, 
     if (line.warranties && !line.warranties->empty()) {
         product.push_back(gap(1 * s));
         product.push_back(invoiceText(b.t(tx::warranty) + QStringLiteral(": ") +
-                                          QString::number(line.product ? line.product->warrantyDays : 0) +
+                                          uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), b.locale, 0) +
                                           QStringLiteral(" ") + b.t(tx::days),
                                       7 * s));
     }
@@ -375,8 +375,10 @@ PdfDocument SaleInvoicePdf::build() const {
     std::vector<BoxPtr> body;
     body.push_back(shopHeader(b, printDateText(), shopLogo));
     body.push_back(gap(4 * s));
-    body.push_back(customerBlock(b, sale_.customer.value_or(parties::Party{})));
-    body.push_back(align(Alignment::topRight(), invoiceInfo(b)));
+    // The customer at the left and the invoice facts at the top right of one band: stacked, they
+    // pushed an ordinary sale's signatures onto a page of their own.
+    body.push_back(row({expanded(customerBlock(b, sale_.customer.value_or(parties::Party{}))), {invoiceInfo(b)}},
+                       RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
     body.push_back(gap(10 * s));
     body.push_back(itemsTable(b, lines));
     body.push_back(gap(10 * s));

@@ -103,7 +103,7 @@ ReceiptLineRow SaleReceiptPdf::buildReceiptLine(int d, const PdfPageFormat& form
             receiptLineDetailRow(t(tx::serialNumber) + QStringLiteral(": "), numbers.join(QStringLiteral(", "))));
         out.detailRows.push_back(receiptLineDetailRow(
             t(tx::warranty) + QStringLiteral(": "),
-            QString::number(line.product ? line.product->warrantyDays : 0) + QStringLiteral(" ") + t(tx::days)));
+            uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), locale, 0) + QStringLiteral(" ") + t(tx::days)));
     }
     return out;
 }
