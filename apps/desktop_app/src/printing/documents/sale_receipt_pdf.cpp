@@ -69,8 +69,11 @@ ReceiptLineRow SaleReceiptPdf::buildReceiptLine(int d, const PdfPageFormat& form
     QString quantity = uikit::formatAmountPlain(line.quantity, locale);
     if (line.unit) quantity += line.unit->shortName;
     out.quantityCell = fixedCell(w.quantity, receiptText(quantity, 8, 400, std::nullopt, 1), Alignment::centerRight());
-    out.rateCell = fixedCell(w.rate, receiptText(uikit::formatTakaAmount(printedUnitPrice(line), locale, d), 8, 400,
-                                                 std::nullopt, 1),
+    // 2 pt kept free at the rate's right: a wide rate and a wide total never touch on 57 mm.
+    out.rateCell = fixedCell(w.rate,
+                             padding(0, 0, 2, 0,
+                                     receiptText(uikit::formatTakaAmount(printedUnitPrice(line), locale, d), 8, 400,
+                                                 std::nullopt, 1)),
                              Alignment::centerRight());
     const std::optional<double> overPrice = sales::saleLineOverPriceTotal(line, 2);
     const double amount = sales::saleLineAmount(line, d);
