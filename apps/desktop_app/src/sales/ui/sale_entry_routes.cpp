@@ -191,13 +191,7 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                 if (SaleChallanPrintHook* challans = dd.challanPrinter ? dd.challanPrinter() : nullptr) {
                     // The cart as it stands, printed before or without saving.
                     hooks.printChallan = [challans](const SaleEntryState& s) {
-                        Sale entered;
-                        entered.invoiceNo = s.invoiceNo;
-                        entered.invoiceDate = s.invoiceDate;
-                        entered.customer = s.customer;
-                        entered.note = s.note;
-                        entered.lines = s.lines;
-                        (void)challans->printDeliveryChallan(deliveryChallanOf(entered));
+                        (void)challans->printDeliveryChallan(deliveryChallanOfEntry(s));
                     };
                 }
                 return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services, std::move(setup)), options,
