@@ -41,7 +41,9 @@
 #include "purchase_orders/ui/purchase_orders_area.h"
 #include "printers/data/printer_devices.h"
 #include "printers/ui/printer_devices_sheet.h"
+#include "app/sale_printing.h"
 #include "printing/data/shared_print_settings.h"
+#include "printing/ui/system_print_dialog.h"
 #include "printing/ui/printing_area.h"
 #include "reports/data/menu_repository.h"
 #include "reports/ui/reports_area.h"
@@ -61,6 +63,8 @@
 
 #include "uikit/file_dialogs.h"
 #include "uikit/file_picking.h"
+
+#include <QApplication>
 
 #include <QPointer>
 #include <QPromise>
@@ -290,6 +294,36 @@ void registerCoreScreens(AreaRegistry& registry, const AppServices& services) {
                               [session] { return session().userId; }}));
 }
 
+// The sale roads' printing: one object serves both sales hooks.
+void provideSalePrinting(const AppServices& services, const RouteSessionSource& session) {
+    Providers& r = services.repositories;
+    r.provide<app::SalePrinting>([session](Providers& p) {
+        app::SalePrintingDeps deps;
+        deps.printSettings = [&p]() -> const printing::PrintSettingsSource& { return p.get<printing::PrintSettingsSource>(); };
+        deps.localSettings = [&p] {
+            return p.has<settings::AppStateObject>() ? p.get<settings::AppStateObject>().state().localSettings
+                                                     : settings::LocalSettings{};
+        };
+        deps.printers = [&p]() -> printers::PrinterService& { return p.get<printers::PrinterDevices>().service(); };
+        deps.selection = [&p]() -> const printers::PrinterSelectionStore& { return p.get<settings::AppStateObject>(); };
+        auto dialog = std::make_shared<printing::PrintDialogService>(nullptr);
+        deps.systemPrint = [dialog]() -> printing::SystemPrintService& {
+            dialog->setOver(QApplication::activeWindow());
+            return *dialog;
+        };
+        deps.businesses = [&p]() -> accounts::BusinessRepository& { return p.get<accounts::BusinessRepository>(); };
+        deps.businessId = [session] { return session ? session().businessId : QString(); };
+        deps.attachmentsDirectory = [&p] {
+            return p.has<core::FileRepository>() ? p.get<core::FileRepository>().attachmentsDirectory() : QString();
+        };
+        return std::make_unique<app::SalePrinting>(std::move(deps));
+    });
+    r.provide<sales::SalePrintHook>(
+        [](Providers& p) { return std::make_unique<app::SalePrintForward>(p.get<app::SalePrinting>()); });
+    r.provide<sales::SaleChallanPrintHook>(
+        [](Providers& p) { return std::make_unique<app::SaleChallanForward>(p.get<app::SalePrinting>()); });
+}
+
 // The one printer service, and the printer devices sheet the settings open over the chosen printer
 // of the application state.
 void providePrinters(const AppServices& services) {
@@ -321,6 +355,7 @@ void registerPrinting(AreaRegistry& registry, const AppServices& services) {
         if (p->has<settings::PrinterDevicesSheetHook>()) p->get<settings::PrinterDevicesSheetHook>().show(over);
     };
     printing::registerPrintingArea(registry, services, std::move(hooks));
+    provideSalePrinting(services, registry.session());
 }
 
 void registerAreas(AreaRegistry& registry, const AppServices& services) {

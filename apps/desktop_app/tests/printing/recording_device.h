@@ -3,12 +3,15 @@
 // in the painter's units (points), so tests read a document without decoding its PDF.
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
 #include <QTextItem>
 
 #include <vector>
+
+#include "uikit/pdf_text.h"
 
 namespace printing_test {
 
@@ -19,6 +22,12 @@ struct RecordedText {
 struct RecordedImage {
     QRectF box;
     QSize pixels;
+    // What a shaped text picture shows (empty for other pictures), its size and weight.
+    QString text;
+    double fontSize = 0;
+    int weight = 0;
+    bool isText = false;
+    QImage image;
 };
 
 class RecordingEngine final : public QPaintEngine {
@@ -33,7 +42,14 @@ public:
         images.push_back({transform_.mapRect(r), pm.size()});
     }
     void drawImage(const QRectF& r, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override {
-        images.push_back({transform_.mapRect(r), image.size()});
+        RecordedImage recorded{transform_.mapRect(r), image.size()};
+        const QString key = QString::fromLatin1(uikit::kShapedTextKey);
+        recorded.isText = image.textKeys().contains(key);
+        recorded.text = image.text(key);
+        recorded.fontSize = image.text(QString::fromLatin1(uikit::kShapedTextSizeKey)).toDouble();
+        recorded.weight = image.text(QString::fromLatin1(uikit::kShapedTextWeightKey)).toInt();
+        recorded.image = image;
+        images.push_back(recorded);
     }
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         texts.push_back({item.text(), transform_.map(p)});

@@ -158,6 +158,23 @@ TEST_F(SaleDetailsRows, InvoiceOrderIsByNameUpperCaseFirstAndTheChallanKeepsProd
     for (const SaleLine& line : *challan.lines) names << saleLineItemName(line);
     EXPECT_EQ(names, (QStringList{"banana", "Cherry", "Apple"})) << "newest first, no service";
     EXPECT_EQ(challan.note, QString(""));
+
+    // The entry's cart as it stands: its number, date, customer and note with the same lines.
+    SaleEntryState entry;
+    entry.invoiceNo = "INV-7";
+    entry.invoiceDate = 1'700'000'000'000;
+    entry.customer.partyName = "Karim";
+    entry.note = "Gate 2";
+    entry.lines = lines;
+    const Sale entered = deliveryChallanOfEntry(entry);
+    EXPECT_EQ(entered.invoiceNo, "INV-7");
+    EXPECT_EQ(entered.invoiceDate, 1'700'000'000'000);
+    ASSERT_TRUE(entered.customer);
+    EXPECT_EQ(entered.customer->partyName, "Karim");
+    EXPECT_EQ(entered.note, QString("Gate 2"));
+    names.clear();
+    for (const SaleLine& line : *entered.lines) names << saleLineItemName(line);
+    EXPECT_EQ(names, (QStringList{"banana", "Cherry", "Apple"}));
 }
 
 }  // namespace

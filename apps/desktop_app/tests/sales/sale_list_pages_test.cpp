@@ -58,9 +58,24 @@ public:
         challans.push_back(challan);
         return QtFuture::makeReadyFuture();
     }
+    std::any salePrintPageExtra(const Sale& sale) override {
+        pageInvoices.push_back(sale);
+        return QStringLiteral("invoice of ") + sale.id;
+    }
+    std::any challanPrintPageExtra(const Sale& challan) override {
+        pageChallans.push_back(challan);
+        return QStringLiteral("challan of ") + challan.id;
+    }
+    // Printed without the page.
     std::vector<Sale> invoices;
     std::vector<Sale> challans;
+    // Handed to the print page.
+    std::vector<Sale> pageInvoices;
+    std::vector<Sale> pageChallans;
 };
+
+// The extras the screens pushed the print page with.
+QString extraText(const std::any& extra) { return std::any_cast<QString>(extra); }
 
 struct Opened {
     QString route;
@@ -85,6 +100,7 @@ protected:
         SaleListScreen::Actions actions;
         actions.open = [this](const QString& route, const std::optional<Sale>& sale) { opened.push_back({route, sale}); };
         actions.printer = printer;
+        actions.openPrintPage = [this](std::any extra) { printPages.push_back(extraText(extra)); };
         auto* page = new SaleListPage(
             std::make_unique<SaleListCubit>(db.repository, db.businesses, db.transactions, db.reuse, kBusiness),
             permission, actions);
@@ -133,6 +149,7 @@ protected:
     QWidget window;
     testing_support::ScreenDriver screen{[this] { return &window; }, "sales"};
     std::vector<Opened> opened;
+    QStringList printPages;
 };
 
 TEST_F(SaleListPagesTest, TheHeaderTotalFollowsTheSearchTypedAndTheFilterChosen) {
@@ -226,11 +243,14 @@ TEST_F(SaleListPagesTest, PrintNeedsTheHookAndTheRightAndHandsOverTheWholeSale) 
     page = listPage(rights(true, true, true), &printer);
     EXPECT_EQ(page->table()->rowActionNames(0), (QStringList{"View", "Edit", "Print", "Delete"}));
     pressAction(page->table(), 1, "Print");
-    ASSERT_EQ(printer.invoices.size(), 1u);
-    EXPECT_EQ(printer.invoices[0].id, "sa-2");
-    EXPECT_EQ(printer.invoices[0].soldByName, QString(""));
-    ASSERT_TRUE(printer.invoices[0].customer);
-    EXPECT_EQ(printer.invoices[0].customer->partyName, "Rahima Stores");
+    // The list opens the print page with the sale's document.
+    EXPECT_TRUE(printer.invoices.empty());
+    ASSERT_EQ(printer.pageInvoices.size(), 1u);
+    EXPECT_EQ(printPages, QStringList{"invoice of sa-2"});
+    EXPECT_EQ(printer.pageInvoices[0].id, "sa-2");
+    EXPECT_EQ(printer.pageInvoices[0].soldByName, QString(""));
+    ASSERT_TRUE(printer.pageInvoices[0].customer);
+    EXPECT_EQ(printer.pageInvoices[0].customer->partyName, "Rahima Stores");
 }
 
 TEST_F(SaleListPagesTest, DeletingTheHighlightedLastRowMovesTheHighlightUp) {
@@ -258,6 +278,7 @@ protected:
             actions.challanPrinter = &printer;
         }
         actions.settings.deliveryChallan = challanSetting;
+        actions.openPrintPage = [this](std::any extra) { printPages.push_back(extraText(extra)); };
         const Sale sale = *db.repository.readSaleById(kBusiness, saleId).value();
         auto* page = new SaleDetailsPage(std::make_unique<SaleDetailsCubit>(db.businesses, kBusiness, sale),
                                          permission, actions);
@@ -297,10 +318,14 @@ TEST_F(SaleDetailsPageTest, ASaleShowsItsLinesAndPrintsByTheRightWithItsChallan)
     delete view->parentWidget();
     view = details("sa-2", rights(true, true, true), true);
     screen.click(view->printInvoiceButton());
+    // The invoice prints without the page; the challan opens the print page.
     ASSERT_EQ(printer.invoices.size(), 1u);
+    EXPECT_TRUE(printPages.isEmpty());
     screen.click(view->printChallanButton());
-    ASSERT_EQ(printer.challans.size(), 1u);
-    EXPECT_EQ(printer.challans[0].lines->size(), 1u);
+    ASSERT_EQ(printer.pageChallans.size(), 1u);
+    EXPECT_TRUE(printer.challans.empty());
+    EXPECT_EQ(printPages, QStringList{"challan of sa-2"});
+    EXPECT_EQ(printer.pageChallans[0].lines->size(), 1u);
 
     window.layout()->removeWidget(view->parentWidget());
     delete view->parentWidget();
@@ -545,3 +570,61 @@ INSTANTIATE_TEST_SUITE_P(Languages, SaleScreensShots,
                          ::testing::Values(uikit::Language::english, uikit::Language::bengali));
 
 }  // namespace
+
+namespace {
+
+// Refuses every print as a missing printer does.
+class RefusingPrinter : public SalePrintHook {
+public:
+    QFuture<void> printSale(const Sale&) override {
+        ++asked;
+        return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("No printer is selected")));
+    }
+    int asked = 0;
+};
+
+}  // namespace
+
+TEST_F(SaleDetailsPageTest, TheChallanButtonNeedsAProductLineAndARefusedPrintShowsItsToast) {
+    struct Case {
+        const char* name;
+        std::vector<SaleLine> lines;
+        bool challan;
+    };
+    const Case cases[] = {
+        {"services only", {sales_test::serviceLine("li-s1"), sales_test::serviceLine("li-s2")}, false},
+        {"a product and two services",
+         {sales_test::productLine("li-p", "pr-box", 1, 10), sales_test::serviceLine("li-s1"),
+          sales_test::serviceLine("li-s2")},
+         true},
+        {"no lines", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sale sale = *db.repository.readSaleById(kBusiness, "sa-2").value();
+        sale.lines = c.lines;
+        SaleDetailsView::Actions actions;
+        actions.printer = &printer;
+        actions.challanPrinter = &printer;
+        actions.settings.deliveryChallan = true;
+        auto* page = new SaleDetailsPage(std::make_unique<SaleDetailsCubit>(db.businesses, kBusiness, sale),
+                                         rights(true, true, true), actions);
+        window.layout()->addWidget(page);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return page->isVisible() && page->view()->summaryBox() != nullptr; }));
+        EXPECT_EQ(page->view()->printChallanButton()->isVisibleTo(&window), c.challan);
+        window.layout()->removeWidget(page);
+        delete page;
+    }
+    RefusingPrinter refusing;
+    SaleDetailsView::Actions actions;
+    actions.printer = &refusing;
+    auto* page = new SaleDetailsPage(
+        std::make_unique<SaleDetailsCubit>(db.businesses, kBusiness, *db.repository.readSaleById(kBusiness, "sa-2").value()),
+        rights(true, true, true), actions);
+    window.layout()->addWidget(page);
+    ASSERT_TRUE(waitUntil([&] { return page->view()->summaryBox() != nullptr; }));
+    screen.click(page->view()->printInvoiceButton());
+    EXPECT_EQ(refusing.asked, 1);
+    EXPECT_TRUE(waitUntil([&] { return toasts().contains("No printer is selected"); }));
+}

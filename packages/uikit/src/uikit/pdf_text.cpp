@@ -156,6 +156,10 @@ ShapedTextImage paintShapedTextImage(std::optional<int> maxLines, std::optional<
         painter.setPen(style.color.value_or(Qt::black));
         layout.draw(&painter, QPointF(0, 0));
     }
+    // The picture names what it shows, so a reader of a laid-out page (a test) can tell its texts.
+    image.setText(QString::fromLatin1(kShapedTextKey), text);
+    image.setText(QString::fromLatin1(kShapedTextSizeKey), QString::number(style.fontSize.value_or(8), 'g', 17));
+    image.setText(QString::fromLatin1(kShapedTextWeightKey), QString::number(style.weight));
     ShapedTextImage result;
     result.width = pixels.width() / pdfTextScale;
     result.height = pixels.height() / pdfTextScale;

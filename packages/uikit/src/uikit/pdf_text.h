@@ -63,6 +63,11 @@ struct PdfImageElement {
 };
 using PdfElement = std::variant<PdfTextElement, PdfImageElement>;
 
+// The metadata keys of a shaped picture (QImage::text): its text, font size (points) and weight.
+inline constexpr const char* kShapedTextKey = "brivano.text";
+inline constexpr const char* kShapedTextSizeKey = "brivano.size";
+inline constexpr const char* kShapedTextWeightKey = "brivano.weight";
+
 bool needsShaping(const QString& text);  // any code point above 127
 ShapedTextImageAxis axisOf(PdfTextAlign align);
 

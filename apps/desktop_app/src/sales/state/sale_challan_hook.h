@@ -5,13 +5,18 @@
 
 #include <QFuture>
 
+#include <any>
+
 namespace sales {
 
 class SaleChallanPrintHook {
 public:
     virtual ~SaleChallanPrintHook() = default;
-    // `challan` is the sale as the challan shows it (deliveryChallanOf).
+    // `challan` is the sale as the challan shows it (deliveryChallanOf). Straight to the system
+    // print dialog, as the sale entry prints it.
     virtual QFuture<void> printDeliveryChallan(const Sale& challan) = 0;
+    // The extra of the print page ("print_invoice") with the challan, as the sale details open it.
+    virtual std::any challanPrintPageExtra(const Sale&) { return {}; }
 };
 
 }  // namespace sales

@@ -105,6 +105,16 @@ Sale deliveryChallanOf(const Sale& sale) {
     return challan;
 }
 
+Sale deliveryChallanOfEntry(const SaleEntryState& state) {
+    Sale entered;
+    entered.invoiceNo = state.invoiceNo;
+    entered.invoiceDate = state.invoiceDate;
+    entered.customer = state.customer;
+    entered.note = state.note;
+    entered.lines = state.lines;
+    return deliveryChallanOf(entered);
+}
+
 QString joinTextsNonEmpty(const QStringList& texts) {
     QStringList kept;
     for (const QString& text : texts)

@@ -4,6 +4,7 @@
 #include "accounts/data/business_repository.h"
 #include "core/foundation/cubit.h"
 #include "sales/data/sale_models.h"
+#include "sales/state/sale_entry_state.h"
 
 #include <QLocale>
 #include <QString>
@@ -53,6 +54,8 @@ std::vector<SaleLine> productLinesOnly(const std::vector<SaleLine>& lines);
 // The sale as its delivery challan shows it: its product lines only, newest first, and the note
 // ("" when absent).
 Sale deliveryChallanOf(const Sale& sale);
+// The challan of the cart as it stands in an entry tab (number, date, customer, note, lines).
+Sale deliveryChallanOfEntry(const SaleEntryState& state);
 // The texts that are not empty, joined by ", ".
 QString joinTextsNonEmpty(const QStringList& texts);
 

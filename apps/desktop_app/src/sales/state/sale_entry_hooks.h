@@ -10,6 +10,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <any>
 #include <functional>
 
 namespace sales {
@@ -17,8 +18,13 @@ namespace sales {
 class SalePrintHook {
 public:
     virtual ~SalePrintHook() = default;
-    // Completes when the print job is handed over (or refused: the sale stays saved).
+    // Prints without the print page: the invoice through the system print dialog, or (with the
+    // device's thermal printer setting) the receipt straight to the selected printer. Completes
+    // when the job is handed over; a refusal ("No printer is selected") fails it with its text.
     virtual QFuture<void> printSale(const Sale& sale) = 0;
+    // The extra of the print page ("print_invoice") for the sale: its invoice or its receipt, by
+    // the same setting. Empty: there is no page to open.
+    virtual std::any salePrintPageExtra(const Sale&) { return {}; }
 };
 
 class SaleSmsService {

@@ -11,6 +11,8 @@
 #include "uikit/status_views.h"
 #include "uikit/tables.h"
 #include "uikit/theme.h"
+#include "uikit/toasts.h"
+#include "core/foundation/future_steps.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,15 +93,25 @@ SaleDetailsView::SaleDetailsView(std::unique_ptr<SaleDetailsCubit> cubit, core::
         const double height = uikit::responsiveDouble(this, 50, 45, 45);
         printInvoice_ = new uikit::PrimaryButton(kPrintInvoice, [this] {
             const auto& sale = cubit_->state().sale;
-            if (sale && permission_.isPrint && actions_.printer) (void)actions_.printer->printSale(*sale);
+            if (!sale || !permission_.isPrint || !actions_.printer) return;
+            // Printed without the page; a refusal ("No printer is selected") shows as a toast.
+            core::thenOn(actions_.printer->printSale(*sale), this, [this](QFuture<void> printed) {
+                try {
+                    printed.waitForFinished();
+                } catch (const std::exception& e) {
+                    uikit::showStatusToast(this, QString::fromUtf8(e.what()), uikit::colors::errorRed,
+                                           uikit::ScaffoldStatus::error);
+                }
+            });
         }, content_);
         printInvoice_->setObjectName(QStringLiteral("saleDetailsPrintInvoice"));
         printInvoice_->setFixedSize(int(width), int(height));
         printRow->addWidget(printInvoice_);
         printChallan_ = new uikit::PrimaryButton(kPrintChallan, [this] {
             const auto& sale = cubit_->state().sale;
-            if (sale && permission_.isPrint && actions_.challanPrinter)
-                (void)actions_.challanPrinter->printDeliveryChallan(deliveryChallanOf(*sale));
+            if (!sale || !permission_.isPrint || !actions_.challanPrinter) return;
+            std::any extra = actions_.challanPrinter->challanPrintPageExtra(deliveryChallanOf(*sale));
+            if (extra.has_value() && actions_.openPrintPage) actions_.openPrintPage(std::move(extra));
         }, content_);
         printChallan_->setObjectName(QStringLiteral("saleDetailsPrintChallan"));
         printChallan_->setFixedSize(int(width), int(height));

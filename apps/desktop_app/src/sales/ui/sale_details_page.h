@@ -32,6 +32,8 @@ public:
         // Null: printing is not available, the print buttons are not shown.
         SalePrintHook* printer = nullptr;
         SaleChallanPrintHook* challanPrinter = nullptr;
+        // Pushes the print page ("print_invoice") with its extra (the challan's).
+        std::function<void(std::any extra)> openPrintPage{};
         SaleScreenSettings settings{};
         SaleScreenSettingsWatch watchSettings{};
         // The attachment's file for its name ("" when there is none).

@@ -4,6 +4,7 @@
 #include "purchases/data/batch_origin_reads.h"
 #include "sales/data/sale_entry_reads.h"
 #include "sales/data/sale_line_reads.h"
+#include "sales/state/sale_details_cubit.h"
 #include "sales/state/sale_line_source.h"
 #include "sales/ui/sale_entry_page.h"
 #include "sales/ui/sale_route_args.h"
@@ -187,6 +188,12 @@ void attachSaleEntryRoute(core::AreaRegistry& registry, SaleEntryRouteDeps deps)
                 hooks.onSaved = std::move(onSaved);
                 hooks.addCustomer = dd.addCustomer;
                 hooks.installmentPlan = dd.installmentPlan;
+                if (SaleChallanPrintHook* challans = dd.challanPrinter ? dd.challanPrinter() : nullptr) {
+                    // The cart as it stands, printed before or without saving.
+                    hooks.printChallan = [challans](const SaleEntryState& s) {
+                        (void)challans->printDeliveryChallan(deliveryChallanOfEntry(s));
+                    };
+                }
                 return new SaleEntryTabFrame(std::make_unique<SaleEntryCubit>(services, std::move(setup)), options,
                                              std::move(hooks));
             };

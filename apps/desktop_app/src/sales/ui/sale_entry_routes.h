@@ -17,6 +17,7 @@
 #include "settings/data/additional_charge_repository.h"
 #include "settings/data/pay_mode_repository.h"
 #include "stock/data/reuse_product_record.h"
+#include "sales/state/sale_challan_hook.h"
 #include "stock/data/stock_repository.h"
 
 #include <functional>
@@ -44,6 +45,8 @@ struct SaleEntryRouteDeps {
     std::function<QString()> userId;
     // Null: a print request just saves; no SMS service keeps "Send SMS" off.
     std::function<SalePrintHook*()> printer;
+    // Null: no "Print Delivery Challan" on the panel.
+    std::function<SaleChallanPrintHook*()> challanPrinter;
     std::function<SaleSmsService*()> sms;
     std::function<SaleScreenSettings()> settings;
     // The quick sale reads the sales menu's right itself (its route carries none) and follows

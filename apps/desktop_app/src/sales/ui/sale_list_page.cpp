@@ -203,7 +203,11 @@ void SaleListScreen::printRow(int row) {
     const auto item = shownItem(row);
     if (!item || !actions_.printer || !permission_.isPrint) return;
     SalePrintHook* printer = actions_.printer;
-    cubit_->prepareSaleForPrint(item->id, [printer](const Sale& sale) { (void)printer->printSale(sale); });
+    // The list opens the print page with the sale's document; the page prints it.
+    cubit_->prepareSaleForPrint(item->id, [printer, open = actions_.openPrintPage](const Sale& sale) {
+        std::any extra = printer->salePrintPageExtra(sale);
+        if (extra.has_value() && open) open(std::move(extra));
+    });
 }
 
 void SaleListScreen::deleteRow(int row) {

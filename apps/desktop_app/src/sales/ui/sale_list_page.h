@@ -38,6 +38,8 @@ public:
         std::function<void(const QString& route, const std::optional<Sale>& sale)> open;
         // Null: printing is not available, the Print action is not shown.
         SalePrintHook* printer = nullptr;
+        // Pushes the print page ("print_invoice") with its extra.
+        std::function<void(std::any extra)> openPrintPage;
         SaleScreenSettings settings{};
         SaleScreenSettingsWatch watchSettings{};
     };

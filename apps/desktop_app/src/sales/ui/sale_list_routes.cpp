@@ -39,6 +39,9 @@ void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps) 
                 navigator->push(route, saleExtras(sale, permission));
             };
             actions.printer = d.printer ? d.printer() : nullptr;
+            actions.openPrintPage = [navigator](std::any extra) {
+                navigator->push(QStringLiteral("print_invoice"), core::RouteExtras::value(std::move(extra)));
+            };
             actions.settings = settingsOf(d);
             actions.watchSettings = d.watchSettings;
             return new SaleListPage(std::make_unique<SaleListCubit>(d.sales(), d.businesses(), d.transactions(),
@@ -63,9 +66,13 @@ void attachSaleListRoutes(core::AreaRegistry& registry, SaleListRouteDeps deps) 
             return new TotalSaleListPage(std::move(cubit), std::move(actions));
         });
     registry.attach<SaleDetailsArgs>(
-        routes::saleDetails, [shared](core::RouteContext&, const SaleDetailsArgs& args) -> QWidget* {
+        routes::saleDetails, [shared](core::RouteContext& context, const SaleDetailsArgs& args) -> QWidget* {
             const SaleListRouteDeps& d = *shared;
+            core::Navigator* navigator = &context.navigator;
             SaleDetailsView::Actions actions;
+            actions.openPrintPage = [navigator](std::any extra) {
+                navigator->push(QStringLiteral("print_invoice"), core::RouteExtras::value(std::move(extra)));
+            };
             actions.printer = d.printer ? d.printer() : nullptr;
             actions.challanPrinter = d.challanPrinter ? d.challanPrinter() : nullptr;
             actions.settings = settingsOf(d);

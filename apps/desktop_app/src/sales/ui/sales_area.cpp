@@ -80,6 +80,7 @@ void registerSalesArea(core::AreaRegistry& registry, const core::AppServices& se
     entry.businessId = deps.businessId;
     entry.userId = deps.userId;
     entry.printer = deps.printer;
+    entry.challanPrinter = deps.challanPrinter;
     entry.sms = [p]() -> SaleSmsService* { return p->has<SaleSmsService>() ? &p->get<SaleSmsService>() : nullptr; };
     entry.settings = deps.settings;
     entry.menus = deps.menus;

@@ -1,0 +1,111 @@
+#include "app/sale_printing.h"
+
+#include "core/foundation/future_steps.h"
+#include "core/navigation/routes/route_models.h"
+#include "printing/documents/delivery_challan_pdf.h"
+#include "printing/documents/sale_invoice_pdf.h"
+#include "printing/documents/sale_receipt_pdf.h"
+#include "printing/state/direct_print.h"
+
+#include <QPromise>
+
+#include <stdexcept>
+
+namespace app {
+
+SalePrinting::SalePrinting(SalePrintingDeps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {
+    business();
+}
+
+const accounts::Business& SalePrinting::business() {
+    const QString id = deps_.businessId ? deps_.businessId() : QString();
+    if (id != watchedBusinessId_ || !businessWatch_.isActive()) {
+        watchedBusinessId_ = id;
+        business_ = accounts::Business{};
+        if (deps_.businesses && !id.isEmpty())
+            businessWatch_ = deps_.businesses().watchCurrentBusiness(
+                id, [this](const accounts::Business& business) { business_ = business; });
+    }
+    return business_;
+}
+
+printing::DocumentContext SalePrinting::documentContext() const {
+    printing::DocumentContext context;
+    context.settings = &deps_.printSettings();
+    context.language = uikit::currentLanguage();
+    context.attachmentsDirectory = deps_.attachmentsDirectory ? deps_.attachmentsDirectory() : QString();
+    return context;
+}
+
+std::shared_ptr<printing::InvoicePdfBuilder> SalePrinting::saleDocument(const sales::Sale& sale) {
+    const bool thermal = deps_.localSettings ? deps_.localSettings().thermalPrinter : false;
+    if (thermal) return std::make_shared<printing::SaleReceiptPdf>(sale, business(), documentContext());
+    return std::make_shared<printing::SaleInvoicePdf>(sale, business(), documentContext());
+}
+
+QFuture<void> SalePrinting::printWithoutPage(std::shared_ptr<const printing::InvoicePdfBuilder> builder) {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> done = promise->future();
+    const settings::LocalSettings local = deps_.localSettings ? deps_.localSettings() : settings::LocalSettings{};
+    QFuture<printing::PrintOutcome> outcome = printing::printDocumentWithoutPage(
+        std::move(builder), local,
+        printing::DirectPrintServices{deps_.printers(), deps_.selection(), deps_.systemPrint(), {}}, this);
+    core::whenFinished(this, outcome, [promise](QFuture<printing::PrintOutcome> finished) {
+        QString refusal;
+        try {
+            refusal = finished.result().alert().message;
+        } catch (...) {
+            refusal = printing::failureTextOf(std::current_exception());
+        }
+        // A refusal fails the print with its text; the caller shows it.
+        if (!refusal.isEmpty())
+            promise->setException(std::make_exception_ptr(std::runtime_error(refusal.toStdString())));
+        promise->finish();
+    });
+    return done;
+}
+
+QFuture<void> SalePrinting::printSale(const sales::Sale& sale) {
+    if (sale.soldByName.value_or(QString()).isEmpty() && !sale.createdBy.isEmpty() && deps_.businesses) {
+        // A new sale comes without its seller: the creator's name in the business.
+        auto promise = std::make_shared<QPromise<void>>();
+        promise->start();
+        QFuture<void> done = promise->future();
+        const QString businessId = deps_.businessId ? deps_.businessId() : QString();
+        core::thenOn(deps_.businesses().watchUserBusiness(sale.createdBy, businessId), this,
+                     [this, sale, promise](QFuture<accounts::UserBusiness> member) {
+                         sales::Sale named = sale;
+                         try {
+                             named.soldByName = member.result().userName;
+                         } catch (const std::exception&) {
+                             // No membership row: printed without a seller.
+                         }
+                         core::whenFinished(this, printWithoutPage(saleDocument(named)), [promise](QFuture<void> printed) {
+                             try {
+                                 printed.waitForFinished();
+                             } catch (...) {
+                                 promise->setException(std::current_exception());
+                             }
+                             promise->finish();
+                         });
+                     });
+        return done;
+    }
+    return printWithoutPage(saleDocument(sale));
+}
+
+std::any SalePrinting::salePrintPageExtra(const sales::Sale& sale) {
+    return core::Ref<printing::InvoicePdfBuilder>(saleDocument(sale));
+}
+
+QFuture<void> SalePrinting::printDeliveryChallan(const sales::Sale& challan) {
+    return printWithoutPage(printing::DeliveryChallanPdf::ofSale(challan, business(), documentContext()));
+}
+
+std::any SalePrinting::challanPrintPageExtra(const sales::Sale& challan) {
+    return core::Ref<printing::InvoicePdfBuilder>(
+        printing::DeliveryChallanPdf::ofSale(challan, business(), documentContext()));
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+// The sale roads' printing: the sale's invoice or receipt (by the device's thermal printer
+// setting) printed without the page or handed to the print page, and the delivery challan to the
+// system print dialog or to the print page. Documents are built and jobs sent beside the
+// window's thread.
+#include "accounts/data/business_repository.h"
+#include "printers/data/printer_selection_store.h"
+#include "printers/data/printer_service.h"
+#include "printing/data/print_settings.h"
+#include "printing/documents/invoice_pdf_builder.h"
+#include "printing/state/printed_document.h"
+#include "sales/state/sale_challan_hook.h"
+#include "sales/state/sale_entry_hooks.h"
+#include "settings/data/local_settings.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+struct SalePrintingDeps {
+    std::function<const printing::PrintSettingsSource&()> printSettings;
+    std::function<settings::LocalSettings()> localSettings;
+    std::function<printers::PrinterService&()> printers;
+    std::function<const printers::PrinterSelectionStore&()> selection;
+    // The system print dialog of page documents.
+    std::function<printing::SystemPrintService&()> systemPrint;
+    std::function<accounts::BusinessRepository&()> businesses;
+    std::function<QString()> businessId;
+    std::function<QString()> attachmentsDirectory;
+};
+
+class SalePrinting final : public QObject, public sales::SalePrintHook, public sales::SaleChallanPrintHook {
+public:
+    explicit SalePrinting(SalePrintingDeps deps, QObject* parent = nullptr);
+
+    QFuture<void> printSale(const sales::Sale& sale) override;
+    std::any salePrintPageExtra(const sales::Sale& sale) override;
+    QFuture<void> printDeliveryChallan(const sales::Sale& challan) override;
+    std::any challanPrintPageExtra(const sales::Sale& challan) override;
+
+    // The sale's document as the device's setting chooses it: the receipt with the thermal
+    // printer on, else the page invoice.
+    std::shared_ptr<printing::InvoicePdfBuilder> saleDocument(const sales::Sale& sale);
+
+private:
+    printing::DocumentContext documentContext() const;
+    const accounts::Business& business();
+    QFuture<void> printWithoutPage(std::shared_ptr<const printing::InvoicePdfBuilder> builder);
+
+    SalePrintingDeps deps_;
+    QString watchedBusinessId_;
+    accounts::Business business_;
+    database::engine::WatchSubscription businessWatch_;
+};
+
+// The two hooks of the sales area, each handing on to the one object.
+class SalePrintForward final : public sales::SalePrintHook {
+public:
+    explicit SalePrintForward(SalePrinting& to) : to_(to) {}
+    QFuture<void> printSale(const sales::Sale& sale) override { return to_.printSale(sale); }
+    std::any salePrintPageExtra(const sales::Sale& sale) override { return to_.salePrintPageExtra(sale); }
+
+private:
+    SalePrinting& to_;
+};
+
+class SaleChallanForward final : public sales::SaleChallanPrintHook {
+public:
+    explicit SaleChallanForward(SalePrinting& to) : to_(to) {}
+    QFuture<void> printDeliveryChallan(const sales::Sale& challan) override { return to_.printDeliveryChallan(challan); }
+    std::any challanPrintPageExtra(const sales::Sale& challan) override { return to_.challanPrintPageExtra(challan); }
+
+private:
+    SalePrinting& to_;
+};
+
+}  // namespace app

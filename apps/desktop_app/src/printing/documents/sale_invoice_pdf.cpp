@@ -1,0 +1,395 @@
+#include "printing/documents/sale_invoice_pdf.h"
+
+#include <QFile>
+#include <QImage>
+
+#include "printing/documents/sale_document_texts.h"
+#include "sales/state/sale_totals.h"
+#include "uikit/assets.h"
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+#include "uikit/theme.h"
+
+namespace printing {
+
+using namespace layout;
+namespace tx = sale_document_texts;
+
+namespace {
+
+// The A5 content width over the A4 table width.
+constexpr double kA5ContentWidth = 379.5275590551181;
+constexpr double kA4TableWidth = 527;
+
+QByteArray readKitPicture(const QString& packagePath) {
+    uikit::initUikitResources();
+    QFile file(uikit::assetPath(packagePath));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+BoxPtr invoiceText(const QString& text, double size, int weight = 400, std::optional<double> width = std::nullopt,
+                   std::optional<int> lines = std::nullopt, uikit::PdfTextAlign align = uikit::PdfTextAlign::start) {
+    TextOptions options;
+    options.width = width;
+    options.maxLines = lines;
+    options.align = align;
+    return styledText(text, documentTextStyle(size, weight), options);
+}
+
+// Everything one build reads, taken once.
+struct InvoiceBuild {
+    const SaleInvoicePdf& builder;
+    const sales::Sale& sale;
+    RegularInvoicePrintSettings st;
+    double s = 1;
+    int d = 2;
+    bool a5 = false;
+    QLocale locale;
+    SaleDocumentFigures figures;
+
+    QString t(const uikit::Tx& text) const { return builder.context().text(text); }
+    QString money(double amount) const { return uikit::formatTakaAmount(amount, locale); }
+    QString plain(double number) const { return uikit::formatAmountPlain(number, locale); }
+};
+
+BoxPtr shopHeader(const InvoiceBuild& b, const QString& printDate, const QByteArray& shopLogo) {
+    const double s = b.s;
+    const accounts::Business& business = b.builder.business();
+    const double lineWidth = b.a5 ? 250 : 400;
+    std::vector<RowChild> children;
+    if (b.st.showShopLogo)
+        children.push_back({padding(0, 0, 10 * s, 0, image(QImage::fromData(shopLogo), std::nullopt, 50 * s))});
+    std::vector<BoxPtr> lines;
+    if (b.st.showShopName) lines.push_back(invoiceText(business.businessName, 14 * s, 700, lineWidth));
+    const QString service = business.businessService.value_or(QString());
+    if (b.st.showBusinessServices && !service.isEmpty()) {
+        lines.push_back(gap(2 * s));
+        lines.push_back(invoiceText(service, 9 * s, 400, lineWidth));
+        lines.push_back(gap(2 * s));
+    }
+    if (b.st.showShopAddress) {
+        lines.push_back(gap(2 * s));
+        lines.push_back(invoiceText(b.t(tx::address) + QStringLiteral(": ") + business.businessAddress, 10 * s, 400,
+                                    lineWidth));
+    }
+    const QString email = business.email.value_or(QString());
+    if (b.st.showBusinessEmail && !email.isEmpty()) {
+        lines.push_back(gap(2 * s));
+        lines.push_back(invoiceText(b.t(tx::email) + QStringLiteral(": ") + email, 10 * s, 400, lineWidth));
+    }
+    lines.push_back(gap(2 * s));
+    lines.push_back(sizedTextFourLines(b.t(tx::phoneNumber) + QStringLiteral(": ") + business.businessPhone, 10 * s,
+                                       lineWidth));
+    const QString topNote = business.invoiceTopNote.value_or(QString());
+    if (!topNote.isEmpty()) {
+        lines.push_back(gap(2 * s));
+        lines.push_back(invoiceText(topNote, 10 * s, 400, lineWidth));
+    }
+    children.push_back(expanded(column(std::move(lines))));
+    if (b.st.showDate)
+        children.push_back({invoiceText(b.t(tx::date) + QStringLiteral(": ") + printDate, 10 * s, 400, 160 * s, 4)});
+    return row(std::move(children), RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start});
+}
+
+BoxPtr customerBlock(const InvoiceBuild& b, const parties::Party& customer) {
+    const double s = b.s;
+    const double width = b.a5 ? 250 : 330;
+    std::vector<BoxPtr> lines;
+    lines.push_back(sizedTextFourLines(b.t(tx::customer) + QStringLiteral("          : ") + customer.partyName, 11, width));
+    if (!customer.address.isEmpty()) {
+        lines.push_back(gap(4 * s));
+        lines.push_back(
+            sizedTextFourLines(b.t(tx::address) + QStringLiteral("            : ") + customer.address, 11, width));
+    }
+    lines.push_back(gap(4 * s));
+    lines.push_back(
+        sizedTextFourLines(b.t(tx::phoneNumber) + QStringLiteral(" : ") + customer.mobileNumber, 11, width));
+    return column(std::move(lines));
+}
+
+BoxPtr invoiceInfo(const InvoiceBuild& b) {
+    const double s = b.s;
+    auto bold = [s](const QString& text) { return invoiceText(text, 10 * s, 700); };
+    auto columnOf = [s](std::vector<BoxPtr> cells, CrossAxisAlignment cross) {
+        return column(std::move(cells), ColumnOptions{cross, 2 * s});
+    };
+    BoxPtr captions = columnOf({bold(b.t(tx::invoiceNo)), bold(b.t(tx::invoiceDate)), bold(b.t(tx::soldBy))},
+                               CrossAxisAlignment::start);
+    BoxPtr colons = columnOf({bold(QStringLiteral(":")), bold(QStringLiteral(":")), bold(QStringLiteral(":"))},
+                             CrossAxisAlignment::end);
+    BoxPtr values = columnOf({bold(b.sale.invoiceNo),
+                              bold(uikit::formatEpochMillisAsDate(b.locale, b.sale.invoiceDate, b.st.dateType)),
+                              bold(b.sale.soldByName.value_or(QString()))},
+                             CrossAxisAlignment::end);
+    std::vector<BoxPtr> children;
+    if (b.st.showTitle) children.push_back(sizedTextFourLines(b.t(tx::invoiceBill), 24 * s, 200 * s));
+    children.push_back(row({{captions}, {colons}, {values}},
+                           RowOptions{MainAxisAlignment::end, CrossAxisAlignment::start, 2, true}));
+    return column(std::move(children), ColumnOptions{CrossAxisAlignment::end});
+}
+
+std::vector<BoxPtr> itemRow(const InvoiceBuild& b, const sales::SaleLine& line, int position, double productWidth) {
+    const double s = b.s;
+    const int d = b.d;
+    std::vector<BoxPtr> cells;
+    cells.push_back(paddedTextCell(uikit::formatAmountPlain(position, b.locale, 0), s));
+    std::vector<BoxPtr> product;
+    product.push_back(invoiceText(printedSaleLineName(line), 9 * s, 400, productWidth - 10 * s, 3));
+    const QString brand = line.brand ? line.brand->name : QString();
+    if (b.st.showBrandInSales && !brand.isEmpty()) {
+        product.push_back(gap(2 * s));
+        product.push_back(invoiceText(brand, 7 * s));
+    }
+    const std::vector<sales::SaleProductSerial> serials =
+        line.productSerials.value_or(std::vector<sales::SaleProductSerial>{});
+    if (!serials.empty()) {
+        QStringList numbers;
+        for (const sales::SaleProductSerial& serial : serials) numbers << serial.serialNo;
+        product.push_back(gap(4 * s));
+        product.push_back(invoiceText(b.t(tx::serialNoShort) + QStringLiteral(": ") + numbers.join(QStringLiteral(", ")),
+                                      7 * s));
+    }
+    if (line.warranties && !line.warranties->empty()) {
+        product.push_back(gap(1 * s));
+        product.push_back(invoiceText(b.t(tx::warranty) + QStringLiteral(": ") +
+                                          uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), b.locale, 0) +
+                                          QStringLiteral(" ") + b.t(tx::days),
+                                      7 * s));
+    }
+    const QString note = line.note.value_or(QString());
+    if (b.st.showItemWiseNote && !note.isEmpty()) {
+        product.push_back(gap(1 * s));
+        product.push_back(invoiceText(note, 7 * s));
+    }
+    cells.push_back(paddingAll(5 * s, column(std::move(product))));
+    QString quantity = uikit::formatAmountPlain(uikit::roundHalfAwayFromZero(line.quantity, 2), b.locale);
+    if (line.unit) quantity += QStringLiteral(" ") + line.unit->shortName;
+    cells.push_back(paddedTextCell(quantity, s));
+    cells.push_back(paddedTextCell(b.money(printedUnitPrice(line)), s, uikit::PdfTextAlign::right));
+    if (b.st.showItemWiseDiscount)
+        cells.push_back(paddedTextCell(QStringLiteral("-") + b.money(line.discount.value_or(0.0)), s,
+                                       uikit::PdfTextAlign::right));
+    if (b.st.showItemWiseVat)
+        cells.push_back(paddedTextCell(QStringLiteral("+") + b.money(sales::saleLineVatAmount(line, d)), s,
+                                       uikit::PdfTextAlign::right));
+    const std::optional<double> overPrice = sales::saleLineOverPriceTotal(line, 2);
+    const double total = sales::saleLineTotal(line, d);
+    const QString totalText = overPrice && !(total > *overPrice)
+                                  ? b.money(*overPrice)
+                                  : uikit::formatAmountUpTo6(b.locale, uikit::roundHalfAwayFromZero(total, d));
+    cells.push_back(paddedTextCell(totalText, s, uikit::PdfTextAlign::right));
+    return cells;
+}
+
+BoxPtr itemsTable(const InvoiceBuild& b, const std::vector<sales::SaleLine>& lines) {
+    const double s = b.s;
+    const double e = b.a5 ? kA5ContentWidth / kA4TableWidth : 1.0;
+    const bool discount = b.st.showItemWiseDiscount;
+    const bool vat = b.st.showItemWiseVat;
+    const double productWidth = (260 - (discount ? 70 : 0) - (vat ? 40 : 0)) * e;
+    TableSpec spec;
+    spec.columns = {{35 * e}, {productWidth}, {80 * e}, {70 * e}};
+    std::vector<BoxPtr> header = {tableHeaderCell(QStringLiteral("SN"), s), tableHeaderCell(b.t(tx::product), s),
+                                  tableHeaderCell(b.t(tx::qty), s), tableHeaderCell(b.t(tx::unitPrice), s)};
+    if (discount) {
+        spec.columns.push_back({70 * e});
+        header.push_back(tableHeaderCell(b.t(tx::discount), s));
+    }
+    if (vat) {
+        spec.columns.push_back({40 * e});
+        header.push_back(tableHeaderCell(b.t(tx::vat), s));
+    }
+    spec.columns.push_back({82 * e});
+    header.push_back(tableHeaderCell(b.t(tx::totalPrice), s));
+    spec.header = std::move(header);
+    int position = 1;
+    for (const sales::SaleLine& line : lines) spec.rows.push_back(itemRow(b, line, position++, productWidth));
+    spec.border = TableBorder{1, Qt::black};
+    spec.headerFill = uikit::colors::documentTableHeader;
+    spec.cellAlignment = Alignment::topLeft();
+    spec.repeatHeader = false;
+    return table(std::move(spec));
+}
+
+BoxPtr totalsSection(const InvoiceBuild& b) {
+    const double s = b.s;
+    const SaleDocumentFigures& f = b.figures;
+    const sales::Sale& sale = b.sale;
+    std::vector<BoxPtr> left;
+    if (b.st.showPaymentMode && f.paid != 0)
+        left.push_back(invoiceText(b.t(tx::paymentMethod) + QStringLiteral(":  ") +
+                                       (sale.paymentMode ? sale.paymentMode->name : QString()),
+                                   10 * s));
+    left.push_back(gap(40 * s));
+    const QString words = uikit::amountInWordsForInvoice(f.grandTotal, b.locale).toUpper();
+    left.push_back(row({{invoiceText((b.t(tx::amountInWords) + QStringLiteral(" :  ")).toUpper(), 10 * s, 400, 110 * s)},
+                        {invoiceText(words, 10 * s, 400, (b.a5 ? 150 : 200) * s)}},
+                       RowOptions{MainAxisAlignment::start, CrossAxisAlignment::start}));
+
+    std::vector<BoxPtr> right;
+    right.push_back(labelValueRow(b.t(tx::salesAmount), b.money(f.salesAmount), s));
+    const double discount = sale.discountAmount.value_or(0.0);
+    if (discount > 0) {
+        QString label = b.t(tx::discount) + QStringLiteral(" ");
+        if (b.st.showDiscount)
+            label += QStringLiteral("(") + b.plain(sale.discountPercentage.value_or(0.0)) + QStringLiteral("%)");
+        label += QStringLiteral(" ");
+        right.push_back(labelValueRow(label, QStringLiteral("-") + b.money(discount), s));
+    }
+    const std::vector<sales::SaleAdditionalCharge> charges =
+        sale.additionalCharges.value_or(std::vector<sales::SaleAdditionalCharge>{});
+    for (const sales::SaleAdditionalCharge& charge : charges) {
+        if (charge.isMyExpense) continue;
+        QString label = printedChargeName(charge) + QStringLiteral(" ");
+        if (isPercentageCharge(charge))
+            label += QStringLiteral("(") + uikit::formatNumberForDisplay(charge.amount) + QStringLiteral("%)");
+        right.push_back(
+            labelValueRow(label, QStringLiteral("+") + b.money(printedChargeAmount(charge, f.itemsTotal)), s));
+    }
+    if (discount > 0 || !charges.empty())
+        right.push_back(boldLabelValueRow(b.t(tx::totalBillAmount), b.money(f.grandTotal), s));
+    right.push_back(gap(2));
+    if (f.previousBalance != 0) {
+        right.push_back(gap(2));
+        right.push_back(labelValueRow(b.t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance),
+                                      b.money(std::abs(f.previousBalance)), s));
+    }
+    right.push_back(gap(2));
+    right.push_back(boldLabelValueRow(b.t(tx::paidAmount), b.money(f.paid), s));
+    if (sale.receiveAmount && *sale.receiveAmount != 0 && *sale.receiveAmount != f.paid) {
+        right.push_back(gap(1));
+        right.push_back(boldLabelValueRow(b.t(tx::receivedAmount), b.money(*sale.receiveAmount), s));
+        right.push_back(gap(1));
+        right.push_back(boldLabelValueRow(b.t(tx::changeAmount), b.money(*sale.receiveAmount - f.paid), s));
+    }
+    if (f.currentBalance != 0) {
+        right.push_back(gap(2));
+        right.push_back(labelValueRow(b.t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance),
+                                      b.money(std::abs(f.currentBalance)), s));
+    }
+    return column({row({expanded(column(std::move(left))), expanded(column(std::move(right)))},
+                       RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center}),
+                   gap(20 * s)});
+}
+
+BoxPtr installmentHeaderCell(const QString& text, double s) {
+    return paddingAll(3 * s, align(Alignment::center(), invoiceText(text, 9 * s, 700, std::nullopt, std::nullopt,
+                                                                     uikit::PdfTextAlign::center)));
+}
+
+BoxPtr installmentBodyCell(const QString& text, double s, Alignment alignment = Alignment::centerLeft()) {
+    return paddingAll(3 * s, align(alignment, invoiceText(text, 9 * s)));
+}
+
+BoxPtr installmentTable(const InvoiceBuild& b) {
+    const double s = b.s;
+    TableSpec spec;
+    spec.columns = {{40}, {0, 20}, {0, 15}, {0, 12}};
+    spec.header = std::vector<BoxPtr>{installmentHeaderCell(QStringLiteral("SN"), s),
+                                      installmentHeaderCell(b.t(tx::date), s),
+                                      installmentHeaderCell(b.t(tx::amount), s),
+                                      installmentHeaderCell(b.t(tx::status), s)};
+    for (const sales::SaleInstallment& record : b.sale.installments.value_or(std::vector<sales::SaleInstallment>{})) {
+        spec.rows.push_back(
+            {installmentBodyCell(uikit::formatAmountPlain(double(record.serialNo), b.locale, 0), s, Alignment::center()),
+             installmentBodyCell(uikit::formatDateByType(b.locale, uikit::epochMillisToDateTime(record.dueDate),
+                                                         b.st.dateType),
+                                 s),
+             installmentBodyCell(b.money(record.amount), s, Alignment::centerRight()),
+             installmentBodyCell(b.t(record.isCredit ? tx::paid : tx::pending), s, Alignment::center())});
+    }
+    spec.border = TableBorder{1, Qt::black};
+    spec.headerFill = uikit::colors::documentTableHeader;
+    spec.repeatHeader = true;
+    return sized(260, std::nullopt, table(std::move(spec)));
+}
+
+BoxPtr signature(const InvoiceBuild& b, const uikit::Tx& caption, CrossAxisAlignment side) {
+    const double s = b.s;
+    return column({gap(30 * s), sized(90 * s, std::nullopt, dashedLine(0.5, 3 * s, Qt::black)),
+                   invoiceText(b.t(caption), 10 * s)},
+                  ColumnOptions{side});
+}
+
+std::vector<BoxPtr> closingSection(const InvoiceBuild& b, const QByteArray& dueStamp, const QByteArray& paidStamp) {
+    const double s = b.s;
+    std::vector<BoxPtr> out;
+    const std::vector<sales::SaleInstallment> installments =
+        b.sale.installments.value_or(std::vector<sales::SaleInstallment>{});
+    if (!installments.empty()) {
+        const sales::SaleInstallment& first = installments.front();
+        out.push_back(invoiceText(b.t(tx::installmentInformation), 15));
+        out.push_back(gap(10));
+        out.push_back(row({{sized(200, std::nullopt, labelValueRow(b.t(tx::guarantorName),
+                                                                   first.name.value_or(QString()), s))},
+                           {sized(200, std::nullopt,
+                                  labelValueRow(b.t(tx::phoneNumber), first.phone.value_or(QString()), s))}},
+                          RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center}));
+        out.push_back(gap(10));
+        out.push_back(installmentTable(b));
+    }
+    out.push_back(gap(5 * s));
+    std::vector<StackChild> stacked;
+    const double contentWidth = b.a5 ? kA5ContentWidth : kA4TableWidth;
+    const QString note = b.builder.business().note.value_or(QString());
+    if (b.st.showInvoiceNote && !note.isEmpty()) {
+        stacked.push_back({sized(contentWidth, std::nullopt,
+                                 column({invoiceText(b.t(tx::note) + QStringLiteral(":"), 10 * s, 700),
+                                         invoiceText(note, 8 * s, 400, contentWidth)})),
+                           Alignment::bottomLeft()});
+    } else {
+        stacked.push_back({sized(contentWidth, 1 * s), Alignment::bottomLeft()});
+    }
+    if (b.st.showSeal) {
+        const QByteArray& stamp = b.figures.dueStamp ? dueStamp : paidStamp;
+        stacked.push_back({image(QImage::fromData(stamp), 90 * s, 90 * s), Alignment::bottomRight()});
+    }
+    out.push_back(stack(std::move(stacked)));
+    out.push_back(gap(20 * s));
+    out.push_back(row({expanded(signature(b, tx::customerSignature, CrossAxisAlignment::start)),
+                       expanded(signature(b, tx::authorizedSignature, CrossAxisAlignment::end))},
+                      RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
+    return out;
+}
+
+}  // namespace
+
+SaleInvoicePdf::SaleInvoicePdf(sales::Sale sale, accounts::Business business, DocumentContext context)
+    : RegularInvoicePdfBuilder(std::move(business), std::move(context)), sale_(std::move(sale)) {}
+
+PdfDocument SaleInvoicePdf::build() const {
+    InvoiceBuild b{*this, sale_, settings()};
+    b.s = invoiceDocumentScale(b.st.pageFormat);
+    b.d = b.st.decimalPlaces;
+    b.a5 = isA5InvoiceFormat(b.st.pageFormat);
+    b.locale = context().locale();
+    b.figures = saleDocumentFigures(sale_, b.d);
+    const std::vector<sales::SaleLine> lines =
+        printedSaleLines(sale_.lines.value_or(std::vector<sales::SaleLine>{}), b.st.showItemsAlphabetically);
+    const QByteArray shopLogo = loadShopLogoBytes();
+    const QByteArray dueStamp = readKitPicture(QStringLiteral("packages/uikit/assets/images/due.png"));
+    const QByteArray paidStamp = readKitPicture(QStringLiteral("packages/uikit/assets/images/paid.png"));
+    const double s = b.s;
+
+    std::vector<BoxPtr> body;
+    body.push_back(shopHeader(b, printDateText(), shopLogo));
+    body.push_back(gap(4 * s));
+    // The customer at the left and the invoice facts at the top right of one band: stacked, they
+    // pushed an ordinary sale's signatures onto a page of their own.
+    body.push_back(row({expanded(customerBlock(b, sale_.customer.value_or(parties::Party{}))), {invoiceInfo(b)}},
+                       RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::start}));
+    body.push_back(gap(10 * s));
+    body.push_back(itemsTable(b, lines));
+    body.push_back(gap(10 * s));
+    body.push_back(totalsSection(b));
+    const QString note = sale_.note.value_or(QString());
+    if (b.st.showSalesNote && !note.isEmpty())
+        body.push_back(align(Alignment::topCenter(),
+                             invoiceText(tx::salesNotePrefix + note, 10 * s, 400, b.a5 ? 200 : 500, std::nullopt,
+                                         uikit::PdfTextAlign::center)));
+    for (BoxPtr& block : closingSection(b, dueStamp, paidStamp)) body.push_back(std::move(block));
+    return pageDocument(QStringLiteral("Invoice"), std::move(body));
+}
+
+}  // namespace printing

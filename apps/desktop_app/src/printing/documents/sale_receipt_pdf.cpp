@@ -1,0 +1,229 @@
+#include "printing/documents/sale_receipt_pdf.h"
+
+#include "printing/documents/sale_document_texts.h"
+#include "sales/state/sale_totals.h"
+#include "uikit/dates.h"
+#include "uikit/number_format.h"
+
+#include <cmath>
+
+namespace printing {
+
+using namespace layout;
+namespace tx = sale_document_texts;
+
+namespace {
+
+BoxPtr receiptText(const QString& text, double size = 8, int weight = 400, std::optional<double> width = std::nullopt,
+                   std::optional<int> lines = std::nullopt, uikit::PdfTextAlign align = uikit::PdfTextAlign::start) {
+    TextOptions options;
+    options.width = width;
+    options.maxLines = lines;
+    options.align = align;
+    return styledText(text, documentTextStyle(size, weight), options);
+}
+
+BoxPtr fixedCell(double width, BoxPtr text, Alignment alignment) {
+    return sized(width, std::nullopt, layout::align(alignment, std::move(text)));
+}
+
+uikit::PdfViewPtr view(const QString& text, double size = 8, int weight = 400, std::optional<double> width = std::nullopt,
+                       std::optional<int> lines = std::nullopt) {
+    return uikit::pdfView(uikit::pdfStyledText(text, documentTextStyle(size, weight), width,
+                                               uikit::PdfTextAlign::start, lines));
+}
+
+}  // namespace
+
+BoxPtr ReceiptLineRow::box() const {
+    std::vector<BoxPtr> children;
+    children.push_back(padding(0, 2, 0, 2,
+                               row({{numberCell}, {nameCell}, {quantityCell}, {rateCell}, {totalCell}},
+                                   RowOptions{MainAxisAlignment::spaceBetween, CrossAxisAlignment::center})));
+    if (!detailRows.empty()) children.push_back(column(detailRows, ColumnOptions{CrossAxisAlignment::stretch}));
+    children.push_back(pdfDashedLine());
+    return column(std::move(children), ColumnOptions{CrossAxisAlignment::stretch});
+}
+
+ReceiptLineCellWidths receiptLineCellWidths(const PdfPageFormat& format) {
+    const bool narrow = isRollFormat57(format);
+    ReceiptLineCellWidths w;
+    w.name = narrow ? 30 : (format == kRoll80TsplFormat ? 77.5 : 74);
+    w.quantity = narrow ? 30 : 35;
+    w.rate = narrow ? 35.5 : 40;
+    w.total = format == kRoll57TsplFormat ? 35 : (format == kRoll57EscPosFormat ? 29 : 40);
+    return w;
+}
+
+SaleReceiptPdf::SaleReceiptPdf(sales::Sale sale, accounts::Business business, DocumentContext context)
+    : ThermalReceiptPdfBuilder(std::move(business), std::move(context)), sale_(std::move(sale)) {}
+
+ReceiptLineRow SaleReceiptPdf::buildReceiptLine(int d, const PdfPageFormat& format, const sales::SaleLine& line,
+                                                const QString& position) const {
+    const QLocale locale = context().locale();
+    const ReceiptLineCellWidths w = receiptLineCellWidths(format);
+    auto t = [this](const uikit::Tx& text) { return context().text(text); };
+    ReceiptLineRow out;
+    out.numberCell = receiptLineNumberCell(position);
+    out.nameCell = fixedCell(w.name, receiptText(printedSaleLineName(line), 8, 400, w.name, 2), Alignment::centerLeft());
+    QString quantity = uikit::formatAmountPlain(line.quantity, locale);
+    if (line.unit) quantity += line.unit->shortName;
+    out.quantityCell = fixedCell(w.quantity, receiptText(quantity, 8, 400, std::nullopt, 1), Alignment::centerRight());
+    // 2 pt kept free at the rate's right: a wide rate and a wide total never touch on 57 mm.
+    out.rateCell = fixedCell(w.rate,
+                             padding(0, 0, 2, 0,
+                                     receiptText(uikit::formatTakaAmount(printedUnitPrice(line), locale, d), 8, 400,
+                                                 std::nullopt, 1)),
+                             Alignment::centerRight());
+    const std::optional<double> overPrice = sales::saleLineOverPriceTotal(line, 2);
+    const double amount = sales::saleLineAmount(line, d);
+    const QString total = overPrice && !(amount > *overPrice) ? uikit::formatTakaAmount(*overPrice, locale, d)
+                                                              : uikit::formatAmountUpTo6(locale, amount);
+    out.totalCell = fixedCell(w.total, receiptText(total, 8, 400, std::nullopt, 1), Alignment::centerRight());
+
+    const double discount = line.discount.value_or(0.0);
+    const double vat = sales::saleLineVatAmount(line, d);
+    if (discount > 0 || vat > 0) {
+        out.detailRows.push_back(
+            receiptLineDetailRow(t(tx::discount), QStringLiteral("-") + uikit::formatTakaAmount(discount, locale, d)));
+        if (vat > 0)
+            out.detailRows.push_back(receiptLineDetailRow(
+                t(tx::vat) + QStringLiteral(" (") + uikit::formatNumberForDisplay(line.vat.value_or(0.0)) +
+                    QStringLiteral("%)"),
+                QStringLiteral("+") + uikit::formatAmountUpTo6(locale, vat)));
+        out.detailRows.push_back(receiptLineDetailRow(
+            t(tx::totalAmount),
+            uikit::formatAmountUpTo6(locale, uikit::roundHalfAwayFromZero(sales::saleLineTotal(line, d), d))));
+    }
+    if (line.warranties && !line.warranties->empty()) {
+        QStringList numbers;
+        for (const sales::SaleProductSerial& serial :
+             line.productSerials.value_or(std::vector<sales::SaleProductSerial>{}))
+            numbers << serial.serialNo;
+        out.detailRows.push_back(
+            receiptLineDetailRow(t(tx::batchNumber) + QStringLiteral(": "), line.batchNo.value_or(QString())));
+        out.detailRows.push_back(
+            receiptLineDetailRow(t(tx::serialNumber) + QStringLiteral(": "), numbers.join(QStringLiteral(", "))));
+        out.detailRows.push_back(receiptLineDetailRow(
+            t(tx::warranty) + QStringLiteral(": "),
+            uikit::formatAmountPlain(double(line.product ? line.product->warrantyDays : 0), locale, 0) + QStringLiteral(" ") + t(tx::days)));
+    }
+    return out;
+}
+
+PdfDocument SaleReceiptPdf::build() const {
+    const ThermalInvoicePrintSettings st = settings();
+    const int d = st.decimalPlaces;
+    const QLocale locale = context().locale();
+    const PdfPageFormat& format = st.pageFormat;
+    const double w = format.contentWidth();
+    const bool narrow = isRollFormat57(format);
+    const SaleDocumentFigures f = saleDocumentFigures(sale_, d);
+    const std::vector<sales::SaleLine> allLines = sale_.lines.value_or(std::vector<sales::SaleLine>{});
+    const std::vector<sales::SaleLine> lines = printedSaleLines(allLines, st.showItemsAlphabetically);
+    auto t = [this](const uikit::Tx& text) { return context().text(text); };
+    auto money = [&locale](double amount) { return uikit::formatTakaAmount(amount, locale); };
+    const QString colon = QStringLiteral(": ");
+
+    std::vector<BoxPtr> blocks;
+    blocks.push_back(receiptHeader(t(tx::salesInvoice), format.width));
+    blocks.push_back(gap(4));
+
+    std::vector<BoxPtr> captions{receiptText(t(tx::invoiceNo) + colon), receiptText(t(tx::date) + colon), gap(2),
+                                 receiptText(t(tx::customer) + colon)};
+    std::vector<BoxPtr> values{receiptText(sale_.invoiceNo),
+                               receiptText(uikit::formatEpochMillisAsDate(locale, sale_.invoiceDate, st.dateType)),
+                               gap(2),
+                               receiptText(sale_.customer ? sale_.customer->partyName : t(tx::generalCustomer))};
+    if (sale_.customer && sale_.customer->mobileNumber != QStringLiteral("N/A")) {
+        captions.push_back(receiptText(t(tx::phoneNumber) + colon));
+        values.push_back(receiptText(sale_.customer->mobileNumber));
+    }
+    blocks.push_back(row({{column(std::move(captions))}, expanded(column(std::move(values)))},
+                         RowOptions{MainAxisAlignment::start, CrossAxisAlignment::center, 0.5}));
+    blocks.push_back(gap(4));
+    blocks.push_back(receiptDashedRule());
+    blocks.push_back(receiptItemsHeader());
+    blocks.push_back(receiptDashedRule());
+    int position = 1;
+    for (const sales::SaleLine& line : lines)
+        blocks.push_back(
+            buildReceiptLine(d, format, line, uikit::formatAmountPlain(position++, locale, 0)).box());
+    blocks.push_back(gap(2));
+
+    using uikit::PdfLineAlignment;
+    blocks.push_back(receiptSummaryRow(view(t(tx::subTotal)), view(money(f.salesAmount))));
+    const double discount = sale_.discountAmount.value_or(0.0);
+    if (discount > 0) {
+        QString label = t(tx::discount) + QStringLiteral(" ");
+        if (st.showDiscount)
+            label += QStringLiteral("(") + uikit::formatAmountPlain(sale_.discountPercentage.value_or(0.0), locale) +
+                     QStringLiteral("%)");
+        label += QStringLiteral(" ");
+        blocks.push_back(
+            receiptSummaryRow(view(label), view(QStringLiteral("-") + money(discount)), PdfLineAlignment::end));
+    }
+    const double lineDiscounts = saleLinesDiscountTotal(allLines);
+    if (lineDiscounts > 0) {
+        const double size = narrow ? 6 : 7;
+        blocks.push_back(receiptSummaryRow(
+            view(t(tx::total) + QStringLiteral(" ") + t(tx::discount) + QStringLiteral(" ") + t(tx::amount) +
+                     QStringLiteral(" "),
+                 size, 400, 80, 2),
+            view(money(lineDiscounts + discount), size, 400, 40, 2), PdfLineAlignment::center));
+    }
+    for (const sales::SaleAdditionalCharge& charge :
+         sale_.additionalCharges.value_or(std::vector<sales::SaleAdditionalCharge>{})) {
+        if (charge.isMyExpense) continue;
+        QString label = printedChargeName(charge);
+        if (isPercentageCharge(charge))
+            label += QStringLiteral(" (") + uikit::formatNumberForDisplay(charge.amount) + QStringLiteral("%)   ");
+        auto direct = [](const QString& text) {
+            return uikit::pdfView(uikit::pdfTextAsImage(std::nullopt, std::nullopt, {}, documentTextStyle(8), text,
+                                                        uikit::PdfTextAlign::start));
+        };
+        blocks.push_back(receiptSummaryRow(
+            direct(label), direct(QStringLiteral("+") + money(printedChargeAmount(charge, f.itemsTotal))),
+            PdfLineAlignment::end));
+    }
+    blocks.push_back(receiptSummaryRow(view(t(tx::totalBillAmount) + QStringLiteral(":"), 7, 700),
+                                       view(money(f.grandTotal), 7, 700)));
+    if (f.previousBalance != 0) {
+        blocks.push_back(receiptSummaryRow(
+            view(t(f.previousBalance > 0 ? tx::previousDue : tx::previousAdvance), 8, 400, 0.65 * w),
+            view(money(std::abs(f.previousBalance)), 8, 400, 0.3 * w)));
+        blocks.push_back(gap(2));
+    }
+    blocks.push_back(gap(2));
+    blocks.push_back(receiptSummaryRow(view(t(tx::paid), 7, 700), view(money(f.paid), 7, 700)));
+    if (sale_.receiveAmount && *sale_.receiveAmount != 0 && *sale_.receiveAmount != f.paid) {
+        blocks.push_back(gap(1));
+        blocks.push_back(receiptSummaryRow(view(t(tx::receivedAmount), 7, 700),
+                                           view(money(*sale_.receiveAmount), 7, 700)));
+        blocks.push_back(gap(1));
+        blocks.push_back(receiptSummaryRow(view(t(tx::changeAmount), 7, 700),
+                                           view(money(*sale_.receiveAmount - f.paid), 7, 700)));
+    }
+    if (f.currentBalance != 0) {
+        blocks.push_back(gap(2));
+        blocks.push_back(receiptSummaryRow(
+            view(t(f.currentBalance > 0 ? tx::currentDue : tx::currentAdvance), 8, 400, 0.65 * w),
+            view(money(std::abs(f.currentBalance)), 8, 400, 0.3 * w)));
+    }
+    blocks.push_back(receiptDashedRule());
+    if (st.showPaymentMode)
+        blocks.push_back(receiptSummaryRow(view(t(tx::paymentMethod), 8, 400, 0.45 * w),
+                                           view(sale_.paymentMode ? sale_.paymentMode->name : QString(), 8, 400,
+                                                0.5 * w)));
+    blocks.push_back(receiptSummaryRow(view(tx::soldByReceipt, 8, 400, 0.45 * w),
+                                       view(sale_.soldByName.value_or(QString()), 8, 400, 0.5 * w)));
+    const QString note = sale_.note.value_or(QString());
+    if (st.showSalesNote && !note.isEmpty()) {
+        blocks.push_back(gap(2));
+        blocks.push_back(receiptNoteText(tx::salesNotePrefix + note));
+    }
+    blocks.push_back(receiptFooter());
+    return rollDocument(QStringLiteral("Sale - ") + sale_.invoiceNo, std::move(blocks));
+}
+
+}  // namespace printing

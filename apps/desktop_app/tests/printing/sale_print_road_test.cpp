@@ -1,0 +1,274 @@
+// The counter's receipt on the real print spooler: in the whole application a sale is rung up by
+// keyboard with the thermal printer on and the spooler's receipt queue chosen; "Save & Print"
+// (Ctrl+S) sends the receipt, and the job the queue's device received, decoded as a printer would
+// print it, shows the sale's total.
+#include "app/application_view.h"
+#include "app/root_view.h"
+#include "backend.h"
+#include "http_server.h"
+#include "print_stream_decoder.h"
+#include "printing/documents/invoice_pdf_builder.h"
+#include "private_spooler.h"
+#include "sales/ui/barcode_reader_input.h"
+#include "sales/ui/sale_entry_page.h"
+#include "sales/ui/sale_entry_tab_frame.h"
+#include "sales/ui/sale_line_editor.h"
+#include "sales/ui/sale_panel.h"
+#include "settings/data/setting_models.h"
+#include "settings/state/app_state.h"
+#include "testing/application_road.h"
+#include "testing/event_loop.h"
+#include "testing/screen_driver.h"
+#include "uikit/number_format.h"
+#include "uikit/pdf_text.h"
+#include "uikit/search_dropdown_field.h"
+#include "uikit/searchable_dropdown.h"
+#include "uikit/text_fields.h"
+#include "uikit/toasts.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
+
+using testing_support::ScreenDriver;
+using testing_support::waitUntil;
+using json = nlohmann::json;
+
+namespace {
+
+const char* const kQueue = "counter_receipt";
+
+const testing_support::NewAccount kAccount{.national = QStringLiteral("1711000041"),
+                                          .person = "Nasrin",
+                                          .pin = "4826",
+                                          .business = "Nasrin Corner Shop",
+                                          .address = "Khulna"};
+
+// The dots of a text picture as the receipt job prints it: grey below the middle on white.
+QImage printedDots(const QImage& picture) {
+    QImage onWhite(picture.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    {
+        QPainter painter(&onWhite);
+        painter.drawImage(0, 0, picture);
+    }
+    QImage dots(picture.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < onWhite.height(); ++y)
+        for (int x = 0; x < onWhite.width(); ++x)
+            dots.setPixel(x, y, qGray(onWhite.pixel(x, y)) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return dots;
+}
+
+// Whether the paper shows the text picture somewhere. A text lies on the roll between whole
+// dots, so its edges may move by a dot: a dot of either picture counts as matched when the other
+// has one within a dot of it, and at most a tenth of the picture's dots may miss.
+bool paperShows(const QImage& paper, const QImage& text) {
+    const QImage t = printedDots(text);
+    auto inkedAt = [](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
+    };
+    auto near = [&](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (inkedAt(image, x + dx, y + dy)) return true;
+        return false;
+    };
+    std::vector<QPoint> inked;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            if (inkedAt(t, x, y)) inked.push_back({x, y});
+    if (inked.empty()) return false;
+    const int allowed = int(inked.size()) / 10;
+    for (int oy = -1; oy + t.height() <= paper.height() + 1; ++oy) {
+        for (int ox = -1; ox + t.width() <= paper.width() + 1; ++ox) {
+            if (!near(paper, ox + inked[0].x(), oy + inked[0].y())) continue;
+            int misses = 0;
+            for (std::size_t i = 0; i < inked.size() && misses <= allowed; ++i)
+                misses += near(paper, ox + inked[i].x(), oy + inked[i].y()) ? 0 : 1;
+            for (int y = 0; y < t.height() && misses <= allowed; ++y)
+                for (int x = 0; x < t.width() && misses <= allowed; ++x)
+                    if (inkedAt(paper, ox + x, oy + y) && !near(t, x, y)) ++misses;
+            if (misses <= allowed) return true;
+        }
+    }
+    return false;
+}
+
+class ReceiptOnTheSpooler : public testing_support::ApplicationOnStandIn {
+protected:
+    ReceiptOnTheSpooler() : ApplicationOnStandIn("sale-print-road-signing-key", "brivano-sale-print-road") {}
+
+    json serverValue(const std::string& sql) {
+        sqlite3* file = nullptr;
+        const std::string path = launcher->server().backend().options().dataFile;
+        json value;
+        if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(file);
+            return value;
+        }
+        sqlite3_busy_timeout(file, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(file, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+            sqlite3_column_type(stmt, 0) == SQLITE_TEXT)
+            value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(file);
+        return value;
+    }
+    int localCount(const QString& sql) const {
+        const auto row = local().getFirstOrNull(sql, {});
+        return row && !row->isEmpty() ? row->at(0).toInt() : -1;
+    }
+    json common(json data) const {
+        data["business_id"] = business_;
+        data["created_by"] = user_;
+        data["created_at"] = QDateTime::currentMSecsSinceEpoch();
+        return data;
+    }
+    // Rice at 60 with an opening stock of 10, uploaded by another device of the user.
+    void uploadRice() {
+        const settings::AppState& app = view()->appState()->state();
+        const std::string token = app.tokenRecord.token.toStdString();
+        business_ = app.currentBusinessId.toStdString();
+        user_ = app.user.id.toStdString();
+        const std::string unit = serverValue("SELECT id FROM mst_tbl_units WHERE is_global = 1 ORDER BY name LIMIT 1");
+        const std::string opening =
+            serverValue("SELECT id FROM transaction_type WHERE content_key = 'product_opening_entry'");
+        ASSERT_FALSE(unit.empty() || opening.empty());
+        json entries = json::array();
+        auto put = [&](const char* table, json data) {
+            entries.push_back({{"txn", "other-device"}, {"method", "PUT"}, {"location", table}, {"data", data}});
+        };
+        put("product_categories", common({{"id", "road-cat"}, {"name", "Grocery"}, {"is_global", 0}, {"is_parent", 0}}));
+        put("products", common({{"id", "road-rice"}, {"barcode", "880100"}, {"name", "Miniket Rice"},
+                                {"is_batch_wise", 0}, {"is_manage_stock", 1}, {"category_id", "road-cat"},
+                                {"unit_id", unit}, {"is_serialized", 0}, {"purchase_price", 50}, {"mrp_price", 60},
+                                {"sale_price", 55}}));
+        put("transaction", common({{"id", "road-open"}, {"transaction_type_id", opening},
+                                   {"transaction_date", QDateTime::currentMSecsSinceEpoch() - 1000}}));
+        put("transaction_detail", common({{"id", "road-open-1"}, {"transaction_id", "road-open"},
+                                          {"product_id", "road-rice"}, {"quantity", 10}, {"unit_price", 50},
+                                          {"total_amount", 500}}));
+        httplib::Client cli("127.0.0.1", launcher->server().apiPort());
+        cli.set_read_timeout(10, 0);
+        auto r = cli.Post("/api/sync", httplib::Headers{{"Authorization", "Bearer " + token}}, entries.dump(),
+                          "application/json");
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->status, 200) << r->body;
+        ASSERT_TRUE(waitUntil(
+            [&] { return localCount("SELECT COUNT(*) FROM product_stock_summary WHERE product_id = 'road-rice'") == 1; },
+            30000))
+            << "the stock came down";
+    }
+    QStringList toasts() const {
+        QStringList texts;
+        for (auto* toast : uikit::visibleStatusToasts(root.get())) texts << toast->message();
+        return texts;
+    }
+
+    std::string business_, user_;
+};
+
+}  // namespace
+
+TEST_F(ReceiptOnTheSpooler, SaveAndPrintSendsTheReceiptWithTheSalesTotalToTheChosenQueue) {
+    printers_test::PrivateSpooler spooler;
+    START_PRIVATE_SPOOLER(spooler);
+    const QString added = spooler.addRawQueue(QString::fromLatin1(kQueue));
+    ASSERT_TRUE(added.isEmpty()) << qPrintable(added);
+    // The application's spooler client asks this daemon.
+    qputenv("CUPS_SERVER", spooler.socket().toUtf8());
+
+    ScreenDriver screen([this] { return static_cast<QWidget*>(root.get()); }, "sale_print_road");
+    signUpIntoANewBusiness(screen, *launcher, kAccount);
+    if (HasFatalFailure()) return;
+    uploadRice();
+    if (HasFatalFailure()) return;
+
+    // The thermal printer on (80 mm, ESC/POS) and the queue chosen as the receipt printer.
+    settings::SettingDetailItem thermal;
+    thermal.contentKey = QStringLiteral("thermal_printer");
+    thermal.isLocal = true;
+    thermal.value = 1;
+    view()->appState()->applyLocalSettingChange(thermal);
+    view()->appState()->setSelectedPrinterAddress(QString::fromLatin1(kQueue));
+    ASSERT_TRUE(waitUntil([&] {
+        const settings::AppState& s = view()->appState()->state();
+        return s.localSettings.thermalPrinter && s.selectedPrinterAddress == QLatin1String(kQueue);
+    }));
+
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen.visible<QWidget>("menuGroup_sales") || screen.visible<QWidget>("menuIcon_sales"); }, 20000));
+    auto* pointOfSale = screen.visible<QToolButton>(QStringLiteral("quickEntry0"));
+    ASSERT_TRUE(pointOfSale);
+    screen.click(pointOfSale);
+    sales::SaleEntryTabFrame* tab = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* page = screen.visible<sales::SaleEntryPage>(QStringLiteral("saleEntryPage"));
+        tab = page ? page->currentTab() : nullptr;
+        return tab && tab->isVisible() && tab->editor()->productPicker()->entries().size() == 1;
+    }, 20000)) << "the counter with its product";
+    sales::SaleLineEditor* editor = tab->editor();
+    sales::SalePanel* panel = tab->panel();
+
+    // The code scanned twice, Enter adds the line, Ctrl+F pays in full, Ctrl+S saves and prints.
+    screen.click(editor->codeField()->lineEdit());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor->codeField()->lineEdit(); }));
+    for (int i = 0; i < 2; ++i) {
+        screen.type(QStringLiteral("880100"));
+        screen.press(Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitUntil([&] { return editor->quantityField()->text() == "2"; }));
+    screen.press(Qt::Key_Return);
+    const QLocale locale = uikit::currentLocale();
+    const QString total = uikit::formatTakaAmount(120, locale);
+    ASSERT_TRUE(waitUntil([&] { return panel->invoiceAmountLabel()->text().contains(total); }))
+        << panel->invoiceAmountLabel()->text().toStdString();
+    screen.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return panel->paidField()->text() == "120"; }));
+    // The cash handed over into "Cash Received", then Ctrl+S ("Save & Print") from the panel.
+    QLineEdit* cash = panel->cashReceivedField()->lineEdit();
+    screen.click(cash);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == cash; }));
+    screen.type(QStringLiteral("500"));
+    screen.press(Qt::Key_S, Qt::ControlModifier);
+    screen.shot(QStringLiteral("road_save_and_print"));
+    ASSERT_TRUE(waitUntil([&] { return toasts().contains("Sale added successfully"); }, 30000))
+        << toasts().join(" | ").toStdString() << " | " << tab->cubit().state().message.toStdString() << " | "
+        << localCount(QStringLiteral("SELECT COUNT(*) FROM sales"));
+    EXPECT_FALSE(toasts().contains("No printer is selected"));
+
+    // The queue's device got the job.
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(spooler.output()); }, 30000)) << qPrintable(spooler.errorLog());
+    QFile printed(spooler.output());
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray job = printed.readAll();
+    ASSERT_EQ(print_decoder::detectProtocol(job), print_decoder::Protocol::escPos);
+    const print_decoder::EscPosDecoded decoded = print_decoder::decodeEscPos(job);
+    ASSERT_FALSE(decoded.pieces.empty());
+    const QImage paper = decoded.pieces.front().paper;
+    EXPECT_EQ(paper.width(), 640) << "the 80 mm roll at 203 dpi";
+    paper.save(QDir(testing_support::testOutputDir(QStringLiteral("printing"))).filePath("road_receipt_printed.png"));
+
+    // The total as the receipt draws it ("Total Bill Amount:" and "Paid", bold 7 pt) is on the
+    // paper; an amount the sale does not have is not.
+    auto picture = [&](const QString& text, double size, int weight) {
+        return uikit::shapedTextPicture(std::nullopt, std::nullopt, printing::documentTextStyle(size, weight),
+                                        uikit::PdfTextAlign::start, uikit::PdfTextDirection::leftToRight, text)
+            .pixels;
+    };
+    EXPECT_TRUE(paperShows(paper, picture(total, 7, 700))) << "the sale's total";
+    EXPECT_TRUE(paperShows(paper, picture(QStringLiteral("Miniket Rice"), 8, 400)));
+    EXPECT_TRUE(paperShows(paper, picture(uikit::formatTakaAmount(380, locale), 7, 700))) << "the change";
+    EXPECT_FALSE(paperShows(paper, picture(uikit::formatTakaAmount(4444, locale), 7, 700)));
+    EXPECT_FALSE(paperShows(paper, picture(QStringLiteral("Soybean Oil"), 8, 400)));
+    EXPECT_TRUE(paperShows(paper, picture(QStringLiteral("Nasrin"), 8, 400))) << "the seller";
+}

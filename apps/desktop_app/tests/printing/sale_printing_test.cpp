@@ -1,0 +1,121 @@
+// The sale roads' printing as the application wires it: the device's thermal printer setting
+// chooses the receipt or the page invoice; without the page the invoice goes to the system print
+// dialog and the receipt to the chosen printer, "No printer is selected" failing the print; the
+// print page gets the document as its extra; the challan is always a page document.
+#include <gtest/gtest.h>
+
+#include "app/sale_printing.h"
+#include "core/navigation/routes/route_models.h"
+#include "print_fixture.h"
+#include "printing/documents/delivery_challan_pdf.h"
+#include "printing/documents/sale_invoice_pdf.h"
+#include "printing/documents/sale_receipt_pdf.h"
+#include "testing/event_loop.h"
+
+using namespace printing_test;
+using testing_support::waitUntil;
+
+namespace {
+
+sales::Sale aSale() {
+    sales::Sale sale;
+    sale.invoiceNo = QStringLiteral("S-1");
+    sale.totalInvoiceAmount = 120;
+    sale.totalPaid = 120;
+    sale.soldByName = QStringLiteral("Rahim");
+    sales::SaleLine line;
+    line.productId = QStringLiteral("p-rice");
+    line.product = products::Product{};
+    line.product->name = QStringLiteral("Rice");
+    line.quantity = 2;
+    line.price = 60;
+    sales::SaleLine service;
+    service.serviceId = QStringLiteral("s-fit");
+    service.quantity = 1;
+    service.price = 10;
+    sale.lines = std::vector<sales::SaleLine>{line, service};
+    return sale;
+}
+
+struct Wired {
+    PrinterBench bench;
+    settings::LocalSettings local;
+    std::unique_ptr<app::SalePrinting> printing;
+    Wired() {
+        app::SalePrintingDeps deps;
+        deps.printSettings = [this]() -> const printing::PrintSettingsSource& { return bench.settings; };
+        deps.localSettings = [this] { return local; };
+        deps.printers = [this]() -> printers::PrinterService& { return bench.service; };
+        deps.selection = [this]() -> const printers::PrinterSelectionStore& { return bench.selection; };
+        deps.systemPrint = [this]() -> printing::SystemPrintService& { return bench.systemPrint; };
+        printing = std::make_unique<app::SalePrinting>(std::move(deps));
+    }
+    void use(const settings::LocalSettings& settings) {
+        local = settings;
+        bench.settings.local = settings;
+    }
+};
+
+// The failure text of a finished print ("" when it succeeded).
+QString refusalOf(QFuture<void> printed) {
+    EXPECT_TRUE(waitUntil([&] { return printed.isFinished(); }, 15000));
+    try {
+        printed.waitForFinished();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(SalePrinting, TheThermalSettingChoosesTheReceiptOrThePageInvoice) {
+    Wired w;
+    w.use(rollDeviceSettings());
+    auto receipt = w.printing->saleDocument(aSale());
+    EXPECT_TRUE(dynamic_cast<printing::SaleReceiptPdf*>(receipt.get()));
+    EXPECT_TRUE(receipt->isRollReceipt());
+    w.use(pageDeviceSettings());
+    auto invoice = w.printing->saleDocument(aSale());
+    EXPECT_TRUE(dynamic_cast<printing::SaleInvoicePdf*>(invoice.get()));
+    EXPECT_FALSE(invoice->isRollReceipt());
+
+    // The print page's extra is the builder itself.
+    const std::any extra = w.printing->salePrintPageExtra(aSale());
+    const auto* builder = std::any_cast<core::Ref<printing::InvoicePdfBuilder>>(&extra);
+    ASSERT_TRUE(builder && *builder);
+    EXPECT_TRUE(dynamic_cast<const printing::SaleInvoicePdf*>(builder->get()));
+    // The challan is a page document whatever the setting, of the product lines only.
+    w.use(rollDeviceSettings());
+    const std::any challan = w.printing->challanPrintPageExtra(aSale());
+    const auto* challanBuilder = std::any_cast<core::Ref<printing::InvoicePdfBuilder>>(&challan);
+    ASSERT_TRUE(challanBuilder && *challanBuilder);
+    const auto* pdf = dynamic_cast<const printing::DeliveryChallanPdf*>(challanBuilder->get());
+    ASSERT_TRUE(pdf);
+    EXPECT_FALSE(pdf->isRollReceipt());
+    EXPECT_EQ(pdf->lines().size(), 1u);
+}
+
+TEST(SalePrinting, WithoutThePageTheInvoiceGoesToTheDialogAndTheReceiptToTheChosenPrinter) {
+    Wired w;
+    w.use(pageDeviceSettings());
+    EXPECT_EQ(refusalOf(w.printing->printSale(aSale())), QString());
+    ASSERT_EQ(w.bench.systemPrint.calls.size(), 1);
+    EXPECT_EQ(w.bench.systemPrint.calls[0].jobName, QStringLiteral("Document"));
+    EXPECT_FALSE(w.bench.systemPrint.calls[0].document->isRollReceipt);
+    EXPECT_TRUE(w.bench.client.jobs().isEmpty());
+
+    w.use(rollDeviceSettings());
+    EXPECT_EQ(refusalOf(w.printing->printSale(aSale())), QStringLiteral("No printer is selected"));
+    EXPECT_TRUE(w.bench.client.jobs().isEmpty());
+    w.bench.selection.address = QStringLiteral("counter");
+    EXPECT_EQ(refusalOf(w.printing->printSale(aSale())), QString());
+    ASSERT_EQ(w.bench.client.jobs().size(), 1);
+    EXPECT_EQ(w.bench.systemPrint.calls.size(), 1) << "the receipt did not go to the dialog";
+
+    // The entry's challan goes to the dialog, also with the thermal printer on.
+    EXPECT_EQ(refusalOf(w.printing->printDeliveryChallan(aSale())), QString());
+    ASSERT_EQ(w.bench.systemPrint.calls.size(), 2);
+    EXPECT_FALSE(w.bench.systemPrint.calls[1].document->isRollReceipt);
+    EXPECT_EQ(w.bench.systemPrint.calls[1].document->laid.title, QStringLiteral("CHALLAN"));
+}
