@@ -133,7 +133,8 @@ database::engine::WatchSubscription StockListRepository::watchLowStockItems(
             return client_.watchTables(q.sql, q.params,
                                        {QStringLiteral("products"), QStringLiteral("product_stock_summary"),
                                         QStringLiteral("transaction"), QStringLiteral("transaction_detail"),
-                                        QStringLiteral("mst_tbl_units")},
+                                        QStringLiteral("transaction_type"), QStringLiteral("mst_tbl_units"),
+                                        QStringLiteral("product_categories"), QStringLiteral("product_brands")},
                                        std::move(deliver), onError);
         },
         onError);
